@@ -1,0 +1,64 @@
+# Small helpers so that each subsystem's CMakeLists stays a few lines long.
+
+# vorn_engine_library(<subsystem> SOURCES ... [LIBS ...])
+# Makes the engine library vorn_<subsystem>. Engines use QtCore (and what
+# they list) but never QtWidgets.
+function(vorn_engine_library sub)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(vorn_${sub} STATIC ${A_SOURCES})
+  target_include_directories(vorn_${sub} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(vorn_${sub} PUBLIC Qt6::Core ${A_LIBS})
+endfunction()
+
+# vorn_ui_library(<subsystem> SOURCES ... [LIBS ...]) makes vorn_<subsystem>_ui.
+function(vorn_ui_library sub)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(vorn_${sub}_ui STATIC ${A_SOURCES})
+  target_include_directories(vorn_${sub}_ui PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(vorn_${sub}_ui PUBLIC Qt6::Widgets ${A_LIBS})
+endfunction()
+
+# vorn_test(<name> SOURCES ... LIBS ...): a GoogleTest program run by ctest.
+# Widget tests run on the offscreen platform, so CI needs no display.
+function(vorn_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock vorn_testsupport)
+  target_compile_definitions(${name} PRIVATE
+    VORN_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORN_DATA_DIR=${CMAKE_SOURCE_DIR}/data"
+    TIMEOUT 300)
+endfunction()
+
+# vorn_fuzz_target(<name> LIBS ...): fuzz/<name>/fuzz.cpp is a libFuzzer
+# entry point. With VORN_FUZZ it is built with -fsanitize=fuzzer; always it is
+# also built with a small driver that replays fuzz/<name>/corpus as a test,
+# so the target keeps compiling and its corpus keeps passing.
+function(vorn_fuzz_target name)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  set(dir ${CMAKE_SOURCE_DIR}/fuzz/${name})
+  add_executable(replay_${name} ${dir}/fuzz.cpp ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+  set_target_properties(replay_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  target_link_libraries(replay_${name} PRIVATE ${A_LIBS})
+  add_test(NAME fuzz_replay_${name} COMMAND replay_${name} ${dir}/corpus)
+  set_tests_properties(fuzz_replay_${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  if(VORN_FUZZ)
+    add_executable(fuzz_${name} ${dir}/fuzz.cpp)
+    set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(fuzz_${name} PRIVATE ${A_LIBS})
+  endif()
+endfunction()
+
+# vorn_bench(<name> SOURCES ... LIBS ...): built by every build, never run by ctest.
+function(vorn_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+endfunction()

@@ -1,0 +1,203 @@
+#include "core/text.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace vorn {
+
+namespace {
+
+const char *codecName(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8: return "UTF-8";
+    case TextEncoding::Windows1252: return "windows-1252";
+    case TextEncoding::Ibm850: return "IBM850";
+    }
+    return "UTF-8";
+}
+
+} // namespace
+
+QString DecodeBytes(const QByteArray &bytes, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Utf8)
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(codecName(encoding));
+    if (!decoder.isValid()) // Qt without ICU: keep the text readable at least
+        return QString::fromLatin1(bytes);
+    return decoder.decode(bytes);
+}
+
+QByteArray EncodeText(const QString &text, TextEncoding encoding, bool *ok)
+{
+    if (encoding == TextEncoding::Utf8) {
+        if (ok)
+            *ok = true;
+        return text.toUtf8();
+    }
+    QStringEncoder encoder(codecName(encoding), QStringEncoder::Flag::Stateless);
+    if (!encoder.isValid()) {
+        if (ok)
+            *ok = false;
+        return text.toLatin1();
+    }
+    QByteArray out = encoder.encode(text);
+    bool fine = !encoder.hasError();
+    // The ICU converters substitute unmappable characters without always
+    // flagging an error: a round trip tells for certain.
+    if (fine && DecodeBytes(out, encoding) != text)
+        fine = false;
+    if (ok)
+        *ok = fine;
+    return out;
+}
+
+bool CanEncode(const QString &text, TextEncoding encoding)
+{
+    bool ok = false;
+    EncodeText(text, encoding, &ok);
+    return ok;
+}
+
+bool IsValidUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+DecodedText DecodeTextBytes(const QByteArray &bytes)
+{
+    DecodedText out;
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF")) {
+        out.utf8Bom = true;
+        body.remove(0, 3);
+    }
+    if (IsValidUtf8(body)) {
+        out.encoding = TextEncoding::Utf8;
+        out.text = QString::fromUtf8(body);
+    } else {
+        out.encoding = TextEncoding::Windows1252;
+        out.text = DecodeBytes(body, TextEncoding::Windows1252);
+    }
+    return out;
+}
+
+QString OemToText(const QByteArray &bytes) { return DecodeBytes(bytes, TextEncoding::Ibm850); }
+QByteArray TextToOem(const QString &text) { return EncodeText(text, TextEncoding::Ibm850); }
+
+TextEncoding EncodingForWriting(const QString &text, TextEncoding readEncoding)
+{
+    if (readEncoding == TextEncoding::Utf8)
+        return TextEncoding::Utf8;
+    return CanEncode(text, readEncoding) ? readEncoding : TextEncoding::Utf8;
+}
+
+LineEnd DetectLineEnd(const QString &text, LineEnd fallback)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\r')
+            return (i + 1 < text.size() && text.at(i + 1) == u'\n') ? LineEnd::CrLf : LineEnd::Cr;
+        if (text.at(i) == u'\n')
+            return LineEnd::Lf;
+    }
+    return fallback;
+}
+
+QString LineEndText(LineEnd lineEnd)
+{
+    switch (lineEnd) {
+    case LineEnd::CrLf: return QStringLiteral("\r\n");
+    case LineEnd::Lf: return QStringLiteral("\n");
+    case LineEnd::Cr: return QStringLiteral("\r");
+    }
+    return QStringLiteral("\r\n");
+}
+
+QString NormalizeLineEnds(const QString &text, LineEnd lineEnd)
+{
+    const QString eol = LineEndText(lineEnd);
+    QString out;
+    out.reserve(text.size() + text.size() / 32);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            out += eol;
+        } else if (c == u'\n') {
+            out += eol;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool ReadTextFile(const QString &fileName, DecodedText &out, QString *error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    out = DecodeTextBytes(file.readAll());
+    return true;
+}
+
+bool WriteFileAtomically(const QString &fileName, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool WriteTextFile(const QString &fileName, const QString &text, TextEncoding encoding, QString *error,
+                   bool utf8Bom)
+{
+    bool ok = false;
+    QByteArray bytes = EncodeText(text, encoding, &ok);
+    if (!ok) {
+        if (error)
+            *error = QStringLiteral("O texto contém caracteres que a codificação do arquivo não comporta");
+        return false;
+    }
+    if (utf8Bom && encoding == TextEncoding::Utf8)
+        bytes.prepend("\xEF\xBB\xBF");
+    return WriteFileAtomically(fileName, bytes, error);
+}
+
+bool SameText(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+int IndexOfText(const QStringList &list, const QString &name)
+{
+    for (int i = 0; i < list.size(); ++i)
+        if (SameText(list.at(i), name))
+            return i;
+    return -1;
+}
+
+} // namespace vorn

@@ -1,0 +1,62 @@
+#pragma once
+// Text helpers: code pages, the read/write rule for text files, and
+// case-insensitive comparisons of setting names.
+//
+// Reading: UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252.
+// Writing: in the encoding the file was read in; new files, and files whose
+// text no longer fits Windows-1252, are UTF-8. IBM850 is the OEM code page of
+// DOS tools and OEM-encoded files.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace vorn {
+
+enum class TextEncoding { Utf8, Windows1252, Ibm850 };
+enum class LineEnd { CrLf, Lf, Cr };
+
+QString DecodeBytes(const QByteArray &bytes, TextEncoding encoding);
+// Encodes text; `ok` (when given) is false when a character cannot be held
+// by the encoding (the result then has '?' in its place).
+QByteArray EncodeText(const QString &text, TextEncoding encoding, bool *ok = nullptr);
+bool CanEncode(const QString &text, TextEncoding encoding);
+
+bool IsValidUtf8(const QByteArray &bytes);
+// The reading rule: UTF-8 when valid, else Windows-1252. A UTF-8 byte-order
+// mark is removed and reported.
+struct DecodedText
+{
+    QString text;
+    TextEncoding encoding = TextEncoding::Utf8;
+    bool utf8Bom = false;
+};
+DecodedText DecodeTextBytes(const QByteArray &bytes);
+// Output of Linux tools and text that arrives from outside: UTF-8, else Windows-1252.
+inline QString DecodeOutsideText(const QByteArray &bytes) { return DecodeTextBytes(bytes).text; }
+QString OemToText(const QByteArray &bytes);
+QByteArray TextToOem(const QString &text);
+
+// The encoding to write a text in, given the one it was read in.
+TextEncoding EncodingForWriting(const QString &text, TextEncoding readEncoding);
+
+LineEnd DetectLineEnd(const QString &text, LineEnd fallback = LineEnd::CrLf);
+QString LineEndText(LineEnd lineEnd);
+// Replaces every line end (CR LF, LF or a lone CR) by `lineEnd`.
+QString NormalizeLineEnds(const QString &text, LineEnd lineEnd);
+
+// Reads a whole text file by the reading rule. Returns false with an error
+// text when the file cannot be read.
+bool ReadTextFile(const QString &fileName, DecodedText &out, QString *error = nullptr);
+// Writes a whole text file atomically (all or nothing). Refuses, before
+// anything is written, text that the encoding cannot hold.
+bool WriteTextFile(const QString &fileName, const QString &text, TextEncoding encoding,
+                   QString *error = nullptr, bool utf8Bom = false);
+// Writes bytes atomically.
+bool WriteFileAtomically(const QString &fileName, const QByteArray &bytes, QString *error = nullptr);
+
+// Setting names compare without regard to case.
+bool SameText(const QString &a, const QString &b);
+int IndexOfText(const QStringList &list, const QString &name);
+
+} // namespace vorn

@@ -1,0 +1,68 @@
+#pragma once
+// How engines reach the user: message boxes, questions, text input and file
+// names. The IDE answers with dialogs, the command line with the terminal
+// (or fixed answers), tests with a scripted fake. Engines never show a
+// window themselves.
+
+#include <QString>
+#include <optional>
+
+namespace vorn {
+
+enum class PromptIcon { None, Information, Warning, Error, Question };
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+// The values are the platform-neutral result codes scripts see.
+enum class PromptResult { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct FileNameRequest
+{
+    bool save = false;
+    QString title;
+    QString folder;
+    QString fileName;
+    QString filter;     // "Description (*.ext)|*.ext|..." as the program writes them
+    QString defaultExt; // with or without the point
+};
+
+class IUserPrompt
+{
+public:
+    virtual ~IUserPrompt() = default;
+    virtual PromptResult Message(const QString &text, const QString &caption, PromptIcon icon,
+                                 PromptButtons buttons, PromptResult defaultButton) = 0;
+    virtual std::optional<QString> InputText(const QString &caption, const QString &prompt,
+                                             const QString &initial) = 0;
+    virtual std::optional<QString> AskFileName(const FileNameRequest &request) = 0;
+
+    // Conveniences over Message.
+    void ShowError(const QString &text, const QString &caption = DefaultCaption());
+    void ShowInfo(const QString &text, const QString &caption = DefaultCaption());
+    void ShowWarning(const QString &text, const QString &caption = DefaultCaption());
+    bool AskYesNo(const QString &text, const QString &caption = DefaultCaption(),
+                  PromptIcon icon = PromptIcon::Question, PromptResult defaultButton = PromptResult::Yes);
+
+    static QString DefaultCaption() { return QStringLiteral("Vorn Studio"); }
+};
+
+// The process-wide prompt. Until a front end sets one, a prompt that prints
+// to standard error and answers every question with its default is used.
+IUserPrompt &UserPrompt();
+void SetUserPrompt(IUserPrompt *prompt);
+
+// Prints messages to standard error and gives fixed answers: the default
+// button, or Yes/No when set. Text input and file names are refused.
+class StderrPrompt : public IUserPrompt
+{
+public:
+    enum class Answers { Defaults, AlwaysYes, AlwaysNo };
+    explicit StderrPrompt(Answers answers = Answers::Defaults) : m_answers(answers) {}
+    PromptResult Message(const QString &text, const QString &caption, PromptIcon icon, PromptButtons buttons,
+                         PromptResult defaultButton) override;
+    std::optional<QString> InputText(const QString &caption, const QString &prompt, const QString &initial) override;
+    std::optional<QString> AskFileName(const FileNameRequest &request) override;
+
+private:
+    Answers m_answers;
+};
+
+} // namespace vorn

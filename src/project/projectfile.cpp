@@ -1,0 +1,366 @@
+// Reading and writing project files.
+#include "project/projectfile.h"
+
+#include "core/error.h"
+#include "core/messagesink.h"
+#include "core/paths.h"
+#include "core/structuredtext.h"
+#include "core/userprompt.h"
+#include "project/project.h"
+#include "project/symbolstore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace vorn {
+
+namespace {
+
+const QString kEol = QStringLiteral("\r\n");
+const QString kFolderMark = QStringLiteral("($)");
+
+QString headerStampNow()
+{
+    const QLocale locale = QLocale::system();
+    const QDateTime now = QDateTime::currentDateTime();
+    return QStringLiteral("Created @ ") + locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
+           locale.toString(now.time(), QLocale::LongFormat);
+}
+
+QString fitTo(const QString &text, int width) { return text.left(width).leftJustified(width, u' '); }
+
+// The 44 characters of the "Created @" line of a project file header.
+QString readCreatedStamp(const QString &text)
+{
+    const qsizetype headerEnd = text.indexOf(QStringLiteral("-->"));
+    const QString header = headerEnd < 0 ? QString() : text.left(headerEnd);
+    for (const QString &line : header.split(u'\n')) {
+        const QString l = QString(line).remove(u'\r');
+        if (l.startsWith(QStringLiteral("# Created @ ")))
+            return fitTo(l.mid(2, 44), 44);
+    }
+    return QString();
+}
+
+QString absoluteFolder(const QString &fileName) { return QFileInfo(fileName).absolutePath(); }
+
+} // namespace
+
+// The attribute handler of the project file.
+class ProjectFileReader
+{
+public:
+    ProjectFileReader(TProject &project, const QString &folder) : m_project(project), m_folder(folder) {}
+
+    void onElement(int, const QString &element, bool closing)
+    {
+        if (!closing && element == QLatin1String("unit"))
+            m_skippingUnit = false;
+    }
+
+    void onAttribute(int line, const QString &element, const QString &attribute, const QString &value)
+    {
+        if (element == QLatin1String("project"))
+            projectAttribute(line, attribute, value);
+        else if (element == QLatin1String("unit"))
+            unitAttribute(line, attribute, value);
+        else if (element == QLatin1String("compilerparam") || element == QLatin1String("parameters"))
+            paramAttribute(line, attribute, value);
+    }
+
+    // The file name of an entry, absolute: names with a drive or starting at
+    // the file system's root stay, others lie below the root (or, with no
+    // root, below the project file's folder).
+    QString absoluteName(const QString &value) const
+    {
+        const QString root = m_project.Root().isEmpty() ? m_folder : m_project.Root();
+        return ResolveAgainstRoot(value.trimmed(), root);
+    }
+
+    void addFile(const QString &fileName)
+    {
+        const int index = m_project.AddUnit();
+        TUnit &unit = *m_project.UnitAt(index);
+        unit.SetValue(QStringLiteral("Filename"), fileName);
+        m_project.PrepareUnit(unit);
+    }
+
+private:
+    [[noreturn]] static void noObject(int line, const QString &attribute)
+    {
+        throw VornError(QStringLiteral("[Lin: %1] Nenhum objeto previamente definido para a propriedade \"%2\"")
+                            .arg(line)
+                            .arg(attribute));
+    }
+
+    void projectAttribute(int line, const QString &attribute, const QString &value)
+    {
+        if (!TProject::IsSettableProperty(attribute)) {
+            MessageSink().AddErrorText(
+                QStringLiteral("[Lin: %1] Propriedade inválida para o projeto: \"%2\"").arg(line).arg(attribute));
+            return;
+        }
+        QString v = value;
+        const bool isFolder = SameText(attribute.trimmed(), QStringLiteral("root")) ||
+                              SameText(attribute.trimmed(), QStringLiteral("outputpath"));
+        if (isFolder && v == kFolderMark)
+            v = m_folder;
+        else if (SameText(attribute.trimmed(), QStringLiteral("root")) && !v.isEmpty())
+            v = ResolveAgainstRoot(v, m_folder); // a relative root lies below the project file
+        m_project.SetValue(attribute, v);
+    }
+
+    void unitAttribute(int line, const QString &attribute, const QString &value)
+    {
+        if (attribute.trimmed() == QLatin1String("filename")) {
+            // An entry without a file name adds no file; its other
+            // attributes are passed over.
+            m_skippingUnit = value.trimmed().isEmpty();
+            if (!m_skippingUnit)
+                addFile(absoluteName(value));
+            return;
+        }
+        if (m_skippingUnit)
+            return;
+        if (m_project.UnitCount() == 0)
+            noObject(line, attribute);
+        m_project.UnitAt(m_project.UnitCount() - 1)->SetValue(attribute, value);
+    }
+
+    void paramAttribute(int line, const QString &attribute, const QString &value)
+    {
+        TCompilerParamsList &params = m_project.CompilerParamsList();
+        if (attribute.trimmed() == QLatin1String("name")) {
+            int index = params.IndexOfName(value);
+            if (index < 0)
+                index = params.Add();
+            m_currentParam = params.Items(index);
+            m_currentParam->SetValue(QStringLiteral("name"), value);
+            m_currentParam->SetTick(true);
+            return;
+        }
+        if (!m_currentParam) {
+            if (params.Count() == 0)
+                noObject(line, attribute);
+            m_currentParam = params.Items(params.Count() - 1);
+        }
+        m_currentParam->SetValue(attribute, value);
+        m_currentParam->SetTick(true);
+    }
+
+    TProject &m_project;
+    QString m_folder;
+    bool m_skippingUnit = false;
+    TCompilerParam *m_currentParam = nullptr;
+};
+
+bool IsOldProjectFormat(const QString &text)
+{
+    for (const QString &raw : text.split(u'\n')) {
+        const QString line = QString(raw).remove(u'\r');
+        if (SameText(line, QStringLiteral("### Search Paths")) || SameText(line, QStringLiteral("BEGIN FILES")) ||
+            SameText(line, QStringLiteral("### General Flags")))
+            return true;
+    }
+    return false;
+}
+
+void ConvertOldProject(TProject &project, const QString &text, const QString &folder)
+{
+    QStringList lines = NormalizeLineEnds(text, LineEnd::Lf).split(u'\n');
+    auto setting = [&](const QString &key) -> QString {
+        for (const QString &line : lines) {
+            if (SameText(line.section(u' ', 0, 0), key)) {
+                QString v = line.section(u' ', 1).trimmed();
+                if (v.startsWith(u'"')) {
+                    v.remove(0, 1);
+                    if (v.endsWith(u'"'))
+                        v.chop(1);
+                }
+                return v;
+            }
+        }
+        return QString();
+    };
+    const QString output = setting(QStringLiteral("OutPutName"));
+    project.SetOutPutName(FileNameWithoutExt(FromStoredName(output)));
+    project.SetTargetType(ExtractFileExt(output).mid(1).toUpper());
+    const QString root = setting(QStringLiteral("root"));
+    project.SetRoot(root.isEmpty() ? folder : ResolveAgainstRoot(root, folder));
+
+    ProjectFileReader reader(project, folder);
+    int start = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (SameText(lines.at(i), QStringLiteral("### files in project:"))) {
+            start = i + 1;
+            break;
+        }
+    }
+    if (start < 0)
+        return; // no file list: a project without files
+    bool compile = false;
+    for (int i = start; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
+        if (line.isEmpty())
+            continue;
+        if (line.left(11).compare(QLatin1String("BEGIN FILES"), Qt::CaseInsensitive) == 0) {
+            compile = line.left(17).compare(QLatin1String("BEGIN FILES GROUP"), Qt::CaseInsensitive) != 0;
+            continue;
+        }
+        if (!line.startsWith(u'"'))
+            continue;
+        QString name = line.mid(1, line.size() - 2);
+        const bool isMain = name.contains(u'*');
+        name.remove(u'*');
+        if (name.trimmed().isEmpty())
+            continue;
+        reader.addFile(reader.absoluteName(name));
+        TUnit &unit = *project.UnitAt(project.UnitCount() - 1);
+        if (isMain)
+            unit.SetValue(QStringLiteral("main"), QStringLiteral("True"));
+        unit.SetValue(QStringLiteral("compile"), compile ? QStringLiteral("True") : QStringLiteral("False"));
+    }
+}
+
+bool ConvertOldProjectFile(const QString &oldFile, const QString &newFile, QString *error)
+{
+    DecodedText decoded;
+    if (!ReadTextFile(oldFile, decoded, error))
+        return false;
+    if (!IsOldProjectFormat(decoded.text)) {
+        if (error)
+            *error = QStringLiteral("O arquivo não está no formato antigo de projeto: ") + oldFile;
+        return false;
+    }
+    TProject project;
+    ConvertOldProject(project, decoded.text, absoluteFolder(oldFile));
+    return project.SaveAs(QFileInfo(newFile).absoluteFilePath(), error);
+}
+
+bool TProject::LoadFromFile(const QString &fileNameIn)
+{
+    const QString fileName = QFileInfo(fileNameIn).absoluteFilePath();
+    m_projectFolder = absoluteFolder(fileName);
+    DecodedText decoded;
+    QString error;
+    if (!ReadTextFile(fileName, decoded, &error)) {
+        UserPrompt().ShowError(error);
+        return false;
+    }
+    m_fileEncoding = decoded.encoding;
+
+    if (IsOldProjectFormat(decoded.text)) {
+        const QString question = QStringLiteral(
+            "Este projeto aparentemente foi criado com uma versão ANTIGA da Vorn. Deseja atualiza-lo para o novo "
+            "formato?\r\n\r\n* Clique em SIM para atualizar seu arquivo de projeto e salvá-lo com outro nome\r\n* "
+            "Clique em NÃO para cancelar esta operação e deixar o seu arquivo intacto.");
+        if (UserPrompt().Message(question, QStringLiteral("Importar projeto?"), PromptIcon::Question,
+                                 PromptButtons::YesNo, PromptResult::Yes) != PromptResult::Yes)
+            return false;
+        FileNameRequest request;
+        request.save = true;
+        request.title = QStringLiteral("Salvar novo projeto como...");
+        request.folder = m_projectFolder;
+        request.fileName = ExtractFileName(fileName);
+        request.filter = QStringLiteral("Vorn Studio project files (*.Vorn)|*.Vorn|All files (*.*)| *.*");
+        request.defaultExt = QStringLiteral(".Vorn");
+        const std::optional<QString> newName = UserPrompt().AskFileName(request);
+        if (!newName || newName->isEmpty())
+            return false;
+        ConvertOldProject(*this, decoded.text, m_projectFolder);
+        m_fileEncoding = TextEncoding::Utf8;
+        if (!SaveAs(QFileInfo(*newName).absoluteFilePath(), &error)) {
+            UserPrompt().ShowError(error);
+            return false;
+        }
+        m_projectFolder = absoluteFolder(m_fileName);
+        return true;
+    }
+
+    ProjectFileReader reader(*this, m_projectFolder);
+    const bool ok = ReadStructuredText(
+        decoded.text, [&](int line, const QString &e, bool closing) { reader.onElement(line, e, closing); },
+        [&](int line, const QString &e, const QString &a, const QString &v) { reader.onAttribute(line, e, a, v); });
+    if (!ok)
+        return false;
+    m_fileName = fileName;
+    if (m_root == kFolderMark)
+        m_root = m_projectFolder;
+    if (m_outPutPath == kFolderMark)
+        m_outPutPath = m_projectFolder;
+    m_createdStamp = readCreatedStamp(decoded.text);
+    if (m_tagList && QFileInfo::exists(SymbolFileName()))
+        m_tagList->LoadFromFile(SymbolFileName());
+    return true;
+}
+
+QString TProject::ToFileText() const
+{
+    const QString folder = ExcludeTrailingSeparator(absoluteFolder(m_fileName));
+    QString out;
+    out += QStringLiteral("<!--") + kEol;
+    out += QString(48, u'#') + kEol;
+    out += fitTo(QStringLiteral("# VornStudio Project - contato@vornstudio.dev"), 47) + u'#' + kEol;
+    out += QStringLiteral("# ") + fitTo(m_createdStamp.isEmpty() ? headerStampNow() : m_createdStamp, 44) +
+           QStringLiteral(" #") + kEol;
+    out += u'#' + QString(46, u' ') + u'#' + kEol;
+    out += QStringLiteral("### Standard Vorn Config - Layout v1.5 #########") + kEol;
+    out += QStringLiteral("-->") + kEol;
+    out += QStringLiteral("<project>") + kEol;
+    for (const QString &name : GetPropertyNames()) {
+        QString value = GetValue(name);
+        const bool isFolder = SameText(name, QStringLiteral("root")) || SameText(name, QStringLiteral("outputpath"));
+        // The project's own folder is written as ($) so the project can move;
+        // an output folder equal to it too (an empty one would mean the root).
+        if (isFolder && !value.isEmpty() && SamePath(ExcludeTrailingSeparator(value), folder))
+            value = kFolderMark;
+        out += QStringLiteral("   <option ") + name.toLower() + u'=' + QuoteAttributeValue(value) + u'>' + kEol;
+    }
+    out += kEol;
+    for (int i = 0; i < m_params.Count(); ++i)
+        out += QStringLiteral("   ") + m_params.Items(i)->Serialize() + kEol + kEol;
+    for (const auto &unit : m_units) {
+        // An entry without a file name cannot be read back: it is left out.
+        if (unit->Filename().trimmed().isEmpty())
+            continue;
+        out += QStringLiteral("   ") + unit->Serialize() + kEol;
+    }
+    out += QStringLiteral("</project>") + kEol;
+    return out;
+}
+
+bool TProject::Save(QString *error)
+{
+    if (m_createdStamp.isEmpty())
+        m_createdStamp = fitTo(headerStampNow(), 44);
+    const QString text = ToFileText();
+    const TextEncoding encoding = EncodingForWriting(text, m_fileEncoding);
+    if (!WriteTextFile(m_fileName, text, encoding, error))
+        return false;
+    m_fileEncoding = encoding;
+    return true;
+}
+
+bool TProject::SaveAs(const QString &fileName, QString *error)
+{
+    const QString previous = m_fileName;
+    m_fileName = fileName;
+    if (!Save(error)) {
+        m_fileName = previous;
+        return false;
+    }
+    return true;
+}
+
+QString TProject::SymbolFileName() const { return ChangeFileExt(m_fileName, QStringLiteral(".xTag")); }
+
+bool TProject::SaveSymbols()
+{
+    if (!m_tagList || m_fileName.isEmpty())
+        return false;
+    return m_tagList->SaveToFile(SymbolFileName());
+}
+
+} // namespace vorn

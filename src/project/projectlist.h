@@ -1,0 +1,55 @@
+#pragma once
+// The open projects, and the operations that open, create and close them.
+
+#include "project/project.h"
+
+#include <functional>
+
+namespace vorn {
+
+class TProjectList
+{
+public:
+    int Add(std::unique_ptr<TProject> project);
+    void Delete(int index);
+    void Clear();
+    int Count() const { return static_cast<int>(m_items.size()); }
+    TProject *Items(int index) const;
+    TProject *Current() const { return Items(m_itemIndex); }
+    int ItemIndex() const { return m_itemIndex; }
+    void SetItemIndex(int index) { m_itemIndex = index; }
+
+    struct UnitRef
+    {
+        TProject *project = nullptr;
+        int index = -1;
+    };
+    // Search from the last project to the first. Identities collide, so the
+    // file name confirms a match by identity.
+    UnitRef FindByUnitID(int32_t id, const QString &fileName) const;
+    UnitRef FindByFileName(const QString &fileName) const;
+    // The last project whose file is `fileName`; -1 when none.
+    int IndexOfProjectFile(const QString &fileName) const;
+
+private:
+    std::vector<std::unique_ptr<TProject>> m_items;
+    int m_itemIndex = -1;
+};
+
+// What the workspace does around opening and closing projects; every
+// callback may be empty.
+struct ProjectEvents
+{
+    std::function<void(TProject &)> opened;  // caption, recent projects, refresh, tree, preset menu
+    std::function<void()> closed;            // refresh the window, its lists and the tree
+};
+
+// Opens a project file into the list and makes it current. False when the
+// file does not exist or cannot be loaded.
+bool OpenProject(TProjectList &list, const QString &fileName, const ProjectEvents &events = {});
+// Saves the current project's symbols; unless `keep`, removes and frees it.
+void CloseProject(TProjectList &list, bool keep, const ProjectEvents &events = {});
+// Makes and saves a new, empty project named after the file.
+bool CreateProjectFile(const QString &fileName, QString *error = nullptr);
+
+} // namespace vorn

@@ -1,0 +1,87 @@
+#include "workspace/ui/dialogprompt.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace vorn {
+
+PromptResult DialogPrompt::Message(const QString &text, const QString &caption, PromptIcon icon,
+                                   PromptButtons buttons, PromptResult defaultButton)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(caption);
+    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    switch (icon) {
+    case PromptIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case PromptIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case PromptIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case PromptIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case PromptIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    struct Map { PromptResult result; QMessageBox::StandardButton button; };
+    static const Map all[] = {{PromptResult::Ok, QMessageBox::Ok},         {PromptResult::Cancel, QMessageBox::Cancel},
+                              {PromptResult::Abort, QMessageBox::Abort},   {PromptResult::Retry, QMessageBox::Retry},
+                              {PromptResult::Ignore, QMessageBox::Ignore}, {PromptResult::Yes, QMessageBox::Yes},
+                              {PromptResult::No, QMessageBox::No}};
+    QMessageBox::StandardButtons set;
+    switch (buttons) {
+    case PromptButtons::Ok: set = QMessageBox::Ok; break;
+    case PromptButtons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case PromptButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
+    case PromptButtons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case PromptButtons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
+    case PromptButtons::AbortRetryIgnore: set = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+    }
+    box.setStandardButtons(set);
+    for (const Map &m : all)
+        if (m.result == defaultButton && (set & m.button))
+            box.setDefaultButton(m.button);
+    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const Map &m : all)
+        if (m.button == clicked)
+            return m.result;
+    return buttons == PromptButtons::Ok ? PromptResult::Ok : PromptResult::Cancel;
+}
+
+std::optional<QString> DialogPrompt::InputText(const QString &caption, const QString &prompt, const QString &initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString DialogPrompt::ToQtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts.at(i).trimmed();
+        const QString masks = parts.at(i + 1).trimmed().replace(u';', u' ');
+        if (!desc.contains(u'('))
+            desc += QStringLiteral(" (") + masks + u')';
+        out << desc;
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+std::optional<QString> DialogPrompt::AskFileName(const FileNameRequest &request)
+{
+    QFileDialog dialog(m_parent, request.title, request.folder, ToQtFilter(request.filter));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    QString ext = request.defaultExt;
+    if (ext.startsWith(u'.'))
+        ext.remove(0, 1);
+    if (!ext.isEmpty())
+        dialog.setDefaultSuffix(ext);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace vorn

@@ -1,0 +1,28 @@
+#pragma once
+// The IDE's answer to the user-prompt interface: Qt's standard dialogs.
+
+#include "core/userprompt.h"
+
+class QWidget;
+
+namespace vorn {
+
+class DialogPrompt : public IUserPrompt
+{
+public:
+    explicit DialogPrompt(QWidget *parent = nullptr) : m_parent(parent) {}
+    void SetParent(QWidget *parent) { m_parent = parent; }
+
+    PromptResult Message(const QString &text, const QString &caption, PromptIcon icon, PromptButtons buttons,
+                         PromptResult defaultButton) override;
+    std::optional<QString> InputText(const QString &caption, const QString &prompt, const QString &initial) override;
+    std::optional<QString> AskFileName(const FileNameRequest &request) override;
+
+    // "Desc (*.a)|*.a|All (*.*)| *.*" becomes Qt's "Desc (*.a);;All (*.*)".
+    static QString ToQtFilter(const QString &filter);
+
+private:
+    QWidget *m_parent;
+};
+
+} // namespace vorn
