@@ -3,123 +3,43 @@
 #include "core/datafolders.h"
 #include "core/messagesink.h"
 #include "core/userprompt.h"
-#include "project/projectfile.h"
-#include "project/projectlist.h"
 
-#include <QFileInfo>
+#include <map>
 
 namespace vorn::cli {
 
-QString Usage()
-{
-    return QStringLiteral(
-        "usage: vorn [--data DIR] [--yes|--no] COMMAND ...\n"
-        "\n"
-        "  project show FILE.Vorn          print a project's settings, parameter sets and files\n"
-        "  project resave FILE.Vorn OUT    load a project and save it under a new name\n"
-        "  project convert OLD NEW.Vorn    convert a project file of the older format\n"
-        "\n"
-        "  --data DIR   folder of the program's data (also VORN_DATA_DIR)\n"
-        "  --yes, --no  answer every question so, instead of its default\n");
-}
-
 namespace {
 
-struct Context
+struct Command
 {
-    QTextStream &out;
-    QTextStream &err;
+    const char *usage;
+    CommandFunction function;
 };
 
-void printEntries(QTextStream &out, const TUnit &unit, bool skipFileName)
+std::map<QString, Command> &commands()
 {
-    for (int i = 0; i < unit.PropertyCount(); ++i) {
-        const TUnitProperty *p = unit.PropertyAt(i);
-        if (skipFileName && p->Name.compare(QLatin1String("filename"), Qt::CaseInsensitive) == 0)
-            continue;
-        if (!p->Value.isEmpty())
-            out << "  " << p->Name.toLower() << '=' << p->Value << '\n';
-    }
-}
-
-int loadProject(Context &c, const QString &file, TProjectList &list)
-{
-    if (!QFileInfo(file).isFile()) {
-        c.err << "Arquivo não encontrado: " << file << '\n';
-        return 1;
-    }
-    // The reader shows its errors through the prompt (standard error here).
-    if (!OpenProject(list, QFileInfo(file).absoluteFilePath()))
-        return 1;
-    return 0;
-}
-
-int projectShow(Context &c, const QStringList &args)
-{
-    if (args.size() != 1) {
-        c.err << Usage();
-        return 2;
-    }
-    TProjectList list;
-    if (int rc = loadProject(c, args.at(0), list))
-        return rc;
-    const TProject &project = *list.Current();
-    for (const QString &name : project.GetPropertyNames())
-        c.out << name.toLower() << '=' << project.GetValue(name) << '\n';
-    const TCompilerParamsList &params = project.CompilerParamsList();
-    for (int i = 0; i < params.Count(); ++i) {
-        const TCompilerParam &param = *params.Items(i);
-        c.out << "compilerparam " << param.Name() << '\n';
-        if (!param.PresetsName().isEmpty())
-            c.out << "  presetsname=" << param.PresetsName() << '\n';
-        printEntries(c.out, param, false);
-    }
-    for (int i = 0; i < project.UnitCount(); ++i) {
-        const TUnit &unit = *project.UnitAt(i);
-        c.out << "unit " << unit.Filename() << '\n';
-        if (!unit.Main().isEmpty())
-            c.out << "  main=" << unit.Main() << '\n';
-        printEntries(c.out, unit, true);
-    }
-    return 0;
-}
-
-int projectResave(Context &c, const QStringList &args)
-{
-    if (args.size() != 2) {
-        c.err << Usage();
-        return 2;
-    }
-    TProjectList list;
-    if (int rc = loadProject(c, args.at(0), list))
-        return rc;
-    QString error;
-    if (!list.Current()->SaveAs(QFileInfo(args.at(1)).absoluteFilePath(), &error)) {
-        c.err << error << '\n';
-        return 1;
-    }
-    return 0;
-}
-
-int projectConvert(Context &c, const QStringList &args)
-{
-    if (args.size() != 2) {
-        c.err << Usage();
-        return 2;
-    }
-    if (!QFileInfo(args.at(0)).isFile()) {
-        c.err << "Arquivo não encontrado: " << args.at(0) << '\n';
-        return 1;
-    }
-    QString error;
-    if (!ConvertOldProjectFile(args.at(0), args.at(1), &error)) {
-        c.err << error << '\n';
-        return 1;
-    }
-    return 0;
+    static std::map<QString, Command> table;
+    return table;
 }
 
 } // namespace
+
+CommandRegistration::CommandRegistration(const char *word, const char *usage, CommandFunction function)
+{
+    commands()[QString::fromLatin1(word)] = Command{usage, function};
+}
+
+QString Usage()
+{
+    QString text = QStringLiteral("usage: vorn [--data DIR] [--yes|--no] COMMAND ...\n\n");
+    for (const auto &[word, command] : commands())
+        text += QString::fromUtf8(command.usage);
+    text += QStringLiteral(
+        "\n"
+        "  --data DIR   folder of the program's data (also VORN_DATA_DIR)\n"
+        "  --yes, --no  answer every question so, instead of its default\n");
+    return text;
+}
 
 int Run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
 {
@@ -144,12 +64,14 @@ int Run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
     }
     StderrPrompt prompt(answers);
     SetUserPrompt(&prompt);
+    // Rows of the message list: errors and warnings to standard error.
     MessageList messages;
     messages.onRow = [&](const MessageRow &row) {
         QTextStream &s = row.kind == mkError || row.kind == mkWarning ? err : out;
         if (!row.file.isEmpty())
             s << row.file << '(' << row.line << "): ";
         s << row.text << '\n';
+        s.flush();
     };
     SetMessageSink(&messages);
     struct Restore
@@ -161,18 +83,16 @@ int Run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         }
     } restore;
 
-    if (args.size() >= 2 && args.at(0) == QLatin1String("project")) {
-        const QString verb = args.at(1);
-        const QStringList rest = args.mid(2);
-        if (verb == QLatin1String("show"))
-            return projectShow(c, rest);
-        if (verb == QLatin1String("resave"))
-            return projectResave(c, rest);
-        if (verb == QLatin1String("convert"))
-            return projectConvert(c, rest);
+    if (args.isEmpty()) {
+        err << Usage();
+        return 2;
     }
-    err << Usage();
-    return 2;
+    const auto it = commands().find(args.front());
+    if (it == commands().end()) {
+        err << Usage();
+        return 2;
+    }
+    return it->second.function(c, args.mid(1));
 }
 
 } // namespace vorn::cli

@@ -1,12 +1,27 @@
 #pragma once
 // The command line's commands, callable in-process (tests drive them so).
+// Each group of commands lives in its own cli_<group>.cpp and registers
+// itself with a CommandRegistration.
 
 #include <QStringList>
 #include <QTextStream>
 
 namespace vorn::cli {
 
+struct Context
+{
+    QTextStream &out;
+    QTextStream &err;
+};
+
 // Exit codes: 0 done, 1 the command failed, 2 usage error.
+using CommandFunction = int (*)(Context &c, const QStringList &args);
+
+struct CommandRegistration
+{
+    CommandRegistration(const char *word, const char *usage, CommandFunction function);
+};
+
 int Run(const QStringList &args, QTextStream &out, QTextStream &err);
 QString Usage();
 

@@ -1,0 +1,125 @@
+#include "app/clicommands.h"
+
+#include "core/messagesink.h"
+#include "core/userprompt.h"
+#include "project/projectfile.h"
+#include "project/projectlist.h"
+
+#include <QFileInfo>
+
+namespace vorn::cli {
+
+namespace {
+
+void printEntries(QTextStream &out, const TUnit &unit, bool skipFileName)
+{
+    for (int i = 0; i < unit.PropertyCount(); ++i) {
+        const TUnitProperty *p = unit.PropertyAt(i);
+        if (skipFileName && p->Name.compare(QLatin1String("filename"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (!p->Value.isEmpty())
+            out << "  " << p->Name.toLower() << '=' << p->Value << '\n';
+    }
+}
+
+int loadProject(Context &c, const QString &file, TProjectList &list)
+{
+    if (!QFileInfo(file).isFile()) {
+        c.err << "Arquivo não encontrado: " << file << '\n';
+        return 1;
+    }
+    // The reader shows its errors through the prompt (standard error here).
+    if (!OpenProject(list, QFileInfo(file).absoluteFilePath()))
+        return 1;
+    return 0;
+}
+
+int projectShow(Context &c, const QStringList &args)
+{
+    if (args.size() != 1) {
+        c.err << Usage();
+        return 2;
+    }
+    TProjectList list;
+    if (int rc = loadProject(c, args.at(0), list))
+        return rc;
+    const TProject &project = *list.Current();
+    for (const QString &name : project.GetPropertyNames())
+        c.out << name.toLower() << '=' << project.GetValue(name) << '\n';
+    const TCompilerParamsList &params = project.CompilerParamsList();
+    for (int i = 0; i < params.Count(); ++i) {
+        const TCompilerParam &param = *params.Items(i);
+        c.out << "compilerparam " << param.Name() << '\n';
+        if (!param.PresetsName().isEmpty())
+            c.out << "  presetsname=" << param.PresetsName() << '\n';
+        printEntries(c.out, param, false);
+    }
+    for (int i = 0; i < project.UnitCount(); ++i) {
+        const TUnit &unit = *project.UnitAt(i);
+        c.out << "unit " << unit.Filename() << '\n';
+        if (!unit.Main().isEmpty())
+            c.out << "  main=" << unit.Main() << '\n';
+        printEntries(c.out, unit, true);
+    }
+    return 0;
+}
+
+int projectResave(Context &c, const QStringList &args)
+{
+    if (args.size() != 2) {
+        c.err << Usage();
+        return 2;
+    }
+    TProjectList list;
+    if (int rc = loadProject(c, args.at(0), list))
+        return rc;
+    QString error;
+    if (!list.Current()->SaveAs(QFileInfo(args.at(1)).absoluteFilePath(), &error)) {
+        c.err << error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int projectConvert(Context &c, const QStringList &args)
+{
+    if (args.size() != 2) {
+        c.err << Usage();
+        return 2;
+    }
+    if (!QFileInfo(args.at(0)).isFile()) {
+        c.err << "Arquivo não encontrado: " << args.at(0) << '\n';
+        return 1;
+    }
+    QString error;
+    if (!ConvertOldProjectFile(args.at(0), args.at(1), &error)) {
+        c.err << error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int projectCommand(Context &c, const QStringList &args)
+{
+    const QString verb = args.value(0);
+    const QStringList rest = args.mid(1);
+    if (verb == QLatin1String("show"))
+        return projectShow(c, rest);
+    if (verb == QLatin1String("resave"))
+        return projectResave(c, rest);
+    if (verb == QLatin1String("convert"))
+        return projectConvert(c, rest);
+    c.err << Usage();
+    return 2;
+}
+
+const CommandRegistration registration{
+    "project",
+    "  project show FILE.Vorn          print a project's settings, parameter sets and files\n"
+    "  project resave FILE.Vorn OUT    load a project and save it under a new name\n"
+    "  project convert OLD NEW.Vorn    convert a project file of the older format\n",
+    projectCommand};
+
+} // namespace
+
+} // namespace vorn::cli
