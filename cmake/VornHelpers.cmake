@@ -25,6 +25,7 @@ function(vorn_test name)
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock vorn_testsupport)
+  target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/gtestqt.h)
   target_compile_definitions(${name} PRIVATE
     VORN_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -263,7 +263,10 @@ QStringList TProject::ListFilesByMask(const QString &maskText, bool all) const
         for (const QString &n : chain) {
             if (mask != QLatin1String("*.*") && mask != u'*' + ExtractFileExt(n).toLower())
                 continue;
-            (isMain ? mainNames : others) << n;
+            if (isMain)
+                mainNames.prepend(n); // each one goes to the top
+            else
+                others << n;
         }
     }
     return mainNames + others;

@@ -1,0 +1,112 @@
+#include "process/environment.h"
+
+#include <QDir>
+#include <QMutex>
+#include <QMutexLocker>
+#include <algorithm>
+
+namespace vorn {
+
+namespace {
+
+QMutex g_lock;
+QStringList g_overrides;
+
+// The name of an entry: the text before the first "=", empty when there is none.
+QString entryName(const QString &entry)
+{
+    const qsizetype eq = entry.indexOf(u'=');
+    return eq <= 0 ? QString() : entry.left(eq);
+}
+
+bool isListVariable(const QString &name)
+{
+    static const char *const names[] = {"PATH", "INCLUDE", "LIB", "OBJ"};
+    for (const char *n : names)
+        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Scripts write lists with `;`; the environment of this platform uses its own separator.
+QString platformEntry(const QString &name, const QString &value)
+{
+#ifdef Q_OS_WIN
+    return name + u'=' + value;
+#else
+    if (!isListVariable(name))
+        return name + u'=' + value;
+    QString v = value;
+    v.replace(u';', QDir::listSeparator());
+    return name.toUpper() + u'=' + v;
+#endif
+}
+
+} // namespace
+
+QString VornEnvironmentEntry() { return QStringLiteral("VORN=Vorn Studio v0.70"); }
+
+QStringList EnvironmentOverrides()
+{
+    QMutexLocker lock(&g_lock);
+    return g_overrides;
+}
+
+void PutEnvironmentOverride(const QString &entry)
+{
+    const QString name = entryName(entry);
+    if (name.isEmpty())
+        return;
+    QMutexLocker lock(&g_lock);
+    for (QString &e : g_overrides) {
+        if (entryName(e).compare(name, Qt::CaseInsensitive) == 0) {
+            e = entry;
+            return;
+        }
+    }
+    g_overrides << entry;
+}
+
+void ClearEnvironmentOverrides()
+{
+    QMutexLocker lock(&g_lock);
+    g_overrides.clear();
+}
+
+QStringList BuildEnvironmentBlock(const QStringList &overrides, bool includeCurrent, const QStringList &current)
+{
+    QStringList work;
+    if (includeCurrent)
+        work = current;
+    for (const QString &o : overrides) {
+        const QString name = entryName(o);
+        if (name.isEmpty())
+            continue; // an entry without a name would replace an unrelated variable
+        const QString value = o.mid(name.size() + 1);
+        bool replaced = false;
+        for (QString &w : work) {
+            const QString wname = entryName(w);
+            if (!wname.isEmpty() && wname.compare(name, Qt::CaseInsensitive) == 0) {
+                w = platformEntry(wname, value);
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            work << platformEntry(name, value);
+    }
+    std::stable_sort(work.begin(), work.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return work;
+}
+
+int EnvironmentBlockSize(const QStringList &block)
+{
+    qsizetype size = 1;
+    for (const QString &e : block)
+        size += e.toLocal8Bit().size() + 1;
+    return int(size);
+}
+
+} // namespace vorn

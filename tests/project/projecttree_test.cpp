@@ -1,0 +1,71 @@
+#include "project/project.h"
+#include "project/projecttree.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+void fill(TProject &p)
+{
+    p.SetRoot(QStringLiteral("/p"));
+    p.SetOutPutName(QStringLiteral("app"));
+    p.SetTargetType(QStringLiteral("EXE"));
+    p.AddFile(QStringLiteral("main.prg"));
+    p.UnitAt(0)->SetMain(QStringLiteral("true"));
+    p.AddFile(QStringLiteral("src/util.c"));
+    p.AddFile(QStringLiteral("src/deep/x.h"));
+    p.UnitAt(2)->SetValue(QStringLiteral("compile"), QStringLiteral("Não"));
+    p.UnitAt(2)->SetValue(QStringLiteral("group"), QStringLiteral("Headers"));
+    p.AddFile(QStringLiteral("lib/z.a"));
+}
+
+} // namespace
+
+TEST(ProjectTree, FourArrangements)
+{
+    TProject project;
+    fill(project);
+    struct Case { TreeArrangement arrangement; const char *dump; };
+    const Case cases[] = {
+        {TreeArrangement::ByKind,
+         "app.EXE [10]\n  C Sources [0]\n    util.c [2]\n  Headers [0]\n    x.h [7]\n"
+         "  Libraries [0]\n    z.a [2]\n  main.prg [5]\n"},
+        {TreeArrangement::ByFolder,
+         "app.EXE [10]\n  /p [0]\n    lib [0]\n      z.a [2]\n    src [0]\n      deep [0]\n        x.h [7]\n"
+         "      util.c [2]\n    main.prg [5]\n"},
+        {TreeArrangement::ByGroup,
+         "app.EXE [10]\n  Headers [0]\n    x.h [7]\n  main.prg [5]\n  util.c [2]\n  z.a [2]\n"},
+        {TreeArrangement::ByExtension,
+         "app.EXE [10]\n  *.a [0]\n    z.a [2]\n  *.c [0]\n    util.c [2]\n  *.h [0]\n    x.h [7]\n"
+         "  *.prg [0]\n    main.prg [5]\n"},
+    };
+    TProjectTreeModel model;
+    for (const Case &c : cases) {
+        model.FillTree(project, c.arrangement, true);
+        EXPECT_EQ(model.Dump(), QString::fromUtf8(c.dump)) << static_cast<int>(c.arrangement);
+    }
+}
+
+TEST(ProjectTree, NodesCarryTheirFileAndCompileFlag)
+{
+    TProject project;
+    fill(project);
+    TProjectTreeModel model;
+    model.FillTree(project, TreeArrangement::ByGroup, true);
+    const QModelIndex root = model.index(0, 0);
+    ASSERT_EQ(model.rowCount(root), 4);
+    const QModelIndex header = model.index(0, 0, model.index(0, 0, root));
+    EXPECT_EQ(model.parent(header), model.index(0, 0, root));
+    const TProjectTreeNodeInfo *info = model.NodeInfo(header);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->kind, 1);
+    EXPECT_FALSE(info->compile);
+    EXPECT_EQ(info->fileName, QStringLiteral("/p/src/deep/x.h"));
+    EXPECT_EQ(info->projectId, project.UniqueID());
+    EXPECT_EQ(model.data(root, TProjectTreeModel::NodeKindRole).toInt(), 0);
+    EXPECT_FALSE(model.index(9, 0, root).isValid());
+    model.Clear();
+    EXPECT_EQ(model.rowCount(), 0);
+}
