@@ -41,6 +41,11 @@ endfunction()
 # so the target keeps compiling and its corpus keeps passing.
 function(vorn_fuzz_target name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  foreach(lib IN LISTS A_LIBS)
+    if(NOT TARGET ${lib})
+      return() # its subsystem is left out of this build
+    endif()
+  endforeach()
   set(dir ${CMAKE_SOURCE_DIR}/fuzz/${name})
   add_executable(replay_${name} ${dir}/fuzz.cpp ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
   set_target_properties(replay_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)

@@ -93,6 +93,8 @@ public:
 
     // The project file (see projectfile.cpp).
     bool LoadFromFile(const QString &fileName);
+    // Reads the text of a project file that lives at `fileName`.
+    bool LoadFromText(const QString &text, const QString &fileName, TextEncoding encoding = TextEncoding::Utf8);
     bool Save(QString *error = nullptr);
     bool SaveAs(const QString &fileName, QString *error = nullptr);
     bool SaveSymbols();

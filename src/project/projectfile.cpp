@@ -242,16 +242,21 @@ bool ConvertOldProjectFile(const QString &oldFile, const QString &newFile, QStri
 bool TProject::LoadFromFile(const QString &fileNameIn)
 {
     const QString fileName = QFileInfo(fileNameIn).absoluteFilePath();
-    m_projectFolder = absoluteFolder(fileName);
     DecodedText decoded;
     QString error;
     if (!ReadTextFile(fileName, decoded, &error)) {
         UserPrompt().ShowError(error);
         return false;
     }
-    m_fileEncoding = decoded.encoding;
+    return LoadFromText(decoded.text, fileName, decoded.encoding);
+}
 
-    if (IsOldProjectFormat(decoded.text)) {
+bool TProject::LoadFromText(const QString &text, const QString &fileName, TextEncoding encoding)
+{
+    m_projectFolder = absoluteFolder(fileName);
+    m_fileEncoding = encoding;
+
+    if (IsOldProjectFormat(text)) {
         const QString question = QStringLiteral(
             "Este projeto aparentemente foi criado com uma versão ANTIGA da Vorn. Deseja atualiza-lo para o novo "
             "formato?\r\n\r\n* Clique em SIM para atualizar seu arquivo de projeto e salvá-lo com outro nome\r\n* "
@@ -269,8 +274,9 @@ bool TProject::LoadFromFile(const QString &fileNameIn)
         const std::optional<QString> newName = UserPrompt().AskFileName(request);
         if (!newName || newName->isEmpty())
             return false;
-        ConvertOldProject(*this, decoded.text, m_projectFolder);
+        ConvertOldProject(*this, text, m_projectFolder);
         m_fileEncoding = TextEncoding::Utf8;
+        QString error;
         if (!SaveAs(QFileInfo(*newName).absoluteFilePath(), &error)) {
             UserPrompt().ShowError(error);
             return false;
@@ -281,7 +287,7 @@ bool TProject::LoadFromFile(const QString &fileNameIn)
 
     ProjectFileReader reader(*this, m_projectFolder);
     const bool ok = ReadStructuredText(
-        decoded.text, [&](int line, const QString &e, bool closing) { reader.onElement(line, e, closing); },
+        text, [&](int line, const QString &e, bool closing) { reader.onElement(line, e, closing); },
         [&](int line, const QString &e, const QString &a, const QString &v) { reader.onAttribute(line, e, a, v); });
     if (!ok)
         return false;
@@ -290,7 +296,7 @@ bool TProject::LoadFromFile(const QString &fileNameIn)
         m_root = m_projectFolder;
     if (m_outPutPath == kFolderMark)
         m_outPutPath = m_projectFolder;
-    m_createdStamp = readCreatedStamp(decoded.text);
+    m_createdStamp = readCreatedStamp(text);
     if (m_tagList && QFileInfo::exists(SymbolFileName()))
         m_tagList->LoadFromFile(SymbolFileName());
     return true;

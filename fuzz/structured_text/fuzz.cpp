@@ -1,0 +1,44 @@
+// Any bytes through the markup reader: it must end, without reading outside
+// its text, whatever it is given.
+#include "core/structuredtext.h"
+#include "core/text.h"
+#include "core/userprompt.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+class QuietPrompt : public vorn::IUserPrompt
+{
+public:
+    vorn::PromptResult Message(const QString &, const QString &, vorn::PromptIcon, vorn::PromptButtons,
+                               vorn::PromptResult d) override
+    {
+        return d;
+    }
+    std::optional<QString> InputText(const QString &, const QString &, const QString &) override { return {}; }
+    std::optional<QString> AskFileName(const vorn::FileNameRequest &) override { return {}; }
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static QuietPrompt prompt;
+    vorn::SetUserPrompt(&prompt);
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const QString text = vorn::DecodeTextBytes(bytes).text;
+    int lastLine = 0;
+    vorn::ReadStructuredText(
+        text,
+        [&](int line, const QString &, bool) {
+            if (line < lastLine)
+                std::abort(); // lines never go backwards
+            lastLine = line;
+        },
+        [&](int line, const QString &e, const QString &a, const QString &) {
+            if (line < lastLine || e.isEmpty() || a.isEmpty())
+                std::abort();
+            lastLine = line;
+        });
+    return 0;
+}
