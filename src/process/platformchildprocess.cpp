@@ -1,0 +1,136 @@
+#include "process/platformchildprocess.h"
+
+#include "process/environment.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace vorn {
+
+namespace {
+constexpr int kTickMs = 50;
+constexpr int kKillAfterMs = 1000;
+} // namespace
+
+TPlatformChildProcess::TPlatformChildProcess(bool redirectInput) : TChildProcess(redirectInput)
+{
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    if (!redirectInput)
+        m_process.setStandardInputFile(QProcess::nullDevice());
+    m_tick.setInterval(kTickMs);
+    QObject::connect(&m_tick, &QTimer::timeout, &m_loop, &QEventLoop::quit);
+    QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_loop, &QEventLoop::quit);
+    QObject::connect(&m_process, &QProcess::finished, &m_loop, &QEventLoop::quit);
+    QObject::connect(&m_process, &QProcess::errorOccurred, &m_loop, &QEventLoop::quit);
+}
+
+TPlatformChildProcess::~TPlatformChildProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(kKillAfterMs);
+    }
+}
+
+QString TPlatformChildProcess::FindProgram(const QString &program, const QStringList &environment)
+{
+    if (program.isEmpty() || program.contains(u'/') || program.contains(u'\\'))
+        return program;
+    QStringList paths;
+    for (const QString &e : environment) {
+        if (e.startsWith(QLatin1String("PATH="), Qt::CaseInsensitive)) {
+            paths = e.mid(5).split(QDir::listSeparator(), Qt::SkipEmptyParts);
+            break;
+        }
+    }
+    if (paths.isEmpty())
+        return program;
+    QString found = QStandardPaths::findExecutable(program, paths);
+    if (found.isEmpty() && program.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        found = QStandardPaths::findExecutable(program.chopped(4), paths);
+    return found.isEmpty() ? program : found;
+}
+
+void TPlatformChildProcess::Execute(const QString &commandLine, const QString &folder)
+{
+    if (Environment.isEmpty())
+        Environment << VornEnvironmentEntry();
+    m_block = BuildEnvironmentBlock(Environment, true, QProcess::systemEnvironment());
+    Environment.clear();
+
+    QStringList args = QProcess::splitCommand(commandLine);
+    const QString program = args.isEmpty() ? QString() : FindProgram(args.takeFirst(), m_block);
+    m_process.setProgram(program);
+    m_process.setArguments(args);
+    m_process.setEnvironment(m_block);
+    if (!folder.isEmpty())
+        m_process.setWorkingDirectory(folder);
+    // Normal priority: a build must not take the machine away from the user.
+    m_process.start(m_redirectInput ? QIODevice::ReadWrite : QIODevice::ReadOnly);
+    m_started = m_process.waitForStarted(-1);
+
+    m_output = std::make_unique<TPipeStream>(&m_process, [this] { return waitForData(); });
+    if (m_redirectInput)
+        m_input = std::make_unique<TPipeStream>(&m_process);
+    if (!m_started) {
+        // The output ends at once; WaitFor reports the failure again.
+        m_output->Forget();
+        if (m_input)
+            m_input->Forget();
+        throw EChildProcessException(QStringLiteral("Erro: ") + m_process.errorString() + QStringLiteral(" (")
+                                     + commandLine + u')');
+    }
+}
+
+void TPlatformChildProcess::Terminate()
+{
+    if (m_process.state() == QProcess::NotRunning || m_terminating)
+        return;
+    m_terminating = true;
+    m_terminateClock.start();
+    m_process.terminate();
+}
+
+void TPlatformChildProcess::checkCancel()
+{
+    if (!m_terminating && cancelRequested && cancelRequested())
+        Terminate();
+    if (m_terminating && m_process.state() != QProcess::NotRunning && m_terminateClock.elapsed() >= kKillAfterMs)
+        m_process.kill();
+}
+
+void TPlatformChildProcess::waitOnce()
+{
+    checkCancel();
+    m_tick.start();
+    m_loop.exec();
+    m_tick.stop();
+    checkCancel();
+}
+
+bool TPlatformChildProcess::waitForData()
+{
+    while (m_process.bytesAvailable() <= 0) {
+        if (m_process.state() == QProcess::NotRunning)
+            return m_process.bytesAvailable() > 0;
+        waitOnce();
+    }
+    return true;
+}
+
+int TPlatformChildProcess::WaitFor()
+{
+    if (!m_started)
+        throw EChildProcessException(m_process.errorString());
+    while (m_process.state() != QProcess::NotRunning)
+        waitOnce();
+    if (m_process.exitStatus() == QProcess::CrashExit) {
+        // Killed by a signal: never report that as success (the shell's 128 + signal).
+        const int signal = m_process.exitCode();
+        return signal > 0 ? 128 + signal : 255;
+    }
+    return m_process.exitCode();
+}
+
+} // namespace vorn

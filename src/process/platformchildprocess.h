@@ -1,0 +1,45 @@
+#pragma once
+// The child process of this platform, on QProcess. Reading and waiting run the
+// event loop of the calling thread, so a window stays alive while a silent
+// tool runs, and a cancel request ends the child.
+
+#include "process/childprocess.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+
+namespace vorn {
+
+class TPlatformChildProcess : public TChildProcess
+{
+public:
+    explicit TPlatformChildProcess(bool redirectInput);
+    ~TPlatformChildProcess() override;
+
+    void Execute(const QString &commandLine, const QString &folder = {}) override;
+    int WaitFor() override;
+    void Terminate() override;
+
+    // The program a command names, looked up on the PATH of the child's
+    // environment (also without a ".exe" the command may carry). A name with
+    // a folder in it, or one not found, is returned unchanged.
+    static QString FindProgram(const QString &program, const QStringList &environment);
+
+private:
+    // Runs the event loop until output arrives or the child ends; false when
+    // nothing more will come.
+    bool waitForData();
+    void waitOnce();
+    void checkCancel();
+
+    QProcess m_process;
+    QEventLoop m_loop;
+    QTimer m_tick;
+    bool m_started = false;
+    bool m_terminating = false;
+    QElapsedTimer m_terminateClock;
+};
+
+} // namespace vorn

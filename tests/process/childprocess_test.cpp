@@ -1,0 +1,254 @@
+// Child processes: line splitting, the environment block, and captured and
+// visible runs against real children.
+#include "core/messagesink.h"
+#include "process/childprocess.h"
+#include "process/platformchildprocess.h"
+#include "process/environment.h"
+#include "process/linesplitter.h"
+#include "process/processrun.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+QString shellCommand(const char *script)
+{
+    // The command line is split into arguments, so the script is one quoted argument.
+    return QStringLiteral("sh -c \"") + QString::fromUtf8(script) + u'"';
+}
+
+struct Captured
+{
+    int exitCode = 0;
+    QStringList lines;
+    MessageList sink;
+};
+
+void runCaptured(Captured &r, const QString &command, const QString &folder = {})
+{
+    TCaptureOptions options;
+    options.folder = folder;
+    options.sink = &r.sink;
+    options.onLine = [&](const QString &line) { r.lines << line; };
+    options.cancelRequested = [] { return false; };
+    r.exitCode = RunCaptured(command, options);
+}
+
+QStringList withoutEmpty(const QStringList &lines)
+{
+    QStringList out;
+    for (const QString &l : lines)
+        if (!l.isEmpty())
+            out << l;
+    return out;
+}
+
+} // namespace
+
+TEST(LineSplitter, SplitsOnEveryLineEndWhateverThePieces)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        QList<QByteArray> lines;
+    } cases[] = {
+        {"a\r\nb\rc", {"a", "b", "c"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\n\r\nb", {"a", "", "b"}},
+        {"\r\n", {""}},
+        {"x", {"x"}},
+        {"", {}},
+    };
+    for (const Case &c : cases) {
+        // Whole, and one byte at a time: a CR at the end of a piece waits for the next byte.
+        for (int pieceSize : {1000, 1}) {
+            SCOPED_TRACE(c.bytes.toStdString() + " / " + std::to_string(pieceSize));
+            TLineSplitter s;
+            QList<QByteArray> lines;
+            for (qsizetype i = 0; i < c.bytes.size(); i += pieceSize)
+                lines << s.Feed(c.bytes.mid(i, pieceSize));
+            lines << s.Finish();
+            EXPECT_EQ(lines, c.lines);
+        }
+    }
+}
+
+TEST(EnvironmentBlock, OverridesReplaceByNameAndTheBlockIsSorted)
+{
+    const QStringList current{"foo=0", "PATH=/usr/bin", "HOME=/root", "Zed=1"};
+    struct Case
+    {
+        QStringList overrides;
+        QStringList expected;
+    } cases[] = {
+        // letter case ignored; the replaced entry keeps its name
+        {{"FOO=1"}, {"foo=1", "HOME=/root", "PATH=/usr/bin", "Zed=1"}},
+        // Path= sets PATH, the list separator becomes the platform's
+        {{"Path=/opt/hb/bin;/usr/bin"}, {"foo=0", "HOME=/root", "PATH=/opt/hb/bin:/usr/bin", "Zed=1"}},
+        // new list variables are named in capitals; others as given
+        {{"Include=/a;/b", "abc=x"}, {"abc=x", "foo=0", "HOME=/root", "INCLUDE=/a:/b", "PATH=/usr/bin", "Zed=1"}},
+        // an override without a name changes nothing
+        {{"=x", "novalue"}, {"foo=0", "HOME=/root", "PATH=/usr/bin", "Zed=1"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(BuildEnvironmentBlock(c.overrides, true, current), c.expected) << c.overrides.join(u',').toStdString();
+    EXPECT_EQ(BuildEnvironmentBlock({"B=1", "a=2"}, false, current), (QStringList{"a=2", "B=1"}));
+    EXPECT_EQ(EnvironmentBlockSize({"A=1", "B=22"}), 4 + 5 + 1);
+}
+
+TEST(ChildProcess, ReadsLinesOfARealChild)
+{
+    Captured r;
+    runCaptured(r, shellCommand("printf 'a\\r\\nb\\rc'; printf 'd\\n' >&2; printf 'é\\n'; printf '\\351\\n'"));
+    EXPECT_EQ(r.exitCode, 0);
+    // UTF-8 when valid, else Windows-1252; standard error is read as well.
+    EXPECT_EQ(withoutEmpty(r.lines), (QStringList{"a", "b", "cd", "é", "é"}));
+}
+
+TEST(ChildProcess, ExitCodesAboveOneAddAnErrorRow)
+{
+    for (int code : {0, 1, 2, 7}) {
+        Captured r;
+        runCaptured(r, shellCommand(QStringLiteral("exit %1").arg(code).toUtf8().constData()));
+        EXPECT_EQ(r.exitCode, code);
+        EXPECT_EQ(LastExitCode(), code);
+        if (code > 1) {
+            ASSERT_EQ(r.sink.Rows().size(), 1u);
+            EXPECT_EQ(r.sink.Rows()[0].kind, mkError);
+            EXPECT_EQ(r.sink.Rows()[0].text, QStringLiteral("Falha na execução, retornou: %1").arg(code));
+            EXPECT_EQ(r.sink.ErrorCount(), 1);
+        } else {
+            EXPECT_TRUE(r.sink.Rows().empty());
+        }
+    }
+}
+
+TEST(ChildProcess, AChildKilledByASignalIsNoSuccess)
+{
+    Captured r;
+    runCaptured(r, shellCommand("kill -HUP $$"));
+    EXPECT_EQ(r.exitCode, 128 + 1);
+    EXPECT_EQ(r.sink.ErrorCount(), 1);
+}
+
+TEST(ChildProcess, EnvironmentOfCapturedChildren)
+{
+    ClearEnvironmentOverrides();
+    Captured plain;
+    runCaptured(plain, shellCommand("echo VORN=$VORN"));
+    EXPECT_EQ(withoutEmpty(plain.lines), QStringList{"VORN=Vorn Studio v0.70"});
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PutEnvironmentOverride(QStringLiteral("Path=") + dir.path() + QStringLiteral(";/usr/bin;/bin"));
+    PutEnvironmentOverride(QStringLiteral("HB_X=1"));
+    Captured over;
+    runCaptured(over, shellCommand("echo PATH=$PATH; echo VORN=$VORN; echo X=$HB_X; env | grep -ci '^path=' || true"));
+    ClearEnvironmentOverrides();
+    EXPECT_EQ(withoutEmpty(over.lines),
+              (QStringList{QStringLiteral("PATH=") + dir.path() + QStringLiteral(":/usr/bin:/bin"), "VORN=", "X=1", "1"}));
+}
+
+TEST(ChildProcess, ProgramsAreFoundOnTheChildsPath)
+{
+    // A tool in a folder the build put on PATH, named as a Windows script would name it.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile tool(dir.filePath(QStringLiteral("mytool")));
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\necho tool \"$1\" \"$PWD\"\n");
+    tool.close();
+    tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    PutEnvironmentOverride(QStringLiteral("PATH=") + dir.path() + QStringLiteral(";/usr/bin;/bin"));
+    Captured r;
+    runCaptured(r, QStringLiteral("mytool.exe \"a b;c\""), QStringLiteral("/tmp"));
+    ClearEnvironmentOverrides();
+    EXPECT_EQ(withoutEmpty(r.lines), QStringList{"tool a b;c /tmp"});
+}
+
+TEST(ChildProcess, AFailedStartIsAnErrorRowAndEndsTheRun)
+{
+    Captured r;
+    EXPECT_THROW(runCaptured(r, QStringLiteral("/nonexistent/tool -x")), EChildProcessException);
+    ASSERT_EQ(r.sink.Rows().size(), 1u);
+    EXPECT_TRUE(r.sink.Rows()[0].text.startsWith(QStringLiteral("Erro: ")));
+    EXPECT_TRUE(r.sink.Rows()[0].text.endsWith(QStringLiteral(" (/nonexistent/tool -x)")));
+}
+
+TEST(ChildProcess, WithoutAChildProcessClass)
+{
+    RegisterChildProcessClass(nullptr);
+    Captured r;
+    runCaptured(r, QStringLiteral("true"));
+    RegisterChildProcessClass([](bool redirect) -> std::unique_ptr<TChildProcess> {
+        return std::make_unique<TPlatformChildProcess>(redirect);
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(r.sink.Rows().size(), 1u);
+    EXPECT_EQ(r.sink.Rows()[0].text, QStringLiteral("No Child Process implementation?"));
+}
+
+// A child that prints nothing must not freeze the event loop, and a cancel
+// ends it quickly, even when it ignores the request to terminate.
+TEST(ChildProcess, ASilentChildKeepsTheLoopAliveAndCancelEndsIt)
+{
+    for (const char *script : {"sleep 30", "trap '' TERM; sleep 30; sleep 30"}) {
+        SCOPED_TRACE(script);
+        ResetProcessCancel();
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (++ticks == 5)
+                RequestProcessCancel();
+        });
+        ticker.start(20);
+        MessageList sink;
+        TCaptureOptions options;
+        options.sink = &sink;
+        options.onLine = [](const QString &) {};
+        QElapsedTimer clock;
+        clock.start();
+        const int code = RunCaptured(shellCommand(script), options);
+        const qint64 ms = clock.elapsed();
+        ResetProcessCancel();
+        EXPECT_GE(ticks, 5);
+        EXPECT_LT(ms, 5000);
+        EXPECT_NE(code, 0);
+        EXPECT_TRUE(sink.Rows().empty()); // the cancel is reported by whoever asked for it
+    }
+}
+
+TEST(ChildProcess, VisibleRuns)
+{
+    SetLastErrorMessage(QStringLiteral("old"));
+    EXPECT_TRUE(RunVisible(QStringLiteral("sh"), QStringLiteral("-c \"exit 3\""), 1, QString(), wmWaitProcessing));
+    EXPECT_EQ(LastExitCode(), 3);
+    EXPECT_TRUE(LastErrorMessage().isEmpty());
+
+    EXPECT_TRUE(RunVisible(QStringLiteral("sleep"), QStringLiteral("2"), 1, QStringLiteral("/tmp"), 50));
+    EXPECT_EQ(LastExitCode(), kStillActive);
+
+    EXPECT_FALSE(RunVisible(QStringLiteral("/nonexistent/prog"), QStringLiteral("-a"), 1, QString(), wmWaitForever));
+    EXPECT_EQ(LastExitCode(), 255);
+    EXPECT_TRUE(LastErrorMessage().startsWith(QStringLiteral("System Error: Code: 2.\r\n")));
+    EXPECT_TRUE(LastErrorMessage().endsWith(QStringLiteral("\r\nLinha de comando:/nonexistent/prog -a")));
+
+    SetLastExitCode(42);
+    try {
+        RunAndWait(QStringLiteral("/nonexistent/prog"), QString(), 1, QString(), wmWaitProcessing);
+        ADD_FAILURE() << "no error raised";
+    } catch (const VornError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Unable to find application /nonexistent/prog"));
+    }
+    EXPECT_TRUE(RunAndWait(QStringLiteral("true"), QString(), 1, QString(), wmWaitForever));
+    EXPECT_EQ(LastExitCode(), 42);
+}
