@@ -39,6 +39,8 @@ class TMessageParser
 public:
     TMessageParser();
     ~TMessageParser();
+    TMessageParser(TMessageParser &&) noexcept = default;
+    TMessageParser &operator=(TMessageParser &&) noexcept = default;
 
     void SetContext(const TMessageParserContext &context) { m_context = context; }
     const TMessageParserContext &Context() const { return m_context; }
