@@ -1,0 +1,36 @@
+#pragma once
+// The code editor's lexer: styles the text QScintilla asks for with the
+// configurable highlighter, keeping each line's end state (inside a block
+// comment or not) in the document, so an edit that opens or closes a block
+// comment restyles every line it changes, and no more.
+
+#include "textutils/synanysyn.h"
+
+#include <Qsci/qscilexercustom.h>
+#include <string>
+
+namespace vorn {
+
+class TVornLexer : public QsciLexerCustom
+{
+    Q_OBJECT
+public:
+    explicit TVornLexer(QObject *parent = nullptr);
+
+    const char *language() const override { return "Custom Highlighter"; }
+    QString description(int style) const override;
+    void styleText(int start, int end) override;
+    const char *wordCharacters() const override;
+    QColor defaultColor(int style) const override;
+    QFont defaultFont(int style) const override;
+    QColor defaultPaper(int style) const override;
+
+    TSynAnySyn &Highlighter() { return m_syn; }
+
+private:
+    TSynAnySyn m_syn;
+    QByteArray m_wordChars;
+    std::string m_styles;
+};
+
+} // namespace vorn
