@@ -1,0 +1,241 @@
+#include "process/messagelistmodel.h"
+
+#include "core/paths.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QThread>
+
+namespace vorn {
+
+TMessageListModel::TMessageListModel(QObject *parent) : QAbstractItemModel(parent) {}
+
+// Rows arrive from a build that may run on a worker thread; the model and
+// its views belong to the window's thread.
+template <typename F> bool TMessageListModel::runInOwnThread(F &&f)
+{
+    if (QThread::currentThread() == thread())
+        return false;
+    QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::BlockingQueuedConnection);
+    return true;
+}
+
+QModelIndex TMessageListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || row >= int(m_listed.size()) || column < 0 || column >= ColumnCount)
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex TMessageListModel::parent(const QModelIndex &) const { return {}; }
+
+int TMessageListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_listed.size());
+}
+
+int TMessageListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+const MessageRow *TMessageListModel::RowAt(int row) const
+{
+    return row >= 0 && row < int(m_listed.size()) ? &m_all[size_t(m_listed[size_t(row)])] : nullptr;
+}
+
+QVariant TMessageListModel::data(const QModelIndex &index, int role) const
+{
+    const MessageRow *r = index.isValid() ? RowAt(index.row()) : nullptr;
+    if (!r)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case colLine: return r->line > 0 ? QString::number(r->line) : QString();
+        case colFile: return r->file;
+        case colMessage: return r->text;
+        case colFrom: return r->tag;
+        default: return QString();
+        }
+    case Qt::TextAlignmentRole:
+        return index.column() == colLine ? QVariant(int(Qt::AlignCenter)) : QVariant();
+    case KindRole: return r->kind;
+    case LineRole: return r->line;
+    case FileRole: return r->file;
+    case TagRole: return r->tag;
+    case ToolFlagRole: return r->toolFlag;
+    default: return {};
+    }
+}
+
+QVariant TMessageListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case colLine: return QStringLiteral("Line");
+    case colFile: return QStringLiteral("Source File");
+    case colMessage: return QStringLiteral("Message");
+    case colFrom: return QStringLiteral("From");
+    default: return QString();
+    }
+}
+
+bool TMessageListModel::passes(const MessageRow &row) const
+{
+    if (row.kind == mkWarning)
+        return m_showWarnings;
+    if (row.kind == mkError)
+        return m_showErrors;
+    return true;
+}
+
+void TMessageListModel::store(const MessageRow &row, bool bringForward)
+{
+    m_all.push_back(row);
+    if (!passes(row))
+        return;
+    const int at = int(m_listed.size());
+    beginInsertRows({}, at, at);
+    m_listed.push_back(int(m_all.size() - 1));
+    endInsertRows();
+    Q_EMIT rowListed(at);
+    if (bringForward && row.kind == mkError)
+        Q_EMIT errorRowListed();
+}
+
+void TMessageListModel::rebuild()
+{
+    beginResetModel();
+    m_listed.clear();
+    for (size_t i = 0; i < m_all.size(); ++i)
+        if (passes(m_all[i]))
+            m_listed.push_back(int(i));
+    endResetModel();
+}
+
+void TMessageListModel::AddMessageRow(const MessageRow &row)
+{
+    if (runInOwnThread([this, row] { AddMessageRow(row); }))
+        return;
+    MessageRow r = row;
+    r.file = r.file.trimmed();
+    store(r, true);
+}
+
+void TMessageListModel::AddErrorText(const QString &text)
+{
+    if (runInOwnThread([this, text] { AddErrorText(text); }))
+        return;
+    SetErrorCount(m_errors + 1);
+    store(MessageRow{mkError, {}, 0, text}, true);
+}
+
+void TMessageListModel::AddWarningText(const QString &text)
+{
+    if (runInOwnThread([this, text] { AddWarningText(text); }))
+        return;
+    SetWarningCount(m_warnings + 1);
+    store(MessageRow{mkWarning, {}, 0, text}, true);
+}
+
+void TMessageListModel::AddLogLine(const QString &text)
+{
+    if (runInOwnThread([this, text] { AddLogLine(text); }))
+        return;
+    m_log << text;
+    Q_EMIT logLineAdded(text);
+}
+
+void TMessageListModel::ClearMessages()
+{
+    if (runInOwnThread([this] { ClearMessages(); }))
+        return;
+    beginResetModel();
+    m_all.clear();
+    m_listed.clear();
+    endResetModel();
+    m_log.clear();
+    Q_EMIT logCleared();
+    m_jumpArmed = true;
+    SetErrorCount(0);
+    SetWarningCount(0);
+}
+
+void TMessageListModel::AddClassifiedRow(const MessageRow &row)
+{
+    if (runInOwnThread([this, row] { AddClassifiedRow(row); }))
+        return;
+    // The counter first: the post-processing of a build's first error sees 1.
+    if (row.kind == mkError || row.kind == mkInternal)
+        SetErrorCount(m_errors + 1);
+    else if (row.kind == mkWarning)
+        SetWarningCount(m_warnings + 1);
+
+    MessageRow r = row;
+    r.file = r.file.trimmed();
+    QString file = ResolveAgainstRoot(r.file, m_root);
+    if (m_postProcessor && !file.isEmpty()) {
+        const QString editorFile = m_postProcessor->EditorFileOfTemporaryCopy(file);
+        if (!editorFile.isEmpty())
+            r.file = file = editorFile;
+    }
+    if (r.kind == mkError && !r.file.isEmpty()) {
+        const bool armed = m_jumpArmed;
+        m_jumpArmed = false;
+        if (m_postProcessor && QFileInfo(file).isFile())
+            m_postProcessor->ErrorRowAdded(file, r.line, armed, m_errors);
+    }
+    store(r, false);
+}
+
+void TMessageListModel::SetShowWarnings(bool show)
+{
+    if (show == m_showWarnings)
+        return;
+    m_showWarnings = show;
+    rebuild();
+}
+
+void TMessageListModel::SetShowErrors(bool show)
+{
+    if (show == m_showErrors)
+        return;
+    m_showErrors = show;
+    rebuild();
+}
+
+void TMessageListModel::SetErrorCount(int count)
+{
+    m_errors = count;
+    Q_EMIT countersChanged(m_errors, m_warnings);
+}
+
+void TMessageListModel::SetWarningCount(int count)
+{
+    m_warnings = count;
+    Q_EMIT countersChanged(m_errors, m_warnings);
+}
+
+bool TMessageListModel::JumpTarget(int row, QString &file, int &line) const
+{
+    const MessageRow *r = RowAt(row);
+    if (!r || r->file.trimmed().isEmpty())
+        return false;
+    file = ResolveAgainstRoot(r->file.trimmed(), m_root);
+    if (ExtractFileExt(file).compare(QLatin1String(".xForm"), Qt::CaseInsensitive) == 0)
+        file = ChangeFileExt(file, QStringLiteral(".prg"));
+    line = r->line;
+    return true;
+}
+
+bool TMessageListModel::ActivateRow(int row)
+{
+    QString file;
+    int line = 0;
+    if (!JumpTarget(row, file, line))
+        return false;
+    if (m_navigator)
+        m_navigator->OpenMessageFile(file, line);
+    return true;
+}
+
+} // namespace vorn

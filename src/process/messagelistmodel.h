@@ -1,0 +1,121 @@
+#pragma once
+// The message list of the build output: every row of the current build (the
+// unfiltered store), the rows that pass the error and warning filters (what
+// the model shows), the raw compiler log and the error and warning counters.
+// Engines feed it through the message sink; views show it.
+
+#include "process/compilermessages.h"
+
+#include <QAbstractItemModel>
+#include <QStringList>
+#include <vector>
+
+namespace vorn {
+
+// What the IDE and the build do with classified rows.
+class IMessagePostProcessor
+{
+public:
+    virtual ~IMessagePostProcessor() = default;
+    // The editor file whose unsaved text the build compiled from the temporary
+    // copy `file` (a resolved name); empty when `file` is no such copy.
+    virtual QString EditorFileOfTemporaryCopy(const QString &file) { return {}; }
+    // An error row naming an existing file. `firstError`: the first-error jump
+    // was armed (activate the editor at the line). `errorCount` includes this
+    // row, so the first error of a build sees 1. `line` is 0 when the row
+    // names no line.
+    virtual void ErrorRowAdded(const QString &file, int line, bool firstError, int errorCount) {}
+};
+
+// Opens a file at a line (double-click on a row).
+class IMessageNavigator
+{
+public:
+    virtual ~IMessageNavigator() = default;
+    virtual void OpenMessageFile(const QString &file, int line) = 0;
+};
+
+class TMessageListModel : public QAbstractItemModel, public ICompilerMessages
+{
+    Q_OBJECT
+public:
+    enum Column { colKind, colLine, colFile, colMessage, colFrom, ColumnCount };
+    enum Role { KindRole = Qt::UserRole + 1, LineRole, FileRole, TagRole, ToolFlagRole };
+
+    explicit TMessageListModel(QObject *parent = nullptr);
+
+    // QAbstractItemModel: a flat list of the rows that pass the filters.
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // IMessageSink and ICompilerMessages. Safe to call from a worker thread:
+    // the call runs in the model's thread and returns when it is done.
+    void AddMessageRow(const MessageRow &row) override;
+    void AddErrorText(const QString &text) override;
+    void AddWarningText(const QString &text) override;
+    void AddLogLine(const QString &text) override;
+    // Before a build: empties the log and both lists, counters to 0, arms the first-error jump.
+    void ClearMessages() override;
+    void AddClassifiedRow(const MessageRow &row) override;
+
+    // Filters; pressing a filter button rebuilds the list from every row.
+    bool ShowWarnings() const { return m_showWarnings; }
+    bool ShowErrors() const { return m_showErrors; }
+    void SetShowWarnings(bool show);
+    void SetShowErrors(bool show);
+
+    int ErrorCount() const { return m_errors; }
+    int WarningCount() const { return m_warnings; }
+    void SetErrorCount(int count);
+    void SetWarningCount(int count);
+
+    const std::vector<MessageRow> &AllRows() const { return m_all; }
+    const MessageRow *RowAt(int row) const; // a listed row; null out of range
+    const QStringList &LogLines() const { return m_log; }
+    QString LogText() const { return m_log.join(u'\n'); }
+
+    // Files of rows are resolved against this folder (the project's root).
+    void SetRootFolder(const QString &root) { m_root = root; }
+    QString RootFolder() const { return m_root; }
+    void SetPostProcessor(IMessagePostProcessor *processor) { m_postProcessor = processor; }
+    void SetNavigator(IMessageNavigator *navigator) { m_navigator = navigator; }
+
+    // Where a listed row leads: its file resolved against the root (a form
+    // file leads to its .prg) and its line. False for a row without a file.
+    bool JumpTarget(int row, QString &file, int &line) const;
+    // Double-click: opens the row's file at its line through the navigator.
+    bool ActivateRow(int row);
+
+Q_SIGNALS:
+    void countersChanged(int errors, int warnings);
+    void logLineAdded(const QString &text);
+    void logCleared();
+    // An error row added with AddMessageRow passed the filters: show the message page.
+    void errorRowListed();
+    // A row was listed (select it and scroll it into view).
+    void rowListed(int row);
+
+private:
+    bool passes(const MessageRow &row) const;
+    void store(const MessageRow &row, bool bringForward);
+    void rebuild();
+    template <typename F> bool runInOwnThread(F &&f);
+
+    std::vector<MessageRow> m_all;
+    std::vector<int> m_listed; // indexes into m_all
+    QStringList m_log;
+    int m_errors = 0;
+    int m_warnings = 0;
+    bool m_showWarnings = true;
+    bool m_showErrors = true;
+    bool m_jumpArmed = true;
+    QString m_root;
+    IMessagePostProcessor *m_postProcessor = nullptr;
+    IMessageNavigator *m_navigator = nullptr;
+};
+
+} // namespace vorn
