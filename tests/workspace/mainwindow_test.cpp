@@ -25,6 +25,7 @@ TEST(DialogPrompt, FiltersBecomeQtFilters)
 {
     EXPECT_EQ(DialogPrompt::ToQtFilter(QStringLiteral("Vorn Studio project files (*.Vorn)|*.Vorn|All files (*.*)| *.*")),
               QStringLiteral("Vorn Studio project files (*.Vorn);;All files (*.*)"));
+    EXPECT_EQ(DialogPrompt::ToQtFilter(QStringLiteral("PRG Sources  (*.prg, *.ch)|*.prg; *.ch")), QStringLiteral("PRG Sources (*.prg *.ch)"));
     EXPECT_EQ(DialogPrompt::ToQtFilter(QStringLiteral("Programas|*.exe;*.bat")), QStringLiteral("Programas (*.exe *.bat)"));
 }
 

@@ -58,11 +58,13 @@ QString DialogPrompt::ToQtFilter(const QString &filter)
     const QStringList parts = filter.split(u'|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
+        // Qt takes the patterns from the last parentheses: they are rebuilt
+        // from the pattern part, the caption's own list is dropped.
         QString desc = parts.at(i).trimmed();
-        const QString masks = parts.at(i + 1).trimmed().replace(u';', u' ');
-        if (!desc.contains(u'('))
-            desc += QStringLiteral(" (") + masks + u')';
-        out << desc;
+        if (desc.endsWith(u')') && desc.lastIndexOf(u'(') > 0)
+            desc = desc.left(desc.lastIndexOf(u'(')).trimmed();
+        const QString masks = parts.at(i + 1).split(u';', Qt::SkipEmptyParts).replaceInStrings(QStringLiteral(" "), QString()).join(u' ');
+        out << desc + QStringLiteral(" (") + masks + u')';
     }
     return out.join(QStringLiteral(";;"));
 }

@@ -1,0 +1,11 @@
+#include "workspace/preferences.h"
+
+namespace vorn {
+
+TVornPreferences &Preferences()
+{
+    static TVornPreferences preferences;
+    return preferences;
+}
+
+} // namespace vorn

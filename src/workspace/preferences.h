@@ -1,0 +1,43 @@
+#pragma once
+// The user's editor and environment preferences. The preferences dialog
+// edits them; they are read and written with the program settings.
+
+#include <QString>
+
+namespace vorn {
+
+struct TVornPreferences
+{
+    QString ProjectPath;
+    bool MinimizeOnRun = false;
+    bool CreateBackup = false;
+    int CreateMaxBackup = 0;
+    QString TextFont;             // "Courier New" when blank
+    int TextSize = 9;
+    bool LeftMargin = true;
+    bool RightMargin = true;
+    int RightMarginSize = 80;
+    bool ShowLineNumbers = true;
+    bool ZeroLineNumbers = false;
+    bool HighlightBraces = true;
+    int TabSize = 3;
+    int BlockSize = 3;
+    bool SmartHome = true;
+    bool SmartTab = false;
+    bool SmartEnd = false;
+    bool SaveCursorPos = true;
+    bool SaveBookmark = true;
+    bool TrimLines = false;
+    bool TabToSpaces = false;
+    bool FindFromBeginDoc = false;
+    bool ForceDOSOem = false;
+    QString DateFormat = QStringLiteral("dd/mm/yyyy");
+    QString TimeFormat = QStringLiteral("hh:nn:ss");
+
+    QString EditorFont() const { return TextFont.trimmed().isEmpty() ? QStringLiteral("Courier New") : TextFont; }
+};
+
+// The process-wide preferences.
+TVornPreferences &Preferences();
+
+} // namespace vorn

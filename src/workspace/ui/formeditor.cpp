@@ -1,0 +1,434 @@
+#include "workspace/ui/formeditor.h"
+
+#include "core/userprompt.h"
+#include "textutils/keywords.h"
+#include "textutils/ui/vornlexer.h"
+#include "workspace/preferences.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QSaveFile>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+enum Panel { pnTextPos = 0, pnTextPos2 = 1, pnInsert = 2, pnAlterado = 3 };
+
+int eolModeOf(LineEnd lineEnd)
+{
+    switch (lineEnd) {
+    case LineEnd::CrLf: return QsciScintilla::EolWindows;
+    case LineEnd::Lf: return QsciScintilla::EolUnix;
+    case LineEnd::Cr: return QsciScintilla::EolMac;
+    }
+    return QsciScintilla::EolWindows;
+}
+
+} // namespace
+
+TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
+{
+    m_texto = new QsciScintilla(this);
+    m_texto->setObjectName(QStringLiteral("Texto"));
+    m_texto->setUtf8(true);
+    m_lexer = new TVornLexer(m_texto);
+    LoadKeywordLists(m_lexer->Highlighter());
+    m_texto->setLexer(m_lexer);
+    m_texto->setAutoIndent(true);
+    m_texto->setTabIndents(true);
+    m_texto->setBackspaceUnindents(true);
+    m_texto->setMarginLineNumbers(0, true);
+    m_texto->setMarginWidth(0, QStringLiteral("000000"));
+    m_texto->setMarginWidth(1, 0);
+    m_texto->setScrollWidthTracking(true);
+    m_texto->setBraceMatching(QsciScintilla::NoBraceMatch); // drawn by refreshBraces
+
+    // Keys the program uses for its own commands are taken from the editor.
+    QsciScintilla *sci = m_texto;
+    for (char key : {'/', 'K', 'B', 'E', 'D', 'L', 'T', 'U'})
+        sci->SendScintilla(QsciScintilla::SCI_CLEARCMDKEY,
+                           static_cast<unsigned long>(key + (QsciScintilla::SCMOD_CTRL << 16)));
+    // Ctrl+Del deletes the word at the caret.
+    sci->SendScintilla(QsciScintilla::SCI_ASSIGNCMDKEY,
+                       static_cast<unsigned long>(QsciScintilla::SCK_DELETE + (QsciScintilla::SCMOD_CTRL << 16)),
+                       QsciScintilla::SCI_DELWORDRIGHT);
+
+    auto *statusRow = new QHBoxLayout;
+    statusRow->setContentsMargins(2, 0, 2, 0);
+    for (int i = 0; i < 4; ++i) {
+        m_status[i] = new QLabel(this);
+        m_status[i]->setFrameShape(QFrame::StyledPanel);
+        m_status[i]->setMinimumWidth(i == pnTextPos ? 140 : 90);
+        statusRow->addWidget(m_status[i], i == pnAlterado ? 0 : 0);
+    }
+    m_status[pnTextPos]->setObjectName(QStringLiteral("pnTextPos"));
+    m_status[pnTextPos2]->setObjectName(QStringLiteral("pnTextPos2"));
+    m_status[pnInsert]->setObjectName(QStringLiteral("pnInsert"));
+    m_status[pnAlterado]->setObjectName(QStringLiteral("pnAlterado"));
+    statusRow->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_texto, 1);
+    layout->addLayout(statusRow);
+
+    m_quickMenu = new QMenu(this);
+    m_quickButton = new QToolButton(m_texto->viewport());
+    m_quickButton->setObjectName(QStringLiteral("QuickBtn"));
+    m_quickButton->setToolTip(tr("Clique"));
+    m_quickButton->setText(QStringLiteral("…"));
+    m_quickButton->setAutoRaise(true);
+    m_quickButton->hide();
+    connect(m_quickButton, &QToolButton::clicked, this, [this] {
+        m_quickMenu->popup(m_quickButton->mapToGlobal(QPoint(-1, m_quickButton->height())));
+    });
+
+    connect(m_texto, &QsciScintilla::cursorPositionChanged, this, [this] {
+        refreshStatus();
+        refreshBraces();
+    });
+    connect(m_texto, &QsciScintilla::selectionChanged, this, [this] {
+        refreshSelectionButton();
+        refreshBraces();
+        Q_EMIT statusChanged();
+    });
+    connect(m_texto, &QsciScintilla::modificationChanged, this, [this] { refreshStatus(); });
+    connect(m_texto, &QsciScintilla::textChanged, this, [this] { refreshStatus(); });
+    m_texto->installEventFilter(this);
+    m_texto->viewport()->installEventFilter(this);
+
+    ApplyPreferences(Preferences());
+    SetOemMode(Preferences().ForceDOSOem);
+    refreshStatus();
+}
+
+TFormEditor::~TFormEditor() = default;
+
+void TFormEditor::ApplyPreferences(const TVornPreferences &p)
+{
+    QFont font(p.EditorFont());
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSize(p.TextSize > 0 ? p.TextSize : 9);
+    m_lexer->setFont(font, -1);
+    for (int style = 0; style < kSynTokenKindCount; ++style) {
+        QFont f = font;
+        f.setItalic(style == tkComment);
+        m_lexer->setFont(f, style);
+    }
+    m_texto->setMarginsFont(font);
+    m_texto->setTabWidth(p.TabSize > 0 ? p.TabSize : 3);
+    m_texto->setIndentationsUseTabs(!p.TabToSpaces);
+    m_texto->setMarginLineNumbers(0, p.ShowLineNumbers);
+    m_texto->setMarginWidth(0, p.LeftMargin ? QStringLiteral("000000") : QString());
+    m_texto->setEdgeMode(p.RightMargin ? QsciScintilla::EdgeLine : QsciScintilla::EdgeNone);
+    m_texto->setEdgeColumn(p.RightMarginSize);
+    m_highlightBraces = p.HighlightBraces;
+    m_texto->SendScintilla(QsciScintilla::SCI_STYLESETFORE, QsciScintilla::STYLE_BRACELIGHT, QColor(Qt::white));
+    m_texto->SendScintilla(QsciScintilla::SCI_STYLESETBACK, QsciScintilla::STYLE_BRACELIGHT, QColor(0x00, 0x80, 0x80));
+    refreshBraces();
+}
+
+QByteArray TFormEditor::encodedBytes(const QString &text, bool *ok) const
+{
+    const TextEncoding encoding = m_oemMode ? TextEncoding::Ibm850 : m_encoding;
+    QByteArray bytes = EncodeText(text, encoding, ok);
+    if (m_utf8Bom && encoding == TextEncoding::Utf8)
+        bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
+}
+
+bool TFormEditor::LoadFile(const QString &fileName, int pendingColumn, int pendingLine, QString *error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    QString text;
+    if (m_oemMode) {
+        text = OemToText(bytes);
+        m_encoding = TextEncoding::Ibm850;
+    } else {
+        const DecodedText decoded = DecodeTextBytes(bytes);
+        text = decoded.text;
+        m_encoding = decoded.encoding;
+        m_utf8Bom = decoded.utf8Bom;
+    }
+    m_lineEnd = DetectLineEnd(text, LineEnd::CrLf);
+    m_texto->setEolMode(static_cast<QsciScintilla::EolMode>(eolModeOf(m_lineEnd)));
+    const bool wasReadOnly = m_texto->isReadOnly();
+    m_texto->setReadOnly(false);
+    m_texto->setText(text);
+    m_texto->setReadOnly(wasReadOnly);
+    m_texto->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+    m_fileName = fileName;
+    if (pendingLine >= 1 && pendingLine <= m_texto->lines()) {
+        int column = pendingColumn;
+        if (column < 1) {
+            const QString line = m_texto->text(pendingLine - 1);
+            column = 1;
+            while (column - 1 < line.size() && (line.at(column - 1) == u' ' || line.at(column - 1) == u'\t'))
+                ++column;
+        }
+        GotoPosition(column, pendingLine);
+    }
+    m_texto->setModified(false);
+    refreshStatus();
+    return true;
+}
+
+void TFormEditor::SetText(const QString &text)
+{
+    m_texto->setText(text);
+    m_lineEnd = DetectLineEnd(text, m_lineEnd);
+}
+
+QString TFormEditor::Text() const { return m_texto->text(); }
+
+bool TFormEditor::SaveText(const QString &path)
+{
+    const QString target = path.isEmpty() ? m_fileName : path;
+    bool encodable = false;
+    const QByteArray bytes = encodedBytes(m_texto->text(), &encodable);
+    QString message;
+    if (!encodable) {
+        message = tr("O texto contém caracteres que a codificação do arquivo não comporta (%1); nada foi gravado.")
+                      .arg(m_oemMode ? QStringLiteral("IBM850") : QStringLiteral("Windows-1252"));
+    } else {
+        QSaveFile file(target);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            message = file.errorString();
+    }
+    if (!message.isEmpty()) {
+        UserPrompt().ShowError(tr("Ocorreu um erro durante a gravação dos dados deste arquivo no disco.") +
+                                   QStringLiteral("\r\n") + tr("A mensagem gerada foi:") + QStringLiteral("\r\n\r\n") +
+                                   message,
+                               tr("Erro salvando dados!"));
+        return false;
+    }
+    if (path.isEmpty()) {
+        m_texto->setModified(false);
+        refreshStatus();
+    }
+    return true;
+}
+
+bool TFormEditor::Modified() const { return m_texto->isModified(); }
+void TFormEditor::SetModified(bool modified) { m_texto->setModified(modified); }
+bool TFormEditor::ReadOnly() const { return m_texto->isReadOnly(); }
+
+void TFormEditor::SetReadOnly(bool readOnly)
+{
+    m_texto->setReadOnly(readOnly);
+    refreshStatus();
+}
+
+void TFormEditor::SetOemMode(bool on)
+{
+    if (on == m_oemMode)
+        return;
+    // The same bytes, read in the other code page.
+    const bool modified = m_texto->isModified();
+    if (!m_texto->text().isEmpty()) {
+        if (on) {
+            bool ok = false;
+            const QByteArray bytes = EncodeText(m_texto->text(), m_encoding, &ok);
+            if (ok)
+                m_texto->setText(OemToText(bytes));
+        } else {
+            const QByteArray bytes = TextToOem(m_texto->text());
+            const DecodedText decoded = DecodeTextBytes(bytes);
+            m_texto->setText(decoded.text);
+            m_encoding = decoded.encoding;
+        }
+    }
+    m_oemMode = on;
+    m_texto->setModified(modified);
+    refreshStatus();
+}
+
+int TFormEditor::CaretLine() const
+{
+    int line = 0, index = 0;
+    m_texto->getCursorPosition(&line, &index);
+    return line + 1;
+}
+
+int TFormEditor::CaretColumn() const
+{
+    int line = 0, index = 0;
+    m_texto->getCursorPosition(&line, &index);
+    return index + 1;
+}
+
+void TFormEditor::GotoPosition(int column, int line)
+{
+    const int l = std::clamp(line, 1, std::max(1, m_texto->lines())) - 1;
+    m_texto->setCursorPosition(l, std::max(column, 1) - 1);
+    m_texto->ensureLineVisible(l);
+}
+
+void TFormEditor::RunBlockCommand(const QString &command)
+{
+    int line = 0, index = 0;
+    m_texto->getCursorPosition(&line, &index);
+    if (command == QLatin1String("KB")) {
+        m_blockBeginLine = line;
+        m_blockBeginColumn = index;
+    } else if (command == QLatin1String("KK")) {
+        m_blockEndLine = line;
+        m_blockEndColumn = index;
+    } else if (command == QLatin1String("KE")) {
+        if (m_blockEndLine >= 0) // an unset mark moves nothing
+            m_texto->setCursorPosition(m_blockEndLine, m_blockEndColumn);
+    } else if (command == QLatin1String("KS")) {
+        if (m_blockBeginLine >= 0)
+            m_texto->setCursorPosition(m_blockBeginLine, m_blockBeginColumn);
+    }
+    m_blockPending = false;
+}
+
+QString TFormEditor::StatusText(int panel) const
+{
+    return (panel >= 0 && panel < 4) ? m_status[panel]->text() : QString();
+}
+
+void TFormEditor::refreshStatus()
+{
+    m_status[pnTextPos]->setText(tr("Lin: %1 de %2").arg(CaretLine()).arg(std::max(1, m_texto->lines())));
+    m_status[pnTextPos2]->setText(tr(" Col: %1").arg(CaretColumn()));
+    m_status[pnInsert]->setText(m_texto->overwriteMode() ? tr("Sobrescreve") : tr("Insere"));
+    if (m_texto->isModified())
+        m_status[pnAlterado]->setText(tr("Alterado"));
+    else if (m_texto->isReadOnly())
+        m_status[pnAlterado]->setText(tr("Apenas Leitura"));
+    else
+        m_status[pnAlterado]->clear();
+    m_status[pnAlterado]->setStyleSheet(!m_texto->isModified() && m_texto->isReadOnly()
+                                            ? QStringLiteral("background: #FF8000; font-size: 7pt;")
+                                            : QString());
+    Q_EMIT statusChanged();
+}
+
+void TFormEditor::SetQuickActions(const QList<QAction *> &actions)
+{
+    m_quickMenu->clear();
+    m_quickMenu->addActions(actions);
+    refreshSelectionButton();
+}
+
+bool TFormEditor::SelectionButtonVisible() const { return !m_quickButton->isHidden(); }
+
+void TFormEditor::refreshSelectionButton()
+{
+    // Shown beside the caret line while there is a selection and the menu
+    // has commands to offer.
+    if (!m_texto->hasSelectedText() || m_quickMenu->actions().isEmpty()) {
+        m_quickButton->hide();
+        return;
+    }
+    int line = 0, index = 0;
+    m_texto->getCursorPosition(&line, &index);
+    const long pos = m_texto->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
+    const int y = static_cast<int>(m_texto->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0, pos));
+    m_quickButton->move(0, std::max(0, y));
+    m_quickButton->show();
+}
+
+void TFormEditor::refreshBraces()
+{
+    QsciScintilla *sci = m_texto;
+    auto isBrace = [](char c) { return std::strchr("()[]{}<>", c) != nullptr && c != 0; };
+    long p = sci->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+    long q = sci->SendScintilla(QsciScintilla::SCI_BRACEMATCH, static_cast<unsigned long>(p), 0L);
+    if (q < 0 && CaretColumn() > 2 && p > 0) {
+        p = sci->SendScintilla(QsciScintilla::SCI_POSITIONBEFORE, static_cast<unsigned long>(p));
+        q = sci->SendScintilla(QsciScintilla::SCI_BRACEMATCH, static_cast<unsigned long>(p), 0L);
+    }
+    const char c = static_cast<char>(sci->SendScintilla(QsciScintilla::SCI_GETCHARAT, static_cast<unsigned long>(p)));
+    const int style = static_cast<int>(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(p)));
+    // Only a bracket that is a token of its own (not inside a string or a comment).
+    const bool ownToken = style != tkString && style != tkComment;
+    QPair<long, long> pair(-1, -1);
+    if (q >= 0 && !sci->hasSelectedText() && isBrace(c) && ownToken && m_highlightBraces)
+        pair = {p, q};
+    if (pair != m_braces) {
+        m_braces = pair;
+        sci->SendScintilla(QsciScintilla::SCI_BRACEHIGHLIGHT, pair.first, pair.second);
+    }
+}
+
+bool TFormEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == m_texto) {
+        if (handleKey(static_cast<QKeyEvent *>(event)))
+            return true;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        refreshSelectionButton();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TFormEditor::handleKey(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    const int key = e->key();
+    // A held Ctrl repeats its own key press: that must not end a pending chord.
+    if (key == Qt::Key_Control) {
+        if (!e->isAutoRepeat())
+            m_blockPending = false;
+        return false;
+    }
+    if (m_blockPending) {
+        m_blockPending = false;
+        if (mods == Qt::ControlModifier && (key == Qt::Key_B || key == Qt::Key_E || key == Qt::Key_K)) {
+            RunBlockCommand(key == Qt::Key_B ? QStringLiteral("KB")
+                                             : key == Qt::Key_E ? QStringLiteral("KE") : QStringLiteral("KK"));
+            return true;
+        }
+    }
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (mods & Qt::ControlModifier)) {
+        Q_EMIT switchTabRequested(!(mods & Qt::ShiftModifier) && key != Qt::Key_Backtab);
+        return true;
+    }
+    if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && m_texto->isReadOnly()) {
+        QApplication::beep();
+        return true;
+    }
+    if (key == Qt::Key_Slash && mods == Qt::ControlModifier) {
+        Q_EMIT commandRequested(QStringLiteral("actCommentSelectionAsPRG"));
+        return true;
+    }
+    if (key == Qt::Key_K && mods == Qt::ControlModifier) {
+        m_blockPending = true;
+        return true;
+    }
+    if (key == Qt::Key_Space && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        Q_EMIT commandRequested(QStringLiteral("actParameterHint"));
+        return true;
+    }
+    if (key == Qt::Key_F1 && mods == Qt::NoModifier) {
+        Q_EMIT commandRequested(QStringLiteral("actHelpSensitive"));
+        return true;
+    }
+    // Typed characters in a read-only editor only beep.
+    if (m_texto->isReadOnly() && !e->text().isEmpty() && e->text().at(0) >= u' ' && !(mods & Qt::ControlModifier)) {
+        QApplication::beep();
+        return true;
+    }
+    return false;
+}
+
+} // namespace vorn

@@ -1,0 +1,113 @@
+#pragma once
+// The code editor window a source tab hosts: the editor with the
+// highlighter, the status line, the keys the window handles itself, block
+// marks, the bracket highlight and the selection button.
+
+#include "core/text.h"
+
+#include <QWidget>
+
+class QLabel;
+class QMenu;
+class QToolButton;
+class QsciScintilla;
+
+namespace vorn {
+
+class TVornLexer;
+struct TVornPreferences;
+
+class TFormEditor : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFormEditor(QWidget *parent = nullptr);
+    ~TFormEditor() override;
+
+    QsciScintilla *Texto() const { return m_texto; }
+    TVornLexer *Lexer() const { return m_lexer; }
+
+    // Loads a file by the text rule (UTF-8, else Windows-1252; IBM850 in
+    // OEM mode), keeping its line-end style. A pending position (1-based
+    // column and line, -1 when none; a column below 1 means the line's first
+    // non-blank character) places the caret.
+    bool LoadFile(const QString &fileName, int pendingColumn = -1, int pendingLine = -1, QString *error = nullptr);
+    // Writes the text to `path`, or to the loaded file when empty (then the
+    // modified flag is cleared). All or nothing; text the file's encoding
+    // cannot hold is reported before anything is written.
+    bool SaveText(const QString &path = QString());
+    void SetText(const QString &text);
+    QString Text() const;
+    const QString &FileName() const { return m_fileName; }
+    void SetFileName(const QString &name) { m_fileName = name; }
+
+    bool Modified() const;
+    void SetModified(bool modified);
+    bool ReadOnly() const;
+    void SetReadOnly(bool readOnly);
+    // OEM mode shows and writes the text in the DOS code page (IBM850).
+    bool OemMode() const { return m_oemMode; }
+    void SetOemMode(bool on);
+    TextEncoding Encoding() const { return m_encoding; }
+    LineEnd LineEndStyle() const { return m_lineEnd; }
+
+    void ApplyPreferences(const TVornPreferences &preferences);
+    // 1-based caret position.
+    int CaretLine() const;
+    int CaretColumn() const;
+    void GotoPosition(int column, int line);
+
+    // Block marks (0-based column and line; -1 when unset) and the pending
+    // Ctrl+K chord.
+    int BlockBeginLine() const { return m_blockBeginLine; }
+    int BlockBeginColumn() const { return m_blockBeginColumn; }
+    int BlockEndLine() const { return m_blockEndLine; }
+    int BlockEndColumn() const { return m_blockEndColumn; }
+    bool BlockCommandPending() const { return m_blockPending; }
+    // Runs a block command: "KB" begin := caret, "KK" end := caret, "KE"
+    // caret to the end mark, "KS" caret to the begin mark.
+    void RunBlockCommand(const QString &command);
+
+    // The status panels, for the tab and for tests.
+    QString StatusText(int panel) const;
+    // The actions of the selection button's menu (those that exist).
+    void SetQuickActions(const QList<QAction *> &actions);
+    bool SelectionButtonVisible() const;
+    // The highlighted pair of bracket positions, or (-1, -1).
+    QPair<long, long> HighlightedBraces() const { return m_braces; }
+
+Q_SIGNALS:
+    // Caret, selection, mode or modification changed.
+    void statusChanged();
+    // Ctrl+Tab / Ctrl+Shift+Tab.
+    void switchTabRequested(bool forward);
+    // A command the window hands to the main window ("actCommentSelectionAsPRG", "actHelpSensitive", ...).
+    void commandRequested(const QString &action);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refreshStatus();
+    void refreshSelectionButton();
+    void refreshBraces();
+    bool handleKey(QKeyEvent *event);
+    QByteArray encodedBytes(const QString &text, bool *ok) const;
+
+    QsciScintilla *m_texto = nullptr;
+    TVornLexer *m_lexer = nullptr;
+    QLabel *m_status[4] = {};
+    QToolButton *m_quickButton = nullptr;
+    QMenu *m_quickMenu = nullptr;
+    QString m_fileName;
+    TextEncoding m_encoding = TextEncoding::Utf8;
+    bool m_utf8Bom = false;
+    LineEnd m_lineEnd = LineEnd::CrLf;
+    bool m_oemMode = false;
+    bool m_blockPending = false;
+    int m_blockBeginLine = -1, m_blockBeginColumn = -1, m_blockEndLine = -1, m_blockEndColumn = -1;
+    QPair<long, long> m_braces{-1, -1};
+    bool m_highlightBraces = true;
+};
+
+} // namespace vorn

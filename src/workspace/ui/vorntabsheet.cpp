@@ -1,0 +1,629 @@
+#include "workspace/ui/vorntabsheet.h"
+
+#include "core/paths.h"
+#include "core/userprompt.h"
+#include "project/projectlist.h"
+#include "workspace/backup.h"
+#include "workspace/filefilters.h"
+#include "workspace/preferences.h"
+#include "workspace/ui/formeditor.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTemporaryFile>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+bool isUrlName(const QString &name)
+{
+    const QString ext = ExtractFileExt(name).toLower();
+    return ext == QLatin1String(".html") || ext == QLatin1String(".htm") || name.contains(QStringLiteral("://"));
+}
+
+QIcon stateIcon(int index)
+{
+    QStyle *style = QApplication::style();
+    switch (index) {
+    case 2: return style->standardIcon(QStyle::SP_DriveNetIcon);
+    case 3: return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case 4: return style->standardIcon(QStyle::SP_MessageBoxWarning);
+    case 5: return style->standardIcon(QStyle::SP_FileDialogDetailedView);
+    case 7: return style->standardIcon(QStyle::SP_FileDialogInfoView);
+    default: return style->standardIcon(QStyle::SP_FileIcon);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+TVornTabSheet::TVornTabSheet(int uniqueId, QWidget *parent) : QWidget(parent), m_uniqueId(uniqueId)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+TVornTabSheet::~TVornTabSheet()
+{
+    if (m_editor)
+        disconnect(m_editor, nullptr, this, nullptr);
+}
+
+void TVornTabSheet::SetChanged(bool changed)
+{
+    m_changed = changed;
+    if (changed)
+        m_changedStru = true;
+    if (m_editor && !changed)
+        m_editor->SetModified(false);
+}
+
+bool TVornTabSheet::ReadOnly() const { return m_editor ? m_editor->ReadOnly() : true; }
+
+void TVornTabSheet::SetReadOnly(bool readOnly)
+{
+    m_wantReadOnly = readOnly;
+    if (m_editor && m_editor->ReadOnly() != readOnly) {
+        m_editor->SetReadOnly(readOnly);
+        Q_EMIT changed();
+    }
+}
+
+QString TVornTabSheet::DisplayName() const
+{
+    if (m_fileName.isEmpty())
+        return tr("Sem título ") + QString::number(m_untitled);
+    return ExtractFileName(m_fileName);
+}
+
+int TVornTabSheet::StateIcon() const
+{
+    if (m_editor && m_changed)
+        return 3;
+    switch (m_tabType) {
+    case ttPRG:
+    case ttSarp:
+        if (m_temporary)
+            return 7;
+        return ReadOnly() ? 4 : 1;
+    case ttDBF: return 5;
+    case ttUrl: return 2;
+    default: return 1;
+    }
+}
+
+QString TVornTabSheet::PositionText() const
+{
+    if (!m_editor)
+        return QString();
+    return QStringLiteral("%1,%2,%3,%4,%5")
+        .arg(m_uniqueId)
+        .arg(m_unitId)
+        .arg(m_editor->CaretColumn())
+        .arg(m_editor->CaretLine())
+        .arg(m_fileName);
+}
+
+QString TVornTabSheet::SelectedText() const { return m_editor ? m_editor->Texto()->selectedText() : QString(); }
+
+void TVornTabSheet::onEditorStatus()
+{
+    if (m_loading || !m_editor)
+        return;
+    const bool modified = m_editor->Modified();
+    if (modified != m_changed) {
+        m_changed = modified;
+        if (modified)
+            m_changedStru = true;
+    }
+    Q_EMIT changed();
+}
+
+bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
+{
+    const bool pending = m_pendingColumn != -1 && m_pendingLine != -1;
+    bool url = false;
+    if (m_tabType == ttUnknow) {
+        url = isUrlName(m_fileName);
+        const QString ext = ExtractFileExt(m_fileName).toLower();
+        if (url)
+            m_tabType = ttUrl;
+        else if (ext == QLatin1String(".dbf"))
+            m_tabType = ttDBF;
+        else if (ext == QLatin1String(".sarp"))
+            m_tabType = ttSarp;
+        else
+            m_tabType = ttPRG;
+    } else {
+        url = m_tabType == ttUrl;
+    }
+
+    bool fileReadOnly = false;
+    if (!url) {
+        if (!m_fileName.isEmpty() && !QFileInfo(m_fileName).isFile()) {
+            UserPrompt().ShowError(tr("O arquivo solicitado ") + m_fileName + tr(" não foi encontrado no sistema!"));
+            return false;
+        }
+        fileReadOnly = !m_fileName.isEmpty() && !QFileInfo(m_fileName).isWritable();
+    }
+
+    if (m_tabType != ttPRG && m_tabType != ttSarp) {
+        // The windows of these kinds arrive with their own parts of the program.
+        const QString what = m_tabType == ttForm ? tr("formulários") : m_tabType == ttUrl ? tr("páginas no navegador")
+                             : m_tabType == ttDBF ? tr("tabelas DBF") : tr("comparações");
+        UserPrompt().ShowInfo(tr("Esta versão da Vorn Studio ainda não abre %1: \"%2\" não foi aberto.")
+                                  .arg(what, m_fileName));
+        return false;
+    }
+
+    m_editor = new TFormEditor(this);
+    layout()->addWidget(m_editor);
+    if (projects && !m_fileName.isEmpty()) {
+        const TProjectList::UnitRef ref = projects->FindByFileName(m_fileName);
+        if (ref.project)
+            m_unitId = ref.project->UnitAt(ref.index)->UniqueID();
+    }
+    if (m_fileName.isEmpty()) {
+        m_untitled = untitledNumber;
+    } else {
+        QString error;
+        if (!m_editor->LoadFile(m_fileName, pending ? m_pendingColumn : -1, pending ? m_pendingLine : -1, &error)) {
+            UserPrompt().ShowError(error);
+            delete m_editor;
+            m_editor = nullptr;
+            return false;
+        }
+    }
+    connect(m_editor, &TFormEditor::statusChanged, this, &TVornTabSheet::onEditorStatus);
+    m_changedStru = false;
+    m_loading = false;
+    if (fileReadOnly || m_wantReadOnly)
+        m_editor->SetReadOnly(true);
+    m_pendingColumn = m_pendingLine = -1;
+    return true;
+}
+
+bool TVornTabSheet::Save()
+{
+    if (m_fileName.isEmpty() || m_temporary)
+        return SaveAs(); // a listing is never written over the file it shows
+    if (!m_editor) {
+        UserPrompt().ShowError(tr("Arquivo não pode ser salvo: interface não reconhecida!"));
+        return false;
+    }
+    const TVornPreferences &p = Preferences();
+    if (p.CreateBackup && p.CreateMaxBackup > 0 && m_changed && QFileInfo::exists(m_fileName))
+        MakeBackup(m_fileName, p.CreateMaxBackup - 1); // a failed backup does not stop the save
+    if (!m_editor->SaveText())
+        return false;
+    m_editor->SetFileName(m_fileName);
+    m_changed = false;
+    Q_EMIT changed();
+    Q_EMIT saved(m_fileName);
+    return true;
+}
+
+bool TVornTabSheet::SaveAs()
+{
+    FileNameRequest request;
+    request.save = true;
+    request.filter = FullFileFilter();
+    request.fileName = m_temporary ? QString() : m_fileName;
+    request.folder = workingFolder ? workingFolder() : QString();
+    const std::optional<QString> chosen = UserPrompt().AskFileName(request);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    if (m_temporary && SamePath(*chosen, m_fileName)) {
+        UserPrompt().ShowError(tr("Esta listagem não pode ser gravada sobre o arquivo que ela exibe: ") + m_fileName);
+        return false;
+    }
+    const QString oldName = m_fileName;
+    const bool oldTemporary = m_temporary;
+    m_fileName = *chosen;
+    m_temporary = false;
+    if (m_editor)
+        m_editor->SetFileName(m_fileName);
+    const bool readOnlyBefore = ReadOnly();
+    if (m_editor)
+        m_editor->SetReadOnly(false);
+    const bool ok = Save();
+    if (!ok) {
+        // A failed save under a new name keeps the old one.
+        m_fileName = oldName;
+        m_temporary = oldTemporary;
+        if (m_editor) {
+            m_editor->SetFileName(oldName);
+            m_editor->SetReadOnly(readOnlyBefore);
+        }
+        Q_EMIT changed();
+    }
+    return ok;
+}
+
+bool TVornTabSheet::SaveCopyTo(const QString &path)
+{
+    return m_editor && m_editor->SaveText(path);
+}
+
+bool TVornTabSheet::ConfirmSave()
+{
+    if (!m_changed || m_temporary)
+        return true;
+    const QString caption = m_fileName.isEmpty() ? DisplayName() : ExtractFileName(m_fileName);
+    const PromptResult answer =
+        UserPrompt().Message(tr("O arquivo \"%1\" foi alterado. Deseja salvar as alterações efetuadas neste arquivo?")
+                                 .arg(caption),
+                             tr("Salvar?"), PromptIcon::Information, PromptButtons::YesNoCancel, PromptResult::Yes);
+    if (answer == PromptResult::Cancel || answer == PromptResult::None)
+        return false;
+    if (answer == PromptResult::No)
+        return true;
+    return Save();
+}
+
+bool TVornTabSheet::Reload()
+{
+    if (!m_editor || m_fileName.isEmpty() || !ConfirmSave())
+        return false;
+    QsciScintilla *sci = m_editor->Texto();
+    const int top = sci->firstVisibleLine();
+    const int left = static_cast<int>(sci->SendScintilla(QsciScintilla::SCI_GETXOFFSET));
+    const int line = m_editor->CaretLine();
+    const int column = m_editor->CaretColumn();
+    m_loading = true;
+    const bool readOnly = m_editor->ReadOnly();
+    QString error;
+    const bool ok = m_editor->LoadFile(m_fileName, column, line, &error);
+    m_editor->SetReadOnly(readOnly);
+    m_loading = false;
+    if (!ok) {
+        UserPrompt().ShowError(error);
+        return false;
+    }
+    sci->setFirstVisibleLine(top);
+    sci->SendScintilla(QsciScintilla::SCI_SETXOFFSET, left);
+    m_changed = false;
+    m_changedStru = true;
+    Q_EMIT changed();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+TEditorPages::TEditorPages(QTabWidget *pages, TProjectList *projects, QObject *parent)
+    : QObject(parent), m_pages(pages), m_projects(projects)
+{
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] {
+        UpdateTitle();
+        Q_EMIT activeTabChanged();
+    });
+    connect(m_pages, &QTabWidget::tabCloseRequested, this, [this](int index) {
+        m_pages->setCurrentIndex(index);
+        CloseTab(index, true);
+    });
+}
+
+int TEditorPages::Count() const { return m_pages->count(); }
+
+TVornTabSheet *TEditorPages::GetTab(int index) const
+{
+    if (index == -1)
+        index = m_pages->currentIndex();
+    if (index < 0 || index >= m_pages->count())
+        return nullptr;
+    return qobject_cast<TVornTabSheet *>(m_pages->widget(index));
+}
+
+int TEditorPages::FindTabByFileName(const QString &path) const
+{
+    // Names that differ only in case are two files on this file system.
+    for (int i = 0; i < Count(); ++i)
+        if (TVornTabSheet *tab = GetTab(i); tab && !tab->FileName().isEmpty() && SamePath(tab->FileName(), path))
+            return i;
+    return -1;
+}
+
+int TEditorPages::FindTabByUniqueID(int id) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (GetTab(i)->UniqueID() == id)
+            return i;
+    return -1;
+}
+
+int TEditorPages::newUniqueID()
+{
+    // A counter: never 0, never handed out twice in a run.
+    return ++m_lastUniqueId;
+}
+
+int TEditorPages::NextUntitledNumber() const
+{
+    for (int n = 1; n <= 100; ++n) {
+        bool used = false;
+        for (int i = 0; i < Count() && !used; ++i)
+            used = GetTab(i)->FileName().isEmpty() && GetTab(i)->Untitled() == n;
+        if (!used)
+            return n;
+    }
+    return 101;
+}
+
+void TEditorPages::SetPendingPosition(int column, int line)
+{
+    m_pendingColumn = column;
+    m_pendingLine = line;
+}
+
+QString TEditorPages::makeListing(const QString &fileName, const QString &ext)
+{
+    const bool object = ext == QLatin1String("obj");
+    const QString tool = QStandardPaths::findExecutable(object ? QStringLiteral("objdump") : QStringLiteral("ar"));
+    if (tool.isEmpty()) {
+        UserPrompt().ShowError(tr("Não é possível exibir o conteúdo do arquivo .%1! Erro nas configurações da Vorn "
+                                  "impedem sua correta exibição!")
+                                   .arg(ext.toUpper()));
+        return QString();
+    }
+    QTemporaryFile listing(QDir::tempPath() + QStringLiteral("/vorn-listing-XXXXXX.txt"));
+    listing.setAutoRemove(false);
+    if (!listing.open()) {
+        UserPrompt().ShowError(tr("Um erro na leitura do arquivo torna impossível exibir corretamente a informações "
+                                  "solicitadas."));
+        return QString();
+    }
+    listing.close();
+    QProcess process;
+    process.setStandardOutputFile(listing.fileName());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    const QStringList args = object ? QStringList{QStringLiteral("-x"), QStringLiteral("-d"), fileName}
+                                    : QStringList{QStringLiteral("tv"), fileName};
+    process.start(tool, args);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        process.kill();
+        QFile::remove(listing.fileName());
+        UserPrompt().ShowError(tr("Um erro na leitura do arquivo torna impossível exibir corretamente a informações "
+                                  "solicitadas."));
+        return QString();
+    }
+    return listing.fileName();
+}
+
+TVornTabSheet *TEditorPages::OpenFile(const QString &nameIn, TVornTabType kind, bool activate)
+{
+    QString name = nameIn;
+    if (name.size() > 1 && name.at(1) == u':')
+        name.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    const QString ext = ExtractFileExt(name).mid(1).toLower();
+    if (ext == QLatin1String("vorn")) {
+        Q_EMIT projectFileRequested(name);
+        return nullptr;
+    }
+    QString listing;
+    bool temporary = false;
+    if ((ext == QLatin1String("obj") || ext == QLatin1String("lib")) && QFileInfo::exists(name)) {
+        const int open = FindTabByFileName(name);
+        if (open < 0) {
+            listing = makeListing(name, ext);
+            if (listing.isEmpty()) {
+                SetPendingPosition(-1, -1);
+                return nullptr;
+            }
+            temporary = true;
+            m_nextReadOnly = true;
+            kind = ttPRG;
+        }
+    }
+
+    const int open = FindTabByFileName(name);
+    if (open >= 0) {
+        TVornTabSheet *tab = GetTab(open);
+        if (m_pendingLine != -1 && m_pendingColumn != -1) {
+            m_pages->setCurrentIndex(open);
+            if (tab->Editor())
+                tab->Editor()->GotoPosition(m_pendingColumn, m_pendingLine);
+        } else if (!m_bulk) {
+            m_pages->setCurrentIndex(open);
+        }
+        SetPendingPosition(-1, -1);
+        return tab;
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto *tab = new TVornTabSheet(newUniqueID());
+    tab->SetFileName(listing.isEmpty() ? name : listing);
+    tab->SetReadOnly(m_nextReadOnly);
+    tab->SetTemporary(temporary);
+    tab->SetTabType(kind);
+    tab->SetPendingPosition(m_pendingColumn, m_pendingLine);
+    tab->workingFolder = [] { return QDir::currentPath(); };
+    m_nextReadOnly = false;
+    const bool ok = tab->Load(m_projects, NextUntitledNumber());
+    QApplication::restoreOverrideCursor();
+    if (!listing.isEmpty())
+        QFile::remove(listing);
+    SetPendingPosition(-1, -1);
+    if (!ok) {
+        delete tab;
+        return nullptr;
+    }
+    if (!listing.isEmpty())
+        tab->SetFileName(name);
+    connect(tab, &TVornTabSheet::changed, this, [this, tab] {
+        refreshTab(tab);
+        UpdateTitle();
+    });
+    connect(tab, &TVornTabSheet::saved, this, &TEditorPages::recentFileUsed);
+    const int index = m_pages->addTab(tab, stateIcon(tab->StateIcon()), tab->DisplayName());
+    m_pages->setTabToolTip(index, tab->FileName());
+    if (tab->Editor())
+        connect(tab->Editor(), &TFormEditor::switchTabRequested, this, [this](bool forward) {
+            if (Count() == 0)
+                return;
+            m_pages->setCurrentIndex((m_pages->currentIndex() + (forward ? 1 : Count() - 1)) % Count());
+            if (TVornTabSheet *t = GetTab(-1); t && t->Editor())
+                t->Editor()->Texto()->setFocus();
+        });
+    if (tab->TabType() != ttUrl && !tab->FileName().isEmpty())
+        Q_EMIT recentFileUsed(tab->FileName());
+    m_pages->setCurrentIndex(index);
+    if (activate && tab->Editor())
+        tab->Editor()->Texto()->setFocus();
+    UpdateTitle();
+    return tab;
+}
+
+void TEditorPages::refreshTab(TVornTabSheet *tab)
+{
+    const int index = m_pages->indexOf(tab);
+    if (index < 0)
+        return;
+    m_pages->setTabText(index, tab->DisplayName());
+    m_pages->setTabIcon(index, stateIcon(tab->StateIcon()));
+    m_pages->setTabToolTip(index, tab->FileName());
+}
+
+void TEditorPages::activateNeighbourOf(int index)
+{
+    if (index != m_pages->currentIndex() || Count() < 2)
+        return;
+    m_pages->setCurrentIndex(index == Count() - 1 ? index - 1 : index + 1);
+}
+
+bool TEditorPages::CloseTab(int index, bool refresh)
+{
+    TVornTabSheet *tab = GetTab(index);
+    if (index < 0 || !tab)
+        return true;
+    if (!tab->ConfirmSave()) {
+        m_pages->setCurrentIndex(index);
+        return false;
+    }
+    activateNeighbourOf(index);
+    m_pages->removeTab(m_pages->indexOf(tab));
+    delete tab;
+    if (refresh)
+        UpdateTitle();
+    return true;
+}
+
+bool TEditorPages::CloseActive()
+{
+    const int index = m_pages->currentIndex();
+    return index < 0 || CloseTab(index, true);
+}
+
+bool TEditorPages::CloseAll()
+{
+    m_bulk = true;
+    std::vector<TVornTabSheet *> answered;
+    for (int i = 0; i < Count(); ++i) {
+        TVornTabSheet *tab = GetTab(i);
+        if (!tab->Changed())
+            continue;
+        m_pages->setCurrentIndex(i);
+        if (!tab->ConfirmSave()) {
+            m_bulk = false;
+            for (int k = 0; k < Count(); ++k)
+                refreshTab(GetTab(k));
+            return false;
+        }
+        answered.push_back(tab);
+    }
+    for (TVornTabSheet *tab : answered)
+        tab->SetChanged(false);
+    bool ok = true;
+    while (Count() > 0 && ok)
+        ok = CloseTab(0, false);
+    m_bulk = false;
+    UpdateTitle();
+    return ok;
+}
+
+bool TEditorPages::CloseAllOthers()
+{
+    TVornTabSheet *keep = GetTab(-1);
+    if (!keep)
+        return true;
+    for (;;) {
+        int victim = -1;
+        for (int i = 0; i < Count() && victim < 0; ++i)
+            if (GetTab(i) != keep)
+                victim = i;
+        if (victim < 0)
+            break;
+        if (!CloseTab(victim, false)) {
+            UpdateTitle();
+            return false;
+        }
+        m_pages->setCurrentWidget(keep);
+    }
+    UpdateTitle();
+    return true;
+}
+
+bool TEditorPages::CloseQuery()
+{
+    // Modified flags are cleared only once every answer allows the close.
+    std::vector<TVornTabSheet *> answered;
+    for (int i = 0; i < Count(); ++i) {
+        TVornTabSheet *tab = GetTab(i);
+        if (!tab->Changed())
+            continue;
+        m_pages->setCurrentIndex(i);
+        if (!tab->ConfirmSave()) {
+            for (int k = 0; k < Count(); ++k)
+                refreshTab(GetTab(k));
+            return false;
+        }
+        answered.push_back(tab);
+    }
+    for (TVornTabSheet *tab : answered)
+        tab->SetChanged(false);
+    return true;
+}
+
+bool TEditorPages::SaveAll()
+{
+    bool ok = true;
+    m_bulk = true;
+    for (int i = 0; i < Count(); ++i)
+        if (TVornTabSheet *tab = GetTab(i); tab->Changed() && !tab->ReadOnly())
+            ok = tab->Save() && ok;
+    m_bulk = false;
+    return ok;
+}
+
+QString TEditorPages::Title() const
+{
+    const TVornTabSheet *tab = GetTab(-1);
+    if (!tab)
+        return ProgramTitle();
+    const QString state = tab->Changed() ? tr(" (Alterado)]") : tab->ReadOnly() ? tr(" (Leitura)]") : QStringLiteral("]");
+    const QString name = tab->FileName().isEmpty() ? tab->DisplayName() : tab->FileName();
+    return ProgramTitle() + QStringLiteral(" -  [") + name + state;
+}
+
+void TEditorPages::UpdateTitle() { Q_EMIT titleChanged(Title()); }
+
+std::vector<UnsavedDocument> TEditorPages::ModifiedDocuments() const
+{
+    std::vector<UnsavedDocument> out;
+    for (int i = 0; i < Count(); ++i) {
+        const TVornTabSheet *tab = GetTab(i);
+        if (tab->Editor() && tab->Changed() && !tab->FileName().isEmpty() && !tab->Temporary())
+            out.push_back({tab->FileName(), tab->Editor()->Text()});
+    }
+    return out;
+}
+
+} // namespace vorn

@@ -1,0 +1,155 @@
+#pragma once
+// Editor tabs: every document the user works on lives in one tab, which
+// decides the window it hosts, keeps the document's identity and its
+// modified and read-only states, asks before changes are lost, saves and
+// reloads. TEditorPages is the page control's side: opening, finding and
+// closing tabs, and the window title.
+
+#include "workspace/unsaveddocuments.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QTabWidget;
+
+namespace vorn {
+
+class TFormEditor;
+class TProjectList;
+
+enum TVornTabType : unsigned char { ttUnknow = 0, ttPRG, ttDBF, ttDiff, ttDiffPath, ttForm, ttUrl, ttSarp };
+
+class TVornTabSheet : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TVornTabSheet(int uniqueId, QWidget *parent = nullptr);
+    ~TVornTabSheet() override;
+
+    bool Changed() const { return m_changed; }
+    void SetChanged(bool changed);
+    bool ChangedStru() const { return m_changedStru; }
+    void SetChangedStru(bool v) { m_changedStru = v; }
+    bool ReadOnly() const;
+    void SetReadOnly(bool readOnly);
+    bool Temporary() const { return m_temporary; }
+    void SetTemporary(bool v) { m_temporary = v; }
+    bool CanSave() const { return HasEdit(); }
+    bool HasEdit() const { return m_editor != nullptr; }
+    QString DisplayName() const;
+    const QString &FileName() const { return m_fileName; }
+    void SetFileName(const QString &name) { m_fileName = name; }
+    bool Loading() const { return m_loading; }
+    TVornTabType TabType() const { return m_tabType; }
+    void SetTabType(TVornTabType type) { m_tabType = type; }
+    int Image() const { return m_tabType == ttUrl ? 2 : 1; }
+    int UniqueID() const { return m_uniqueId; }
+    int UnitID() const { return m_unitId; }
+    void SetUnitID(int id) { m_unitId = id; }
+    int Untitled() const { return m_untitled; }
+    void SetUntitled(int n) { m_untitled = n; }
+    void SetPendingPosition(int column, int line)
+    {
+        m_pendingColumn = column;
+        m_pendingLine = line;
+    }
+    TFormEditor *Editor() const { return m_editor; }
+
+    // Creates the hosted window and loads the file into it.
+    bool Load(const TProjectList *projects, int untitledNumber);
+    bool Save();
+    bool SaveAs();
+    bool SaveCopyTo(const QString &path);
+    // False means cancel.
+    bool ConfirmSave();
+    // Reloads the file, keeping caret and scroll position; asks first
+    // when there are unsaved changes (cancel keeps them).
+    bool Reload();
+    int StateIcon() const;
+    QString PositionText() const;
+    QString SelectedText() const;
+
+    // Called by the pages before a save to make a backup (see Save).
+    std::function<void(const QString &)> beforeSave;
+    // The folder the save dialog starts in.
+    std::function<QString()> workingFolder;
+
+Q_SIGNALS:
+    void changed();
+    void saved(const QString &fileName);
+
+private:
+    void onEditorStatus();
+
+    QString m_fileName;
+    TVornTabType m_tabType = ttUnknow;
+    int m_uniqueId;
+    int m_unitId = 0;
+    int m_untitled = 0;
+    int m_pendingColumn = -1;
+    int m_pendingLine = -1;
+    bool m_changed = false;
+    bool m_changedStru = true;
+    bool m_temporary = false;
+    bool m_loading = true;
+    bool m_wantReadOnly = false;
+    TFormEditor *m_editor = nullptr;
+};
+
+class TEditorPages : public QObject, public IUnsavedDocuments
+{
+    Q_OBJECT
+public:
+    TEditorPages(QTabWidget *pages, TProjectList *projects, QObject *parent = nullptr);
+
+    QTabWidget *PageControl() const { return m_pages; }
+    int Count() const;
+    // -1 is the active page; out of range gives none.
+    TVornTabSheet *GetTab(int index) const;
+    int FindTabByFileName(const QString &path) const;
+    int FindTabByUniqueID(int id) const;
+    // The one way to open a document: a file, an address or a new document
+    // (empty name). Project files go to the project list.
+    TVornTabSheet *OpenFile(const QString &name, TVornTabType kind = ttUnknow, bool activate = true);
+    bool CloseTab(int index, bool refresh = true);
+    bool CloseActive();
+    bool CloseAll();
+    bool CloseAllOthers();
+    // Before the program closes: asks about every modified tab.
+    bool CloseQuery();
+    bool SaveAll();
+    // Where the next open puts the caret (1-based; -1 none).
+    void SetPendingPosition(int column, int line);
+    void SetNextReadOnly(bool on) { m_nextReadOnly = on; }
+    int NextUntitledNumber() const;
+    QString Title() const;
+    void UpdateTitle();
+
+    std::vector<UnsavedDocument> ModifiedDocuments() const override;
+
+    // Program title without a document.
+    static QString ProgramTitle() { return QStringLiteral("Vorn Studio v0.70"); }
+
+Q_SIGNALS:
+    void titleChanged(const QString &title);
+    void projectFileRequested(const QString &fileName);
+    void recentFileUsed(const QString &fileName);
+    void activeTabChanged();
+
+private:
+    int newUniqueID();
+    void refreshTab(TVornTabSheet *tab);
+    void activateNeighbourOf(int index);
+    // Object and library listings.
+    QString makeListing(const QString &fileName, const QString &ext);
+
+    QTabWidget *m_pages;
+    TProjectList *m_projects;
+    int m_lastUniqueId = 0;
+    int m_pendingColumn = -1;
+    int m_pendingLine = -1;
+    bool m_nextReadOnly = false;
+    bool m_bulk = false;
+};
+
+} // namespace vorn
