@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cstring>
 
 namespace vorn {
 
@@ -140,7 +141,9 @@ void TFormEditor::ApplyPreferences(const TVornPreferences &p)
 
 QByteArray TFormEditor::encodedBytes(const QString &text, bool *ok) const
 {
-    const TextEncoding encoding = m_oemMode ? TextEncoding::Ibm850 : m_encoding;
+    // A Windows-1252 file whose text no longer fits becomes UTF-8; the DOS
+    // code page has no such way out, so what it cannot hold is refused.
+    const TextEncoding encoding = m_oemMode ? TextEncoding::Ibm850 : EncodingForWriting(text, m_encoding);
     QByteArray bytes = EncodeText(text, encoding, ok);
     if (m_utf8Bom && encoding == TextEncoding::Utf8)
         bytes.prepend("\xEF\xBB\xBF");
@@ -204,8 +207,9 @@ bool TFormEditor::SaveText(const QString &path)
     const QByteArray bytes = encodedBytes(m_texto->text(), &encodable);
     QString message;
     if (!encodable) {
+        // Reported before anything is written.
         message = tr("O texto contém caracteres que a codificação do arquivo não comporta (%1); nada foi gravado.")
-                      .arg(m_oemMode ? QStringLiteral("IBM850") : QStringLiteral("Windows-1252"));
+                      .arg(QStringLiteral("IBM850"));
     } else {
         QSaveFile file(target);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -219,6 +223,8 @@ bool TFormEditor::SaveText(const QString &path)
         return false;
     }
     if (path.isEmpty()) {
+        if (!m_oemMode)
+            m_encoding = EncodingForWriting(m_texto->text(), m_encoding);
         m_texto->setModified(false);
         refreshStatus();
     }
@@ -347,22 +353,54 @@ void TFormEditor::refreshSelectionButton()
     m_quickButton->show();
 }
 
+namespace {
+
+// The partner of the bracket at `pos`, or -1. Brackets inside strings and
+// comments take no part; the highlighter gives "(" and ")" different token
+// kinds, so the editor's own same-style matching cannot be used.
+long matchBrace(QsciScintilla *sci, long pos)
+{
+    static const char pairs[] = "()[]{}<>";
+    const char c = static_cast<char>(sci->SendScintilla(QsciScintilla::SCI_GETCHARAT, static_cast<unsigned long>(pos)));
+    const char *at = c ? std::strchr(pairs, c) : nullptr;
+    if (!at)
+        return -1;
+    const int index = static_cast<int>(at - pairs);
+    const bool forward = index % 2 == 0;
+    const char partner = pairs[forward ? index + 1 : index - 1];
+    auto inert = [sci](long p) {
+        const int style = static_cast<int>(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(p)));
+        return style == tkString || style == tkComment;
+    };
+    if (inert(pos))
+        return -1;
+    const long length = sci->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    int depth = 0;
+    const long limit = 200000; // a far partner is not worth the scan
+    for (long p = pos, steps = 0; p >= 0 && p < length && steps < limit; p += forward ? 1 : -1, ++steps) {
+        const char ch = static_cast<char>(sci->SendScintilla(QsciScintilla::SCI_GETCHARAT, static_cast<unsigned long>(p)));
+        if ((ch != c && ch != partner) || inert(p))
+            continue;
+        depth += ch == c ? 1 : -1;
+        if (depth == 0)
+            return p;
+    }
+    return -1;
+}
+
+} // namespace
+
 void TFormEditor::refreshBraces()
 {
     QsciScintilla *sci = m_texto;
-    auto isBrace = [](char c) { return std::strchr("()[]{}<>", c) != nullptr && c != 0; };
     long p = sci->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
-    long q = sci->SendScintilla(QsciScintilla::SCI_BRACEMATCH, static_cast<unsigned long>(p), 0L);
+    long q = matchBrace(sci, p);
     if (q < 0 && CaretColumn() > 2 && p > 0) {
         p = sci->SendScintilla(QsciScintilla::SCI_POSITIONBEFORE, static_cast<unsigned long>(p));
-        q = sci->SendScintilla(QsciScintilla::SCI_BRACEMATCH, static_cast<unsigned long>(p), 0L);
+        q = matchBrace(sci, p);
     }
-    const char c = static_cast<char>(sci->SendScintilla(QsciScintilla::SCI_GETCHARAT, static_cast<unsigned long>(p)));
-    const int style = static_cast<int>(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(p)));
-    // Only a bracket that is a token of its own (not inside a string or a comment).
-    const bool ownToken = style != tkString && style != tkComment;
     QPair<long, long> pair(-1, -1);
-    if (q >= 0 && !sci->hasSelectedText() && isBrace(c) && ownToken && m_highlightBraces)
+    if (q >= 0 && !sci->hasSelectedText() && m_highlightBraces)
         pair = {p, q};
     if (pair != m_braces) {
         m_braces = pair;

@@ -1,0 +1,53 @@
+#include "workspace/backup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+void write(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+} // namespace
+
+TEST(Backups, RotationKeepsTheNewestCopies)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("main.prg"));
+    // Saved four times with at most three copies (limit 2): the three newest remain.
+    for (int i = 1; i <= 4; ++i) {
+        write(file, QByteArray::number(i));
+        ASSERT_TRUE(MakeBackup(file, 2));
+    }
+    const QStringList backups = BackupsOf(file);
+    ASSERT_EQ(backups.size(), 3);
+    EXPECT_TRUE(backups[0].endsWith(QStringLiteral("/__history/main.prg.~2~")));
+    EXPECT_TRUE(backups[2].endsWith(QStringLiteral("/__history/main.prg.~4~")));
+    QFile newest(backups[2]);
+    ASSERT_TRUE(newest.open(QIODevice::ReadOnly));
+    EXPECT_EQ(newest.readAll(), QByteArray("4"));
+}
+
+TEST(Backups, NumbersContinueAfterOddNamesAndFailuresKeepOldCopies)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.c"));
+    write(file, "x");
+    QDir().mkpath(dir.filePath(QStringLiteral("__history")));
+    write(dir.filePath(QStringLiteral("__history/a.c.~9x~")), "old");
+    write(dir.filePath(QStringLiteral("__history/a.c.~~")), "zero");
+    ASSERT_TRUE(MakeBackup(file, 5));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("__history/a.c.~10~"))));
+
+    // The file is gone: the copy fails, and nothing older is rotated away.
+    QFile::remove(file);
+    EXPECT_FALSE(MakeBackup(file, 0));
+    EXPECT_EQ(BackupsOf(file).size(), 3);
+}
