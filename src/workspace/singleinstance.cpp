@@ -1,0 +1,90 @@
+#include "workspace/singleinstance.h"
+
+#include <QDataStream>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <unistd.h>
+
+namespace vorn {
+
+namespace {
+// Parameters travel as one length-prefixed block of UTF-8 lines; the
+// answer is the single byte '1'.
+constexpr quint32 kMaxBlock = 1u << 20;
+}
+
+QString SingleInstanceSocketName()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return folder + QStringLiteral("/vornstudio-%1.socket").arg(getuid());
+}
+
+bool HandOverToRunningInstance(const QStringList &parameters, int timeoutMs, const QString &socketName)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketName);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    const QByteArray payload = parameters.join(u'\n').toUtf8();
+    QByteArray block;
+    QDataStream out(&block, QIODevice::WriteOnly);
+    out << static_cast<quint32>(payload.size());
+    block += payload;
+    socket.write(block);
+    QDeadlineTimer deadline(timeoutMs);
+    while (socket.bytesToWrite() > 0 && !deadline.hasExpired())
+        socket.waitForBytesWritten(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
+    while (socket.bytesAvailable() < 1 && !deadline.hasExpired())
+        if (!socket.waitForReadyRead(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1))))
+            break;
+    return socket.read(1) == "1";
+}
+
+TSingleInstanceServer::TSingleInstanceServer(QObject *parent) : QObject(parent), m_server(new QLocalServer(this))
+{
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+                if (socket->bytesAvailable() < 4)
+                    return;
+                QDataStream in(socket->peek(4));
+                quint32 size = 0;
+                in >> size;
+                if (size > kMaxBlock) {
+                    socket->abort();
+                    return;
+                }
+                if (socket->bytesAvailable() < 4 + static_cast<qint64>(size))
+                    return;
+                socket->read(4);
+                const QString text = QString::fromUtf8(socket->read(size));
+                socket->write("1");
+                socket->flush();
+                Q_EMIT handOver(text.isEmpty() ? QStringList() : text.split(u'\n'));
+            });
+        }
+    });
+}
+
+bool TSingleInstanceServer::Listen(const QString &socketName)
+{
+    if (m_server->listen(socketName))
+        return true;
+    if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
+        // Nobody answered on it (we were asked to start), so it is stale.
+        QLocalServer::removeServer(socketName);
+        return m_server->listen(socketName);
+    }
+    return false;
+}
+
+QString TSingleInstanceServer::ErrorString() const { return m_server->errorString(); }
+
+} // namespace vorn

@@ -1,0 +1,51 @@
+#include "workspace/singleinstance.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLocalServer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+TEST(SingleInstance, SecondStartHandsItsParametersOver)
+{
+    QTemporaryDir dir;
+    const QString socket = dir.filePath(QStringLiteral("ide.socket"));
+    TSingleInstanceServer server;
+    ASSERT_TRUE(server.Listen(socket)) << server.ErrorString().toStdString();
+    QStringList received;
+    QEventLoop loop;
+    QObject::connect(&server, &TSingleInstanceServer::handOver, [&](const QStringList &p) {
+        received = p;
+    });
+    QProcess second;
+    QObject::connect(&second, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    second.start(QStringLiteral(HANDOVER_CLIENT),
+                 {socket, QStringLiteral("/home/u/a b.prg"), QStringLiteral("/home/u/ação.Vorn")});
+    loop.exec();
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(received, QStringList({QStringLiteral("/home/u/a b.prg"), QStringLiteral("/home/u/ação.Vorn")}));
+}
+
+TEST(SingleInstance, NobodyListeningOrAHungInstanceMeansStartNormally)
+{
+    QTemporaryDir dir;
+    const QString socket = dir.filePath(QStringLiteral("ide.socket"));
+    EXPECT_FALSE(HandOverToRunningInstance({QStringLiteral("x")}, 500, socket));
+
+    // An instance that takes the connection but never answers is given up.
+    QLocalServer hung;
+    ASSERT_TRUE(hung.listen(socket));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(HandOverToRunningInstance({QStringLiteral("x")}, 500, socket));
+    hung.close();
+
+    // A socket file left behind by a crash does not stop the next start.
+    TSingleInstanceServer server;
+    EXPECT_TRUE(server.Listen(socket));
+}
