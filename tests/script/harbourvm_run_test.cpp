@@ -4,6 +4,7 @@
 #include "core/messagesink.h"
 #include "script/harbourvm.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -440,4 +441,43 @@ TEST_F(HarbourVMRun, HostErrorsPassThroughEvenWhenSilent)
         EXPECT_EQ(e.message(), "disco cheio");
     }
     EXPECT_EQ(vm.CallDepth(), 0);
+}
+
+TEST_F(HarbourVMRun, CompiledScriptFiles)
+{
+    auto fixture = [](const char *name) {
+        QFile f(QStringLiteral(VORN_FIXTURES_DIR "/script/") + QLatin1String(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        return f.readAll();
+    };
+
+    // The build's order of work: variables, entry point, run, result.
+    vm.Load(fixture("build.c"));
+    const struct
+    {
+        const char *output;
+        bool prepared;
+    } prepares[] = {{"out", true}, {"", false}};
+    for (const auto &p : prepares) {
+        vm.ClearMemvars();
+        vm.SetMemvarText("cOutput", p.output);
+        ASSERT_TRUE(vm.SetEntryPoint("Prepare"));
+        EXPECT_EQ(vm.Run().AsLogical(), p.prepared) << p.output;
+    }
+    EXPECT_EQ(sink.Rows().back().text, "Prep. ");
+    EXPECT_EQ(sink.Rows().back().line, 3);
+
+    vm.SetMemvarText("cFile", "main.c");
+    ASSERT_TRUE(vm.SetEntryPoint("Compile"));
+    EXPECT_EQ(vm.Run().AsText(), "gcc -c main.c");
+    EXPECT_EQ(vm.Memvar("cName")->AsText(), "gcc -c main.c");
+    EXPECT_EQ(vm.LastError(), "");
+
+    // A loop summing 1..10 into an array, a script function and $ on an array.
+    vm.Load(fixture("loop.c"));
+    ASSERT_TRUE(vm.SetEntryPoint("MAIN"));
+    EXPECT_EQ(vm.Run().AsText(), ".T.");
+    EXPECT_EQ(vm.Memvar("A")->AsText(), "{56,\"x\"}");
+    EXPECT_EQ(sink.Rows().back().text, "{56,\"x\"}");
+    EXPECT_EQ(sink.Rows().back().line, 7); // base line 2, offset 5
 }
