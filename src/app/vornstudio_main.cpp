@@ -1,12 +1,14 @@
-// The IDE.
+// The IDE: one instance per user; a second start hands its command line over.
+#include "core/datafolders.h"
+#include "textutils/keywords.h"
+#include "workspace/singleinstance.h"
 #include "workspace/ui/dialogprompt.h"
 #include "workspace/ui/mainwindow.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
+#include <QSplashScreen>
 #include <cstdio>
-#include <unistd.h>
 
 int main(int argc, char **argv)
 {
@@ -14,18 +16,44 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Vorn Studio"));
     QApplication::setOrganizationName(QStringLiteral("Vorn"));
 
-    // Parameters become absolute before anything could change folders.
+    // Parameters become absolute before anything else happens; only the
+    // exact switch /DUP is an option (every Linux path starts with "/").
+    const QStringList raw = QApplication::arguments().mid(1);
+    const bool duplicate = !raw.isEmpty() && raw.front() == QLatin1String("/DUP");
     QStringList parameters;
-    for (const QString &arg : QApplication::arguments().mid(1))
-        parameters << (arg.startsWith(QLatin1String("-")) || arg == QLatin1String("/DUP")
-                           ? arg
-                           : QFileInfo(arg).absoluteFilePath());
+    for (const QString &arg : raw.mid(duplicate ? 1 : 0))
+        parameters << QFileInfo(arg).absoluteFilePath();
 
+    if (!duplicate && vorn::HandOverToRunningInstance(parameters))
+        return 0;
+
+    QSplashScreen splash;
+    auto step = [&splash](const QString &text) {
+        splash.showMessage(text, Qt::AlignBottom | Qt::AlignLeft);
+        QApplication::processEvents();
+    };
+    splash.show();
+    step(QStringLiteral("Carregando os módulos do sistema"));
+    step(QStringLiteral("Interface principal"));
     vorn::TDesktop desktop;
     vorn::DialogPrompt prompt(&desktop);
     vorn::SetUserPrompt(&prompt);
+
+    vorn::TSingleInstanceServer server;
+    if (!duplicate) {
+        if (server.Listen())
+            QObject::connect(&server, &vorn::TSingleInstanceServer::handOver, &desktop, &vorn::TDesktop::HandOver);
+        else
+            std::fprintf(stderr, "vornstudio: %s\n", qPrintable(server.ErrorString()));
+    }
+
+    step(QStringLiteral("Lendo Configurações Salvas"));
+    vorn::LoadMasterKeywords();
+    step(QStringLiteral("Restaurando arquivos já abertos"));
+    desktop.RestoreDesktop(parameters);
+    step(QStringLiteral("Bom trabalho!"));
     desktop.show();
-    desktop.OpenParameters(parameters);
+    splash.finish(&desktop);
     const int rc = app.exec();
     vorn::SetUserPrompt(nullptr);
     return rc;

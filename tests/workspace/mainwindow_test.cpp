@@ -1,17 +1,49 @@
+#include "core/messagesink.h"
+#include "project/projectlist.h"
+#include "support/scriptedprompt.h"
+#include "workspace/desktopsettings.h"
+#include "workspace/ui/actionregistry.h"
 #include "workspace/ui/dialogprompt.h"
+#include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
+#include "workspace/ui/vorntabsheet.h"
 
+#include <Qsci/qsciscintilla.h>
 #include <QApplication>
+#include <QFile>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace vorn;
 
+namespace {
+
+QString makeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+bool enabled(TDesktop &d, const char *name) { return d.Actions()->Action(QString::fromLatin1(name))->isEnabled(); }
+
+// Settings go to a folder of the test's own.
+struct ConfigHome
+{
+    QTemporaryDir dir;
+    ConfigHome() { qputenv("XDG_CONFIG_HOME", dir.path().toUtf8()); }
+};
+
+} // namespace
+
 TEST(MainWindow, OpensWithTitleMenusAndAnEmptyTabArea)
 {
     TDesktop desktop;
-    desktop.show();
     EXPECT_EQ(desktop.windowTitle(), QStringLiteral("Vorn Studio v0.70"));
     QStringList menus;
     for (QAction *a : desktop.menuBar()->actions())
@@ -21,11 +53,127 @@ TEST(MainWindow, OpensWithTitleMenusAndAnEmptyTabArea)
     EXPECT_EQ(desktop.Pages()->count(), 0);
 }
 
+TEST(MainWindow, ActionStatesFollowTabsAndProjects)
+{
+    ConfigHome home;
+    QTemporaryDir dir;
+    TDesktop desktop;
+    EXPECT_FALSE(enabled(desktop, "actFileSave"));
+    EXPECT_FALSE(enabled(desktop, "actFileClose"));
+    EXPECT_FALSE(enabled(desktop, "actRunCompileOnly"));
+    EXPECT_FALSE(enabled(desktop, "actFileCloseProject"));
+
+    desktop.Editors()->OpenFile(makeFile(dir, QStringLiteral("a.prg"), "x"));
+    EXPECT_TRUE(enabled(desktop, "actFileSave"));
+    EXPECT_TRUE(enabled(desktop, "actFileReload"));
+    EXPECT_FALSE(enabled(desktop, "actFileCloseAllOtherFiles"));
+    EXPECT_FALSE(enabled(desktop, "actFileSaveAll"));
+    desktop.Editors()->OpenFile(QString(), ttPRG);
+    EXPECT_TRUE(enabled(desktop, "actFileCloseAllOtherFiles"));
+    EXPECT_FALSE(enabled(desktop, "actFileReload")); // untitled
+    desktop.Editors()->GetTab(-1)->Editor()->Texto()->insert(QStringLiteral("y"));
+    EXPECT_TRUE(enabled(desktop, "actFileSaveAll"));
+
+    const QString project = dir.filePath(QStringLiteral("p.Vorn"));
+    ASSERT_TRUE(CreateProjectFile(project));
+    ASSERT_TRUE(desktop.OpenProjectFile(project));
+    EXPECT_TRUE(enabled(desktop, "actFileCloseProject"));
+    EXPECT_FALSE(enabled(desktop, "actRunCompileOnly")); // no build engine yet
+    bool started = false;
+    desktop.startBuild = [&](bool, bool) { started = true; };
+    desktop.UpdateActions();
+    EXPECT_TRUE(enabled(desktop, "actRunCompileOnly"));
+    desktop.Actions()->Action(QStringLiteral("actRunCompileOnly"))->trigger();
+    EXPECT_TRUE(started);
+    // While a build runs, commands that change the project are refused.
+    desktop.buildRunning = [] { return true; };
+    desktop.UpdateActions();
+    EXPECT_FALSE(enabled(desktop, "actFileCloseProject"));
+    EXPECT_FALSE(enabled(desktop, "actRunCompileOnly"));
+    desktop.buildRunning = nullptr;
+    desktop.Editors()->GetTab(-1)->SetChanged(false);
+}
+
+TEST(MainWindow, RecentMenusKeepThePathInTheirData)
+{
+    ConfigHome home;
+    QTemporaryDir dir;
+    TDesktop desktop;
+    const QString file = makeFile(dir, QStringLiteral("a&b.prg"), "x");
+    desktop.Editors()->OpenFile(file);
+    QAction *first = desktop.Actions()->Action(QStringLiteral("actRecentFile1"));
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->data().toString(), file);
+    EXPECT_EQ(first->text(), QStringLiteral("&1 ") + QString(file).replace(u'&', QStringLiteral("&&")));
+    EXPECT_FALSE(first->isEnabled()); // the file is open
+    EXPECT_FALSE(desktop.Actions()->Action(QStringLiteral("actRecentFile2"))->isVisible());
+    desktop.Editors()->CloseActive();
+    EXPECT_TRUE(first->isEnabled());
+    first->trigger();
+    EXPECT_EQ(desktop.Editors()->Count(), 1);
+}
+
+TEST(MainWindow, DesktopSaveAndRestoreRoundTrip)
+{
+    ConfigHome home;
+    QTemporaryDir dir;
+    const QString a = makeFile(dir, QStringLiteral("a.prg"), "1\n2\n3\n4\n5\n");
+    const QString b = makeFile(dir, QStringLiteral("b.prg"), "x\n");
+    const QString project = dir.filePath(QStringLiteral("p.Vorn"));
+    ASSERT_TRUE(CreateProjectFile(project));
+    {
+        TDesktop desktop;
+        desktop.setGeometry(40, 50, 900, 640);
+        desktop.OpenProjectFile(project);
+        desktop.Editors()->OpenFile(a)->Editor()->GotoPosition(1, 4);
+        desktop.Editors()->OpenFile(QString(), ttPRG); // untitled: not kept
+        desktop.Editors()->OpenFile(b);
+        desktop.Pages()->setCurrentIndex(0);
+        desktop.close();
+    }
+    TDesktop restored;
+    restored.RestoreDesktop({});
+    ASSERT_EQ(restored.Editors()->Count(), 2);
+    EXPECT_EQ(restored.Editors()->GetTab(0)->FileName(), a);
+    EXPECT_EQ(restored.Editors()->GetTab(1)->FileName(), b);
+    EXPECT_EQ(restored.Pages()->currentIndex(), 0);
+    EXPECT_EQ(restored.Editors()->GetTab(0)->Editor()->CaretLine(), 4);
+    ASSERT_NE(restored.Projects().Current(), nullptr);
+    EXPECT_EQ(restored.Projects().Current()->FileName(), project);
+    EXPECT_EQ(restored.RecentProjects().Items(), QStringList{project});
+    EXPECT_EQ(restored.RecentFiles().Items(), QStringList({b, a}));
+    EXPECT_EQ(restored.geometry().size(), QSize(900, 640));
+
+    // A parameter wins the active tab.
+    TDesktop withParameter;
+    const QString c = makeFile(dir, QStringLiteral("c.prg"), "c");
+    withParameter.RestoreDesktop({c});
+    EXPECT_EQ(withParameter.Editors()->GetTab(-1)->FileName(), c);
+}
+
+TEST(MainWindow, MessageDoubleClickOpensTheFileAtTheLine)
+{
+    ConfigHome home;
+    QTemporaryDir dir;
+    const QString source = makeFile(dir, QStringLiteral("bad.c"), "a\nb\nc\nd\n");
+    TDesktop desktop;
+    desktop.Messages()->AddMessageRow(MessageRow{mkError, source, 3, QStringLiteral("error: oops")});
+    desktop.Messages()->AddMessageRow(MessageRow{mkPlain, QString(), 0, QStringLiteral("just text")});
+    ASSERT_EQ(desktop.Messages()->rowCount(), 2);
+    desktop.Messages()->ActivateRow(1); // no file: nothing
+    EXPECT_EQ(desktop.Editors()->Count(), 0);
+    desktop.Messages()->ActivateRow(0);
+    ASSERT_EQ(desktop.Editors()->Count(), 1);
+    EXPECT_EQ(desktop.Editors()->GetTab(-1)->FileName(), source);
+    EXPECT_EQ(desktop.Editors()->GetTab(-1)->Editor()->CaretLine(), 3);
+}
+
 TEST(DialogPrompt, FiltersBecomeQtFilters)
 {
     EXPECT_EQ(DialogPrompt::ToQtFilter(QStringLiteral("Vorn Studio project files (*.Vorn)|*.Vorn|All files (*.*)| *.*")),
               QStringLiteral("Vorn Studio project files (*.Vorn);;All files (*.*)"));
-    EXPECT_EQ(DialogPrompt::ToQtFilter(QStringLiteral("PRG Sources  (*.prg, *.ch)|*.prg; *.ch")), QStringLiteral("PRG Sources (*.prg *.ch)"));
+    EXPECT_EQ(DialogPrompt::ToQtFilter(QStringLiteral("PRG Sources  (*.prg, *.ch)|*.prg; *.ch")),
+              QStringLiteral("PRG Sources (*.prg *.ch)"));
     EXPECT_EQ(DialogPrompt::ToQtFilter(QStringLiteral("Programas|*.exe;*.bat")), QStringLiteral("Programas (*.exe *.bat)"));
 }
 

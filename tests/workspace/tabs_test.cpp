@@ -142,6 +142,7 @@ TEST(EditorTabs, UntitledNumbersAndNeighboursOnClose)
     EXPECT_EQ(one->DisplayName(), QStringLiteral("Sem título 1"));
     EXPECT_EQ(three->Untitled(), 3);
     EXPECT_NE(one->UniqueID(), two->UniqueID());
+    const int lastId = three->UniqueID();
     p.widget.setCurrentWidget(two);
     ASSERT_TRUE(p.pages.CloseActive());
     EXPECT_EQ(p.pages.NextUntitledNumber(), 2);
@@ -149,7 +150,7 @@ TEST(EditorTabs, UntitledNumbersAndNeighboursOnClose)
     ASSERT_TRUE(p.pages.CloseActive());  // the last one: its left neighbour
     EXPECT_EQ(p.pages.GetTab(-1), one);
     const int id = p.pages.OpenFile(QString(), ttPRG)->UniqueID();
-    EXPECT_GT(id, three->UniqueID() - 0); // never handed out again
+    EXPECT_GT(id, lastId); // never handed out again
 }
 
 TEST(EditorTabs, QuestionsBeforeLosingChanges)

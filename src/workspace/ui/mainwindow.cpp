@@ -1,17 +1,34 @@
 #include "workspace/ui/mainwindow.h"
 
+#include "core/messagesink.h"
+#include "core/paths.h"
 #include "core/userprompt.h"
+#include "process/ui/counterstyle.h"
 #include "workspace/filefilters.h"
+#include "workspace/preferences.h"
+#include "workspace/ui/actionregistry.h"
 #include "workspace/ui/dialogprompt.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/vorntabsheet.h"
 
+#include <Qsci/qsciscintilla.h>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
 
 namespace vorn {
 
@@ -20,86 +37,533 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(ProgramTitle());
     setObjectName(QStringLiteral("Desktop"));
     m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl"));
     m_pages->setDocumentMode(true);
     m_pages->setTabsClosable(true);
     m_pages->setMovable(true);
     setCentralWidget(m_pages);
     m_editors = new TEditorPages(m_pages, &m_projects, this);
-    connect(m_editors, &TEditorPages::titleChanged, this, &QWidget::setWindowTitle);
-    connect(m_editors, &TEditorPages::projectFileRequested, this, &TDesktop::openProject);
+    m_actions = new TActionRegistry(this);
+    m_messages = new TMessageListModel(this);
+    m_messages->SetNavigator(this);
+    m_messages->SetPostProcessor(this);
+    SetMessageSink(m_messages);
 
-    // The menus fill up as their commands arrive.
-    buildFileMenu(menuBar()->addMenu(tr("&Arquivo")));
-    for (const char *title : {"&Editar", "&Projeto", "E&xecutar", "&Visualizar", "&Janelas"})
-        menuBar()->addMenu(tr(title));
-    resize(1024, 720);
+    connect(m_editors, &TEditorPages::titleChanged, this, [this](const QString &title) {
+        setWindowTitle(title);
+        UpdateActions();
+    });
+    connect(m_editors, &TEditorPages::projectFileRequested, this, &TDesktop::OpenProjectFile);
+    connect(m_editors, &TEditorPages::recentFileUsed, this, &TDesktop::addRecentFile);
+    connect(m_editors, &TEditorPages::activeTabChanged, this, &TDesktop::UpdateActions);
+    connect(m_editors, &TEditorPages::tabOpened, this, &TDesktop::restoreTabState);
+    connect(m_editors, &TEditorPages::tabClosing, this, &TDesktop::saveTabState);
+
+    createPanels();
+    createActions();
+    createMenus();
+    resize(1100, 760);
+    UpdateActions();
 }
 
-TDesktop::~TDesktop() = default;
-
-void TDesktop::buildFileMenu(QMenu *menu)
+TDesktop::~TDesktop()
 {
-    auto add = [&](const QString &name, const QString &caption, const QKeySequence &shortcut, auto slot) {
-        QAction *action = menu->addAction(caption, this, slot);
-        action->setObjectName(name);
-        action->setShortcut(shortcut);
-        return action;
+    SetMessageSink(nullptr);
+}
+
+void TDesktop::createPanels()
+{
+    // Left: the project tree.
+    m_treeModel = new TProjectTreeModel(this);
+    m_projectView = new QTreeView(this);
+    m_projectView->setObjectName(QStringLiteral("ProjectTree"));
+    m_projectView->setModel(m_treeModel);
+    m_projectView->setHeaderHidden(true);
+    m_projectView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_projectView, &QTreeView::activated, this, [this](const QModelIndex &index) {
+        const TProjectTreeNodeInfo *info = m_treeModel->NodeInfo(index);
+        if (info && info->kind == 1)
+            m_editors->OpenFile(info->fileName, ttUnknow, true);
+    });
+    m_leftDock = new QDockWidget(tr("Projeto"), this);
+    m_leftDock->setObjectName(QStringLiteral("LeftPanel"));
+    m_leftDock->setWidget(m_projectView);
+    addDockWidget(Qt::LeftDockWidgetArea, m_leftDock);
+    m_leftDock->hide();
+
+    // Bottom: the compiler messages and the compiler log.
+    m_bottomPages = new QTabWidget(this);
+    m_bottomPages->setObjectName(QStringLiteral("pgPanel"));
+    auto *messagesPage = new QWidget(this);
+    auto *messagesLayout = new QHBoxLayout(messagesPage);
+    messagesLayout->setContentsMargins(0, 0, 0, 0);
+    auto *filters = new QVBoxLayout;
+    auto filterButton = [&](const QString &name, const QString &hint, QStyle::StandardPixmap pixmap, bool warnings) {
+        auto *button = new QToolButton(messagesPage);
+        button->setObjectName(name);
+        button->setToolTip(hint);
+        button->setIcon(style()->standardIcon(pixmap));
+        button->setCheckable(true);
+        button->setChecked(true);
+        connect(button, &QToolButton::toggled, this, [this, warnings](bool on) {
+            if (warnings)
+                m_messages->SetShowWarnings(on);
+            else
+                m_messages->SetShowErrors(on);
+        });
+        filters->addWidget(button);
     };
-    add(QStringLiteral("actFileNew"), tr("&Novo"), QKeySequence::New,
-        [this] { m_editors->OpenFile(QString(), ttPRG, true); });
-    add(QStringLiteral("actFileOpen"), tr("&Abrir"), QKeySequence::Open, [this] {
-        const QStringList files = QFileDialog::getOpenFileNames(this, tr("Abrir arquivo(s)..."), QDir::currentPath(),
+    filterButton(QStringLiteral("tbShowWarn"), tr("show Warnings"), QStyle::SP_MessageBoxWarning, true);
+    filterButton(QStringLiteral("tbShowErr"), tr("show error"), QStyle::SP_MessageBoxCritical, false);
+    filters->addStretch(1);
+    messagesLayout->addLayout(filters);
+    m_messageView = new QTreeView(messagesPage);
+    m_messageView->setObjectName(QStringLiteral("FilteredCompilerOutput"));
+    m_messageView->setModel(m_messages);
+    m_messageView->setRootIsDecorated(false);
+    m_messageView->setUniformRowHeights(true);
+    m_messageView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_messageView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_messageView->header()->resizeSection(TMessageListModel::colKind, 24);
+    m_messageView->header()->resizeSection(TMessageListModel::colFile, 200);
+    m_messageView->header()->setStretchLastSection(false);
+    m_messageView->header()->setSectionResizeMode(TMessageListModel::colMessage, QHeaderView::Stretch);
+    m_messageView->setColumnHidden(TMessageListModel::colFrom, true);
+    connect(m_messageView, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex &index) { m_messages->ActivateRow(index.row()); });
+    connect(m_messages, &TMessageListModel::rowListed, this, [this](int row) {
+        const QModelIndex index = m_messages->index(row, 0);
+        m_messageView->setCurrentIndex(index);
+        m_messageView->scrollTo(index);
+    });
+    connect(m_messages, &TMessageListModel::errorRowListed, this, [this] {
+        m_bottomPages->setCurrentIndex(0);
+        m_bottomDock->show();
+    });
+    messagesLayout->addWidget(m_messageView, 1);
+    m_bottomPages->addTab(messagesPage, tr("Compiler"));
+
+    auto *logPage = new QWidget(this);
+    auto *logLayout = new QVBoxLayout(logPage);
+    logLayout->setContentsMargins(0, 0, 0, 0);
+    m_log = new QPlainTextEdit(logPage);
+    m_log->setObjectName(QStringLiteral("CompilerOutputLines"));
+    m_log->setReadOnly(true);
+    m_log->setMaximumBlockCount(100000);
+    logLayout->addWidget(m_log, 1);
+    auto *counters = new QHBoxLayout;
+    m_errorCount = new QLineEdit(QStringLiteral("0"), logPage);
+    m_errorCount->setObjectName(QStringLiteral("Edit2"));
+    m_warningCount = new QLineEdit(QStringLiteral("0"), logPage);
+    m_warningCount->setObjectName(QStringLiteral("Edit3"));
+    for (QLineEdit *e : {m_errorCount, m_warningCount}) {
+        e->setReadOnly(true);
+        e->setMaximumWidth(60);
+    }
+    counters->addWidget(new QLabel(tr("Erros:"), logPage));
+    counters->addWidget(m_errorCount);
+    counters->addWidget(new QLabel(tr("Advertências:"), logPage));
+    counters->addWidget(m_warningCount);
+    counters->addStretch(1);
+    logLayout->addLayout(counters);
+    m_bottomPages->addTab(logPage, tr("Compiler Log"));
+    connect(m_messages, &TMessageListModel::logLineAdded, m_log, &QPlainTextEdit::appendPlainText);
+    connect(m_messages, &TMessageListModel::logCleared, m_log, &QPlainTextEdit::clear);
+    connect(m_messages, &TMessageListModel::countersChanged, this, [this](int errors, int warnings) {
+        m_errorCount->setText(QString::number(errors));
+        m_warningCount->setText(QString::number(warnings));
+        ApplyCounterStyle(m_errorCount, CounterKind::Errors, errors);
+        ApplyCounterStyle(m_warningCount, CounterKind::Warnings, warnings);
+    });
+
+    m_bottomDock = new QDockWidget(tr("Mensagens"), this);
+    m_bottomDock->setObjectName(QStringLiteral("BottomPanel"));
+    m_bottomDock->setWidget(m_bottomPages);
+    addDockWidget(Qt::BottomDockWidgetArea, m_bottomDock);
+    m_bottomDock->hide();
+}
+
+void TDesktop::createActions()
+{
+    TActionRegistry &a = *m_actions;
+    QStyle *s = style();
+    auto tab = [this] { return m_editors->GetTab(-1); };
+    auto hasTab = [tab] { return tab() != nullptr; };
+    auto hasProject = [this] { return m_projects.Current() != nullptr; };
+    auto idle = [this] { return !isBuilding(); };
+
+    // File commands.
+    a.Add(QStringLiteral("actFileOpen"), tr("&Abrir"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+        const QStringList files = QFileDialog::getOpenFileNames(this, tr("Abrir arquivo(s)..."), currentWorkingFolder(),
                                                                 DialogPrompt::ToQtFilter(FullFileFilter()));
         for (const QString &file : files)
             m_editors->OpenFile(file, ttUnknow, true);
-    });
-    add(QStringLiteral("actFileSave"), tr("&Salvar"), QKeySequence::Save, [this] {
-        if (TVornTabSheet *tab = m_editors->GetTab(-1)) {
-            if (tab->Editor() && tab->Editor()->BlockCommandPending())
-                tab->Editor()->RunBlockCommand(QStringLiteral("KS"));
-            else if (!tab->ReadOnly())
-                tab->Save();
+    }, {}, s->standardIcon(QStyle::SP_DialogOpenButton));
+    a.Add(QStringLiteral("actFileNewSource"), tr("&Arquivo PRG"), QKeySequence(Qt::CTRL | Qt::Key_N),
+          [this] { m_editors->OpenFile(QString(), ttPRG, true); }, {}, s->standardIcon(QStyle::SP_FileIcon));
+    a.Add(QStringLiteral("actFileNewProject"), tr("&Projeto"), QKeySequence(), [this] { newProject(); }, idle);
+    a.Add(QStringLiteral("actFileSave"), tr("&Salvar"), QKeySequence(Qt::CTRL | Qt::Key_S), [tab] {
+        TVornTabSheet *t = tab();
+        if (!t)
+            return;
+        if (t->Editor() && t->Editor()->BlockCommandPending())
+            t->Editor()->RunBlockCommand(QStringLiteral("KS"));
+        else
+            t->Save();
+    }, [tab] { return tab() && !tab()->ReadOnly(); }, s->standardIcon(QStyle::SP_DialogSaveButton));
+    a.Add(QStringLiteral("actFileSaveAs"), tr("Salvar como..."), QKeySequence(), [tab] {
+        if (TVornTabSheet *t = tab(); t && t->SaveAs() && t->Editor())
+            t->Editor()->Texto()->setFocus();
+    }, [tab] { return tab() && tab()->CanSave(); });
+    a.Add(QStringLiteral("actFileSaveAll"), tr("Salvar tudo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+          [this] { m_editors->SaveAll(); }, [this] {
+              for (int i = 0; i < m_editors->Count(); ++i)
+                  if (m_editors->GetTab(i)->Changed())
+                      return true;
+              return false;
+          });
+    a.Add(QStringLiteral("actFileClose"), tr("&Fechar"), QKeySequence(Qt::CTRL | Qt::Key_F4),
+          [this] { m_editors->CloseActive(); }, hasTab);
+    a.Add(QStringLiteral("actFileCloseAll"), tr("Fechar tudo"), QKeySequence(), [this] { m_editors->CloseAll(); },
+          hasTab);
+    a.Add(QStringLiteral("actFileCloseAllOtherFiles"), tr("Fechar tudo exceto atual"), QKeySequence(),
+          [this] { m_editors->CloseAllOthers(); }, [this] { return m_editors->Count() > 1; });
+    a.Add(QStringLiteral("actFileReload"), tr("Reler arquivo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+          [tab] {
+              if (TVornTabSheet *t = tab())
+                  t->Reload();
+          },
+          [tab] { return tab() && tab()->HasEdit() && !tab()->FileName().isEmpty(); });
+    a.Add(QStringLiteral("actFileSaveAndExit"), tr("Salvar e Sair"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W),
+          [this] {
+              if (m_editors->CloseAll())
+                  close();
+          });
+    a.Add(QStringLiteral("actFileExit"), tr("Sair"), QKeySequence(), [this] { close(); });
+
+    // Recent files and projects: the path is in the action's data.
+    for (int i = 0; i < TRecentList::kMaxEntries; ++i) {
+        QAction *file = a.Add(QStringLiteral("actRecentFile%1").arg(i + 1), QString(), QKeySequence(), {});
+        connect(file, &QAction::triggered, this, [this, file] { m_editors->OpenFile(file->data().toString(), ttUnknow, true); });
+        m_recentFileActions << file;
+    }
+    for (int i = 0; i < TRecentList::kMaxEntries + 1; ++i) {
+        QAction *project = a.Add(QStringLiteral("actRecentProject%1").arg(i + 1), QString(), QKeySequence(), {});
+        connect(project, &QAction::triggered, this, [this, project] { OpenProjectFile(project->data().toString()); });
+        m_recentProjectActions << project;
+    }
+
+    // Project commands.
+    a.Add(QStringLiteral("actProjectOpen"), tr("Abrir Projeto..."), QKeySequence(), [this] {
+        const QStringList files = QFileDialog::getOpenFileNames(
+            this, tr("Abrir projeto..."), currentWorkingFolder(),
+            DialogPrompt::ToQtFilter(QStringLiteral("Vorn Studio project files (*.Vorn)|*.Vorn")));
+        for (const QString &file : files)
+            OpenProjectFile(file);
+    }, idle);
+    a.Add(QStringLiteral("actFileCloseProject"), tr("&Fechar"), QKeySequence(), [this] { CloseCurrentProject(); },
+          [=] { return hasProject() && idle(); });
+    a.Add(QStringLiteral("actFileSaveProjectAs"), tr("&Salvar como..."), QKeySequence(), [this] {
+        TProject *project = m_projects.Current();
+        if (!project)
+            return;
+        FileNameRequest request;
+        request.save = true;
+        request.filter = QStringLiteral("Vorn Studio project files (*.Vorn)|*.Vorn");
+        request.defaultExt = QStringLiteral("Vorn");
+        request.fileName = project->FileName();
+        if (const auto name = UserPrompt().AskFileName(request)) {
+            QString error;
+            if (!project->SaveAs(*name, &error))
+                UserPrompt().ShowError(error);
+            RefreshProjectTree();
         }
-    });
-    add(QStringLiteral("actFileSaveAs"), tr("Salvar &como..."), QKeySequence(), [this] {
-        if (TVornTabSheet *tab = m_editors->GetTab(-1))
-            tab->SaveAs();
-    });
-    add(QStringLiteral("actFileSaveAll"), tr("Salvar &todos"), QKeySequence(), [this] { m_editors->SaveAll(); });
-    add(QStringLiteral("actFileReload"), tr("&Recarregar"), QKeySequence(), [this] {
-        if (TVornTabSheet *tab = m_editors->GetTab(-1))
-            tab->Reload();
-    });
-    menu->addSeparator();
-    add(QStringLiteral("actFileClose"), tr("&Fechar"), QKeySequence(Qt::CTRL | Qt::Key_F4),
-        [this] { m_editors->CloseActive(); });
-    add(QStringLiteral("actFileCloseAll"), tr("Fechar todos"), QKeySequence(), [this] { m_editors->CloseAll(); });
-    add(QStringLiteral("actFileCloseAllOtherFiles"), tr("Fechar todos os outros"), QKeySequence(),
-        [this] { m_editors->CloseAllOthers(); });
-    menu->addSeparator();
-    add(QStringLiteral("actFileExit"), tr("Sai&r"), QKeySequence(Qt::ALT | Qt::Key_F4), [this] { close(); });
+    }, [=] { return hasProject() && idle(); });
+    a.Add(QStringLiteral("actProjectSetAsMain"), tr("&Módulo Principal"), QKeySequence(), [this] {
+        TProject *project = m_projects.Current();
+        const TProjectTreeNodeInfo *info = m_treeModel->NodeInfo(m_projectView->currentIndex());
+        if (!project || !info || info->kind != 1)
+            return;
+        const int index = project->IndexOfFile(info->fileName);
+        QString error;
+        if (index >= 0 && !project->SetMainUnit(*project->UnitAt(index), &error))
+            UserPrompt().ShowError(error);
+        RefreshProjectTree();
+    }, [=] { return hasProject() && idle(); });
+    a.Add(QStringLiteral("actProjectAlternateProjects"), tr("A&lternar"),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F8), [this] {
+              QAction *second = m_recentProjectActions.value(1);
+              if (second && second->isVisible() && second->isEnabled())
+                  second->trigger();
+              else
+                  UserPrompt().ShowInfo(tr("Não há outro projeto recente para alternar!"));
+          });
+    a.Add(QStringLiteral("actProjectManager"), tr("&Gerenciador de Projetos"), QKeySequence(Qt::CTRL | Qt::Key_F8),
+          [this] {
+              m_leftDock->show();
+              m_projectView->setFocus();
+          }, hasProject);
+
+    // Build commands: handed to the build engine.
+    struct Build { const char *name; const char *caption; QKeySequence key; bool all; bool run; bool needsIdle; };
+    const Build builds[] = {
+        {"actRunCompileOnly", "&Compilar Somente", QKeySequence(Qt::CTRL | Qt::Key_F9), false, false, true},
+        {"actRunCompileAndRun", "Co&mpilar && Executar", QKeySequence(Qt::Key_F9), false, true, true},
+        {"actRunCompileAll", "Com&pilar tudo", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F9), true, true, true},
+        {"actProjectRun", "&Executar", QKeySequence(Qt::CTRL | Qt::Key_F10), false, true, true},
+        {"actProjectRunWithoutDebug", "E&xecutar sem Debug", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9), false,
+         true, true},
+    };
+    for (const Build &b : builds) {
+        const bool all = b.all, run = b.run;
+        a.Add(QString::fromLatin1(b.name), tr(b.caption), b.key, [this, all, run] {
+            if (startBuild)
+                startBuild(all, run);
+        }, [=] { return hasProject() && idle() && startBuild != nullptr; });
+    }
+
+    // View and window commands.
+    a.Add(QStringLiteral("actViewPainelToogleLeft"), tr("&Alternar Painel da esquerda"),
+          QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { m_leftDock->setVisible(!m_leftDock->isVisible()); });
+    a.Add(QStringLiteral("actViewPainelToogleBottom"), tr("Alternar Painel de &mensagens"), QKeySequence(),
+          [this] { m_bottomDock->setVisible(!m_bottomDock->isVisible()); });
+    struct Order { const char *name; const char *caption; TreeArrangement arrangement; };
+    const Order orders[] = {
+        {"actViewProjectTreeByPath", "&Ordenar por Pastas", TreeArrangement::ByFolder},
+        {"actViewProjectTreeByGroups", "O&rdenar por Grupos", TreeArrangement::ByGroup},
+        {"actViewProjectTreeByType", "Or&denar por Tipos", TreeArrangement::ByKind},
+    };
+    for (const Order &o : orders) {
+        const TreeArrangement arrangement = o.arrangement;
+        a.Add(QString::fromLatin1(o.name), tr(o.caption), QKeySequence(), [this, arrangement] {
+            m_arrangement = arrangement;
+            RefreshProjectTree();
+        });
+        a.SetChecked(QString::fromLatin1(o.name), [this, arrangement] { return m_arrangement == arrangement; });
+    }
+    a.Add(QStringLiteral("actWindowPrevious"), tr("&Anterior"), QKeySequence(), [this] {
+        if (m_pages->count() > 0)
+            m_pages->setCurrentIndex((m_pages->currentIndex() + m_pages->count() - 1) % m_pages->count());
+    }, hasTab);
+    a.Add(QStringLiteral("actWindowNext"), tr("&Próxima"), QKeySequence(), [this] {
+        if (m_pages->count() > 0)
+            m_pages->setCurrentIndex((m_pages->currentIndex() + 1) % m_pages->count());
+    }, hasTab);
 }
 
-void TDesktop::openProject(const QString &fileName)
+void TDesktop::createMenus()
 {
-    OpenProject(m_projects, QFileInfo(fileName).absoluteFilePath());
+    TActionRegistry &a = *m_actions;
+    auto add = [&a](QMenu *menu, const QStringList &names) {
+        for (const QString &name : names) {
+            if (name.isEmpty())
+                menu->addSeparator();
+            else
+                menu->addAction(a.Action(name));
+        }
+    };
+    QMenu *file = menuBar()->addMenu(tr("&Arquivo"));
+    add(file, {QStringLiteral("actFileOpen")});
+    QMenu *fileNew = file->addMenu(tr("&Novo"));
+    add(fileNew, {QStringLiteral("actFileNewSource"), QStringLiteral("actFileNewProject")});
+    QMenu *recentFiles = file->addMenu(tr("Arquivos &recentes"));
+    recentFiles->addActions(m_recentFileActions);
+    QMenu *recentProjects = file->addMenu(tr("Projetos r&ecentes"));
+    recentProjects->addActions(m_recentProjectActions);
+    add(file, {QString(), QStringLiteral("actFileSave"), QStringLiteral("actFileSaveAs"), QStringLiteral("actFileSaveAll"),
+               QString(), QStringLiteral("actFileReload"), QStringLiteral("actFileClose"),
+               QStringLiteral("actFileCloseAll"), QStringLiteral("actFileCloseAllOtherFiles"), QString(),
+               QStringLiteral("actFileSaveAndExit"), QStringLiteral("actFileExit")});
+    menuBar()->addMenu(tr("&Editar"));
+    QMenu *project = menuBar()->addMenu(tr("&Projeto"));
+    add(project, {QStringLiteral("actProjectOpen"), QStringLiteral("actFileSaveProjectAs"),
+                  QStringLiteral("actFileCloseProject"), QString(), QStringLiteral("actProjectSetAsMain"),
+                  QStringLiteral("actProjectAlternateProjects")});
+    QMenu *run = menuBar()->addMenu(tr("E&xecutar"));
+    add(run, {QStringLiteral("actRunCompileOnly"), QStringLiteral("actRunCompileAndRun"),
+              QStringLiteral("actRunCompileAll"), QString(), QStringLiteral("actProjectRun"),
+              QStringLiteral("actProjectRunWithoutDebug")});
+    QMenu *view = menuBar()->addMenu(tr("&Visualizar"));
+    add(view, {QStringLiteral("actProjectManager"), QString(), QStringLiteral("actViewProjectTreeByPath"),
+               QStringLiteral("actViewProjectTreeByGroups"), QStringLiteral("actViewProjectTreeByType"), QString(),
+               QStringLiteral("actViewPainelToogleLeft"), QStringLiteral("actViewPainelToogleBottom")});
+    QMenu *windows = menuBar()->addMenu(tr("&Janelas"));
+    add(windows, {QStringLiteral("actWindowPrevious"), QStringLiteral("actWindowNext")});
+    refreshRecentMenus();
 }
 
-void TDesktop::OpenParameters(const QStringList &parameters)
+void TDesktop::UpdateActions()
 {
-    for (const QString &p : parameters)
-        if (!p.trimmed().isEmpty() && !p.startsWith(QLatin1String("/DUP")))
-            m_editors->OpenFile(QFileInfo(p).absoluteFilePath(), ttUnknow, false);
+    m_actions->UpdateActions();
+    refreshRecentMenus();
+}
+
+void TDesktop::refreshRecentMenus()
+{
+    auto fill = [](QList<QAction *> &actions, const TRecentList &list, const std::function<bool(const QString &)> &disabled) {
+        for (int i = 0; i < actions.size(); ++i) {
+            QAction *action = actions[i];
+            if (i >= list.Count()) {
+                action->setVisible(false);
+                continue;
+            }
+            const QString path = list.Items().at(i);
+            action->setText(TRecentList::MenuCaption(i, path));
+            action->setData(path);
+            action->setVisible(true);
+            action->setEnabled(!disabled(path));
+        }
+    };
+    fill(m_recentFileActions, m_recentFiles, [this](const QString &path) { return m_editors->FindTabByFileName(path) >= 0; });
+    fill(m_recentProjectActions, m_recentProjects, [this](const QString &path) {
+        return isBuilding() || (m_projects.Current() && SamePath(m_projects.Current()->FileName(), path));
+    });
+}
+
+void TDesktop::addRecentFile(const QString &file)
+{
+    m_recentFiles.Add(file);
+    refreshRecentMenus();
+}
+
+void TDesktop::addRecentProject(const QString &file)
+{
+    m_recentProjects.Add(file);
+    refreshRecentMenus();
+}
+
+bool TDesktop::OpenProjectFile(const QString &fileName)
+{
+    if (isBuilding()) {
+        UserPrompt().ShowInfo(tr("Aguarde o fim da compilação em andamento."));
+        return false;
+    }
+    ProjectEvents events;
+    events.opened = [this](TProject &project) {
+        m_leftDock->setWindowTitle(tr("Projeto: ") + FileNameWithoutExt(project.FileName()));
+        addRecentProject(project.FileName());
+    };
+    const bool ok = OpenProject(m_projects, QFileInfo(fileName).absoluteFilePath(), events);
+    RefreshProjectTree();
+    UpdateActions();
+    return ok;
+}
+
+void TDesktop::CloseCurrentProject()
+{
+    if (isBuilding())
+        return;
+    CloseProject(m_projects, false);
+    RefreshProjectTree();
+    UpdateActions();
+}
+
+void TDesktop::RefreshProjectTree()
+{
+    if (TProject *project = m_projects.Current()) {
+        m_treeModel->FillTree(*project, m_arrangement, true);
+        m_projectView->expandAll();
+        m_leftDock->show();
+        m_messages->SetRootFolder(project->Root());
+    } else {
+        m_treeModel->Clear();
+        m_leftDock->hide();
+    }
+    m_actions->UpdateActions();
+}
+
+void TDesktop::newProject()
+{
+    FileNameRequest request;
+    request.save = true;
+    request.title = tr("Salvar novo projeto...");
+    request.filter = QStringLiteral("Vorn Studio project files (*.Vorn)| *.Vorn");
+    request.defaultExt = QStringLiteral(".Vorn");
+    request.folder = Preferences().ProjectPath;
+    const auto name = UserPrompt().AskFileName(request);
+    if (!name || name->isEmpty())
+        return;
+    if (m_projects.IndexOfProjectFile(*name) >= 0) {
+        UserPrompt().ShowError(tr("Já existe um projeto carregado atualmente na memória com este mesmo nome de "
+                                  "arquivo! Salve seu novo projeto com outro nome ou feche o projeto aberto para poder "
+                                  "utilizar este nome."));
+        return;
+    }
+    QString error;
+    if (!CreateProjectFile(*name, &error)) {
+        UserPrompt().ShowError(error);
+        return;
+    }
+    OpenProjectFile(*name);
+}
+
+QString TDesktop::currentWorkingFolder() const
+{
+    if (m_projectView->hasFocus() && m_projects.Current())
+        return m_projects.Current()->Root();
+    if (const TVornTabSheet *tab = m_editors->GetTab(-1); tab && !tab->FileName().isEmpty())
+        return QFileInfo(tab->FileName()).absolutePath();
+    return QDir::currentPath();
+}
+
+void TDesktop::OpenMessageFile(const QString &file, int line)
+{
+    QString name = file;
+    if (TProject *project = m_projects.Current())
+        if (const int index = project->IndexOfFile(file); index >= 0)
+            name = project->UnitAt(index)->Filename();
+    m_editors->SetPendingPosition(1, std::max(line, 1));
+    m_editors->OpenFile(name, ttUnknow, true);
+}
+
+void TDesktop::ErrorRowAdded(const QString &file, int line, bool firstError, int errorCount)
+{
+    // The first error of a build in a file that is not open opens it.
+    int index = m_editors->FindTabByFileName(file);
+    if (index < 0 && errorCount == 1) {
+        m_editors->SetPendingPosition(1, std::max(line, 1));
+        m_editors->OpenFile(file, ttUnknow, true);
+        return;
+    }
+    if (index >= 0 && firstError) {
+        m_pages->setCurrentIndex(index);
+        if (TVornTabSheet *tab = m_editors->GetTab(index); tab && tab->Editor())
+            tab->Editor()->GotoPosition(1, std::max(line, 1));
+    }
+}
+
+void TDesktop::HandOver(const QStringList &parameters)
+{
+    for (const QString &p : parameters) {
+        if (p.trimmed().isEmpty())
+            continue;
+        if (ExtractFileExt(p).compare(QLatin1String(".vorn"), Qt::CaseInsensitive) == 0)
+            OpenProjectFile(p);
+        else
+            m_editors->OpenFile(p, ttUnknow, true);
+    }
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
 }
 
 void TDesktop::closeEvent(QCloseEvent *event)
 {
+    if (isBuilding()) {
+        UserPrompt().ShowInfo(tr("Aguarde o fim da compilação em andamento."));
+        event->ignore();
+        return;
+    }
     if (!m_editors->CloseQuery()) {
         event->ignore();
         return;
     }
+    for (int i = 0; i < m_editors->Count(); ++i)
+        saveTabState(m_editors->GetTab(i));
     if (m_projects.Current())
         m_projects.Current()->SaveSymbols();
+    SaveDesktop();
     event->accept();
 }
 

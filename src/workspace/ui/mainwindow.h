@@ -1,17 +1,31 @@
 #pragma once
-// The main window: menu bar, the editor tabs, the open projects.
+// The main window: the named commands and their menus, the editor tabs, the
+// project tree on the left, the compiler messages and log at the bottom,
+// and the session it restores at start and writes back when it closes.
 
+#include "process/messagelistmodel.h"
 #include "project/projectlist.h"
+#include "project/projecttree.h"
+#include "workspace/recentlist.h"
 
 #include <QMainWindow>
+#include <functional>
 
+class QDockWidget;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QTabWidget;
+class QToolButton;
+class QTreeView;
 
 namespace vorn {
 
+class TActionRegistry;
 class TEditorPages;
+class TVornTabSheet;
 
-class TDesktop : public QMainWindow
+class TDesktop : public QMainWindow, public IMessageNavigator, public IMessagePostProcessor
 {
     Q_OBJECT
 public:
@@ -21,21 +35,68 @@ public:
     QTabWidget *Pages() const { return m_pages; }
     TEditorPages *Editors() const { return m_editors; }
     TProjectList &Projects() { return m_projects; }
+    TActionRegistry *Actions() const { return m_actions; }
+    TMessageListModel *Messages() const { return m_messages; }
+    TProjectTreeModel *ProjectTree() const { return m_treeModel; }
+    QTreeView *MessageView() const { return m_messageView; }
+    TRecentList &RecentFiles() { return m_recentFiles; }
+    TRecentList &RecentProjects() { return m_recentProjects; }
     static QString ProgramTitle() { return QStringLiteral("Vorn Studio v0.70"); }
 
-    // Opens the files and projects named on the command line.
-    void OpenParameters(const QStringList &parameters);
+    // The build: set by the build engine; (rebuild all, run afterwards).
+    std::function<void(bool, bool)> startBuild;
+    std::function<bool()> buildRunning;
+
+    bool OpenProjectFile(const QString &fileName);
+    void CloseCurrentProject();
+    void RefreshProjectTree();
+    void UpdateActions();
+    // The start and end of a session (settings files in the user's config folder).
+    void RestoreDesktop(const QStringList &parameters);
+    void SaveDesktop();
+    // Files handed over by a second start.
+    void HandOver(const QStringList &parameters);
+
+    // IMessageNavigator / IMessagePostProcessor
+    void OpenMessageFile(const QString &file, int line) override;
+    void ErrorRowAdded(const QString &file, int line, bool firstError, int errorCount) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildFileMenu(QMenu *menu);
-    void openProject(const QString &fileName);
+    void createActions();
+    void createMenus();
+    void createPanels();
+    void refreshRecentMenus();
+    void addRecentFile(const QString &file);
+    void addRecentProject(const QString &file);
+    void newProject();
+    void saveTabState(TVornTabSheet *tab);
+    void restoreTabState(TVornTabSheet *tab);
+    QString currentWorkingFolder() const;
+    bool isBuilding() const { return buildRunning && buildRunning(); }
 
+    TActionRegistry *m_actions = nullptr;
     QTabWidget *m_pages = nullptr;
     TEditorPages *m_editors = nullptr;
     TProjectList m_projects;
+    TProjectTreeModel *m_treeModel = nullptr;
+    TreeArrangement m_arrangement = TreeArrangement::ByFolder;
+    QTreeView *m_projectView = nullptr;
+    QDockWidget *m_leftDock = nullptr;
+    QDockWidget *m_bottomDock = nullptr;
+    QTabWidget *m_bottomPages = nullptr;
+    TMessageListModel *m_messages = nullptr;
+    QTreeView *m_messageView = nullptr;
+    QPlainTextEdit *m_log = nullptr;
+    QLineEdit *m_errorCount = nullptr;
+    QLineEdit *m_warningCount = nullptr;
+    TRecentList m_recentFiles;
+    TRecentList m_recentProjects;
+    QList<QAction *> m_recentFileActions;
+    QList<QAction *> m_recentProjectActions;
+    bool m_restoring = false;
 };
 
 } // namespace vorn

@@ -445,6 +445,7 @@ TVornTabSheet *TEditorPages::OpenFile(const QString &nameIn, TVornTabType kind, 
     tab->SetTemporary(temporary);
     tab->SetTabType(kind);
     tab->SetPendingPosition(m_pendingColumn, m_pendingLine);
+    const bool pendingGiven = m_pendingColumn != -1 && m_pendingLine != -1;
     tab->workingFolder = [] { return QDir::currentPath(); };
     m_nextReadOnly = false;
     const bool ok = tab->Load(m_projects, NextUntitledNumber());
@@ -475,6 +476,8 @@ TVornTabSheet *TEditorPages::OpenFile(const QString &nameIn, TVornTabType kind, 
         });
     if (tab->TabType() != ttUrl && !tab->FileName().isEmpty())
         Q_EMIT recentFileUsed(tab->FileName());
+    if (!pendingGiven)
+        Q_EMIT tabOpened(tab);
     m_pages->setCurrentIndex(index);
     if (activate && tab->Editor())
         tab->Editor()->Texto()->setFocus();
@@ -508,6 +511,7 @@ bool TEditorPages::CloseTab(int index, bool refresh)
         m_pages->setCurrentIndex(index);
         return false;
     }
+    Q_EMIT tabClosing(tab);
     activateNeighbourOf(index);
     m_pages->removeTab(m_pages->indexOf(tab));
     delete tab;

@@ -135,6 +135,9 @@ Q_SIGNALS:
     void projectFileRequested(const QString &fileName);
     void recentFileUsed(const QString &fileName);
     void activeTabChanged();
+    // A tab loaded its document / is about to close (its view state is kept).
+    void tabOpened(TVornTabSheet *tab);
+    void tabClosing(TVornTabSheet *tab);
 
 private:
     int newUniqueID();

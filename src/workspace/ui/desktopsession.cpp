@@ -1,0 +1,143 @@
+// The session of the main window: restored at start, written back at close.
+#include "core/paths.h"
+#include "workspace/desktopsettings.h"
+#include "workspace/ui/formeditor.h"
+#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/vorntabsheet.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabWidget>
+
+namespace vorn {
+
+namespace {
+const QString kViewStates = QStringLiteral("Recent Files");
+
+int arrangementToStored(TreeArrangement a)
+{
+    switch (a) {
+    case TreeArrangement::ByFolder: return 0;
+    case TreeArrangement::ByKind: return 1;
+    case TreeArrangement::ByGroup: return 2;
+    case TreeArrangement::ByExtension: return 3;
+    }
+    return 0;
+}
+
+TreeArrangement storedToArrangement(int v)
+{
+    switch (v) {
+    case 1: return TreeArrangement::ByKind;
+    case 2: return TreeArrangement::ByGroup;
+    case 3: return TreeArrangement::ByExtension;
+    default: return TreeArrangement::ByFolder;
+    }
+}
+} // namespace
+
+void TDesktop::saveTabState(TVornTabSheet *tab)
+{
+    if (!tab || !tab->Editor() || tab->FileName().isEmpty() || !IsStorableName(tab->FileName()) ||
+        (tab->TabType() != ttPRG && tab->TabType() != ttSarp))
+        return;
+    QsciScintilla *sci = tab->Editor()->Texto();
+    TEditorViewState state;
+    state.leftColumn = static_cast<int>(sci->SendScintilla(QsciScintilla::SCI_GETXOFFSET)) + 1;
+    state.topLine = sci->firstVisibleLine() + 1;
+    state.caretColumn = tab->Editor()->CaretColumn();
+    state.caretLine = tab->Editor()->CaretLine();
+    state.oem = tab->Editor()->OemMode();
+    PrivateProfile profile(ProfileFileName());
+    profile.WriteString(kViewStates, tab->FileName(), state.ToText());
+    profile.Save();
+}
+
+void TDesktop::restoreTabState(TVornTabSheet *tab)
+{
+    if (!tab || !tab->Editor() || tab->FileName().isEmpty())
+        return;
+    const PrivateProfile profile(ProfileFileName());
+    const QString text = profile.ReadString(kViewStates, tab->FileName());
+    if (text.isEmpty())
+        return;
+    const TEditorViewState state = TEditorViewState::FromText(text);
+    TFormEditor *editor = tab->Editor();
+    editor->SetOemMode(state.oem);
+    if (state.caretLine < editor->Texto()->lines()) {
+        editor->GotoPosition(state.caretColumn, state.caretLine);
+        editor->Texto()->setFirstVisibleLine(std::max(0, state.topLine - 1));
+        editor->Texto()->SendScintilla(QsciScintilla::SCI_SETXOFFSET, std::max(0, state.leftColumn - 1));
+    }
+}
+
+void TDesktop::RestoreDesktop(const QStringList &parameters)
+{
+    m_restoring = true;
+    const PrivateProfile settings(ProgramSettingsFileName());
+    const TWindowBounds bounds = ReadWindowBounds(settings, QStringLiteral("Desktop"));
+    if (!bounds.rect.isNull()) {
+        QList<QRect> screens;
+        for (const QScreen *screen : QGuiApplication::screens())
+            screens << screen->availableGeometry();
+        setGeometry(ClampToScreens(bounds.rect, screens));
+    }
+    if (bounds.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+
+    const PrivateProfile profile(ProfileFileName());
+    const TSessionState session = ReadSession(profile);
+    m_recentFiles.SetItems(session.recentFiles);
+    m_recentProjects.SetItems(session.recentProjects);
+    m_arrangement = storedToArrangement(session.projectArrange);
+    if (!session.project.trimmed().isEmpty() && QFileInfo::exists(session.project))
+        OpenProjectFile(session.project);
+    for (const QString &file : session.openFiles)
+        m_editors->OpenFile(file, ttUnknow, false);
+    bool openedParameter = false;
+    for (const QString &p : parameters) {
+        if (p.trimmed().isEmpty() || p.startsWith(u'/') && !QFileInfo::exists(p))
+            continue; // switches
+        if (ExtractFileExt(p).compare(QLatin1String(".vorn"), Qt::CaseInsensitive) == 0) {
+            OpenProjectFile(p);
+            continue;
+        }
+        openedParameter = m_editors->OpenFile(p, ttUnknow, false) != nullptr || openedParameter;
+    }
+    if (!openedParameter && session.activeIndex >= 0 && session.activeIndex < m_editors->Count())
+        m_pages->setCurrentIndex(session.activeIndex);
+    m_restoring = false;
+    UpdateActions();
+}
+
+void TDesktop::SaveDesktop()
+{
+    PrivateProfile settings(ProgramSettingsFileName());
+    WriteWindowBounds(settings, QStringLiteral("Desktop"), {normalGeometry(), isMaximized()});
+    settings.Save();
+
+    PrivateProfile profile(ProfileFileName());
+    TSessionState session;
+    int active = -1;
+    for (int i = 0; i < m_editors->Count(); ++i) {
+        const TVornTabSheet *tab = m_editors->GetTab(i);
+        if (tab->TabType() == ttUrl)
+            continue;
+        if (i == m_pages->currentIndex())
+            active = static_cast<int>(session.openFiles.size());
+        session.openFiles << tab->FileName();
+    }
+    session.activeIndex = active;
+    session.recentFiles = m_recentFiles.Items();
+    session.recentProjects = m_recentProjects.Items();
+    session.project = m_projects.Current() ? m_projects.Current()->FileName() : QString();
+    session.projectArrange = arrangementToStored(m_arrangement);
+    session.panelsVisible = (m_leftDock->isVisible() ? 0 : 1);
+    WriteSession(profile, session);
+    profile.Save();
+}
+
+} // namespace vorn
