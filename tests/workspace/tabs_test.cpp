@@ -110,6 +110,22 @@ TEST(EditorTabs, ReadOnlyFilesAndMissingFiles)
     EXPECT_TRUE(p.title.endsWith(QStringLiteral(" (Leitura)]")));
 }
 
+TEST(EditorTabs, ReadOnlyTabsShowItInTitleAndIcon)
+{
+    // Independent of the file's permissions (tests may run as root).
+    QTemporaryDir dir;
+    const QString file = makeFile(dir, "view.prg", "x");
+    Pages p;
+    p.pages.SetNextReadOnly(true);
+    TVornTabSheet *tab = p.pages.OpenFile(file);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(tab->ReadOnly());
+    EXPECT_EQ(tab->StateIcon(), 4);
+    EXPECT_EQ(p.title, QStringLiteral("Vorn Studio v0.70 -  [%1 (Leitura)]").arg(file));
+    tab->SetReadOnly(false);
+    EXPECT_EQ(p.title, QStringLiteral("Vorn Studio v0.70 -  [%1]").arg(file));
+}
+
 TEST(EditorTabs, MissingFilesOpenNothing)
 {
     QTemporaryDir dir;
