@@ -1,0 +1,27 @@
+// Start-up as a whole process: the main window shown with a project and its
+// file restored, then quit. Compare with bench_startup_bare (a QMainWindow
+// shown and quit), e.g. with /usr/bin/time or a repeated-run timer:
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_startup_ide examples/hello/hello.Vorn examples/hello/src/hello.c
+#include "textutils/keywords.h"
+#include "workspace/ui/mainwindow.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home; // a fresh session every run
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    QStringList parameters;
+    for (const QString &arg : QApplication::arguments().mid(1))
+        parameters << QFileInfo(arg).absoluteFilePath();
+    vorn::LoadMasterKeywords();
+    vorn::TDesktop desktop;
+    desktop.RestoreDesktop(parameters);
+    desktop.show();
+    QTimer::singleShot(0, &app, &QApplication::quit);
+    return app.exec();
+}
