@@ -1,0 +1,64 @@
+#include "scriptc/scriptcompile.h"
+#include "script/hostfunctions.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vorn {
+
+namespace {
+
+QString Tr(const char *text) { return QCoreApplication::translate("TScriptCompiler", text); }
+
+QStringList RegisteredHostFunctions()
+{
+    QStringList names = HostFunctions().Names();
+    names.removeAll(QStringLiteral("*")); // the call of a script function, no name of its own
+    return names;
+}
+
+QByteArray CompileWith(const QString &sourceFile, const QByteArray *text, const QStringList &includePaths,
+                       IMessageSink *sink, const std::optional<QStringList> &hostFunctions)
+{
+    IMessageSink &target = sink ? *sink : MessageSink();
+    scriptc::TScriptCompileOptions options;
+    options.HostFunctions = hostFunctions ? *hostFunctions : RegisteredHostFunctions();
+    auto onDiagnostic = [&target](const scriptc::TScriptDiagnostic &d) { target.AddMessageRow(ScriptDiagnosticRow(d)); };
+    scriptc::TScriptCompileResult result;
+    if (text) {
+        result = scriptc::TScriptCompiler(options, includePaths, onDiagnostic)
+                     .Compile(QFileInfo(sourceFile).absoluteFilePath(), *text);
+    } else {
+        scriptc::CompileFile(sourceFile, options, includePaths, onDiagnostic, &result);
+    }
+    if (result.Errors == 0 && result.CText.isEmpty())
+        target.AddMessageRow(MessageRow{mkError, sourceFile, 0, Tr("Não foi possível compilar seu SCRIPT para execução")});
+    return result.Errors == 0 ? result.CText : QByteArray();
+}
+
+} // namespace
+
+MessageRow ScriptDiagnosticRow(const scriptc::TScriptDiagnostic &d)
+{
+    MessageRow row;
+    row.kind = d.IsError() ? mkError : mkWarning;
+    row.file = d.File;
+    row.line = d.Line;
+    row.text = QLatin1Char(' ') + d.Bracket() + QLatin1Char(' ') + d.Text;
+    return row;
+}
+
+QByteArray CompileScript(const QString &sourceFile, const QByteArray &sourceText, const QStringList &includePaths,
+                         IMessageSink *sink, const std::optional<QStringList> &hostFunctions)
+{
+    return CompileWith(sourceFile, &sourceText, includePaths, sink, hostFunctions);
+}
+
+QByteArray CompileScriptFile(const QString &sourceFile, const QStringList &includePaths, IMessageSink *sink,
+                             const std::optional<QStringList> &hostFunctions)
+{
+    return CompileWith(sourceFile, nullptr, includePaths, sink, hostFunctions);
+}
+
+} // namespace vorn
