@@ -1,0 +1,3 @@
+? 1, "a" $ "b", .T. .OR. .F.
+PROC P
+QUIT
