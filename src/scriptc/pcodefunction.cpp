@@ -3,8 +3,12 @@
 
 namespace vorn::scriptc {
 
-void TPCodeFunction::Emit(uint8_t op, QByteArray operands, QByteArray comment)
+bool TPCodeFunction::Emit(uint8_t op, QByteArray operands, QByteArray comment)
 {
+    if (m_size > kMaxCodeBytes) {
+        m_size += 1 + int(operands.size());
+        return false;
+    }
     TInstruction i;
     i.Op = op;
     i.Operands = std::move(operands);
@@ -14,12 +18,13 @@ void TPCodeFunction::Emit(uint8_t op, QByteArray operands, QByteArray comment)
     i.Comment = std::move(comment);
     m_size += 1 + int(i.Operands.size());
     m_code.push_back(std::move(i));
+    return true;
 }
 
-void TPCodeFunction::EmitSymbol(uint8_t op, int symbol, int operandBytes, QByteArray extra)
+void TPCodeFunction::EmitSymbol(uint8_t op, int symbol, int operandBytes, QByteArray comment, QByteArray extra)
 {
-    Emit(op, QByteArray(operandBytes, '\0') + extra);
-    m_code.back().Symbol = symbol;
+    if (Emit(op, QByteArray(operandBytes, '\0') + extra, std::move(comment)))
+        m_code.back().Symbol = symbol;
 }
 
 int TPCodeFunction::NewLabel()
@@ -43,8 +48,8 @@ void TPCodeFunction::EmitJump(uint8_t nearOp, uint8_t farOp, int label)
         Emit(nearOp, QByteArray(1, char(uint8_t(int8_t(target - m_size)))));
         return;
     }
-    Emit(farOp, QByteArray(2, '\0'));
-    m_code.back().Label = label;
+    if (Emit(farOp, QByteArray(2, '\0')))
+        m_code.back().Label = label;
 }
 
 void TPCodeFunction::Jump(int label) { EmitJump(pcode::JUMPNEAR, pcode::JUMP, label); }

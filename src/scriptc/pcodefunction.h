@@ -44,8 +44,11 @@ public:
         m_line = line;
     }
 
-    void Emit(uint8_t op, QByteArray operands = {}, QByteArray comment = {});
-    void EmitSymbol(uint8_t op, int symbol, int operandBytes, QByteArray extra = {});
+    // Past the size limit instructions are only counted (the function is
+    // refused anyway), so that no source can make the list grow without end.
+    // Returns whether the instruction was kept.
+    bool Emit(uint8_t op, QByteArray operands = {}, QByteArray comment = {});
+    void EmitSymbol(uint8_t op, int symbol, int operandBytes, QByteArray comment, QByteArray extra = {});
 
     int NewLabel();
     // `statementLevel`: control may arrive here from statements compiled

@@ -527,8 +527,7 @@ void TCompilation::GenParameter(const QByteArray &name, int k, const TToken &at)
 {
     if (k > 255)
         Fail(E_TooManyParameters, at, Tr("Função %1: mais de 255 parâmetros").arg(Latin(Current().Code.Name)));
-    Current().Code.EmitSymbol(pcode::PARAMETER, Memvar(name), 2, QByteArray(1, char(uint8_t(k))));
-    Current().Code.Instructions().back().Comment = name;
+    Current().Code.EmitSymbol(pcode::PARAMETER, Memvar(name), 2, name, QByteArray(1, char(uint8_t(k))));
 }
 
 void TCompilation::MarkLine(const TToken &at)
@@ -624,8 +623,7 @@ void TCompilation::Statement()
         Advance();
         MarkLine(at);
         TPCodeFunction &code = Current().Code;
-        code.EmitSymbol(pcode::PUSHSYMNEAR, Called("__QUIT", at), 1);
-        code.Instructions().back().Comment = "__QUIT";
+        code.EmitSymbol(pcode::PUSHSYMNEAR, Called("__QUIT", at), 1, "__QUIT");
         code.Emit(pcode::PUSHNIL);
         code.Emit(pcode::DOSHORT, QByteArray(1, '\0'));
     } else if (Kw(at, "LOCAL") || Kw(at, "STATIC") || Kw(at, "FIELD") || Kw(at, "BEGIN") || Kw(at, "TRY", 3)
@@ -1384,14 +1382,12 @@ PExpr TCompilation::Primary()
 
 void TCompilation::GenPushVar(const QByteArray &name)
 {
-    Current().Code.EmitSymbol(pcode::PUSHVARIABLE, Memvar(name), 2);
-    Current().Code.Instructions().back().Comment = name;
+    Current().Code.EmitSymbol(pcode::PUSHVARIABLE, Memvar(name), 2, name);
 }
 
 void TCompilation::GenPopVar(const QByteArray &name)
 {
-    Current().Code.EmitSymbol(pcode::POPVARIABLE, Memvar(name), 2);
-    Current().Code.Instructions().back().Comment = name;
+    Current().Code.EmitSymbol(pcode::POPVARIABLE, Memvar(name), 2, name);
 }
 
 void TCompilation::GenNumber(const TExpr &e)
@@ -1467,8 +1463,7 @@ void TCompilation::GenCall(const TExpr &call, bool statement)
     if (!statement && argc > 255)
         Fail(E_TooManyArguments, at, Tr("Função %1: chamada de %2 com mais de 255 argumentos")
                                          .arg(Latin(code.Name), Latin(call.Name)));
-    code.EmitSymbol(pcode::PUSHSYMNEAR, Called(call.Name, at), 1);
-    code.Instructions().back().Comment = call.Name;
+    code.EmitSymbol(pcode::PUSHSYMNEAR, Called(call.Name, at), 1, call.Name);
     code.Emit(pcode::PUSHNIL);
     for (const PExpr &arg : call.Kids)
         Gen(*arg);
@@ -1579,8 +1574,7 @@ void TCompilation::Gen(const TExpr &e)
         GenPushVar(e.Name);
         return;
     case EK::Ref:
-        code.EmitSymbol(pcode::PUSHMEMVARREF, Memvar(e.Name), 2);
-        code.Instructions().back().Comment = e.Name;
+        code.EmitSymbol(pcode::PUSHMEMVARREF, Memvar(e.Name), 2, e.Name);
         return;
     case EK::Call:
         GenCall(e, false);
