@@ -1,0 +1,55 @@
+#pragma once
+// The recording of a full build: every command the build script runs, with
+// the environment it needs, written at the end as Build_<project>.bat (and
+// beside it Build_<project>.sh with the same commands for sh), so the build
+// can be repeated outside the program.
+
+#include "process/buildinterfaces.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace vorn {
+
+class TCompileStatus;
+
+class TBatchRecorder : public IBatchRecorder
+{
+public:
+    bool IsRecording() const override { return m_recording; }
+    void StartRecording() override;
+    void RecordCommand(const QString &commandLine, const std::optional<TRecordOrigin> &origin, bool showStep) override;
+    void AddEnvironmentLine(const QString &line) override;
+    void SaveRecording(const QString &fileName) override;
+    // A failed build ends the recording without writing it, so a good batch
+    // from an earlier build stays.
+    void Discard();
+    // Each Prepare starts a new environment block.
+    void ResetEnvironment() { m_environment.clear(); }
+
+    // What the recording shows of the build: the compile window's labels and
+    // the project's root (replaced by "." in recorded lines).
+    void SetStatus(const TCompileStatus *status) { m_status = status; }
+    void SetRootFolder(const QString &root) { m_root = root; }
+
+    const QStringList &Lines() const { return m_lines; }
+    // The recording as the .bat and the .sh hold it.
+    QString BatchText() const;
+    QString ShellText() const;
+
+private:
+    QString replaceRoot(const QString &text, const QString &by) const;
+
+    bool m_recording = false;
+    QStringList m_lines;
+    QString m_pendingEcho;
+    QString m_environment;
+    QString m_root;
+    const TCompileStatus *m_status = nullptr;
+};
+
+// The SET lines of a preset for a batch file.
+QString PresetBatchText(const QString &name, const QString &path, const QString &include, const QString &lib,
+                        const QString &obj, const QString &defines, const QString &compiler);
+
+} // namespace vorn

@@ -1,0 +1,46 @@
+#pragma once
+// Build macros: short names such as ($*) or ($hV) that project settings and
+// build scripts may use in names, from the preset's compiler version and
+// the project's output; and the compiler defines of every known version up
+// to the current one, optionally written as the header xCOMPILES.CH.
+
+#include <QString>
+#include <QStringList>
+
+namespace vorn {
+
+class TProject;
+
+class TBuildMacros
+{
+public:
+    // Rebuilds the table from a preset's COMPILER text ("HB build 0.99.2 (Simplex)").
+    void SetBuildMacros(const QString &compilerText, const TProject *project);
+    void SetMacro(const QString &name, const QString &value);
+    QString Value(const QString &name) const;
+    // ($name) for every macro; ($) the project's root, (!) its output folder.
+    QString ExpandMacros(const QString &text, const TProject *project) const;
+    const QStringList &Table() const { return m_table; }
+    void Clear() { m_table.clear(); }
+
+private:
+    QStringList m_table; // "name=value"
+};
+
+// The process-wide table.
+TBuildMacros &BuildMacros();
+
+// "HB build 0.99.2 (Simplex)" gives "HB_0992".
+QString CompilerVersionName(const QString &compilerText);
+
+// The define options (" -DHB  -DHB_0990 ...") for the versions listed in
+// `versionList` (the lines of Compilers.txt) up to the current one.
+QString CompilerDefineOptions(const QString &compilerText, const QStringList &versionList);
+// As the build asks for them: read Compilers.txt; when the project asks for
+// the header, write xCOMPILES.CH into its root and return empty text.
+QString CompilerDefines(const QString &compilerText, const TProject *project, const QString &dateFormat,
+                        const QString &timeFormat, QString *error = nullptr);
+// The header's text for these defines, stamped with `stamp`.
+QString CompilerHeaderText(const QString &compilerText, const QString &defineOptions, const QString &stamp);
+
+} // namespace vorn

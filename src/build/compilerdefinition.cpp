@@ -1,0 +1,410 @@
+#include "build/compilerdefinition.h"
+
+#include "core/datafolders.h"
+#include "core/paths.h"
+#include "core/structuredtext.h"
+#include "core/text.h"
+#include "core/userprompt.h"
+#include "project/unit.h"
+
+#include <QFileInfo>
+
+namespace vorn {
+
+namespace {
+
+ScriptCompilerFunction &scriptCompiler()
+{
+    static ScriptCompilerFunction compiler;
+    return compiler;
+}
+
+bool startsWithText(const QString &text, const QString &prefix)
+{
+    return text.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+// Sets an attribute of a property by its name in a definition.
+void setPropertyAttribute(TUnitProperty &p, const QString &attribute, const QString &value, bool perFile)
+{
+    const QString a = attribute.trimmed().toLower();
+    if (a == QLatin1String("name"))
+        p.Name = value;
+    else if (a == QLatin1String("caption"))
+        p.Caption = value;
+    else if (a == QLatin1String("select"))
+        p.Select = value;
+    else if (a == QLatin1String("values"))
+        p.Values = value;
+    else if (a == QLatin1String("value"))
+        p.Value = value;
+    else if (a == QLatin1String("hint"))
+        p.Hint = value;
+    else if (a == QLatin1String("input"))
+        p.Input = value;
+    else if (a == QLatin1String("readonly"))
+        p.ReadOnly = value;
+    else if (a == QLatin1String("default")) {
+        p.Default = value;
+        if (p.Value.isEmpty() && (!perFile || !value.isEmpty()))
+            p.Value = value;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+TCompilerPreset TCompilerPreset::Parse(const QString &line)
+{
+    QString text = u'|' + line;
+    text.replace(QStringLiteral("|Version="), QStringLiteral(""), Qt::CaseInsensitive);
+    for (const char *key : {"|PATH=", "|INCLUDE=", "|LIB=", "|OBJ=", "|DEFINES=", "|ID=", "|COMPILER="})
+        text.replace(QString::fromLatin1(key), QStringLiteral("|"), Qt::CaseInsensitive);
+    const QStringList f = text.split(u'|');
+    TCompilerPreset p;
+    auto field = [&](int i) { return f.value(i); };
+    p.Version = field(0);
+    p.PATH = field(1);
+    p.INCLUDE = field(2);
+    p.LIB = field(3);
+    p.OBJ = field(4);
+    p.DEFINES = field(5);
+    p.ID = field(6).trimmed();
+    p.COMPILER = field(7).trimmed();
+    return p;
+}
+
+QString TCompilerPreset::ToLine() const
+{
+    return QStringLiteral("Version=%1|PATH=%2|INCLUDE=%3|LIB=%4|OBJ=%5|DEFINES=%6|ID=%7|COMPILER=%8")
+        .arg(Version, PATH, INCLUDE, LIB, OBJ, DEFINES, ID, COMPILER);
+}
+
+// ---------------------------------------------------------------------------
+
+TCompiler::TCompiler() : m_machine(std::make_unique<THarbourVM>())
+{
+    m_machine->SetSilent(true);
+}
+
+TCompiler::~TCompiler() = default;
+
+void TCompiler::SetScriptCompiler(ScriptCompilerFunction compiler) { scriptCompiler() = std::move(compiler); }
+
+int TCompiler::indexOfKey(const QString &key) const
+{
+    const QString k = key.trimmed();
+    for (int i = 0; i < m_keys.size(); ++i)
+        if (SameText(m_keys.at(i), k))
+            return i;
+    return -1;
+}
+
+QString TCompiler::GetKey(const QString &name) const
+{
+    const int i = indexOfKey(name);
+    return i < 0 ? QString() : m_values.at(i);
+}
+
+QString TCompiler::GetExtensionKey(const QString &ext, const QString &name) const
+{
+    return GetKey(QStringLiteral("extension") + ext + u'.' + name);
+}
+
+void TCompiler::SetKey(const QString &key, const QString &value)
+{
+    const QString k = key.trimmed();
+    const int i = indexOfKey(k);
+    if (i >= 0) {
+        m_values[i] = value;
+    } else {
+        m_keys << k;
+        m_values << value;
+    }
+}
+
+QString TCompiler::KeyValueText() const
+{
+    QString out;
+    for (int i = 0; i < m_keys.size(); ++i)
+        out += m_keys.at(i) + QStringLiteral("= \"") + m_values.at(i) + QStringLiteral("\"\r\n");
+    return out;
+}
+
+bool TCompiler::ReadDefinition(const QString &fileName)
+{
+    DecodedText decoded;
+    QString error;
+    if (!ReadTextFile(fileName, decoded, &error)) {
+        UserPrompt().ShowError(error);
+        return false;
+    }
+    // A file that fails leaves the definition as it was.
+    const QStringList savedKeys = m_keys, savedValues = m_values;
+    QString prefix, subPrefix;
+    bool first = true;
+    const bool ok = ReadStructuredText(
+        decoded.text,
+        [&](int, const QString &, bool) {
+            first = true;
+            subPrefix.clear();
+        },
+        [&](int, const QString &element, const QString &attribute, const QString &value) {
+            if (element == QLatin1String("compiler")) {
+                SetKey(attribute, value);
+                return;
+            }
+            if (element != QLatin1String("extension") && element != QLatin1String("parameters"))
+                return;
+            const QString attr = attribute.trimmed();
+            if (first && attr.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
+                prefix = element + value;
+                subPrefix.clear();
+                SetKey(prefix + QStringLiteral(".file"), value);
+                first = false;
+            } else if (first) {
+                SetKey(prefix + subPrefix + u'.' + attr, value);
+                subPrefix = u'.' + attr;
+                first = false;
+            } else {
+                SetKey(prefix + subPrefix + u'.' + attr, value);
+            }
+        });
+    if (!ok) {
+        m_keys = savedKeys;
+        m_values = savedValues;
+        return false;
+    }
+    m_file = QFileInfo(fileName).absoluteFilePath();
+    m_scriptLoaded = false;
+    m_machine->Reset();
+    return true;
+}
+
+int TCompiler::IndexOfPresetID(const QString &id) const
+{
+    for (int i = 0; i < m_presets.size(); ++i) {
+        const TCompilerPreset p = TCompilerPreset::Parse(m_presets.at(i));
+        if (!p.ID.isEmpty() && SameText(p.ID, id.trimmed()))
+            return i;
+    }
+    return -1;
+}
+
+void TCompiler::SelectPreset(int index)
+{
+    if (index >= 0 && index < m_presets.size()) {
+        m_currentPreset = TCompilerPreset::Parse(m_presets.at(index));
+        m_currentPresetIndex = index;
+    } else {
+        m_currentPreset = TCompilerPreset();
+        m_currentPresetIndex = -1;
+    }
+}
+
+QString TCompiler::OutputNameOf(const QString &fileName) const
+{
+    QString output = GetExtensionKey(ExtractFileExt(fileName).toLower(), QStringLiteral("output"));
+    if (output.isEmpty())
+        return QString();
+    if (!output.startsWith(u'.'))
+        output.prepend(u'.'); // an extension written without its point
+    const QString name = ChangeFileExt(fileName, output);
+    if (m_intermediate.isEmpty())
+        return name;
+    return IncludeTrailingSeparator(m_intermediate) + ExtractFileName(name);
+}
+
+void TCompiler::AddUnitProperties(TUnit &unit) const
+{
+    const QString ext = ExtractFileExt(unit.Filename());
+    const QString prefix = QStringLiteral("extension") + ext + u'.';
+    const int start = indexOfKey(prefix + QStringLiteral("file"));
+    if (start < 0)
+        return;
+    if (!unit.FindProperty(QStringLiteral("Group"))) {
+        TUnitProperty group;
+        group.Name = QStringLiteral("Group");
+        unit.AddProperty(&group);
+    }
+    for (int i = start; i < m_keys.size() && startsWithText(m_keys.at(i), prefix); ++i) {
+        const QString rest = m_keys.at(i).mid(prefix.size());
+        const qsizetype dot = rest.indexOf(u'.');
+        if (dot >= 0) {
+            if (TUnitProperty *p = unit.FindProperty(rest.left(dot)))
+                setPropertyAttribute(*p, rest.mid(dot + 1), m_values.at(i), true);
+            continue;
+        }
+        static const QStringList reserved = {QStringLiteral("file"), QStringLiteral("output"),
+                                             QStringLiteral("group"), QStringLiteral("onbuild")};
+        if (IndexOfText(reserved, rest) >= 0)
+            continue;
+        TUnitProperty *p = unit.FindProperty(rest);
+        if (!p) {
+            TUnitProperty fresh;
+            fresh.Name = rest;
+            p = unit.PropertyAt(unit.AddProperty(&fresh));
+        }
+        p->Caption = m_values.at(i);
+    }
+}
+
+void TCompiler::FillParameterSet(TCompilerParam &set) const
+{
+    for (int i = 0; i < m_keys.size(); ++i) {
+        if (!m_keys.at(i).startsWith(u'.'))
+            continue;
+        const QString rest = m_keys.at(i).mid(1);
+        const qsizetype dot = rest.indexOf(u'.');
+        if (dot >= 0) {
+            if (TUnitProperty *p = set.FindProperty(rest.left(dot)))
+                setPropertyAttribute(*p, rest.mid(dot + 1), m_values.at(i), false);
+            continue;
+        }
+        TUnitProperty *p = set.FindProperty(rest);
+        if (!p) {
+            TUnitProperty fresh;
+            fresh.Name = rest;
+            p = set.PropertyAt(set.AddProperty(&fresh));
+        }
+        p->Caption = m_values.at(i);
+    }
+}
+
+QString TCompiler::ChoiceValue(const QString &valueIn, const QString &defaultValue, const QString &selectIn,
+                               const QString &values, bool emptyChoice)
+{
+    QString value = valueIn;
+    if (!selectIn.isEmpty() && !selectIn.startsWith(u'#')) {
+        QString select = selectIn;
+        for (int pass = 0; pass < 2; ++pass)
+            select.replace(QStringLiteral(" ,"), QStringLiteral(",")).replace(QStringLiteral(", "), QStringLiteral(","));
+        const QStringList choices = select.split(u',');
+        const int n = IndexOfText(choices, value.trimmed());
+        if (n < 0) {
+            value.clear();
+        } else {
+            const QStringList items = values.isEmpty() ? QStringList() : values.split(u',');
+            if (n < items.size())
+                value = items.at(n);
+            else if (emptyChoice && !items.isEmpty())
+                value.clear();
+        }
+    }
+    if (value.isEmpty() && !defaultValue.isEmpty())
+        value = defaultValue;
+    return value;
+}
+
+QStringList TCompiler::ParameterLines(const TCompilerParam *set) const
+{
+    QStringList lines;
+    auto line = [](const QString &name, const QString &value) { return value.isEmpty() ? name : name + u'=' + value; };
+    // The definition's parameters, in sorted order, with their defaults.
+    QStringList keys = m_keys;
+    std::sort(keys.begin(), keys.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    for (const QString &key : keys) {
+        if (!key.startsWith(u'.') || key.indexOf(u'.', 1) >= 0 || key.size() < 2)
+            continue;
+        const QString p = key.mid(1);
+        const QString v = ChoiceValue(GetKey(u'.' + p + QStringLiteral(".default")), QString(),
+                                      GetKey(u'.' + p + QStringLiteral(".select")),
+                                      GetKey(u'.' + p + QStringLiteral(".values")), true);
+        lines << line(p, v);
+    }
+    // The project's values for them.
+    if (set) {
+        for (int i = 0; i < set->PropertyCount(); ++i) {
+            const TUnitProperty *prop = set->PropertyAt(i);
+            if (IndexOfText({QStringLiteral("filename"), QStringLiteral("name"), QStringLiteral("presetsname")},
+                            prop->Name) >= 0)
+                continue;
+            const QString v = ChoiceValue(prop->Value, prop->Default, GetKey(u'.' + prop->Name + QStringLiteral(".select")),
+                                          GetKey(u'.' + prop->Name + QStringLiteral(".values")), false);
+            lines << line(prop->Name, v);
+        }
+    }
+    return lines;
+}
+
+void TCompiler::PassParameters(const TCompilerParam *set, THarbourVM &machine) const
+{
+    machine.SetMemvarsFromList(ParameterLines(set));
+}
+
+QString TCompiler::ScriptFileName() const
+{
+    const QString source = GetKey(QStringLiteral("source"));
+    if (source.isEmpty())
+        return QString();
+    // Scripts live beside their definition (the data folder's scripts).
+    const QString folder = m_file.isEmpty() ? DataFolder() + QStringLiteral("/scripts") : ExtractFileDir(m_file);
+    const QString found = FindFileIgnoringCase(folder, FromStoredName(source));
+    return found.isEmpty() ? ResolveAgainstRoot(source, folder) : found;
+}
+
+bool TCompiler::EnsureScript()
+{
+    const QString script = ScriptFileName();
+    if (m_scriptLoaded) {
+        // Any change of the file (newer or older) means another script.
+        const QDateTime age = QFileInfo(script).lastModified();
+        if (age != m_scriptAge)
+            m_scriptLoaded = false;
+    }
+    if (m_scriptLoaded)
+        return true;
+    const QString name = Name();
+    if (GetKey(QStringLiteral("source")).trimmed().isEmpty()) {
+        UserPrompt().ShowError(
+            QStringLiteral("O script de compilação \"%1\" está com problemas, pois não possui nenhum arquivo anexado à "
+                           "ele com as devidas funções para processamento e por isto não é válido para compilar e/ou "
+                           "linkar este projeto! Verifique o script XML e os arquivos anexos à ele para corrigir o "
+                           "problema.")
+                .arg(name));
+        return false;
+    }
+    if (!QFileInfo(script).isFile()) {
+        UserPrompt().ShowError(
+            QStringLiteral("O script de compilação \"%1\" está vinculado ao arquivo \"%2\" que não foi encontrado no "
+                           "sistema.")
+                .arg(name, script));
+        return false;
+    }
+    const QByteArray compiled = scriptCompiler() ? scriptCompiler()(script) : QByteArray();
+    if (compiled.isEmpty()) {
+        UserPrompt().ShowError(
+            QStringLiteral("O script de compilação \"%1\" está com problemas, consulte o PAINEL de mensagens na parte "
+                           "inferior da janela principal para obter detalhes sobre o ocorrido.")
+                .arg(name));
+        return false;
+    }
+    m_machine->Reset();
+    m_machine->SetSource(script);
+    m_machine->SetLastError(QString());
+    try {
+        m_machine->Load(compiled);
+    } catch (const std::exception &) {
+        // reported through LastError below
+    }
+    if (!m_machine->LastError().trimmed().isEmpty()) {
+        UserPrompt().ShowError(m_machine->LastError());
+        return false; // not marked loaded: the next build compiles it again
+    }
+    m_scriptAge = QFileInfo(script).lastModified();
+    m_scriptLoaded = true;
+    return true;
+}
+
+void TCompiler::Assign(const TCompiler &source)
+{
+    m_keys = source.m_keys;
+    m_values = source.m_values;
+    m_presets = source.m_presets;
+    m_file = source.m_file;
+    m_scriptLoaded = false;
+    m_machine->Reset();
+}
+
+} // namespace vorn

@@ -1,0 +1,236 @@
+#include "build/compilerlist.h"
+
+#include "core/datafolders.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "core/userprompt.h"
+#include "project/project.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace vorn {
+
+TCompilerList &CompilerList()
+{
+    static TCompilerList list;
+    return list;
+}
+
+QString ScriptsFolder()
+{
+    const QString found = FindFileIgnoringCase(DataFolder(), QStringLiteral("scripts"));
+    return found.isEmpty() ? DataFolder() + QStringLiteral("/scripts") : found;
+}
+
+QString UserPresetsFileName() { return ConfigFolder() + QStringLiteral("/Presets.xIni"); }
+
+QString PresetsFileName()
+{
+    const QString user = FindFileIgnoringCase(ConfigFolder(), QStringLiteral("Presets.xIni"));
+    if (!user.isEmpty())
+        return user;
+    return FindFileIgnoringCase(ScriptsFolder(), QStringLiteral("Presets.xIni"));
+}
+
+int TCompilerList::AddDefinition(const TCompiler &definition)
+{
+    int index = IndexOfName(definition.Name());
+    if (index < 0) {
+        m_items.push_back(std::make_unique<TCompiler>());
+        index = Count() - 1;
+    }
+    m_items[index]->Assign(definition);
+    return index;
+}
+
+void TCompilerList::Clear()
+{
+    m_items.clear();
+    m_itemIndex = 0;
+}
+
+TCompiler *TCompilerList::Items(int index) const
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return m_items[index].get();
+}
+
+int TCompilerList::IndexOfName(const QString &name) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (SameText(m_items[i]->Name(), name.trimmed()))
+            return i;
+    return -1;
+}
+
+int TCompilerList::IndexOfFileName(const QString &name) const
+{
+    for (int i = Count() - 1; i >= 0; --i)
+        if (SameText(ExtractFileName(m_items[i]->FileName()), ExtractFileName(name)))
+            return i;
+    return -1;
+}
+
+int TCompilerList::IndexOfPresetID(const QString &id) const
+{
+    for (int i = Count() - 1; i >= 0; --i)
+        if (m_items[i]->IndexOfPresetID(id) >= 0)
+            return i;
+    return -1;
+}
+
+void TCompilerList::LoadDefinitions(const QString &folder)
+{
+    Clear();
+    QDir dir(folder);
+    if (!dir.exists())
+        return;
+    QStringList entries = dir.entryList(QDir::Files);
+    entries = entries.filter(QRegularExpression(QStringLiteral("\\.xcompiler$"), QRegularExpression::CaseInsensitiveOption));
+    entries.sort(); // the same order on every machine
+    for (const QString &entry : entries) {
+        TCompiler definition;
+        if (definition.ReadDefinition(dir.filePath(entry)))
+            AddDefinition(definition);
+    }
+    LoadPresets(PresetsFileName());
+}
+
+void TCompilerList::LoadPresetsText(const QString &text)
+{
+    TCompiler *selected = nullptr;
+    for (const QString &raw : NormalizeLineEnds(text, LineEnd::Lf).split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(u'[')) {
+            selected = Items(IndexOfFileName(line.mid(1, line.size() - 2)));
+            continue;
+        }
+        if (selected && line.left(8).compare(QLatin1String("version="), Qt::CaseInsensitive) == 0)
+            selected->Presets() << line;
+    }
+}
+
+void TCompilerList::LoadPresets(const QString &fileName)
+{
+    for (auto &d : m_items)
+        d->Presets().clear();
+    DecodedText decoded;
+    if (fileName.isEmpty() || !ReadTextFile(fileName, decoded))
+        return;
+    LoadPresetsText(decoded.text);
+}
+
+bool TCompilerList::SavePresets(const QString &fileName, QString *error) const
+{
+    QString out;
+    QStringList written;
+    for (const auto &d : m_items) {
+        if (d->Presets().isEmpty())
+            continue;
+        const QString section = ExtractFileName(d->FileName());
+        written << section;
+        out += u'[' + section + QStringLiteral("]\r\n");
+        for (const QString &line : d->Presets())
+            out += line + QStringLiteral("\r\n");
+        out += QStringLiteral("\r\n");
+    }
+    // Keep the sections of definitions this run did not load.
+    DecodedText old;
+    if (ReadTextFile(fileName.isEmpty() ? PresetsFileName() : fileName, old)) {
+        bool keep = false;
+        for (const QString &raw : NormalizeLineEnds(old.text, LineEnd::Lf).split(u'\n')) {
+            const QString line = raw.trimmed();
+            if (line.startsWith(u'[')) {
+                const QString section = line.mid(1, line.size() - 2);
+                keep = IndexOfFileName(section) < 0 && IndexOfText(written, section) < 0;
+                if (keep)
+                    out += line + QStringLiteral("\r\n");
+            } else if (keep && !line.isEmpty()) {
+                out += line + QStringLiteral("\r\n");
+            } else if (keep) {
+                out += QStringLiteral("\r\n");
+            }
+        }
+    }
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    return WriteTextFile(fileName, out, TextEncoding::Utf8, error);
+}
+
+int TCompilerList::IndexForProject(const TProject &project) const
+{
+    const QString compiler = project.Compiler().trimmed();
+    if (compiler.isEmpty())
+        return -1;
+    // The definition whose parameter set in the project enables this preset.
+    const TCompilerParamsList &params = project.CompilerParamsList();
+    for (int i = 0; i < Count(); ++i) {
+        const int set = params.IndexOfName(ExtractFileName(m_items[i]->FileName()));
+        if (set < 0 || m_items[i]->IndexOfPresetID(compiler) < 0)
+            continue;
+        if (QString(u',' + params.Items(set)->PresetsName() + u',').contains(u',' + compiler + u','))
+            return i;
+    }
+    const int byName = IndexOfName(compiler);
+    return byName >= 0 ? byName : IndexOfPresetID(compiler);
+}
+
+bool TCompilerList::IsCompilerKnown(const QString &compiler)
+{
+    return IndexOfName(compiler) >= 0 || IndexOfPresetID(compiler) >= 0;
+}
+
+std::vector<TCompilerList::PresetChoice> TCompilerList::PresetChoices(const TProject &project) const
+{
+    std::vector<PresetChoice> out;
+    bool ok = false;
+    const int current = project.Compiler().trimmed().toInt(&ok);
+    for (const auto &d : m_items) {
+        const int set = project.CompilerParamsList().IndexOfName(ExtractFileName(d->FileName()));
+        if (set < 0)
+            continue;
+        const QString enabled = u',' + project.CompilerParamsList().Items(set)->PresetsName() + u',';
+        for (const QString &line : d->Presets()) {
+            const TCompilerPreset p = TCompilerPreset::Parse(line);
+            if (p.ID.isEmpty() || !enabled.contains(u',' + p.ID + u','))
+                continue;
+            const int id = p.ID.toInt();
+            out.push_back({p.Version, id, ok && id == current});
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const PresetChoice &a, const PresetChoice &b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    return out;
+}
+
+QString FindOnPath(const QString &file, const QString &foldersIn)
+{
+    if (file.trimmed().isEmpty())
+        return QString();
+    if (IsAbsoluteName(file)) {
+        const QFileInfo info(file);
+        return info.isFile() && info.isExecutable() ? file : QString();
+    }
+    QString folders = foldersIn;
+    if (folders.trimmed().isEmpty())
+        folders = qEnvironmentVariable("PATH");
+    const QStringList names = file.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)
+                                  ? QStringList{file, file.chopped(4)}
+                                  : QStringList{file};
+    for (const QString &folder : folders.split(QRegularExpression(QStringLiteral("[;:]")), Qt::SkipEmptyParts)) {
+        for (const QString &name : names) {
+            const QFileInfo info(IncludeTrailingSeparator(folder.trimmed()) + name);
+            if (info.isFile() && info.isExecutable())
+                return info.absoluteFilePath();
+        }
+    }
+    return QString();
+}
+
+} // namespace vorn

@@ -1,0 +1,75 @@
+#pragma once
+// The loaded compiler definitions, their presets, and how a project binds
+// to a definition and a preset.
+
+#include "build/compilerdefinition.h"
+
+#include <vector>
+
+namespace vorn {
+
+class TProject;
+
+class TCompilerList : public IDefinitionCatalog
+{
+public:
+    // Adds (or, for a known name, replaces the content of) a definition.
+    int AddDefinition(const TCompiler &definition);
+    void Clear();
+    int Count() const { return static_cast<int>(m_items.size()); }
+    TCompiler *Items(int index) const;
+    TCompiler *Current() const { return Items(m_itemIndex); }
+    int ItemIndex() const { return m_itemIndex; }
+    void SetItemIndex(int index) { m_itemIndex = index; }
+    int IndexOfName(const QString &name) const;
+    int IndexOf(const TCompiler &definition) const { return IndexOfName(definition.Name()); }
+    // The last definition whose file name part equals `name`.
+    int IndexOfFileName(const QString &name) const;
+    // The last definition having a preset with this identifier.
+    int IndexOfPresetID(const QString &id) const;
+
+    // Every <name>.xCompiler of `folder`, then the presets. Definitions that
+    // fail to read are reported and left out.
+    void LoadDefinitions(const QString &folder);
+    // Presets: the user's copy when there is one, else the shipped file.
+    void LoadPresets(const QString &fileName);
+    void LoadPresetsText(const QString &text);
+    // Writes the presets of every definition; sections of definitions that
+    // are not loaded are kept from `fileName` as it was.
+    bool SavePresets(const QString &fileName, QString *error = nullptr) const;
+
+    // The definition a project is bound to: its own enabled preset first,
+    // then the name, then any definition with a preset of that identifier.
+    int IndexForProject(const TProject &project) const;
+
+    // IDefinitionCatalog
+    IProjectDefinition *CurrentDefinition() override { return Current(); }
+    bool IsCompilerKnown(const QString &compiler) override;
+
+    // The preset menu: the presets a project enabled, sorted by name.
+    struct PresetChoice
+    {
+        QString name;
+        int id;
+        bool checked;
+    };
+    std::vector<PresetChoice> PresetChoices(const TProject &project) const;
+
+private:
+    std::vector<std::unique_ptr<TCompiler>> m_items;
+    int m_itemIndex = 0;
+};
+
+// The full name of `file` in the first folder of the ";"-list `folders` that
+// holds it as an executable (the environment's PATH when empty); the name
+// without ".exe" is tried too. Empty when none.
+QString FindOnPath(const QString &file, const QString &folders = QString());
+
+// The process-wide list (created at start-up).
+TCompilerList &CompilerList();
+// Where definitions and presets are read from and written to.
+QString ScriptsFolder();
+QString PresetsFileName();     // the one to read
+QString UserPresetsFileName(); // the one to write
+
+} // namespace vorn

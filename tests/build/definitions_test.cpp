@@ -1,0 +1,228 @@
+#include "build/compilerlist.h"
+#include "project/project.h"
+#include "support/scriptedprompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+const QString kFixture = QStringLiteral(VORN_FIXTURES_DIR "/build/sample.xCompiler");
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(CompilerDefinition, KeysFromTheFile)
+{
+    TCompiler d;
+    ASSERT_TRUE(d.ReadDefinition(kFixture));
+    struct Case { const char *key; const char *value; };
+    const Case cases[] = {
+        {"name", "Sample"},
+        {"depends", "prg,c"},
+        {".warnings", "Avisos"},
+        {".warnings.select", "Sim, Não"},
+        {".level.default", "2"},
+        {"extension.prg.file", ".prg"},
+        {"extension.prg.output", ".c"},
+        {"extension.prg.gen", "Gerar"},
+        {"extension.prg.gen.values", "S,N"},
+        {"extension.prg.trace", "Rastrear"},
+        {"extension.c.onbuild", "CompileC"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(d.GetKey(QString::fromUtf8(c.key)), QString::fromUtf8(c.value)) << c.key;
+    EXPECT_EQ(d.GetExtensionKey(QStringLiteral(".PRG"), QStringLiteral("OUTPUT")), QStringLiteral(".c"));
+    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/main.prg")), QStringLiteral("/p/main.c"));
+    d.SetIntermediateFolder(QStringLiteral("/p/obj"));
+    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/src/util.c")), QStringLiteral("/p/obj/util.o"));
+    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/readme.txt")), QString());
+}
+
+TEST(CompilerDefinition, PerFilePropertiesAndParameters)
+{
+    TCompiler d;
+    ASSERT_TRUE(d.ReadDefinition(kFixture));
+    TUnit unit;
+    unit.SetFilename(QStringLiteral("/p/a.prg"));
+    d.AddUnitProperties(unit);
+    const TUnitProperty *gen = unit.FindProperty(QStringLiteral("gen"));
+    ASSERT_NE(gen, nullptr);
+    EXPECT_EQ(gen->Caption, QStringLiteral("Gerar"));
+    EXPECT_EQ(gen->Values, QStringLiteral("S,N"));
+    EXPECT_EQ(gen->Value, QStringLiteral("S"));
+    EXPECT_NE(unit.FindProperty(QStringLiteral("Group")), nullptr);
+    EXPECT_EQ(unit.FindProperty(QStringLiteral("output")), nullptr); // reserved names are no properties
+    TUnit other;
+    other.SetFilename(QStringLiteral("/p/readme.txt"));
+    d.AddUnitProperties(other);
+    EXPECT_EQ(other.FindProperty(QStringLiteral("Group")), nullptr);
+
+    TCompilerParam set;
+    d.FillParameterSet(set);
+    ASSERT_NE(set.FindProperty(QStringLiteral("warnings")), nullptr);
+    EXPECT_EQ(set.FindProperty(QStringLiteral("warnings"))->Caption, QStringLiteral("Avisos"));
+    set.SetValue(QStringLiteral("warnings"), QStringLiteral("Não"));
+    const QStringList lines = d.ParameterLines(&set);
+    // The defaults first, then the project's values (a later line wins).
+    EXPECT_EQ(lines.first(), QStringLiteral("level=2"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("warnings=1")));
+    EXPECT_GT(lines.lastIndexOf(QStringLiteral("warnings=0")), lines.indexOf(QStringLiteral("warnings=1")));
+}
+
+TEST(CompilerDefinition, ChoiceValueRule)
+{
+    struct Case { const char *value, *def, *select, *values; bool emptyChoice; const char *expected; };
+    const Case cases[] = {
+        {"Não", "", "Sim, Não", "1,0", false, "0"},
+        {"sim", "", "Sim , Não", "1,0", false, "1"},
+        {"talvez", "", "Sim,Não", "1,0", false, ""},
+        {"talvez", "x", "Sim,Não", "1,0", false, "x"},
+        {"Não", "", "Sim,Não", "1", false, "Não"},
+        {"Não", "", "Sim,Não", "1", true, ""},
+        {"Não", "", "Sim,Não", "", true, "Não"},
+        {"free", "", "#filename", "", false, "free"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TCompiler::ChoiceValue(QString::fromUtf8(c.value), QString::fromUtf8(c.def),
+                                         QString::fromUtf8(c.select), QString::fromUtf8(c.values), c.emptyChoice),
+                  QString::fromUtf8(c.expected))
+            << c.value << " / " << c.select;
+}
+
+TEST(CompilerDefinition, PresetLinesByPosition)
+{
+    const TCompilerPreset p = TCompilerPreset::Parse(
+        QStringLiteral("Version=GCC 12|PATH=/usr/bin|INCLUDE=/usr/include|LIB=/usr/lib|OBJ=|DEFINES=X|ID= 7 |COMPILER=GCC build 12.2"));
+    EXPECT_EQ(p.Version, QStringLiteral("GCC 12"));
+    EXPECT_EQ(p.LIB, QStringLiteral("/usr/lib"));
+    EXPECT_EQ(p.ID, QStringLiteral("7"));
+    EXPECT_EQ(p.COMPILER, QStringLiteral("GCC build 12.2"));
+    EXPECT_EQ(TCompilerPreset::Parse(p.ToLine()).ToLine(), p.ToLine());
+    // Without LIB= every later field moves up one: OBJ is read as LIB.
+    const TCompilerPreset shifted =
+        TCompilerPreset::Parse(QStringLiteral("Version=A|PATH=p|INCLUDE=i|OBJ=o|DEFINES=d|ID=1|COMPILER=c"));
+    EXPECT_EQ(shifted.LIB, QStringLiteral("o"));
+    EXPECT_EQ(shifted.OBJ, QStringLiteral("d"));
+}
+
+TEST(CompilerList, LoadingBindingAndPresets)
+{
+    QTemporaryDir dir;
+    const QString scripts = dir.filePath(QStringLiteral("scripts"));
+    QDir().mkpath(scripts);
+    QFile::copy(kFixture, scripts + QStringLiteral("/a.xCompiler"));
+    write(scripts + QStringLiteral("/b.xCompiler"), "<compiler name=\"sample\" source=\"other.prg\">");
+    write(scripts + QStringLiteral("/broken.xCompiler"), "<compiler name=\"Broken\" x=1 y=\"2\">");
+    write(scripts + QStringLiteral("/Presets.xIni"),
+          "stray=line\r\n[a.xCompiler]\r\nVersion=Two|PATH=|INCLUDE=|LIB=|OBJ=|DEFINES=|ID=2|COMPILER=HB build 3.0\r\n"
+          "Version=One|PATH=|INCLUDE=|LIB=|OBJ=|DEFINES=|ID=1|COMPILER=HB build 2.0\r\n\r\n"
+          "[b.xCompiler]\r\nVersion=Bee|PATH=|INCLUDE=|LIB=|OBJ=|DEFINES=|ID=5|COMPILER=\r\n\r\n"
+          "[gone.xCompiler]\r\nVersion=Gone|PATH=|INCLUDE=|LIB=|OBJ=|DEFINES=|ID=9|COMPILER=\r\n");
+    test::ScriptedPrompt prompt;
+    TCompilerList list;
+    list.LoadDefinitions(scripts);
+    list.LoadPresets(scripts + QStringLiteral("/Presets.xIni"));
+    // Same name twice: one entry with the later file's content; the broken one left out.
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Items(0)->GetKey(QStringLiteral("source")), QStringLiteral("other.prg"));
+    EXPECT_EQ(prompt.shown.size(), 1u);
+    EXPECT_TRUE(list.IsCompilerKnown(QStringLiteral("SAMPLE")));
+    EXPECT_EQ(list.Items(0)->Presets().size(), 1);
+    EXPECT_EQ(list.IndexOfPresetID(QStringLiteral("5")), 0);
+
+    // Saving keeps the sections of definitions that are not loaded.
+    const QString saved = dir.filePath(QStringLiteral("user/Presets.xIni"));
+    QFile::copy(scripts + QStringLiteral("/Presets.xIni"), saved);
+    QDir().mkpath(dir.filePath(QStringLiteral("user")));
+    QFile::copy(scripts + QStringLiteral("/Presets.xIni"), saved);
+    ASSERT_TRUE(list.SavePresets(saved));
+    QFile f(saved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("[gone.xCompiler]\r\nVersion=Gone")));
+    EXPECT_TRUE(text.contains(QStringLiteral("[b.xCompiler]\r\nVersion=Bee")));
+    EXPECT_FALSE(text.contains(QStringLiteral("stray")));
+}
+
+TEST(CompilerList, ProjectsBindThroughTheirOwnEnabledPreset)
+{
+    TCompilerList list;
+    TCompiler a, b;
+    a.SetKey(QStringLiteral("name"), QStringLiteral("A"));
+    a.Presets() << QStringLiteral("Version=A1|PATH=|INCLUDE=|LIB=|OBJ=|DEFINES=|ID=3|COMPILER=");
+    b.SetKey(QStringLiteral("name"), QStringLiteral("B"));
+    b.Presets() << QStringLiteral("Version=B1|PATH=|INCLUDE=|LIB=|OBJ=|DEFINES=|ID=3|COMPILER=");
+    list.AddDefinition(a);
+    list.AddDefinition(b);
+    TProject project;
+    project.SetCompiler(QStringLiteral("3"));
+    // Without an enabled set: the last definition with that preset.
+    EXPECT_EQ(list.IndexForProject(project), 1);
+    TCompilerParam &set = *project.CompilerParamsList().Items(project.CompilerParamsList().Add());
+    set.SetValue(QStringLiteral("name"), QString()); // A has no file: its set is named ""
+    set.SetValue(QStringLiteral("presetsname"), QStringLiteral("3"));
+    EXPECT_EQ(list.IndexForProject(project), 0);
+    project.SetCompiler(QStringLiteral("b"));
+    EXPECT_EQ(list.IndexForProject(project), 1);
+    project.SetCompiler(QStringLiteral("77"));
+    EXPECT_EQ(list.IndexForProject(project), -1);
+}
+
+TEST(CompilerList, FindOnPathNeedsAnExecutable)
+{
+    QTemporaryDir dir;
+    write(dir.filePath(QStringLiteral("tool")), "#!/bin/sh\n");
+    write(dir.filePath(QStringLiteral("plain")), "x");
+    QFile::setPermissions(dir.filePath(QStringLiteral("tool")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString folders = QStringLiteral("/nonexistent;") + dir.path();
+    EXPECT_EQ(FindOnPath(QStringLiteral("tool"), folders), dir.filePath(QStringLiteral("tool")));
+    EXPECT_EQ(FindOnPath(QStringLiteral("tool.exe"), folders), dir.filePath(QStringLiteral("tool")));
+    EXPECT_EQ(FindOnPath(QStringLiteral("plain"), folders), QString());
+    EXPECT_FALSE(FindOnPath(QStringLiteral("sh")).isEmpty()); // the environment's PATH
+}
+
+TEST(CompilerDefinition, ScriptIsCompiledAgainWhenItsFileChanges)
+{
+    QTemporaryDir dir;
+    const QString definition = dir.filePath(QStringLiteral("d.xCompiler"));
+    write(definition, "<compiler name=\"D\" source=\"d.prg\">");
+    write(dir.filePath(QStringLiteral("d.prg")), "one");
+    int compiles = 0;
+    TCompiler::SetScriptCompiler([&](const QString &) {
+        ++compiles;
+        return QByteArray("/* nothing to load */\n");
+    });
+    test::ScriptedPrompt prompt;
+    TCompiler d;
+    ASSERT_TRUE(d.ReadDefinition(definition));
+    EXPECT_TRUE(d.EnsureScript());
+    EXPECT_TRUE(d.EnsureScript());
+    EXPECT_EQ(compiles, 1);
+    QFile f(dir.filePath(QStringLiteral("d.prg")));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime); // older counts too
+    f.close();
+    EXPECT_TRUE(d.EnsureScript());
+    EXPECT_EQ(compiles, 2);
+
+    // A script that does not compile is reported and not marked loaded.
+    TCompiler::SetScriptCompiler([&](const QString &) { return QByteArray(); });
+    TCompiler fresh;
+    ASSERT_TRUE(fresh.ReadDefinition(definition));
+    EXPECT_FALSE(fresh.EnsureScript());
+    EXPECT_FALSE(fresh.ScriptLoaded());
+    TCompiler::SetScriptCompiler(nullptr);
+    EXPECT_TRUE(prompt.Texts().last().contains(QStringLiteral("PAINEL de mensagens")));
+}
