@@ -1,5 +1,6 @@
 #include "script/hostfunctions.h"
 #include "script/harbourvm.h"
+#include "script/hostlibrary.h"
 
 namespace vorn {
 
@@ -38,6 +39,9 @@ QStringList THostFunctionRegistry::Names() const { return m_order; }
 THostFunctionRegistry &HostFunctions()
 {
     static THostFunctionRegistry registry;
+    // The program's host library is there from the first use on.
+    static const bool filled = (RegisterHostLibrary(registry), true);
+    Q_UNUSED(filled);
     return registry;
 }
 

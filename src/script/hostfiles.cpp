@@ -1,0 +1,355 @@
+// File, folder, path and INI functions, memoread/memowrit and the command
+// functions of build scripts. Relative names are taken below the working
+// folder of the build's commands (see commandexecution.h).
+#include "core/messagesink.h"
+#include "core/paths.h"
+#include "core/privateprofile.h"
+#include "process/commandexecution.h"
+#include "script/hostargs.h"
+#include "script/hostlibrary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace vorn {
+
+using namespace host;
+
+namespace {
+
+constexpr int kDownloadTimeoutMs = 30000;
+
+QString scriptPath(const THB_ITEMLIST &a, int i) { return ResolveScriptPath(Text(a, i)); }
+
+bool endsWithSeparator(const QString &s) { return s.endsWith(u'/') || s.endsWith(u'\\'); }
+
+// The folders FileExists and FindFile search: the given ";" list, else PATH.
+QStringList searchFolders(const THB_ITEMLIST &a, int i)
+{
+    if (IsText(a, i))
+        return Text(a, i).split(u';');
+    return qEnvironmentVariable("PATH").split(QDir::listSeparator());
+}
+
+QString findInFolders(const QString &name, const QStringList &folders)
+{
+    for (const QString &folder : folders) {
+        QString candidate = folder;
+        if (!candidate.isEmpty() && !endsWithSeparator(candidate))
+            candidate += u'/';
+        candidate += name;
+        if (QFileInfo(ResolveScriptPath(candidate)).isFile())
+            return candidate;
+    }
+    return {};
+}
+
+// Last folder separator (either kind) or drive colon of a script path.
+qsizetype lastDelimiter(const QByteArray &path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i)
+        if (path[i] == '/' || path[i] == '\\' || path[i] == ':')
+            return i;
+    return -1;
+}
+
+QByteArray nameWithoutExt(const QByteArray &name)
+{
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+// Copies all or nothing: the target is replaced only once the whole source is written.
+bool copyFile(const QString &source, const QString &target, QString &error)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        error = in.errorString();
+        return false;
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        error = out.errorString();
+        return false;
+    }
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size()) {
+            error = out.errorString();
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        error = in.errorString();
+        out.cancelWriting();
+        return false;
+    }
+    const bool existed = QFileInfo::exists(target);
+    if (!out.commit()) {
+        error = out.errorString();
+        return false;
+    }
+    if (!existed)
+        QFile::setPermissions(target, in.permissions());
+    return true;
+}
+
+QByteArray download(const QString &url, THarbourVM &vm)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request{QUrl(url)};
+    request.setTransferTimeout(kDownloadTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply *reply = manager.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    QByteArray data;
+    if (reply->error() == QNetworkReply::NoError)
+        data = reply->readAll();
+    reply->deleteLater();
+    return data;
+}
+
+void fileFunctions(THostFunctionRegistry &r)
+{
+    r.Register(QStringLiteral("file"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+        res.SetLogical(IsText(a, 0) && QFileInfo(scriptPath(a, 0)).isFile());
+    });
+    r.Register(QStringLiteral("FileExists"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+        res.SetLogical(IsText(a, 0) && !findInFolders(Text(a, 0), searchFolders(a, 1)).isEmpty());
+    });
+    r.Register(QStringLiteral("FindFile"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+        res.SetText(IsText(a, 0) ? ToBytes(findInFolders(Text(a, 0), searchFolders(a, 1))) : QByteArray());
+    });
+    r.Register(QStringLiteral("directoryexists"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+        res.SetLogical(IsText(a, 0) && QFileInfo(scriptPath(a, 0)).isDir());
+    });
+    // True only when the folder is there afterwards.
+    r.Register(QStringLiteral("ForceDirectories"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+        if (!IsText(a, 0) || IsBlank(a.Items(0)->StrValue())) {
+            res.SetLogical(false);
+            return;
+        }
+        const QString folder = scriptPath(a, 0);
+        res.SetLogical(QDir().mkpath(folder) && QFileInfo(folder).isDir());
+    });
+    r.Register(QStringLiteral("chdir"), [](THB_ITEMLIST &a, THB_ITEM &, THarbourVM &) { ChangeScriptFolder(Text(a, 0)); });
+    // The name is taken by creating the file in the same step (no other
+    // process can take it between the test and the use).
+    r.Register(QStringLiteral("frandom"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+        static const char alphabet[] = "A1BC2DEF3GHI4JKL5MNO6PQ7RST8UV9XZW0Y";
+        QString folder = IsText(a, 0) && !IsBlank(a.Items(0)->StrValue()) ? Text(a, 0) : QDir::tempPath();
+        if (!endsWithSeparator(folder))
+            folder += u'/';
+        QString ext = IsText(a, 1) ? Text(a, 1) : QString();
+        ext.remove(u'.');
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            QString name;
+            for (int i = 0; i < 8; ++i)
+                name += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(36)]);
+            const QString path = folder + name + (ext.isEmpty() ? QString() : u'.' + ext);
+            QFile f(ResolveScriptPath(path));
+            if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                res.SetText(ToBytes(path));
+                return;
+            }
+            if (f.exists())
+                continue;
+            break; // the folder cannot take files
+        }
+        res.SetText(QByteArray());
+    });
+    r.Register(QStringLiteral("ferase"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
+        res.SetInteger(2);
+        if (!IsText(a, 0))
+            return;
+        const QString name = Text(a, 0);
+        RecordBatchCommand(QStringLiteral(" erase ") + QuoteBatchName(name), OriginOf(vm));
+        const QString path = ResolveScriptPath(name);
+        if (QFileInfo(path).isFile() && QFile::remove(path))
+            res.SetInteger(0);
+    });
+    r.Register(QStringLiteral("frename"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
+        res.SetInteger(2);
+        if (!IsText(a, 0) || !IsText(a, 1))
+            return;
+        const QString from = Text(a, 0), to = Text(a, 1);
+        RecordBatchCommand(QStringLiteral(" ren ") + QuoteBatchName(from) + u' ' + QuoteBatchName(to), OriginOf(vm));
+        const QString source = ResolveScriptPath(from);
+        if (QFileInfo::exists(source) && QFile::rename(source, ResolveScriptPath(to)))
+            res.SetInteger(0);
+    });
+    for (const char *name : {"fcopy", "copyfile", "__CopyFile"})
+        r.Register(QLatin1String(name), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
+            res.SetLogical(false);
+            if (!IsText(a, 0) || !IsText(a, 1))
+                return;
+            const QString from = Text(a, 0), to = Text(a, 1);
+            const QString source = ResolveScriptPath(from);
+            if (!QFileInfo(source).isFile())
+                return;
+            RecordBatchCommand(QStringLiteral(" copy /y ") + QuoteBatchName(from) + u' ' + QuoteBatchName(to),
+                               OriginOf(vm));
+            vm.AddMessage(mkScriptInfo, QCoreApplication::translate("vorn", "Copiando arquivo \"%1\" para \"%2\"...")
+                                            .arg(from, to));
+            QString error;
+            if (!copyFile(source, ResolveScriptPath(to), error)) {
+                vm.AddMessage(mkError, error);
+                return;
+            }
+            res.SetLogical(true);
+        });
+    r.Register(QStringLiteral("memoread"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
+        res.SetText(QByteArray());
+        if (!Has(a, 0))
+            return;
+        const QString name = Text(a, 0).trimmed();
+        if (name.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive)) {
+            vm.AddMessage(mkError, QCoreApplication::translate("vorn", "Endereços ftp não são suportados: %1").arg(name));
+            return;
+        }
+        if (name.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+            name.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+            res.SetText(download(name, vm));
+            return;
+        }
+        const QString path = ResolveScriptPath(Text(a, 0));
+        if (!QFileInfo::exists(path))
+            return;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly) || QFileInfo(path).isDir())
+            throw VornError(QCoreApplication::translate("vorn", "Não foi possível ler o arquivo \"%1\": %2")
+                                .arg(path, QFileInfo(path).isDir() ? QStringLiteral("é uma pasta") : f.errorString()));
+        res.SetText(f.readAll());
+    });
+    for (const char *name : {"memowrit", "memowrite"})
+        r.Register(QLatin1String(name), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
+            res.SetLogical(false);
+            if (!IsText(a, 0) && !IsText(a, 1) && !a.IsArray(1))
+                return;
+            const QString name = Text(a, 0);
+            if (name.trimmed().isEmpty())
+                return;
+            QByteArray content;
+            QList<QByteArray> lines;
+            if (a.IsArray(1)) {
+                const THB_ITEM *arr = a.Items(1);
+                for (int32_t i = 1; i <= arr->ItemLen(); ++i) {
+                    lines << arr->Element(i)->AsText();
+                    content += lines.last() + "\r\n";
+                }
+            } else {
+                content = Has(a, 1) && !a.IsNil(1) ? Bytes(a, 1) : QByteArray();
+                QByteArray t = content;
+                t.replace("\r\n", "\n");
+                lines = t.split('\n');
+                if (!lines.isEmpty() && lines.last().isEmpty())
+                    lines.removeLast();
+            }
+            if (BatchRecorder() && BatchRecorder()->IsRecording() && !lines.isEmpty()) {
+                QStringList echo;
+                for (qsizetype i = 0; i < lines.size(); ++i)
+                    echo << QStringLiteral(" echo ") + EscapeBatchEcho(DecodeOutsideText(lines.at(i))) +
+                                (i == 0 ? QStringLiteral(" > ") : QStringLiteral(" >> ")) + QuoteBatchName(name);
+                RecordBatchCommand(echo.join(QStringLiteral("\r\n")), OriginOf(vm));
+            }
+            res.SetLogical(WriteFileAtomically(ResolveScriptPath(name), content));
+        });
+}
+
+void pathFunctions(THostFunctionRegistry &r)
+{
+    for (const char *name : {"changeext", "changefileext"})
+        r.Register(QLatin1String(name), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+            res.SetText(QByteArray());
+            if (a.Count() < 2)
+                return;
+            const QByteArray path = Bytes(a, 0);
+            const qsizetype sep = lastDelimiter(path);
+            const qsizetype dot = path.lastIndexOf('.');
+            res.SetText((dot > sep ? path.left(dot) : path) + Bytes(a, 1));
+        });
+    r.Register(QStringLiteral("extractfilepath"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+        const QByteArray path = Bytes(a, 0);
+        res.SetText(path.left(lastDelimiter(path) + 1));
+    });
+    r.Register(QStringLiteral("extractfilename"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+        const QByteArray path = Bytes(a, 0);
+        res.SetText(path.mid(lastDelimiter(path) + 1));
+    });
+    r.Register(QStringLiteral("extractfilenameex"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+        const QByteArray path = Bytes(a, 0);
+        res.SetText(nameWithoutExt(path.mid(lastDelimiter(path) + 1)));
+    });
+}
+
+void iniFunctions(THostFunctionRegistry &r)
+{
+    r.Register(QStringLiteral("iniread"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+        res.SetText(QByteArray());
+        if (a.Count() < 3 || IsBlank(Bytes(a, 1)) || IsBlank(Bytes(a, 2)))
+            return;
+        const QString file = scriptPath(a, 0);
+        if (!QFileInfo(file).isFile())
+            return;
+        PrivateProfile ini;
+        if (!ini.Load(file))
+            return;
+        res.SetText(ToBytes(ini.ReadString(Text(a, 1), Text(a, 2)).left(2048)));
+    });
+    r.Register(QStringLiteral("iniwrite"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+        res.SetLogical(false);
+        if (a.Count() < 4 || IsBlank(Bytes(a, 1)) || IsBlank(Bytes(a, 2)))
+            return;
+        const QString file = scriptPath(a, 0);
+        if (!QFileInfo(file).isFile())
+            return;
+        PrivateProfile ini;
+        if (!ini.Load(file))
+            return;
+        ini.WriteString(Text(a, 1), Text(a, 2), Text(a, 3));
+        res.SetLogical(ini.Save());
+    });
+}
+
+} // namespace
+
+void RegisterFileFunctions(THostFunctionRegistry &registry)
+{
+    fileFunctions(registry);
+    pathFunctions(registry);
+    iniFunctions(registry);
+}
+
+void RegisterCommandFunctions(THostFunctionRegistry &registry)
+{
+    for (const char *name : {"execute", "system", "__run"})
+        registry.Register(QLatin1String(name), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
+            const QString command = Text(a, 0);
+            const std::optional<int> show = a.Count() >= 2 ? std::optional<int>(a.Items(1)->AsInteger()) : std::nullopt;
+            const std::optional<QString> folder = a.Count() >= 3 ? std::optional<QString>(Text(a, 2)) : std::nullopt;
+            res.SetLogical(RunCommand(command, show, folder, OriginOf(vm)));
+        });
+    registry.Register(QStringLiteral("RunBat"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
+        res.SetLogical(false);
+        if (!IsText(a, 0))
+            return;
+        const std::optional<int> show = a.Count() >= 2 ? std::optional<int>(a.Items(1)->AsInteger()) : std::nullopt;
+        const std::optional<QString> folder = a.Count() >= 3 ? std::optional<QString>(Text(a, 2)) : std::nullopt;
+        res.SetLogical(RunBatch(Text(a, 0), show, folder, OriginOf(vm)));
+    });
+}
+
+} // namespace vorn

@@ -1,0 +1,323 @@
+// ZIP functions of build scripts over the program's one archive setting:
+// archive name, options, password and the list of file specifications.
+// Passwords go only to the archive library: never to the message list, the
+// log or the recorded batch.
+#include "core/messagesink.h"
+#include "core/paths.h"
+#include "process/commandexecution.h"
+#include "script/hostargs.h"
+#include "script/hostlibrary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <zip.h>
+
+namespace vorn {
+
+using namespace host;
+
+namespace {
+
+enum ZipOption { zoRecurse = 1, zoEncrypt = 2, zoFolderNames = 3, zoTestOnly = 4, zoOverwrite = 5 };
+
+struct TZipSettings
+{
+    QString Name;
+    bool Options[6] = {};
+    QByteArray Password;
+    QStringList Specs;
+
+    void Reset()
+    {
+        Name.clear();
+        std::fill(std::begin(Options), std::end(Options), false);
+        Password.clear();
+        Specs.clear();
+    }
+};
+
+TZipSettings &zip()
+{
+    static TZipSettings settings;
+    return settings;
+}
+
+QString zipError(zip_t *archive) { return QString::fromLocal8Bit(zip_strerror(archive)); }
+
+QString zipErrorOfCode(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+bool hasWildcard(const QString &s) { return s.contains(u'*') || s.contains(u'?'); }
+
+// An entry name with no root, drive, "." or ".." parts: what a name stored
+// with its folders may hold.
+QString cleanEntryName(const QString &name)
+{
+    QString n = FromStoredName(name);
+    if (HasDriveLetter(n))
+        n = n.mid(2);
+    QStringList kept;
+    for (const QString &part : n.split(u'/', Qt::SkipEmptyParts))
+        if (part != QLatin1String(".") && part != QLatin1String(".."))
+            kept << part;
+    return kept.join(u'/');
+}
+
+struct TFileToAdd
+{
+    QString Path;  // on disk
+    QString Entry; // in the archive
+};
+
+// The files a specification names: a file, a folder (all its files), or a
+// wildcard in the name part; with recursion the subfolders are searched too.
+void collectFiles(const QString &spec, bool recurse, bool folderNames, QList<TFileToAdd> &out)
+{
+    const QString stored = FromStoredName(spec.trimmed());
+    const QString resolved = ResolveScriptPath(stored);
+    QString baseStored, pattern;
+    if (QFileInfo(resolved).isDir()) {
+        baseStored = stored;
+        pattern = QStringLiteral("*");
+    } else {
+        const qsizetype slash = stored.lastIndexOf(u'/');
+        baseStored = slash < 0 ? QString() : stored.left(slash);
+        pattern = stored.mid(slash + 1);
+        if (slash == 0)
+            baseStored = QStringLiteral("/");
+    }
+    if (pattern == QLatin1String("*.*"))
+        pattern = QStringLiteral("*");
+    const QString baseDisk = ResolveScriptPath(baseStored.isEmpty() ? QStringLiteral(".") : baseStored);
+    const QDir base(baseDisk);
+
+    auto add = [&](const QString &path) {
+        const QString relative = base.relativeFilePath(path);
+        QString entry = folderNames ? cleanEntryName(baseStored + u'/' + relative) : QFileInfo(path).fileName();
+        if (!entry.isEmpty())
+            out << TFileToAdd{path, entry};
+    };
+    if (!hasWildcard(pattern) && !recurse) {
+        const QString path = base.filePath(pattern);
+        if (QFileInfo(path).isFile())
+            add(path);
+        return;
+    }
+    QDirIterator it(baseDisk, QStringList{pattern}, QDir::Files | QDir::Hidden,
+                    recurse ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    QStringList found;
+    while (it.hasNext())
+        found << it.next();
+    found.sort();
+    for (const QString &path : found)
+        add(path);
+}
+
+int zipAdd(THarbourVM &vm)
+{
+    TZipSettings &s = zip();
+    // The list belongs to this archive only, whatever happens below.
+    const QStringList specs = s.Specs;
+    s.Specs.clear();
+    if (s.Name.trimmed().isEmpty())
+        return 0;
+    const QString archivePath = QFileInfo(ResolveScriptPath(s.Name)).absoluteFilePath();
+    QList<TFileToAdd> files;
+    for (const QString &spec : specs)
+        collectFiles(spec, s.Options[zoRecurse], s.Options[zoFolderNames], files);
+
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE, &error);
+    if (!archive) {
+        vm.AddMessage(mkError, QCoreApplication::translate("vorn", "Erro ao abrir o arquivo ZIP \"%1\": %2")
+                                   .arg(s.Name, zipErrorOfCode(error)));
+        return 0;
+    }
+    int count = 0;
+    QStringList added;
+    for (const TFileToAdd &f : files) {
+        const QString absolute = QFileInfo(f.Path).absoluteFilePath();
+        if (SamePath(absolute, archivePath) || added.contains(f.Entry))
+            continue; // never the archive into itself, never one name twice
+        zip_source_t *source = zip_source_file(archive, QFile::encodeName(absolute).constData(), 0, -1);
+        if (!source) {
+            vm.AddMessage(mkError, f.Path + QStringLiteral(": ") + zipError(archive));
+            continue;
+        }
+        const zip_int64_t index =
+            zip_file_add(archive, f.Entry.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            vm.AddMessage(mkError, f.Path + QStringLiteral(": ") + zipError(archive));
+            continue;
+        }
+        if (s.Options[zoEncrypt] && !s.Password.isEmpty() &&
+            zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, s.Password.constData()) != 0) {
+            vm.AddMessage(mkError, f.Path + QStringLiteral(": ") + zipError(archive));
+            zip_delete(archive, zip_uint64_t(index));
+            continue;
+        }
+        added << f.Entry;
+        ++count;
+    }
+    if (zip_close(archive) != 0) {
+        vm.AddMessage(mkError, QCoreApplication::translate("vorn", "Erro ao gravar o arquivo ZIP \"%1\": %2")
+                                   .arg(s.Name, zipError(archive)));
+        zip_discard(archive);
+        return 0;
+    }
+    return count;
+}
+
+// A name that would land outside the target folder: absolute, with a drive,
+// or with a ".." part.
+bool isUnsafeEntry(const QString &name)
+{
+    if (name.startsWith(u'/') || name.startsWith(u'\\') || HasDriveLetter(name))
+        return true;
+    for (const QString &part : FromStoredName(name).split(u'/'))
+        if (part == QLatin1String(".."))
+            return true;
+    return false;
+}
+
+int zipExtract(const QString &folderArg, THarbourVM &vm)
+{
+    TZipSettings &s = zip();
+    const QString archivePath = ResolveScriptPath(s.Name);
+    if (s.Name.trimmed().isEmpty() || !QFileInfo(archivePath).isFile())
+        return 0;
+    const bool test = s.Options[zoTestOnly];
+    const QString folder = QDir::cleanPath(QFileInfo(ResolveScriptPath(folderArg)).absoluteFilePath());
+    if (!test && !QDir().mkpath(folder)) {
+        vm.AddMessage(mkError, QCoreApplication::translate("vorn", "Não foi possível criar a pasta \"%1\"").arg(folder));
+        return 0;
+    }
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &error);
+    if (!archive) {
+        vm.AddMessage(mkError, QCoreApplication::translate("vorn", "Erro ao abrir o arquivo ZIP \"%1\": %2")
+                                   .arg(s.Name, zipErrorOfCode(error)));
+        return 0;
+    }
+    if (!s.Password.isEmpty())
+        zip_set_default_password(archive, s.Password.constData());
+    int count = 0;
+    const zip_int64_t entries = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char *raw = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!raw)
+            continue;
+        const QString name = QString::fromUtf8(raw);
+        if (isUnsafeEntry(name)) {
+            vm.AddMessage(mkError, QCoreApplication::translate("vorn", "Entrada ignorada, fora da pasta de destino: %1")
+                                       .arg(name));
+            continue;
+        }
+        const bool isFolder = name.endsWith(u'/') || name.endsWith(u'\\');
+        const QString relative = s.Options[zoFolderNames] ? cleanEntryName(name) : QFileInfo(FromStoredName(name)).fileName();
+        if (isFolder) {
+            if (!test && s.Options[zoFolderNames] && !relative.isEmpty())
+                QDir().mkpath(QDir(folder).filePath(relative));
+            continue;
+        }
+        if (relative.isEmpty())
+            continue;
+        const QString target = QDir::cleanPath(QDir(folder).filePath(relative));
+        if (!IsBelowFolder(target, folder))
+            continue;
+        if (!test && QFileInfo::exists(target) && !s.Options[zoOverwrite])
+            continue;
+        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (!file) {
+            vm.AddMessage(mkError, name + QStringLiteral(": ") + zipError(archive));
+            continue;
+        }
+        QByteArray data;
+        char buffer[65536];
+        zip_int64_t n = 0;
+        while ((n = zip_fread(file, buffer, sizeof buffer)) > 0)
+            data.append(buffer, qsizetype(n));
+        const bool readOk = n == 0;
+        const QString readError = readOk ? QString() : QString::fromLocal8Bit(zip_file_strerror(file));
+        zip_fclose(file);
+        if (!readOk) {
+            vm.AddMessage(mkError, name + QStringLiteral(": ") + readError);
+            continue;
+        }
+        if (test) {
+            ++count;
+            continue;
+        }
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QSaveFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+            vm.AddMessage(mkError, target + QStringLiteral(": ") + out.errorString());
+            continue;
+        }
+        ++count;
+    }
+    zip_discard(archive);
+    return count;
+}
+
+} // namespace
+
+void RegisterZipFunctions(THostFunctionRegistry &r)
+{
+    zip().Reset();
+    // A new archive name starts from nothing: options, password and the file
+    // list of the previous archive are gone.
+    r.Register(QStringLiteral("zipname"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+        if (IsText(a, 0)) {
+            zip().Reset();
+            zip().Name = Text(a, 0);
+        }
+        res.SetText(ToBytes(zip().Name));
+    });
+    for (const char *name : {"zipfiles", "zipfile"})
+        r.Register(QLatin1String(name), [](THB_ITEMLIST &a, THB_ITEM &, THarbourVM &) {
+            const THB_ITEM *v = a.Items(0);
+            if (!v)
+                return;
+            auto addSpec = [](const QByteArray &spec) {
+                if (!IsBlank(spec))
+                    zip().Specs << DecodeOutsideText(spec);
+            };
+            if (v->IsArray()) {
+                for (int32_t i = 1; i <= v->ItemLen(); ++i)
+                    addSpec(v->Element(i)->AsText());
+            } else if (v->IsText()) {
+                addSpec(v->StrValue());
+            }
+        });
+    r.Register(QStringLiteral("zipAdd"), [](THB_ITEMLIST &, THB_ITEM &res, THarbourVM &vm) { res.SetInteger(zipAdd(vm)); });
+    r.Register(QStringLiteral("zipextract"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
+        res.SetInteger(Has(a, 0) ? zipExtract(Text(a, 0), vm) : 0);
+    });
+    r.Register(QStringLiteral("zipsetoption"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+        res.SetLogical(false);
+        const int n = a.IsNumeric(0) ? a.Items(0)->AsInteger() : 0;
+        if (n < zoRecurse || n > zoOverwrite)
+            return;
+        res.SetLogical(zip().Options[n]);
+        if (Has(a, 1))
+            zip().Options[n] = a.Items(1)->AsLogical();
+    });
+    r.Register(QStringLiteral("zipsetpassword"), [](THB_ITEMLIST &a, THB_ITEM &, THarbourVM &) {
+        zip().Password = IsText(a, 0) ? a.Items(0)->StrValue() : QByteArray();
+    });
+}
+
+} // namespace vorn
