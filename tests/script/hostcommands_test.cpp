@@ -1,0 +1,290 @@
+// Command functions and the batch recording through compiled scripts, with
+// real child processes; the frame around a build with a fake build engine.
+#include "script/hostscript.h"
+
+#include "core/userprompt.h"
+#include "process/buildinterfaces.h"
+#include "process/commandexecution.h"
+#include "process/environment.h"
+#include "process/processstate.h"
+#include "project/project.h"
+#include "support/scriptedprompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+class FakeRecorder : public IBatchRecorder
+{
+public:
+    FakeRecorder() { SetBatchRecorder(this); }
+    ~FakeRecorder() override { SetBatchRecorder(nullptr); }
+    bool IsRecording() const override { return recording; }
+    void StartRecording() override { recording = true; }
+    void RecordCommand(const QString &line, const std::optional<TRecordOrigin> &, bool) override
+    {
+        if (recording)
+            lines << line;
+    }
+    void AddEnvironmentLine(const QString &) override {}
+    void SaveRecording(const QString &fileName) override
+    {
+        saved << fileName;
+        recording = false;
+    }
+
+    bool recording = true;
+    QStringList lines;
+    QStringList saved;
+};
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray Q(const QString &s) { return '"' + s.toUtf8() + '"'; }
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class HostCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root = QFileInfo(dir.path()).canonicalFilePath();
+        SetScriptWorkingFolder(QString());
+        ClearEnvironmentOverrides();
+    }
+    void TearDown() override
+    {
+        SetScriptWorkingFolder(QString());
+        ClearEnvironmentOverrides();
+    }
+    QTemporaryDir dir;
+    QString root;
+};
+
+} // namespace
+
+TEST_F(HostCommands, ExitCodesEnvironmentAndFolders)
+{
+    const QString cwd = QDir::currentPath();
+    const TScriptRun run = RunHostScript(PrintingScript({
+        R"(execute('sh -c "exit 0"'))",
+        R"(execute('sh -c "exit 3"'), errorlevel())",
+        // Overrides reach the child; a replaced and appended entry reads x;y.
+        "PutEnv(\"VORN_HOST_T\", \"x\"), PutEnv(\"VORN_HOST_T\", \"y\", .T.), execute('sh -c \"printenv VORN_HOST_T > " + root.toUtf8() + "/env.txt\"')",
+        // chdir sets the folder later commands run in, not the process's.
+        "chdir(" + Q(root) + ")",
+        R"(execute('sh -c "pwd > where.txt"'))",
+        // A hidden command's folder becomes the folder of the next ones.
+        "ForceDirectories(" + Q(root + "/sub") + "), execute('sh -c \"true\"', 0, " + Q(root + "/sub") + ")",
+        R"(execute('sh -c "pwd > here.txt"'))",
+        R"(file("here.txt"))",
+    }));
+    ASSERT_TRUE(run.error.isEmpty()) << run.error.toStdString();
+    EXPECT_EQ(run.Printed(), (QStringList{".T.", ".F. 3", "  .T.", "", ".T.", ".T. .T.", ".T.", ".T."}));
+    EXPECT_EQ(QDir::currentPath(), cwd);
+    EXPECT_EQ(ReadFile(root + "/env.txt"), "x;y\n");
+    EXPECT_EQ(ReadFile(root + "/where.txt").trimmed(), root.toUtf8());
+    EXPECT_EQ(ReadFile(root + "/sub/here.txt").trimmed(), (root + "/sub").toUtf8());
+}
+
+TEST_F(HostCommands, MissingFolderEndsTheScript)
+{
+    for (const QByteArray &call : QList<QByteArray>{QByteArray("chdir(") + Q(root + "/none") + ")",
+                                   "execute('true', 0, " + Q(root + "/none") + ")"}) {
+        const TScriptRun run = RunHostScript(PrintingScript({call, "\"not reached\""}));
+        EXPECT_FALSE(run.error.isEmpty()) << call.toStdString();
+        EXPECT_FALSE(run.Printed().contains("not reached"));
+    }
+}
+
+TEST_F(HostCommands, ProgramPartDecidesRunOrOpen)
+{
+    QStringList opened;
+    SetShellOpener([&](const QString &document, const QString &) {
+        opened << document;
+        return true;
+    });
+    QFile::copy(QStringLiteral(VORN_FIXTURES_DIR "/hostfunctions/settings.ini"), root + "/notes.txt");
+    struct Row
+    {
+        QString command;
+        bool program;
+    };
+    const std::vector<Row> rows = {
+        {"sh -c true", true},
+        {"tool.exe /x", true},         // a listed extension
+        {root + "/notes.txt", false},  // a document
+        {"notes.txt arg.exe", false},  // the argument does not make it a program
+        {"no-such-program-here", false},
+    };
+    SetScriptWorkingFolder(root);
+    for (const Row &r : rows)
+        EXPECT_EQ(IsProgramCommand(r.command), r.program) << r.command.toStdString();
+
+    const TScriptRun run = RunHostScript(PrintingScript({"execute(" + Q(root + "/notes.txt") + ", 1)"}));
+    EXPECT_EQ(run.Printed(), QStringList{".T."});
+    EXPECT_EQ(opened, QStringList{root + "/notes.txt"});
+    SetShellOpener({});
+}
+
+TEST_F(HostCommands, BatchStopsAtFirstFailingLineAndRecordsItsLines)
+{
+    FakeRecorder recorder;
+    WriteFile(root + "/batch.txt", "touch one.txt\r\nfalse\ntouch two.txt");
+    const TScriptRun run = RunHostScript(PrintingScript({
+        "RunBat(memoread(" + Q(root + "/batch.txt") + "), 0, " + Q(root) + ")",
+        "RunBat(\"touch three.txt\", 0, " + Q(root) + ")",
+        "RunBat(5)",
+    }));
+    ASSERT_TRUE(run.error.isEmpty()) << run.error.toStdString();
+    EXPECT_EQ(run.Printed(), (QStringList{".F.", ".T.", ".F."}));
+    EXPECT_TRUE(QFileInfo::exists(root + "/one.txt"));
+    EXPECT_FALSE(QFileInfo::exists(root + "/two.txt"));
+    EXPECT_TRUE(QFileInfo::exists(root + "/three.txt"));
+    // The lines themselves, never the temporary script.
+    EXPECT_EQ(recorder.lines, (QStringList{" touch one.txt", " false", " touch two.txt", " touch three.txt"}));
+    EXPECT_TRUE(PendingBatchText().isEmpty());
+}
+
+TEST_F(HostCommands, RecordedLinesQuoteWhatTheyInsert)
+{
+    FakeRecorder recorder;
+    WriteFile(root + "/lines.txt", "a & b\nc > d\n");
+    const QString odd = root + "/a\" & del %PATH%.txt";
+    QFile f(odd);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const TScriptRun run = RunHostScript(PrintingScript({
+        "fcopy('" + odd.toUtf8() + "', \"" + root.toUtf8() + "/copy.txt\")",
+        "ferase(\"" + root.toUtf8() + "/missing.txt\")",
+        "frename(\"" + root.toUtf8() + "/copy.txt\", \"" + root.toUtf8() + "/b.txt\")",
+        "memowrit(\"" + root.toUtf8() + "/m.txt\", memoread(\"" + root.toUtf8() + "/lines.txt\"))",
+        "execute('sh -c true')",
+    }));
+    ASSERT_TRUE(run.error.isEmpty()) << run.error.toStdString();
+    EXPECT_EQ(run.Printed().mid(1), (QStringList{".T.", "2", "0", ".T.", ".T."}));
+    ASSERT_EQ(recorder.lines.size(), 5);
+    EXPECT_EQ(recorder.lines[0], " copy /y \"" + root + "/a\"\" & del %%PATH%%.txt\" \"" + root + "/copy.txt\"");
+    EXPECT_EQ(recorder.lines[1], " erase \"" + root + "/missing.txt\"");
+    EXPECT_EQ(recorder.lines[2], " ren \"" + root + "/copy.txt\" \"" + root + "/b.txt\"");
+    EXPECT_EQ(recorder.lines[3], " echo a ^& b > \"" + root + "/m.txt\"\r\n echo c ^> d >> \"" + root + "/m.txt\"");
+    EXPECT_EQ(recorder.lines[4], " sh -c true");
+}
+
+namespace {
+
+class FakeBuild : public IBuildEnvironment, public IBuildRunner
+{
+public:
+    FakeBuild()
+    {
+        SetBuildEnvironment(this);
+        SetBuildRunner(this);
+    }
+    ~FakeBuild() override
+    {
+        SetBuildEnvironment(nullptr);
+        SetBuildRunner(nullptr);
+    }
+    TProject *CurrentProject() override { return project; }
+    std::optional<TPresetInfo> CurrentPreset() override { return std::nullopt; }
+    QString ExpandMacros(const QString &text) override { return text; }
+
+    bool RunBuild(int mode, bool runAfterBuild) override
+    {
+        runs << QStringLiteral("%1/%2").arg(mode).arg(runAfterBuild);
+        nestedRefused = !StartBuild(mode, runAfterBuild, true) && IsBuildRunning();
+        if (cancel)
+            RequestProcessCancel();
+        return buildFlag;
+    }
+    int CountedErrors() override { return errors; }
+    void DeleteTemporaryFiles() override { ++deletes; }
+    void SoundBeep(Beep kind) override { beeps << (kind == Beep::Error ? "error" : "info"); }
+
+    TProject *project = nullptr;
+    bool buildFlag = true;
+    bool cancel = false;
+    int errors = 0;
+    QStringList runs;
+    QStringList beeps;
+    int deletes = 0;
+    bool nestedRefused = false;
+};
+
+} // namespace
+
+TEST(StartBuild, SuccessNeedsTheBuildFlagNoErrorAndNoCancel)
+{
+    QTemporaryDir dir;
+    TProject project;
+    ASSERT_TRUE(project.SaveAs(dir.path() + "/demo.Vorn"));
+    project.SetTargetType("lib");
+    FakeBuild build;
+    FakeRecorder recorder;
+    build.project = &project;
+    struct Row
+    {
+        bool flag;
+        int errors;
+        bool cancel;
+        bool expected;
+    };
+    const std::vector<Row> rows = {{true, 0, false, true},
+                                   {false, 0, false, false}, // a script returning .F. with no row is a failure
+                                   {true, 1, false, false},
+                                   {true, 0, true, false}};
+    for (const Row &r : rows) {
+        build.buildFlag = r.flag;
+        build.errors = r.errors;
+        build.cancel = r.cancel;
+        build.beeps.clear();
+        recorder.recording = true;
+        EXPECT_EQ(StartBuild(1, true, false), r.expected);
+        EXPECT_TRUE(build.nestedRefused);
+        EXPECT_FALSE(IsBuildRunning());
+        EXPECT_EQ(build.beeps, QStringList{r.expected ? "info" : "error"});
+    }
+    ResetProcessCancel();
+    // Running afterwards only for an EXE target.
+    EXPECT_EQ(build.runs.first(), "1/0");
+    project.SetTargetType("exe");
+    build.buildFlag = true;
+    build.errors = 0;
+    build.cancel = false;
+    build.beeps.clear();
+    EXPECT_TRUE(StartBuild(2, true, false));
+    EXPECT_EQ(build.runs.last(), "2/1");
+    EXPECT_TRUE(build.beeps.isEmpty()); // the program runs: no information beep
+    EXPECT_EQ(build.deletes, 5);
+    EXPECT_EQ(recorder.saved.last(), QFileInfo(dir.path() + "/Build_demo.bat").absoluteFilePath());
+}
+
+TEST(StartBuild, RefusedWithoutProject)
+{
+    ScriptedPrompt prompt;
+    FakeBuild build;
+    EXPECT_FALSE(StartBuild(0, false, false));
+    EXPECT_TRUE(build.runs.isEmpty());
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Erro: Não há nenhum projeto selecionado atualmente!"));
+    EXPECT_EQ(prompt.shown[0].caption, QStringLiteral("Vorn Studio"));
+    EXPECT_EQ(prompt.shown[0].icon, PromptIcon::Error);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Compiles a build script and runs one of its functions with the program's
+// host library, collecting the rows it adds ("?" gives kind 7 rows).
+
+#include "core/messagesink.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace vorn::test {
+
+struct TScriptRun
+{
+    bool compiled = false;
+    QString result;   // AsText of the function's result
+    QString error;    // the run's error, empty when it ended normally
+    MessageList rows; // rows of the run
+    // The texts of the kind 7 rows, in order.
+    QStringList Printed() const;
+};
+
+TScriptRun RunHostScript(const QByteArray &source, const QString &function = QStringLiteral("Main"));
+
+// A script whose Main prints each expression on its own "?" line.
+QByteArray PrintingScript(const QList<QByteArray> &expressions, const QByteArray &prologue = {});
+
+} // namespace vorn::test
