@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -353,4 +355,25 @@ TEST(HostLibraryEnvironment, PutEnvReplacesAndAppends)
     });
     EXPECT_EQ(EnvironmentOverrides(), (QStringList{"VORN_T=x;y", "OTHER_T=2"}));
     ClearEnvironmentOverrides();
+}
+
+TEST(HostLibraryNetwork, MemoReadOfAnAddressDownloads)
+{
+    // A one-answer HTTP server on this machine; the script's wait runs the event loop that serves it.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, [&server] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            if (!socket->readAll().contains("\r\n\r\n"))
+                return;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\npayload");
+            socket->disconnectFromHost();
+        });
+    });
+    const QByteArray base = "http://127.0.0.1:" + QByteArray::number(server.serverPort());
+    ExpectPrinted({
+        {"memoread(\"" + base + "/file.txt\")", "payload"},
+        {"memoread(\"HTTP://127.0.0.1:1/closed\")", ""},
+    });
 }
