@@ -13,15 +13,6 @@ namespace vorn::cli {
 
 namespace {
 
-QString rowText(const MessageRow &row)
-{
-    QString text = row.text;
-    while (!text.isEmpty() && text.back().isSpace())
-        text.chop(1);
-    return QString::number(row.kind) + u' ' + row.tag + u' ' + row.file + u'('
-           + (row.line > 0 ? QString::number(row.line) : QString()) + QStringLiteral("):") + text;
-}
-
 int messagesCommand(Context &c, const QStringList &args)
 {
     if (args.size() > 1) {
@@ -43,7 +34,7 @@ int messagesCommand(Context &c, const QStringList &args)
     }
 
     MessageList sink;
-    sink.onRow = [&](const MessageRow &row) { c.out << rowText(row) << '\n'; };
+    sink.onRow = [&](const MessageRow &row) { c.out << MessageRowText(row) << '\n'; };
     TMessageParser parser;
     TLineSplitter splitter;
     auto handle = [&](const QList<QByteArray> &lines) {

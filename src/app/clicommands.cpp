@@ -29,6 +29,15 @@ CommandRegistration::CommandRegistration(const char *word, const char *usage, Co
     commands()[QString::fromLatin1(word)] = Command{usage, function};
 }
 
+QString MessageRowText(const MessageRow &row)
+{
+    QString text = row.text;
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return QString::number(row.kind) + u' ' + row.tag + u' ' + row.file + u'(' +
+           (row.line > 0 ? QString::number(row.line) : QString()) + QStringLiteral("):") + text;
+}
+
 QString Usage()
 {
     QString text = QStringLiteral("usage: vorn [--data DIR] [--yes|--no] COMMAND ...\n\n");

@@ -3,6 +3,8 @@
 // Each group of commands lives in its own cli_<group>.cpp and registers
 // itself with a CommandRegistration.
 
+#include "core/messagesink.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -23,6 +25,8 @@ struct CommandRegistration
 };
 
 int Run(const QStringList &args, QTextStream &out, QTextStream &err);
+// A message row as the command line prints it: "<kind> <tag> <file>(<line>):<message>".
+QString MessageRowText(const MessageRow &row);
 QString Usage();
 
 } // namespace vorn::cli

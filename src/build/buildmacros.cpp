@@ -35,7 +35,7 @@ QString firstWord(const QString &text) { return text.trimmed().section(u' ', 0, 
 
 QString outputOf(const TProject &project, const TBuildMacros &macros)
 {
-    return project.OutputFolder() + macros.ExpandMacros(project.OutPutName() + u'.' + project.TargetType(), nullptr);
+    return project.OutputFolder() + macros.ExpandMacros(project.OutputFileName(), nullptr);
 }
 } // namespace
 

@@ -23,7 +23,12 @@ void MessageList::AddWarningText(const QString &text)
     AddMessageRow(MessageRow{mkWarning, {}, 0, text});
 }
 
-void MessageList::AddLogLine(const QString &text) { m_log << text; }
+void MessageList::AddLogLine(const QString &text)
+{
+    m_log << text;
+    if (onLog)
+        onLog(text);
+}
 
 void MessageList::ClearMessages()
 {

@@ -56,8 +56,9 @@ public:
     int WarningCount() const { return m_warnings; }
     void SetErrorCount(int n) { m_errors = n; }
     void SetWarningCount(int n) { m_warnings = n; }
-    // Called for every row added (the command line prints them).
+    // Called for every row and every log line added (the command line prints them).
     std::function<void(const MessageRow &)> onRow;
+    std::function<void(const QString &)> onLog;
 
 private:
     std::vector<MessageRow> m_rows;

@@ -233,8 +233,9 @@ bool StartBuild(int mode, bool runAfterBuild, bool quiet)
                              IUserPrompt::DefaultCaption(), PromptIcon::Error, PromptButtons::Ok, PromptResult::Ok);
         return false;
     }
-    const bool runFlag = runAfterBuild && project->TargetType().trimmed().compare(QLatin1String("EXE"),
-                                                                                  Qt::CaseInsensitive) == 0;
+    // Programs: "EXE", or no type at all (programs on this platform have no extension).
+    const QString type = project->TargetType().trimmed();
+    const bool runFlag = runAfterBuild && (type.isEmpty() || type.compare(QLatin1String("EXE"), Qt::CaseInsensitive) == 0);
     const QString batchFile = QDir(QFileInfo(project->FileName()).absolutePath())
                                   .filePath(QStringLiteral("Build_") + QFileInfo(project->FileName()).completeBaseName() +
                                             QStringLiteral(".bat"));

@@ -110,10 +110,12 @@ bool TProject::SetValue(const QString &name, const QString &value)
 
 QString TProject::DisplayName() const { return ExtractFileName(m_fileName); }
 
-QString TProject::OutPutNameFormated() const
+QString TProject::OutputFileName() const
 {
-    return OutputFolder() + m_outPutName + u'.' + m_targetType;
+    return m_targetType.trimmed().isEmpty() ? m_outPutName : m_outPutName + u'.' + m_targetType;
 }
+
+QString TProject::OutPutNameFormated() const { return OutputFolder() + OutputFileName(); }
 
 bool TProject::MakesIncFile() const { return IsMakeIncTrue(m_makeIncFile); }
 

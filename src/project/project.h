@@ -40,6 +40,9 @@ public:
     const QString &TargetType() const { return m_targetType; }
     void SetTargetType(const QString &v) { m_targetType = v; }
     QString OutPutNameFormated() const;
+    // OutPutName "." TargetType; a program without a type (as on Linux)
+    // has no extension at all.
+    QString OutputFileName() const;
     const QString &Compiler() const { return m_compiler; }
     void SetCompiler(const QString &v) { m_compiler = v; }
     const QString &Root() const { return m_root; }

@@ -1,0 +1,72 @@
+/*
+ * Build script of the GCC toolchain.
+ *
+ * CompileC / CompileCpp turn one source (m_sFileName) into its object
+ * (m_sOutPut); LinkProgram links every object of the project into the
+ * program (m_sOutPut). The options come from the project's compiler
+ * parameters (warnings, optimize, debug, cflags, ldflags, libs) and from the
+ * preset (include and library folders, defines).
+ */
+
+MEMVAR m_sFileName, m_sOutPut, m_PathToOutput, m_bCompileAll
+MEMVAR m_PreSetInclude, m_PreSetLib, m_PreSetDefines
+MEMVAR Compiler
+MEMVAR warnings, optimize, debug, cflags, ldflags, libs, filecflags
+
+FUNCTION Prepare()
+   IF !Empty( m_PathToOutput )
+      ForceDirectories( m_PathToOutput )
+   ENDIF
+   RETURN .T.
+
+FUNCTION UnPrepare()
+   RETURN .T.
+
+FUNCTION CompileC()
+   RETURN CompileWith( iif( Empty( Compiler ), "gcc", Compiler ) )
+
+FUNCTION CompileCpp()
+   RETURN CompileWith( "g++" )
+
+FUNCTION CompileWith( cDriver )
+   PRIVATE cCmd
+   Status( "Compilando", ExtractFileName( m_sFileName ) )
+   cCmd := cDriver + " -c " + Options() + ListFlags( m_PreSetInclude, "-I" ) + ;
+           ListFlags( m_PreSetDefines, "-D" ) + " " + filecflags + ;
+           ' "' + m_sFileName + '" -o "' + m_sOutPut + '"'
+   RETURN execute( cCmd )
+
+FUNCTION LinkProgram()
+   PRIVATE aObjects, cCmd, i, cDriver
+   cDriver := iif( Empty( Compiler ), "gcc", Compiler )
+   IF Len( Project( "*.cpp" ) ) > 0
+      cDriver := "g++"
+   ENDIF
+   Status( "Linkando", ExtractFileName( m_sOutPut ) )
+   aObjects := Project( "*.o" )
+   cCmd := cDriver + ' -o "' + m_sOutPut + '"'
+   FOR i := 1 TO Len( aObjects )
+      cCmd += ' "' + aObjects[ i ] + '"'
+   NEXT
+   cCmd += " " + debug + ListFlags( m_PreSetLib, "-L" ) + " " + ldflags + " " + libs
+   RETURN execute( cCmd )
+
+FUNCTION Options()
+   RETURN warnings + " " + optimize + " " + debug + " " + cflags
+
+/* " -Ia -Ib" from "a;b": every non-blank folder of a ";" list, with a flag. */
+FUNCTION ListFlags( cList, cFlag )
+   PRIVATE cOut, nPos, cItem
+   cOut := ""
+   DO WHILE !Empty( cList )
+      nPos := At( ";", cList )
+      IF nPos == 0
+         nPos := Len( cList ) + 1
+      ENDIF
+      cItem := AllTrim( Left( cList, nPos - 1 ) )
+      IF !Empty( cItem )
+         cOut += " " + cFlag + '"' + cItem + '"'
+      ENDIF
+      cList := SubStr( cList, nPos + 1 )
+   ENDDO
+   RETURN cOut

@@ -1,7 +1,0 @@
-#include <stdio.h>
-
-int main(void)
-{
-    printf("Hello from Vorn Studio\n");
-    return 0;
-}

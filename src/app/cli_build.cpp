@@ -1,0 +1,108 @@
+// vorn build PROJECT.Vorn [--all] [--run] [--preset ID]: the IDE's build,
+// headless. The compiler log comes on standard output as it is written,
+// then the error and warning rows in the form of `vorn messages`.
+#include "app/clicommands.h"
+
+#include "build/buildsetup.h"
+#include "build/projectbuild.h"
+#include "core/messagesink.h"
+#include "process/commandexecution.h"
+#include "project/projectlist.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace vorn::cli {
+
+namespace {
+
+int buildCommand(Context &c, const QStringList &args)
+{
+    QString file;
+    bool all = false, run = false;
+    QString preset;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--all"))
+            all = true;
+        else if (a == QLatin1String("--run"))
+            run = true;
+        else if (a == QLatin1String("--preset") && i + 1 < args.size())
+            preset = args.at(++i);
+        else if (!a.startsWith(QLatin1String("--")) && file.isEmpty())
+            file = a;
+        else {
+            c.err << Usage();
+            return 2;
+        }
+    }
+    if (file.isEmpty()) {
+        c.err << Usage();
+        return 2;
+    }
+    if (!QFileInfo(file).isFile()) {
+        c.err << "Arquivo não encontrado: " << file << '\n';
+        return 1;
+    }
+
+    // The log as it comes; rows of errors and warnings at the end.
+    auto *messages = dynamic_cast<MessageList *>(&MessageSink());
+    if (messages) {
+        messages->onRow = nullptr;
+        messages->onLog = [&](const QString &line) {
+            c.out << line << '\n';
+            c.out.flush();
+        };
+    }
+    LoadBuildEnvironment();
+    TProjectList projects;
+    if (!OpenProject(projects, QFileInfo(file).absoluteFilePath()))
+        return 1;
+    if (!preset.isEmpty())
+        projects.Current()->SetCompiler(preset);
+
+    TProjectBuild build(projects, CompilerList());
+    build.Register();
+    bool ranProgram = false;
+    build.startProgram = [&](const QString &program, const QStringList &arguments, const QString &folder) {
+        c.out.flush();
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setInputChannelMode(QProcess::ForwardedInputChannel);
+        process.setWorkingDirectory(folder);
+        process.start(program, arguments);
+        if (!process.waitForStarted()) {
+            c.err << process.errorString() << '\n';
+            build.SetLastProgramExitCode(255);
+            return false;
+        }
+        process.waitForFinished(-1);
+        ranProgram = true;
+        build.SetLastProgramExitCode(process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 255);
+        return true;
+    };
+    build.openAddress = [&](const QString &address) {
+        c.out << address << '\n';
+        return true;
+    };
+    const bool ok = StartBuild(all ? 1 : 0, run, true);
+    if (messages) {
+        messages->onLog = nullptr;
+        for (const MessageRow &row : messages->Rows())
+            if (row.kind == mkError || row.kind == mkWarning)
+                c.out << MessageRowText(row) << '\n';
+    }
+    if (!ok)
+        return 1;
+    return ranProgram ? build.LastProgramExitCode() : 0;
+}
+
+const CommandRegistration registration{
+    "build",
+    "  build PROJECT.Vorn [--all] [--run] [--preset ID]\n"
+    "                                  build a project (--all: every file; --run: run the program after)\n",
+    buildCommand};
+
+} // namespace
+
+} // namespace vorn::cli

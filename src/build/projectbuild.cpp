@@ -1,0 +1,665 @@
+#include "build/projectbuild.h"
+
+#include "build/buildmacros.h"
+#include "core/datafolders.h"
+#include "core/messagesink.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "core/userprompt.h"
+#include "process/buildprogress.h"
+#include "process/commandexecution.h"
+#include "process/compilestatus.h"
+#include "process/environment.h"
+#include "process/messageparser.h"
+#include "process/messagelistmodel.h"
+#include "process/processstate.h"
+#include "project/projectlist.h"
+#include "workspace/unsaveddocuments.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace vorn {
+
+namespace {
+
+void processEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+void errorMessage(const QString &text) { MessageSink().AddErrorText(text); }
+void logLine(const QString &text) { MessageSink().AddLogLine(text); }
+
+QByteArray bytes(const QString &text) { return text.toUtf8(); }
+
+// "prg", ".prg" and "*.prg" all name the extension prg.
+QString passExtension(const QString &item)
+{
+    QString ext = item.trimmed().toLower();
+    while (ext.startsWith(u'*') || ext.startsWith(u'.'))
+        ext.remove(0, 1);
+    return ext;
+}
+
+bool newer(const QString &a, const QString &b)
+{
+    return QFileInfo(a).lastModified() > QFileInfo(b).lastModified();
+}
+
+// Whether a running process executes `file` (the program would block a new link).
+bool fileInUse(const QString &file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    if (target.isEmpty())
+        return false;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+    for (const QString &pid : pids) {
+        const QString exe = QFileInfo(QStringLiteral("/proc/") + pid + QStringLiteral("/exe")).symLinkTarget();
+        if (exe == target)
+            return true;
+    }
+    return false;
+}
+
+QString withoutSemicolons(const QString &text) { return QString(text).remove(u';').trimmed(); }
+
+} // namespace
+
+TProjectBuild::TProjectBuild(TProjectList &projects, TCompilerList &compilers)
+    : m_projects(projects), m_compilers(compilers)
+{
+    m_ownStatus = std::make_unique<TCompileStatus>();
+    m_status = m_ownStatus.get();
+    m_recorder.SetStatus(m_status);
+    startProgram = [](const QString &program, const QStringList &arguments, const QString &folder) {
+        return QProcess::startDetached(program, arguments, folder);
+    };
+    openAddress = [](const QString &) { return false; };
+}
+
+TProjectBuild::~TProjectBuild()
+{
+    if (BuildRunner() == this)
+        SetBuildRunner(nullptr);
+    if (BuildEnvironment() == this)
+        SetBuildEnvironment(nullptr);
+    if (BatchRecorder() == &m_recorder)
+        SetBatchRecorder(nullptr);
+}
+
+void TProjectBuild::Register()
+{
+    SetBuildRunner(this);
+    SetBuildEnvironment(this);
+    SetBatchRecorder(&m_recorder);
+}
+
+void TProjectBuild::SetStatus(TCompileStatus *status)
+{
+    m_status = status ? status : m_ownStatus.get();
+    m_recorder.SetStatus(m_status);
+}
+
+TProject *TProjectBuild::CurrentProject() { return m_projects.Current(); }
+
+std::optional<TPresetInfo> TProjectBuild::CurrentPreset()
+{
+    const TCompiler *definition = m_compilers.Current();
+    if (!definition || definition->CurrentPresetIndex() < 0)
+        return std::nullopt;
+    const TCompilerPreset &p = definition->CurrentPreset();
+    TPresetInfo info{p.Version, p.PATH, p.INCLUDE, p.LIB, p.OBJ, p.COMPILER,
+                     PresetBatchText(p.Version, p.PATH, p.INCLUDE, p.LIB, p.OBJ, p.DEFINES, p.COMPILER)};
+    return info;
+}
+
+QString TProjectBuild::ExpandMacros(const QString &text) { return BuildMacros().ExpandMacros(text, m_projects.Current()); }
+
+int TProjectBuild::CountedErrors()
+{
+    if (auto *list = dynamic_cast<MessageList *>(&MessageSink()))
+        return list->ErrorCount();
+    if (auto *model = dynamic_cast<TMessageListModel *>(&MessageSink()))
+        return model->ErrorCount();
+    return 0;
+}
+
+void TProjectBuild::OpenBuildWindow()
+{
+    SetBuildProgress(m_status);
+    if (onOpenWindow)
+        onOpenWindow();
+}
+
+void TProjectBuild::CloseBuildWindow()
+{
+    m_status->MarkEnded();
+    SetBuildProgress(nullptr);
+    if (onCloseWindow)
+        onCloseWindow();
+}
+
+void TProjectBuild::SoundBeep(Beep kind)
+{
+    if (onBeep)
+        onBeep(kind);
+}
+
+bool TProjectBuild::canceled() const { return ProcessCancelRequested() || m_status->Canceled(); }
+
+QString TProjectBuild::resolveList(const QString &list, const TProject &project) const
+{
+    QStringList out;
+    for (const QString &raw : list.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
+        const QString item = raw.trimmed();
+        if (!item.isEmpty())
+            out << resolveFolder(item, project);
+    }
+    return out.join(u';');
+}
+
+QString TProjectBuild::resolveFolder(const QString &folder, const TProject &project) const
+{
+    QString f = folder.trimmed();
+    f.replace(QStringLiteral("($)"), IncludeTrailingSeparator(project.Root()), Qt::CaseInsensitive);
+    return ResolveAgainstRoot(f.isEmpty() ? QStringLiteral(".") : f, project.Root());
+}
+
+bool TProjectBuild::isModifiedInEditor(const QString &file) const
+{
+    if (!m_unsaved)
+        return false;
+    for (const UnsavedDocument &d : m_unsaved->ModifiedDocuments())
+        if (SamePath(d.fileName, file))
+            return true;
+    return false;
+}
+
+QString TProjectBuild::makeCopy(const QString &file)
+{
+    if (!m_unsaved)
+        return QString();
+    for (const UnsavedDocument &d : m_unsaved->ModifiedDocuments()) {
+        if (!SamePath(d.fileName, file))
+            continue;
+        for (int n = 0; n < 1000; ++n) {
+            const QString copy = ChangeFileExt(file, QStringLiteral(".%1").arg(n, 3, 10, QLatin1Char('0')));
+            if (QFileInfo::exists(copy))
+                continue;
+            // The copy keeps the file's own encoding where the text allows it.
+            QFile original(file);
+            TextEncoding encoding = TextEncoding::Utf8;
+            if (original.open(QIODevice::ReadOnly))
+                encoding = DecodeTextBytes(original.readAll()).encoding;
+            if (!WriteTextFile(copy, d.text, EncodingForWriting(d.text, encoding)))
+                return QString();
+            m_copies.push_back({copy, d.fileName});
+            return copy;
+        }
+    }
+    return QString();
+}
+
+QString TProjectBuild::EditorFileOfCopy(const QString &file) const
+{
+    for (const Copy &c : m_copies)
+        if (SamePath(c.copy, file))
+            return c.editorFile;
+    return QString();
+}
+
+void TProjectBuild::DeleteTemporaryFiles()
+{
+    for (const Copy &c : m_copies)
+        QFile::remove(c.copy);
+    m_copies.clear();
+}
+
+void TProjectBuild::reportLastError(THarbourVM &machine, bool result)
+{
+    // A message the script left is an error either way: a function that
+    // returned .F. failed.
+    Q_UNUSED(result);
+    const QString error = machine.LastError().trimmed();
+    if (!error.isEmpty())
+        errorMessage(error);
+}
+
+bool TProjectBuild::runFunction(TCompiler &definition, const QString &name)
+{
+    THarbourVM &machine = definition.Machine();
+    machine.SetLastError(QString());
+    machine.SetStopCheck([this] { return canceled(); });
+    bool result = false;
+    if (machine.SetEntryPoint(name))
+        result = machine.Run().AsLogical();
+    reportLastError(machine, result);
+    return result && machine.LastError().trimmed().isEmpty();
+}
+
+bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
+{
+    THarbourVM &machine = definition.Machine();
+    const QString source = definition.GetKey(QStringLiteral("source"));
+    const int presetIndex = definition.IndexOfPresetID(project.Compiler());
+    logLine(QStringLiteral("Preparando Script \"%1\"...").arg(ExtractFileName(definition.FileName())));
+    logLine(QStringLiteral("Script em Anexo.. \"%1\"...").arg(source.isEmpty() ? QStringLiteral("<nenhum>") : source));
+    definition.SelectPreset(presetIndex);
+    const TCompilerPreset preset = definition.CurrentPreset();
+    if (presetIndex < 0) {
+        logLine(QStringLiteral("Preset atual .... (não encontrado)"));
+    } else {
+        logLine(QStringLiteral("Preset atual .... ") + preset.Version);
+        const std::pair<const char *, QString> fields[] = {{"         PATH ... ", preset.PATH},
+                                                            {"         INCLUDE. ", preset.INCLUDE},
+                                                            {"         LIB .... ", preset.LIB},
+                                                            {"         OBJ .... ", preset.OBJ},
+                                                            {"         DEFINES. ", preset.DEFINES}};
+        for (const auto &[label, value] : fields)
+            if (!value.isEmpty())
+                logLine(QString::fromLatin1(label) + value);
+    }
+    logLine(QString());
+    BuildMacros().SetBuildMacros(preset.COMPILER, &project);
+
+    const QString compiler = definition.GetKey(QStringLiteral("compiler"));
+    const QString environmentPath = qEnvironmentVariable("PATH");
+    if (!compiler.isEmpty() && FindOnPath(compiler, preset.PATH + u';' + environmentPath).isEmpty()) {
+        errorMessage(QStringLiteral("Arquivo não encontrado: \"%1\"").arg(compiler));
+        UserPrompt().ShowError(QStringLiteral("Arquivo \"%1\" necessário para o processo de compilação/linkedição do "
+                                              "projeto não foi encontrado! Verifique as configurações do projeto "
+                                              "para corrigir este erro.")
+                                   .arg(compiler));
+        return false;
+    }
+
+    ClearEnvironmentOverrides();
+    machine.ClearMemvars();
+    const QString path = preset.PATH + u';' + environmentPath;
+    const QString include = preset.INCLUDE + u';' + resolveList(project.PathCH(), project) + u';' +
+                            qEnvironmentVariable("INCLUDE");
+    const QString lib = preset.LIB + u';' + resolveList(project.PathLib(), project) + u';' + qEnvironmentVariable("LIB");
+    const QString obj = preset.OBJ + u';' + resolveList(project.PathObj(), project) + u';' + qEnvironmentVariable("OBJ");
+    machine.SetMemvarText(QStringLiteral("m_PreSetVersion"), bytes(preset.Version));
+    machine.SetMemvarText(QStringLiteral("m_PreSetPath"), bytes(path));
+    machine.SetMemvarText(QStringLiteral("m_PreSetInclude"), bytes(include));
+    machine.SetMemvarText(QStringLiteral("m_PreSetLib"), bytes(lib));
+    machine.SetMemvarText(QStringLiteral("m_PreSetObj"), bytes(obj));
+    machine.SetMemvarText(QStringLiteral("m_PreSetDefines"), bytes(preset.DEFINES + u';' + project.Defines()));
+    machine.SetMemvarText(QStringLiteral("m_PreSetCompiler"), bytes(preset.COMPILER));
+    machine.SetMemvarText(QStringLiteral("m_PresetConstants"),
+                          bytes(CompilerDefines(preset.COMPILER, &project, QStringLiteral("dd/mm/yyyy"),
+                                                QStringLiteral("hh:nn:ss"))));
+    machine.SetMemvarText(QStringLiteral("m_PathToOutput"),
+                          bytes(IncludeTrailingSeparator(resolveFolder(project.PathToOutput(), project))));
+    machine.SetMemvarLogical(QStringLiteral("m_bCompileAll"), false);
+    PutEnvironmentOverride(QStringLiteral("Path=") + path);
+    PutEnvironmentOverride(QStringLiteral("Include=") + include);
+    PutEnvironmentOverride(QStringLiteral("Lib=") + lib);
+    PutEnvironmentOverride(QStringLiteral("Obj=") + obj);
+
+    logLine(QStringLiteral("Variaveis de Ambiente:"));
+    m_recorder.ResetEnvironment();
+    const std::pair<const char *, QString> environment[] = {
+        {"PATH", path}, {"INCLUDE", include}, {"LIB", lib}, {"OBJ", obj}};
+    const char *labels[] = {"         PATH ... ", "         INCLUDE. ", "         LIB .... ", "         OBJ .... "};
+    for (int i = 0; i < 4; ++i) {
+        if (withoutSemicolons(environment[i].second).isEmpty())
+            continue;
+        logLine(QString::fromLatin1(labels[i]) + environment[i].second);
+        m_recorder.AddEnvironmentLine(QStringLiteral(" SET ") + QString::fromLatin1(environment[i].first) + u'=' +
+                                      environment[i].second);
+    }
+    if (!withoutSemicolons(preset.DEFINES.trimmed() + project.Defines().trimmed()).isEmpty())
+        logLine(QStringLiteral("         DEFINES. ") + preset.DEFINES + u';' + project.Defines());
+    logLine(QString());
+
+    const int set = project.CompilerParamsList().IndexOfPreset(project.Compiler());
+    if (set >= 0)
+        definition.PassParameters(project.CompilerParamsList().Items(set), machine);
+    else
+        definition.PassParameters(nullptr, machine); // the definition's own defaults
+
+    if (!machine.HasFunction(QStringLiteral("Prepare")))
+        return true;
+    SetScriptWorkingFolder(ExcludeTrailingSeparator(project.OutputFolder()));
+    return runFunction(definition, QStringLiteral("Prepare"));
+}
+
+bool TProjectBuild::compile(TCompiler &definition, TProject &project, const QString &file, const TUnit *unit)
+{
+    THarbourVM &machine = definition.Machine();
+    const QString ext = ExtractFileExt(file).toLower();
+    QString outputExt = definition.GetExtensionKey(ext, QStringLiteral("output"));
+    const QString function = definition.GetExtensionKey(ext, QStringLiteral("onbuild"));
+    if (outputExt.isEmpty()) {
+        errorMessage(QStringLiteral("Arquivos *.") + ext.mid(1).toUpper() +
+                     QStringLiteral("(s) não possuem alvo (OUTPUT) definido no .XML - erro grave em ") + file +
+                     QStringLiteral("!"));
+        return false;
+    }
+    if (function.isEmpty()) {
+        errorMessage(QStringLiteral("Arquivo \"%1\" não possui rotina definida para processamento").arg(ExtractFileName(file)));
+        return false;
+    }
+    if (!machine.HasFunction(function)) {
+        errorMessage(QStringLiteral("Rotina \"%1\" definida para processamento do arquivo \"%2\" não possui "
+                                    "implementação no script atual")
+                         .arg(function, ExtractFileName(file)));
+        return false;
+    }
+    const QString output = definition.OutputNameOf(file);
+    if (SamePath(output, file)) {
+        errorMessage(QStringLiteral("Arquivo \"%1\" possui alvo (OUTPUT) inválido: \"%2\"!").arg(ExtractFileName(file), output));
+        return false;
+    }
+    QString source = file;
+    if (isModifiedInEditor(file)) {
+        source = makeCopy(file);
+        if (source.isEmpty()) {
+            errorMessage(QStringLiteral("Erro gravando dados temporarios para compilação: \"%1\"").arg(file + QStringLiteral(".000")));
+            return false;
+        }
+    }
+    machine.SetMemvarText(QStringLiteral("m_sOutPut"), bytes(output));
+    machine.SetMemvarText(QStringLiteral("m_sFileName"), bytes(source));
+    const QString compiler = definition.GetKey(QStringLiteral("compiler"));
+    machine.SetMemvarText(QStringLiteral("Compiler"),
+                          bytes(FindOnPath(compiler, definition.CurrentPreset().PATH + u';' + qEnvironmentVariable("PATH"))));
+
+    // The file's own properties, as the definition declares them, for this
+    // call only; the build's own variables are never touched.
+    struct Saved
+    {
+        QString name;
+        THB_ITEM value;
+    };
+    std::vector<Saved> saved;
+    if (unit) {
+        for (int i = 0; i < unit->PropertyCount(); ++i) {
+            const TUnitProperty *p = unit->PropertyAt(i);
+            const QString name = p->Name.trimmed();
+            if (name.isEmpty() || name.startsWith(QLatin1String("m_"), Qt::CaseInsensitive) ||
+                SameText(name, QStringLiteral("Compiler")) ||
+                definition.GetExtensionKey(ExtractFileExt(unit->Filename()), name).isEmpty())
+                continue;
+            THB_ITEM *variable = machine.Memvar(name);
+            if (!variable)
+                continue;
+            saved.push_back({name, *variable});
+            machine.SetMemvarText(name, bytes(p->Value));
+        }
+    }
+    const bool result = runFunction(definition, function);
+    for (const Saved &s : saved)
+        if (THB_ITEM *variable = machine.Memvar(s.name))
+            *variable = s.value;
+    processEvents();
+    Q_UNUSED(project);
+    return result;
+}
+
+bool TProjectBuild::fileStep(TCompiler &definition, TProject &project, const QString &file, const TUnit *unit,
+                             int position, QString &output)
+{
+    const QString ext = ExtractFileExt(file).toLower();
+    output = definition.OutputNameOf(file);
+    const QString function = definition.GetExtensionKey(ext, QStringLiteral("onbuild"));
+    m_status->SetActionText(QStringLiteral("Compilando"));
+    m_status->SetStatusText(ExtractFileName(file));
+    m_status->SetProgressPosition(position);
+    processEvents();
+    if (output.isEmpty())
+        return true;
+    if (!QFileInfo::exists(file)) {
+        errorMessage(QStringLiteral("Arquivo não encontrado: \"%1\"").arg(file));
+        return false;
+    }
+    if (function.isEmpty())
+        return true;
+    if (!m_compileAll && QFileInfo::exists(output) && !newer(file, output) && !isModifiedInEditor(file))
+        return true;
+    processEvents();
+    if (!m_inUseFile.isEmpty()) {
+        const QString inUse = m_inUseFile;
+        m_inUseFile.clear();
+        if (QFileInfo::exists(inUse) && fileInUse(inUse)) {
+            MessageSink().AddInternalText(QStringLiteral("Arquivo necessário em uso: \"%1\"").arg(inUse));
+            const PromptResult answer = UserPrompt().Message(
+                QStringLiteral("O arquivo \"%1\" aparentemente está em uso no momento e isto pode atrapalhar no "
+                               "processo de linkedição do seu aplicativo. Você deve sempre finalizar o aplicativo (se "
+                               "estiver em execução) antes de compilar e/ou linkar seu projeto.\n\nDeseja continuar "
+                               "com o processo?")
+                    .arg(inUse),
+                QStringLiteral("Vorn Studio v0.70"), PromptIcon::Question, PromptButtons::YesNo, PromptResult::No);
+            if (answer != PromptResult::Yes)
+                return false;
+        }
+    }
+    m_linkNeeded = compile(definition, project, file, unit);
+    return m_linkNeeded;
+}
+
+bool TProjectBuild::link(TCompiler &definition, TProject &project)
+{
+    const QString function = definition.GetKey(QStringLiteral("onbuild"));
+    if (function.isEmpty()) {
+        errorMessage(QStringLiteral("Projeto \"%1\" não possui rotina definida para processamento")
+                         .arg(ExtractFileName(project.FileName())));
+        return false;
+    }
+    THarbourVM &machine = definition.Machine();
+    if (!machine.HasFunction(function)) {
+        errorMessage(QStringLiteral("Rotina \"%1\" definida para processamento do projeto, não possui implementação no "
+                                    "script atual")
+                         .arg(function));
+        return false;
+    }
+    SetScriptWorkingFolder(ExcludeTrailingSeparator(project.Root()));
+    machine.SetMemvarText(QStringLiteral("m_sOutPut"), bytes(m_finalOutput));
+    machine.SetMemvarText(QStringLiteral("m_sFileName"), QByteArray());
+    return runFunction(definition, function);
+}
+
+void TProjectBuild::unprepare(TCompiler &definition)
+{
+    if (definition.Machine().HasFunction(QStringLiteral("UnPrepare")))
+        runFunction(definition, QStringLiteral("UnPrepare"));
+    MessageSink().AddPlainText(QStringLiteral("Script finalizado."));
+}
+
+bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
+{
+    TProject *project = m_projects.Current();
+    if (!project) {
+        UserPrompt().ShowError(QStringLiteral("Erro: Não há nenhum projeto selecionado atualmente!"));
+        return false;
+    }
+    const int index = m_compilers.IndexForProject(*project);
+    if (index < 0) {
+        if (project->Compiler().trimmed().isEmpty())
+            UserPrompt().ShowError(
+                QStringLiteral("O projeto \"%1\" não está vinculado à nenhum compilador! Você deve alterar as "
+                               "configurações do projeto e associa-lo à um compilador - pois isto impossibilita a "
+                               "correta compilação/execução do seu projeto.")
+                    .arg(project->FileName()));
+        else
+            UserPrompt().ShowError(
+                QStringLiteral("O projeto \"%1\" está vinculado ao compilador \"%2\" que não foi carregado na "
+                               "inicialização! Verifique as configurações do sistema pois isto está impedindo a "
+                               "correta compilação deste projeto.")
+                    .arg(project->FileName(), project->Compiler()));
+        return false;
+    }
+    m_compilers.SetItemIndex(index);
+    TCompiler &definition = *m_compilers.Items(index);
+    MessageSink().ClearMessages();
+    if (!definition.EnsureScript()) {
+        UserPrompt().ShowError(QStringLiteral("O script de compilação \"%1\" está com problemas e não é válido para "
+                                              "compilar e/ou linkar este projeto! Verifique o script XML e os arquivos "
+                                              "anexos à ele pois este problema está impedindo a correta compilação de "
+                                              "seu trabalho.")
+                                   .arg(project->Compiler()));
+        return false;
+    }
+
+    m_compileAll = compileAllRequest != 0;
+    m_linkNeeded = false;
+    m_recorder.SetRootFolder(project->Root());
+    bool prepared = false;
+    bool success = true;
+    bool runNow = false;
+    try {
+        success = prepare(definition, *project);
+        prepared = success;
+        if (success) {
+            if (definition.Machine().GetMemvarLogical(QStringLiteral("m_bCompileAll")))
+                m_compileAll = true;
+            definition.SetIntermediateFolder(resolveFolder(project->PathToOutput(), *project));
+            m_finalOutput = project->OutputFolder() + BuildMacros().ExpandMacros(project->OutputFileName(), project);
+            m_inUseFile = m_finalOutput;
+            SetMessageParserContext({project->Root(), m_finalOutput});
+            m_status->Prepare(FileNameWithoutExt(project->FileName()), definition.CurrentPreset().Version,
+                              m_finalOutput, project->UnitCount());
+            if (QFileInfo::exists(m_finalOutput) && newer(project->FileName(), m_finalOutput))
+                m_compileAll = true;
+            m_linkNeeded = m_compileAll || !QFileInfo::exists(m_finalOutput) ||
+                           definition.GetKey(QStringLiteral("compiler")).isEmpty();
+            const QStringList passes = definition.GetKey(QStringLiteral("depends")).split(u',', Qt::SkipEmptyParts);
+            definition.Machine().SetMemvarLogical(QStringLiteral("m_bCompileAll"), m_compileAll);
+            if (m_compileAll)
+                m_recorder.StartRecording();
+            // Files and folders the scripts name resolve below the root.
+            QDir().mkpath(definition.IntermediateFolder());
+
+            for (const QString &pass : passes) {
+                const QString ext = passExtension(pass);
+                if (ext.isEmpty())
+                    continue;
+                success = true;
+                for (int i = 0; i < project->UnitCount(); ++i) {
+                    if (m_status->Ended()) {
+                        success = false;
+                        break;
+                    }
+                    const TUnit &unit = *project->UnitAt(i);
+                    if (ExtractFileExt(unit.Filename()).mid(1).compare(ext, Qt::CaseInsensitive) != 0 ||
+                        !unit.GetBool(QStringLiteral("compile"), true))
+                        continue;
+                    QString output;
+                    if (!fileStep(definition, *project, unit.Filename(), &unit, i + 1, output)) {
+                        success = false;
+                        break;
+                    }
+                    QString next;
+                    const bool chained = output.isEmpty() || fileStep(definition, *project, output, nullptr, i + 1, next);
+                    if (canceled()) {
+                        success = false;
+                        m_linkNeeded = false;
+                        break;
+                    }
+                    if (!chained) {
+                        success = false;
+                        break;
+                    }
+                }
+                if (!success)
+                    break;
+            }
+
+            if (success && m_linkNeeded) {
+                if (!definition.GetKey(QStringLiteral("compiler")).isEmpty() && QFileInfo::exists(m_finalOutput))
+                    QFile::remove(m_finalOutput);
+                m_status->SetStatusText(ExtractFileName(m_finalOutput));
+                m_status->SetActionText(QStringLiteral("Linkando"));
+                m_status->SetProgressPosition(m_status->ProgressMax());
+                processEvents();
+                success = link(definition, *project);
+                if (!QFileInfo::exists(m_finalOutput)) {
+                    success = false;
+                    errorMessage(QStringLiteral("Arquivo não encontrado: ") + m_finalOutput);
+                    SoundBeep(Beep::Error);
+                    processEvents();
+                }
+                if (success && runAfterBuild)
+                    runNow = true;
+                else if (success)
+                    processEvents();
+            } else if (success) {
+                runNow = runAfterBuild;
+            }
+        }
+        if (!success && onShowMessages)
+            onShowMessages();
+    } catch (const std::exception &e) {
+        runNow = false;
+        success = false;
+        UserPrompt().Message(QString::fromUtf8(e.what()), QStringLiteral("Vorn Editor"), PromptIcon::Error,
+                             PromptButtons::Ok, PromptResult::Ok);
+    }
+    if (prepared) {
+        try {
+            unprepare(definition);
+        } catch (const std::exception &e) {
+            errorMessage(QString::fromUtf8(e.what()));
+        }
+    }
+    definition.SetIntermediateFolder(QString());
+    SetScriptWorkingFolder(QString());
+    if (!success)
+        m_recorder.Discard(); // a good batch from an earlier build stays
+    if (runNow && success && CountedErrors() == 0) {
+        processEvents();
+        RunProgram();
+    }
+    return success;
+}
+
+bool TProjectBuild::RunProgram()
+{
+    TProject *project = m_projects.Current();
+    if (!project) {
+        UserPrompt().ShowError(QStringLiteral("Erro: Não há nenhum projeto selecionado atualmente!"));
+        return false;
+    }
+    const QString name = BuildMacros().ExpandMacros(project->OutputFileName(), project);
+    const QString documentRoot = project->DocumentRoot().trimmed();
+    if (!documentRoot.isEmpty()) {
+        // Only web addresses are opened: a document root is no way to start programs.
+        if (!documentRoot.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
+            !documentRoot.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+            UserPrompt().ShowError(QStringLiteral("O endereço \"%1\" não é um endereço http(s) e não foi aberto.")
+                                       .arg(documentRoot));
+            return false;
+        }
+        QString address = documentRoot;
+        while (address.endsWith(u'/'))
+            address.chop(1);
+        address += u'/' + name;
+        if (!project->RunParams().isEmpty())
+            address += u'?' + project->RunParams();
+        return openAddress(address);
+    }
+    const QString program = project->OutputFolder() + name;
+    QString folder = project->RunPath().trimmed().isEmpty() ? ExcludeTrailingSeparator(project->OutputFolder())
+                                                             : ExcludeTrailingSeparator(ResolveAgainstRoot(project->RunPath(), project->Root()));
+    if (!QFileInfo(folder).isDir()) {
+        UserPrompt().ShowError(
+            QStringLiteral("Erro: A pasta indicada nas configurações do projeto, para a correta execução deste "
+                           "aplicativo não foi localizada! Verifique suas configurações para corrigir este problema. A "
+                           "Pasta configurada atualmente é: \"%1\"\r\n\r\nTecle ENTER agora para executar o aplicativo "
+                           "no diretório padrão.")
+                .arg(folder));
+        folder = ExcludeTrailingSeparator(project->OutputFolder());
+    }
+    startProgram(program, QProcess::splitCommand(project->RunParams()), folder);
+    return true;
+}
+
+} // namespace vorn
