@@ -1,4 +1,5 @@
 // The IDE: one instance per user; a second start hands its command line over.
+#include "build/buildsetup.h"
 #include "core/datafolders.h"
 #include "textutils/keywords.h"
 #include "workspace/singleinstance.h"
@@ -47,6 +48,9 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "vornstudio: %s\n", qPrintable(server.ErrorString()));
     }
 
+    step(QStringLiteral("Lendo Compiladores"));
+    vorn::LoadBuildEnvironment();
+    desktop.RefreshPresetMenu();
     step(QStringLiteral("Lendo Configurações Salvas"));
     vorn::LoadMasterKeywords();
     step(QStringLiteral("Restaurando arquivos já abertos"));

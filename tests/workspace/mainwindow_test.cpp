@@ -1,4 +1,6 @@
+#include "build/buildsetup.h"
 #include "core/messagesink.h"
+#include "process/commandexecution.h"
 #include "project/projectlist.h"
 #include "support/scriptedprompt.h"
 #include "workspace/desktopsettings.h"
@@ -10,7 +12,10 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -166,6 +171,52 @@ TEST(MainWindow, MessageDoubleClickOpensTheFileAtTheLine)
     ASSERT_EQ(desktop.Editors()->Count(), 1);
     EXPECT_EQ(desktop.Editors()->GetTab(-1)->FileName(), source);
     EXPECT_EQ(desktop.Editors()->GetTab(-1)->Editor()->CaretLine(), 3);
+}
+
+TEST(MainWindow, BuildsTheExampleAndJumpsToAnError)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty())
+        GTEST_SKIP() << "no gcc";
+    ConfigHome home;
+    QTemporaryDir dir;
+    // The example C project, copied.
+    const QString example = QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c");
+    QDir().mkpath(dir.filePath(QStringLiteral("src")));
+    for (const char *name : {"hello.Vorn", "src/hello.c", "src/greeting.c", "src/greeting.h"})
+        ASSERT_TRUE(QFile::copy(example + u'/' + QString::fromLatin1(name), dir.filePath(QString::fromLatin1(name))));
+    LoadBuildEnvironment();
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    desktop.show();
+    ASSERT_TRUE(desktop.OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
+    EXPECT_EQ(desktop.PresetMenu()->actions().size(), 2); // the heading and the example's preset
+    QAction *compile = desktop.Actions()->Action(QStringLiteral("actRunCompileOnly"));
+    ASSERT_TRUE(compile->isEnabled());
+    compile->trigger();
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("hello"))).isExecutable());
+    EXPECT_EQ(desktop.Messages()->ErrorCount(), 0);
+    EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'\n').toStdString();
+
+    // A broken source: one error row; the first error opens the file at its line.
+    QFile broken(dir.filePath(QStringLiteral("src/greeting.c")));
+    ASSERT_TRUE(broken.open(QIODevice::Append));
+    broken.write("\nint broken( {\n");
+    broken.close();
+    compile->trigger();
+    EXPECT_EQ(desktop.Messages()->ErrorCount(), 1);
+    int errorRow = -1;
+    for (int i = 0; i < desktop.Messages()->rowCount(); ++i)
+        if (desktop.Messages()->RowAt(i)->kind == mkError)
+            errorRow = i;
+    ASSERT_GE(errorRow, 0);
+    const int line = desktop.Messages()->RowAt(errorRow)->line;
+    EXPECT_GT(line, 1);
+    desktop.Editors()->CloseAll();
+    desktop.Messages()->ActivateRow(errorRow);
+    ASSERT_NE(desktop.Editors()->GetTab(-1), nullptr);
+    EXPECT_EQ(desktop.Editors()->GetTab(-1)->FileName(), dir.filePath(QStringLiteral("src/greeting.c")));
+    EXPECT_EQ(desktop.Editors()->GetTab(-1)->Editor()->CaretLine(), line);
+    EXPECT_FALSE(IsBuildRunning());
 }
 
 TEST(DialogPrompt, FiltersBecomeQtFilters)

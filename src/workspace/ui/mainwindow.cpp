@@ -1,6 +1,11 @@
 #include "workspace/ui/mainwindow.h"
 
+#include "build/compilerlist.h"
+#include "build/projectbuild.h"
 #include "core/messagesink.h"
+#include "process/commandexecution.h"
+#include "process/compilestatus.h"
+#include "process/ui/compilerform.h"
 #include "core/paths.h"
 #include "core/userprompt.h"
 #include "process/ui/counterstyle.h"
@@ -14,6 +19,8 @@
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -59,6 +66,36 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     connect(m_editors, &TEditorPages::tabOpened, this, &TDesktop::restoreTabState);
     connect(m_editors, &TEditorPages::tabClosing, this, &TDesktop::saveTabState);
 
+    // Builds run here, on the user-interface thread: the child processes keep
+    // the window painting, the compile window's Cancel ends them.
+    m_build = std::make_unique<TProjectBuild>(m_projects, CompilerList());
+    m_build->Register();
+    m_build->SetUnsavedDocuments(m_editors);
+    m_build->onOpenWindow = [this] {
+        m_compileForm = new TCompilerForm(*m_build->Status(), m_messages, this);
+        m_compileForm->setWindowModality(Qt::WindowModal);
+        m_compileForm->show();
+    };
+    m_build->onCloseWindow = [this] {
+        if (m_compileForm) {
+            m_compileForm->close();
+            m_compileForm->deleteLater();
+            m_compileForm = nullptr;
+        }
+    };
+    m_build->onBeep = [](IBuildRunner::Beep) { QApplication::beep(); };
+    m_build->onShowMessages = [this] {
+        m_bottomPages->setCurrentIndex(0);
+        m_bottomDock->show();
+    };
+    m_build->openAddress = [](const QString &address) { return QDesktopServices::openUrl(QUrl(address)); };
+    startBuild = [this](bool all, bool run) {
+        m_bottomDock->show();
+        StartBuild(all ? 1 : 0, run, false);
+        UpdateActions();
+    };
+    buildRunning = [] { return IsBuildRunning(); };
+
     createPanels();
     createActions();
     createMenus();
@@ -69,6 +106,37 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
 TDesktop::~TDesktop()
 {
     SetMessageSink(nullptr);
+}
+
+QString TDesktop::EditorFileOfTemporaryCopy(const QString &file) { return m_build->EditorFileOfCopy(file); }
+
+void TDesktop::RefreshPresetMenu()
+{
+    m_presetMenu->clear();
+    TProject *project = m_projects.Current();
+    const auto choices = project ? CompilerList().PresetChoices(*project) : std::vector<TCompilerList::PresetChoice>();
+    if (choices.empty()) {
+        m_presetMenu->addAction(tr("Nenhum Preset configurado para compilação"))->setEnabled(false);
+        return;
+    }
+    m_presetMenu->addAction(tr("Selecione um Preset para compilação"))->setEnabled(false);
+    for (const auto &choice : choices) {
+        QAction *item = m_presetMenu->addAction(choice.name);
+        item->setCheckable(true);
+        item->setChecked(choice.checked);
+        item->setData(choice.id);
+        const int id = choice.id;
+        connect(item, &QAction::triggered, this, [this, id] {
+            TProject *p = m_projects.Current();
+            if (!p || id == 0 || isBuilding() || p->Compiler() == QString::number(id))
+                return;
+            p->SetCompiler(QString::number(id));
+            QString error;
+            if (!p->Save(&error))
+                UserPrompt().ShowError(error);
+            RefreshPresetMenu();
+        });
+    }
 }
 
 void TDesktop::createPanels()
@@ -320,6 +388,7 @@ void TDesktop::createActions()
             if (startBuild)
                 startBuild(all, run);
         }, [=] { return hasProject() && idle() && startBuild != nullptr; });
+        a.Action(QString::fromLatin1(b.name))->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
     }
 
     // View and window commands.
@@ -382,7 +451,9 @@ void TDesktop::createMenus()
     QMenu *run = menuBar()->addMenu(tr("E&xecutar"));
     add(run, {QStringLiteral("actRunCompileOnly"), QStringLiteral("actRunCompileAndRun"),
               QStringLiteral("actRunCompileAll"), QString(), QStringLiteral("actProjectRun"),
-              QStringLiteral("actProjectRunWithoutDebug")});
+              QStringLiteral("actProjectRunWithoutDebug"), QString()});
+    m_presetMenu = run->addMenu(tr("Presets"));
+    RefreshPresetMenu();
     QMenu *view = menuBar()->addMenu(tr("&Visualizar"));
     add(view, {QStringLiteral("actProjectManager"), QString(), QStringLiteral("actViewProjectTreeByPath"),
                QStringLiteral("actViewProjectTreeByGroups"), QStringLiteral("actViewProjectTreeByType"), QString(),
@@ -435,7 +506,7 @@ void TDesktop::addRecentProject(const QString &file)
 bool TDesktop::OpenProjectFile(const QString &fileName)
 {
     if (isBuilding()) {
-        UserPrompt().ShowInfo(tr("Aguarde o fim da compilação em andamento."));
+        UserPrompt().ShowInfo(BuildRunningMessage());
         return false;
     }
     ProjectEvents events;
@@ -445,6 +516,7 @@ bool TDesktop::OpenProjectFile(const QString &fileName)
     };
     const bool ok = OpenProject(m_projects, QFileInfo(fileName).absoluteFilePath(), events);
     RefreshProjectTree();
+    RefreshPresetMenu();
     UpdateActions();
     return ok;
 }
@@ -455,6 +527,7 @@ void TDesktop::CloseCurrentProject()
         return;
     CloseProject(m_projects, false);
     RefreshProjectTree();
+    RefreshPresetMenu();
     UpdateActions();
 }
 
@@ -551,7 +624,7 @@ void TDesktop::HandOver(const QStringList &parameters)
 void TDesktop::closeEvent(QCloseEvent *event)
 {
     if (isBuilding()) {
-        UserPrompt().ShowInfo(tr("Aguarde o fim da compilação em andamento."));
+        UserPrompt().ShowInfo(BuildRunningMessage());
         event->ignore();
         return;
     }

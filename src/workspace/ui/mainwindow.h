@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class QDockWidget;
 class QLabel;
@@ -22,7 +23,9 @@ class QTreeView;
 namespace vorn {
 
 class TActionRegistry;
+class TCompilerForm;
 class TEditorPages;
+class TProjectBuild;
 class TVornTabSheet;
 
 class TDesktop : public QMainWindow, public IMessageNavigator, public IMessagePostProcessor
@@ -60,6 +63,12 @@ public:
     // IMessageNavigator / IMessagePostProcessor
     void OpenMessageFile(const QString &file, int line) override;
     void ErrorRowAdded(const QString &file, int line, bool firstError, int errorCount) override;
+    QString EditorFileOfTemporaryCopy(const QString &file) override;
+
+    TProjectBuild *Build() const { return m_build.get(); }
+    // The preset menu of the build commands, rebuilt for the current project.
+    QMenu *PresetMenu() const { return m_presetMenu; }
+    void RefreshPresetMenu();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -97,6 +106,9 @@ private:
     QList<QAction *> m_recentFileActions;
     QList<QAction *> m_recentProjectActions;
     bool m_restoring = false;
+    std::unique_ptr<TProjectBuild> m_build;
+    TCompilerForm *m_compileForm = nullptr;
+    QMenu *m_presetMenu = nullptr;
 };
 
 } // namespace vorn
