@@ -83,7 +83,7 @@ TEST(MainWindow, ActionStatesFollowTabsAndProjects)
     ASSERT_TRUE(CreateProjectFile(project));
     ASSERT_TRUE(desktop.OpenProjectFile(project));
     EXPECT_TRUE(enabled(desktop, "actFileCloseProject"));
-    EXPECT_FALSE(enabled(desktop, "actRunCompileOnly")); // no build engine yet
+    EXPECT_TRUE(enabled(desktop, "actRunCompileOnly"));
     bool started = false;
     desktop.startBuild = [&](bool, bool) { started = true; };
     desktop.UpdateActions();
