@@ -50,7 +50,7 @@ void TProjectTreeModel::FillTree(const TProject &project, TreeArrangement arrang
         m_roots.clear();
 
     auto root = std::make_unique<Node>();
-    root->text = project.OutPutName() + u'.' + project.TargetType();
+    root->text = project.OutputFileName();
     root->image = clear ? 10 : 0;
     root->selectedImage = clear ? 10 : 1;
     root->info.kind = 0;

@@ -99,8 +99,10 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
         m_editors->OpenFile(file, ttUnknow, false);
     bool openedParameter = false;
     for (const QString &p : parameters) {
-        if (p.trimmed().isEmpty() || p.startsWith(u'/') && !QFileInfo::exists(p))
-            continue; // switches
+        // Switches were taken off before; every Linux path starts with "/",
+        // so a parameter is always a name here (a missing one is reported).
+        if (p.trimmed().isEmpty())
+            continue;
         if (ExtractFileExt(p).compare(QLatin1String(".vorn"), Qt::CaseInsensitive) == 0) {
             OpenProjectFile(p);
             continue;

@@ -27,6 +27,8 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QToolBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -145,13 +147,33 @@ void TDesktop::createPanels()
     m_treeModel = new TProjectTreeModel(this);
     m_projectView = new QTreeView(this);
     m_projectView->setObjectName(QStringLiteral("ProjectTree"));
-    m_projectView->setModel(m_treeModel);
+    // The tree's picture numbers become the pictures of this style.
+    class PictureProxy : public QIdentityProxyModel
+    {
+    public:
+        using QIdentityProxyModel::QIdentityProxyModel;
+        QVariant data(const QModelIndex &index, int role) const override
+        {
+            if (role != Qt::DecorationRole)
+                return QIdentityProxyModel::data(index, role);
+            QStyle *style = QApplication::style();
+            switch (QIdentityProxyModel::data(index, TProjectTreeModel::ImageIndexRole).toInt()) {
+            case 0: return style->standardIcon(QStyle::SP_DirIcon);
+            case 5: return style->standardIcon(QStyle::SP_MediaPlay);
+            case 7: return style->standardIcon(QStyle::SP_FileDialogInfoView);
+            case 10: return style->standardIcon(QStyle::SP_DriveHDIcon);
+            default: return style->standardIcon(QStyle::SP_FileIcon);
+            }
+        }
+    };
+    auto *pictures = new PictureProxy(this);
+    pictures->setSourceModel(m_treeModel);
+    m_projectView->setModel(pictures);
     m_projectView->setHeaderHidden(true);
     m_projectView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_projectView, &QTreeView::activated, this, [this](const QModelIndex &index) {
-        const TProjectTreeNodeInfo *info = m_treeModel->NodeInfo(index);
-        if (info && info->kind == 1)
-            m_editors->OpenFile(info->fileName, ttUnknow, true);
+        if (index.data(TProjectTreeModel::NodeKindRole).toInt() == 1)
+            m_editors->OpenFile(index.data(TProjectTreeModel::FileNameRole).toString(), ttUnknow, true);
     });
     m_leftDock = new QDockWidget(tr("Projeto"), this);
     m_leftDock->setObjectName(QStringLiteral("LeftPanel"));
@@ -349,10 +371,10 @@ void TDesktop::createActions()
     }, [=] { return hasProject() && idle(); });
     a.Add(QStringLiteral("actProjectSetAsMain"), tr("&Módulo Principal"), QKeySequence(), [this] {
         TProject *project = m_projects.Current();
-        const TProjectTreeNodeInfo *info = m_treeModel->NodeInfo(m_projectView->currentIndex());
-        if (!project || !info || info->kind != 1)
+        const QModelIndex current = m_projectView->currentIndex();
+        if (!project || current.data(TProjectTreeModel::NodeKindRole).toInt() != 1)
             return;
-        const int index = project->IndexOfFile(info->fileName);
+        const int index = project->IndexOfFile(current.data(TProjectTreeModel::FileNameRole).toString());
         QString error;
         if (index >= 0 && !project->SetMainUnit(*project->UnitAt(index), &error))
             UserPrompt().ShowError(error);
@@ -458,6 +480,14 @@ void TDesktop::createMenus()
     add(view, {QStringLiteral("actProjectManager"), QString(), QStringLiteral("actViewProjectTreeByPath"),
                QStringLiteral("actViewProjectTreeByGroups"), QStringLiteral("actViewProjectTreeByType"), QString(),
                QStringLiteral("actViewPainelToogleLeft"), QStringLiteral("actViewPainelToogleBottom")});
+    QToolBar *tools = addToolBar(tr("Padrão"));
+    tools->setObjectName(QStringLiteral("MainToolBar"));
+    for (const char *name : {"actFileNewSource", "actFileOpen", "actFileSave", "", "actRunCompileOnly", "actRunCompileAndRun"}) {
+        if (!*name)
+            tools->addSeparator();
+        else
+            tools->addAction(a.Action(QString::fromLatin1(name)));
+    }
     QMenu *windows = menuBar()->addMenu(tr("&Janelas"));
     add(windows, {QStringLiteral("actWindowPrevious"), QStringLiteral("actWindowNext")});
     refreshRecentMenus();
