@@ -6,23 +6,9 @@
 
 #include <cstdint>
 
-namespace {
-class NoPrompt : public vorn::IUserPrompt
-{
-public:
-    vorn::PromptResult Message(const QString &, const QString &, vorn::PromptIcon, vorn::PromptButtons,
-                               vorn::PromptResult) override
-    {
-        return vorn::PromptResult::No;
-    }
-    std::optional<QString> InputText(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<QString> AskFileName(const vorn::FileNameRequest &) override { return {}; }
-};
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static NoPrompt prompt;
+    static vorn::SilentPrompt prompt(vorn::PromptResult::No);
     vorn::SetUserPrompt(&prompt);
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const vorn::DecodedText decoded = vorn::DecodeTextBytes(bytes);

@@ -7,23 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-class QuietPrompt : public vorn::IUserPrompt
-{
-public:
-    vorn::PromptResult Message(const QString &, const QString &, vorn::PromptIcon, vorn::PromptButtons,
-                               vorn::PromptResult d) override
-    {
-        return d;
-    }
-    std::optional<QString> InputText(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<QString> AskFileName(const vorn::FileNameRequest &) override { return {}; }
-};
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QuietPrompt prompt;
+    static vorn::SilentPrompt prompt;
     vorn::SetUserPrompt(&prompt);
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const QString text = vorn::DecodeTextBytes(bytes).text;

@@ -65,4 +65,21 @@ private:
     Answers m_answers;
 };
 
+// Shows nothing and gives one fixed answer to every question (fuzzing, batch work).
+class SilentPrompt : public IUserPrompt
+{
+public:
+    explicit SilentPrompt(PromptResult answer = PromptResult::None) : m_answer(answer) {}
+    PromptResult Message(const QString &, const QString &, PromptIcon, PromptButtons,
+                         PromptResult defaultButton) override
+    {
+        return m_answer == PromptResult::None ? defaultButton : m_answer;
+    }
+    std::optional<QString> InputText(const QString &, const QString &, const QString &) override { return {}; }
+    std::optional<QString> AskFileName(const FileNameRequest &) override { return {}; }
+
+private:
+    PromptResult m_answer;
+};
+
 } // namespace vorn

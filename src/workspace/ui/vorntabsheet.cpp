@@ -526,9 +526,9 @@ bool TEditorPages::CloseActive()
     return index < 0 || CloseTab(index, true);
 }
 
-bool TEditorPages::CloseAll()
+bool TEditorPages::askAboutModifiedTabs()
 {
-    m_bulk = true;
+    // Modified flags are cleared only once every answer allows going on.
     std::vector<TVornTabSheet *> answered;
     for (int i = 0; i < Count(); ++i) {
         TVornTabSheet *tab = GetTab(i);
@@ -536,7 +536,6 @@ bool TEditorPages::CloseAll()
             continue;
         m_pages->setCurrentIndex(i);
         if (!tab->ConfirmSave()) {
-            m_bulk = false;
             for (int k = 0; k < Count(); ++k)
                 refreshTab(GetTab(k));
             return false;
@@ -545,6 +544,16 @@ bool TEditorPages::CloseAll()
     }
     for (TVornTabSheet *tab : answered)
         tab->SetChanged(false);
+    return true;
+}
+
+bool TEditorPages::CloseAll()
+{
+    m_bulk = true;
+    if (!askAboutModifiedTabs()) {
+        m_bulk = false;
+        return false;
+    }
     bool ok = true;
     while (Count() > 0 && ok)
         ok = CloseTab(0, false);
@@ -577,23 +586,7 @@ bool TEditorPages::CloseAllOthers()
 
 bool TEditorPages::CloseQuery()
 {
-    // Modified flags are cleared only once every answer allows the close.
-    std::vector<TVornTabSheet *> answered;
-    for (int i = 0; i < Count(); ++i) {
-        TVornTabSheet *tab = GetTab(i);
-        if (!tab->Changed())
-            continue;
-        m_pages->setCurrentIndex(i);
-        if (!tab->ConfirmSave()) {
-            for (int k = 0; k < Count(); ++k)
-                refreshTab(GetTab(k));
-            return false;
-        }
-        answered.push_back(tab);
-    }
-    for (TVornTabSheet *tab : answered)
-        tab->SetChanged(false);
-    return true;
+    return askAboutModifiedTabs();
 }
 
 bool TEditorPages::SaveAll()

@@ -143,6 +143,8 @@ private:
     int newUniqueID();
     void refreshTab(TVornTabSheet *tab);
     void activateNeighbourOf(int index);
+    // Asks about every modified tab; false when one answer cancels.
+    bool askAboutModifiedTabs();
     // Object and library listings.
     QString makeListing(const QString &fileName, const QString &ext);
 
