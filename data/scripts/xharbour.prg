@@ -1,0 +1,84 @@
+/*
+ * Build script of the xHarbour + GCC toolchain.
+ *
+ * CompilePrg turns one xHarbour source (m_sFileName) into its C file
+ * (m_sOutPut, in the intermediate folder); CompileC turns a C file, the
+ * project's own or one the xHarbour compiler wrote, into its object;
+ * LinkProgram links every object of the project, with the xHarbour
+ * libraries, into the program (m_sOutPut).
+ * The options come from the project's compiler parameters and from the
+ * preset (include and library folders, defines) and the version defines of
+ * the preset's compiler (m_PresetConstants).
+ */
+
+MEMVAR m_sFileName, m_sOutPut, m_PathToOutput, m_bCompileAll
+MEMVAR m_PreSetInclude, m_PreSetLib, m_PreSetDefines, m_PresetConstants
+MEMVAR Compiler
+MEMVAR hbwarnings, hbexit, hbcode, hbflags
+MEMVAR ccompiler, warnings, optimize, debug, cflags, ldflags, libs
+MEMVAR fileprgflags, filecflags
+
+FUNCTION Prepare()
+   IF !Empty( m_PathToOutput )
+      ForceDirectories( m_PathToOutput )
+   ENDIF
+   RETURN .T.
+
+FUNCTION UnPrepare()
+   RETURN .T.
+
+/* harbour "x.prg" -n -q0 -w2 -es2 -gc0 -I... -D... -o"<folder>/" */
+FUNCTION CompilePrg()
+   PRIVATE cCmd
+   Status( "Compilando", ExtractFileName( m_sFileName ) )
+   cCmd := iif( Empty( Compiler ), "harbour", Compiler ) + ' "' + m_sFileName + '" -n -q0 ' + ;
+           Opt( hbwarnings ) + " " + Opt( hbexit ) + " " + Opt( hbcode ) + " " + Opt( hbflags ) + ;
+           ListFlags( m_PreSetInclude, "-I" ) + ListFlags( m_PreSetDefines, "-D" ) + ;
+           Opt( m_PresetConstants ) + " " + Opt( fileprgflags ) + ;
+           ' -o"' + ExtractFilePath( m_sOutPut ) + '"'
+   RETURN execute( cCmd )
+
+/* A C file of the project, or the C file the xHarbour compiler wrote (which
+   has no entry of its own, so no file options). */
+FUNCTION CompileC()
+   PRIVATE cCmd
+   Status( "Compilando", ExtractFileName( m_sFileName ) )
+   cCmd := CDriver() + " -c " + Opt( warnings ) + " " + Opt( optimize ) + " " + Opt( debug ) + " " + ;
+           Opt( cflags ) + ListFlags( m_PreSetInclude, "-I" ) + ListFlags( m_PreSetDefines, "-D" ) + ;
+           " " + Opt( filecflags ) + ' "' + m_sFileName + '" -o "' + m_sOutPut + '"'
+   RETURN execute( cCmd )
+
+FUNCTION LinkProgram()
+   PRIVATE aObjects, cCmd, i
+   Status( "Linkando", ExtractFileName( m_sOutPut ) )
+   aObjects := Project( "*.o" )
+   cCmd := CDriver() + ' -o "' + m_sOutPut + '"'
+   FOR i := 1 TO Len( aObjects )
+      cCmd += ' "' + aObjects[ i ] + '"'
+   NEXT
+   cCmd += " " + Opt( debug ) + ListFlags( m_PreSetLib, "-L" ) + " " + Opt( ldflags ) + " " + Opt( libs )
+   RETURN execute( cCmd )
+
+FUNCTION CDriver()
+   RETURN iif( Empty( Opt( ccompiler ) ), "gcc", AllTrim( ccompiler ) )
+
+/* A variable's text; a variable the build left unset counts as empty. */
+FUNCTION Opt( xValue )
+   RETURN iif( ValType( xValue ) == "C", xValue, "" )
+
+/* " -Ia -Ib" from "a;b": every non-blank item of a ";" list, with a flag. */
+FUNCTION ListFlags( cList, cFlag )
+   PRIVATE cOut, nPos, cItem
+   cOut := ""
+   DO WHILE !Empty( cList )
+      nPos := At( ";", cList )
+      IF nPos == 0
+         nPos := Len( cList ) + 1
+      ENDIF
+      cItem := AllTrim( Left( cList, nPos - 1 ) )
+      IF !Empty( cItem )
+         cOut += " " + cFlag + '"' + cItem + '"'
+      ENDIF
+      cList := SubStr( cList, nPos + 1 )
+   ENDDO
+   RETURN cOut

@@ -1,0 +1,6 @@
+/*
+ * greeting.prg: the text the example prints.
+ */
+
+FUNCTION Greeting( cName )
+   RETURN "Hello from " + cName
