@@ -1,0 +1,154 @@
+#include "build/versiondetect.h"
+
+#include "core/paths.h"
+#include "core/text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace vorn {
+
+namespace {
+
+QByteArray readHead(const QString &file, qint64 limit, bool *ok)
+{
+    QFile f(file);
+    *ok = f.open(QIODevice::ReadOnly);
+    return *ok ? f.read(limit) : QByteArray();
+}
+
+// The executable's whole bytes contain `marker` (read in pieces).
+bool fileContains(const QString &file, const QByteArray &marker, bool *ok)
+{
+    QFile f(file);
+    *ok = f.open(QIODevice::ReadOnly);
+    if (!*ok)
+        return false;
+    QByteArray tail;
+    while (!f.atEnd()) {
+        const QByteArray chunk = tail + f.read(1 << 20);
+        if (chunk.contains(marker))
+            return true;
+        tail = chunk.right(marker.size());
+    }
+    return false;
+}
+
+} // namespace
+
+QString HeaderDefine(const QString &headerText, const QString &name)
+{
+    const QString prefix = QStringLiteral("#define ") + name;
+    for (const QString &raw : NormalizeLineEnds(headerText, LineEnd::Lf).split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (!line.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        // The name must end there.
+        if (line.size() > prefix.size() && !line.at(prefix.size()).isSpace())
+            continue;
+        QString value = line.mid(prefix.size());
+        const qsizetype slash = value.indexOf(u'/');
+        if (slash >= 0)
+            value = value.left(slash);
+        return value.trimmed().remove(u'"');
+    }
+    return QString();
+}
+
+QString HarbourVersion(const QString &executable)
+{
+    if (!QFileInfo(executable).isFile())
+        return QStringLiteral("(arquivo não encontrado!)");
+    bool ok = false;
+    if (executable.toLower().contains(QLatin1String("clipper"))) {
+        const QByteArray head = readHead(executable, 250000, &ok);
+        if (!ok)
+            return QString();
+        const qsizetype at = head.indexOf("Clipper (R) 5");
+        if (at < 0)
+            return QStringLiteral("Wrong version!");
+        QByteArray banner = head.mid(at, 200);
+        const qsizetype nul = banner.indexOf('\0');
+        if (nul >= 0)
+            banner.truncate(nul);
+        return QString::fromLatin1(banner);
+    }
+    // The version header of the installation: include/ beside the
+    // executable's folder (include/harbour/ in system installs).
+    const QString base = QFileInfo(QFileInfo(executable).absolutePath()).absolutePath();
+    QString header;
+    for (const char *sub : {"/include/hbver.h", "/include/harbour/hbver.h", "/include/xharbour/hbver.h"}) {
+        if (QFileInfo::exists(base + QString::fromLatin1(sub))) {
+            header = base + QString::fromLatin1(sub);
+            break;
+        }
+    }
+    if (header.isEmpty())
+        return QStringLiteral("(Arquivos de versão não encontrados)");
+    DecodedText text;
+    if (!ReadTextFile(header, text))
+        return QString();
+    QString lex = HeaderDefine(text.text, QStringLiteral("HB_VER_LEX"));
+    if (lex.isEmpty())
+        lex = QStringLiteral("Simplex");
+    const QString version = HeaderDefine(text.text, QStringLiteral("HB_VER_MAJOR")) + u'.' +
+                            HeaderDefine(text.text, QStringLiteral("HB_VER_MINOR")) + u'.' +
+                            HeaderDefine(text.text, QStringLiteral("HB_VER_REVISION")) +
+                            HeaderDefine(text.text, QStringLiteral("HB_VER_VORN")) + QStringLiteral(" (") + lex +
+                            u')';
+    const bool xharbour = fileContains(executable, "_XHARBOUR_", &ok);
+    if (!ok)
+        return QString();
+    return (xharbour ? QStringLiteral("xHB") : QStringLiteral("HB")) + QStringLiteral(" build ") + version;
+}
+
+QString LinkerVersion(const QString &executable)
+{
+    if (!QFileInfo(executable).isFile())
+        return QString();
+    const QString name = FileNameWithoutExt(executable).toLower();
+    bool ok = false;
+    if (name == QLatin1String("blinker")) {
+        for (int major = 1; major <= 11; ++major) {
+            const QByteArray marker = "Blinker " + QByteArray::number(major) + ".00";
+            if (fileContains(executable, marker, &ok))
+                return QStringLiteral("Blinker %1.0").arg(major);
+            if (!ok)
+                return QString();
+        }
+        return QString();
+    }
+    auto after = [&](const QByteArray &marker, const QString &prefix) -> QString {
+        QFile f(executable);
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        const QByteArray bytes = f.readAll();
+        const qsizetype at = bytes.indexOf(marker);
+        if (at < 0)
+            return QString();
+        const QString six = QString::fromLatin1(bytes.mid(at + marker.size(), 6)).trimmed();
+        if (six.isEmpty() || !six.at(0).isDigit())
+            return QString();
+        return prefix + six.section(u' ', 0, 0);
+    };
+    if (name == QLatin1String("rtlinkst"))
+        return after("$.RTLink Startup Code ", QStringLiteral("RtLink "));
+    if (name == QLatin1String("cpp32"))
+        return after("``````TC", QStringLiteral("BCC "));
+    if (name == QLatin1String("gcc") || name.endsWith(QLatin1String("-gcc")) || name.startsWith(QLatin1String("gcc-"))) {
+        // The compiler says its own version; it is run with an argument list.
+        QProcess gcc;
+        gcc.start(executable, {QStringLiteral("-dumpfullversion"), QStringLiteral("-dumpversion")});
+        if (!gcc.waitForFinished(10000) || gcc.exitCode() != 0) {
+            gcc.kill();
+            return QString();
+        }
+        const QString version = QString::fromLocal8Bit(gcc.readAllStandardOutput()).trimmed().section(u'\n', 0, 0);
+        return version.isEmpty() || !version.at(0).isDigit() ? QString() : QStringLiteral("GCC ") + version;
+    }
+    return QString();
+}
+
+} // namespace vorn
