@@ -23,15 +23,17 @@ FUNCTION UnPrepare()
    RETURN .T.
 
 FUNCTION CompileC()
-   RETURN CompileWith( iif( Empty( Compiler ), "gcc", Compiler ) )
+   RETURN CompileWith( iif( Empty( Compiler ), "gcc", Compiler ), "c" )
 
 FUNCTION CompileCpp()
-   RETURN CompileWith( "g++" )
+   RETURN CompileWith( "g++", "c++" )
 
-FUNCTION CompileWith( cDriver )
+/* The language is named: the file may be the temporary copy of an editor's
+   text (x.000), whose extension gcc would take for a linker input. */
+FUNCTION CompileWith( cDriver, cLanguage )
    PRIVATE cCmd
    Status( "Compilando", ExtractFileName( m_sFileName ) )
-   cCmd := cDriver + " -c " + Options() + ListFlags( m_PreSetInclude, "-I" ) + ;
+   cCmd := cDriver + " -c -x " + cLanguage + " " + Options() + ListFlags( m_PreSetInclude, "-I" ) + ;
            ListFlags( m_PreSetDefines, "-D" ) + " " + filecflags + ;
            ' "' + m_sFileName + '" -o "' + m_sOutPut + '"'
    RETURN execute( cCmd )

@@ -39,11 +39,13 @@ FUNCTION CompilePrg()
    RETURN execute( cCmd )
 
 /* A C file of the project, or the C file the Harbour compiler wrote (which
-   has no entry of its own, so no file options). */
+   has no entry of its own, so no file options). The language is named: the
+   file may be the temporary copy of an editor's text (x.000), whose
+   extension gcc would take for a linker input. */
 FUNCTION CompileC()
    PRIVATE cCmd
    Status( "Compilando", ExtractFileName( m_sFileName ) )
-   cCmd := CDriver() + " -c " + Opt( warnings ) + " " + Opt( optimize ) + " " + Opt( debug ) + " " + ;
+   cCmd := CDriver() + " -c -x c " + Opt( warnings ) + " " + Opt( optimize ) + " " + Opt( debug ) + " " + ;
            Opt( cflags ) + ListFlags( m_PreSetInclude, "-I" ) + ListFlags( m_PreSetDefines, "-D" ) + ;
            " " + Opt( filecflags ) + ' "' + m_sFileName + '" -o "' + m_sOutPut + '"'
    RETURN execute( cCmd )

@@ -1,0 +1,481 @@
+// Whole builds through StartBuild with the shipped toolchains: the real gcc
+// for C projects, and for the Harbour chains a stand-in `harbour` (a shell
+// script of the fixtures) that writes a C module for a .prg, or reports
+// errors in the real compiler's format, so .prg -> .c -> .o -> program and
+// the message rows are exercised end to end.
+#include "build/buildsetup.h"
+#include "build/compilerlist.h"
+#include "build/projectbuild.h"
+#include "core/messagesink.h"
+#include "process/commandexecution.h"
+#include "process/messagelistmodel.h"
+#include "project/projectlist.h"
+#include "support/scriptedprompt.h"
+#include "workspace/unsaveddocuments.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+void CopyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(from).relativeFilePath(path);
+        // What building the example in place may have left is no part of it.
+        if (rel == QLatin1String("obj") || rel.startsWith(QLatin1String("obj/")) || rel.startsWith(QLatin1String("Build_")) ||
+            rel == QLatin1String("hello"))
+            continue;
+        if (it.fileInfo().isDir())
+            QDir().mkpath(to + u'/' + rel);
+        else
+            QFile::copy(path, to + u'/' + rel);
+    }
+}
+
+// Sets a file's modification time `seconds` before now, so tests decide
+// what is newer without waiting for the clock.
+void SetAge(const QString &path, int seconds)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << path.toStdString();
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
+}
+
+// Ages every file of the project: sources and the project file older than
+// the outputs, outputs older than now.
+void SettleTimes(const QString &root)
+{
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString ext = QFileInfo(path).suffix();
+        const bool output = ext == QLatin1String("o") || path.contains(QLatin1String("/obj/")) ||
+                            QFileInfo(path).fileName() == QLatin1String("hello");
+        SetAge(path, output ? 100 : 200);
+    }
+}
+
+class Unsaved : public IUnsavedDocuments
+{
+public:
+    std::vector<UnsavedDocument> ModifiedDocuments() const override { return docs; }
+    std::vector<UnsavedDocument> docs;
+};
+
+// Maps rows that name a temporary copy back to the edited file, as the IDE does.
+class CopyMapper : public IMessagePostProcessor
+{
+public:
+    explicit CopyMapper(TProjectBuild &build) : m_build(build) {}
+    QString EditorFileOfTemporaryCopy(const QString &file) override { return m_build.EditorFileOfCopy(file); }
+
+private:
+    TProjectBuild &m_build;
+};
+
+struct BuildResult
+{
+    bool ok = false;
+    QStringList commands; // the command lines the scripts ran
+    std::vector<MessageRow> rows;
+    bool ran = false;
+    QString programOutput;
+
+    std::vector<MessageRow> RowsOf(int kind) const
+    {
+        std::vector<MessageRow> out;
+        for (const MessageRow &r : rows)
+            if (r.kind == kind)
+                out.push_back(r);
+        return out;
+    }
+    // The commands whose line contains `text`.
+    int Ran(const QString &text) const
+    {
+        int n = 0;
+        for (const QString &c : commands)
+            n += c.contains(text) ? 1 : 0;
+        return n;
+    }
+};
+
+class BuildRun : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_home = new QTemporaryDir;
+        ASSERT_TRUE(s_home->isValid());
+        if (qEnvironmentVariableIsEmpty("VORN_DATA_DIR"))
+            qputenv("VORN_DATA_DIR", QByteArray(VORN_SOURCE_DIR "/data"));
+        // The user's own presets and caches stay out of the tests.
+        qputenv("XDG_CONFIG_HOME", (s_home->path() + "/config").toUtf8());
+        qputenv("XDG_CACHE_HOME", (s_home->path() + "/cache").toUtf8());
+
+        // The stand-in Harbour compiler, first on the PATH of the Harbour presets.
+        const QString bin = s_home->path() + "/bin";
+        QDir().mkpath(bin);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VORN_FIXTURES_DIR "/build/harbour-standin.sh"), bin + "/harbour"));
+        QFile::setPermissions(bin + "/harbour", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadGroup | QFile::ExeGroup);
+        // The shipped presets, with the stand-in's folder as PATH of both Harbour kinds.
+        QByteArray presets = ReadFile(qEnvironmentVariable("VORN_DATA_DIR") + "/scripts/Presets.xIni");
+        const QByteArray before = presets;
+        for (const char *kind : {"harbour", "xharbour"}) {
+            const QByteArray include = QByteArray("|INCLUDE=/usr/include/") + kind;
+            presets.replace(QByteArray(QByteArray("|PATH=") + include), QByteArray(QByteArray("|PATH=") + bin.toUtf8() + include));
+        }
+        ASSERT_EQ(presets.count(bin.toUtf8()), 2) << "the shipped Harbour presets changed: " << before.toStdString();
+        QDir().mkpath(s_home->path() + "/config/vornstudio");
+        WriteFile(s_home->path() + "/config/vornstudio/Presets.xIni", presets);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_home;
+        s_home = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root = QFileInfo(dir.path()).canonicalFilePath();
+        SetMessageSink(&messages);
+        LoadBuildEnvironment();
+    }
+    void TearDown() override { SetMessageSink(nullptr); }
+
+    // Copies an example into the temporary folder; returns its project file.
+    QString CopyExample(const QString &name)
+    {
+        CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/") + name, root);
+        return root + "/hello.Vorn";
+    }
+
+    // For the Harbour chains: the project bound to `definition` and `preset`,
+    // linked without Harbour's libraries (the stand-in's modules need none).
+    QString HarbourProject(const QString &definition, const QString &preset)
+    {
+        const QString file = CopyExample(QStringLiteral("hello-prg"));
+        QByteArray text = ReadFile(file);
+        text.replace("<option compiler=\"2\">", QByteArray("<option compiler=\"" + preset.toUtf8() + "\">"));
+        text.replace("<compilerparam name=\"Harbour.xCompiler\">\r\n      <option presetsname=\"2\">",
+                     QByteArray("<compilerparam name=\"" + definition.toUtf8() + "\">\r\n      <option presetsname=\"" +
+                                preset.toUtf8() + "\">\r\n      <option libs=\"-lm\">"));
+        EXPECT_TRUE(text.contains("<option libs=\"-lm\">")) << text.toStdString();
+        WriteFile(file, text);
+        return file;
+    }
+
+    BuildResult Build(const QString &projectFile, int mode, bool run, const IUnsavedDocuments *unsaved = nullptr)
+    {
+        BuildResult result;
+        TProjectList projects;
+        EXPECT_TRUE(OpenProject(projects, projectFile));
+        if (!projects.Current())
+            return result;
+        TProjectBuild build(projects, CompilerList());
+        build.Register();
+        build.SetUnsavedDocuments(unsaved);
+        CopyMapper mapper(build);
+        messages.SetPostProcessor(&mapper);
+        messages.SetRootFolder(projects.Current()->Root());
+        build.startProgram = [&](const QString &program, const QStringList &arguments, const QString &folder) {
+            QProcess p;
+            p.setWorkingDirectory(folder);
+            p.start(program, arguments);
+            EXPECT_TRUE(p.waitForFinished(60000));
+            result.ran = true;
+            result.programOutput = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+            return true;
+        };
+        result.ok = StartBuild(mode, run, true);
+        messages.SetPostProcessor(nullptr);
+        for (const QString &line : messages.LogLines())
+            if (line.startsWith(QLatin1String("Executando: ")))
+                result.commands << line.mid(12);
+        result.rows = messages.AllRows();
+        return result;
+    }
+
+    static std::string Describe(const BuildResult &r)
+    {
+        QString text = QStringLiteral("commands:\n") + r.commands.join(u'\n') + QStringLiteral("\nrows:\n");
+        for (const MessageRow &row : r.rows)
+            text += QStringLiteral("%1 %2(%3) %4\n").arg(row.kind).arg(row.file).arg(row.line).arg(row.text);
+        return text.toStdString();
+    }
+
+    QString Resolved(const QString &file) const { return QDir::cleanPath(QDir(root).absoluteFilePath(file)); }
+
+    static QTemporaryDir *s_home;
+    QTemporaryDir dir;
+    QString root;
+    TMessageListModel messages;
+    ScriptedPrompt prompt;
+};
+
+QTemporaryDir *BuildRun::s_home = nullptr;
+
+} // namespace
+
+TEST_F(BuildRun, CBuildRunsThenRebuildsOnlyWhatChanged)
+{
+    const QString project = CopyExample(QStringLiteral("hello-c"));
+
+    const BuildResult first = Build(project, 0, true);
+    ASSERT_TRUE(first.ok) << Describe(first);
+    EXPECT_EQ(first.Ran(QStringLiteral("/src/hello.c\"")), 1) << Describe(first);
+    EXPECT_EQ(first.Ran(QStringLiteral("/src/greeting.c\"")), 1) << Describe(first);
+    EXPECT_EQ(first.commands.size(), 3) << Describe(first);
+    EXPECT_TRUE(first.ran);
+    EXPECT_EQ(first.programOutput, QStringLiteral("Hello from Vorn Studio"));
+    EXPECT_TRUE(QFileInfo::exists(root + "/obj/hello.o"));
+    EXPECT_TRUE(QFileInfo::exists(root + "/obj/greeting.o"));
+
+    SettleTimes(root);
+    const BuildResult again = Build(project, 0, true);
+    ASSERT_TRUE(again.ok) << Describe(again);
+    EXPECT_TRUE(again.commands.isEmpty()) << Describe(again);
+    EXPECT_TRUE(again.ran) << "an up-to-date program still runs";
+
+    // One source newer than its object: it alone is compiled, then the program is linked.
+    SetAge(root + "/src/greeting.c", 10);
+    const BuildResult touched = Build(project, 0, false);
+    ASSERT_TRUE(touched.ok) << Describe(touched);
+    ASSERT_EQ(touched.commands.size(), 2) << Describe(touched);
+    EXPECT_TRUE(touched.commands[0].contains(QStringLiteral("/src/greeting.c\""))) << Describe(touched);
+    EXPECT_TRUE(touched.commands[1].contains(QStringLiteral(" -o \"") + root + "/hello\"")) << Describe(touched);
+    EXPECT_FALSE(touched.ran);
+
+    // Saving the project file makes every file compile again.
+    SettleTimes(root);
+    SetAge(project, 10);
+    const BuildResult saved = Build(project, 0, false);
+    ASSERT_TRUE(saved.ok) << Describe(saved);
+    EXPECT_EQ(saved.commands.size(), 3) << Describe(saved);
+}
+
+TEST_F(BuildRun, CSyntaxErrorIsOneRowAndNoProgram)
+{
+    const QString project = CopyExample(QStringLiteral("hello-c"));
+    ASSERT_TRUE(Build(project, 0, false).ok);
+    SettleTimes(root);
+
+    // Line 7 of greeting.c.
+    QByteArray text = ReadFile(root + "/src/greeting.c");
+    text.replace("    static char text[256];", "    static char text[256] = ;");
+    WriteFile(root + "/src/greeting.c", text);
+    const BuildResult r = Build(project, 0, true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.ran);
+    const auto errors = r.RowsOf(mkError);
+    ASSERT_EQ(errors.size(), 1u) << Describe(r);
+    EXPECT_EQ(Resolved(errors[0].file), root + "/src/greeting.c") << Describe(r);
+    EXPECT_EQ(errors[0].line, 7) << Describe(r);
+    // The failed compile stops the build before the link.
+    EXPECT_EQ(r.commands.size(), 1) << Describe(r);
+}
+
+TEST_F(BuildRun, UnsavedTextIsBuiltFromATemporaryCopy)
+{
+    const QString project = CopyExample(QStringLiteral("hello-c"));
+    ASSERT_TRUE(Build(project, 0, false).ok);
+    SettleTimes(root);
+    const QString greeting = root + "/src/greeting.c";
+    const QByteArray onDisk = ReadFile(greeting);
+
+    Unsaved editor;
+    // An error in the edited text: the row names the edited file, not its copy.
+    QString broken = QString::fromUtf8(onDisk);
+    broken.replace(QStringLiteral("    static char text[256];"), QStringLiteral("    static char text[256] = ;"));
+    editor.docs = {{greeting, broken}};
+    const BuildResult failed = Build(project, 0, true, &editor);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.ran);
+    ASSERT_EQ(failed.RowsOf(mkError).size(), 1u) << Describe(failed);
+    EXPECT_EQ(Resolved(failed.RowsOf(mkError)[0].file), greeting) << Describe(failed);
+    EXPECT_EQ(failed.RowsOf(mkError)[0].line, 7);
+    EXPECT_EQ(failed.Ran(QStringLiteral("/src/greeting.000\"")), 1) << Describe(failed);
+
+    // Good edited text: the program has it, the file on disk keeps its own.
+    QString edited = QString::fromUtf8(onDisk);
+    edited.replace(QStringLiteral("Hello from %s"), QStringLiteral("Edited hello to %s"));
+    editor.docs = {{greeting, edited}};
+    const BuildResult r = Build(project, 0, true, &editor);
+    ASSERT_TRUE(r.ok) << Describe(r);
+    EXPECT_EQ(r.programOutput, QStringLiteral("Edited hello to Vorn Studio"));
+    EXPECT_EQ(ReadFile(greeting), onDisk);
+    EXPECT_EQ(QDir(root + "/src").entryList({QStringLiteral("*.0*")}, QDir::Files), QStringList()) << "copies left";
+}
+
+TEST_F(BuildRun, FullBuildRecordsTheBatchAndAFailedOneKeepsIt)
+{
+    const QString project = CopyExample(QStringLiteral("hello-c"));
+    const BuildResult r = Build(project, 1, false);
+    ASSERT_TRUE(r.ok) << Describe(r);
+    const QString batchFile = root + "/Build_hello.bat";
+    const QByteArray batch = ReadFile(batchFile);
+    const QStringList lines = QString::fromUtf8(batch).split(QStringLiteral("\r\n"));
+    ASSERT_GT(lines.size(), 8) << batch.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("@ECHO OFF"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("REM Gerado pela Vorn Studio v0.70 as "))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("REM Compilador .: GCC (sistema)"));
+    EXPECT_EQ(lines[3], QStringLiteral("REM Destino ....: ") + root + "/hello");
+    EXPECT_EQ(lines[4], QStringLiteral("REM Perfil .....: Batch file (Relative Paths)"));
+    // Each command, with the project's root made relative, after its numbered step.
+    const auto commandAfterStep = [&](const QString &step, const QString &part, const QString &end) {
+        const qsizetype at = lines.indexOf(step);
+        ASSERT_GT(at, 0) << step.toStdString() << "\n" << batch.toStdString();
+        ASSERT_LT(at + 1, lines.size());
+        EXPECT_TRUE(lines[at + 1].startsWith(u' ') && lines[at + 1].contains(part) && lines[at + 1].endsWith(end))
+            << lines[at + 1].toStdString();
+        EXPECT_FALSE(lines[at + 1].contains(root)) << lines[at + 1].toStdString();
+    };
+    commandAfterStep(QStringLiteral("ECHO * (1/3) Compilando hello.c"), QStringLiteral("gcc -c "),
+                     QStringLiteral("\"./src/hello.c\" -o \"./obj/hello.o\""));
+    commandAfterStep(QStringLiteral("ECHO * (2/3) Compilando greeting.c"), QStringLiteral("gcc -c "),
+                     QStringLiteral("\"./src/greeting.c\" -o \"./obj/greeting.o\""));
+    commandAfterStep(QStringLiteral("ECHO * (3/3) Linkando hello"), QStringLiteral("gcc -o \"./hello\" "),
+                     QStringLiteral("\"./obj/hello.o\" \"./obj/greeting.o\" -g  "));
+    EXPECT_EQ(lines.mid(lines.size() - 3),
+              (QStringList{QStringLiteral(":FIM"), QStringLiteral(" ECHO Fim do script de compilacao!"), QString()}));
+    EXPECT_TRUE(QFileInfo::exists(root + "/Build_hello.sh"));
+
+    // The batch of a failed full build would not build the program: the good one stays.
+    QByteArray text = ReadFile(root + "/src/hello.c");
+    text.replace("return 0;", "return 0");
+    WriteFile(root + "/src/hello.c", text);
+    const BuildResult failed = Build(project, 1, false);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(ReadFile(batchFile), batch);
+}
+
+// The Harbour chains with the stand-in compiler: per kind, the shipped
+// definition and script with its shipped preset (only the PATH points to
+// the stand-in).
+struct HarbourCase
+{
+    const char *definition;
+    const char *preset;
+    const char *include;
+    const char *versionDefine;
+};
+
+class HarbourChain : public BuildRun, public ::testing::WithParamInterface<HarbourCase>
+{
+};
+
+TEST_P(HarbourChain, PrgToCToObjectToProgram)
+{
+    const HarbourCase c = GetParam();
+    const QString project = HarbourProject(QString::fromLatin1(c.definition), QString::fromLatin1(c.preset));
+    const QString main = root + "/src/hello.prg";
+    WriteFile(main, "PROCEDURE Main()\n   ? \"Hello from the stand-in\"\n   RETURN\n");
+
+    const BuildResult r = Build(project, 1, true);
+    ASSERT_TRUE(r.ok) << Describe(r);
+    EXPECT_TRUE(r.ran);
+    EXPECT_EQ(r.programOutput, QStringLiteral("Hello from the stand-in"));
+    // Every .prg became a .c in the intermediate folder and that .c an object.
+    for (const char *name : {"hello", "greeting"}) {
+        EXPECT_TRUE(QFileInfo::exists(root + "/obj/" + name + ".c")) << name;
+        EXPECT_TRUE(QFileInfo::exists(root + "/obj/" + name + ".o")) << name;
+    }
+    // The Harbour command as the stand-in saw it: options, include folders,
+    // the version defines of the preset's compiler and the output folder.
+    const QString generated = QString::fromUtf8(ReadFile(root + "/obj/hello.c"));
+    for (const QString &option : QStringList{QStringLiteral(" -n -q0 -w2 -es2 -gc0 "), QStringLiteral(" -I") + c.include + u' ',
+          QStringLiteral(" -I") + root + "/src ", QStringLiteral(" -D") + c.versionDefine + u' ',
+          QStringLiteral(" -o") + root + "/obj/ "})
+        EXPECT_TRUE(generated.contains(option)) << option.toStdString() << " not in: " << generated.toStdString();
+    // Harbour libraries of the project's parameter, not the default list.
+    ASSERT_EQ(r.Ran(QStringLiteral(" -o \"") + root + "/hello\""), 1) << Describe(r);
+    EXPECT_TRUE(r.commands.last().endsWith(QStringLiteral(" -lm"))) << r.commands.last().toStdString();
+
+    // The recorded batch stops when the Harbour compiler, named by its full path, fails.
+    const QStringList lines = QString::fromUtf8(ReadFile(root + "/Build_hello.bat")).split(QStringLiteral("\r\n"));
+    int checked = 0;
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].startsWith(u' ' + s_home->path() + "/bin/harbour \"./src/")) {
+            EXPECT_EQ(lines[i + 1], QStringLiteral(" IF ERRORLEVEL 1 GOTO FIM"));
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 2) << lines.join(u'\n').toStdString();
+
+    // Up to date: nothing runs.
+    SettleTimes(root);
+    EXPECT_TRUE(Build(project, 0, false).commands.isEmpty());
+}
+
+TEST_P(HarbourChain, CompilerMessagesBecomeRows)
+{
+    const HarbourCase c = GetParam();
+    const QString project = HarbourProject(QString::fromLatin1(c.definition), QString::fromLatin1(c.preset));
+    const QString main = root + "/src/hello.prg";
+    const QString greeting = root + "/src/greeting.prg";
+    WriteFile(main, "PROCEDURE Main()\n   ? \"Hi\"\n   X := ?? 1\n   RETURN\n");
+
+    // A warning keeps the build going; the row names the file and line.
+    const BuildResult warned = Build(project, 0, false);
+    ASSERT_TRUE(warned.ok) << Describe(warned);
+    const auto warnings = warned.RowsOf(mkWarning);
+    ASSERT_EQ(warnings.size(), 1u) << Describe(warned);
+    EXPECT_EQ(Resolved(warnings[0].file), main);
+    EXPECT_EQ(warnings[0].line, 3);
+    EXPECT_TRUE(warnings[0].text.contains(QStringLiteral("W0001"))) << warnings[0].text.toStdString();
+
+    // Errors, in a saved file and in the unsaved text of an editor: one row
+    // each, naming the file the user edits; the build fails before the link.
+    SettleTimes(root);
+    WriteFile(greeting, "FUNCTION Greeting( cName )\n   RETURN !! cName\n");
+    Unsaved editor;
+    editor.docs = {{main, QStringLiteral("PROCEDURE Main()\n   ? \"Hi\"\n\n   !!\n   RETURN\n")}};
+    const BuildResult failed = Build(project, 0, true, &editor);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.ran);
+    const auto errors = failed.RowsOf(mkError);
+    ASSERT_EQ(errors.size(), 1u) << "the first failing file stops the pass\n" << Describe(failed);
+    EXPECT_EQ(Resolved(errors[0].file), main) << Describe(failed);
+    EXPECT_EQ(errors[0].line, 4);
+    EXPECT_EQ(errors[0].text.trimmed(), QStringLiteral("E0030 Syntax error syntax error at '!'"));
+    EXPECT_EQ(QDir(root + "/src").entryList({QStringLiteral("*.0*")}, QDir::Files), QStringList()) << "copies left";
+    EXPECT_EQ(failed.Ran(QStringLiteral(" -o \"") + root + "/hello\""), 0) << Describe(failed);
+
+    // Without the editor's text the saved file with its own error is next.
+    const BuildResult saved = Build(project, 0, false);
+    EXPECT_FALSE(saved.ok);
+    ASSERT_EQ(saved.RowsOf(mkError).size(), 1u) << Describe(saved);
+    EXPECT_EQ(Resolved(saved.RowsOf(mkError)[0].file), greeting) << Describe(saved);
+    EXPECT_EQ(saved.RowsOf(mkError)[0].line, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HarbourChain,
+                         ::testing::Values(HarbourCase{"Harbour.xCompiler", "2", "/usr/include/harbour", "HB_300"},
+                                           HarbourCase{"xHarbour.xCompiler", "3", "/usr/include/xharbour", "xHB_123"}),
+                         [](const auto &info) { return std::string(info.index == 0 ? "Harbour" : "xHarbour"); });
