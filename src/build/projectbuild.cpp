@@ -281,11 +281,19 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
 
     ClearEnvironmentOverrides();
     machine.ClearMemvars();
-    const QString path = preset.PATH + u';' + environmentPath;
-    const QString include = preset.INCLUDE + u';' + resolveList(project.PathCH(), project) + u';' +
-                            qEnvironmentVariable("INCLUDE");
-    const QString lib = preset.LIB + u';' + resolveList(project.PathLib(), project) + u';' + qEnvironmentVariable("LIB");
-    const QString obj = preset.OBJ + u';' + resolveList(project.PathObj(), project) + u';' + qEnvironmentVariable("OBJ");
+    // Lists joined without empty items: an empty item of PATH would mean
+    // the current folder.
+    auto join = [](std::initializer_list<QString> parts) {
+        QStringList items;
+        for (const QString &p : parts)
+            if (!p.trimmed().isEmpty())
+                items << p;
+        return items.join(u';');
+    };
+    const QString path = join({preset.PATH, environmentPath});
+    const QString include = join({preset.INCLUDE, resolveList(project.PathCH(), project), qEnvironmentVariable("INCLUDE")});
+    const QString lib = join({preset.LIB, resolveList(project.PathLib(), project), qEnvironmentVariable("LIB")});
+    const QString obj = join({preset.OBJ, resolveList(project.PathObj(), project), qEnvironmentVariable("OBJ")});
     machine.SetMemvarText(QStringLiteral("m_PreSetVersion"), bytes(preset.Version));
     machine.SetMemvarText(QStringLiteral("m_PreSetPath"), bytes(path));
     machine.SetMemvarText(QStringLiteral("m_PreSetInclude"), bytes(include));

@@ -1,6 +1,7 @@
 #include "process/environment.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QMutex>
 #include <QMutexLocker>
 #include <algorithm>
@@ -36,9 +37,13 @@ QString platformEntry(const QString &name, const QString &value)
 #else
     if (!isListVariable(name))
         return name + u'=' + value;
-    QString v = value;
-    v.replace(u';', QDir::listSeparator());
-    return name.toUpper() + u'=' + v;
+    // An empty item of PATH means the current folder: a program lying in the
+    // project's folder would be run instead of the tool. Empty items go.
+    QStringList items;
+    for (const QString &item : value.split(QRegularExpression(QStringLiteral("[;:]"))))
+        if (!item.trimmed().isEmpty())
+            items << item;
+    return name.toUpper() + u'=' + items.join(QDir::listSeparator());
 #endif
 }
 

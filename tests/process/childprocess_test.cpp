@@ -94,6 +94,8 @@ TEST(EnvironmentBlock, OverridesReplaceByNameAndTheBlockIsSorted)
         {{"FOO=1"}, {"foo=1", "HOME=/root", "PATH=/usr/bin", "Zed=1"}},
         // Path= sets PATH, the list separator becomes the platform's
         {{"Path=/opt/hb/bin;/usr/bin"}, {"foo=0", "HOME=/root", "PATH=/opt/hb/bin:/usr/bin", "Zed=1"}},
+        // empty items (an empty preset list, a stray separator) never mean the current folder
+        {{"Path=;/usr/bin::/bin;"}, {"foo=0", "HOME=/root", "PATH=/usr/bin:/bin", "Zed=1"}},
         // new list variables are named in capitals; others as given
         {{"Include=/a;/b", "abc=x"}, {"abc=x", "foo=0", "HOME=/root", "INCLUDE=/a:/b", "PATH=/usr/bin", "Zed=1"}},
         // an override without a name changes nothing
