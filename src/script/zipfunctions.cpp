@@ -1,5 +1,5 @@
 // ZIP functions of build scripts over the program's one archive setting:
-// archive name, options, password and the list of file specifications.
+// archive name, options, password and the list of file names and masks.
 // Passwords go only to the archive library: never to the message list, the
 // log or the recorded batch.
 #include "core/messagesink.h"
@@ -80,11 +80,11 @@ struct TFileToAdd
     QString Entry; // in the archive
 };
 
-// The files a specification names: a file, a folder (all its files), or a
+// The files a name or mask names: a file, a folder (all its files), or a
 // wildcard in the name part; with recursion the subfolders are searched too.
-void collectFiles(const QString &spec, bool recurse, bool folderNames, QList<TFileToAdd> &out)
+void collectFiles(const QString &mask, bool recurse, bool folderNames, QList<TFileToAdd> &out)
 {
-    const QString stored = FromStoredName(spec.trimmed());
+    const QString stored = FromStoredName(mask.trimmed());
     const QString resolved = ResolveScriptPath(stored);
     QString baseStored, pattern;
     if (QFileInfo(resolved).isDir()) {
@@ -134,8 +134,8 @@ int zipAdd(THarbourVM &vm)
         return 0;
     const QString archivePath = QFileInfo(ResolveScriptPath(s.Name)).absoluteFilePath();
     QList<TFileToAdd> files;
-    for (const QString &spec : specs)
-        collectFiles(spec, s.Options[zoRecurse], s.Options[zoFolderNames], files);
+    for (const QString &mask : specs)
+        collectFiles(mask, s.Options[zoRecurse], s.Options[zoFolderNames], files);
 
     int error = 0;
     zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE, &error);
@@ -291,9 +291,9 @@ void RegisterZipFunctions(THostFunctionRegistry &r)
             const THB_ITEM *v = a.Items(0);
             if (!v)
                 return;
-            auto addSpec = [](const QByteArray &spec) {
-                if (!IsBlank(spec))
-                    zip().Specs << DecodeOutsideText(spec);
+            auto addSpec = [](const QByteArray &mask) {
+                if (!IsBlank(mask))
+                    zip().Specs << DecodeOutsideText(mask);
             };
             if (v->IsArray()) {
                 for (int32_t i = 1; i <= v->ItemLen(); ++i)
