@@ -170,8 +170,13 @@ bool RunCommand(const QString &commandArg, std::optional<int> showModeArg, std::
             result = RunVisible(command, QString(), showMode, folder, wmWaitProcessing);
         }
     } else {
+        // The whole text names the document when it is there (a name with
+        // blanks); otherwise its first part does.
+        const QString whole = ResolveScriptPath(command.trimmed());
         const QStringList parts = QProcess::splitCommand(command.trimmed());
-        const QString document = parts.isEmpty() ? command : ResolveScriptPath(parts.first());
+        const QString document = QFileInfo::exists(whole) ? whole
+                                 : parts.isEmpty()        ? command
+                                                          : ResolveScriptPath(parts.first());
         result = g_shellOpener(document, folder);
     }
     sink.AddLogLine(QString());

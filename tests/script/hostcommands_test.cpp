@@ -138,9 +138,17 @@ TEST_F(HostCommands, ProgramPartDecidesRunOrOpen)
     for (const Row &r : rows)
         EXPECT_EQ(IsProgramCommand(r.command), r.program) << r.command.toStdString();
 
-    const TScriptRun run = RunHostScript(PrintingScript({"execute(" + Q(root + "/notes.txt") + ", 1)"}));
-    EXPECT_EQ(run.Printed(), QStringList{".T."});
-    EXPECT_EQ(opened, QStringList{root + "/notes.txt"});
+    // The document opened: the whole name when it is there, even with blanks.
+    QFile::copy(root + "/notes.txt", root + "/my notes.txt");
+    const TScriptRun run = RunHostScript(PrintingScript({
+        "execute(" + Q(root + "/notes.txt") + ", 1)",
+        "execute(" + Q(root + "/my notes.txt") + ", 1)",
+        "execute('\"" + root.toUtf8() + "/my notes.txt\"', 1)",
+        "execute(\"notes.txt other\", 1)",
+    }));
+    EXPECT_EQ(run.Printed(), (QStringList{".T.", ".T.", ".T.", ".T."}));
+    EXPECT_EQ(opened, (QStringList{root + "/notes.txt", root + "/my notes.txt", root + "/my notes.txt",
+                                   root + "/notes.txt"}));
     SetShellOpener({});
 }
 
