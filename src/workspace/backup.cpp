@@ -1,5 +1,7 @@
 #include "workspace/backup.h"
 
+#include "core/paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,12 +36,17 @@ int backupNumber(const QString &fileName)
 
 std::vector<Backup> findBackups(const QString &path)
 {
-    const QString name = QFileInfo(path).fileName();
+    // Compared literally, not as a wildcard: "[", "*" and "?" are ordinary
+    // characters of a name, and "Main.prg" and "main.prg" are two files
+    // here, so neither may count (and rotate away) the other's copies.
+    const QString prefix = QFileInfo(path).fileName() + QStringLiteral(".~");
     QDir dir(historyFolder(path));
     std::vector<Backup> out;
-    const QStringList entries = dir.entryList({name + QStringLiteral(".~*~")}, QDir::Files | QDir::Hidden);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
     for (const QString &entry : entries)
-        out.push_back({backupNumber(entry), dir.filePath(entry)});
+        if (entry.size() > prefix.size() && entry.startsWith(prefix, kPathCase) && entry.endsWith(u'~') &&
+            !entry.mid(prefix.size()).contains(u'.')) // "name.~3~.~1~" is a copy of "name.~3~"
+            out.push_back({backupNumber(entry), dir.filePath(entry)});
     std::sort(out.begin(), out.end(), [](const Backup &a, const Backup &b) { return a.number < b.number; });
     return out;
 }

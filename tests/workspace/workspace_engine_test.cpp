@@ -52,6 +52,39 @@ TEST(Backups, NumbersContinueAfterOddNamesAndFailuresKeepOldCopies)
     EXPECT_EQ(BackupsOf(file).size(), 3);
 }
 
+TEST(Backups, OnlyTheFilesOwnCopiesCountAndRotate)
+{
+    // Names that a wildcard or a case-blind match would mix up with a
+    // neighbour's: the neighbour's copies are never numbered after nor
+    // rotated away.
+    struct Case { const char *file; const char *neighbour; };
+    const Case cases[] = {
+        {"a[b].prg", "ab.prg"},
+        {"x?.prg", "xy.prg"},
+        {"*.prg", "main.prg"},
+        {"main.prg", "Main.prg"},
+        {"main.prg", "main.prg.~3~"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QString::fromUtf8(c.file));
+        const QString neighbour = dir.filePath(QString::fromUtf8(c.neighbour));
+        write(neighbour, "theirs");
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(MakeBackup(neighbour, 5)) << c.neighbour;
+        const QStringList theirs = BackupsOf(neighbour);
+        ASSERT_EQ(theirs.size(), 3) << c.neighbour;
+
+        write(file, "mine");
+        ASSERT_TRUE(MakeBackup(file, 0)) << c.file;
+        EXPECT_EQ(BackupsOf(neighbour), theirs) << c.file << " / " << c.neighbour;
+        const QStringList mine = BackupsOf(file);
+        ASSERT_EQ(mine.size(), 1) << c.file;
+        EXPECT_TRUE(mine[0].endsWith(u'/' + QString::fromUtf8(c.file) + QStringLiteral(".~1~")))
+            << mine[0].toStdString();
+    }
+}
+
 #include "workspace/structurefollow.h"
 
 TEST(StructureFollow, NearestDeclarationUsesOneLineBase)
