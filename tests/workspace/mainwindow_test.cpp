@@ -4,6 +4,7 @@
 #include "project/projectlist.h"
 #include "support/scriptedprompt.h"
 #include "workspace/desktopsettings.h"
+#include "workspace/filefilters.h"
 #include "workspace/ui/actionregistry.h"
 #include "workspace/ui/dialogprompt.h"
 #include "workspace/ui/formeditor.h"
@@ -221,11 +222,15 @@ TEST(MainWindow, BuildsTheExampleAndJumpsToAnError)
 
 TEST(DialogPrompt, FiltersBecomeQtFilters)
 {
+    // "All files" shows every file, names without a point too.
     EXPECT_EQ(DialogPrompt::ToQtFilter(QStringLiteral("Vorn Studio project files (*.Vorn)|*.Vorn|All files (*.*)| *.*")),
-              QStringLiteral("Vorn Studio project files (*.Vorn);;All files (*.*)"));
+              QStringLiteral("Vorn Studio project files (*.Vorn);;All files (*)"));
     EXPECT_EQ(DialogPrompt::ToQtFilter(QStringLiteral("PRG Sources  (*.prg, *.ch)|*.prg; *.ch")),
               QStringLiteral("PRG Sources (*.prg *.ch)"));
     EXPECT_EQ(DialogPrompt::ToQtFilter(QStringLiteral("Programas|*.exe;*.bat")), QStringLiteral("Programas (*.exe *.bat)"));
+    EXPECT_EQ(DialogPrompt::ToQtFilter(QStringLiteral("Textos|*.txt; *.*")), QStringLiteral("Textos (*.txt *)"));
+    // The full filter of the open and save dialogs ends with every file.
+    EXPECT_TRUE(DialogPrompt::ToQtFilter(FullFileFilter()).endsWith(QStringLiteral(";;All files (*)")));
 }
 
 int main(int argc, char **argv)

@@ -63,8 +63,13 @@ QString DialogPrompt::ToQtFilter(const QString &filter)
         QString desc = parts.at(i).trimmed();
         if (desc.endsWith(u')') && desc.lastIndexOf(u'(') > 0)
             desc = desc.left(desc.lastIndexOf(u'(')).trimmed();
-        const QString masks = parts.at(i + 1).split(u';', Qt::SkipEmptyParts).replaceInStrings(QStringLiteral(" "), QString()).join(u' ');
-        out << desc + QStringLiteral(" (") + masks + u')';
+        QStringList masks = parts.at(i + 1).split(u';', Qt::SkipEmptyParts).replaceInStrings(QStringLiteral(" "), QString());
+        // "*.*" means every file; here it would hide the names without a point
+        // (Makefile, README, the programs gcc links).
+        for (QString &mask : masks)
+            if (mask == QLatin1String("*.*"))
+                mask = QStringLiteral("*");
+        out << desc + QStringLiteral(" (") + masks.join(u' ') + u')';
     }
     return out.join(QStringLiteral(";;"));
 }
