@@ -168,7 +168,7 @@ void TBatchRecorder::SaveRecording(const QString &fileName)
     m_recording = false;
 }
 
-void TBatchRecorder::Discard()
+void TBatchRecorder::DiscardRecording()
 {
     m_recording = false;
     m_lines.clear();

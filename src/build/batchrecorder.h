@@ -23,7 +23,7 @@ public:
     void SaveRecording(const QString &fileName) override;
     // A failed build ends the recording without writing it, so a good batch
     // from an earlier build stays.
-    void Discard();
+    void DiscardRecording() override;
     // Each Prepare starts a new environment block.
     void ResetEnvironment() { m_environment.clear(); }
 

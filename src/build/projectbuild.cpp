@@ -621,7 +621,7 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
     definition.SetIntermediateFolder(QString());
     SetScriptWorkingFolder(QString());
     if (!success)
-        m_recorder.Discard(); // a good batch from an earlier build stays
+        m_recorder.DiscardRecording(); // a good batch from an earlier build stays
     if (runNow && success && CountedErrors() == 0) {
         processEvents();
         RunProgram();

@@ -64,6 +64,9 @@ public:
     virtual void AddEnvironmentLine(const QString &line) = 0;
     // Writes the recording (when one is active) to `fileName` and ends it.
     virtual void SaveRecording(const QString &fileName) = 0;
+    // Ends the recording without writing it: a failed build keeps the
+    // batch of the last good one.
+    virtual void DiscardRecording() = 0;
 };
 
 IBatchRecorder *BatchRecorder(); // none until the build engine registers one

@@ -276,8 +276,12 @@ bool StartBuild(int mode, bool runAfterBuild, bool quiet)
         runner->CloseBuildWindow();
         runner->DeleteTemporaryFiles();
     }
-    if (IBatchRecorder *recorder = BatchRecorder(); recorder && recorder->IsRecording())
-        recorder->SaveRecording(batchFile);
+    if (IBatchRecorder *recorder = BatchRecorder(); recorder && recorder->IsRecording()) {
+        if (result)
+            recorder->SaveRecording(batchFile);
+        else
+            recorder->DiscardRecording(); // errors counted or cancelled: the good batch stays
+    }
 
     if (!quiet && runner) {
         if (!result)

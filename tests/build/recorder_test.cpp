@@ -80,7 +80,7 @@ TEST(BatchRecorder, StepsAreNumberedAndTheFilesWritten)
     // A failed build writes nothing over a good batch.
     recorder.StartRecording();
     recorder.RecordCommand(QStringLiteral(" false"), std::nullopt, false);
-    recorder.Discard();
+    recorder.DiscardRecording();
     recorder.SaveRecording(bat);
     QFile kept(bat);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

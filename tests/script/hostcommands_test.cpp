@@ -38,6 +38,12 @@ public:
         saved << fileName;
         recording = false;
     }
+    void DiscardRecording() override
+    {
+        ++discarded;
+        recording = false;
+    }
+    int discarded = 0;
 
     bool recording = true;
     QStringList lines;
@@ -265,7 +271,12 @@ TEST(StartBuild, SuccessNeedsTheBuildFlagNoErrorAndNoCancel)
         build.cancel = r.cancel;
         build.beeps.clear();
         recorder.recording = true;
+        const qsizetype savedBefore = recorder.saved.size();
+        const int discardedBefore = recorder.discarded;
         EXPECT_EQ(StartBuild(1, true, false), r.expected);
+        // Only a good build writes its batch; a failed one keeps the last good batch.
+        EXPECT_EQ(recorder.saved.size() - savedBefore, r.expected ? 1 : 0);
+        EXPECT_EQ(recorder.discarded - discardedBefore, r.expected ? 0 : 1);
         EXPECT_TRUE(build.nestedRefused);
         EXPECT_FALSE(IsBuildRunning());
         EXPECT_EQ(build.beeps, QStringList{r.expected ? "info" : "error"});

@@ -262,6 +262,8 @@ TEST(EditorTabs, ObjectListingsAreTemporaryAndNeverSavedOverTheObject)
     EXPECT_TRUE(tab->Editor()->Text().contains(QStringLiteral("answer")));
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.txt")}).isEmpty());
 
+    EXPECT_FALSE(tab->Reload()); // the listing is no copy of the object's bytes
+    EXPECT_TRUE(tab->Editor()->Text().contains(QStringLiteral("answer")));
     prompt.fileNames = {object};
     EXPECT_FALSE(tab->Save()); // asks for a new name and refuses the object's own
     EXPECT_EQ(readAll(object), objectBytes);

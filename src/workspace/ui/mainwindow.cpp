@@ -323,7 +323,7 @@ void TDesktop::createActions()
               if (TVornTabSheet *t = tab())
                   t->Reload();
           },
-          [tab] { return tab() && tab()->HasEdit() && !tab()->FileName().isEmpty(); });
+          [tab] { return tab() && tab()->HasEdit() && !tab()->FileName().isEmpty() && !tab()->Temporary(); });
     a.Add(QStringLiteral("actFileSaveAndExit"), tr("Salvar e Sair"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W),
           [this] {
               if (m_editors->CloseAll())

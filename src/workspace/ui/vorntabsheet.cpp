@@ -272,7 +272,8 @@ bool TVornTabSheet::ConfirmSave()
 
 bool TVornTabSheet::Reload()
 {
-    if (!m_editor || m_fileName.isEmpty() || !ConfirmSave())
+    // A listing shows the output of a tool, not the file's bytes: nothing to reload.
+    if (!m_editor || m_fileName.isEmpty() || m_temporary || !ConfirmSave())
         return false;
     QsciScintilla *sci = m_editor->Texto();
     const int top = sci->firstVisibleLine();
