@@ -295,29 +295,29 @@ void pathFunctions(THostFunctionRegistry &r)
     });
 }
 
+// The INI file of (file, section, key, ...): enough arguments, a section and
+// a key that are not blank, and a file that exists and reads.
+bool openIni(THB_ITEMLIST &a, int minArgs, PrivateProfile &ini)
+{
+    if (a.Count() < minArgs || IsBlank(Bytes(a, 1)) || IsBlank(Bytes(a, 2)))
+        return false;
+    const QString file = scriptPath(a, 0);
+    return QFileInfo(file).isFile() && ini.Load(file);
+}
+
 void iniFunctions(THostFunctionRegistry &r)
 {
     r.Register(QStringLiteral("iniread"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
         res.SetText(QByteArray());
-        if (a.Count() < 3 || IsBlank(Bytes(a, 1)) || IsBlank(Bytes(a, 2)))
-            return;
-        const QString file = scriptPath(a, 0);
-        if (!QFileInfo(file).isFile())
-            return;
         PrivateProfile ini;
-        if (!ini.Load(file))
+        if (!openIni(a, 3, ini))
             return;
         res.SetText(ToBytes(ini.ReadString(Text(a, 1), Text(a, 2)).left(2048)));
     });
     r.Register(QStringLiteral("iniwrite"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
         res.SetLogical(false);
-        if (a.Count() < 4 || IsBlank(Bytes(a, 1)) || IsBlank(Bytes(a, 2)))
-            return;
-        const QString file = scriptPath(a, 0);
-        if (!QFileInfo(file).isFile())
-            return;
         PrivateProfile ini;
-        if (!ini.Load(file))
+        if (!openIni(a, 4, ini))
             return;
         ini.WriteString(Text(a, 1), Text(a, 2), Text(a, 3));
         res.SetLogical(ini.Save());

@@ -1,4 +1,4 @@
-#include "app/clicommands.h"
+#include "support/clirun.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,27 +6,9 @@
 #include <gtest/gtest.h>
 
 using namespace vorn;
+using Result = test::CliResult;
 
 namespace {
-
-struct Result
-{
-    int code;
-    QString out;
-    QString err;
-};
-
-Result run(const QStringList &args)
-{
-    QString out;
-    QString err;
-    QTextStream o(&out);
-    QTextStream e(&err);
-    const int code = cli::Run(args, o, e);
-    o.flush();
-    e.flush();
-    return {code, out, err};
-}
 
 QString copyFixture(const QTemporaryDir &dir, const char *name, const char *as)
 {
@@ -41,7 +23,7 @@ TEST(CliProject, ShowPrintsSettingsSetsAndFiles)
 {
     QTemporaryDir dir;
     const QString file = copyFixture(dir, "handwritten.Vorn", "demo.Vorn");
-    const Result r = run({QStringLiteral("project"), QStringLiteral("show"), file});
+    const Result r = test::RunCli({QStringLiteral("project"), QStringLiteral("show"), file});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     const QString d = dir.path();
     EXPECT_EQ(r.out, QStringLiteral("compiler=Harbour + GCC\noutputname=demo\ntargettype=EXE\noutputpath=\n"
@@ -60,15 +42,15 @@ TEST(CliProject, ResaveAndConvert)
     QTemporaryDir dir;
     const QString golden = copyFixture(dir, "golden.Vorn", "hello.Vorn");
     const QString resaved = dir.filePath(QStringLiteral("copy.Vorn"));
-    ASSERT_EQ(run({QStringLiteral("project"), QStringLiteral("resave"), golden, resaved}).code, 0);
+    ASSERT_EQ(test::RunCli({QStringLiteral("project"), QStringLiteral("resave"), golden, resaved}).code, 0);
     QFile a(golden), b(resaved);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());
 
     const QString old = copyFixture(dir, "old-format.prj", "demo.prj");
     const QString converted = dir.filePath(QStringLiteral("demo.Vorn"));
-    ASSERT_EQ(run({QStringLiteral("project"), QStringLiteral("convert"), old, converted}).code, 0);
-    const Result shown = run({QStringLiteral("project"), QStringLiteral("show"), converted});
+    ASSERT_EQ(test::RunCli({QStringLiteral("project"), QStringLiteral("convert"), old, converted}).code, 0);
+    const Result shown = test::RunCli({QStringLiteral("project"), QStringLiteral("show"), converted});
     EXPECT_EQ(shown.code, 0);
     EXPECT_TRUE(shown.out.contains(QStringLiteral("unit %1/main.prg\n  main=true\n").arg(dir.path())));
 }
@@ -93,5 +75,5 @@ TEST(CliProject, ErrorsAndUsage)
         {{QStringLiteral("project"), QStringLiteral("convert"), bad, dir.filePath(QStringLiteral("n.Vorn"))}, 1},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(run(c.args).code, c.code) << c.args.join(u' ').toStdString();
+        EXPECT_EQ(test::RunCli(c.args).code, c.code) << c.args.join(u' ').toStdString();
 }

@@ -1,6 +1,6 @@
 // vorn script compile / run: where the text, the printed rows and the
 // diagnostics go, and the exit codes.
-#include "app/clicommands.h"
+#include "support/clirun.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,25 +9,6 @@
 using namespace vorn;
 
 namespace {
-
-struct Result
-{
-    int code;
-    QString out;
-    QString err;
-};
-
-Result Vorn(const QStringList &args)
-{
-    QString out;
-    QString err;
-    QTextStream o(&out);
-    QTextStream e(&err);
-    const int code = cli::Run(args, o, e);
-    o.flush();
-    e.flush();
-    return {code, out, err};
-}
 
 QString Write(const QTemporaryDir &dir, const char *name, const QByteArray &text)
 {
@@ -42,25 +23,25 @@ TEST(CliScript, CompileWritesTheTextOrTheErrors)
 {
     QTemporaryDir dir;
     const QString good = Write(dir, "good.prg", "FUNCTION Main\n ? 'hi'\nRETURN .T.\n");
-    const Result toStdout = Vorn({QStringLiteral("script"), QStringLiteral("compile"), good});
+    const test::CliResult toStdout = test::RunCli({QStringLiteral("script"), QStringLiteral("compile"), good});
     EXPECT_EQ(toStdout.code, 0) << toStdout.err.toStdString();
     EXPECT_TRUE(toStdout.out.contains(QStringLiteral("HB_FUNC( MAIN )\n{")));
     EXPECT_EQ(toStdout.err, QString());
 
     const QString out = dir.filePath(QStringLiteral("good.c"));
-    const Result toFile = Vorn({QStringLiteral("script"), QStringLiteral("compile"), good, QStringLiteral("-o"), out});
+    const test::CliResult toFile = test::RunCli({QStringLiteral("script"), QStringLiteral("compile"), good, QStringLiteral("-o"), out});
     EXPECT_EQ(toFile.code, 0);
     QFile written(out);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(written.readAll()), toStdout.out);
 
     const QString bad = Write(dir, "bad.prg", "FUNCTION Main\n LOCAL x\nRETURN .T.\n");
-    const Result failed = Vorn({QStringLiteral("script"), QStringLiteral("compile"), bad});
+    const test::CliResult failed = test::RunCli({QStringLiteral("script"), QStringLiteral("compile"), bad});
     EXPECT_EQ(failed.code, 1);
     EXPECT_EQ(failed.out, QString());
     EXPECT_EQ(failed.err, bad + QStringLiteral("(2) [Erro E0009] LOCAL não é suportado em scripts de compilação\n"));
 
-    const Result usage = Vorn({QStringLiteral("script"), QStringLiteral("compile")});
+    const test::CliResult usage = test::RunCli({QStringLiteral("script"), QStringLiteral("compile")});
     EXPECT_EQ(usage.code, 2);
 }
 
@@ -71,22 +52,22 @@ TEST(CliScript, RunPrintsRowsAndReportsRunErrors)
                                  "FUNCTION Main\n ? 'one', 1\n ?? 'two'\nRETURN .T.\n"
                                  "FUNCTION Echo( a, b )\n ? b, a\nRETURN NIL\n"
                                  "FUNCTION Broken\n ? 'before'\n Nowhere()\nRETURN NIL\n");
-    const Result first = Vorn({QStringLiteral("script"), QStringLiteral("run"), script});
+    const test::CliResult first = test::RunCli({QStringLiteral("script"), QStringLiteral("run"), script});
     EXPECT_EQ(first.code, 0) << first.err.toStdString();
     EXPECT_EQ(first.out, QStringLiteral("one 1\ntwo\n"));
 
-    const Result echo = Vorn({QStringLiteral("script"), QStringLiteral("run"), script, QStringLiteral("echo"),
+    const test::CliResult echo = test::RunCli({QStringLiteral("script"), QStringLiteral("run"), script, QStringLiteral("echo"),
                              QStringLiteral("x"), QStringLiteral("y")});
     EXPECT_EQ(echo.code, 0);
     EXPECT_EQ(echo.out, QStringLiteral("y x\n"));
 
-    const Result broken = Vorn({QStringLiteral("script"), QStringLiteral("run"), script, QStringLiteral("Broken")});
+    const test::CliResult broken = test::RunCli({QStringLiteral("script"), QStringLiteral("run"), script, QStringLiteral("Broken")});
     EXPECT_EQ(broken.code, 1);
     EXPECT_EQ(broken.out, QStringLiteral("before\n"));
     EXPECT_TRUE(broken.err.contains(QStringLiteral("Chamada à função não suportada NOWHERE solicitada na linha 10")))
         << broken.err.toStdString();
 
-    const Result missing = Vorn({QStringLiteral("script"), QStringLiteral("run"), script, QStringLiteral("Absent")});
+    const test::CliResult missing = test::RunCli({QStringLiteral("script"), QStringLiteral("run"), script, QStringLiteral("Absent")});
     EXPECT_EQ(missing.code, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("Absent")));
 }
