@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QSplashScreen>
 #include <cstdio>
 
@@ -16,6 +19,18 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorn Studio"));
     QApplication::setOrganizationName(QStringLiteral("Vorn"));
+
+    // The program speaks Brazilian Portuguese: Qt's own dialogs, buttons and
+    // the editor's texts too (Debian's translation packages).
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *name : {"qtbase_pt_BR", "qscintilla_pt_br"}) {
+        auto *translator = new QTranslator(&app);
+        if (translator->load(QString::fromLatin1(name), translations))
+            QApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
 
     // Parameters become absolute before anything else happens; only the
     // exact switch /DUP is an option (every Linux path starts with "/").

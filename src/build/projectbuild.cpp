@@ -133,6 +133,7 @@ int TProjectBuild::CountedErrors()
 void TProjectBuild::OpenBuildWindow()
 {
     SetBuildProgress(m_status);
+    m_status->StartClock();
     if (onOpenWindow)
         onOpenWindow();
 }
@@ -192,13 +193,19 @@ QString TProjectBuild::makeCopy(const QString &file)
             const QString copy = ChangeFileExt(file, QStringLiteral(".%1").arg(n, 3, 10, QLatin1Char('0')));
             if (QFileInfo::exists(copy))
                 continue;
-            // The copy keeps the file's own encoding where the text allows it.
-            QFile original(file);
-            TextEncoding encoding = TextEncoding::Utf8;
-            if (original.open(QIODevice::ReadOnly))
-                encoding = DecodeTextBytes(original.readAll()).encoding;
-            if (!WriteTextFile(copy, d.text, EncodingForWriting(d.text, encoding)))
-                return QString();
+            if (!d.bytes.isEmpty() || d.text.isEmpty()) {
+                // The editor's own bytes: what saving the tab would write.
+                if (!WriteFileAtomically(copy, d.bytes))
+                    return QString();
+            } else {
+                // The copy keeps the file's own encoding where the text allows it.
+                QFile original(file);
+                TextEncoding encoding = TextEncoding::Utf8;
+                if (original.open(QIODevice::ReadOnly))
+                    encoding = DecodeTextBytes(original.readAll()).encoding;
+                if (!WriteTextFile(copy, d.text, EncodingForWriting(d.text, encoding)))
+                    return QString();
+            }
             m_copies.push_back({copy, d.fileName});
             return copy;
         }

@@ -108,19 +108,29 @@ bool IsValidUtf8(const QByteArray &bytes)
 DecodedText DecodeTextBytes(const QByteArray &bytes)
 {
     DecodedText out;
-    QByteArray body = bytes;
-    if (body.startsWith("\xEF\xBB\xBF")) {
-        out.utf8Bom = true;
-        body.remove(0, 3);
-    }
-    if (IsValidUtf8(body)) {
+    if (IsValidUtf8(bytes)) {
         out.encoding = TextEncoding::Utf8;
-        out.text = QString::fromUtf8(body);
+        // The mark is only a mark in UTF-8 text; in any other file these three
+        // bytes are text and are written back as they were.
+        out.utf8Bom = bytes.startsWith("\xEF\xBB\xBF");
+        out.text = QString::fromUtf8(out.utf8Bom ? bytes.mid(3) : bytes);
     } else {
         out.encoding = TextEncoding::Windows1252;
-        out.text = DecodeBytes(body, TextEncoding::Windows1252);
+        out.text = DecodeBytes(bytes, TextEncoding::Windows1252);
     }
     return out;
+}
+
+bool LooksBinary(const QByteArray &bytes)
+{
+    constexpr qsizetype kProbe = 8 * 1024;
+    if (bytes.left(kProbe).contains('\0'))
+        return true;
+    const DecodedText decoded = DecodeTextBytes(bytes);
+    if (decoded.encoding == TextEncoding::Utf8)
+        return false;
+    bool ok = false;
+    return EncodeText(decoded.text, decoded.encoding, &ok) != bytes || !ok;
 }
 
 QString OemToText(const QByteArray &bytes) { return DecodeBytes(bytes, TextEncoding::Ibm850); }

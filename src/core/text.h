@@ -32,6 +32,11 @@ struct DecodedText
     bool utf8Bom = false;
 };
 DecodedText DecodeTextBytes(const QByteArray &bytes);
+// A file that is no text for an editor: NUL bytes in its first 8 KiB, or
+// bytes that neither the UTF-8 nor the Windows-1252 reading gives back
+// unchanged. Such a file opens read-only; it is still loaded and saved byte
+// for byte.
+bool LooksBinary(const QByteArray &bytes);
 // Output of Linux tools and text that arrives from outside: UTF-8, else Windows-1252.
 inline QString DecodeOutsideText(const QByteArray &bytes) { return DecodeTextBytes(bytes).text; }
 QString OemToText(const QByteArray &bytes);

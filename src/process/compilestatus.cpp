@@ -26,7 +26,8 @@ void TCompileStatus::Prepare(const QString &projectName, const QString &compiler
     m_canceled.store(false);
     m_ended = false;
     ResetProcessCancel();
-    m_clock.start();
+    if (!m_clockStarted)
+        m_clock.start();
     Q_EMIT changed();
 }
 
@@ -80,6 +81,7 @@ void TCompileStatus::MarkEnded()
         return;
     }
     m_ended = true;
+    m_clockStarted = false;
     Q_EMIT ended();
 }
 

@@ -48,6 +48,13 @@ public:
     void MarkEnded();
     bool Ended() const { return m_ended; }
 
+    // A build begins: the elapsed time counts from here (the window opens
+    // before the build knows its project and compiler).
+    void StartClock()
+    {
+        m_clock.start();
+        m_clockStarted = true;
+    }
     qint64 ElapsedMs() const { return m_clock.isValid() ? m_clock.elapsed() : 0; }
     // "Decorrido: 0:01:05": the time since the start as a duration.
     QString ElapsedText() const;
@@ -70,6 +77,8 @@ private:
     std::atomic<bool> m_canceled{false};
     bool m_ended = false;
     QElapsedTimer m_clock;
+    // StartClock was called for the build under way (Prepare keeps its time).
+    bool m_clockStarted = false;
 };
 
 } // namespace vorn

@@ -3,6 +3,7 @@
 #include "core/paths.h"
 #include "project/project.h"
 
+#include <QDir>
 #include <QHash>
 #include <algorithm>
 
@@ -29,12 +30,22 @@ void TProjectTreeModel::Clear()
 
 namespace {
 
+// The folder a name is in, as the file system has it: "a/../b" is "b", and
+// nothing climbs above "/".
+QString folderShown(const QString &folder)
+{
+    QString clean = QDir::cleanPath(folder);
+    while (clean == QLatin1String("/..") || clean.startsWith(QLatin1String("/../")))
+        clean.remove(0, 3);
+    return ExcludeTrailingSeparator(clean.isEmpty() ? QStringLiteral("/") : clean);
+}
+
 QString keyOf(const TUnit &unit, TreeArrangement arrangement)
 {
     const QString file = unit.Filename();
     switch (arrangement) {
     case TreeArrangement::ByKind: return GroupNameOfExtension(ExtractFileExt(file));
-    case TreeArrangement::ByFolder: return ExcludeTrailingSeparator(ExtractFileDir(file));
+    case TreeArrangement::ByFolder: return folderShown(ExtractFileDir(file));
     case TreeArrangement::ByGroup: return unit.Group();
     case TreeArrangement::ByExtension: return u'*' + ExtractFileExt(file);
     }
@@ -71,11 +82,12 @@ void TProjectTreeModel::FillTree(const TProject &project, TreeArrangement arrang
         Node *parent = root.get();
         QString text = key;
         if (arrangement == TreeArrangement::ByFolder) {
-            if (k > 0)
-                text = ExtractFileName(key);
-            const QString parentFolder = ExtractFileDir(key);
-            if (Node *p = groupNodes.value(parentFolder))
+            // Below a folder shown, a folder is named by its last part; any
+            // other by its whole path, so "../../etc" shows where it is.
+            if (Node *p = groupNodes.value(ExcludeTrailingSeparator(ExtractFileDir(key)))) {
                 parent = p;
+                text = ExtractFileName(key);
+            }
         }
         auto node = std::make_unique<Node>();
         node->text = text;

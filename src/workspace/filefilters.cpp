@@ -31,4 +31,18 @@ QString FullFileFilter()
     return out + QStringLiteral("All files (*.*)| *.*");
 }
 
+bool IsCSourceName(const QString &fileName)
+{
+    static const QStringList extensions = {
+        QStringLiteral("c"),   QStringLiteral("h"),   QStringLiteral("cpp"), QStringLiteral("cxx"),
+        QStringLiteral("cc"),  QStringLiteral("c++"), QStringLiteral("hpp"), QStringLiteral("hxx"),
+        QStringLiteral("hh"),  QStringLiteral("h++"), QStringLiteral("inl"),
+    };
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const qsizetype slash = std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
+    if (dot <= slash + 1)
+        return false;
+    return extensions.contains(fileName.mid(dot + 1).toLower());
+}
+
 } // namespace vorn

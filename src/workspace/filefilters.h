@@ -10,4 +10,7 @@ const QStringList &FileFilterPairs();
 // The twelve pairs, each followed by "|", then "All files (*.*)| *.*".
 QString FullFileFilter();
 
+// C and C++ sources and headers (not xBase's .ch headers).
+bool IsCSourceName(const QString &fileName);
+
 } // namespace vorn

@@ -33,6 +33,12 @@ struct TVornPreferences
     bool ForceDOSOem = false;
     QString DateFormat = QStringLiteral("dd/mm/yyyy");
     QString TimeFormat = QStringLiteral("hh:nn:ss");
+    // Console programs run in a terminal window; off, or with no terminal,
+    // their output goes to the "Saída" page of the bottom panel.
+    bool RunInTerminal = true;
+    // The terminal to run them in (a program and its options); blank: found
+    // from $TERMINAL, x-terminal-emulator and the common ones.
+    QString TerminalCommand;
 
     QString EditorFont() const { return TextFont.trimmed().isEmpty() ? QStringLiteral("Courier New") : TextFont; }
 };

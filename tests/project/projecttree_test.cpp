@@ -69,3 +69,16 @@ TEST(ProjectTree, NodesCarryTheirFileAndCompileFlag)
     model.Clear();
     EXPECT_EQ(model.rowCount(), 0);
 }
+
+TEST(ProjectTree, AFolderOutsideTheRootIsShownWhereItIs)
+{
+    TProject project;
+    project.SetRoot(QStringLiteral("/p/q"));
+    project.SetOutPutName(QStringLiteral("app"));
+    project.SetTargetType(QStringLiteral("EXE"));
+    project.AddFile(QStringLiteral("main.prg"));
+    project.AddFile(QStringLiteral("../../../../etc/passwd"));
+    TProjectTreeModel model;
+    model.FillTree(project, TreeArrangement::ByFolder, true);
+    EXPECT_EQ(model.Dump(), QStringLiteral("app.EXE [10]\n  /etc [0]\n    passwd [2]\n  /p/q [0]\n    main.prg [2]\n"));
+}

@@ -1,6 +1,9 @@
 #include "build/buildsetup.h"
 #include "core/messagesink.h"
+#include "build/projectbuild.h"
+#include "core/paths.h"
 #include "process/commandexecution.h"
+#include "process/compilestatus.h"
 #include "project/projectlist.h"
 #include "support/scriptedprompt.h"
 #include "workspace/desktopsettings.h"
@@ -20,6 +23,7 @@
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -231,6 +235,119 @@ TEST(DialogPrompt, FiltersBecomeQtFilters)
     EXPECT_EQ(DialogPrompt::ToQtFilter(QStringLiteral("Textos|*.txt; *.*")), QStringLiteral("Textos (*.txt *)"));
     // The full filter of the open and save dialogs ends with every file.
     EXPECT_TRUE(DialogPrompt::ToQtFilter(FullFileFilter()).endsWith(QStringLiteral(";;All files (*)")));
+}
+
+TEST(DialogPrompt, ASaveTakesTheChosenFiltersExtension)
+{
+    struct Case { const char *filter; const char *suffix; };
+    const Case cases[] = {
+        {"PRG Sources (*.prg *.ch)", "prg"},
+        {"C/C++ (*.c *.cc *.cpp *.h *.hpp)", "c"},
+        {"All files (*)", ""},
+        {"Textos (*.txt *)", "txt"},
+        {"Anything (*.*)", ""},
+        {"no patterns", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DialogPrompt::SuffixOfFilter(QString::fromUtf8(c.filter)), QString::fromUtf8(c.suffix)) << c.filter;
+}
+
+TEST(MainWindow, SaveAsOfANewFileStartsInTheProjectFolder)
+{
+    ConfigHome home;
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("p.Vorn"));
+    ASSERT_TRUE(CreateProjectFile(project));
+    TDesktop desktop;
+    test::ScriptedPrompt prompt;
+    ASSERT_TRUE(desktop.OpenProjectFile(project));
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(QString(), ttPRG);
+    ASSERT_NE(tab, nullptr);
+    prompt.fileNames = {std::nullopt};
+    EXPECT_FALSE(tab->SaveAs());
+    ASSERT_EQ(prompt.fileRequests.size(), 1u);
+    EXPECT_TRUE(SamePath(prompt.fileRequests[0].folder, QFileInfo(project).absolutePath()))
+        << prompt.fileRequests[0].folder.toStdString();
+}
+
+TEST(MainWindow, TheElapsedTimeOfABuildCountsFromItsOwnStart)
+{
+    ConfigHome home;
+    TDesktop desktop;
+    TCompileStatus &status = *desktop.Build()->Status();
+    status.Prepare(QStringLiteral("p"), QStringLiteral("gcc"), QStringLiteral("p"), 1);
+    QThread::msleep(1100); // the earlier build, or the time since it
+    status.MarkEnded();
+    desktop.Build()->OpenBuildWindow();
+    EXPECT_EQ(status.ElapsedText(), QStringLiteral("Decorrido: 0:00:00"));
+    EXPECT_LT(status.ElapsedMs(), 1000);
+    // The build's own set-up does not start the count again.
+    QThread::msleep(30);
+    status.Prepare(QStringLiteral("p"), QStringLiteral("gcc"), QStringLiteral("p"), 1);
+    EXPECT_GE(status.ElapsedMs(), 30);
+    desktop.Build()->CloseBuildWindow();
+}
+
+TEST(MainWindow, BadProjectFilesOpenNothingAndLeaveTheRecentList)
+{
+    ConfigHome home;
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.Vorn"));
+    ASSERT_TRUE(CreateProjectFile(good));
+    QByteArray truncated = [&] {
+        QFile f(good);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray all = f.readAll();
+        return all.left(all.size() / 2);
+    }();
+    QByteArray random(4096, '\0');
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = static_cast<char>((i * 7919 + 13) % 251);
+    struct Case { const char *name; QByteArray bytes; };
+    const Case cases[] = {
+        {"random.Vorn", random},
+        {"truncated.Vorn", truncated},
+        {"empty.Vorn", QByteArray()},
+    };
+    TDesktop desktop;
+    test::ScriptedPrompt prompt;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = makeFile(dir, QString::fromLatin1(c.name), c.bytes);
+        prompt.shown.clear();
+        EXPECT_FALSE(desktop.OpenProjectFile(file));
+        EXPECT_EQ(desktop.Projects().Current(), nullptr);
+        EXPECT_TRUE(desktop.RecentProjects().Items().isEmpty());
+        ASSERT_EQ(prompt.shown.size(), 1u);
+        EXPECT_TRUE(prompt.shown[0].text.contains(QString::fromLatin1(c.name))) << prompt.shown[0].text.toStdString();
+    }
+}
+
+TEST(MainWindow, ShortcutsAvoidTheDesktopsKeysAndRunCommandsHaveTheirOwnPictures)
+{
+    ConfigHome home;
+    TDesktop desktop;
+    // Ctrl+Alt+F1..F12 switch consoles on Linux: such a shortcut never arrives.
+    for (QAction *action : desktop.findChildren<QAction *>()) {
+        for (const QKeySequence &keys : action->shortcuts()) {
+            for (int i = 0; i < keys.count(); ++i) {
+                const QKeyCombination combination = keys[i];
+                const bool ctrlAlt = (combination.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier)) ==
+                                     (Qt::ControlModifier | Qt::AltModifier);
+                const bool functionKey = combination.key() >= Qt::Key_F1 && combination.key() <= Qt::Key_F12;
+                EXPECT_FALSE(ctrlAlt && functionKey) << action->objectName().toStdString();
+            }
+        }
+    }
+    QList<QImage> pictures;
+    for (const char *name : {"actRunCompileOnly", "actRunCompileAndRun", "actRunCompileAll", "actProjectRun",
+                             "actProjectRunWithoutDebug"}) {
+        const QIcon icon = desktop.Actions()->Action(QString::fromLatin1(name))->icon();
+        ASSERT_FALSE(icon.isNull()) << name;
+        const QImage image = icon.pixmap(22, 22).toImage();
+        EXPECT_FALSE(pictures.contains(image)) << name;
+        pictures << image;
+    }
 }
 
 int main(int argc, char **argv)

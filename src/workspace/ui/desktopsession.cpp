@@ -1,5 +1,6 @@
 // The session of the main window: restored at start, written back at close.
 #include "core/paths.h"
+#include "workspace/preferences.h"
 #include "workspace/desktopsettings.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
@@ -87,6 +88,8 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
     }
     if (bounds.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
+    Preferences().RunInTerminal = settings.ReadBool(QStringLiteral("Run"), QStringLiteral("RunInTerminal"), true);
+    Preferences().TerminalCommand = settings.ReadString(QStringLiteral("Run"), QStringLiteral("TerminalCommand"));
 
     const PrivateProfile profile(ProfileFileName());
     const TSessionState session = ReadSession(profile);
@@ -119,6 +122,8 @@ void TDesktop::SaveDesktop()
 {
     PrivateProfile settings(ProgramSettingsFileName());
     WriteWindowBounds(settings, QStringLiteral("Desktop"), {normalGeometry(), isMaximized()});
+    settings.WriteBool(QStringLiteral("Run"), QStringLiteral("RunInTerminal"), Preferences().RunInTerminal);
+    settings.WriteString(QStringLiteral("Run"), QStringLiteral("TerminalCommand"), Preferences().TerminalCommand);
     settings.Save();
 
     PrivateProfile profile(ProfileFileName());

@@ -74,6 +74,23 @@ QString DialogPrompt::ToQtFilter(const QString &filter)
     return out.join(QStringLiteral(";;"));
 }
 
+QString DialogPrompt::SuffixOfFilter(const QString &qtFilterEntry)
+{
+    const qsizetype open = qtFilterEntry.lastIndexOf(u'(');
+    const qsizetype close = qtFilterEntry.lastIndexOf(u')');
+    if (open < 0 || close < open)
+        return QString();
+    const QStringList masks = qtFilterEntry.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts);
+    for (const QString &mask : masks) {
+        if (!mask.startsWith(QLatin1String("*.")))
+            continue;
+        const QString ext = mask.mid(2);
+        if (!ext.isEmpty() && !ext.contains(u'*') && !ext.contains(u'?'))
+            return ext;
+    }
+    return QString();
+}
+
 std::optional<QString> DialogPrompt::AskFileName(const FileNameRequest &request)
 {
     QFileDialog dialog(m_parent, request.title, request.folder, ToQtFilter(request.filter));
@@ -82,8 +99,14 @@ std::optional<QString> DialogPrompt::AskFileName(const FileNameRequest &request)
     QString ext = request.defaultExt;
     if (ext.startsWith(u'.'))
         ext.remove(0, 1);
-    if (!ext.isEmpty())
+    if (!ext.isEmpty()) {
         dialog.setDefaultSuffix(ext);
+    } else if (request.save) {
+        // A name typed without an extension takes the chosen filter's.
+        dialog.setDefaultSuffix(SuffixOfFilter(dialog.selectedNameFilter()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString &filter) { dialog.setDefaultSuffix(SuffixOfFilter(filter)); });
+    }
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

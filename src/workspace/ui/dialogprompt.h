@@ -20,6 +20,10 @@ public:
 
     // "Desc (*.a)|*.a|All (*.*)| *.*" becomes Qt's "Desc (*.a);;All (*.*)".
     static QString ToQtFilter(const QString &filter);
+    // The extension a save adds when none is typed: the first one the Qt
+    // filter entry names ("PRG Sources (*.prg *.ch)" gives "prg"); none for
+    // a filter of every file.
+    static QString SuffixOfFilter(const QString &qtFilterEntry);
 
 private:
     QWidget *m_parent;

@@ -3,8 +3,11 @@
 #include "core/userprompt.h"
 #include "textutils/keywords.h"
 #include "textutils/ui/vornlexer.h"
+#include "workspace/filefilters.h"
 #include "workspace/preferences.h"
+#include "workspace/ui/noticebar.h"
 
+#include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QFile>
@@ -47,7 +50,6 @@ TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
     m_texto->setTabIndents(true);
     m_texto->setBackspaceUnindents(true);
     m_texto->setMarginLineNumbers(0, true);
-    m_texto->setMarginWidth(0, QStringLiteral("000000"));
     m_texto->setMarginWidth(1, 0);
     m_texto->setScrollWidthTracking(true);
     m_texto->setBraceMatching(QsciScintilla::NoBraceMatch); // drawn by refreshBraces
@@ -76,9 +78,13 @@ TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
     m_status[pnAlterado]->setObjectName(QStringLiteral("pnAlterado"));
     statusRow->addStretch(1);
 
+    m_notice = new TNoticeBar(this);
+    m_notice->setObjectName(QStringLiteral("EditorNotice"));
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(m_notice);
     layout->addWidget(m_texto, 1);
     layout->addLayout(statusRow);
 
@@ -104,6 +110,13 @@ TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
     });
     connect(m_texto, &QsciScintilla::modificationChanged, this, [this] { refreshStatus(); });
     connect(m_texto, &QsciScintilla::textChanged, this, [this] { refreshStatus(); });
+    connect(m_texto, &QsciScintilla::linesChanged, this, [this] { updateMarginWidth(); });
+    m_texto->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_texto, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QMenu *menu = CreateContextMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_texto->mapToGlobal(pos));
+    });
     m_texto->installEventFilter(this);
     m_texto->viewport()->installEventFilter(this);
 
@@ -120,23 +133,129 @@ void TFormEditor::ApplyPreferences(const TVornPreferences &p)
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     font.setPointSize(p.TextSize > 0 ? p.TextSize : 9);
-    m_lexer->setFont(font, -1);
-    for (int style = 0; style < kSynTokenKindCount; ++style) {
-        QFont f = font;
-        f.setItalic(style == tkComment);
-        m_lexer->setFont(f, style);
-    }
+    applyLexerFonts(font);
     m_texto->setMarginsFont(font);
     m_texto->setTabWidth(p.TabSize > 0 ? p.TabSize : 3);
-    m_texto->setIndentationsUseTabs(!p.TabToSpaces);
+    m_preferTabs = !p.TabToSpaces;
+    m_texto->setIndentationsUseTabs(IndentsWithTabs());
     m_texto->setMarginLineNumbers(0, p.ShowLineNumbers);
-    m_texto->setMarginWidth(0, p.LeftMargin ? QStringLiteral("000000") : QString());
+    m_lineNumbers = p.LeftMargin;
+    updateMarginWidth();
     m_texto->setEdgeMode(p.RightMargin ? QsciScintilla::EdgeLine : QsciScintilla::EdgeNone);
     m_texto->setEdgeColumn(p.RightMarginSize);
     m_highlightBraces = p.HighlightBraces;
     m_texto->SendScintilla(QsciScintilla::SCI_STYLESETFORE, QsciScintilla::STYLE_BRACELIGHT, QColor(Qt::white));
     m_texto->SendScintilla(QsciScintilla::SCI_STYLESETBACK, QsciScintilla::STYLE_BRACELIGHT, QColor(0x00, 0x80, 0x80));
     refreshBraces();
+}
+
+void TFormEditor::applyLexerFonts(const QFont &font)
+{
+    m_lexer->setFont(font, -1);
+    for (int style = 0; style < kSynTokenKindCount; ++style) {
+        QFont f = font;
+        f.setItalic(style == tkComment);
+        m_lexer->setFont(f, style);
+    }
+    if (m_cLexer) {
+        m_cLexer->setFont(font, -1);
+        QFont italic = font;
+        italic.setItalic(true);
+        for (int style : {QsciLexerCPP::Comment, QsciLexerCPP::CommentLine, QsciLexerCPP::CommentDoc,
+                          QsciLexerCPP::CommentLineDoc})
+            m_cLexer->setFont(italic, style);
+    }
+}
+
+bool TFormEditor::UsesCLexer() const { return m_cLexer && m_texto->lexer() == m_cLexer; }
+
+void TFormEditor::chooseLexer(const QString &fileName)
+{
+    if (!IsCSourceName(fileName)) {
+        if (m_texto->lexer() != m_lexer)
+            m_texto->setLexer(m_lexer);
+        return;
+    }
+    if (!m_cLexer) {
+        // The C lexer wears the colours of the program's own colour items.
+        m_cLexer = new QsciLexerCPP(m_texto);
+        m_cLexer->setDefaultPaper(m_lexer->paper(tkSpace));
+        m_cLexer->setPaper(m_lexer->paper(tkSpace), -1);
+        m_cLexer->setColor(m_lexer->color(tkIdentifier), -1);
+        const struct { int style; int kind; } colours[] = {
+            {QsciLexerCPP::Comment, tkComment},         {QsciLexerCPP::CommentLine, tkComment},
+            {QsciLexerCPP::CommentDoc, tkComment},      {QsciLexerCPP::CommentLineDoc, tkComment},
+            {QsciLexerCPP::Keyword, tkKey},             {QsciLexerCPP::KeywordSet2, tkKey},
+            {QsciLexerCPP::Number, tkNumber},           {QsciLexerCPP::DoubleQuotedString, tkString},
+            {QsciLexerCPP::SingleQuotedString, tkString}, {QsciLexerCPP::RawString, tkString},
+            {QsciLexerCPP::PreProcessor, tkConstant},   {QsciLexerCPP::Operator, tkSymbol},
+            {QsciLexerCPP::Identifier, tkIdentifier},
+        };
+        for (const auto &c : colours)
+            m_cLexer->setColor(m_lexer->color(c.kind), c.style);
+        applyLexerFonts(m_lexer->font(tkIdentifier));
+    }
+    if (m_texto->lexer() != m_cLexer)
+        m_texto->setLexer(m_cLexer);
+}
+
+bool TFormEditor::IndentsWithTabs() const { return m_indentStyle < 0 ? m_preferTabs : m_indentStyle == 1; }
+
+void TFormEditor::updateIndentStyle()
+{
+    // The document's own habit wins over the preference: a file indented
+    // with blanks stays so, whatever the tab width shows.
+    int tabs = 0, blanks = 0;
+    const int lines = m_texto->lines();
+    for (int line = 0; line < lines && tabs + blanks < 2000; ++line) {
+        const long pos = m_texto->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const int first = static_cast<int>(m_texto->SendScintilla(QsciScintilla::SCI_GETCHARAT, static_cast<unsigned long>(pos)));
+        if (first == '\t')
+            ++tabs;
+        else if (first == ' ') {
+            // A blank before the first non-blank character of an otherwise
+            // empty line says nothing.
+            const long end = m_texto->SendScintilla(QsciScintilla::SCI_GETLINEINDENTPOSITION, static_cast<unsigned long>(line));
+            const int next = static_cast<int>(m_texto->SendScintilla(QsciScintilla::SCI_GETCHARAT, static_cast<unsigned long>(end)));
+            if (next != '\r' && next != '\n' && next != 0 && next != '\t')
+                ++blanks;
+        }
+    }
+    m_indentStyle = tabs == 0 && blanks == 0 ? -1 : tabs > blanks ? 1 : 0;
+    m_texto->setIndentationsUseTabs(IndentsWithTabs());
+}
+
+void TFormEditor::updateMarginWidth()
+{
+    if (!m_lineNumbers) {
+        m_texto->setMarginWidth(0, 0);
+        return;
+    }
+    // Room for the widest number and a little air, so a six-digit line
+    // number is never clipped.
+    const int digits = static_cast<int>(QString::number(std::max(1, m_texto->lines())).size());
+    m_texto->setMarginWidth(0, QString(std::max(5, digits + 2), u'0'));
+}
+
+void TFormEditor::setDocumentText(const QString &text)
+{
+    // By length: the widget's own setText and text() stop at the first NUL.
+    const QByteArray utf8 = text.toUtf8();
+    const bool readOnly = m_texto->isReadOnly();
+    m_texto->setReadOnly(false);
+    m_texto->SendScintilla(QsciScintilla::SCI_CLEARALL);
+    m_texto->SendScintilla(QsciScintilla::SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.constData());
+    m_texto->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+    m_texto->setReadOnly(readOnly);
+}
+
+QByteArray TFormEditor::SaveBytes(bool *ok) const
+{
+    bool fits = false;
+    QByteArray bytes = encodedBytes(Text(), &fits);
+    if (ok)
+        *ok = fits;
+    return bytes;
 }
 
 QByteArray TFormEditor::encodedBytes(const QString &text, bool *ok) const
@@ -159,6 +278,7 @@ bool TFormEditor::LoadFile(const QString &fileName, int pendingColumn, int pendi
         return false;
     }
     const QByteArray bytes = file.readAll();
+    m_binary = LooksBinary(bytes);
     QString text;
     if (m_oemMode) {
         text = OemToText(bytes);
@@ -171,12 +291,10 @@ bool TFormEditor::LoadFile(const QString &fileName, int pendingColumn, int pendi
     }
     m_lineEnd = DetectLineEnd(text, LineEnd::CrLf);
     m_texto->setEolMode(static_cast<QsciScintilla::EolMode>(eolModeOf(m_lineEnd)));
-    const bool wasReadOnly = m_texto->isReadOnly();
-    m_texto->setReadOnly(false);
-    m_texto->setText(text);
-    m_texto->setReadOnly(wasReadOnly);
-    m_texto->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+    setDocumentText(text);
     m_fileName = fileName;
+    chooseLexer(fileName);
+    updateIndentStyle();
     if (pendingLine >= 1 && pendingLine <= m_texto->lines()) {
         int column = pendingColumn;
         if (column < 1) {
@@ -188,23 +306,39 @@ bool TFormEditor::LoadFile(const QString &fileName, int pendingColumn, int pendi
         GotoPosition(column, pendingLine);
     }
     m_texto->setModified(false);
+    if (m_binary) {
+        m_texto->setReadOnly(true);
+        m_notice->ShowNotice(tr("arquivo binário: aberto somente para leitura"),
+                             {{tr("Permitir edição"), [this] { SetReadOnly(false); }}});
+    } else {
+        m_notice->HideNotice();
+    }
     refreshStatus();
     return true;
 }
 
 void TFormEditor::SetText(const QString &text)
 {
-    m_texto->setText(text);
+    setDocumentText(text);
     m_lineEnd = DetectLineEnd(text, m_lineEnd);
+    updateIndentStyle();
 }
 
-QString TFormEditor::Text() const { return m_texto->text(); }
+QString TFormEditor::Text() const
+{
+    const long length = m_texto->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    QByteArray buffer(length + 1, '\0');
+    m_texto->SendScintilla(QsciScintilla::SCI_GETTEXT, static_cast<unsigned long>(length + 1),
+                           static_cast<void *>(buffer.data()));
+    return QString::fromUtf8(buffer.constData(), length);
+}
 
 bool TFormEditor::SaveText(const QString &path)
 {
     const QString target = path.isEmpty() ? m_fileName : path;
     bool encodable = false;
-    const QByteArray bytes = encodedBytes(m_texto->text(), &encodable);
+    const QString text = Text();
+    const QByteArray bytes = encodedBytes(text, &encodable);
     QString message;
     if (!encodable) {
         // Reported before anything is written.
@@ -224,7 +358,7 @@ bool TFormEditor::SaveText(const QString &path)
     }
     if (path.isEmpty()) {
         if (!m_oemMode)
-            m_encoding = EncodingForWriting(m_texto->text(), m_encoding);
+            m_encoding = EncodingForWriting(text, m_encoding);
         m_texto->setModified(false);
         refreshStatus();
     }
@@ -238,6 +372,8 @@ bool TFormEditor::ReadOnly() const { return m_texto->isReadOnly(); }
 void TFormEditor::SetReadOnly(bool readOnly)
 {
     m_texto->setReadOnly(readOnly);
+    if (!readOnly)
+        m_notice->HideNotice(); // the user chose to edit the binary file
     refreshStatus();
 }
 
@@ -247,16 +383,16 @@ void TFormEditor::SetOemMode(bool on)
         return;
     // The same bytes, read in the other code page.
     const bool modified = m_texto->isModified();
-    if (!m_texto->text().isEmpty()) {
+    if (const QString text = Text(); !text.isEmpty()) {
         if (on) {
             bool ok = false;
-            const QByteArray bytes = EncodeText(m_texto->text(), m_encoding, &ok);
+            const QByteArray bytes = EncodeText(text, m_encoding, &ok);
             if (ok)
-                m_texto->setText(OemToText(bytes));
+                setDocumentText(OemToText(bytes));
         } else {
-            const QByteArray bytes = TextToOem(m_texto->text());
+            const QByteArray bytes = TextToOem(text);
             const DecodedText decoded = DecodeTextBytes(bytes);
-            m_texto->setText(decoded.text);
+            setDocumentText(decoded.text);
             m_encoding = decoded.encoding;
         }
     }
@@ -326,6 +462,39 @@ void TFormEditor::refreshStatus()
                                             ? QStringLiteral("background: #FF8000; font-size: 7pt;")
                                             : QString());
     Q_EMIT statusChanged();
+}
+
+QMenu *TFormEditor::CreateContextMenu(QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    QsciScintilla *sci = m_texto;
+    const bool writable = !sci->isReadOnly();
+    const bool selection = sci->hasSelectedText();
+    auto add = [menu](const QString &caption, const QKeySequence &keys, bool enabled, auto &&slot) {
+        QAction *action = menu->addAction(caption, slot);
+        action->setShortcut(keys);
+        action->setEnabled(enabled);
+    };
+    add(tr("&Desfazer"), QKeySequence::Undo, writable && sci->isUndoAvailable(), [sci] { sci->undo(); });
+    add(tr("&Refazer"), QKeySequence::Redo, writable && sci->isRedoAvailable(), [sci] { sci->redo(); });
+    menu->addSeparator();
+    add(tr("Recor&tar"), QKeySequence::Cut, writable && selection, [sci] { sci->cut(); });
+    add(tr("&Copiar"), QKeySequence::Copy, selection, [sci] { sci->copy(); });
+    add(tr("C&olar"), QKeySequence::Paste, writable && sci->SendScintilla(QsciScintilla::SCI_CANPASTE) != 0,
+        [sci] { sci->paste(); });
+    add(tr("&Excluir"), QKeySequence(), writable && selection, [sci] { sci->removeSelectedText(); });
+    menu->addSeparator();
+    add(tr("Selecionar &tudo"), QKeySequence::SelectAll, sci->length() > 0, [sci] { sci->selectAll(); });
+    const QList<QAction *> program = contextActions ? contextActions() : QList<QAction *>();
+    if (!program.isEmpty())
+        menu->addSeparator();
+    for (QAction *action : program) {
+        if (action)
+            menu->addAction(action);
+        else
+            menu->addSeparator();
+    }
+    return menu;
 }
 
 void TFormEditor::SetQuickActions(const QList<QAction *> &actions)

@@ -6,14 +6,18 @@
 #include "core/text.h"
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QMenu;
 class QToolButton;
+class QsciLexer;
+class QsciLexerCPP;
 class QsciScintilla;
 
 namespace vorn {
 
+class TNoticeBar;
 class TVornLexer;
 struct TVornPreferences;
 
@@ -37,7 +41,21 @@ public:
     // cannot hold is reported before anything is written.
     bool SaveText(const QString &path = QString());
     void SetText(const QString &text);
+    // The whole document, NUL characters included.
     QString Text() const;
+    // The bytes a save would write now (encoding, byte-order mark, OEM mode);
+    // `ok` is false when the text does not fit the file's encoding.
+    QByteArray SaveBytes(bool *ok = nullptr) const;
+    // The file looked binary when it was loaded: it opened read-only with a
+    // notice, and is loaded and saved byte for byte.
+    bool IsBinary() const { return m_binary; }
+    TNoticeBar *Notice() const { return m_notice; }
+    // C and C++ sources are coloured with the C lexer, the rest with the
+    // program's own highlighter.
+    bool UsesCLexer() const;
+    // New indentation: tabs (true) or blanks (false), as the document's
+    // indented lines have it, else as the preferences say.
+    bool IndentsWithTabs() const;
     const QString &FileName() const { return m_fileName; }
     void SetFileName(const QString &name) { m_fileName = name; }
 
@@ -70,6 +88,11 @@ public:
 
     // The status panels, for the tab and for tests.
     QString StatusText(int panel) const;
+    // The program's commands the context menu offers below the editing ones
+    // (a null entry is a separator).
+    std::function<QList<QAction *>()> contextActions;
+    // The context menu as the user gets it (built anew each time).
+    QMenu *CreateContextMenu(QWidget *parent);
     // The actions of the selection button's menu (those that exist).
     void SetQuickActions(const QList<QAction *> &actions);
     bool SelectionButtonVisible() const;
@@ -93,9 +116,16 @@ private:
     void refreshBraces();
     bool handleKey(QKeyEvent *event);
     QByteArray encodedBytes(const QString &text, bool *ok) const;
+    void setDocumentText(const QString &text);
+    void chooseLexer(const QString &fileName);
+    void applyLexerFonts(const QFont &font);
+    void updateIndentStyle();
+    void updateMarginWidth();
 
     QsciScintilla *m_texto = nullptr;
     TVornLexer *m_lexer = nullptr;
+    QsciLexerCPP *m_cLexer = nullptr;
+    TNoticeBar *m_notice = nullptr;
     QLabel *m_status[4] = {};
     QToolButton *m_quickButton = nullptr;
     QMenu *m_quickMenu = nullptr;
@@ -104,6 +134,11 @@ private:
     bool m_utf8Bom = false;
     LineEnd m_lineEnd = LineEnd::CrLf;
     bool m_oemMode = false;
+    bool m_binary = false;
+    // -1: the document has no indented line yet; 0: blanks; 1: tabs.
+    int m_indentStyle = -1;
+    bool m_preferTabs = true;
+    bool m_lineNumbers = true;
     bool m_blockPending = false;
     int m_blockBeginLine = -1, m_blockBeginColumn = -1, m_blockEndLine = -1, m_blockEndColumn = -1;
     QPair<long, long> m_braces{-1, -1};

@@ -13,7 +13,10 @@
 #include "workspace/preferences.h"
 #include "workspace/ui/actionregistry.h"
 #include "workspace/ui/dialogprompt.h"
+#include "workspace/terminalrun.h"
 #include "workspace/ui/formeditor.h"
+#include "workspace/ui/outputpage.h"
+#include "workspace/ui/programicons.h"
 #include "workspace/ui/vorntabsheet.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -33,6 +36,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -91,6 +96,22 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
         m_bottomDock->show();
     };
     m_build->openAddress = [](const QString &address) { return QDesktopServices::openUrl(QUrl(address)); };
+    m_build->startProgram = [this](const QString &program, const QStringList &arguments, const QString &folder) {
+        return RunUserProgram(program, arguments, folder);
+    };
+    // Save As of a new document starts in the project's folder.
+    m_editors->defaultFolder = [this] {
+        if (TProject *project = m_projects.Current())
+            return project->Root();
+        return currentWorkingFolder();
+    };
+    m_editors->contextActions = [this] {
+        QList<QAction *> actions;
+        for (const char *name : {"actFileSave", "actFileReload", "actFileClose", "", "actRunCompileOnly",
+                                 "actRunCompileAndRun", "actProjectRun"})
+            actions << (*name ? m_actions->Action(QString::fromLatin1(name)) : nullptr);
+        return actions;
+    };
     startBuild = [this](bool all, bool run) {
         m_bottomDock->show();
         StartBuild(all ? 1 : 0, run, false);
@@ -209,7 +230,29 @@ void TDesktop::createPanels()
     messagesLayout->addLayout(filters);
     m_messageView = new QTreeView(messagesPage);
     m_messageView->setObjectName(QStringLiteral("FilteredCompilerOutput"));
-    m_messageView->setModel(m_messages);
+    // An error or warning picture at the head of each such row.
+    class MessagePictures : public QIdentityProxyModel
+    {
+    public:
+        using QIdentityProxyModel::QIdentityProxyModel;
+        QVariant data(const QModelIndex &index, int role) const override
+        {
+            if (role != Qt::DecorationRole || index.column() != TMessageListModel::colKind)
+                return QIdentityProxyModel::data(index, role);
+            switch (QIdentityProxyModel::data(index, TMessageListModel::KindRole).toInt()) {
+            case mkError:
+                return QIcon::fromTheme(QStringLiteral("dialog-error"),
+                                        QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical));
+            case mkWarning:
+                return QIcon::fromTheme(QStringLiteral("dialog-warning"),
+                                        QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
+            default: return {};
+            }
+        }
+    };
+    auto *messagePictures = new MessagePictures(this);
+    messagePictures->setSourceModel(m_messages);
+    m_messageView->setModel(messagePictures);
     m_messageView->setRootIsDecorated(false);
     m_messageView->setUniformRowHeights(true);
     m_messageView->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -221,6 +264,7 @@ void TDesktop::createPanels()
     m_messageView->setColumnHidden(TMessageListModel::colFrom, true);
     connect(m_messageView, &QTreeView::doubleClicked, this,
             [this](const QModelIndex &index) { m_messages->ActivateRow(index.row()); });
+    m_messageView->header()->resizeSection(TMessageListModel::colKind, 28);
     connect(m_messages, &TMessageListModel::rowListed, this, [this](int row) {
         const QModelIndex index = m_messages->index(row, 0);
         m_messageView->setCurrentIndex(index);
@@ -257,6 +301,8 @@ void TDesktop::createPanels()
     counters->addStretch(1);
     logLayout->addLayout(counters);
     m_bottomPages->addTab(logPage, tr("Compiler Log"));
+    m_output = new TOutputPage(this);
+    m_bottomPages->addTab(m_output, tr("Saída"));
     connect(m_messages, &TMessageListModel::logLineAdded, m_log, &QPlainTextEdit::appendPlainText);
     connect(m_messages, &TMessageListModel::logCleared, m_log, &QPlainTextEdit::clear);
     connect(m_messages, &TMessageListModel::countersChanged, this, [this](int errors, int warnings) {
@@ -381,7 +427,7 @@ void TDesktop::createActions()
         RefreshProjectTree();
     }, [=] { return hasProject() && idle(); });
     a.Add(QStringLiteral("actProjectAlternateProjects"), tr("A&lternar"),
-          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F8), [this] {
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F8), [this] {
               QAction *second = m_recentProjectActions.value(1);
               if (second && second->isVisible() && second->isEnabled())
                   second->trigger();
@@ -399,7 +445,7 @@ void TDesktop::createActions()
     const Build builds[] = {
         {"actRunCompileOnly", "&Compilar Somente", QKeySequence(Qt::CTRL | Qt::Key_F9), false, false, true},
         {"actRunCompileAndRun", "Co&mpilar && Executar", QKeySequence(Qt::Key_F9), false, true, true},
-        {"actRunCompileAll", "Com&pilar tudo", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F9), true, true, true},
+        {"actRunCompileAll", "Com&pilar tudo", QKeySequence(Qt::SHIFT | Qt::Key_F9), true, true, true},
         {"actProjectRun", "&Executar", QKeySequence(Qt::CTRL | Qt::Key_F10), false, true, true},
         {"actProjectRunWithoutDebug", "E&xecutar sem Debug", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9), false,
          true, true},
@@ -410,8 +456,21 @@ void TDesktop::createActions()
             if (startBuild)
                 startBuild(all, run);
         }, [=] { return hasProject() && idle() && startBuild != nullptr; });
-        a.Action(QString::fromLatin1(b.name))->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
+        a.Action(QString::fromLatin1(b.name))->setIcon(CommandIcon(QString::fromLatin1(b.name)));
     }
+    a.Add(QStringLiteral("actRunInTerminal"), tr("Executar em &terminal"), QKeySequence(), [this] {
+        Preferences().RunInTerminal = !Preferences().RunInTerminal;
+        UpdateActions();
+    });
+    a.SetChecked(QStringLiteral("actRunInTerminal"), [] { return Preferences().RunInTerminal; });
+    a.Add(QStringLiteral("actRunTerminalCommand"), tr("Comando do terminal..."), QKeySequence(), [] {
+        const auto command = UserPrompt().InputText(
+            tr("Comando do terminal"),
+            tr("Terminal em que os programas rodam (em branco: o terminal padrão do sistema):"),
+            Preferences().TerminalCommand);
+        if (command)
+            Preferences().TerminalCommand = command->trimmed();
+    });
 
     // View and window commands.
     a.Add(QStringLiteral("actViewPainelToogleLeft"), tr("&Alternar Painel da esquerda"),
@@ -473,7 +532,8 @@ void TDesktop::createMenus()
     QMenu *run = menuBar()->addMenu(tr("E&xecutar"));
     add(run, {QStringLiteral("actRunCompileOnly"), QStringLiteral("actRunCompileAndRun"),
               QStringLiteral("actRunCompileAll"), QString(), QStringLiteral("actProjectRun"),
-              QStringLiteral("actProjectRunWithoutDebug"), QString()});
+              QStringLiteral("actProjectRunWithoutDebug"), QString(), QStringLiteral("actRunInTerminal"),
+              QStringLiteral("actRunTerminalCommand"), QString()});
     m_presetMenu = run->addMenu(tr("Presets"));
     RefreshPresetMenu();
     QMenu *view = menuBar()->addMenu(tr("&Visualizar"));
@@ -482,7 +542,8 @@ void TDesktop::createMenus()
                QStringLiteral("actViewPainelToogleLeft"), QStringLiteral("actViewPainelToogleBottom")});
     QToolBar *tools = addToolBar(tr("Padrão"));
     tools->setObjectName(QStringLiteral("MainToolBar"));
-    for (const char *name : {"actFileNewSource", "actFileOpen", "actFileSave", "", "actRunCompileOnly", "actRunCompileAndRun"}) {
+    for (const char *name : {"actFileNewSource", "actFileOpen", "actFileSave", "", "actRunCompileOnly",
+                             "actRunCompileAndRun", "actRunCompileAll", "actProjectRun"}) {
         if (!*name)
             tools->addSeparator();
         else
@@ -649,6 +710,30 @@ void TDesktop::HandOver(const QStringList &parameters)
         showNormal();
     raise();
     activateWindow();
+}
+
+bool TDesktop::RunUserProgram(const QString &program, const QStringList &arguments, const QString &folder)
+{
+    const TVornPreferences &p = Preferences();
+    if (p.RunInTerminal) {
+        const QString terminal = FindTerminal(p.TerminalCommand, QProcessEnvironment::systemEnvironment());
+        if (!terminal.isEmpty()) {
+            const TerminalLaunch launch = TerminalLaunchFor(terminal, program, arguments, folder);
+            if (QProcess::startDetached(launch.program, launch.arguments, folder))
+                return true;
+        }
+    }
+    if (m_output->IsRunning()) {
+        const PromptResult answer = UserPrompt().Message(
+            tr("O programa anterior ainda está em execução na página Saída. Deseja pará-lo e executar de novo?"),
+            IUserPrompt::DefaultCaption(), PromptIcon::Question, PromptButtons::YesNo, PromptResult::No);
+        if (answer != PromptResult::Yes)
+            return false;
+        m_output->Stop();
+    }
+    m_bottomPages->setCurrentWidget(m_output);
+    m_bottomDock->show();
+    return m_output->Start(program, arguments, folder);
 }
 
 void TDesktop::closeEvent(QCloseEvent *event)

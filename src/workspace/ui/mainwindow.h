@@ -25,6 +25,7 @@ namespace vorn {
 class TActionRegistry;
 class TCompilerForm;
 class TEditorPages;
+class TOutputPage;
 class TProjectBuild;
 class TVornTabSheet;
 
@@ -66,6 +67,11 @@ public:
     QString EditorFileOfTemporaryCopy(const QString &file) override;
 
     TProjectBuild *Build() const { return m_build.get(); }
+    // Runs the user's program: in a terminal window when that is wanted and
+    // one is found, else on the "Saída" page (asking first to stop a run
+    // still going there).
+    bool RunUserProgram(const QString &program, const QStringList &arguments, const QString &folder);
+    TOutputPage *OutputPage() const { return m_output; }
     // The preset menu of the build commands, rebuilt for the current project.
     QMenu *PresetMenu() const { return m_presetMenu; }
     void RefreshPresetMenu();
@@ -99,6 +105,7 @@ private:
     TMessageListModel *m_messages = nullptr;
     QTreeView *m_messageView = nullptr;
     QPlainTextEdit *m_log = nullptr;
+    TOutputPage *m_output = nullptr;
     QLineEdit *m_errorCount = nullptr;
     QLineEdit *m_warningCount = nullptr;
     TRecentList m_recentFiles;

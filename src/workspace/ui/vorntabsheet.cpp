@@ -7,11 +7,16 @@
 #include "workspace/filefilters.h"
 #include "workspace/preferences.h"
 #include "workspace/ui/formeditor.h"
+#include "workspace/ui/noticebar.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStyle>
@@ -38,6 +43,7 @@ QIcon stateIcon(int index)
     case 4: return style->standardIcon(QStyle::SP_MessageBoxWarning);
     case 5: return style->standardIcon(QStyle::SP_FileDialogDetailedView);
     case 7: return style->standardIcon(QStyle::SP_FileDialogInfoView);
+    case 8: return style->standardIcon(QStyle::SP_TrashIcon);
     default: return style->standardIcon(QStyle::SP_FileIcon);
     }
 }
@@ -50,6 +56,15 @@ TVornTabSheet::TVornTabSheet(int uniqueId, QWidget *parent) : QWidget(parent), m
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_diskNotice = new TNoticeBar(this);
+    m_diskNotice->setObjectName(QStringLiteral("DiskNotice"));
+    layout->addWidget(m_diskNotice);
+    // Other programs write in steps: one look once they are done.
+    m_diskCheckTimer = new QTimer(this);
+    m_diskCheckTimer->setSingleShot(true);
+    m_diskCheckTimer->setInterval(150);
+    connect(m_diskCheckTimer, &QTimer::timeout, this, &TVornTabSheet::CheckDiskChange);
 }
 
 TVornTabSheet::~TVornTabSheet()
@@ -87,6 +102,8 @@ QString TVornTabSheet::DisplayName() const
 
 int TVornTabSheet::StateIcon() const
 {
+    if (m_removed)
+        return 8;
     if (m_editor && m_changed)
         return 3;
     switch (m_tabType) {
@@ -186,10 +203,124 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
     connect(m_editor, &TFormEditor::statusChanged, this, &TVornTabSheet::onEditorStatus);
     m_changedStru = false;
     m_loading = false;
-    if (fileReadOnly || m_wantReadOnly)
+    if (fileReadOnly || m_wantReadOnly || m_editor->IsBinary())
         m_editor->SetReadOnly(true);
     m_pendingColumn = m_pendingLine = -1;
+    recordDiskState();
+    watchFile();
     return true;
+}
+
+TVornTabSheet::DiskState TVornTabSheet::diskStateOf(const QString &file, bool withHash)
+{
+    DiskState state;
+    const QFileInfo info(file);
+    state.exists = info.isFile();
+    if (!state.exists)
+        return state;
+    state.size = info.size();
+    state.modified = info.lastModified();
+    if (withHash) {
+        QFile f(file);
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        if (f.open(QIODevice::ReadOnly) && hash.addData(&f))
+            state.hash = hash.result();
+    }
+    return state;
+}
+
+void TVornTabSheet::recordDiskState()
+{
+    if (m_fileName.isEmpty() || m_temporary) {
+        m_disk = DiskState();
+        return;
+    }
+    m_disk = diskStateOf(m_fileName, true);
+    m_removed = false;
+    m_diskNotice->HideNotice();
+}
+
+bool TVornTabSheet::changedOnDisk()
+{
+    if (!m_disk.exists)
+        return false;
+    const DiskState now = diskStateOf(m_fileName, false);
+    if (!now.exists)
+        return false;
+    if (now.size == m_disk.size && now.modified == m_disk.modified)
+        return false;
+    // Touched without a change (a copy that kept the bytes, a build tool):
+    // the stamps move on, the document still matches.
+    const DiskState full = diskStateOf(m_fileName, true);
+    if (full.hash == m_disk.hash) {
+        m_disk = full;
+        return false;
+    }
+    return true;
+}
+
+void TVornTabSheet::watchFile()
+{
+    if (m_fileName.isEmpty() || m_temporary || !m_editor)
+        return;
+    if (!m_watcher) {
+        m_watcher = new QFileSystemWatcher(this);
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, m_diskCheckTimer, qOverload<>(&QTimer::start));
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_diskCheckTimer, qOverload<>(&QTimer::start));
+    }
+    // A save that replaces the file (ours too) ends the watch on the old
+    // one; while the file is gone its folder is watched for its return.
+    if (!m_watcher->files().isEmpty())
+        m_watcher->removePaths(m_watcher->files());
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
+    if (QFileInfo(m_fileName).isFile())
+        m_watcher->addPath(m_fileName);
+    else if (const QString folder = QFileInfo(m_fileName).absolutePath(); QFileInfo(folder).isDir())
+        m_watcher->addPath(folder);
+}
+
+void TVornTabSheet::CheckDiskChange()
+{
+    if (!m_editor || m_fileName.isEmpty() || m_temporary || m_loading || m_checkingDisk)
+        return;
+    QScopedValueRollback guard(m_checkingDisk, true);
+    const QString name = ExtractFileName(m_fileName);
+    if (!QFileInfo(m_fileName).isFile()) {
+        if (!m_removed) {
+            m_removed = true;
+            m_diskNotice->ShowNotice(
+                tr("O arquivo \"%1\" foi removido do disco. O texto continua aberto aqui; salve para gravá-lo de novo.")
+                    .arg(name),
+                {{tr("OK"), {}}});
+            watchFile();
+            Q_EMIT changed();
+        }
+        return;
+    }
+    if (m_removed) {
+        // Back on disk: whatever is there now is compared like any change.
+        m_removed = false;
+        m_diskNotice->HideNotice();
+        watchFile();
+        Q_EMIT changed();
+    }
+    watchFile();
+    if (!changedOnDisk())
+        return;
+    if (!m_changed) {
+        reloadFromDisk();
+        return;
+    }
+    m_diskNotice->ShowNotice(
+        tr("O arquivo \"%1\" foi alterado no disco por outro programa, e este texto tem alterações não salvas.")
+            .arg(name),
+        {{tr("Recarregar"), [this] { reloadFromDisk(); }},
+         {tr("Manter minha versão"), [this] {
+              // The user has seen the other version: saving over it is
+              // what they chose, so the save asks no more.
+              m_disk = diskStateOf(m_fileName, true);
+          }}});
 }
 
 bool TVornTabSheet::Save()
@@ -203,9 +334,20 @@ bool TVornTabSheet::Save()
     const TVornPreferences &p = Preferences();
     if (p.CreateBackup && p.CreateMaxBackup > 0 && m_changed && QFileInfo::exists(m_fileName))
         MakeBackup(m_fileName, p.CreateMaxBackup - 1); // a failed backup does not stop the save
+    if (changedOnDisk()) {
+        const PromptResult answer = UserPrompt().Message(
+            tr("O arquivo \"%1\" foi alterado no disco por outro programa depois que foi aberto aqui. Deseja gravar "
+               "por cima das alterações feitas fora da Vorn Studio?")
+                .arg(m_fileName),
+            tr("Salvar?"), PromptIcon::Warning, PromptButtons::YesNo, PromptResult::No);
+        if (answer != PromptResult::Yes)
+            return false;
+    }
     if (!m_editor->SaveText())
         return false;
     m_editor->SetFileName(m_fileName);
+    recordDiskState();
+    watchFile();
     m_changed = false;
     Q_EMIT changed();
     Q_EMIT saved(m_fileName);
@@ -228,6 +370,9 @@ bool TVornTabSheet::SaveAs()
     }
     const QString oldName = m_fileName;
     const bool oldTemporary = m_temporary;
+    const DiskState oldDisk = m_disk;
+    // The dialog has asked about replacing the chosen file.
+    m_disk = DiskState();
     m_fileName = *chosen;
     m_temporary = false;
     if (m_editor)
@@ -240,6 +385,7 @@ bool TVornTabSheet::SaveAs()
         // A failed save under a new name keeps the old one.
         m_fileName = oldName;
         m_temporary = oldTemporary;
+        m_disk = oldDisk;
         if (m_editor) {
             m_editor->SetFileName(oldName);
             m_editor->SetReadOnly(readOnlyBefore);
@@ -275,6 +421,13 @@ bool TVornTabSheet::Reload()
     // A listing shows the output of a tool, not the file's bytes: nothing to reload.
     if (!m_editor || m_fileName.isEmpty() || m_temporary || !ConfirmSave())
         return false;
+    return reloadFromDisk();
+}
+
+bool TVornTabSheet::reloadFromDisk()
+{
+    if (!m_editor || m_fileName.isEmpty() || m_temporary)
+        return false;
     QsciScintilla *sci = m_editor->Texto();
     const int top = sci->firstVisibleLine();
     const int left = static_cast<int>(sci->SendScintilla(QsciScintilla::SCI_GETXOFFSET));
@@ -292,6 +445,8 @@ bool TVornTabSheet::Reload()
     }
     sci->setFirstVisibleLine(top);
     sci->SendScintilla(QsciScintilla::SCI_SETXOFFSET, left);
+    recordDiskState();
+    watchFile();
     m_changed = false;
     m_changedStru = true;
     Q_EMIT changed();
@@ -304,8 +459,18 @@ TEditorPages::TEditorPages(QTabWidget *pages, TProjectList *projects, QObject *p
     : QObject(parent), m_pages(pages), m_projects(projects)
 {
     connect(m_pages, &QTabWidget::currentChanged, this, [this] {
+        if (TVornTabSheet *tab = GetTab(-1))
+            tab->CheckDiskChange();
         UpdateTitle();
         Q_EMIT activeTabChanged();
+    });
+    // Coming back to the window from another program: look at every file.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            return;
+        for (int i = 0; i < Count(); ++i)
+            if (TVornTabSheet *tab = GetTab(i))
+                tab->CheckDiskChange();
     });
     connect(m_pages, &QTabWidget::tabCloseRequested, this, [this](int index) {
         m_pages->setCurrentIndex(index);
@@ -447,7 +612,11 @@ TVornTabSheet *TEditorPages::OpenFile(const QString &nameIn, TVornTabType kind, 
     tab->SetTabType(kind);
     tab->SetPendingPosition(m_pendingColumn, m_pendingLine);
     const bool pendingGiven = m_pendingColumn != -1 && m_pendingLine != -1;
-    tab->workingFolder = [] { return QDir::currentPath(); };
+    tab->workingFolder = [this, tab] {
+        if (!tab->FileName().isEmpty() && !tab->Temporary())
+            return QFileInfo(tab->FileName()).absolutePath();
+        return defaultFolder ? defaultFolder() : QDir::currentPath();
+    };
     m_nextReadOnly = false;
     const bool ok = tab->Load(m_projects, NextUntitledNumber());
     QApplication::restoreOverrideCursor();
@@ -467,6 +636,8 @@ TVornTabSheet *TEditorPages::OpenFile(const QString &nameIn, TVornTabType kind, 
     connect(tab, &TVornTabSheet::saved, this, &TEditorPages::recentFileUsed);
     const int index = m_pages->addTab(tab, stateIcon(tab->StateIcon()), tab->DisplayName());
     m_pages->setTabToolTip(index, tab->FileName());
+    if (tab->Editor())
+        tab->Editor()->contextActions = [this] { return contextActions ? contextActions() : QList<QAction *>(); };
     if (tab->Editor())
         connect(tab->Editor(), &TFormEditor::switchTabRequested, this, [this](bool forward) {
             if (Count() == 0)
@@ -619,7 +790,7 @@ std::vector<UnsavedDocument> TEditorPages::ModifiedDocuments() const
     for (int i = 0; i < Count(); ++i) {
         const TVornTabSheet *tab = GetTab(i);
         if (tab->Editor() && tab->Changed() && !tab->FileName().isEmpty() && !tab->Temporary())
-            out.push_back({tab->FileName(), tab->Editor()->Text()});
+            out.push_back({tab->FileName(), tab->Editor()->Text(), tab->Editor()->SaveBytes()});
     }
     return out;
 }

@@ -7,14 +7,18 @@
 
 #include "workspace/unsaveddocuments.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QWidget>
 
+class QFileSystemWatcher;
 class QTabWidget;
+class QTimer;
 
 namespace vorn {
 
 class TFormEditor;
+class TNoticeBar;
 class TProjectList;
 
 enum TVornTabType : unsigned char { ttUnknow = 0, ttPRG, ttDBF, ttDiff, ttDiffPath, ttForm, ttUrl, ttSarp };
@@ -65,6 +69,15 @@ public:
     // Reloads the file, keeping caret and scroll position; asks first
     // when there are unsaved changes (cancel keeps them).
     bool Reload();
+    // Compares the file on disk with what the tab last loaded or saved. An
+    // unchanged document follows the file (caret line and scroll kept); one
+    // with unsaved edits gets a bar offering both versions; a removed file
+    // marks the tab and its text stays. Called by the file watcher and when
+    // the tab or the window becomes active.
+    void CheckDiskChange();
+    bool FileRemoved() const { return m_removed; }
+    // The bar that tells about the file on disk.
+    TNoticeBar *DiskNotice() const { return m_diskNotice; }
     int StateIcon() const;
     QString PositionText() const;
     QString SelectedText() const;
@@ -80,6 +93,20 @@ Q_SIGNALS:
 
 private:
     void onEditorStatus();
+    struct DiskState
+    {
+        bool exists = false;
+        qint64 size = -1;
+        QDateTime modified;
+        QByteArray hash;
+    };
+    static DiskState diskStateOf(const QString &file, bool withHash);
+    // The file's state now becomes the one the document matches.
+    void recordDiskState();
+    // Whether the file's bytes are no longer those the document came from.
+    bool changedOnDisk();
+    bool reloadFromDisk();
+    void watchFile();
 
     QString m_fileName;
     TVornTabType m_tabType = ttUnknow;
@@ -93,7 +120,13 @@ private:
     bool m_temporary = false;
     bool m_loading = true;
     bool m_wantReadOnly = false;
+    bool m_removed = false;
+    bool m_checkingDisk = false;
+    DiskState m_disk;
     TFormEditor *m_editor = nullptr;
+    TNoticeBar *m_diskNotice = nullptr;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_diskCheckTimer = nullptr;
 };
 
 class TEditorPages : public QObject, public IUnsavedDocuments
@@ -126,6 +159,12 @@ public:
     void UpdateTitle();
 
     std::vector<UnsavedDocument> ModifiedDocuments() const override;
+
+    // Where Save As of a new document starts.
+    std::function<QString()> defaultFolder;
+    // The program's commands offered by an editor's context menu (a null
+    // entry is a separator).
+    std::function<QList<QAction *>()> contextActions;
 
     // Program title without a document.
     static QString ProgramTitle() { return QStringLiteral("Vorn Studio v0.70"); }

@@ -1,0 +1,45 @@
+#pragma once
+// The "Saída" page of the bottom panel: the user's program run with its
+// standard output and error shown as they come, the exit code at the end,
+// and a Stop button. Used when no terminal window is wanted or found.
+
+#include <QProcess>
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace vorn {
+
+class TOutputPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TOutputPage(QWidget *parent = nullptr);
+    ~TOutputPage() override;
+
+    // Clears the page and starts `program` with `arguments` in `folder`.
+    // False (with the reason on the page) when it cannot start.
+    bool Start(const QString &program, const QStringList &arguments, const QString &folder);
+    bool IsRunning() const { return m_process && m_process->state() != QProcess::NotRunning; }
+    // Ends the running program (terminate, then kill) and waits for it.
+    void Stop();
+    QString Text() const;
+    QPushButton *StopButton() const { return m_stop; }
+
+Q_SIGNALS:
+    void finished(int exitCode);
+
+private:
+    void readOutput(bool flush);
+    void appendLine(const QString &line);
+
+    QPlainTextEdit *m_text = nullptr;
+    QPushButton *m_stop = nullptr;
+    QLabel *m_state = nullptr;
+    QProcess *m_process = nullptr;
+    QByteArray m_pending;
+};
+
+} // namespace vorn

@@ -1,0 +1,172 @@
+// Running the user's program: in a terminal window with its parameters as
+// an argument list, or on the output page with its output and exit code.
+#include "support/scriptedprompt.h"
+#include "workspace/preferences.h"
+#include "workspace/terminalrun.h"
+#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/outputpage.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+QString writeScript(const QString &path, const QByteArray &text)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text);
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+template <typename Pred>
+bool waitFor(Pred done, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return done();
+}
+
+// PATH and TERMINAL for one test, put back afterwards.
+struct Environment
+{
+    QByteArray path = qgetenv("PATH");
+    QByteArray terminal = qgetenv("TERMINAL");
+    QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir home;
+    Environment(const QString &folder)
+    {
+        qputenv("PATH", (folder + QStringLiteral(":/usr/bin:/bin")).toUtf8());
+        qunsetenv("TERMINAL");
+        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    }
+    ~Environment()
+    {
+        qputenv("PATH", path);
+        terminal.isNull() ? qunsetenv("TERMINAL") : qputenv("TERMINAL", terminal);
+        qputenv("XDG_CONFIG_HOME", config);
+        Preferences().RunInTerminal = true;
+        Preferences().TerminalCommand.clear();
+    }
+};
+
+} // namespace
+
+TEST(ProgramRun, ConsoleProgramsRunInATerminalWithTheirParametersAsGiven)
+{
+    QTemporaryDir dir;
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    // The stand-in terminal records its arguments and runs what follows -e,
+    // with no one to press Enter.
+    const QString record = dir.filePath(QStringLiteral("terminal-args"));
+    writeScript(bin + QStringLiteral("/x-terminal-emulator"),
+                "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record.toUtf8() +
+                    "'\n[ \"$1\" = -e ] && shift\nexec \"$@\" </dev/null\n");
+    const QString ran = dir.filePath(QStringLiteral("program-ran"));
+    const QString program = writeScript(dir.filePath(QStringLiteral("my program")),
+                                        "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > '" +
+                                            ran.toUtf8() + "'\n");
+    const QString runFolder = dir.filePath(QStringLiteral("run folder"));
+    QDir().mkpath(runFolder);
+    Environment env(bin);
+    TDesktop desktop;
+    Preferences().RunInTerminal = true;
+    const QStringList parameters{QStringLiteral("a b"), QStringLiteral("$(touch hacked)"), QStringLiteral("'\";")};
+    ASSERT_TRUE(desktop.RunUserProgram(program, parameters, runFolder));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(ran); }));
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(readAll(ran), runFolder.toUtf8() + "\n[a b]\n[$(touch hacked)]\n['\";]\n");
+    EXPECT_FALSE(QFileInfo::exists(runFolder + QStringLiteral("/hacked")));
+    const QList<QByteArray> args = readAll(record).split('\n');
+    ASSERT_GE(args.size(), 4);
+    EXPECT_EQ(args[0], "-e");
+    EXPECT_EQ(args[1], "/bin/sh");
+    EXPECT_TRUE(readAll(record).contains("Pressione Enter para fechar"));
+    EXPECT_TRUE(readAll(record).contains(program.toUtf8()));
+    EXPECT_FALSE(desktop.OutputPage()->IsRunning());
+}
+
+TEST(ProgramRun, TheTerminalCanBeChosen)
+{
+    QTemporaryDir dir;
+    const QString fake = writeScript(dir.filePath(QStringLiteral("myterm")), "#!/bin/sh\n");
+    const QString xterm = writeScript(dir.filePath(QStringLiteral("xterm")), "#!/bin/sh\n");
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), dir.path());
+    EXPECT_EQ(FindTerminal(QString(), env), xterm);
+    EXPECT_EQ(FindTerminal(fake + QStringLiteral(" --class Vorn"), env), fake + QStringLiteral(" --class Vorn"));
+    env.insert(QStringLiteral("TERMINAL"), QStringLiteral("myterm"));
+    EXPECT_EQ(FindTerminal(QString(), env), QStringLiteral("myterm"));
+    env.insert(QStringLiteral("PATH"), QStringLiteral("/nonexistent"));
+    EXPECT_EQ(FindTerminal(QString(), env), QString());
+
+    struct Case { const char *terminal; QStringList head; };
+    const Case cases[] = {
+        {"/usr/bin/gnome-terminal", {QStringLiteral("--")}},
+        {"xfce4-terminal", {QStringLiteral("-x")}},
+        {"kitty", {}},
+        {"myterm --class Vorn", {QStringLiteral("--class"), QStringLiteral("Vorn"), QStringLiteral("-e")}},
+    };
+    for (const Case &c : cases) {
+        const TerminalLaunch launch = TerminalLaunchFor(QString::fromLatin1(c.terminal), QStringLiteral("/p/app"),
+                                                        {QStringLiteral("x")}, QStringLiteral("/p"));
+        EXPECT_EQ(launch.arguments.mid(0, c.head.size()), c.head) << c.terminal;
+        EXPECT_EQ(launch.arguments.mid(c.head.size(), 2), (QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c")}));
+        EXPECT_EQ(launch.arguments.mid(launch.arguments.size() - 2), (QStringList{QStringLiteral("/p/app"), QStringLiteral("x")}));
+    }
+}
+
+TEST(ProgramRun, WithoutATerminalTheOutputPageShowsOutputAndExitCode)
+{
+    QTemporaryDir dir;
+    Environment env(dir.path()); // no terminal on this PATH
+    TDesktop desktop;
+    test::ScriptedPrompt prompt;
+    Preferences().RunInTerminal = true;
+    TOutputPage *page = desktop.OutputPage();
+    ASSERT_TRUE(desktop.RunUserProgram(QStringLiteral("/bin/sh"),
+                                       {QStringLiteral("-c"), QStringLiteral("echo hello; echo trouble >&2; pwd; exit 3")},
+                                       dir.path()));
+    ASSERT_TRUE(waitFor([&] { return !page->IsRunning(); }));
+    const QString text = page->Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("hello\ntrouble\n") + dir.path())) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("O programa terminou com o código 3."))) << text.toStdString();
+
+    // Turned off on purpose: the page again. A second run while the first
+    // goes on asks; No leaves the first running.
+    Preferences().RunInTerminal = false;
+    ASSERT_TRUE(desktop.RunUserProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 30")},
+                                       dir.path()));
+    EXPECT_TRUE(page->IsRunning());
+    prompt.answers = {PromptResult::No};
+    EXPECT_FALSE(desktop.RunUserProgram(QStringLiteral("/bin/true"), {}, dir.path()));
+    EXPECT_EQ(prompt.shown.size(), 1u);
+    EXPECT_TRUE(page->IsRunning());
+    // Stop ends it.
+    page->StopButton()->click();
+    EXPECT_FALSE(page->IsRunning());
+    EXPECT_TRUE(page->Text().endsWith(QStringLiteral("O programa foi interrompido.")) ||
+                waitFor([&] { return page->Text().endsWith(QStringLiteral("O programa foi interrompido.")); }));
+}
