@@ -7,7 +7,7 @@ namespace vorn {
 MatchResult THarbourGe1Matcher::Match(const TMessageLine &line, const TMessageParserContext &, MessageRow &row) const
 {
     static const QRegularExpression re(QStringLiteral(
-        R"(^(?<file>.+?):(?<line>\d+): (?<sev>error|warning) (?<code>[EW]\d{4})(?: +(?<msg>.*))?$)"));
+        R"(^(?<file>.+?):(?<line>\d+): (?<sev>error|warning) (?<code>[EWF]\d{4})(?: +(?<msg>.*))?$)"));
     const QRegularExpressionMatch m = re.match(line.text);
     if (!m.hasMatch())
         return MatchResult::None;

@@ -1,8 +1,34 @@
 #include "process/harbourmessagematcher.h"
 
+#include "process/harbourge1matcher.h"
+
+#include <QRegularExpression>
+
 namespace vorn {
 
-TMessageLine::TMessageLine(const QString &line) : text(QString(line).replace(u'\t', u' ').trimmed()), tokens(line) {}
+namespace {
+
+// MSBuild puts the number of the project before each line of its tools
+// ("2>src\x.c(3): error C2065: ..."): it is no part of the file name.
+QString withoutProjectNumber(const QString &line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && line.at(i) == u' ')
+        ++i;
+    const qsizetype digits = i;
+    while (i < line.size() && line.at(i).isDigit() && i - digits < 4)
+        ++i;
+    if (i > digits && i < line.size() && line.at(i) == u'>')
+        return line.mid(i + 1);
+    return line;
+}
+
+} // namespace
+
+TMessageLine::TMessageLine(const QString &line)
+    : text(withoutProjectNumber(QString(line).replace(u'\t', u' ').trimmed()).trimmed()), tokens(text)
+{
+}
 
 MessageRow MakeMessageRow(const char *tag, int kind, const QString &file, int line, const QString &text, bool toolFlag)
 {
@@ -16,9 +42,66 @@ MessageRow MakeMessageRow(const char *tag, int kind, const QString &file, int li
     return row;
 }
 
-MatchResult THarbourMessageMatcher::Match(const TMessageLine &line, const TMessageParserContext &,
+namespace {
+
+// The compiler's own forms, read whole so a file name may hold blanks and
+// the message keeps its quotes and apostrophes as printed:
+//   "my app/x.prg(12) Error E0030  Syntax error "syntax error at 'X'""
+//   "x.prg(1) Error F0029  Can't open #include file 'y.ch'"
+//   "x.prg(5) Warning W0032  Variable 'N' is assigned but not used ..."
+// Clipper prints the same shape with its own codes ("C2001").
+bool matchClassic(const QString &text, MessageRow &row)
+{
+    static const QRegularExpression classic(QStringLiteral(
+        R"(^(?<file>.+?)\((?<line>\d+)\) +(?<sev>Error|Warning) +(?<code>[A-Z]\d{4})\b *(?<msg>.*)$)"));
+    const QRegularExpressionMatch m = classic.match(text);
+    if (!m.hasMatch() || m.captured(QStringLiteral("file")).trimmed() == QLatin1String("*"))
+        return false;
+    const bool warning = m.captured(QStringLiteral("sev")) == QLatin1String("Warning");
+    QString msg = u' ' + m.captured(QStringLiteral("code"));
+    if (const QString rest = m.captured(QStringLiteral("msg")).trimmed(); !rest.isEmpty())
+        msg += u' ' + rest;
+    row = MakeMessageRow(warning ? "B.Harbour" : "A.Harbour", warning ? mkWarning : mkError,
+                         m.captured(QStringLiteral("file")), MessageLineNumber(m.captured(QStringLiteral("line"))), msg,
+                         false);
+    return true;
+}
+
+// The preprocessor on its own ("(12) Error: ...", "(3) Fatal: ...") and a
+// program built with Harbour that ends on an internal error
+// ("Unrecoverable error 9001: ...").
+bool matchRuntimeAndPreprocessor(const QString &text, MessageRow &row)
+{
+    static const QRegularExpression preprocessor(
+        QStringLiteral(R"(^\((?<line>\d+)\) (?<sev>Error|Fatal|Warning): (?<msg>.*)$)"));
+    static const QRegularExpression unrecoverable(QStringLiteral(R"(^Unrecoverable error \d+: ?.*$)"));
+    QRegularExpressionMatch m = preprocessor.match(text);
+    if (m.hasMatch()) {
+        const bool warning = m.captured(QStringLiteral("sev")) == QLatin1String("Warning");
+        row = MakeMessageRow("F.Harbour", warning ? mkWarning : mkError, {},
+                             MessageLineNumber(m.captured(QStringLiteral("line"))),
+                             u' ' + m.captured(QStringLiteral("sev")) + QStringLiteral(": ") + m.captured(QStringLiteral("msg")),
+                             false);
+        return true;
+    }
+    if (unrecoverable.match(text).hasMatch()) {
+        row = MakeMessageRow("G.Harbour", mkError, {}, 0, u' ' + text, false);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+MatchResult THarbourMessageMatcher::Match(const TMessageLine &line, const TMessageParserContext &context,
                                           MessageRow &row) const
 {
+    // "-ge1" lines first: their "error" would read as the classic form's
+    // third word when the file name holds a blank.
+    if (const MatchResult ge1 = THarbourGe1Matcher().Match(line, context, row); ge1 != MatchResult::None)
+        return ge1;
+    if (matchClassic(line.text, row) || matchRuntimeAndPreprocessor(line.text, row))
+        return MatchResult::Row;
     const TMessageTokens &t = line.tokens;
     const bool f1 = IsLen5(t[1]);
     const bool f3 = IsLen5(t[3]);

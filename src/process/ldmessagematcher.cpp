@@ -14,6 +14,14 @@ QString symbolName(const QString &symbol)
     return m.hasMatch() ? m.captured(1) : symbol;
 }
 
+// An object, archive or shared library is no place to jump to.
+QString sourceOrNothing(const QString &file)
+{
+    static const QRegularExpression binary(QStringLiteral(R"(\.(?:o|obj|a|lib|so(?:\.\d+)*|dll)$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return binary.match(file.trimmed()).hasMatch() ? QString() : file;
+}
+
 } // namespace
 
 MatchResult TLdMessageMatcher::Match(const TMessageLine &line, const TMessageParserContext &, MessageRow &row) const
@@ -26,14 +34,50 @@ MatchResult TLdMessageMatcher::Match(const TMessageLine &line, const TMessagePar
     static const QRegularExpression linker(QStringLiteral(
         R"(^(?:\S*/)?ld(?:\.\w+)?(?:\.exe)?: (?:(?:error: )(?<msg>.*)|(?<find>cannot find .*))$)"));
     static const QRegularExpression undefinedSymbol(QStringLiteral(R"(^undefined symbol: (\S+)(.*)$)"));
+    // GNU ld about a place in an object: "x.c:(.text+0x2a): warning: the `gets' function is dangerous ...".
+    static const QRegularExpression placedWarning(QStringLiteral(
+        R"(^(?:(?:\S*/)?ld(?:\.\w+)?(?:\.exe)?: )?(?:[^:\s]+\.o(?:bj)?:)?(?<file>(?:[A-Za-z]:)?[^:]+?):)"
+        R"((?:(?<line>\d+)|\([^)]*\)): warning: (?<msg>.*)$)"));
+    // gold: "/tmp/x.o:x.c:function main: error: undefined reference to 'f'".
+    static const QRegularExpression gold(QStringLiteral(
+        R"(^(?:[^:\s]+\.o(?:bj)?):(?<file>[^:]+):function [^:]+: (?<sev>warning|error): (?<msg>.*)$)"));
+    // The linker's own warnings: "ld: warning: ...", "ld.lld: warning: ...".
+    static const QRegularExpression linkerWarning(QStringLiteral(
+        R"(^(?:\S*/)?ld(?:\.\w+)?(?:\.exe)?: warning: (?<msg>.*)$)"));
+    // GCC before 4.x: "collect2: ld returned 1 exit status" without "error:".
+    static const QRegularExpression oldCollect(QStringLiteral(R"(^collect2(?:\.exe)?: (?<msg>ld returned \d+ exit status)$)"));
 
     QRegularExpressionMatch m = reference.match(line.text);
     if (m.hasMatch()) {
-        row = MakeMessageRow("A.LD", mkError, m.captured(QStringLiteral("file")),
+        row = MakeMessageRow("A.LD", mkError, sourceOrNothing(m.captured(QStringLiteral("file"))),
                              MessageLineNumber(m.captured(QStringLiteral("line"))),
                              u' ' + m.captured(QStringLiteral("what")) + u' '
                                  + symbolName(m.captured(QStringLiteral("sym"))) + m.captured(QStringLiteral("rest")),
                              true);
+        return MatchResult::Row;
+    }
+    if (m = gold.match(line.text); m.hasMatch()) {
+        const bool warning = m.captured(QStringLiteral("sev")) == QLatin1String("warning");
+        QString msg = m.captured(QStringLiteral("msg"));
+        static const QRegularExpression goldSymbol(QStringLiteral(R"(^(undefined reference to )'([^']+)'(.*)$)"));
+        if (const QRegularExpressionMatch s = goldSymbol.match(msg); s.hasMatch())
+            msg = s.captured(1) + symbolName(s.captured(2)) + s.captured(3);
+        row = MakeMessageRow("C.LD", warning ? mkWarning : mkError, sourceOrNothing(m.captured(QStringLiteral("file"))),
+                             0, u' ' + msg, true);
+        return MatchResult::Row;
+    }
+    if (m = placedWarning.match(line.text); m.hasMatch()) {
+        row = MakeMessageRow("D.LD", mkWarning, sourceOrNothing(m.captured(QStringLiteral("file"))),
+                             MessageLineNumber(m.captured(QStringLiteral("line"))),
+                             u' ' + m.captured(QStringLiteral("msg")), true);
+        return MatchResult::Row;
+    }
+    if (m = linkerWarning.match(line.text); m.hasMatch()) {
+        row = MakeMessageRow("E.LD", mkWarning, {}, 0, u' ' + m.captured(QStringLiteral("msg")), true);
+        return MatchResult::Row;
+    }
+    if (m = oldCollect.match(line.text); m.hasMatch()) {
+        row = MakeMessageRow("C.GCC", mkError, {}, 0, u' ' + m.captured(QStringLiteral("msg")), true);
         return MatchResult::Row;
     }
     m = linker.match(line.text);

@@ -14,6 +14,8 @@ struct TMessageParserContext
 {
     QString root;       // the project's root folder; empty without a project
     QString outputFile; // the project's output file with its macros expanded (linker errors name it)
+    // The folder the tool ran in: names it prints relative to it are found there.
+    QString workingFolder;
 };
 
 // A line as the rules see it: the text (root folder removed, tabs as blanks,

@@ -10,9 +10,12 @@
 #include "process/harbourmessagematcher.h"
 #include "process/hbmk2messagematcher.h"
 #include "process/ldmessagematcher.h"
+#include "process/makemessagematcher.h"
 #include "process/msvcmessagematcher.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <atomic>
@@ -46,6 +49,7 @@ TMessageParser::TMessageParser()
     m_current.push_back(std::make_unique<THbmk2MessageMatcher>());
     m_current.push_back(std::make_unique<TGccMessageMatcher>());
     m_current.push_back(std::make_unique<TLdMessageMatcher>());
+    m_current.push_back(std::make_unique<TMakeMessageMatcher>());
     m_current.push_back(std::make_unique<TMsvcMessageMatcher>());
 }
 
@@ -79,6 +83,18 @@ QString TMessageParser::RemoveRootFolder(const QString &line, const QString &roo
     }
     out += QStringView(line).mid(from);
     return out;
+}
+
+QString TMessageParser::resolvedName(const QString &file) const
+{
+    // A tool run in another folder (hbmk2 in its work folder, a script's
+    // chosen folder) prints names relative to that folder.
+    if (file.isEmpty() || m_context.workingFolder.isEmpty() || IsAbsoluteName(file))
+        return file;
+    const QString candidate = QDir::cleanPath(QDir(m_context.workingFolder).filePath(file));
+    if (!QFileInfo::exists(candidate))
+        return file;
+    return RemoveRootFolder(candidate, m_context.root);
 }
 
 MatchResult TMessageParser::MatchHarbourMessage(const TMessageLine &line, MessageRow &row) const
@@ -161,6 +177,8 @@ TLineClassification TMessageParser::Classify(const QString &rawLine) const
     if (r == MatchResult::None)
         r = MatchCurrentToolMessage(parsed, c.row);
     c.outcome = r == MatchResult::Row ? TLineClassification::Row : TLineClassification::Logged;
+    if (c.outcome == TLineClassification::Row)
+        c.row.file = resolvedName(c.row.file);
     return c;
 }
 
@@ -220,10 +238,14 @@ TMessageParserContext MessageParserContext()
     return g_context;
 }
 
-void HandleOutputLine(const QString &line)
+void HandleOutputLine(const QString &line) { HandleOutputLine(line, QString()); }
+
+void HandleOutputLine(const QString &line, const QString &workingFolder)
 {
     thread_local TMessageParser parser;
-    parser.SetContext(MessageParserContext());
+    TMessageParserContext context = MessageParserContext();
+    context.workingFolder = workingFolder;
+    parser.SetContext(context);
     parser.HandleOutputLine(line, MessageSink(), BuildProgress());
 }
 

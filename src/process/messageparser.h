@@ -62,6 +62,8 @@ public:
     static QString RemoveRootFolder(const QString &line, const QString &root);
 
 private:
+    QString resolvedName(const QString &file) const;
+
     TMessageParserContext m_context;
     std::vector<std::unique_ptr<IMessageMatcher>> m_harbour;
     std::vector<std::unique_ptr<IMessageMatcher>> m_classic;
@@ -73,5 +75,7 @@ private:
 void SetMessageParserContext(const TMessageParserContext &context);
 TMessageParserContext MessageParserContext();
 void HandleOutputLine(const QString &line);
+// The same for a tool that ran in `workingFolder`.
+void HandleOutputLine(const QString &line, const QString &workingFolder);
 
 } // namespace vorn

@@ -45,7 +45,7 @@ int RunCaptured(const QString &commandLine, const TCaptureOptions &options)
         if (options.onLine)
             options.onLine(line);
         else
-            HandleOutputLine(line);
+            HandleOutputLine(line, options.folder);
     }
     const int exitCode = child->WaitFor();
     // A cancelled child ends with a signal; the cancel itself is already a row.

@@ -463,7 +463,7 @@ TEST_P(HarbourChain, CompilerMessagesBecomeRows)
     ASSERT_EQ(errors.size(), 1u) << "the first failing file stops the pass\n" << Describe(failed);
     EXPECT_EQ(Resolved(errors[0].file), main) << Describe(failed);
     EXPECT_EQ(errors[0].line, 4);
-    EXPECT_EQ(errors[0].text.trimmed(), QStringLiteral("E0030 Syntax error syntax error at '!'"));
+    EXPECT_EQ(errors[0].text.trimmed(), QStringLiteral("E0030 Syntax error \"syntax error at '!'\""));
     EXPECT_EQ(QDir(root + "/src").entryList({QStringLiteral("*.0*")}, QDir::Files), QStringList()) << "copies left";
     EXPECT_EQ(failed.Ran(QStringLiteral(" -o \"") + root + "/hello\""), 0) << Describe(failed);
 

@@ -194,9 +194,9 @@ TEST(MessageParser, CurrentToolLines)
         {"hbmk2: Error: Referenced, missing, but unknown function(s): FOO()", "A.hbmk2", 3, "", 0,
          " Referenced, missing, but unknown function(s): FOO()"},
         {"hbmk2: Processing environment options: -comp=gcc", nullptr, 0, "", 0, ""},
-        // Harbour's classic form still goes through the first table
+        // Harbour's classic form still goes through the first table, its quotes kept
         {"hello.prg(12) Error E0030  Syntax error \"syntax error at 'X'\"", "A.Harbour", 3, "hello.prg", 12,
-         " E0030 Syntax error syntax error at 'X'"},
+         " E0030 Syntax error \"syntax error at 'X'\""},
     };
     for (const RowCase &c : cases)
         expectRow(parser, c);

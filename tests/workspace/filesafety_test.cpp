@@ -3,6 +3,7 @@
 // overwritten, and new lines indented in the document's own style.
 #include "project/projectlist.h"
 #include "support/scriptedprompt.h"
+#include "support/waitfor.h"
 #include "workspace/preferences.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/noticebar.h"
@@ -72,17 +73,6 @@ QString leadingBlanks(const QString &line)
     return line.left(n);
 }
 
-// Waits for the event loop to deliver something (a file watcher's signal).
-template <typename Pred>
-bool waitFor(Pred done, int ms = 3000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return done();
-}
 
 // A file written by another program must look different to the size and
 // time check even within one tick of the clock.
@@ -168,12 +158,12 @@ TEST(FileSafety, AnUnchangedTabFollowsTheFileOnDisk)
     // The watcher notices without being asked.
     appendToFile(file, "? 'again'\n");
     touchLater(file);
-    EXPECT_TRUE(waitFor([&] { return tab->Editor()->Text().endsWith(QStringLiteral("? 'again'\n")); }));
+    EXPECT_TRUE(test::WaitFor([&] { return tab->Editor()->Text().endsWith(QStringLiteral("? 'again'\n")); }));
 
     // The program's own save is no change from outside.
     typeAtEnd(tab, QStringLiteral("* mine\n"));
     ASSERT_TRUE(tab->Save());
-    waitFor([] { return false; }, 400);
+    test::WaitFor([] { return false; }, 400);
     EXPECT_TRUE(tab->DiskNotice()->Text().isEmpty());
     EXPECT_TRUE(prompt.shown.empty());
     EXPECT_TRUE(readAll(file).endsWith("* mine\n"));

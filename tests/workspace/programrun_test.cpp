@@ -1,6 +1,7 @@
 // Running the user's program: in a terminal window with its parameters as
 // an argument list, or on the output page with its output and exit code.
 #include "support/scriptedprompt.h"
+#include "support/waitfor.h"
 #include "workspace/preferences.h"
 #include "workspace/terminalrun.h"
 #include "workspace/ui/mainwindow.h"
@@ -37,16 +38,6 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-template <typename Pred>
-bool waitFor(Pred done, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return done();
-}
 
 // PATH and TERMINAL for one test, put back afterwards.
 struct Environment
@@ -95,8 +86,8 @@ TEST(ProgramRun, ConsoleProgramsRunInATerminalWithTheirParametersAsGiven)
     Preferences().RunInTerminal = true;
     const QStringList parameters{QStringLiteral("a b"), QStringLiteral("$(touch hacked)"), QStringLiteral("'\";")};
     ASSERT_TRUE(desktop.RunUserProgram(program, parameters, runFolder));
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(ran); }));
-    waitFor([] { return false; }, 200);
+    ASSERT_TRUE(test::WaitFor([&] { return QFileInfo::exists(ran); }));
+    test::WaitFor([] { return false; }, 200);
     EXPECT_EQ(readAll(ran), runFolder.toUtf8() + "\n[a b]\n[$(touch hacked)]\n['\";]\n");
     EXPECT_FALSE(QFileInfo::exists(runFolder + QStringLiteral("/hacked")));
     const QList<QByteArray> args = readAll(record).split('\n');
@@ -149,7 +140,7 @@ TEST(ProgramRun, WithoutATerminalTheOutputPageShowsOutputAndExitCode)
     ASSERT_TRUE(desktop.RunUserProgram(QStringLiteral("/bin/sh"),
                                        {QStringLiteral("-c"), QStringLiteral("echo hello; echo trouble >&2; pwd; exit 3")},
                                        dir.path()));
-    ASSERT_TRUE(waitFor([&] { return !page->IsRunning(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return !page->IsRunning(); }));
     const QString text = page->Text();
     EXPECT_TRUE(text.contains(QStringLiteral("hello\ntrouble\n") + dir.path())) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("O programa terminou com o código 3."))) << text.toStdString();
@@ -168,5 +159,5 @@ TEST(ProgramRun, WithoutATerminalTheOutputPageShowsOutputAndExitCode)
     page->StopButton()->click();
     EXPECT_FALSE(page->IsRunning());
     EXPECT_TRUE(page->Text().endsWith(QStringLiteral("O programa foi interrompido.")) ||
-                waitFor([&] { return page->Text().endsWith(QStringLiteral("O programa foi interrompido.")); }));
+                test::WaitFor([&] { return page->Text().endsWith(QStringLiteral("O programa foi interrompido.")); }));
 }

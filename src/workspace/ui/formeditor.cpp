@@ -467,6 +467,16 @@ void TFormEditor::refreshStatus()
 QMenu *TFormEditor::CreateContextMenu(QWidget *parent)
 {
     auto *menu = new QMenu(parent);
+    // Inside the program the main window's commands make the menu.
+    if (const QList<QAction *> program = contextActions ? contextActions() : QList<QAction *>(); !program.isEmpty()) {
+        for (QAction *action : program) {
+            if (action)
+                menu->addAction(action);
+            else
+                menu->addSeparator();
+        }
+        return menu;
+    }
     QsciScintilla *sci = m_texto;
     const bool writable = !sci->isReadOnly();
     const bool selection = sci->hasSelectedText();
@@ -485,15 +495,6 @@ QMenu *TFormEditor::CreateContextMenu(QWidget *parent)
     add(tr("&Excluir"), QKeySequence(), writable && selection, [sci] { sci->removeSelectedText(); });
     menu->addSeparator();
     add(tr("Selecionar &tudo"), QKeySequence::SelectAll, sci->length() > 0, [sci] { sci->selectAll(); });
-    const QList<QAction *> program = contextActions ? contextActions() : QList<QAction *>();
-    if (!program.isEmpty())
-        menu->addSeparator();
-    for (QAction *action : program) {
-        if (action)
-            menu->addAction(action);
-        else
-            menu->addSeparator();
-    }
     return menu;
 }
 

@@ -106,9 +106,14 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
         return currentWorkingFolder();
     };
     m_editors->contextActions = [this] {
+        UpdateActions();
+        m_actions->Action(QStringLiteral("actEditReadOnly"))
+            ->setText(m_editors->GetTab(-1) && m_editors->GetTab(-1)->ReadOnly() ? tr("Liberar Edição")
+                                                                                 : tr("Somente Leitura"));
         QList<QAction *> actions;
-        for (const char *name : {"actFileSave", "actFileReload", "actFileClose", "", "actRunCompileOnly",
-                                 "actRunCompileAndRun", "actProjectRun"})
+        for (const char *name : {"actFileSave", "actFileSaveAs", "actFileSaveAndExit", "", "actFileReload",
+                                 "actEditReadOnly", "", "actEditUndo", "actEditRedo", "actEditCut", "actEditCopy",
+                                 "actEditPaste", "", "actFileClose", "actFileCloseAll", "actFileCloseAllOtherFiles"})
             actions << (*name ? m_actions->Action(QString::fromLatin1(name)) : nullptr);
         return actions;
     };
@@ -440,6 +445,48 @@ void TDesktop::createActions()
               m_projectView->setFocus();
           }, hasProject);
 
+    // Editing commands of the active editor.
+    auto sci = [tab]() -> QsciScintilla * {
+        TVornTabSheet *t = tab();
+        return t && t->Editor() ? t->Editor()->Texto() : nullptr;
+    };
+    auto writable = [sci] { return sci() && !sci()->isReadOnly(); };
+    auto selection = [sci] { return sci() && sci()->hasSelectedText(); };
+    a.Add(QStringLiteral("actEditUndo"), tr("&Desfazer"), QKeySequence(Qt::CTRL | Qt::Key_Z), [sci] { sci()->undo(); },
+          [=] { return writable() && sci()->isUndoAvailable(); }, QIcon::fromTheme(QStringLiteral("edit-undo")));
+    a.Add(QStringLiteral("actEditRedo"), tr("&Refazer"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+          [sci] { sci()->redo(); }, [=] { return writable() && sci()->isRedoAvailable(); },
+          QIcon::fromTheme(QStringLiteral("edit-redo")));
+    a.Add(QStringLiteral("actEditCut"), tr("Recortar"), QKeySequence(Qt::CTRL | Qt::Key_X), [sci] { sci()->cut(); },
+          [=] { return writable() && selection(); }, QIcon::fromTheme(QStringLiteral("edit-cut")));
+    a.Add(QStringLiteral("actEditCopy"), tr("&Copiar"), QKeySequence(Qt::CTRL | Qt::Key_C), [sci] { sci()->copy(); },
+          selection, QIcon::fromTheme(QStringLiteral("edit-copy")));
+    a.Add(QStringLiteral("actEditPaste"), tr("Colar"), QKeySequence(Qt::CTRL | Qt::Key_V), [sci] { sci()->paste(); },
+          writable, QIcon::fromTheme(QStringLiteral("edit-paste")));
+    a.Add(QStringLiteral("actEditDelete"), tr("&Deletar"), QKeySequence(), [sci] { sci()->removeSelectedText(); },
+          [=] { return writable() && selection(); }, QIcon::fromTheme(QStringLiteral("edit-delete")));
+    a.Add(QStringLiteral("actEditSelectAll"), tr("Selecionar tudo"), QKeySequence(Qt::CTRL | Qt::Key_A),
+          [sci] { sci()->selectAll(); }, [sci] { return sci() != nullptr; });
+    a.Add(QStringLiteral("actEditReadOnly"), tr("Somente Leitura"), QKeySequence(), [this, tab] {
+        TVornTabSheet *t = tab();
+        if (!t)
+            return;
+        if (t->Temporary()) {
+            UserPrompt().ShowError(tr("Esta listagem não pode ser editada."));
+            return;
+        }
+        t->SetReadOnly(!t->ReadOnly());
+        UpdateActions();
+    }, [tab] { return tab() && tab()->HasEdit(); });
+    // The editor handles these keys itself; the menus only show them, so a
+    // key never reaches an editor through a stale enabled state.
+    for (const char *name : {"actEditUndo", "actEditRedo", "actEditCut", "actEditCopy", "actEditPaste", "actEditSelectAll"})
+        a.Action(QString::fromLatin1(name))->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_editors, &TEditorPages::activeTabChanged, this, [this, tab] {
+        m_actions->Action(QStringLiteral("actEditReadOnly"))
+            ->setText(tab() && tab()->ReadOnly() ? tr("Liberar Edição") : tr("Somente Leitura"));
+    });
+
     // Build commands: handed to the build engine.
     struct Build { const char *name; const char *caption; QKeySequence key; bool all; bool run; bool needsIdle; };
     const Build builds[] = {
@@ -524,7 +571,12 @@ void TDesktop::createMenus()
                QString(), QStringLiteral("actFileReload"), QStringLiteral("actFileClose"),
                QStringLiteral("actFileCloseAll"), QStringLiteral("actFileCloseAllOtherFiles"), QString(),
                QStringLiteral("actFileSaveAndExit"), QStringLiteral("actFileExit")});
-    menuBar()->addMenu(tr("&Editar"));
+    QMenu *edit = menuBar()->addMenu(tr("&Editar"));
+    add(edit, {QStringLiteral("actEditUndo"), QStringLiteral("actEditRedo"), QString(), QStringLiteral("actEditCut"),
+               QStringLiteral("actEditCopy"), QStringLiteral("actEditPaste"), QStringLiteral("actEditDelete"), QString(),
+               QStringLiteral("actEditSelectAll"), QString(), QStringLiteral("actEditReadOnly")});
+    // Undo, cut, paste and the others depend on the editor's state of the moment.
+    connect(edit, &QMenu::aboutToShow, this, &TDesktop::UpdateActions);
     QMenu *project = menuBar()->addMenu(tr("&Projeto"));
     add(project, {QStringLiteral("actProjectOpen"), QStringLiteral("actFileSaveProjectAs"),
                   QStringLiteral("actFileCloseProject"), QString(), QStringLiteral("actProjectSetAsMain"),
