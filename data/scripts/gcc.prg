@@ -35,7 +35,7 @@ FUNCTION CompileWith( cDriver, cLanguage )
    Status( "Compilando", ExtractFileName( m_sFileName ) )
    cCmd := cDriver + " -c -x " + cLanguage + " " + Options() + ListFlags( m_PreSetInclude, "-I" ) + ;
            ListFlags( m_PreSetDefines, "-D" ) + " " + filecflags + ;
-           ' "' + m_sFileName + '" -o "' + m_sOutPut + '"'
+           " " + QuoteArg( m_sFileName ) + " -o " + QuoteArg( m_sOutPut )
    RETURN execute( cCmd )
 
 FUNCTION LinkProgram()
@@ -46,9 +46,9 @@ FUNCTION LinkProgram()
    ENDIF
    Status( "Linkando", ExtractFileName( m_sOutPut ) )
    aObjects := Project( "*.o" )
-   cCmd := cDriver + ' -o "' + m_sOutPut + '"'
+   cCmd := cDriver + " -o " + QuoteArg( m_sOutPut )
    FOR i := 1 TO Len( aObjects )
-      cCmd += ' "' + aObjects[ i ] + '"'
+      cCmd += " " + QuoteArg( aObjects[ i ] )
    NEXT
    cCmd += " " + debug + ListFlags( m_PreSetLib, "-L" ) + " " + ldflags + " " + libs
    RETURN execute( cCmd )
@@ -67,7 +67,7 @@ FUNCTION ListFlags( cList, cFlag )
       ENDIF
       cItem := AllTrim( Left( cList, nPos - 1 ) )
       IF !Empty( cItem )
-         cOut += " " + cFlag + '"' + cItem + '"'
+         cOut += " " + QuoteArg( cFlag + cItem )
       ENDIF
       cList := SubStr( cList, nPos + 1 )
    ENDDO

@@ -31,11 +31,11 @@ FUNCTION UnPrepare()
 FUNCTION CompilePrg()
    PRIVATE cCmd
    Status( "Compilando", ExtractFileName( m_sFileName ) )
-   cCmd := iif( Empty( Compiler ), "harbour", Compiler ) + ' "' + m_sFileName + '" -n -q0 ' + ;
+   cCmd := iif( Empty( Compiler ), "harbour", Compiler ) + " " + QuoteArg( m_sFileName ) + " -n -q0 " + ;
            Opt( hbwarnings ) + " " + Opt( hbexit ) + " " + Opt( hbcode ) + " " + Opt( hbflags ) + ;
            ListFlags( m_PreSetInclude, "-I" ) + ListFlags( m_PreSetDefines, "-D" ) + ;
            Opt( m_PresetConstants ) + " " + Opt( fileprgflags ) + ;
-           ' -o"' + ExtractFilePath( m_sOutPut ) + '"'
+           " " + QuoteArg( "-o" + ExtractFilePath( m_sOutPut ) )
    RETURN execute( cCmd )
 
 /* A C file of the project, or the C file the Harbour compiler wrote (which
@@ -47,16 +47,16 @@ FUNCTION CompileC()
    Status( "Compilando", ExtractFileName( m_sFileName ) )
    cCmd := CDriver() + " -c -x c " + Opt( warnings ) + " " + Opt( optimize ) + " " + Opt( debug ) + " " + ;
            Opt( cflags ) + ListFlags( m_PreSetInclude, "-I" ) + ListFlags( m_PreSetDefines, "-D" ) + ;
-           " " + Opt( filecflags ) + ' "' + m_sFileName + '" -o "' + m_sOutPut + '"'
+           " " + Opt( filecflags ) + " " + QuoteArg( m_sFileName ) + " -o " + QuoteArg( m_sOutPut )
    RETURN execute( cCmd )
 
 FUNCTION LinkProgram()
    PRIVATE aObjects, cCmd, i
    Status( "Linkando", ExtractFileName( m_sOutPut ) )
    aObjects := Project( "*.o" )
-   cCmd := CDriver() + ' -o "' + m_sOutPut + '"'
+   cCmd := CDriver() + " -o " + QuoteArg( m_sOutPut )
    FOR i := 1 TO Len( aObjects )
-      cCmd += ' "' + aObjects[ i ] + '"'
+      cCmd += " " + QuoteArg( aObjects[ i ] )
    NEXT
    cCmd += " " + Opt( debug ) + ListFlags( m_PreSetLib, "-L" ) + " " + Opt( ldflags ) + " " + Opt( libs )
    RETURN execute( cCmd )
@@ -79,7 +79,7 @@ FUNCTION ListFlags( cList, cFlag )
       ENDIF
       cItem := AllTrim( Left( cList, nPos - 1 ) )
       IF !Empty( cItem )
-         cOut += " " + cFlag + '"' + cItem + '"'
+         cOut += " " + QuoteArg( cFlag + cItem )
       ENDIF
       cList := SubStr( cList, nPos + 1 )
    ENDDO

@@ -2,9 +2,11 @@
 
 #include "core/paths.h"
 #include "core/text.h"
+#include "process/commandexecution.h"
 #include "process/compilestatus.h"
 
 #include <QDateTime>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace vorn {
@@ -20,20 +22,58 @@ const QString kEnvironmentBanner = QStringLiteral(
     "REM **************************************************************************\r\n");
 } // namespace
 
+namespace {
+
+// The sh form of a header or environment line of the batch (empty for
+// "@ECHO OFF", which sh has no need of).
+QString shellOfBatchLine(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (t.compare(QLatin1String("@ECHO OFF"), Qt::CaseInsensitive) == 0)
+        return QString();
+    if (t.startsWith(QLatin1String("REM"), Qt::CaseInsensitive))
+        return u'#' + t.mid(3);
+    if (t.startsWith(QLatin1String("SET "), Qt::CaseInsensitive)) {
+        const QString assignment = t.mid(4);
+        const QString name = assignment.section(u'=', 0, 0).trimmed().toUpper();
+        QString value = assignment.section(u'=', 1);
+        value.replace(u';', u':');
+        return QStringLiteral("export ") + name + u'=' + QuoteShellArg(value);
+    }
+    return t.isEmpty() ? QString() : u'#' + t;
+}
+
+// Programs whose failure the batch checks right after them.
+bool isCheckedProgram(const QString &program)
+{
+    QString name = ExtractFileName(program).toUpper();
+    name.remove(QStringLiteral(".EXE")).remove(QStringLiteral(".COM"));
+    return QStringLiteral(";HARBOUR;CLIPPER;RTLINK;BLINKER;TLIB;BCC32;ILINK32;BRC32;UPX;").contains(u';' + name + u';');
+}
+
+} // namespace
+
 void TBatchRecorder::StartRecording()
 {
     m_lines.clear();
     m_pendingEcho.clear();
     m_recording = true;
-    m_lines << QStringLiteral("@ECHO OFF");
-    m_lines << QStringLiteral("REM Gerado pela Vorn Studio v0.70 as ") +
-                   QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy @ hh:mm:ss"));
-    m_lines << QStringLiteral("REM Compilador .: ") + (m_status ? m_status->CompilerName() : QString());
-    m_lines << QStringLiteral("REM Destino ....: ") + (m_status ? m_status->OutputFile() : QString());
-    m_lines << QStringLiteral("REM Perfil .....: Batch file (Relative Paths)");
-    m_lines << QString();
-    if (!m_environment.isEmpty())
-        m_lines << m_environment;
+    QStringList header;
+    header << QStringLiteral("@ECHO OFF");
+    header << QStringLiteral("REM Gerado pela Vorn Studio v0.70 as ") +
+                  QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy @ hh:mm:ss"));
+    header << QStringLiteral("REM Compilador .: ") + (m_status ? m_status->CompilerName() : QString());
+    header << QStringLiteral("REM Destino ....: ") + (m_status ? m_status->OutputFile() : QString());
+    header << QStringLiteral("REM Perfil .....: Batch file (Relative Paths)");
+    header << QString();
+    for (const QString &line : header)
+        m_lines.push_back({line, shellOfBatchLine(line), true, line != header.first()});
+    if (!m_environment.isEmpty()) {
+        QStringList shell;
+        for (const QString &line : QString(m_environment).remove(u'\r').split(u'\n'))
+            shell << shellOfBatchLine(line);
+        m_lines.push_back({m_environment, shell.join(u'\n')});
+    }
     m_environment.clear();
 }
 
@@ -45,18 +85,53 @@ void TBatchRecorder::AddEnvironmentLine(const QString &line)
         m_environment += u'\n' + line;
 }
 
+void TBatchRecorder::SetNameReplacement(const QString &from, const QString &to)
+{
+    m_replaceFrom = from;
+    m_replaceTo = to;
+}
+
 QString TBatchRecorder::replaceRoot(const QString &text, const QString &by) const
 {
+    QString out = text;
+    if (!m_replaceFrom.isEmpty()) {
+        out.replace(m_replaceFrom, m_replaceTo);
+        out.replace(ExtractFileName(m_replaceFrom), ExtractFileName(m_replaceTo)); // status texts show the name
+    }
     const QString root = ExcludeTrailingSeparator(FromStoredName(m_root));
     if (root.isEmpty() || root == QLatin1String("/"))
-        return text;
+        return out;
     // Only a whole folder: "/app" never turns "/apps/lib" into "./s/lib".
     QRegularExpression re(QRegularExpression::escape(root) + QStringLiteral("(?=[/\\\\\\s\"';]|$)"),
                           kPathCase == Qt::CaseInsensitive ? QRegularExpression::CaseInsensitiveOption
                                                             : QRegularExpression::NoPatternOption);
-    QString out = text;
     out.replace(re, by);
     return out;
+}
+
+void TBatchRecorder::addOrigin(const std::optional<TRecordOrigin> &origin)
+{
+    m_lines.push_back({QString(), QString()});
+    if (origin) {
+        const QString line = QStringLiteral("REM - ") + ExtractFileName(origin->Source) + u'(' +
+                             QString::number(origin->Line) + QStringLiteral(") @ ") +
+                             QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz"));
+        m_lines.push_back({line, shellOfBatchLine(line)});
+    }
+}
+
+void TBatchRecorder::addStep()
+{
+    const QString action = m_status ? m_status->ActionText() : QString();
+    auto step = [this](const QString &text) {
+        m_lines.push_back({kStepMark + EscapeBatchEcho(text), QStringLiteral("echo ") + QuoteShellArg(QStringLiteral("* ") + text)});
+    };
+    if (!m_pendingEcho.contains(action))
+        step(replaceRoot(action + u' ' + (m_status ? m_status->StatusText() : QString()), QStringLiteral(".")));
+    if (!m_pendingEcho.isEmpty()) {
+        step(replaceRoot(m_pendingEcho, QStringLiteral(".")));
+        m_pendingEcho.clear();
+    }
 }
 
 void TBatchRecorder::RecordCommand(const QString &commandLine, const std::optional<TRecordOrigin> &origin,
@@ -67,40 +142,58 @@ void TBatchRecorder::RecordCommand(const QString &commandLine, const std::option
     if (commandLine.left(10).trimmed().compare(QLatin1String("ECHO Vorn"), Qt::CaseInsensitive) == 0) {
         const QString rest = commandLine.mid(10).trimmed();
         if (rest.startsWith(QLatin1String("TITLE"), Qt::CaseInsensitive))
-            m_pendingEcho = kStepMark + rest.mid(5).trimmed();
+            m_pendingEcho = rest.mid(5).trimmed();
         else if (rest.startsWith(QLatin1String("FILE"), Qt::CaseInsensitive))
             m_pendingEcho += u' ' + rest.mid(4).trimmed();
         return;
     }
-    m_lines << QString();
-    if (origin)
-        m_lines << QStringLiteral("REM - ") + ExtractFileName(origin->Source) + u'(' + QString::number(origin->Line) +
-                       QStringLiteral(") @ ") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz"));
-    if (showStep) {
-        const QString action = m_status ? m_status->ActionText() : QString();
-        if (!m_pendingEcho.contains(action))
-            m_lines << kStepMark + action + u' ' + (m_status ? m_status->StatusText() : QString());
-        if (!m_pendingEcho.isEmpty()) {
-            m_lines << replaceRoot(m_pendingEcho, QStringLiteral("."));
-            m_pendingEcho.clear();
-        }
+    addOrigin(origin);
+    if (showStep)
+        addStep();
+    // The arguments the command ran with, each quoted for the file's shell:
+    // no name can run a command or split one.
+    const QStringList arguments = QProcess::splitCommand(commandLine);
+    QString batch, shell;
+    for (const QString &argument : arguments) {
+        const QString a = replaceRoot(argument, QStringLiteral("."));
+        batch += u' ' + BatchArgument(a);
+        shell += u' ' + QuoteShellArg(a);
     }
-    m_lines << replaceRoot(commandLine, QStringLiteral("."));
-    // The program: the first word; named by a full path too.
-    const QString trimmed = commandLine.trimmed();
-    const qsizetype blank = trimmed.indexOf(u' ');
-    if (blank > 0) {
-        QString program = ExtractFileName(trimmed.left(blank).trimmed()).toUpper();
-        program.remove(QStringLiteral(".EXE")).remove(QStringLiteral(".COM"));
-        if (QStringLiteral(";HARBOUR;CLIPPER;RTLINK;BLINKER;TLIB;BCC32;ILINK32;BRC32;UPX;")
-                .contains(u';' + program + u';'))
-            m_lines << QStringLiteral(" IF ERRORLEVEL 1 GOTO FIM");
-    }
+    m_lines.push_back({batch, shell});
+    if (!arguments.isEmpty() && isCheckedProgram(arguments.first()))
+        m_lines.push_back({QStringLiteral(" IF ERRORLEVEL 1 GOTO FIM"), QString(), true, false});
+}
+
+void TBatchRecorder::RecordShellLine(const QString &line, const std::optional<TRecordOrigin> &origin)
+{
+    if (!m_recording)
+        return;
+    addOrigin(origin);
+    const QString text = replaceRoot(line, QStringLiteral("."));
+    m_lines.push_back({text, text});
+}
+
+void TBatchRecorder::RecordFileCommand(const QString &batchLine, const QString &shellLine,
+                                       const std::optional<TRecordOrigin> &origin)
+{
+    if (!m_recording)
+        return;
+    addOrigin(origin);
+    m_lines.push_back({replaceRoot(batchLine, QStringLiteral(".")), replaceRoot(shellLine, QStringLiteral("."))});
+}
+
+QStringList TBatchRecorder::Lines() const
+{
+    QStringList out;
+    for (const Line &l : m_lines)
+        if (l.inBatch)
+            out << l.batch;
+    return out;
 }
 
 QString TBatchRecorder::BatchText() const
 {
-    QStringList lines = m_lines;
+    QStringList lines = Lines();
     // Packing steps read "Compactando" and lose the line before them.
     for (int i = 0; i < lines.size(); ++i) {
         const QString t = lines.at(i).trimmed();
@@ -134,27 +227,9 @@ QString TBatchRecorder::ShellText() const
 {
     QStringList out{QStringLiteral("#!/bin/sh"), QStringLiteral("# The same commands as the .bat beside it, for sh."),
                     QStringLiteral("set -e")};
-    for (const QString &entry : m_lines) {
-        for (const QString &line : QString(entry).remove(u'\r').split(u'\n')) {
-            const QString t = line.trimmed();
-            if (t.compare(QLatin1String("@ECHO OFF"), Qt::CaseInsensitive) == 0 ||
-                t.startsWith(QLatin1String("IF ERRORLEVEL"), Qt::CaseInsensitive))
-                continue;
-            if (t.startsWith(QLatin1String("REM"), Qt::CaseInsensitive))
-                out << u'#' + t.mid(3);
-            else if (t.startsWith(QLatin1String("SET "), Qt::CaseInsensitive)) {
-                const QString assignment = t.mid(4);
-                const QString name = assignment.section(u'=', 0, 0).trimmed().toUpper();
-                QString value = assignment.section(u'=', 1);
-                value.replace(u';', u':');
-                out << QStringLiteral("export ") + name + QStringLiteral("='") +
-                           QString(value).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
-            } else if (t.startsWith(kStepMark))
-                out << QStringLiteral("echo '") + t.mid(5).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
-            else
-                out << line;
-        }
-    }
+    for (const Line &l : m_lines)
+        if (l.inShell)
+            out << QString(l.shell).remove(u'\r');
     out << QStringLiteral("echo 'Fim do script de compilacao!'");
     return out.join(u'\n') + u'\n';
 }

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace vorn {
 
@@ -19,6 +20,9 @@ public:
     bool IsRecording() const override { return m_recording; }
     void StartRecording() override;
     void RecordCommand(const QString &commandLine, const std::optional<TRecordOrigin> &origin, bool showStep) override;
+    void RecordShellLine(const QString &line, const std::optional<TRecordOrigin> &origin) override;
+    void RecordFileCommand(const QString &batchLine, const QString &shellLine,
+                           const std::optional<TRecordOrigin> &origin) override;
     void AddEnvironmentLine(const QString &line) override;
     void SaveRecording(const QString &fileName) override;
     // A failed build ends the recording without writing it, so a good batch
@@ -31,17 +35,33 @@ public:
     // the project's root (replaced by "." in recorded lines).
     void SetStatus(const TCompileStatus *status) { m_status = status; }
     void SetRootFolder(const QString &root) { m_root = root; }
+    // A name the build gives its tools in place of another (the program is
+    // linked under a temporary name): recorded lines show `to` instead.
+    void SetNameReplacement(const QString &from, const QString &to);
 
-    const QStringList &Lines() const { return m_lines; }
+    // The .bat lines recorded so far.
+    QStringList Lines() const;
     // The recording as the .bat and the .sh hold it.
     QString BatchText() const;
     QString ShellText() const;
 
 private:
+    // One recorded line as the .bat and as the .sh hold it.
+    struct Line
+    {
+        QString batch;
+        QString shell;
+        bool inBatch = true;
+        bool inShell = true;
+    };
     QString replaceRoot(const QString &text, const QString &by) const;
+    void addOrigin(const std::optional<TRecordOrigin> &origin);
+    void addStep();
 
     bool m_recording = false;
-    QStringList m_lines;
+    std::vector<Line> m_lines;
+    QString m_replaceFrom;
+    QString m_replaceTo;
     QString m_pendingEcho;
     QString m_environment;
     QString m_root;

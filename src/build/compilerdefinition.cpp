@@ -7,6 +7,7 @@
 #include "core/userprompt.h"
 #include "project/unit.h"
 
+#include <QRegularExpression>
 #include <QFileInfo>
 
 namespace vorn {
@@ -211,9 +212,13 @@ QString TCompiler::OutputNameOf(const QString &fileName) const
     if (!output.startsWith(u'.'))
         output.prepend(u'.'); // an extension written without its point
     const QString name = ChangeFileExt(fileName, output);
-    if (m_intermediate.isEmpty())
-        return name;
-    return IncludeTrailingSeparator(m_intermediate) + ExtractFileName(name);
+    if (m_intermediate.isEmpty() || IsBelowFolder(name, m_intermediate))
+        return name; // the output of an earlier step stays where it is
+    // A source outside the root keeps its whole path below a folder of its own.
+    const QString place = !m_sourceRoot.isEmpty() && IsBelowFolder(name, m_sourceRoot)
+                              ? RelativeToRoot(name, m_sourceRoot)
+                              : QStringLiteral("_outside/") + NormalizePath(name).remove(QRegularExpression(QStringLiteral("^/+")));
+    return IncludeTrailingSeparator(m_intermediate) + place;
 }
 
 void TCompiler::AddUnitProperties(TUnit &unit) const

@@ -75,8 +75,14 @@ public:
     void PassParameters(const TCompilerParam *set, THarbourVM &machine) const;
 
     // Folder for intermediate outputs during a build (empty outside builds).
+    // Outputs keep their source's folder below `sourceRoot` inside it, so
+    // sources of the same name in different folders never share an output.
     const QString &IntermediateFolder() const { return m_intermediate; }
-    void SetIntermediateFolder(const QString &folder) { m_intermediate = folder; }
+    void SetIntermediateFolder(const QString &folder, const QString &sourceRoot = QString())
+    {
+        m_intermediate = folder;
+        m_sourceRoot = sourceRoot;
+    }
 
     // The build script: compiled when it changed, loaded into Machine().
     THarbourVM &Machine() { return *m_machine; }
@@ -104,6 +110,7 @@ private:
     TCompilerPreset m_currentPreset;
     int m_currentPresetIndex = -1;
     QString m_intermediate;
+    QString m_sourceRoot;
 };
 
 } // namespace vorn

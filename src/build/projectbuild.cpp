@@ -20,8 +20,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace vorn {
 
@@ -68,6 +72,40 @@ bool fileInUse(const QString &file)
 }
 
 QString withoutSemicolons(const QString &text) { return QString(text).remove(u';').trimmed(); }
+
+// The name the program is linked under before it replaces the old one:
+// beside it, so the rename stays on one file system.
+QString temporaryLinkName(const QString &output)
+{
+    const QString ext = ExtractFileExt(output);
+    return ExtractFileDir(output) + u'/' + FileNameWithoutExt(output) + QStringLiteral(".vorn-link") + ext;
+}
+
+bool hasLineBreak(const QString &name) { return name.contains(u'\n') || name.contains(u'\r'); }
+
+// Why the project's names cannot be built as they stand; empty when they can.
+QString nameProblem(const TProject &project, const QString &output)
+{
+    if (hasLineBreak(output))
+        return QStringLiteral("O nome de saída \"%1\" contém uma quebra de linha e não pode ser usado em um comando.")
+            .arg(output.simplified());
+    if (SamePath(output, project.FileName()))
+        return QStringLiteral("O arquivo de saída \"%1\" é o próprio arquivo do projeto: o programa o substituiria. "
+                              "Mude o nome de saída do projeto.")
+            .arg(output);
+    for (int i = 0; i < project.UnitCount(); ++i) {
+        const QString unit = project.UnitAt(i)->Filename();
+        if (hasLineBreak(unit))
+            return QStringLiteral("O arquivo \"%1\" contém uma quebra de linha no nome e não pode ser usado em um "
+                                  "comando.")
+                .arg(unit.simplified());
+        if (SamePath(output, unit))
+            return QStringLiteral("O arquivo de saída \"%1\" é um dos arquivos do projeto: o programa o substituiria. "
+                                  "Mude o nome de saída do projeto.")
+                .arg(output);
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -382,6 +420,8 @@ bool TProjectBuild::compile(TCompiler &definition, TProject &project, const QStr
             return false;
         }
     }
+    // Outputs keep their source's folder inside the intermediate folder.
+    QDir().mkpath(ExtractFileDir(output));
     machine.SetMemvarText(QStringLiteral("m_sOutPut"), bytes(output));
     machine.SetMemvarText(QStringLiteral("m_sFileName"), bytes(source));
     const QString compiler = definition.GetKey(QStringLiteral("compiler"));
@@ -461,7 +501,7 @@ bool TProjectBuild::fileStep(TCompiler &definition, TProject &project, const QSt
     return m_linkNeeded;
 }
 
-bool TProjectBuild::link(TCompiler &definition, TProject &project)
+bool TProjectBuild::link(TCompiler &definition, TProject &project, const QString &target)
 {
     const QString function = definition.GetKey(QStringLiteral("onbuild"));
     if (function.isEmpty()) {
@@ -477,7 +517,7 @@ bool TProjectBuild::link(TCompiler &definition, TProject &project)
         return false;
     }
     SetScriptWorkingFolder(ExcludeTrailingSeparator(project.Root()));
-    machine.SetMemvarText(QStringLiteral("m_sOutPut"), bytes(m_finalOutput));
+    machine.SetMemvarText(QStringLiteral("m_sOutPut"), bytes(target));
     machine.SetMemvarText(QStringLiteral("m_sFileName"), QByteArray());
     return runFunction(definition, function);
 }
@@ -527,6 +567,24 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
     m_compileAll = compileAllRequest != 0;
     m_linkNeeded = false;
     m_recorder.SetRootFolder(project->Root());
+    m_recorder.SetNameReplacement(QString(), QString());
+
+    // One build of a project at a time, whoever starts it: a lock in its
+    // intermediate folder (a lock whose process is gone is taken over).
+    const QString intermediate = resolveFolder(project->PathToOutput(), *project);
+    QDir().mkpath(intermediate);
+    QLockFile lock(IncludeTrailingSeparator(intermediate) + FileNameWithoutExt(project->FileName()) +
+                   QStringLiteral(".vorn-lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        errorMessage(lock.error() == QLockFile::LockFailedError
+                         ? QStringLiteral("O projeto \"%1\" já está sendo compilado por outro processo.")
+                               .arg(project->FileName())
+                         : QStringLiteral("Não foi possível criar o arquivo de bloqueio da compilação em \"%1\".")
+                               .arg(intermediate));
+        return false;
+    }
+
     bool prepared = false;
     bool success = true;
     bool runNow = false;
@@ -536,8 +594,14 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
         if (success) {
             if (definition.Machine().GetMemvarLogical(QStringLiteral("m_bCompileAll")))
                 m_compileAll = true;
-            definition.SetIntermediateFolder(resolveFolder(project->PathToOutput(), *project));
+            definition.SetIntermediateFolder(intermediate, project->Root());
             m_finalOutput = project->OutputFolder() + BuildMacros().ExpandMacros(project->OutputFileName(), project);
+            if (const QString problem = nameProblem(*project, m_finalOutput); !problem.isEmpty()) {
+                errorMessage(problem);
+                success = false;
+            }
+        }
+        if (success) {
             m_inUseFile = m_finalOutput;
             SetMessageParserContext({project->Root(), m_finalOutput});
             m_status->Prepare(FileNameWithoutExt(project->FileName()), definition.CurrentPreset().Version,
@@ -589,14 +653,32 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
             }
 
             if (success && m_linkNeeded) {
-                if (!definition.GetKey(QStringLiteral("compiler")).isEmpty() && QFileInfo::exists(m_finalOutput))
-                    QFile::remove(m_finalOutput);
+                // The program is linked under a temporary name and replaces
+                // the old one only once the link succeeded: a failed link
+                // keeps the old program.
+                const bool linker = !definition.GetKey(QStringLiteral("compiler")).isEmpty();
+                const QString target = linker ? temporaryLinkName(m_finalOutput) : m_finalOutput;
+                if (linker)
+                    QFile::remove(target); // left by a build that was killed
+                m_recorder.SetNameReplacement(target, m_finalOutput);
                 m_status->SetStatusText(ExtractFileName(m_finalOutput));
                 m_status->SetActionText(QStringLiteral("Linkando"));
                 m_status->SetProgressPosition(m_status->ProgressMax());
                 processEvents();
-                success = link(definition, *project);
-                if (!QFileInfo::exists(m_finalOutput)) {
+                success = link(definition, *project, target);
+                const bool built = QFileInfo::exists(target);
+                if (linker && success && built &&
+                    std::rename(QFile::encodeName(target).constData(), QFile::encodeName(m_finalOutput).constData()) != 0) {
+                    errorMessage(QStringLiteral("Erro ao substituir \"%1\": %2")
+                                     .arg(m_finalOutput, QString::fromLocal8Bit(std::strerror(errno))));
+                    success = false;
+                }
+                if (linker)
+                    QFile::remove(target); // nothing left when it was renamed
+                // A link that reported success without writing the program
+                // failed (what is there is the old one).
+                const bool found = QFileInfo::exists(m_finalOutput) && (built || !success);
+                if (!found) {
                     success = false;
                     errorMessage(QStringLiteral("Arquivo não encontrado: ") + m_finalOutput);
                     SoundBeep(Beep::Error);
@@ -626,6 +708,7 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
         }
     }
     definition.SetIntermediateFolder(QString());
+    m_recorder.SetNameReplacement(QString(), QString());
     SetScriptWorkingFolder(QString());
     if (!success)
         m_recorder.DiscardRecording(); // a good batch from an earlier build stays

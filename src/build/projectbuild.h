@@ -75,7 +75,7 @@ private:
     bool fileStep(TCompiler &definition, TProject &project, const QString &file, const TUnit *unit, int position,
                   QString &output);
     bool compile(TCompiler &definition, TProject &project, const QString &file, const TUnit *unit);
-    bool link(TCompiler &definition, TProject &project);
+    bool link(TCompiler &definition, TProject &project, const QString &target);
     void unprepare(TCompiler &definition);
     void reportLastError(THarbourVM &machine, bool result);
     bool runFunction(TCompiler &definition, const QString &name);

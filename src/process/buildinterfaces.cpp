@@ -20,6 +20,18 @@ void RecordBatchCommand(const QString &commandLine, const std::optional<TRecordO
         g_recorder->RecordCommand(commandLine, origin, showStep);
 }
 
+void RecordShellLine(const QString &line, const std::optional<TRecordOrigin> &origin)
+{
+    if (g_recorder && g_recorder->IsRecording())
+        g_recorder->RecordShellLine(line, origin);
+}
+
+void RecordFileCommand(const QString &batchLine, const QString &shellLine, const std::optional<TRecordOrigin> &origin)
+{
+    if (g_recorder && g_recorder->IsRecording())
+        g_recorder->RecordFileCommand(batchLine, shellLine, origin);
+}
+
 IBuildRunner *BuildRunner() { return g_runner; }
 void SetBuildRunner(IBuildRunner *runner) { g_runner = runner; }
 

@@ -57,10 +57,17 @@ public:
     virtual bool IsRecording() const = 0;
     virtual void StartRecording() = 0;
     // The command line as the host function gives it (with its leading
-    // blank). Names inserted into it are already quoted and escaped.
+    // blank), read as the command splitter reads it when it runs: the
+    // recording writes each of its arguments quoted for cmd and for sh.
     // `origin` names the script line that ran it, when a script did.
     virtual void RecordCommand(const QString &commandLine, const std::optional<TRecordOrigin> &origin,
                                bool showStep) = 0;
+    // A line of shell text a script ran as it stands (RunBat): recorded as written.
+    virtual void RecordShellLine(const QString &line, const std::optional<TRecordOrigin> &origin) = 0;
+    // What a host function did itself (copy, erase, ...), as a batch line and
+    // as an sh line; names inserted into both are already quoted.
+    virtual void RecordFileCommand(const QString &batchLine, const QString &shellLine,
+                                   const std::optional<TRecordOrigin> &origin) = 0;
     virtual void AddEnvironmentLine(const QString &line) = 0;
     // Writes the recording (when one is active) to `fileName` and ends it.
     virtual void SaveRecording(const QString &fileName) = 0;
@@ -71,9 +78,12 @@ public:
 
 IBatchRecorder *BatchRecorder(); // none until the build engine registers one
 void SetBatchRecorder(IBatchRecorder *recorder);
-// Hands the line to the recorder when a recording is active; nothing otherwise.
+// Hand the line to the recorder when a recording is active; nothing otherwise.
 void RecordBatchCommand(const QString &commandLine, const std::optional<TRecordOrigin> &origin = std::nullopt,
                         bool showStep = false);
+void RecordShellLine(const QString &line, const std::optional<TRecordOrigin> &origin = std::nullopt);
+void RecordFileCommand(const QString &batchLine, const QString &shellLine,
+                       const std::optional<TRecordOrigin> &origin = std::nullopt);
 
 // The build itself and what the frame around it shows. StartBuild calls it.
 class IBuildRunner

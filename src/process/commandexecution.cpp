@@ -114,6 +114,38 @@ QString EscapeBatchEcho(const QString &text)
     return out;
 }
 
+QString BatchArgument(const QString &argument)
+{
+    if (argument.isEmpty())
+        return QStringLiteral("\"\"");
+    for (const QChar c : argument)
+        if (c.isSpace() || QStringView(u"\"&|<>^%(),;=!").contains(c) || c.unicode() < 32)
+            return QuoteBatchName(argument);
+    return argument;
+}
+
+QString QuoteShellArg(const QString &argument)
+{
+    bool plain = !argument.isEmpty();
+    for (const QChar c : argument) {
+        const bool safe = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                          QStringView(u"_@%+=:,./-").contains(c);
+        if (!safe) {
+            plain = false;
+            break;
+        }
+    }
+    // A first word with "=" would be read as an assignment.
+    if (plain && !argument.contains(u'='))
+        return argument;
+    return u'\'' + QString(argument).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+}
+
+QString QuoteCommandArg(const QString &argument)
+{
+    return u'"' + QString(argument).replace(u'"', QStringLiteral("\"\"\"")) + u'"';
+}
+
 QString PendingBatchText() { return g_pendingBatchText; }
 
 bool IsProgramCommand(const QString &commandLine)
@@ -204,7 +236,7 @@ bool RunBatch(const QString &lines, std::optional<int> showMode, std::optional<Q
                                        .replace(u'\r', u'\n')
                                        .split(u'\n');
     for (const QString &line : batchLines)
-        RecordBatchCommand(u' ' + line, origin, false);
+        RecordShellLine(u' ' + line, origin);
 
     // set -e: the first failing line fails the whole batch.
     QByteArray text = "set -e\n";

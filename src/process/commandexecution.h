@@ -33,6 +33,15 @@ void ChangeScriptFolder(const QString &folder);
 QString QuoteBatchName(const QString &name);
 // Text after "echo": the characters cmd would act on (& | < > ^ %) escaped.
 QString EscapeBatchEcho(const QString &text);
+// One argument of a recorded batch line: as it stands when cmd would read it
+// as one plain word, otherwise quoted as QuoteBatchName quotes.
+QString BatchArgument(const QString &argument);
+// One argument for sh: as it stands when it holds only characters sh takes
+// literally, otherwise in single quotes (a quote inside written '\'').
+QString QuoteShellArg(const QString &argument);
+// One argument for the command splitter the build's commands go through:
+// in double quotes, a quote inside written as three quotes.
+QString QuoteCommandArg(const QString &argument);
 
 // --- Commands ------------------------------------------------------------------------
 // The text of the batch RunBatch is running; empty otherwise.

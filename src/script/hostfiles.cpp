@@ -176,7 +176,8 @@ void fileFunctions(THostFunctionRegistry &r)
         if (!IsText(a, 0))
             return;
         const QString name = Text(a, 0);
-        RecordBatchCommand(QStringLiteral(" erase ") + QuoteBatchName(name), OriginOf(vm));
+        RecordFileCommand(QStringLiteral(" erase ") + QuoteBatchName(name),
+                          QStringLiteral(" rm -f -- ") + QuoteShellArg(name), OriginOf(vm));
         const QString path = ResolveScriptPath(name);
         if (QFileInfo(path).isFile() && QFile::remove(path))
             res.SetInteger(0);
@@ -186,7 +187,8 @@ void fileFunctions(THostFunctionRegistry &r)
         if (!IsText(a, 0) || !IsText(a, 1))
             return;
         const QString from = Text(a, 0), to = Text(a, 1);
-        RecordBatchCommand(QStringLiteral(" ren ") + QuoteBatchName(from) + u' ' + QuoteBatchName(to), OriginOf(vm));
+        RecordFileCommand(QStringLiteral(" ren ") + QuoteBatchName(from) + u' ' + QuoteBatchName(to),
+                          QStringLiteral(" mv -f -- ") + QuoteShellArg(from) + u' ' + QuoteShellArg(to), OriginOf(vm));
         const QString source = ResolveScriptPath(from);
         if (QFileInfo::exists(source) && QFile::rename(source, ResolveScriptPath(to)))
             res.SetInteger(0);
@@ -200,8 +202,8 @@ void fileFunctions(THostFunctionRegistry &r)
             const QString source = ResolveScriptPath(from);
             if (!QFileInfo(source).isFile())
                 return;
-            RecordBatchCommand(QStringLiteral(" copy /y ") + QuoteBatchName(from) + u' ' + QuoteBatchName(to),
-                               OriginOf(vm));
+            RecordFileCommand(QStringLiteral(" copy /y ") + QuoteBatchName(from) + u' ' + QuoteBatchName(to),
+                              QStringLiteral(" cp -f -- ") + QuoteShellArg(from) + u' ' + QuoteShellArg(to), OriginOf(vm));
             vm.AddMessage(mkScriptInfo, QCoreApplication::translate("vorn", "Copiando arquivo \"%1\" para \"%2\"...")
                                             .arg(from, to));
             QString error;
@@ -247,7 +249,7 @@ void fileFunctions(THostFunctionRegistry &r)
             if (a.IsArray(1)) {
                 const THB_ITEM *arr = a.Items(1);
                 for (int32_t i = 1; i <= arr->ItemLen(); ++i) {
-                    lines << arr->Element(i)->AsText();
+                    lines << TextOf(arr->Element(i));
                     content += lines.last() + "\r\n";
                 }
             } else {
@@ -260,10 +262,15 @@ void fileFunctions(THostFunctionRegistry &r)
             }
             if (BatchRecorder() && BatchRecorder()->IsRecording() && !lines.isEmpty()) {
                 QStringList echo;
-                for (qsizetype i = 0; i < lines.size(); ++i)
-                    echo << QStringLiteral(" echo ") + EscapeBatchEcho(DecodeOutsideText(lines.at(i))) +
+                QString shell = QStringLiteral(" printf '%s\\n'");
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    const QString line = DecodeOutsideText(lines.at(i));
+                    echo << QStringLiteral(" echo ") + EscapeBatchEcho(line) +
                                 (i == 0 ? QStringLiteral(" > ") : QStringLiteral(" >> ")) + QuoteBatchName(name);
-                RecordBatchCommand(echo.join(QStringLiteral("\r\n")), OriginOf(vm));
+                    shell += u' ' + QuoteShellArg(line);
+                }
+                RecordFileCommand(echo.join(QStringLiteral("\r\n")), shell + QStringLiteral(" > ") + QuoteShellArg(name),
+                                  OriginOf(vm));
             }
             res.SetLogical(WriteFileAtomically(ResolveScriptPath(name), content));
         });

@@ -6,6 +6,7 @@
 #include "script/hostargs.h"
 #include "script/hostlibrary.h"
 
+#include <QByteArrayMatcher>
 #include <QDate>
 #include <QDateTime>
 #include <QNetworkInterface>
@@ -141,11 +142,38 @@ void stringFunctions(THostFunctionRegistry &r)
         res.SetText(QByteArray());
         if (a.Count() < 3)
             return;
-        QByteArray s = Bytes(a, 0);
+        const QByteArray s = Bytes(a, 0);
         const QByteArray find = Bytes(a, 1);
-        if (!find.isEmpty())
-            s.replace(find, Bytes(a, 2));
-        res.SetText(s);
+        if (find.isEmpty()) {
+            res.SetText(s);
+            return;
+        }
+        // One pass, so the time stays linear in the text whatever the
+        // lengths; a result past the machine's limit is an error.
+        const QByteArray with = Bytes(a, 2);
+        const QByteArrayMatcher matcher(find);
+        QByteArray out;
+        out.reserve(with.size() <= find.size() ? s.size() : std::min(s.size(), THarbourVM::kMaxTextBytes));
+        qsizetype from = 0;
+        for (qsizetype at = matcher.indexIn(s, from); at >= 0; at = matcher.indexIn(s, from)) {
+            if (out.size() + (at - from) + with.size() > THarbourVM::kMaxTextBytes)
+                throw VornError(QStringLiteral("Texto maior que o limite de %1 MB").arg(THarbourVM::kMaxTextBytes >> 20));
+            out.append(s.constData() + from, at - from);
+            out.append(with);
+            from = at + find.size();
+        }
+        if (from == 0) {
+            res.SetText(s);
+            return;
+        }
+        out.append(s.constData() + from, s.size() - from);
+        res.SetText(out);
+    });
+    // An argument for the command splitter of execute(): in double quotes,
+    // a quote inside written as three, so a name with blanks or quotes
+    // stays one argument.
+    r.Register(QStringLiteral("QuoteArg"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+        res.SetText('"' + QByteArray(Bytes(a, 0)).replace('"', QByteArrayLiteral("\"\"\"")) + '"');
     });
     r.Register(QStringLiteral("sametext"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
         res.SetLogical(IsText(a, 0) && IsText(a, 1) && sameTextAscii(a.Items(0)->StrValue(), a.Items(1)->StrValue()));
@@ -158,7 +186,7 @@ void stringFunctions(THostFunctionRegistry &r)
         const THB_ITEM *arr = a.Items(0);
         QByteArray out;
         for (int32_t i = 1; i <= arr->ItemLen(); ++i)
-            out += arr->Element(i)->AsText() + sep;
+            out += TextOf(arr->Element(i)) + sep;
         res.SetText(out);
     });
     r.Register(QStringLiteral("ListAsArray"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
@@ -459,7 +487,7 @@ void dialogFunctions(THostFunctionRegistry &r)
             for (int i = 0; i < a.Count(); ++i) {
                 if (i > 0)
                     line += ' ';
-                line += a.Items(i)->AsText();
+                line += TextOf(a.Items(i));
             }
             vm.AddMessage(mkScriptInfo, DecodeOutsideText(line));
         });

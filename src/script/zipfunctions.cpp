@@ -297,7 +297,7 @@ void RegisterZipFunctions(THostFunctionRegistry &r)
             };
             if (v->IsArray()) {
                 for (int32_t i = 1; i <= v->ItemLen(); ++i)
-                    addSpec(v->Element(i)->AsText());
+                    addSpec(TextOf(v->Element(i)));
             } else if (v->IsText()) {
                 addSpec(v->StrValue());
             }

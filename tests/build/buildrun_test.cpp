@@ -18,9 +18,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -254,8 +258,8 @@ TEST_F(BuildRun, CBuildRunsThenRebuildsOnlyWhatChanged)
     EXPECT_EQ(first.commands.size(), 3) << Describe(first);
     EXPECT_TRUE(first.ran);
     EXPECT_EQ(first.programOutput, QStringLiteral("Hello from Vorn Studio"));
-    EXPECT_TRUE(QFileInfo::exists(root + "/obj/hello.o"));
-    EXPECT_TRUE(QFileInfo::exists(root + "/obj/greeting.o"));
+    EXPECT_TRUE(QFileInfo::exists(root + "/obj/src/hello.o"));
+    EXPECT_TRUE(QFileInfo::exists(root + "/obj/src/greeting.o"));
 
     SettleTimes(root);
     const BuildResult again = Build(project, 0, true);
@@ -269,7 +273,9 @@ TEST_F(BuildRun, CBuildRunsThenRebuildsOnlyWhatChanged)
     ASSERT_TRUE(touched.ok) << Describe(touched);
     ASSERT_EQ(touched.commands.size(), 2) << Describe(touched);
     EXPECT_TRUE(touched.commands[0].contains(QStringLiteral("/src/greeting.c\""))) << Describe(touched);
-    EXPECT_TRUE(touched.commands[1].contains(QStringLiteral(" -o \"") + root + "/hello\"")) << Describe(touched);
+    // Linked under a temporary name that replaces the program afterwards.
+    EXPECT_TRUE(touched.commands[1].contains(QStringLiteral(" -o \"") + root + "/hello.vorn-link\"")) << Describe(touched);
+    EXPECT_FALSE(QFileInfo::exists(root + "/hello.vorn-link"));
     EXPECT_FALSE(touched.ran);
 
     // Saving the project file makes every file compile again.
@@ -357,11 +363,11 @@ TEST_F(BuildRun, FullBuildRecordsTheBatchAndAFailedOneKeepsIt)
         EXPECT_FALSE(lines[at + 1].contains(root)) << lines[at + 1].toStdString();
     };
     commandAfterStep(QStringLiteral("ECHO * (1/3) Compilando hello.c"), QStringLiteral("gcc -c "),
-                     QStringLiteral("\"./src/hello.c\" -o \"./obj/hello.o\""));
+                     QStringLiteral(" ./src/hello.c -o ./obj/src/hello.o"));
     commandAfterStep(QStringLiteral("ECHO * (2/3) Compilando greeting.c"), QStringLiteral("gcc -c "),
-                     QStringLiteral("\"./src/greeting.c\" -o \"./obj/greeting.o\""));
-    commandAfterStep(QStringLiteral("ECHO * (3/3) Linkando hello"), QStringLiteral("gcc -o \"./hello\" "),
-                     QStringLiteral("\"./obj/hello.o\" \"./obj/greeting.o\" -g  "));
+                     QStringLiteral(" ./src/greeting.c -o ./obj/src/greeting.o"));
+    commandAfterStep(QStringLiteral("ECHO * (3/3) Linkando hello"), QStringLiteral("gcc -o ./hello "),
+                     QStringLiteral(" ./obj/src/hello.o ./obj/src/greeting.o -g"));
     EXPECT_EQ(lines.mid(lines.size() - 3),
               (QStringList{QStringLiteral(":FIM"), QStringLiteral(" ECHO Fim do script de compilacao!"), QString()}));
     EXPECT_TRUE(QFileInfo::exists(root + "/Build_hello.sh"));
@@ -403,25 +409,25 @@ TEST_P(HarbourChain, PrgToCToObjectToProgram)
     EXPECT_EQ(r.programOutput, QStringLiteral("Hello from the stand-in"));
     // Every .prg became a .c in the intermediate folder and that .c an object.
     for (const char *name : {"hello", "greeting"}) {
-        EXPECT_TRUE(QFileInfo::exists(root + "/obj/" + name + ".c")) << name;
-        EXPECT_TRUE(QFileInfo::exists(root + "/obj/" + name + ".o")) << name;
+        EXPECT_TRUE(QFileInfo::exists(root + "/obj/src/" + name + ".c")) << name;
+        EXPECT_TRUE(QFileInfo::exists(root + "/obj/src/" + name + ".o")) << name;
     }
     // The Harbour command as the stand-in saw it: options, include folders,
     // the version defines of the preset's compiler and the output folder.
-    const QString generated = QString::fromUtf8(ReadFile(root + "/obj/hello.c"));
+    const QString generated = QString::fromUtf8(ReadFile(root + "/obj/src/hello.c"));
     for (const QString &option : QStringList{QStringLiteral(" -n -q0 -w2 -es2 -gc0 "), QStringLiteral(" -I") + c.include + u' ',
           QStringLiteral(" -I") + root + "/src ", QStringLiteral(" -D") + c.versionDefine + u' ',
-          QStringLiteral(" -o") + root + "/obj/ "})
+          QStringLiteral(" -o") + root + "/obj/src/ "})
         EXPECT_TRUE(generated.contains(option)) << option.toStdString() << " not in: " << generated.toStdString();
     // Harbour libraries of the project's parameter, not the default list.
-    ASSERT_EQ(r.Ran(QStringLiteral(" -o \"") + root + "/hello\""), 1) << Describe(r);
+    ASSERT_EQ(r.Ran(QStringLiteral(" -o \"") + root + "/hello.vorn-link\""), 1) << Describe(r);
     EXPECT_TRUE(r.commands.last().endsWith(QStringLiteral(" -lm"))) << r.commands.last().toStdString();
 
     // The recorded batch stops when the Harbour compiler, named by its full path, fails.
     const QStringList lines = QString::fromUtf8(ReadFile(root + "/Build_hello.bat")).split(QStringLiteral("\r\n"));
     int checked = 0;
     for (int i = 0; i + 1 < lines.size(); ++i) {
-        if (lines[i].startsWith(u' ' + s_home->path() + "/bin/harbour \"./src/")) {
+        if (lines[i].startsWith(u' ' + s_home->path() + "/bin/harbour ./src/")) {
             EXPECT_EQ(lines[i + 1], QStringLiteral(" IF ERRORLEVEL 1 GOTO FIM"));
             ++checked;
         }
@@ -465,7 +471,7 @@ TEST_P(HarbourChain, CompilerMessagesBecomeRows)
     EXPECT_EQ(errors[0].line, 4);
     EXPECT_EQ(errors[0].text.trimmed(), QStringLiteral("E0030 Syntax error \"syntax error at '!'\""));
     EXPECT_EQ(QDir(root + "/src").entryList({QStringLiteral("*.0*")}, QDir::Files), QStringList()) << "copies left";
-    EXPECT_EQ(failed.Ran(QStringLiteral(" -o \"") + root + "/hello\""), 0) << Describe(failed);
+    EXPECT_EQ(failed.Ran(QStringLiteral(" -o \"") + root + "/hello.vorn-link\""), 0) << Describe(failed);
 
     // Without the editor's text the saved file with its own error is next.
     const BuildResult saved = Build(project, 0, false);
@@ -479,3 +485,130 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HarbourChain,
                          ::testing::Values(HarbourCase{"Harbour.xCompiler", "2", "/usr/include/harbour", "HB_300"},
                                            HarbourCase{"xHarbour.xCompiler", "3", "/usr/include/xharbour", "xHB_123"}),
                          [](const auto &info) { return std::string(info.index == 0 ? "Harbour" : "xHarbour"); });
+
+namespace {
+
+// What a project with odd values must do: build, or fail with a message and
+// leave every file as it was.
+struct OddProjectCase
+{
+    const char *what;
+    // Replacements in the example's project file ("from", "to").
+    std::vector<std::pair<const char *, const char *>> edits;
+    // Files written beside the example's (relative name, content).
+    std::vector<std::pair<const char *, const char *>> files;
+    bool builds;
+    const char *message; // part of the error row when it does not build
+};
+
+class OddProjects : public BuildRun, public ::testing::WithParamInterface<OddProjectCase>
+{
+};
+
+const char kUtilA[] = "int util_a(void) { return 1; }\n";
+const char kUtilB[] = "int util_b(void) { return 2; }\n";
+
+} // namespace
+
+TEST_P(OddProjects, BuildOrRefuseWithoutTouchingFiles)
+{
+    const OddProjectCase c = GetParam();
+    const QString project = CopyExample(QStringLiteral("hello-c"));
+    QByteArray text = ReadFile(project);
+    for (const auto &[from, to] : c.edits) {
+        ASSERT_TRUE(text.contains(from)) << from;
+        text.replace(from, to);
+    }
+    WriteFile(project, text);
+    for (const auto &[name, content] : c.files) {
+        QDir().mkpath(QFileInfo(root + u'/' + QString::fromUtf8(name)).absolutePath());
+        WriteFile(root + u'/' + QString::fromUtf8(name), content);
+    }
+    // Everything there before the build, with its bytes.
+    std::map<QString, QByteArray> before;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        before[path] = ReadFile(path);
+    }
+
+    const BuildResult r = Build(project, 1, false);
+    EXPECT_EQ(r.ok, c.builds) << c.what << "\n" << Describe(r);
+    for (const auto &[path, bytes] : before)
+        EXPECT_EQ(ReadFile(path), bytes) << c.what << ": " << path.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root + "/injected")) << c.what << "\n" << Describe(r);
+    EXPECT_FALSE(QFileInfo::exists(root + "/hello.vorn-link")) << c.what;
+    if (c.builds) {
+        EXPECT_TRUE(QFileInfo::exists(root + "/hello")) << c.what;
+        // The recorded script builds the same program, names and all.
+        QFile::remove(root + "/hello");
+        QProcess sh;
+        sh.setWorkingDirectory(root);
+        sh.start(QStringLiteral("/bin/sh"), {root + "/Build_hello.sh"});
+        ASSERT_TRUE(sh.waitForFinished(60000));
+        EXPECT_EQ(sh.exitCode(), 0) << c.what << "\n" << sh.readAll().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(root + "/hello")) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(root + "/injected")) << c.what;
+    } else {
+        const auto errors = r.RowsOf(mkError);
+        ASSERT_FALSE(errors.empty()) << c.what;
+        EXPECT_TRUE(errors.front().text.contains(QString::fromUtf8(c.message))) << c.what << "\n" << Describe(r);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OddProjects,
+    ::testing::Values(
+        OddProjectCase{"output named as the project file",
+                       {{"<option outputname=\"hello\">", "<option outputname=\"hello.Vorn\">"}}, {}, false,
+                       "é o próprio arquivo do projeto"},
+        OddProjectCase{"output named as a source",
+                       {{"<option outputname=\"hello\">", "<option outputname=\"src/hello.c\">"}}, {}, false,
+                       "é um dos arquivos do projeto"},
+        OddProjectCase{"a name with a line break",
+                       {{"<unit filename=\"src/greeting.h\"", "<unit filename=\"src/a\nb.c\""}},
+                       {{"src/a\nb.c", kUtilA}}, false, "quebra de linha"},
+        OddProjectCase{"sources of one name in two folders",
+                       {{"<unit filename=\"src/greeting.h\"", "<unit filename=\"src/a/util.c\">\n<unit filename=\"src/b/util.c\""}},
+                       {{"src/a/util.c", kUtilA}, {"src/b/util.c", kUtilB}}, true, ""},
+        OddProjectCase{"names and defines with quotes, blanks and shell words",
+                       {{"<unit filename=\"src/greeting.h\"",
+                         "<unit filename=\"src/it's \"\"a\"\" $(touch injected) `touch injected`;x.c\""},
+                        {"<option defines=\"\">", "<option defines=\"NOTE=\"\"a b\"\";X=$(touch injected)\">"}},
+                       {{"src/it's \"a\" $(touch injected) `touch injected`;x.c", kUtilA}}, true, ""}));
+
+TEST_F(BuildRun, AFailedLinkKeepsTheOldProgram)
+{
+    const QString project = CopyExample(QStringLiteral("hello-c"));
+    ASSERT_TRUE(Build(project, 0, false).ok);
+    const QByteArray program = ReadFile(root + "/hello");
+    ASSERT_FALSE(program.isEmpty());
+
+    QByteArray text = ReadFile(project);
+    text.replace("<option presetsname=\"1\">", "<option presetsname=\"1\">\r\n      <option libs=\"-lno-such-library\">");
+    WriteFile(project, text);
+    const BuildResult r = Build(project, 1, false);
+    EXPECT_FALSE(r.ok) << Describe(r);
+    EXPECT_EQ(ReadFile(root + "/hello"), program);
+    EXPECT_FALSE(QFileInfo::exists(root + "/hello.vorn-link"));
+}
+
+TEST_F(BuildRun, ASecondBuildOfTheProjectIsRefused)
+{
+    const QString project = CopyExample(QStringLiteral("hello-c"));
+    QDir().mkpath(root + "/obj");
+    // Another build holds the project (a lock of a process that still runs).
+    QLockFile other(root + "/obj/hello.vorn-lock");
+    ASSERT_TRUE(other.tryLock(0));
+    const BuildResult refused = Build(project, 0, false);
+    EXPECT_FALSE(refused.ok);
+    ASSERT_FALSE(refused.RowsOf(mkError).empty()) << Describe(refused);
+    EXPECT_TRUE(refused.RowsOf(mkError).front().text.contains(QStringLiteral("já está sendo compilado")));
+    EXPECT_TRUE(refused.commands.isEmpty()) << Describe(refused);
+    other.unlock();
+
+    // A lock left by a process that is gone is taken over.
+    WriteFile(root + "/obj/hello.vorn-lock",
+              "999999999\n" + QCoreApplication::applicationName().toUtf8() + "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    EXPECT_TRUE(Build(project, 0, false).ok);
+}

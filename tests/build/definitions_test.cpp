@@ -45,8 +45,14 @@ TEST(CompilerDefinition, KeysFromTheFile)
         EXPECT_EQ(d.GetKey(QString::fromUtf8(c.key)), QString::fromUtf8(c.value)) << c.key;
     EXPECT_EQ(d.GetExtensionKey(QStringLiteral(".PRG"), QStringLiteral("OUTPUT")), QStringLiteral(".c"));
     EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/main.prg")), QStringLiteral("/p/main.c"));
-    d.SetIntermediateFolder(QStringLiteral("/p/obj"));
-    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/src/util.c")), QStringLiteral("/p/obj/util.o"));
+    // Outputs keep the source's folder below the root: same names never collide.
+    d.SetIntermediateFolder(QStringLiteral("/p/obj"), QStringLiteral("/p"));
+    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/src/a/util.c")), QStringLiteral("/p/obj/src/a/util.o"));
+    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/src/b/util.c")), QStringLiteral("/p/obj/src/b/util.o"));
+    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/util.prg")), QStringLiteral("/p/obj/util.c"));
+    // An output of an earlier step stays in its place; sources elsewhere get a folder of their own.
+    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/obj/src/a/util.c")), QStringLiteral("/p/obj/src/a/util.o"));
+    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/opt/lib/util.c")), QStringLiteral("/p/obj/_outside/opt/lib/util.o"));
     EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/readme.txt")), QString());
 }
 

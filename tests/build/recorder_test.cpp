@@ -1,5 +1,9 @@
 #include "build/batchrecorder.h"
+#include "process/commandexecution.h"
 #include "process/compilestatus.h"
+
+#include <QFileInfo>
+#include <QProcess>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -85,4 +89,50 @@ TEST(BatchRecorder, StepsAreNumberedAndTheFilesWritten)
     QFile kept(bat);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_FALSE(kept.readAll().contains(" false"));
+}
+
+// Hostile names reach the recorded sh script as plain arguments: running the
+// script prints each name back unchanged and runs nothing else.
+TEST(BatchRecorder, NamesInTheShellScriptAreQuoted)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList names = {
+        QStringLiteral("src/$(touch injected).c"), QStringLiteral("`touch injected`.c"), QStringLiteral("a;touch injected"),
+        QStringLiteral("it's a name.c"),           QStringLiteral("x | touch injected"), QStringLiteral("%PATH% & del"),
+        QStringLiteral("\"quoted\" name"),         QStringLiteral("-Dx=\"1\""),          QStringLiteral("$HOME"),
+        QStringLiteral("tab\there"),
+    };
+    TCompileStatus status;
+    TBatchRecorder recorder;
+    recorder.SetStatus(&status);
+    recorder.StartRecording();
+    for (const QString &name : names) {
+        status.SetActionText(QStringLiteral("Compilando"));
+        status.SetStatusText(name);
+        recorder.RecordCommand(QStringLiteral(" printf %s\\n ") + QuoteCommandArg(name), std::nullopt, true);
+    }
+    const QString bat = dir.filePath(QStringLiteral("Build_x.bat"));
+    recorder.SaveRecording(bat);
+
+    QProcess sh;
+    sh.setWorkingDirectory(dir.path());
+    sh.start(QStringLiteral("/bin/sh"), {dir.filePath(QStringLiteral("Build_x.sh"))});
+    ASSERT_TRUE(sh.waitForFinished(10000));
+    EXPECT_EQ(sh.exitCode(), 0) << sh.readAllStandardError().toStdString();
+    QStringList printed;
+    for (const QString &line : QString::fromUtf8(sh.readAllStandardOutput()).split(u'\n'))
+        if (!line.startsWith(QLatin1String("* ")) && !line.isEmpty() && !line.startsWith(QLatin1String("Fim ")))
+            printed << line;
+    EXPECT_EQ(printed, names);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("injected"))));
+
+    // The .bat: every such name is one quoted word, "%" doubled.
+    QFile file(bat);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString batch = QString::fromLatin1(file.readAll());
+    EXPECT_TRUE(batch.contains(QStringLiteral(" printf \"%%s\\n\" \"%%PATH%% & del\"\r\n"))) << batch.toStdString();
+    EXPECT_TRUE(batch.contains(QStringLiteral(" \"a;touch injected\"\r\n"))) << batch.toStdString();
+    EXPECT_TRUE(batch.contains(QStringLiteral("ECHO * (01/10) Compilando src/$(touch injected).c\r\n")));
+    EXPECT_TRUE(batch.contains(QStringLiteral("ECHO * (05/10) Compilando x ^| touch injected\r\n")));
 }

@@ -32,6 +32,19 @@ public:
         if (recording)
             lines << line;
     }
+    void RecordShellLine(const QString &line, const std::optional<TRecordOrigin> &) override
+    {
+        if (recording)
+            lines << line;
+    }
+    void RecordFileCommand(const QString &batchLine, const QString &shellLine,
+                           const std::optional<TRecordOrigin> &) override
+    {
+        if (recording) {
+            lines << batchLine;
+            shellLines << shellLine;
+        }
+    }
     void AddEnvironmentLine(const QString &) override {}
     void SaveRecording(const QString &fileName) override
     {
@@ -47,6 +60,7 @@ public:
 
     bool recording = true;
     QStringList lines;
+    QStringList shellLines;
     QStringList saved;
 };
 
@@ -200,6 +214,12 @@ TEST_F(HostCommands, RecordedLinesQuoteWhatTheyInsert)
     EXPECT_EQ(recorder.lines[2], " ren \"" + root + "/copy.txt\" \"" + root + "/b.txt\"");
     EXPECT_EQ(recorder.lines[3], " echo a ^& b > \"" + root + "/m.txt\"\r\n echo c ^> d >> \"" + root + "/m.txt\"");
     EXPECT_EQ(recorder.lines[4], " sh -c true");
+    // The same steps for sh: single quotes, nothing expanded.
+    EXPECT_EQ(recorder.shellLines,
+              (QStringList{" cp -f -- '" + root + "/a\" & del %PATH%.txt' " + root + "/copy.txt",
+                           " rm -f -- " + root + "/missing.txt",
+                           " mv -f -- " + root + "/copy.txt " + root + "/b.txt",
+                           " printf '%s\\n' 'a & b' 'c > d' > " + root + "/m.txt"}));
 }
 
 namespace {
