@@ -58,8 +58,56 @@ FUNCTION LinkProgram()
    FOR i := 1 TO Len( aObjects )
       cCmd += " " + QuoteArg( aObjects[ i ] )
    NEXT
-   cCmd += " " + Opt( debug ) + ListFlags( m_PreSetLib, "-L" ) + " " + Opt( ldflags ) + " " + Opt( libs )
+   cCmd += " " + Opt( debug ) + ListFlags( m_PreSetLib, "-L" ) + " " + Opt( ldflags ) + " " + ;
+           iif( Empty( Opt( libs ) ), HarbourLibs(), Opt( libs ) )
    RETURN execute( cCmd )
+
+/* The libraries of the Harbour installation the preset's LIB folders hold,
+   in one linker group (their order then does not matter), and what they
+   need of the system: a Harbour built without its own zlib or PCRE uses the
+   system's. An installation with only the shared library links that. */
+FUNCTION HarbourLibs()
+   PRIVATE aNames, cOut, i
+   aNames := { "hbextern", "hbdebug", "hbvm", "hbrtl", "hblang", "hbcpage", "gtcgi", "gtpca", "gtstd", ;
+               "gttrm", "hbrdd", "hbuddall", "hbusrrdd", "rddntx", "rddcdx", "rddnsx", "rddfpt", "hbhsx", ;
+               "hbsix", "hbmacro", "hbcplr", "hbpp", "hbcommon", "hbpcre", "hbzlib" }
+   cOut := ""
+   FOR i := 1 TO Len( aNames )
+      IF HasLib( aNames[ i ] )
+         cOut += " -l" + aNames[ i ]
+      ENDIF
+   NEXT
+   IF Empty( cOut )
+      IF HasLib( "harbour" )
+         RETURN "-lharbour -lm -ldl -lpthread"
+      ENDIF
+      RETURN ""
+   ENDIF
+   cOut := "-Wl,--start-group" + cOut + " -Wl,--end-group"
+   IF !HasLib( "hbzlib" )
+      cOut += " -lz"
+   ENDIF
+   IF !HasLib( "hbpcre" )
+      cOut += " -lpcre"
+   ENDIF
+   RETURN cOut + " -lm -ldl -lrt -lpthread"
+
+/* Whether one of the LIB folders holds lib<name>.a or lib<name>.so. */
+FUNCTION HasLib( cName )
+   PRIVATE cList, nPos, cDir
+   cList := m_PreSetLib
+   DO WHILE !Empty( cList )
+      nPos := At( ";", cList )
+      IF nPos == 0
+         nPos := Len( cList ) + 1
+      ENDIF
+      cDir := AllTrim( Left( cList, nPos - 1 ) )
+      IF !Empty( cDir ) .AND. ( File( cDir + "/lib" + cName + ".a" ) .OR. File( cDir + "/lib" + cName + ".so" ) )
+         RETURN .T.
+      ENDIF
+      cList := SubStr( cList, nPos + 1 )
+   ENDDO
+   RETURN .F.
 
 FUNCTION CDriver()
    RETURN iif( Empty( Opt( ccompiler ) ), "gcc", AllTrim( ccompiler ) )

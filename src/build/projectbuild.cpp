@@ -1,6 +1,7 @@
 #include "build/projectbuild.h"
 
 #include "build/buildmacros.h"
+#include "build/installfolders.h"
 #include "core/datafolders.h"
 #include "core/messagesink.h"
 #include "core/paths.h"
@@ -336,8 +337,21 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
         return items.join(u';');
     };
     const QString path = join({preset.PATH, environmentPath});
-    const QString include = join({preset.INCLUDE, resolveList(project.PathCH(), project), qEnvironmentVariable("INCLUDE")});
-    const QString lib = join({preset.LIB, resolveList(project.PathLib(), project), qEnvironmentVariable("LIB")});
+    // A preset without folders means the installation of the compiler it
+    // finds: its headers and libraries beside it.
+    QString presetInclude = preset.INCLUDE, presetLib = preset.LIB;
+    if (!compiler.isEmpty() && (presetInclude.trimmed().isEmpty() || presetLib.trimmed().isEmpty())) {
+        const QString executable = FindOnPath(compiler, path);
+        if (presetInclude.trimmed().isEmpty())
+            presetInclude = IncludeBesideCompiler(executable);
+        if (presetLib.trimmed().isEmpty())
+            presetLib = LibBesideCompiler(executable);
+    }
+    // The generated xCOMPILES.CH lies in the project's root: sources in
+    // other folders find it there.
+    const QString include = join({presetInclude, resolveList(project.PathCH(), project), qEnvironmentVariable("INCLUDE"),
+                                  project.MakesIncFile() ? ExcludeTrailingSeparator(project.Root()) : QString()});
+    const QString lib = join({presetLib, resolveList(project.PathLib(), project), qEnvironmentVariable("LIB")});
     const QString obj = join({preset.OBJ, resolveList(project.PathObj(), project), qEnvironmentVariable("OBJ")});
     machine.SetMemvarText(QStringLiteral("m_PreSetVersion"), bytes(preset.Version));
     machine.SetMemvarText(QStringLiteral("m_PreSetPath"), bytes(path));

@@ -93,9 +93,12 @@ QString HarbourVersion(const QString &executable)
     QString lex = HeaderDefine(text.text, QStringLiteral("HB_VER_LEX"));
     if (lex.isEmpty())
         lex = QStringLiteral("Simplex");
+    // Harbour 3.2 names the third number HB_VER_RELEASE.
+    QString revision = HeaderDefine(text.text, QStringLiteral("HB_VER_REVISION"));
+    if (revision.isEmpty())
+        revision = HeaderDefine(text.text, QStringLiteral("HB_VER_RELEASE"));
     const QString version = HeaderDefine(text.text, QStringLiteral("HB_VER_MAJOR")) + u'.' +
-                            HeaderDefine(text.text, QStringLiteral("HB_VER_MINOR")) + u'.' +
-                            HeaderDefine(text.text, QStringLiteral("HB_VER_REVISION")) +
+                            HeaderDefine(text.text, QStringLiteral("HB_VER_MINOR")) + u'.' + revision +
                             HeaderDefine(text.text, QStringLiteral("HB_VER_VORN")) + QStringLiteral(" (") + lex +
                             u')';
     const bool xharbour = fileContains(executable, "_XHARBOUR_", &ok);

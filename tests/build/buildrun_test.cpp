@@ -22,6 +22,7 @@
 #include <QSysInfo>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -145,15 +146,17 @@ protected:
         const QString bin = s_home->path() + "/bin";
         QDir().mkpath(bin);
         ASSERT_TRUE(QFile::copy(QStringLiteral(VORN_FIXTURES_DIR "/build/harbour-standin.sh"), bin + "/harbour"));
+        // Laid out as an installation: a preset without INCLUDE finds the
+        // headers beside the compiler.
+        QDir().mkpath(s_home->path() + "/include");
+        WriteFile(s_home->path() + "/include/hbapi.h", "/* stand-in */\n");
         QFile::setPermissions(bin + "/harbour", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                     QFile::ReadGroup | QFile::ExeGroup);
         // The shipped presets, with the stand-in's folder as PATH of both Harbour kinds.
         QByteArray presets = ReadFile(qEnvironmentVariable("VORN_DATA_DIR") + "/scripts/Presets.xIni");
         const QByteArray before = presets;
-        for (const char *kind : {"harbour", "xharbour"}) {
-            const QByteArray include = QByteArray("|INCLUDE=/usr/include/") + kind;
-            presets.replace(QByteArray(QByteArray("|PATH=") + include), QByteArray(QByteArray("|PATH=") + bin.toUtf8() + include));
-        }
+        for (const char *kind : {"=Harbour 3 (sistema)|PATH=", "=xHarbour 1.2 (sistema)|PATH="})
+            presets.replace(QByteArray(kind), QByteArray(QByteArray(kind) + bin.toUtf8()));
         ASSERT_EQ(presets.count(bin.toUtf8()), 2) << "the shipped Harbour presets changed: " << before.toStdString();
         QDir().mkpath(s_home->path() + "/config/vornstudio");
         WriteFile(s_home->path() + "/config/vornstudio/Presets.xIni", presets);
@@ -388,7 +391,7 @@ struct HarbourCase
 {
     const char *definition;
     const char *preset;
-    const char *include;
+    const char *include; // none: the preset is blank, the folder beside the compiler
     const char *versionDefine;
 };
 
@@ -415,7 +418,8 @@ TEST_P(HarbourChain, PrgToCToObjectToProgram)
     // The Harbour command as the stand-in saw it: options, include folders,
     // the version defines of the preset's compiler and the output folder.
     const QString generated = QString::fromUtf8(ReadFile(root + "/obj/src/hello.c"));
-    for (const QString &option : QStringList{QStringLiteral(" -n -q0 -w2 -es2 -gc0 "), QStringLiteral(" -I") + c.include + u' ',
+    const QString include = c.include ? QString::fromLatin1(c.include) : s_home->path() + "/include";
+    for (const QString &option : QStringList{QStringLiteral(" -n -q0 -w2 -es2 -gc0 "), QStringLiteral(" -I") + include + u' ',
           QStringLiteral(" -I") + root + "/src ", QStringLiteral(" -D") + c.versionDefine + u' ',
           QStringLiteral(" -o") + root + "/obj/src/ "})
         EXPECT_TRUE(generated.contains(option)) << option.toStdString() << " not in: " << generated.toStdString();
@@ -482,7 +486,7 @@ TEST_P(HarbourChain, CompilerMessagesBecomeRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HarbourChain,
-                         ::testing::Values(HarbourCase{"Harbour.xCompiler", "2", "/usr/include/harbour", "HB_300"},
+                         ::testing::Values(HarbourCase{"Harbour.xCompiler", "2", nullptr, "HB_300"},
                                            HarbourCase{"xHarbour.xCompiler", "3", "/usr/include/xharbour", "xHB_123"}),
                          [](const auto &info) { return std::string(info.index == 0 ? "Harbour" : "xHarbour"); });
 
@@ -611,4 +615,109 @@ TEST_F(BuildRun, ASecondBuildOfTheProjectIsRefused)
     WriteFile(root + "/obj/hello.vorn-lock",
               "999999999\n" + QCoreApplication::applicationName().toUtf8() + "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     EXPECT_TRUE(Build(project, 0, false).ok);
+}
+
+// ---------------------------------------------------------------------------
+// With a real Harbour: the one VORN_HARBOUR_PREFIX names (tools/setup-harbour
+// builds one), else the one on PATH.
+
+namespace {
+
+QString realHarbourBin()
+{
+    const QString prefix = qEnvironmentVariable("VORN_HARBOUR_PREFIX");
+    if (!prefix.isEmpty() && QFileInfo(prefix + "/bin/harbour").isExecutable())
+        return prefix + "/bin";
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("harbour"));
+    return onPath.isEmpty() ? QString() : QFileInfo(onPath).absolutePath();
+}
+
+class RealHarbour : public BuildRun
+{
+protected:
+    void SetUp() override
+    {
+        bin = realHarbourBin();
+        if (bin.isEmpty())
+            GTEST_SKIP() << "skipped: no Harbour compiler";
+        // The shipped presets as they are: blank INCLUDE and LIB, the
+        // compiler found on PATH.
+        presets = s_home->path() + "/config/vornstudio/Presets.xIni";
+        standIn = ReadFile(presets);
+        QFile::remove(presets);
+        path = qgetenv("PATH");
+        qputenv("PATH", (bin + u':').toUtf8() + path);
+        BuildRun::SetUp();
+    }
+    void TearDown() override
+    {
+        if (bin.isEmpty())
+            return;
+        WriteFile(presets, standIn);
+        qputenv("PATH", path);
+        BuildRun::TearDown();
+    }
+    QString Source(const QString &name) const { return root + "/src/" + name; }
+
+    QString bin, presets;
+    QByteArray standIn, path;
+};
+
+} // namespace
+
+TEST_F(RealHarbour, TheExampleBuildsAndRuns)
+{
+    const BuildResult result = Build(CopyExample(QStringLiteral("hello-prg")), 1, true);
+    ASSERT_TRUE(result.ok) << Describe(result);
+    EXPECT_TRUE(result.RowsOf(mkError).empty()) << Describe(result);
+    EXPECT_TRUE(result.ran);
+    EXPECT_TRUE(result.programOutput.contains(QStringLiteral("Hello from Vorn Studio"))) << result.programOutput.toStdString();
+    // The libraries linked are those of the installation found.
+    EXPECT_EQ(result.Ran(QStringLiteral("-lhbvm")), 1) << Describe(result);
+}
+
+TEST_F(RealHarbour, ASyntaxErrorIsARowWithItsFileAndLine)
+{
+    const QString project = CopyExample(QStringLiteral("hello-prg"));
+    QByteArray text = ReadFile(Source(QStringLiteral("greeting.prg")));
+    const int line = int(text.count('\n')) + 1;
+    WriteFile(Source(QStringLiteral("greeting.prg")), text + "FUNCTION Broken()\n   LOCAL x := \nRETURN NIL\n");
+    const BuildResult result = Build(project, 1, false);
+    EXPECT_FALSE(result.ok);
+    const auto errors = result.RowsOf(mkError);
+    ASSERT_FALSE(errors.empty()) << Describe(result);
+    EXPECT_EQ(Resolved(errors[0].file), Source(QStringLiteral("greeting.prg"))) << Describe(result);
+    EXPECT_EQ(errors[0].line, line + 1) << Describe(result);
+    EXPECT_TRUE(errors[0].text.contains(QStringLiteral("E0020"))) << Describe(result);
+}
+
+TEST_F(RealHarbour, AMissingFunctionIsTheLinkersRowNamingIt)
+{
+    const QString project = CopyExample(QStringLiteral("hello-prg"));
+    const QByteArray text = ReadFile(Source(QStringLiteral("greeting.prg")));
+    WriteFile(Source(QStringLiteral("greeting.prg")), text + "FUNCTION CallsNothing()\n   RETURN NoSuchFunction( 1 )\n");
+    const BuildResult result = Build(project, 1, false);
+    EXPECT_FALSE(result.ok);
+    bool named = false;
+    for (const MessageRow &row : result.RowsOf(mkError))
+        named = named || row.text.contains(QStringLiteral("NOSUCHFUNCTION"));
+    EXPECT_TRUE(named) << Describe(result);
+}
+
+TEST_F(RealHarbour, TheCompilersDefinesReachTheProgram)
+{
+    // The preset's version defines (-DHB, -DHB_300, ...) and the generated
+    // xCOMPILES.CH are seen by the real compiler.
+    const QString project = CopyExample(QStringLiteral("hello-prg"));
+    QByteArray vorn = ReadFile(project);
+    vorn.replace("<option makeincfile=\"\">", "<option makeincfile=\"S\">");
+    WriteFile(project, vorn);
+    QByteArray main = ReadFile(Source(QStringLiteral("hello.prg")));
+    main.replace("PROCEDURE Main( cName )", "#include \"xCOMPILES.CH\"\n\nPROCEDURE Main( cName )\n"
+                                     "#ifdef HB_300\n   OutStd( \"defines:\" + VORN_PRESET + hb_eol() )\n#endif");
+    ASSERT_TRUE(main.contains("defines:")) << main.toStdString();
+    WriteFile(Source(QStringLiteral("hello.prg")), main);
+    const BuildResult result = Build(project, 1, true);
+    ASSERT_TRUE(result.ok) << Describe(result);
+    EXPECT_TRUE(result.programOutput.contains(QStringLiteral("defines:HB build 3.0.0"))) << result.programOutput.toStdString();
 }

@@ -29,6 +29,13 @@ TEST(VersionDetection, HarbourFromItsHeader)
           "#define HB_VER_MAJOR    3  /* major */\n#define HB_VER_MINOR 0\n#define HB_VER_REVISION 0\n"
           "#define HB_VER_VORNX 9\n#define HB_VER_LEX \"\"\n");
     EXPECT_EQ(HarbourVersion(exe), QStringLiteral("HB build 3.0.0 (Simplex)"));
+    // Harbour 3.2's header, as its installation has it.
+    write(dir.filePath(QStringLiteral("include/hbver.h")),
+          "#define HB_VER_MAJOR    3        /* Major version number */\n"
+          "#define HB_VER_MINOR    2        /* Minor version number */\n"
+          "#define HB_VER_RELEASE  1        /* Release number */\n"
+          "#define HB_VER_STATUS   \"dev\"    /* Build status (all lowercase) */\n");
+    EXPECT_EQ(HarbourVersion(exe), QStringLiteral("HB build 3.2.1 (Simplex)"));
     write(exe, "binary _XHARBOUR_ marker");
     EXPECT_TRUE(HarbourVersion(exe).startsWith(QStringLiteral("xHB build ")));
 
