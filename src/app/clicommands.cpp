@@ -71,7 +71,7 @@ int Run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
             return 2;
         }
     }
-    StderrPrompt prompt(answers);
+    StderrPrompt prompt(answers, &err);
     SetUserPrompt(&prompt);
     // Rows of the message list: errors and warnings to standard error.
     MessageList messages;

@@ -5,6 +5,7 @@
 // window themselves.
 
 #include <QString>
+#include <QTextStream>
 #include <optional>
 
 namespace vorn {
@@ -55,7 +56,11 @@ class StderrPrompt : public IUserPrompt
 {
 public:
     enum class Answers { Defaults, AlwaysYes, AlwaysNo };
-    explicit StderrPrompt(Answers answers = Answers::Defaults) : m_answers(answers) {}
+    // `stream`: where the texts go instead of the process's standard error.
+    explicit StderrPrompt(Answers answers = Answers::Defaults, QTextStream *stream = nullptr)
+        : m_answers(answers), m_stream(stream)
+    {
+    }
     PromptResult Message(const QString &text, const QString &caption, PromptIcon icon, PromptButtons buttons,
                          PromptResult defaultButton) override;
     std::optional<QString> InputText(const QString &caption, const QString &prompt, const QString &initial) override;
@@ -63,6 +68,7 @@ public:
 
 private:
     Answers m_answers;
+    QTextStream *m_stream;
 };
 
 // Shows nothing and gives one fixed answer to every question (fuzzing, batch work).
