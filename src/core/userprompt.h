@@ -34,6 +34,9 @@ public:
     virtual std::optional<QString> InputText(const QString &caption, const QString &prompt,
                                              const QString &initial) = 0;
     virtual std::optional<QString> AskFileName(const FileNameRequest &request) = 0;
+    // Whether Message waits until the user answers (a dialog does; a text
+    // printed to a terminal does not), so a text may say "press ENTER".
+    virtual bool WaitsForUser() const { return true; }
 
     // Conveniences over Message.
     void ShowError(const QString &text, const QString &caption = DefaultCaption());
@@ -65,6 +68,7 @@ public:
                          PromptResult defaultButton) override;
     std::optional<QString> InputText(const QString &caption, const QString &prompt, const QString &initial) override;
     std::optional<QString> AskFileName(const FileNameRequest &request) override;
+    bool WaitsForUser() const override { return false; }
 
 private:
     Answers m_answers;
@@ -83,6 +87,7 @@ public:
     }
     std::optional<QString> InputText(const QString &, const QString &, const QString &) override { return {}; }
     std::optional<QString> AskFileName(const FileNameRequest &) override { return {}; }
+    bool WaitsForUser() const override { return false; }
 
 private:
     PromptResult m_answer;

@@ -3,8 +3,10 @@
 #include "support/clirun.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
 
 using namespace vorn;
 
@@ -70,6 +72,53 @@ TEST(CliScript, RunPrintsRowsAndReportsRunErrors)
     const test::CliResult missing = test::RunCli({QStringLiteral("script"), QStringLiteral("run"), script, QStringLiteral("Absent")});
     EXPECT_EQ(missing.code, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("Absent")));
+}
+
+} // namespace
+
+namespace {
+
+// Runs and their limits: each ends with exit code 1 and says why.
+TEST(CliScript, RunsEndWithAReasonWhenALimitOrAnErrorStopsThem)
+{
+    QTemporaryDir dir;
+    const QString loop = Write(dir, "loop.prg", "FUNCTION Main\n DO WHILE .T.\n ENDDO\nRETURN .T.\n");
+    const QString copy = Write(dir, "copy.prg",
+                               "FUNCTION Main\n ? fcopy('" + dir.filePath(QStringLiteral("loop.prg")).toUtf8() +
+                                   "', '/no/such/folder/x.prg')\nRETURN .T.\n");
+    struct Case
+    {
+        QStringList args;
+        const char *says;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("script"), QStringLiteral("run"), QStringLiteral("--max-steps"), QStringLiteral("10000"), loop},
+         "limite de instruções"},
+        {{QStringLiteral("script"), QStringLiteral("run"), copy}, "/no/such/folder/x.prg"},
+        {{QStringLiteral("--data"), dir.filePath(QStringLiteral("missing")), QStringLiteral("script"),
+          QStringLiteral("run"), copy},
+         "A pasta de dados não existe"},
+    };
+    for (const Case &c : cases) {
+        const test::CliResult r = test::RunCli(c.args);
+        EXPECT_EQ(r.code, 1) << c.args.join(u' ').toStdString() << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << c.args.join(u' ').toStdString() << "\n"
+                                                               << r.err.toStdString();
+    }
+}
+
+TEST(CliScript, CtrlCStopsARun)
+{
+    QTemporaryDir dir;
+    const QString loop = Write(dir, "loop.prg", "FUNCTION Main\n ? 'started'\n DO WHILE .T.\n ENDDO\nRETURN .T.\n");
+    QProcess vorn;
+    vorn.start(QStringLiteral(VORN_CLI), {QStringLiteral("script"), QStringLiteral("run"), loop});
+    ASSERT_TRUE(vorn.waitForReadyRead(20000)) << "the run never started";
+    ::kill(pid_t(vorn.processId()), SIGINT);
+    ASSERT_TRUE(vorn.waitForFinished(10000)) << "Ctrl+C did not stop the run";
+    EXPECT_EQ(vorn.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(vorn.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(vorn.readAllStandardError()).contains(QStringLiteral("interrompida")));
 }
 
 } // namespace
