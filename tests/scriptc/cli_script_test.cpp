@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
@@ -119,6 +120,39 @@ TEST(CliScript, CtrlCStopsARun)
     EXPECT_EQ(vorn.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(vorn.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(vorn.readAllStandardError()).contains(QStringLiteral("interrompida")));
+}
+
+// Killing vorn ends the programs it started: none goes on writing files.
+TEST(CliScript, ChildrenEndWithVorn)
+{
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("child.pid"));
+    const QString script = Write(dir, "child.prg",
+                                 "FUNCTION Main\n ? 'started'\n execute('sh -c \"echo $$ > " + pidFile.toUtf8() +
+                                     "; exec sleep 60\"')\nRETURN .T.\n");
+    QProcess vorn;
+    vorn.start(QStringLiteral(VORN_CLI), {QStringLiteral("script"), QStringLiteral("run"), script});
+    qint64 child = 0;
+    for (int i = 0; i < 200 && child <= 0; ++i) {
+        QThread::msleep(50);
+        QFile f(pidFile);
+        if (f.open(QIODevice::ReadOnly))
+            child = f.readAll().trimmed().toLongLong();
+    }
+    ASSERT_GT(child, 0) << "the child never started";
+    ::kill(pid_t(vorn.processId()), SIGTERM);
+    ASSERT_TRUE(vorn.waitForFinished(10000));
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+        // A child that ended but was not reaped yet counts as gone (its init reaps it).
+        QFile status(QStringLiteral("/proc/%1/stat").arg(child));
+        gone = !status.open(QIODevice::ReadOnly) || status.readAll().contains(") Z ");
+        if (!gone)
+            QThread::msleep(50);
+    }
+    EXPECT_TRUE(gone) << "child " << child << " outlived vorn";
+    if (!gone)
+        ::kill(pid_t(child), SIGKILL);
 }
 
 } // namespace
