@@ -88,9 +88,14 @@ int buildCommand(Context &c, const QStringList &args)
     const bool ok = StartBuild(all ? 1 : 0, run, true);
     if (messages) {
         messages->onLog = nullptr;
+        // Warnings with the log; errors, the reason a build failed, on standard error.
         for (const MessageRow &row : messages->Rows())
-            if (row.kind == mkError || row.kind == mkWarning)
+            if (row.kind == mkWarning)
                 c.out << MessageRowText(row) << '\n';
+        c.out.flush();
+        for (const MessageRow &row : messages->Rows())
+            if (row.kind == mkError)
+                c.err << MessageRowText(row) << '\n';
     }
     if (!ok)
         return 1;

@@ -10,6 +10,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
+#include <csignal>
 
 namespace vorn::cli {
 
@@ -115,8 +117,45 @@ void AddPrintRoutine(THostFunctionRegistry &registry, const QString &name)
     });
 }
 
-int RunScript(Context &c, const QStringList &args)
+// Ctrl+C during a run: the machine's stop check ends the run at its next
+// check, with its message, instead of the process dying mid-work.
+std::atomic<bool> g_interrupted{false};
+
+extern "C" void onInterrupt(int) { g_interrupted = true; }
+
+class InterruptGuard
 {
+public:
+    InterruptGuard()
+    {
+        g_interrupted = false;
+        struct sigaction action = {};
+        action.sa_handler = onInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_previous);
+    }
+    ~InterruptGuard() { sigaction(SIGINT, &m_previous, nullptr); }
+
+private:
+    struct sigaction m_previous = {};
+};
+
+// Instructions a command-line run may take: generous, but an endless loop ends.
+constexpr int64_t kDefaultMaxSteps = 1000000000;
+
+int RunScript(Context &c, const QStringList &argsIn)
+{
+    QStringList args = argsIn;
+    int64_t maxSteps = kDefaultMaxSteps;
+    while (!args.isEmpty() && args.front() == QLatin1String("--max-steps")) {
+        bool ok = false;
+        maxSteps = args.size() > 1 ? args.at(1).toLongLong(&ok) : 0;
+        if (!ok || maxSteps <= 0) {
+            c.err << Usage();
+            return 2;
+        }
+        args = args.mid(2);
+    }
     if (args.isEmpty() || args.front().startsWith(u'-')) {
         c.err << Usage();
         return 2;
@@ -130,7 +169,10 @@ int RunScript(Context &c, const QStringList &args)
         return 1;
 
     MessageList runRows;
-    runRows.onRow = [&c](const MessageRow &row) {
+    int reportedErrors = 0;
+    runRows.onRow = [&c, &reportedErrors](const MessageRow &row) {
+        if (row.kind == mkError)
+            ++reportedErrors;
         if (row.kind == mkScriptInfo) {
             c.out << row.text << '\n';
             c.out.flush();
@@ -142,6 +184,9 @@ int RunScript(Context &c, const QStringList &args)
     THarbourVM vm;
     vm.SetHostFunctions(&registry);
     vm.SetMessageSink(&runRows);
+    vm.SetStepLimit(maxSteps);
+    InterruptGuard interrupt;
+    vm.SetStopCheck([] { return g_interrupted.load(); });
     vm.SetSource(QFileInfo(source).absoluteFilePath());
     try {
         vm.Load(text);
@@ -170,7 +215,8 @@ int RunScript(Context &c, const QStringList &args)
         c.err << vm.LastError() << '\n';
         return 1;
     }
-    return 0;
+    // A host function that reported an error failed the run.
+    return reportedErrors > 0 ? 1 : 0;
 }
 
 int ScriptCommand(Context &c, const QStringList &args)
@@ -188,9 +234,10 @@ const CommandRegistration registration{
     "  script compile FILE.prg [-o OUT.c] [-I DIR]...\n"
     "                                  compile a build script to the C text the script machine loads\n"
     "                                  (standard output without -o); diagnostics on standard error\n"
-    "  script run FILE.prg [FUNCTION] [ARG...]\n"
+    "  script run [--max-steps N] FILE.prg [FUNCTION] [ARG...]\n"
     "                                  compile, load and run a function of a build script (default: the\n"
-    "                                  first) with the arguments as texts; what it prints goes to standard output\n",
+    "                                  first) with the arguments as texts; what it prints goes to standard output;\n"
+    "                                  the run stops after N instructions (default 1000000000) or on Ctrl+C\n",
     ScriptCommand};
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/messagesink.h"
 #include "core/userprompt.h"
 
+#include <QFileInfo>
 #include <map>
 
 namespace vorn::cli {
@@ -58,7 +59,12 @@ int Run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
     while (!args.isEmpty() && args.front().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--data") && !args.isEmpty()) {
-            SetDataFolder(args.takeFirst());
+            const QString folder = args.takeFirst();
+            if (!QFileInfo(folder).isDir()) {
+                err << "A pasta de dados não existe: " << folder << '\n';
+                return 1;
+            }
+            SetDataFolder(folder);
         } else if (option == QLatin1String("--yes")) {
             answers = StderrPrompt::Answers::AlwaysYes;
         } else if (option == QLatin1String("--no")) {
@@ -71,7 +77,7 @@ int Run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
             return 2;
         }
     }
-    StderrPrompt prompt(answers);
+    StderrPrompt prompt(answers, &err);
     SetUserPrompt(&prompt);
     // Rows of the message list: errors and warnings to standard error.
     MessageList messages;

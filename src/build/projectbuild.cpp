@@ -762,12 +762,13 @@ bool TProjectBuild::RunProgram()
     QString folder = project->RunPath().trimmed().isEmpty() ? ExcludeTrailingSeparator(project->OutputFolder())
                                                              : ExcludeTrailingSeparator(ResolveAgainstRoot(project->RunPath(), project->Root()));
     if (!QFileInfo(folder).isDir()) {
-        UserPrompt().ShowError(
-            QStringLiteral("Erro: A pasta indicada nas configurações do projeto, para a correta execução deste "
-                           "aplicativo não foi localizada! Verifique suas configurações para corrigir este problema. A "
-                           "Pasta configurada atualmente é: \"%1\"\r\n\r\nTecle ENTER agora para executar o aplicativo "
-                           "no diretório padrão.")
-                .arg(folder));
+        QString text = QStringLiteral("Erro: A pasta indicada nas configurações do projeto, para a correta execução "
+                                      "deste aplicativo não foi localizada! Verifique suas configurações para corrigir "
+                                      "este problema. A Pasta configurada atualmente é: \"%1\"")
+                           .arg(folder);
+        if (UserPrompt().WaitsForUser())
+            text += QStringLiteral("\r\n\r\nTecle ENTER agora para executar o aplicativo no diretório padrão.");
+        UserPrompt().ShowError(text);
         folder = ExcludeTrailingSeparator(project->OutputFolder());
     }
     startProgram(program, QProcess::splitCommand(project->RunParams()), folder);

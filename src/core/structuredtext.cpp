@@ -11,8 +11,16 @@ QString StructuredTextErrorText(int code)
     case 0: return QStringLiteral("Nenhum objeto válido especificado para esta propriedade");
     case 1: return QStringLiteral("Valor definido, mas nenhuma propriedade informada");
     case 2: return QStringLiteral("Sintaxe incorreta especificada no arquivo XML");
+    case 3: return QStringLiteral("Caractere nulo no texto (um arquivo UTF-16 ou binário não é lido; grave-o como UTF-8)");
+    case 4: return QStringLiteral("Valor sem as aspas de fechamento: o arquivo termina no meio dele");
     default: return QStringLiteral("Erro desconhecido!");
     }
+}
+
+QString StructuredTextErrorAt(const QString &fileName, int line, const QString &text)
+{
+    const QString where = QStringLiteral("[Lin:") + QString::number(line) + QStringLiteral("] ") + text;
+    return fileName.isEmpty() ? where : fileName + QStringLiteral(": ") + where;
 }
 
 namespace {
@@ -39,6 +47,8 @@ public:
         while (i < m_length) {
             countLinesTo(i);
             const QChar c = at(i);
+            if (c == QChar(0))
+                fail(3);
             if (m_comment == Comment::Markup) {
                 if (c == u'>' && at(i - 1) == u'-' && at(i - 2) == u'-')
                     reset();
@@ -90,11 +100,7 @@ private:
                 ++m_line;
     }
 
-    [[noreturn]] void fail(int code) const
-    {
-        throw VornError(QStringLiteral("[Lin:") + QString::number(m_line) + QStringLiteral("] ") +
-                        StructuredTextErrorText(code));
-    }
+    [[noreturn]] void fail(int code) const { throw VornError(StructuredTextErrorAt(QString(), m_line, StructuredTextErrorText(code))); }
 
     qsizetype readValue(qsizetype quotePos, QChar quote)
     {
@@ -106,14 +112,20 @@ private:
         qsizetype k = quotePos + 1;
         for (;;) {
             const QChar c = at(k);
-            if (c == QChar(0) && k >= m_text.size())
-                break;
+            if (k >= m_length) {
+                countLinesTo(k);
+                fail(4);
+            }
+            if (c == QChar(0)) {
+                countLinesTo(k);
+                fail(3);
+            }
             if (c == quote && at(k + 1) == quote) {
                 value += quote;
                 k += 2;
                 continue;
             }
-            if (c == quote || c == QChar(0))
+            if (c == quote)
                 break;
             value += c;
             ++k;
@@ -212,23 +224,22 @@ private:
 } // namespace
 
 bool ReadStructuredText(const QString &text, const ElementHandler &onElement, const AttributeHandler &onAttribute,
-                        QString *error)
+                        QString *error, const QString &fileName)
 {
     Scanner scanner(text, onElement, onAttribute);
+    QString message;
     try {
         return scanner.run();
     } catch (const VornError &e) {
-        if (error)
-            *error = e.message();
-        UserPrompt().Message(e.message(), IUserPrompt::DefaultCaption(), PromptIcon::Error, PromptButtons::Ok,
-                             PromptResult::Ok);
+        message = e.message();
     } catch (const std::exception &e) {
-        const QString message = QString::fromUtf8(e.what());
-        if (error)
-            *error = message;
-        UserPrompt().Message(message, IUserPrompt::DefaultCaption(), PromptIcon::Error, PromptButtons::Ok,
-                             PromptResult::Ok);
+        message = QString::fromUtf8(e.what());
     }
+    if (!fileName.isEmpty())
+        message = fileName + QStringLiteral(": ") + message;
+    if (error)
+        *error = message;
+    UserPrompt().Message(message, IUserPrompt::DefaultCaption(), PromptIcon::Error, PromptButtons::Ok, PromptResult::Ok);
     return false;
 }
 

@@ -22,11 +22,15 @@ using AttributeHandler =
     std::function<void(int line, const QString &element, const QString &attribute, const QString &value)>;
 
 // True when at least one value was delivered and no error stopped the scan.
-// `error` receives the error text when one stopped it.
+// `error` receives the error text when one stopped it; with `fileName` the
+// text names the file too. A NUL character and a value whose closing quote
+// never comes (a cut file) are errors with their line.
 bool ReadStructuredText(const QString &text, const ElementHandler &onElement, const AttributeHandler &onAttribute,
-                        QString *error = nullptr);
+                        QString *error = nullptr, const QString &fileName = QString());
 
-// The reader's error texts, by code (0 to 2; anything else is "unknown").
+// The reader's error texts, by code (0 to 4; anything else is "unknown").
 QString StructuredTextErrorText(int code);
+// An error text with where it happened: "<file>: [Lin:<line>] <text>".
+QString StructuredTextErrorAt(const QString &fileName, int line, const QString &text);
 
 } // namespace vorn

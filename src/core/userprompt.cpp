@@ -39,8 +39,13 @@ void SetUserPrompt(IUserPrompt *prompt) { g_prompt = prompt; }
 PromptResult StderrPrompt::Message(const QString &text, const QString &caption, PromptIcon, PromptButtons buttons,
                                    PromptResult defaultButton)
 {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
+    if (m_stream) {
+        *m_stream << text << '\n';
+        m_stream->flush();
+    } else {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
     const bool yesNo = buttons == PromptButtons::YesNo || buttons == PromptButtons::YesNoCancel;
     if (yesNo && m_answers == Answers::AlwaysYes)
         return PromptResult::Yes;

@@ -5,6 +5,7 @@
 // window themselves.
 
 #include <QString>
+#include <QTextStream>
 #include <optional>
 
 namespace vorn {
@@ -33,6 +34,9 @@ public:
     virtual std::optional<QString> InputText(const QString &caption, const QString &prompt,
                                              const QString &initial) = 0;
     virtual std::optional<QString> AskFileName(const FileNameRequest &request) = 0;
+    // Whether Message waits until the user answers (a dialog does; a text
+    // printed to a terminal does not), so a text may say "press ENTER".
+    virtual bool WaitsForUser() const { return true; }
 
     // Conveniences over Message.
     void ShowError(const QString &text, const QString &caption = DefaultCaption());
@@ -55,14 +59,20 @@ class StderrPrompt : public IUserPrompt
 {
 public:
     enum class Answers { Defaults, AlwaysYes, AlwaysNo };
-    explicit StderrPrompt(Answers answers = Answers::Defaults) : m_answers(answers) {}
+    // `stream`: where the texts go instead of the process's standard error.
+    explicit StderrPrompt(Answers answers = Answers::Defaults, QTextStream *stream = nullptr)
+        : m_answers(answers), m_stream(stream)
+    {
+    }
     PromptResult Message(const QString &text, const QString &caption, PromptIcon icon, PromptButtons buttons,
                          PromptResult defaultButton) override;
     std::optional<QString> InputText(const QString &caption, const QString &prompt, const QString &initial) override;
     std::optional<QString> AskFileName(const FileNameRequest &request) override;
+    bool WaitsForUser() const override { return false; }
 
 private:
     Answers m_answers;
+    QTextStream *m_stream;
 };
 
 // Shows nothing and gives one fixed answer to every question (fuzzing, batch work).
@@ -77,6 +87,7 @@ public:
     }
     std::optional<QString> InputText(const QString &, const QString &, const QString &) override { return {}; }
     std::optional<QString> AskFileName(const FileNameRequest &) override { return {}; }
+    bool WaitsForUser() const override { return false; }
 
 private:
     PromptResult m_answer;

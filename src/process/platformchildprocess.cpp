@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace vorn {
 
@@ -13,8 +16,20 @@ constexpr int kTickMs = 50;
 constexpr int kKillAfterMs = 1000;
 } // namespace
 
+void EndWithThisProcess(QProcess &process)
+{
+    const pid_t parent = getpid();
+    process.setChildProcessModifier([parent] {
+        // In the child, before it runs the program: only async-signal-safe calls.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(127); // the parent was gone before the request took hold
+    });
+}
+
 TPlatformChildProcess::TPlatformChildProcess(bool redirectInput) : TChildProcess(redirectInput)
 {
+    EndWithThisProcess(m_process);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     if (!redirectInput)
         m_process.setStandardInputFile(QProcess::nullDevice());

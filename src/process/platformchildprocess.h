@@ -12,6 +12,11 @@
 
 namespace vorn {
 
+// The child `process` starts ends when this process ends, however it ends
+// (killed, interrupted, its own parent gone): no compiler or linker keeps
+// writing files after the program that started it is gone.
+void EndWithThisProcess(QProcess &process);
+
 class TPlatformChildProcess : public TChildProcess
 {
 public:

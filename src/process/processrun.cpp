@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QTimer>
 #include <cerrno>
+#include <memory>
+#include <vector>
 
 namespace vorn {
 
@@ -56,6 +58,37 @@ int RunCaptured(const QString &commandLine, const TCaptureOptions &options)
 }
 
 namespace {
+
+// Visible runs whose wait ended while the child goes on: owned here, each
+// freed once its child has ended (checked whenever another is kept) and
+// the rest when the program ends.
+class RunningProcesses
+{
+public:
+    void Keep(std::unique_ptr<QProcess> process)
+    {
+        std::erase_if(m_processes, [](const std::unique_ptr<QProcess> &p) { return p->state() == QProcess::NotRunning; });
+        m_processes.push_back(std::move(process));
+    }
+    ~RunningProcesses()
+    {
+        // Whatever still runs is ended with the program, as every child is.
+        for (auto &p : m_processes)
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(1000);
+            }
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+void KeepRunningProcess(std::unique_ptr<QProcess> process)
+{
+    static RunningProcesses running;
+    running.Keep(std::move(process));
+}
 
 struct VisibleStart
 {
@@ -120,7 +153,8 @@ VisibleStart startVisible(QStringList args, const QString &folder, int waitMode)
             fail();
         return result;
     }
-    auto *process = new QProcess;
+    auto process = std::make_unique<QProcess>();
+    EndWithThisProcess(*process);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProgram(exe);
@@ -129,18 +163,14 @@ VisibleStart startVisible(QStringList args, const QString &folder, int waitMode)
     process->start(QIODevice::ReadOnly);
     if (!process->waitForStarted(-1)) {
         fail();
-        delete process;
         return result;
     }
     result.started = true;
     waitWithEvents(*process, waitMode == wmWaitForever || waitMode == wmWaitProcessing ? -1 : waitMode);
-    if (process->state() == QProcess::NotRunning) {
+    if (process->state() == QProcess::NotRunning)
         result.exitCode = process->exitStatus() == QProcess::CrashExit ? 128 + process->exitCode() : process->exitCode();
-        delete process;
-    } else {
-        // Still running: let it run on; the object goes when the child ends.
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    }
+    else
+        KeepRunningProcess(std::move(process));
     return result;
 }
 

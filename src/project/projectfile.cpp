@@ -133,7 +133,8 @@ private:
     {
         TCompilerParamsList &params = m_project.CompilerParamsList();
         if (attribute.trimmed() == QLatin1String("name")) {
-            int index = params.IndexOfName(value);
+            // A set without a name is a set of its own, never another unnamed one.
+            int index = value.trimmed().isEmpty() ? -1 : params.IndexOfName(value);
             if (index < 0)
                 index = params.Add();
             m_currentParam = params.Items(index);
@@ -245,7 +246,7 @@ bool TProject::LoadFromFile(const QString &fileNameIn)
     DecodedText decoded;
     QString error;
     if (!ReadTextFile(fileName, decoded, &error)) {
-        UserPrompt().ShowError(error);
+        UserPrompt().ShowError(fileName + QStringLiteral(": ") + error);
         return false;
     }
     return LoadFromText(decoded.text, fileName, decoded.encoding);
@@ -285,12 +286,34 @@ bool TProject::LoadFromText(const QString &text, const QString &fileName, TextEn
         return true;
     }
 
-    ProjectFileReader reader(*this, m_projectFolder);
-    const bool ok = ReadStructuredText(
-        text, [&](int line, const QString &e, bool closing) { reader.onElement(line, e, closing); },
-        [&](int line, const QString &e, const QString &a, const QString &v) { reader.onAttribute(line, e, a, v); });
-    if (!ok)
+    // A file that is no project (empty, only a BOM, cut short, no project
+    // element) is one clear error with the file and the line, never an
+    // empty project.
+    auto refuse = [&](int line, const QString &what) {
+        UserPrompt().ShowError(StructuredTextErrorAt(fileName, line, what));
         return false;
+    };
+    if (text.trimmed().isEmpty())
+        return refuse(1, QStringLiteral("O arquivo de projeto está vazio."));
+    ProjectFileReader reader(*this, m_projectFolder);
+    bool closed = false;
+    QString error;
+    const bool ok = ReadStructuredText(
+        text,
+        [&](int line, const QString &e, bool closing) {
+            if (closing && e.compare(QLatin1String("project"), Qt::CaseInsensitive) == 0)
+                closed = true;
+            reader.onElement(line, e, closing);
+        },
+        [&](int line, const QString &e, const QString &a, const QString &v) { reader.onAttribute(line, e, a, v); },
+        &error, fileName);
+    if (!ok && !error.isEmpty())
+        return false; // the reader said why
+    const int lastLine = int(text.count(u'\n')) + (text.endsWith(u'\n') ? 0 : 1);
+    if (!ok)
+        return refuse(1, QStringLiteral("Nenhum projeto encontrado: o arquivo não tem nenhuma opção de projeto."));
+    if (!closed)
+        return refuse(lastLine, QStringLiteral("O arquivo termina sem \"</project>\": está incompleto."));
     m_fileName = fileName;
     if (m_root == kFolderMark)
         m_root = m_projectFolder;

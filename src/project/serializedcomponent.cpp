@@ -34,8 +34,15 @@ QString TSerializedComponent::Serialize() const
         if (!value.trimmed().isEmpty())
             attributes << name.toLower() + u'=' + QuoteAttributeValue(value);
     };
-    for (const QString &name : GetPropertyNames())
-        add(name, GetValue(name));
+    const QStringList names = GetPropertyNames();
+    for (const QString &name : names) {
+        // The element of an option-style object is known by its first
+        // property (the reader starts a new object there): it is always written.
+        if (m_optionStyle && attributes.isEmpty() && name == names.first())
+            attributes << name.toLower() + u'=' + QuoteAttributeValue(GetValue(name));
+        else
+            add(name, GetValue(name));
+    }
     if (const TUnitPropertyList *props = GetProperties())
         for (const auto &p : *props)
             if (p->Name.compare(QLatin1String("filename"), Qt::CaseInsensitive) != 0)

@@ -296,7 +296,8 @@ TCompilerParam::TCompilerParam() : TUnit(false)
 
 QStringList TCompilerParam::GetPropertyNames() const
 {
-    return {QStringLiteral("Main"), QStringLiteral("Name"), QStringLiteral("PresetsName")};
+    // Name first: it opens the set when the file is read back.
+    return {QStringLiteral("Name"), QStringLiteral("Main"), QStringLiteral("PresetsName")};
 }
 
 const std::vector<TUnit::Published> &TCompilerParam::PublishedTable() const

@@ -73,12 +73,12 @@ bool copyFile(const QString &source, const QString &target, QString &error)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        error = in.errorString();
+        error = source + QStringLiteral(": ") + in.errorString();
         return false;
     }
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
-        error = out.errorString();
+        error = target + QStringLiteral(": ") + out.errorString();
         return false;
     }
     QByteArray chunk;

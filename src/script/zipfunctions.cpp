@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <vector>
 #include <zip.h>
 
 namespace vorn {
@@ -192,6 +193,23 @@ bool isUnsafeEntry(const QString &name)
     return false;
 }
 
+// Whether a part of `relative` below `folder` (a folder on the way or the
+// file itself) is a symbolic link: writing there would land wherever the
+// link points.
+bool passesThroughLink(const QString &folder, const QString &relative)
+{
+    QString path = folder;
+    for (const QString &part : relative.split(u'/', Qt::SkipEmptyParts)) {
+        path += u'/' + part;
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            return true;
+        if (!info.exists())
+            return false; // nothing below it exists yet
+    }
+    return false;
+}
+
 int zipExtract(const QString &folderArg, THarbourVM &vm)
 {
     TZipSettings &s = zip();
@@ -227,6 +245,12 @@ int zipExtract(const QString &folderArg, THarbourVM &vm)
         }
         const bool isFolder = name.endsWith(u'/') || name.endsWith(u'\\');
         const QString relative = s.Options[zoFolderNames] ? cleanEntryName(name) : QFileInfo(FromStoredName(name)).fileName();
+        if (!test && !relative.isEmpty() && passesThroughLink(folder, relative)) {
+            vm.AddMessage(mkError, QCoreApplication::translate(
+                                       "vorn", "Entrada ignorada, passaria por um link simbólico na pasta de destino: %1")
+                                       .arg(name));
+            continue;
+        }
         if (isFolder) {
             if (!test && s.Options[zoFolderNames] && !relative.isEmpty())
                 QDir().mkpath(QDir(folder).filePath(relative));
@@ -244,25 +268,32 @@ int zipExtract(const QString &folderArg, THarbourVM &vm)
             vm.AddMessage(mkError, name + QStringLiteral(": ") + zipError(archive));
             continue;
         }
-        QByteArray data;
-        char buffer[65536];
+        // The entry goes to disk as it is read (an entry may be larger than
+        // memory); the file appears only when the whole entry was read.
+        QSaveFile out(target);
+        if (!test) {
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            if (!out.open(QIODevice::WriteOnly)) {
+                zip_fclose(file);
+                vm.AddMessage(mkError, target + QStringLiteral(": ") + out.errorString());
+                continue;
+            }
+        }
+        std::vector<char> buffer(1 << 16);
         zip_int64_t n = 0;
-        while ((n = zip_fread(file, buffer, sizeof buffer)) > 0)
-            data.append(buffer, qsizetype(n));
-        const bool readOk = n == 0;
+        bool written = true;
+        while (written && (n = zip_fread(file, buffer.data(), buffer.size())) > 0)
+            written = test || out.write(buffer.data(), qint64(n)) == qint64(n);
+        const bool readOk = n == 0 || !written;
         const QString readError = readOk ? QString() : QString::fromLocal8Bit(zip_file_strerror(file));
         zip_fclose(file);
-        if (!readOk) {
-            vm.AddMessage(mkError, name + QStringLiteral(": ") + readError);
+        if (!readOk || !written) {
+            if (!test)
+                out.cancelWriting();
+            vm.AddMessage(mkError, readOk ? target + QStringLiteral(": ") + out.errorString() : name + QStringLiteral(": ") + readError);
             continue;
         }
-        if (test) {
-            ++count;
-            continue;
-        }
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+        if (!test && !out.commit()) {
             vm.AddMessage(mkError, target + QStringLiteral(": ") + out.errorString());
             continue;
         }

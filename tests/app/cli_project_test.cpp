@@ -77,3 +77,79 @@ TEST(CliProject, ErrorsAndUsage)
     for (const Case &c : cases)
         EXPECT_EQ(test::RunCli(c.args).code, c.code) << c.args.join(u' ').toStdString();
 }
+
+// A file that is no readable project is one error on standard error that
+// names the file and the line; never an empty project, never silence.
+TEST(CliProject, UnreadableProjectFilesSayWhatAndWhere)
+{
+    QTemporaryDir dir;
+    QFile golden(QStringLiteral(VORN_FIXTURES_DIR "/project/golden.Vorn"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QByteArray good = golden.readAll();
+    QByteArray utf16("\xff\xfe");
+    for (const char ch : QByteArray("<project>\r\n<option compiler=\"GCC\">\r\n</project>\r\n")) {
+        utf16 += ch;
+        utf16 += '\0';
+    }
+    QByteArray random;
+    for (int i = 0; i < 300; ++i)
+        random += char((i * 7919 + 13) % 256);
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *where;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), "[Lin:1]"},
+        {"bom-only", QByteArray("\xef\xbb\xbf"), "[Lin:1]"},
+        {"utf16", utf16, "[Lin:1]"},
+        {"all-lt", QByteArray(200, '<'), "[Lin:1]"},
+        {"random", random, "[Lin:"},
+        {"cut-in-value", good.left(good.indexOf("hello") + 2), "[Lin:10]"},
+        {"cut-at-line", good.left(good.indexOf("   <unit")), "[Lin:31]"},
+        {"nul-in-value", QByteArray("<project>\r\n<option compiler=\"G\0CC\">\r\n</project>\r\n", 47), "[Lin:2]"},
+    };
+    for (const Case &c : cases) {
+        const QString file = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".Vorn"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        for (const QString &command : {QStringLiteral("project"), QStringLiteral("build")}) {
+            const QStringList args = command == QLatin1String("project")
+                                         ? QStringList{command, QStringLiteral("show"), file}
+                                         : QStringList{command, file};
+            const Result r = test::RunCli(args);
+            EXPECT_EQ(r.code, 1) << c.name;
+            EXPECT_TRUE(r.out.isEmpty()) << c.name << ": " << r.out.toStdString();
+            const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+            ASSERT_EQ(lines.size(), 1) << c.name << ": " << r.err.toStdString();
+            EXPECT_TRUE(lines[0].startsWith(file + QStringLiteral(": ") + QString::fromLatin1(c.where)))
+                << c.name << ": " << r.err.toStdString();
+        }
+    }
+}
+
+// Whatever the reader accepted, the saved file reads back the same.
+TEST(CliProject, ResaveWritesWhatReadsBack)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("stray.Vorn"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<project>\r\n   <option compiler=\"GCC\">\r\n   <compilerparam name=\"GCC.xCompiler\">\r\n"
+            "      <option warnings=\"1\">\r\n   </compilerparam>\r\n   main=\"true\"\r\n"
+            "   <compilerparam name=\"\">\r\n   <unit filename=\"a.c\">\r\n   group=\"x\"\r\n</project>\r\n");
+    f.close();
+    const Result shown = test::RunCli({QStringLiteral("project"), QStringLiteral("show"), file});
+    ASSERT_EQ(shown.code, 0) << shown.err.toStdString();
+    const QString resaved = dir.filePath(QStringLiteral("again.Vorn"));
+    ASSERT_EQ(test::RunCli({QStringLiteral("project"), QStringLiteral("resave"), file, resaved}).code, 0);
+    const Result again = test::RunCli({QStringLiteral("project"), QStringLiteral("show"), resaved});
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_EQ(again.out, shown.out);
+    QFile written(resaved);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("<compilerparam name=\"GCC.xCompiler\">\n      <option main=\"true\">"));
+}

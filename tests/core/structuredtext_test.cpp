@@ -105,11 +105,26 @@ TEST(StructuredText, TruncatedAndOddInputEndsCleanly)
         Recorder r(QString::fromUtf8(text));
         (void)r;
     }
-    // An unterminated value runs to the end of the text (and the reader's blank tail).
-    Recorder r(QStringLiteral("<a b=\"xyz"));
-    ASSERT_EQ(r.events.size(), 1);
-    EXPECT_TRUE(r.events[0].startsWith(QStringLiteral("1 a.b=[xyz")));
-    // A NUL ends a value like a quote.
-    Recorder nul(QString::fromUtf8("<a b=\"x\0y\" c=\"z\">", 17));
-    EXPECT_EQ(nul.events.value(0), QStringLiteral("1 a.b=[x]"));
+    // A value cut by the end of the text, and a NUL anywhere, are errors
+    // with their line, never a value cut short or split in two.
+    struct Case
+    {
+        QString text;
+        const char *error;
+    };
+    const Case cases[] = {
+        {QStringLiteral("<a b=\"xyz"), "[Lin:1] Valor sem as aspas de fechamento"},
+        {QStringLiteral("<a\nb=\"x\ny"), "[Lin:3] Valor sem as aspas de fechamento"},
+        {QString::fromUtf8("<a b=\"x\0y\" c=\"z\">", 17), "[Lin:1] Caractere nulo"},
+        {QString::fromUtf8("<a\n\n b=\"x\" \0 c=\"z\">", 20), "[Lin:3] Caractere nulo"},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        int values = 0;
+        EXPECT_FALSE(ReadStructuredText(c.text, nullptr, [&](int, const QString &, const QString &, const QString &v) {
+            ++values;
+            EXPECT_FALSE(v.contains(u'y')) << "a value runs past the NUL or the end";
+        }, &error, QStringLiteral("f.Vorn")));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("f.Vorn: ") + QString::fromUtf8(c.error))) << error.toStdString();
+    }
 }

@@ -168,7 +168,7 @@ TEST(ProjectFile, ReaderErrorsStopTheLoadWithTheirLine)
         TProjectList list;
         EXPECT_FALSE(OpenProject(list, file)) << c.text;
         EXPECT_EQ(list.Count(), 0);
-        EXPECT_EQ(prompt.Texts(), QStringList{QString::fromUtf8(c.message)}) << c.text;
+        EXPECT_EQ(prompt.Texts(), QStringList{file + QStringLiteral(": ") + QString::fromUtf8(c.message)}) << c.text;
     }
 }
 

@@ -199,3 +199,38 @@ TEST_F(HostZip, EntriesNeverLandOutsideTheTarget)
     EXPECT_FALSE(QFileInfo::exists(root + "/target/escaped2.txt"));
     EXPECT_FALSE(QFileInfo::exists("/tmp/vorn_abs_escape.txt"));
 }
+
+TEST_F(HostZip, ExtractionNeverWritesThroughALink)
+{
+    const QString archive = root + "/links.zip";
+    int error = 0;
+    zip_t *z = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    for (const char *name : {"linked/evil.txt", "file-link", "plain/good.txt"}) {
+        zip_source_t *s = zip_source_buffer(z, "new", 3, 0);
+        ASSERT_GE(zip_file_add(z, name, s, ZIP_FL_ENC_UTF_8), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+
+    // The target holds a link to a folder outside it and one to a file outside it.
+    const QString outside = root + "/outside";
+    QDir().mkpath(outside);
+    WriteFile(outside + "/kept.txt", "old");
+    const QString target = root + "/target";
+    QDir().mkpath(target);
+    ASSERT_TRUE(QFile::link(outside, target + "/linked"));
+    ASSERT_TRUE(QFile::link(outside + "/kept.txt", target + "/file-link"));
+
+    const TScriptRun run = RunHostScript("FUNCTION Main()\n   zipname(" + Q(archive) +
+                                         ")\n   zipsetoption(3, .T.)\n   zipsetoption(5, .T.)\nRETURN zipextract(" +
+                                         Q(target) + ")\n");
+    ASSERT_TRUE(run.error.isEmpty()) << run.error.toStdString();
+    EXPECT_EQ(run.result, "1");
+    EXPECT_EQ(ReadFile(target + "/plain/good.txt"), "new");
+    EXPECT_FALSE(QFileInfo::exists(outside + "/evil.txt"));
+    EXPECT_EQ(ReadFile(outside + "/kept.txt"), "old");
+    int refused = 0;
+    for (const MessageRow &row : run.rows.Rows())
+        refused += row.kind == mkError && row.text.contains(QStringLiteral("link simbólico"));
+    EXPECT_EQ(refused, 2);
+}

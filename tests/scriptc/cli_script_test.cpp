@@ -3,8 +3,11 @@
 #include "support/clirun.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
 
 using namespace vorn;
 
@@ -70,6 +73,86 @@ TEST(CliScript, RunPrintsRowsAndReportsRunErrors)
     const test::CliResult missing = test::RunCli({QStringLiteral("script"), QStringLiteral("run"), script, QStringLiteral("Absent")});
     EXPECT_EQ(missing.code, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("Absent")));
+}
+
+} // namespace
+
+namespace {
+
+// Runs and their limits: each ends with exit code 1 and says why.
+TEST(CliScript, RunsEndWithAReasonWhenALimitOrAnErrorStopsThem)
+{
+    QTemporaryDir dir;
+    const QString loop = Write(dir, "loop.prg", "FUNCTION Main\n DO WHILE .T.\n ENDDO\nRETURN .T.\n");
+    const QString copy = Write(dir, "copy.prg",
+                               "FUNCTION Main\n ? fcopy('" + dir.filePath(QStringLiteral("loop.prg")).toUtf8() +
+                                   "', '/no/such/folder/x.prg')\nRETURN .T.\n");
+    struct Case
+    {
+        QStringList args;
+        const char *says;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("script"), QStringLiteral("run"), QStringLiteral("--max-steps"), QStringLiteral("10000"), loop},
+         "limite de instruções"},
+        {{QStringLiteral("script"), QStringLiteral("run"), copy}, "/no/such/folder/x.prg"},
+        {{QStringLiteral("--data"), dir.filePath(QStringLiteral("missing")), QStringLiteral("script"),
+          QStringLiteral("run"), copy},
+         "A pasta de dados não existe"},
+    };
+    for (const Case &c : cases) {
+        const test::CliResult r = test::RunCli(c.args);
+        EXPECT_EQ(r.code, 1) << c.args.join(u' ').toStdString() << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << c.args.join(u' ').toStdString() << "\n"
+                                                               << r.err.toStdString();
+    }
+}
+
+TEST(CliScript, CtrlCStopsARun)
+{
+    QTemporaryDir dir;
+    const QString loop = Write(dir, "loop.prg", "FUNCTION Main\n ? 'started'\n DO WHILE .T.\n ENDDO\nRETURN .T.\n");
+    QProcess vorn;
+    vorn.start(QStringLiteral(VORN_CLI), {QStringLiteral("script"), QStringLiteral("run"), loop});
+    ASSERT_TRUE(vorn.waitForReadyRead(20000)) << "the run never started";
+    ::kill(pid_t(vorn.processId()), SIGINT);
+    ASSERT_TRUE(vorn.waitForFinished(10000)) << "Ctrl+C did not stop the run";
+    EXPECT_EQ(vorn.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(vorn.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(vorn.readAllStandardError()).contains(QStringLiteral("interrompida")));
+}
+
+// Killing vorn ends the programs it started: none goes on writing files.
+TEST(CliScript, ChildrenEndWithVorn)
+{
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("child.pid"));
+    const QString script = Write(dir, "child.prg",
+                                 "FUNCTION Main\n ? 'started'\n execute('sh -c \"echo $$ > " + pidFile.toUtf8() +
+                                     "; exec sleep 60\"')\nRETURN .T.\n");
+    QProcess vorn;
+    vorn.start(QStringLiteral(VORN_CLI), {QStringLiteral("script"), QStringLiteral("run"), script});
+    qint64 child = 0;
+    for (int i = 0; i < 200 && child <= 0; ++i) {
+        QThread::msleep(50);
+        QFile f(pidFile);
+        if (f.open(QIODevice::ReadOnly))
+            child = f.readAll().trimmed().toLongLong();
+    }
+    ASSERT_GT(child, 0) << "the child never started";
+    ::kill(pid_t(vorn.processId()), SIGTERM);
+    ASSERT_TRUE(vorn.waitForFinished(10000));
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+        // A child that ended but was not reaped yet counts as gone (its init reaps it).
+        QFile status(QStringLiteral("/proc/%1/stat").arg(child));
+        gone = !status.open(QIODevice::ReadOnly) || status.readAll().contains(") Z ");
+        if (!gone)
+            QThread::msleep(50);
+    }
+    EXPECT_TRUE(gone) << "child " << child << " outlived vorn";
+    if (!gone)
+        ::kill(pid_t(child), SIGKILL);
 }
 
 } // namespace
