@@ -48,7 +48,8 @@ struct Environment
     QTemporaryDir home;
     Environment(const QString &folder)
     {
-        qputenv("PATH", (folder + QStringLiteral(":/usr/bin:/bin")).toUtf8());
+        // Only the test's own folder: the terminals of this machine stay out.
+        qputenv("PATH", folder.toUtf8());
         qunsetenv("TERMINAL");
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     }
