@@ -22,6 +22,12 @@ build: configure
 run: build
 	@tools/run-ide $(BUILD)
 
+# Tests that need a real Harbour use VORN_HARBOUR_PREFIX (tools/setup-harbour
+# prints one), else the harbour on PATH, else the one tools/setup-harbour
+# left in the cache; without any they say "skipped: no Harbour compiler".
+VORN_HARBOUR_PREFIX ?= $(firstword $(wildcard $(HOME)/.cache/vornstudio/harbour/*/.complete))
+export VORN_HARBOUR_PREFIX := $(patsubst %/.complete,%,$(VORN_HARBOUR_PREFIX))
+
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 

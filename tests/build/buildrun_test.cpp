@@ -721,3 +721,30 @@ TEST_F(RealHarbour, TheCompilersDefinesReachTheProgram)
     ASSERT_TRUE(result.ok) << Describe(result);
     EXPECT_TRUE(result.programOutput.contains(QStringLiteral("defines:HB build 3.0.0"))) << result.programOutput.toStdString();
 }
+
+TEST_F(RealHarbour, TheHbmk2ToolchainBuildsTheExampleToo)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("hbmk2")).isEmpty())
+        GTEST_SKIP() << "skipped: no hbmk2";
+    const QString project = CopyExample(QStringLiteral("hello-prg"));
+    QByteArray text = ReadFile(project);
+    text.replace("<option compiler=\"2\">", "<option compiler=\"4\">");
+    text.replace("<compilerparam name=\"Harbour.xCompiler\">\r\n      <option presetsname=\"2\">",
+                 "<compilerparam name=\"HarbourHbmk2.xCompiler\">\r\n      <option presetsname=\"4\">");
+    ASSERT_TRUE(text.contains("HarbourHbmk2")) << text.toStdString();
+    WriteFile(project, text);
+    const BuildResult result = Build(project, 1, true);
+    ASSERT_TRUE(result.ok) << Describe(result);
+    EXPECT_EQ(result.Ran(QStringLiteral(" -hbcmp ")), 2) << Describe(result);
+    EXPECT_TRUE(result.programOutput.contains(QStringLiteral("Hello from Vorn Studio"))) << result.programOutput.toStdString();
+
+    // hbmk2's own messages and the compiler's through it become rows.
+    const QByteArray greeting = ReadFile(Source(QStringLiteral("greeting.prg")));
+    WriteFile(Source(QStringLiteral("greeting.prg")), greeting + "FUNCTION CallsNothing()\n   RETURN NoSuchFunction( 1 )\n");
+    const BuildResult broken = Build(project, 1, false);
+    EXPECT_FALSE(broken.ok);
+    QStringList errors;
+    for (const MessageRow &row : broken.RowsOf(mkError))
+        errors << row.text;
+    EXPECT_TRUE(errors.join(u'\n').contains(QStringLiteral("NOSUCHFUNCTION"))) << Describe(broken);
+}

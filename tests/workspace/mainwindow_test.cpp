@@ -6,6 +6,9 @@
 #include "process/compilestatus.h"
 #include "project/projectlist.h"
 #include "support/scriptedprompt.h"
+#include "support/waitfor.h"
+#include "workspace/preferences.h"
+#include "workspace/ui/outputpage.h"
 #include "workspace/desktopsettings.h"
 #include "workspace/filefilters.h"
 #include "workspace/ui/actionregistry.h"
@@ -348,6 +351,44 @@ TEST(MainWindow, ShortcutsAvoidTheDesktopsKeysAndRunCommandsHaveTheirOwnPictures
         EXPECT_FALSE(pictures.contains(image)) << name;
         pictures << image;
     }
+}
+
+TEST(MainWindow, BuildsAndRunsTheHarbourExampleWithTheRealCompiler)
+{
+    QString bin;
+    if (const QString prefix = qEnvironmentVariable("VORN_HARBOUR_PREFIX");
+        !prefix.isEmpty() && QFileInfo(prefix + "/bin/harbour").isExecutable())
+        bin = prefix + "/bin";
+    else if (const QString onPath = QStandardPaths::findExecutable(QStringLiteral("harbour")); !onPath.isEmpty())
+        bin = QFileInfo(onPath).absolutePath();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "skipped: no Harbour compiler";
+    ConfigHome home;
+    QTemporaryDir dir;
+    const QString example = QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg");
+    QDir().mkpath(dir.filePath(QStringLiteral("src")));
+    for (const char *name : {"hello.Vorn", "src/hello.prg", "src/greeting.prg"})
+        ASSERT_TRUE(QFile::copy(example + u'/' + QString::fromLatin1(name), dir.filePath(QString::fromLatin1(name))));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (bin + u':').toUtf8() + path);
+    LoadBuildEnvironment();
+    test::ScriptedPrompt prompt;
+    Preferences().RunInTerminal = false;
+    {
+        TDesktop desktop;
+        desktop.show();
+        ASSERT_TRUE(desktop.OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
+        desktop.Actions()->Action(QStringLiteral("actRunCompileAndRun"))->trigger();
+        EXPECT_EQ(desktop.Messages()->ErrorCount(), 0) << prompt.Texts().join(u'\n').toStdString();
+        EXPECT_TRUE(test::WaitFor([&] {
+            return desktop.OutputPage()->Text().contains(QStringLiteral("O programa terminou com o código 0."));
+        }));
+        EXPECT_TRUE(desktop.OutputPage()->Text().contains(QStringLiteral("Hello from Vorn Studio")))
+            << desktop.OutputPage()->Text().toStdString();
+        EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'\n').toStdString();
+    }
+    Preferences().RunInTerminal = true;
+    qputenv("PATH", path);
 }
 
 int main(int argc, char **argv)

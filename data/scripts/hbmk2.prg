@@ -1,0 +1,89 @@
+/*
+ * Build script of the Harbour (hbmk2) toolchain.
+ *
+ * CompilePrg and CompileC have hbmk2 turn one source (m_sFileName) into its
+ * object (m_sOutPut, in the intermediate folder); LinkProgram has hbmk2
+ * link every object of the project into the program (m_sOutPut), with the
+ * Harbour libraries of its own installation.
+ * Options for the Harbour compiler travel as -prgflag=, for the C compiler
+ * as -cflag=, for the linker as -ldflag=: hbmk2 passes them on one by one.
+ */
+
+MEMVAR m_sFileName, m_sOutPut, m_PathToOutput
+MEMVAR m_PreSetInclude, m_PreSetLib, m_PreSetDefines, m_PresetConstants
+MEMVAR Compiler
+MEMVAR prgflags, cflags, hbmkflags, gt, ldflags, libs
+MEMVAR fileprgflags, filecflags
+
+FUNCTION Prepare()
+   IF !Empty( m_PathToOutput )
+      ForceDirectories( m_PathToOutput )
+   ENDIF
+   RETURN .T.
+
+FUNCTION UnPrepare()
+   RETURN .T.
+
+/* hbmk2 -hbcmp -q "x.prg" "-o<obj>" -i... -prgflag=-D... -prgflag=<option> ... */
+FUNCTION CompilePrg()
+   PRIVATE cCmd
+   Status( "Compilando", ExtractFileName( m_sFileName ) )
+   cCmd := Hbmk2() + " -hbcmp -q " + QuoteArg( m_sFileName ) + " " + QuoteArg( "-o" + m_sOutPut ) + ;
+           ListFlags( m_PreSetInclude, "-i" ) + ListFlags( m_PreSetDefines, "-prgflag=-D" ) + ;
+           EachWord( m_PresetConstants, "-prgflag=" ) + EachWord( prgflags, "-prgflag=" ) + ;
+           EachWord( fileprgflags, "-prgflag=" ) + " " + Opt( hbmkflags )
+   RETURN execute( cCmd )
+
+FUNCTION CompileC()
+   PRIVATE cCmd
+   Status( "Compilando", ExtractFileName( m_sFileName ) )
+   cCmd := Hbmk2() + " -hbcmp -q " + QuoteArg( m_sFileName ) + " " + QuoteArg( "-o" + m_sOutPut ) + ;
+           ListFlags( m_PreSetInclude, "-i" ) + ListFlags( m_PreSetDefines, "-cflag=-D" ) + ;
+           EachWord( cflags, "-cflag=" ) + EachWord( filecflags, "-cflag=" ) + " " + Opt( hbmkflags )
+   RETURN execute( cCmd )
+
+FUNCTION LinkProgram()
+   PRIVATE aObjects, cCmd, i
+   Status( "Linkando", ExtractFileName( m_sOutPut ) )
+   aObjects := Project( "*.o" )
+   cCmd := Hbmk2() + " -q " + QuoteArg( "-o" + m_sOutPut )
+   FOR i := 1 TO Len( aObjects )
+      cCmd += " " + QuoteArg( aObjects[ i ] )
+   NEXT
+   IF !Empty( Opt( gt ) )
+      cCmd += " " + QuoteArg( "-gt" + AllTrim( gt ) )
+   ENDIF
+   cCmd += ListFlags( m_PreSetLib, "-L" ) + EachWord( libs, "-l" ) + EachWord( ldflags, "-ldflag=" ) + ;
+           " " + Opt( hbmkflags )
+   RETURN execute( cCmd )
+
+FUNCTION Hbmk2()
+   RETURN iif( Empty( Compiler ), "hbmk2", QuoteArg( Compiler ) )
+
+/* A variable's text; a variable the build left unset counts as empty. */
+FUNCTION Opt( xValue )
+   RETURN iif( ValType( xValue ) == "C", xValue, "" )
+
+/* " -ia -ib" from "a;b": every non-blank item of a ";" list, with a flag. */
+FUNCTION ListFlags( cList, cFlag )
+   RETURN Items( Opt( cList ), ";", cFlag )
+
+/* " -prgflag=-w2 -prgflag=-es2" from "-w2 -es2": every word, with a flag. */
+FUNCTION EachWord( cText, cFlag )
+   RETURN Items( Opt( cText ), " ", cFlag )
+
+FUNCTION Items( cList, cSeparator, cFlag )
+   PRIVATE cOut, nPos, cItem
+   cOut := ""
+   DO WHILE !Empty( cList )
+      nPos := At( cSeparator, cList )
+      IF nPos == 0
+         nPos := Len( cList ) + 1
+      ENDIF
+      cItem := AllTrim( Left( cList, nPos - 1 ) )
+      IF !Empty( cItem )
+         cOut += " " + QuoteArg( cFlag + cItem )
+      ENDIF
+      cList := SubStr( cList, nPos + 1 )
+   ENDDO
+   RETURN cOut
