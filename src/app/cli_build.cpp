@@ -3,8 +3,8 @@
 // then the error and warning rows in the form of `vorn messages`.
 #include "app/clicommands.h"
 
-#include "build/buildsetup.h"
-#include "build/projectbuild.h"
+#include "builder/buildsetup.h"
+#include "builder/projectbuild.h"
 #include "core/messagesink.h"
 #include "process/commandexecution.h"
 #include "project/projectlist.h"

@@ -1,5 +1,5 @@
 // The IDE: one instance per user; a second start hands its command line over.
-#include "build/buildsetup.h"
+#include "builder/buildsetup.h"
 #include "core/datafolders.h"
 #include "textutils/keywords.h"
 #include "workspace/singleinstance.h"

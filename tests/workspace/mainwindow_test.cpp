@@ -1,6 +1,6 @@
-#include "build/buildsetup.h"
+#include "builder/buildsetup.h"
 #include "core/messagesink.h"
-#include "build/projectbuild.h"
+#include "builder/projectbuild.h"
 #include "core/paths.h"
 #include "process/commandexecution.h"
 #include "process/compilestatus.h"

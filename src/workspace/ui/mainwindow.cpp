@@ -1,7 +1,7 @@
 #include "workspace/ui/mainwindow.h"
 
-#include "build/compilerlist.h"
-#include "build/projectbuild.h"
+#include "builder/compilerlist.h"
+#include "builder/projectbuild.h"
 #include "core/messagesink.h"
 #include "process/commandexecution.h"
 #include "process/compilestatus.h"

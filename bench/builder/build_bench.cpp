@@ -5,9 +5,9 @@
 // their ratio (ours / make); the ratio is the figure.
 //   build/bench/bench_build [files] [rounds]
 // VORN_DATA_DIR selects the data folder (default: the source tree's).
-#include "build/buildsetup.h"
-#include "build/compilerlist.h"
-#include "build/projectbuild.h"
+#include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
+#include "builder/projectbuild.h"
 #include "core/messagesink.h"
 #include "process/commandexecution.h"
 #include "project/projectlist.h"

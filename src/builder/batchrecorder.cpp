@@ -1,4 +1,4 @@
-#include "build/batchrecorder.h"
+#include "builder/batchrecorder.h"
 
 #include "core/paths.h"
 #include "core/text.h"

@@ -1,4 +1,4 @@
-#include "build/installfolders.h"
+#include "builder/installfolders.h"
 
 #include <QDir>
 #include <QFileInfo>

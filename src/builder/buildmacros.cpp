@@ -1,4 +1,4 @@
-#include "build/buildmacros.h"
+#include "builder/buildmacros.h"
 
 #include "core/datafolders.h"
 #include "core/paths.h"

@@ -1,4 +1,4 @@
-#include "build/compilerdefinition.h"
+#include "builder/compilerdefinition.h"
 
 #include "core/datafolders.h"
 #include "core/paths.h"

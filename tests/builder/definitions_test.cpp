@@ -1,4 +1,4 @@
-#include "build/compilerlist.h"
+#include "builder/compilerlist.h"
 #include "project/project.h"
 #include "support/scriptedprompt.h"
 
@@ -12,7 +12,7 @@ using namespace vorn;
 
 namespace {
 
-const QString kFixture = QStringLiteral(VORN_FIXTURES_DIR "/build/sample.xCompiler");
+const QString kFixture = QStringLiteral(VORN_FIXTURES_DIR "/builder/sample.xCompiler");
 
 void write(const QString &path, const QByteArray &bytes)
 {

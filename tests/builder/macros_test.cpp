@@ -1,4 +1,4 @@
-#include "build/buildmacros.h"
+#include "builder/buildmacros.h"
 #include "core/truth.h"
 #include "project/project.h"
 

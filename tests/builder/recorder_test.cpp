@@ -1,4 +1,4 @@
-#include "build/batchrecorder.h"
+#include "builder/batchrecorder.h"
 #include "process/commandexecution.h"
 #include "process/compilestatus.h"
 

@@ -3,9 +3,9 @@
 // script of the fixtures) that writes a C module for a .prg, or reports
 // errors in the real compiler's format, so .prg -> .c -> .o -> program and
 // the message rows are exercised end to end.
-#include "build/buildsetup.h"
-#include "build/compilerlist.h"
-#include "build/projectbuild.h"
+#include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
+#include "builder/projectbuild.h"
 #include "core/messagesink.h"
 #include "process/commandexecution.h"
 #include "process/messagelistmodel.h"
@@ -145,7 +145,7 @@ protected:
         // The stand-in Harbour compiler, first on the PATH of the Harbour presets.
         const QString bin = s_home->path() + "/bin";
         QDir().mkpath(bin);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VORN_FIXTURES_DIR "/build/harbour-standin.sh"), bin + "/harbour"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VORN_FIXTURES_DIR "/builder/harbour-standin.sh"), bin + "/harbour"));
         // Laid out as an installation: a preset without INCLUDE finds the
         // headers beside the compiler.
         QDir().mkpath(s_home->path() + "/include");

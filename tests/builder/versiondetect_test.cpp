@@ -1,4 +1,4 @@
-#include "build/versiondetect.h"
+#include "builder/versiondetect.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "build/compilerlist.h"
+#include "builder/compilerlist.h"
 
 #include "core/datafolders.h"
 #include "core/paths.h"

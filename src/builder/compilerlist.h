@@ -2,7 +2,7 @@
 // The loaded compiler definitions, their presets, and how a project binds
 // to a definition and a preset.
 
-#include "build/compilerdefinition.h"
+#include "builder/compilerdefinition.h"
 
 #include <vector>
 

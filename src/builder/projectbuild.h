@@ -6,8 +6,8 @@
 // definition's script machine. Files with unsaved editor changes are built
 // from temporary copies of the editor's text.
 
-#include "build/batchrecorder.h"
-#include "build/compilerlist.h"
+#include "builder/batchrecorder.h"
+#include "builder/compilerlist.h"
 #include "process/buildinterfaces.h"
 
 #include <QDateTime>

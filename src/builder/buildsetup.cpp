@@ -1,6 +1,6 @@
-#include "build/buildsetup.h"
+#include "builder/buildsetup.h"
 
-#include "build/compilerlist.h"
+#include "builder/compilerlist.h"
 #include "scriptc/scriptcompile.h"
 
 namespace vorn {

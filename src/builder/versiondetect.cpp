@@ -1,4 +1,4 @@
-#include "build/versiondetect.h"
+#include "builder/versiondetect.h"
 
 #include "core/paths.h"
 #include "core/text.h"

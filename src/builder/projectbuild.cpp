@@ -1,7 +1,7 @@
-#include "build/projectbuild.h"
+#include "builder/projectbuild.h"
 
-#include "build/buildmacros.h"
-#include "build/installfolders.h"
+#include "builder/buildmacros.h"
+#include "builder/installfolders.h"
 #include "core/datafolders.h"
 #include "core/messagesink.h"
 #include "core/paths.h"
