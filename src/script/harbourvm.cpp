@@ -55,7 +55,7 @@ bool THarbourVM::TranslationFailed(QByteArray &buffer, const QString &message)
 {
     // Half-translated code must never run.
     buffer = QByteArray(1, char(pcode::ENDPROC));
-    m_lastError = message;
+    SetLastError(message);
     if (!m_silent)
         throw TScriptError(message);
     return false;
@@ -215,9 +215,16 @@ void THarbourVM::AddMessage(int kind, const QString &text)
     (m_sink ? *m_sink : MessageSink()).AddMessageRow(row);
 }
 
+QString THarbourVM::LastErrorWithSource() const
+{
+    if (m_lastError.isEmpty() || m_source.isEmpty())
+        return m_lastError;
+    return m_source + QLatin1Char('(') + QString::number(m_errorLine) + QStringLiteral(") ") + m_lastError;
+}
+
 void THarbourVM::Fail(const QString &message)
 {
-    m_lastError = message;
+    SetLastError(message);
     throw TScriptError(message);
 }
 

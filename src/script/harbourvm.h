@@ -82,7 +82,16 @@ public:
     const QString &FirstSymbol() const { return m_script->FirstSymbol(); }
 
     const QString &LastError() const { return m_lastError; }
-    void SetLastError(const QString &text) { m_lastError = text; }
+    void SetLastError(const QString &text)
+    {
+        m_lastError = text;
+        m_errorLine = m_line;
+    }
+    // LastError with the place it happened, for a reader who has more than
+    // one script: "<Source>(<line>) <LastError>", the source named as it was
+    // given (a relative path stays relative); LastError alone without a
+    // source, empty without an error.
+    QString LastErrorWithSource() const;
     int32_t OffSet() const { return m_offset; }
     int32_t Length() const { return m_length; }
     int32_t Line() const { return m_line; }
@@ -155,6 +164,7 @@ private:
     QString m_entryPoint;
     std::vector<THB_ITEM> m_memvars; // one per name of the script's MemvarNames
     QString m_lastError;
+    int32_t m_errorLine = 0; // m_line when LastError was set
     int32_t m_offset = 0;
     int32_t m_length = 0;
     int32_t m_line = 0;

@@ -87,7 +87,8 @@ QByteArray CompileFile(const QString &sourceFile, const TScriptCompileOptions &o
             onDiagnostic(d);
     } else {
         const QByteArray source = file.readAll();
-        r = TScriptCompiler(options, includePaths, onDiagnostic).Compile(QFileInfo(sourceFile).absoluteFilePath(), source);
+        // Diagnostics name the file as it was given: a relative path stays relative.
+        r = TScriptCompiler(options, includePaths, onDiagnostic).Compile(sourceFile, source);
     }
     if (result)
         *result = r;

@@ -23,6 +23,9 @@ const char *TScriptParser::BlockOpening(TBlock::Kind k)
     case TBlock::Case: return "DO CASE";
     case TBlock::While: return "DO WHILE";
     case TBlock::For: return "FOR";
+    case TBlock::Switch: return "SWITCH";
+    case TBlock::Sequence: return "BEGIN SEQUENCE";
+    case TBlock::ForEach: return "FOR EACH";
     }
     return "";
 }
@@ -34,6 +37,9 @@ const char *TScriptParser::BlockClosing(TBlock::Kind k)
     case TBlock::Case: return "ENDCASE";
     case TBlock::While: return "ENDDO";
     case TBlock::For: return "NEXT";
+    case TBlock::Switch: return "ENDSWITCH";
+    case TBlock::Sequence: return "END";
+    case TBlock::ForEach: return "NEXT";
     }
     return "";
 }
@@ -227,6 +233,8 @@ void TScriptParser::Statement()
         ExpressionStatement(at);
         return;
     }
+    if (InsideRefusedBlock(at))
+        return;
     const TToken &next = Peek(1);
     if (Kw(at, "FUNCTION") || Kw(at, "PROCEDURE")) {
         StartFunction(false, at);
@@ -270,7 +278,7 @@ void TScriptParser::Statement()
         Otherwise(at);
     } else if (Kw(at, "FOR", 3)) {
         if (Kw(next, "EACH"))
-            m_reporter.Fail(E_Unsupported, at, Tr("FOR EACH não é suportado em scripts de compilação"));
+            RefusedBlock(TBlock::ForEach, at);
         For(at);
     } else if (Kw(at, "NEXT")) {
         Advance();
@@ -281,6 +289,10 @@ void TScriptParser::Statement()
         Advance();
         Code();
         m_gen.Quit(at);
+    } else if (Kw(at, "SWITCH")) {
+        RefusedBlock(TBlock::Switch, at);
+    } else if ((Kw(at, "BEGIN") && Kw(next, "SEQUENCE")) || Kw(at, "TRY", 3)) {
+        RefusedBlock(TBlock::Sequence, at);
     } else if (Kw(at, "LOCAL") || Kw(at, "STATIC") || Kw(at, "FIELD") || Kw(at, "BEGIN") || Kw(at, "TRY", 3)
                || Kw(at, "SWITCH") || Kw(at, "CLASS") || Kw(at, "METHOD") || Kw(at, "EXTERNAL")
                || Kw(at, "REQUEST") || Kw(at, "ANNOUNCE") || Kw(at, "DECLARE") || Kw(at, "RECOVER")
@@ -290,6 +302,42 @@ void TScriptParser::Statement()
     } else {
         ExpressionStatement(at);
     }
+}
+
+void TScriptParser::RefusedBlock(TBlock::Kind kind, const TToken &at)
+{
+    PushBlock(kind, at);
+    const QByteArray shown = kind == TBlock::ForEach ? QByteArray("FOR EACH") : at.Text.toUpper();
+    m_reporter.Fail(E_Unsupported, at, Tr("%1 não é suportado em scripts de compilação").arg(Latin(shown)));
+}
+
+bool TScriptParser::InsideRefusedBlock(const TToken &at)
+{
+    if (m_blocks.empty())
+        return false;
+    const TBlock::Kind kind = m_blocks.back().Type;
+    bool branch = false;
+    bool end = Kw(at, "END", 3);
+    switch (kind) {
+    case TBlock::Switch:
+        branch = Kw(at, "CASE") || Kw(at, "OTHERWISE");
+        end = end || Kw(at, "ENDSWITCH");
+        break;
+    case TBlock::Sequence:
+        branch = Kw(at, "RECOVER") || Kw(at, "CATCH") || Kw(at, "FINALLY") || Kw(at, "ALWAYS");
+        break;
+    case TBlock::ForEach:
+        end = end || Kw(at, "NEXT") || Kw(at, "ENDFOR", 6);
+        break;
+    default:
+        return false;
+    }
+    if (!branch && !end)
+        return false;
+    if (end)
+        m_blocks.pop_back();
+    SkipStatement();
+    return true;
 }
 
 void TScriptParser::Return(const TToken &at)
@@ -569,11 +617,15 @@ void TScriptParser::Next(const TToken &at)
 void TScriptParser::LoopControl(const TToken &at, bool exit)
 {
     Advance();
-    for (auto it = m_blocks.rbegin(); it != m_blocks.rend(); ++it)
-            if (it->Type == TBlock::While || it->Type == TBlock::For) {
-                Code().Jump(exit ? it->EndLabel : it->LoopLabel);
-                return;
-            }
+    for (auto it = m_blocks.rbegin(); it != m_blocks.rend(); ++it) {
+        // EXIT of a SWITCH, EXIT and LOOP of a FOR EACH: already refused.
+        if ((it->Type == TBlock::Switch && exit) || it->Type == TBlock::ForEach)
+            return;
+        if (it->Type == TBlock::While || it->Type == TBlock::For) {
+            Code().Jump(exit ? it->EndLabel : it->LoopLabel);
+            return;
+        }
+    }
     m_reporter.Fail(E_LoopControl, at, Tr("%1 fora de um laço").arg(exit ? QStringLiteral("EXIT") : QStringLiteral("LOOP")));
 }
 

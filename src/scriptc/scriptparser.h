@@ -32,7 +32,9 @@ public:
 private:
     struct TBlock
     {
-        enum Kind { If, Case, While, For } Type = If;
+        // Switch, Sequence and ForEach are refused; they are kept open only
+        // so that their branches and their end raise no errors of their own.
+        enum Kind { If, Case, While, For, Switch, Sequence, ForEach } Type = If;
         int File = 0;
         int Line = 0;
         int EndLabel = -1;
@@ -85,6 +87,11 @@ private:
     void Print(const TToken &at, const QByteArray &function);
     void ExpressionStatement(const TToken &at);
     TBlock &PushBlock(TBlock::Kind kind, const TToken &at);
+    // Opens a refused block and reports it, once.
+    [[noreturn]] void RefusedBlock(TBlock::Kind kind, const TToken &at);
+    // A branch or the end of the refused block open last: skipped (the end
+    // closes it). Whether `at` was one.
+    bool InsideRefusedBlock(const TToken &at);
 
     // --- Expressions ---------------------------------------------------------------
     PExpr Node(EK kind, const TToken &at);
