@@ -164,8 +164,8 @@ int RunScript(Context &c, const QStringList &argsIn)
     THostFunctionRegistry registry;
     FillRegistry(registry);
     MessageList compileRows = ErrorRows(c);
-    const QByteArray text = CompileScriptFile(source, {}, &compileRows, HostNames(registry));
-    if (text.isEmpty())
+    TCompiledScriptPtr script;
+    if (CompileScriptFile(source, {}, &compileRows, HostNames(registry), &script).isEmpty() || !script)
         return 1;
 
     MessageList runRows;
@@ -187,16 +187,17 @@ int RunScript(Context &c, const QStringList &argsIn)
     vm.SetStepLimit(maxSteps);
     InterruptGuard interrupt;
     vm.SetStopCheck([] { return g_interrupted.load(); });
-    vm.SetSource(QFileInfo(source).absoluteFilePath());
+    // Rows and errors name the script as the user gave it.
+    vm.SetSource(source);
     try {
-        vm.Load(text);
+        vm.Load(script); // as compiled: its text is not read again
         const QString function = args.size() > 1 ? args.at(1) : (vm.Funcs().isEmpty() ? QString() : vm.Funcs().first());
         if (function.trimmed().isEmpty() || !vm.HasFunction(function)) {
             c.err << "Função não encontrada: " << function << '\n';
             return 1;
         }
         if (!vm.SetEntryPoint(function)) {
-            c.err << vm.LastError() << '\n';
+            c.err << vm.LastErrorWithSource() << '\n';
             return 1;
         }
         THB_ITEMLIST params;
@@ -205,14 +206,16 @@ int RunScript(Context &c, const QStringList &argsIn)
         // Without arguments the function runs as the build runs it.
         vm.Execute(vm.CodeBuffer(), args.size() > 2 ? &params : nullptr);
     } catch (const VornError &e) {
-        c.err << e.message() << '\n';
+        // The machine's own errors name the script and line; a host
+        // function's error is its text.
+        c.err << (e.message() == vm.LastError() ? vm.LastErrorWithSource() : e.message()) << '\n';
         return 1;
     } catch (const std::exception &e) {
         c.err << QString::fromLocal8Bit(e.what()) << '\n';
         return 1;
     }
     if (!vm.LastError().isEmpty()) {
-        c.err << vm.LastError() << '\n';
+        c.err << vm.LastErrorWithSource() << '\n';
         return 1;
     }
     // A host function that reported an error failed the run.

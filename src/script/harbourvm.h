@@ -1,8 +1,10 @@
 #pragma once
-// The script machine: one per compiler definition. It reads the C text the
-// script compiler produces (function declarations, the symbol table and one
-// p-code initialiser list per function), keeps the script's memory variables,
-// translates a function back into p-code bytes when it is to run, and runs it.
+// The script machine: one per compiler definition. It runs a loaded script
+// (TCompiledScript: declarations, symbols and the p-code of each function,
+// read once from the C text the script compiler produces or handed over by
+// the compiler) and keeps the script's memory variables. The loaded script is
+// shared read-only: several machines may run the same one at once, each on
+// its own thread with its own variables.
 //
 // Typical use by the build:
 //     vm.Load(text);
@@ -18,6 +20,7 @@
 
 #include "core/error.h"
 #include "core/messagesink.h"
+#include "script/compiledscript.h"
 #include "script/harbouritem.h"
 #include "script/harbouritemlist.h"
 #include "script/hostfunctions.h"
@@ -32,18 +35,11 @@
 
 namespace vorn {
 
-// The error a script run or a translation ends with.
-class TScriptError : public VornError
-{
-public:
-    using VornError::VornError;
-};
-
 class THarbourVM
 {
 public:
     // The translated p-code of one function never exceeds this.
-    static constexpr int kCodeBufferSize = 5000;
+    static constexpr int kCodeBufferSize = TCompiledScript::kCodeBufferSize;
     // Script functions calling script functions: deeper calls end the run.
     static constexpr int kMaxCallDepth = 256;
     // Values on the evaluation stack of one function.
@@ -58,31 +54,44 @@ public:
 
     // --- Loading and translation -------------------------------------------------
     void Reset();
-    // Reads the declarations and the symbol table; the text is kept for the
-    // translations that follow.
+    // Reads the declarations, the symbol table and every function of the C
+    // text once; the memory variables start empty.
     void Load(const QByteArray &text);
-    // Translates the function (blank: the EntryPoint, else the function flagged
-    // first) into `buffer`. On failure the buffer holds only ENDPROC.
+    // Runs a script already loaded (by another machine, or by the compiler).
+    void Load(TCompiledScriptPtr script);
+    const TCompiledScriptPtr &Script() const { return m_script; }
+    // Puts the p-code of the function (blank: the EntryPoint, else the
+    // function flagged first) into `buffer`. On failure the buffer holds only
+    // ENDPROC.
     bool ParseFunction(QByteArray &buffer, const QString &name);
 
     const QString &EntryPoint() const { return m_entryPoint; }
-    // Translates the function into CodeBuffer when the name differs from the
+    // Puts the function into CodeBuffer when the name differs from the
     // current one. After a failure EntryPoint is empty and CodeBuffer holds
     // only ENDPROC. Returns whether the entry point is ready to run.
     bool SetEntryPoint(const QString &name);
     const QByteArray &CodeBuffer() const { return m_codeBuffer; }
 
-    const QStringList &Funcs() const { return m_funcs; }
-    bool HasFunction(const QString &name) const;
-    int SymbolCount() const { return static_cast<int>(m_symbols.size()); }
+    const QStringList &Funcs() const { return m_script->Funcs(); }
+    bool HasFunction(const QString &name) const { return m_script->HasFunction(name); }
+    int SymbolCount() const { return static_cast<int>(m_script->Symbols().size()); }
     QString SymbolName(int i) const;
     // Index in the memory variables, -1 when the symbol is no variable (or i
     // is out of range).
     int SymbolMemvar(int i) const;
-    const QString &FirstSymbol() const { return m_firstSymbol; }
+    const QString &FirstSymbol() const { return m_script->FirstSymbol(); }
 
     const QString &LastError() const { return m_lastError; }
-    void SetLastError(const QString &text) { m_lastError = text; }
+    void SetLastError(const QString &text)
+    {
+        m_lastError = text;
+        m_errorLine = m_line;
+    }
+    // LastError with the place it happened, for a reader who has more than
+    // one script: "<Source>(<line>) <LastError>", the source named as it was
+    // given (a relative path stays relative); LastError alone without a
+    // source, empty without an error.
+    QString LastErrorWithSource() const;
     int32_t OffSet() const { return m_offset; }
     int32_t Length() const { return m_length; }
     int32_t Line() const { return m_line; }
@@ -145,36 +154,22 @@ public:
     [[noreturn]] void Fail(const QString &message);
 
 private:
-    struct TSymbol
-    {
-        QString Name;
-        int Memvar = -1;
-    };
-    struct TMemvar
-    {
-        QString Name;
-        THB_ITEM Value;
-    };
-
-    QByteArray ReadLine();
     bool TranslationFailed(QByteArray &buffer, const QString &message);
+    // The function's p-code, or none with LastError set (and thrown unless
+    // the machine is Silent).
+    const TCompiledFunction *FunctionFor(const QString &name, QByteArray &buffer);
     void ExecuteBody(const QByteArray &code, const THB_ITEMLIST *params, THB_ITEM &result);
 
+    TCompiledScriptPtr m_script; // never null
     QString m_entryPoint;
-    std::vector<TSymbol> m_symbols;
-    std::vector<TMemvar> m_memvars;
-    QHash<QString, int> m_memvarIndex; // upper-cased name -> first index
-    QStringList m_funcs;
-    QHash<QString, int> m_funcIndex; // upper-cased name
+    std::vector<THB_ITEM> m_memvars; // one per name of the script's MemvarNames
     QString m_lastError;
+    int32_t m_errorLine = 0; // m_line when LastError was set
     int32_t m_offset = 0;
     int32_t m_length = 0;
     int32_t m_line = 0;
     QString m_source;
     bool m_silent = false;
-    QByteArray m_text;
-    int32_t m_bodiesStart = 0;
-    QString m_firstSymbol;
     QByteArray m_codeBuffer;
 
     int m_depth = 0;

@@ -122,14 +122,20 @@ void THarbourVM::CallScriptFunction(THB_ITEMLIST &args, THB_ITEM &result, THarbo
                     .arg(kMaxCallDepth)
                     .arg(name)
                     .arg(vm.m_line));
-    QByteArray buffer;
-    if (!vm.ParseFunction(buffer, name))
+    QByteArray failed;
+    const TCompiledFunction *f = vm.FunctionFor(name, failed);
+    if (!f)
         throw TScriptError(vm.m_lastError); // silent machine: the run still ends here
-    result = vm.Execute(buffer, &args);
+    result = vm.Execute(f->Code, &args);
 }
 
-void THarbourVM::ExecuteBody(const QByteArray &code, const THB_ITEMLIST *params, THB_ITEM &result)
+void THarbourVM::ExecuteBody(const QByteArray &codeToRun, const THB_ITEMLIST *params, THB_ITEM &result)
 {
+    // A host routine may load another script or change the entry point while
+    // this code runs: the copy (shared, not duplicated) keeps its bytes alive.
+    const QByteArray code = codeToRun;
+    const std::vector<TCompiledSymbol> &symbols = m_script->Symbols();
+    const TCompiledScriptPtr keepScript = m_script;
     const auto *c = reinterpret_cast<const uint8_t *>(code.constData());
     const qsizetype len = code.size();
     qsizetype pos = 0;
@@ -163,11 +169,11 @@ void THarbourVM::ExecuteBody(const QByteArray &code, const THB_ITEMLIST *params,
     auto top = [&]() -> THB_ITEM & { return *eval.Last(); };
     auto at = [&](int fromTop) -> THB_ITEM & { return *eval.Items(eval.Count() - 1 - fromTop); };
     auto memvar = [&](int symbol) -> THB_ITEM & {
-        if (symbol >= SymbolCount())
+        if (size_t(symbol) >= symbols.size())
             Fail(Tr("P-code inválido: símbolo %1 inexistente na linha %2").arg(symbol).arg(m_line));
-        THB_ITEM *v = MemvarAt(m_symbols[size_t(symbol)].Memvar);
+        THB_ITEM *v = MemvarAt(symbols[size_t(symbol)].Memvar);
         if (!v)
-            Fail(Tr("O símbolo %1 não é uma variável de memória (linha %2)").arg(m_symbols[size_t(symbol)].Name).arg(m_line));
+            Fail(Tr("O símbolo %1 não é uma variável de memória (linha %2)").arg(symbols[size_t(symbol)].Name).arg(m_line));
         return *v;
     };
     auto jump = [&](int distance) {
@@ -508,11 +514,11 @@ void THarbourVM::ExecuteBody(const QByteArray &code, const THB_ITEMLIST *params,
             operands(1);
             size = 2;
             const int symbol = u8at(pos + 1);
-            if (symbol >= SymbolCount())
+            if (size_t(symbol) >= symbols.size())
                 Fail(Tr("P-code inválido: símbolo %1 inexistente na linha %2").arg(symbol).arg(m_line));
             if (names.size() >= kMaxStackDepth)
                 Fail(Tr("P-code inválido: pilha de avaliação excedida na linha %1").arg(m_line));
-            names << m_symbols[size_t(symbol)].Name;
+            names << symbols[size_t(symbol)].Name;
             break;
         }
         case pcode::FUNCTIONSHORT:

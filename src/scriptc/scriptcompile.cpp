@@ -19,7 +19,7 @@ QStringList RegisteredHostFunctions()
 }
 
 QByteArray CompileWith(const QString &sourceFile, const QByteArray *text, const QStringList &includePaths,
-                       IMessageSink *sink, const std::optional<QStringList> &hostFunctions)
+                       IMessageSink *sink, const std::optional<QStringList> &hostFunctions, TCompiledScriptPtr *script)
 {
     IMessageSink &target = sink ? *sink : MessageSink();
     scriptc::TScriptCompileOptions options;
@@ -34,6 +34,8 @@ QByteArray CompileWith(const QString &sourceFile, const QByteArray *text, const 
     }
     if (result.Errors == 0 && result.CText.isEmpty())
         target.AddMessageRow(MessageRow{mkError, sourceFile, 0, Tr("Não foi possível compilar seu SCRIPT para execução")});
+    if (script)
+        *script = result.Errors == 0 ? result.Script : nullptr;
     return result.Errors == 0 ? result.CText : QByteArray();
 }
 
@@ -50,15 +52,15 @@ MessageRow ScriptDiagnosticRow(const scriptc::TScriptDiagnostic &d)
 }
 
 QByteArray CompileScript(const QString &sourceFile, const QByteArray &sourceText, const QStringList &includePaths,
-                         IMessageSink *sink, const std::optional<QStringList> &hostFunctions)
+                         IMessageSink *sink, const std::optional<QStringList> &hostFunctions, TCompiledScriptPtr *script)
 {
-    return CompileWith(sourceFile, &sourceText, includePaths, sink, hostFunctions);
+    return CompileWith(sourceFile, &sourceText, includePaths, sink, hostFunctions, script);
 }
 
 QByteArray CompileScriptFile(const QString &sourceFile, const QStringList &includePaths, IMessageSink *sink,
-                             const std::optional<QStringList> &hostFunctions)
+                             const std::optional<QStringList> &hostFunctions, TCompiledScriptPtr *script)
 {
-    return CompileWith(sourceFile, nullptr, includePaths, sink, hostFunctions);
+    return CompileWith(sourceFile, nullptr, includePaths, sink, hostFunctions, script);
 }
 
 } // namespace vorn

@@ -12,6 +12,7 @@
 // sequences, FOR EACH, SWITCH, hashes, classes) is a compile error.
 
 #include "scriptc/scriptdiagnostic.h"
+#include "script/compiledscript.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,6 +33,9 @@ struct TScriptCompileOptions
 struct TScriptCompileResult
 {
     QByteArray CText; // empty when there were errors
+    // The same script as the machine runs it, without reading CText again;
+    // null when there were errors.
+    TCompiledScriptPtr Script;
     int Errors = 0;
     int Warnings = 0;
     bool Ok() const { return Errors == 0 && !CText.isEmpty(); }

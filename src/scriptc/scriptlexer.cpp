@@ -71,6 +71,79 @@ void TScriptLexer::SkipBlockComment()
     m_onError(E_UnterminatedComment, line, Tr("Comentário /* sem */ de fechamento"));
 }
 
+QByteArray TScriptLexer::ReadDirective()
+{
+    // The directive goes on past its line where the language lets it: in a
+    // /* comment that closes on a later line, and after a ";" that ends the
+    // line. Either becomes a blank, so the #define's body reads as one line.
+    QByteArray text;
+    while (m_pos < m_src.size()) {
+        const char c = m_src.at(m_pos);
+        if (c == '\n' || c == '\r')
+            break;
+        if (c == '"' || c == '\'') {
+            // A quoted text is copied as it is: "/*" inside it opens nothing.
+            const qsizetype close = m_pos + 1;
+            qsizetype end = close;
+            while (end < m_src.size() && m_src.at(end) != c && m_src.at(end) != '\n' && m_src.at(end) != '\r')
+                ++end;
+            if (end < m_src.size() && m_src.at(end) == c)
+                ++end;
+            text += m_src.mid(m_pos, end - m_pos);
+            m_pos = end;
+            continue;
+        }
+        if (c == '/' && Peek(1) == '/') {
+            const qsizetype start = m_pos;
+            SkipToLineEnd();
+            text += m_src.mid(start, m_pos - start);
+            break;
+        }
+        if (c == '/' && Peek(1) == '*') {
+            SkipBlockComment();
+            text += ' ';
+            continue;
+        }
+        if (c == ';' && RestOfLineIsBlank(m_pos + 1)) {
+            ++m_pos;
+            SkipToLineEnd();
+            if (m_pos < m_src.size()) {
+                m_pos += (m_src.at(m_pos) == '\r' && Peek(1) == '\n') ? 2 : 1;
+                ++m_line;
+            }
+            text += ' ';
+            continue;
+        }
+        text += c;
+        ++m_pos;
+    }
+    return text;
+}
+
+void TScriptLexer::SkipDump()
+{
+    // Up to and with the line "#pragma enddump" (blanks and letter case
+    // free); the lines between are C, not Harbour.
+    while (m_pos < m_src.size()) {
+        SkipToLineEnd();
+        if (m_pos >= m_src.size())
+            break;
+        m_pos += (m_src.at(m_pos) == '\r' && Peek(1) == '\n') ? 2 : 1;
+        ++m_line;
+        qsizetype end = m_pos;
+        while (end < m_src.size() && m_src.at(end) != '\n' && m_src.at(end) != '\r')
+            ++end;
+        QByteArray line = m_src.mid(m_pos, end - m_pos).simplified().toLower();
+        if (line.startsWith('#')) {
+            line = line.mid(1).trimmed();
+            if (line.startsWith("pragma") && line.mid(6).trimmed() == "enddump") {
+                m_pos = end;
+                return;
+            }
+        }
+    }
+}
+
 bool TScriptLexer::RestOfLineIsBlank(qsizetype from) const
 {
     qsizetype i = from;
@@ -161,9 +234,8 @@ TToken TScriptLexer::Next()
                 if (m_lineStart) {
                     m_lineStart = false;
                     if (c == '#') {
-                        const qsizetype start = ++m_pos;
-                        SkipToLineEnd();
-                        return Make(TTokKind::Directive, m_src.mid(start, m_pos - start), line);
+                        ++m_pos;
+                        return Make(TTokKind::Directive, ReadDirective(), line);
                     }
                     if (c == '*') {
                         SkipToLineEnd();

@@ -2,7 +2,9 @@
 // Splits one build-script file (bytes) into tokens. Comments (//, &&,
 // /* */, and * or NOTE at the start of a line) are dropped; a ";" at the end
 // of a line joins the next line, elsewhere it ends a statement like a line
-// end. A "#" first on a line hands the whole line over as a directive.
+// end. A "#" first on a line hands the whole line over as a directive (with
+// a /* comment that closes on a later line, or a ";" continuation, the
+// lines it spans).
 
 #include "scriptc/scriptdiagnostic.h"
 
@@ -46,6 +48,8 @@ public:
 
     TToken Next();
     int Line() const { return m_line; }
+    // Skips the lines after "#pragma begindump" up to "#pragma enddump".
+    void SkipDump();
 
     // Whether an identifier, first in its statement, is a keyword that an
     // expression follows (so "[" after it opens a text).
@@ -55,6 +59,7 @@ private:
     int Peek(int ahead = 0) const;
     void SkipBlockComment();
     void SkipToLineEnd();
+    QByteArray ReadDirective();
     bool RestOfLineIsBlank(qsizetype from) const;
     TToken Make(TTokKind kind, QByteArray text, int line) const;
     TToken ReadString(char close, int line);

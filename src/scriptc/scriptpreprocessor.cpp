@@ -218,6 +218,24 @@ void TScriptPreprocessor::Directive(const TToken &t)
     const QByteArray rest = text.mid(i);
     auto report = [&](int code, const QString &message) { m_report(code, t.File, t.Line, message); };
 
+    if (word == "if") {
+        // Its condition cannot be weighed: one error here, and neither branch
+        // is taken, so its #elif, #else and #endif raise nothing more.
+        if (m_conditions.size() >= size_t(kMaxConditionDepth)) {
+            Stop(E_NestingTooDeep, t, Tr("Aninhamento profundo demais (mais de %1 níveis)").arg(kMaxConditionDepth));
+            return;
+        }
+        TCondition c;
+        c.ParentActive = Active();
+        c.Taking = false;
+        c.Unsupported = true;
+        c.File = t.File;
+        c.Line = t.Line;
+        if (c.ParentActive)
+            report(E_BadDirective, Tr("Diretiva do pré-processador não suportada: #%1").arg(QString::fromLatin1(word)));
+        m_conditions.push_back(c);
+        return;
+    }
     if (word == "ifdef" || word == "ifndef") {
         if (m_conditions.size() >= size_t(kMaxConditionDepth)) {
             Stop(E_NestingTooDeep, t, Tr("Aninhamento profundo demais (mais de %1 níveis)").arg(kMaxConditionDepth));
@@ -235,7 +253,7 @@ void TScriptPreprocessor::Directive(const TToken &t)
         m_conditions.push_back(c);
         return;
     }
-    if (word == "else" || word == "endif") {
+    if (word == "else" || word == "endif" || word == "elif") {
         const size_t base = m_sources.empty() ? 0 : m_sources.back().ConditionBase;
         if (m_conditions.size() <= base) {
             report(E_Conditional, Tr("#%1 sem #ifdef correspondente").arg(QString::fromLatin1(word)));
@@ -246,12 +264,32 @@ void TScriptPreprocessor::Directive(const TToken &t)
             m_conditions.pop_back();
             return;
         }
+        if (c.Unsupported)
+            return;
+        if (word == "elif") {
+            // Reported once; the rest of its #ifdef takes nothing.
+            if (c.ParentActive)
+                report(E_BadDirective, Tr("Diretiva do pré-processador não suportada: #%1").arg(QString::fromLatin1(word)));
+            c.Taking = false;
+            c.Unsupported = true;
+            return;
+        }
         if (c.SeenElse) {
             report(E_Conditional, Tr("#else repetido"));
             return;
         }
         c.SeenElse = true;
         c.Taking = c.ParentActive && !c.Taking;
+        return;
+    }
+    qsizetype restStart = SkipBlanks(rest, 0);
+    if (word == "pragma" && Word(rest, restStart).toLower() == "begindump") {
+        // C code for the C compiler, up to "#pragma enddump": skipped even
+        // where a condition excludes it, so that it is never read as Harbour.
+        if (Active())
+            report(E_BadDirective, Tr("#pragma begindump não é suportado em scripts de compilação"));
+        if (!m_sources.empty())
+            m_sources.back().Lexer->SkipDump();
         return;
     }
     if (!Active())

@@ -2,7 +2,10 @@
 // The preprocessor of build scripts: #include, #define (with and without
 // parameters), #undef, #ifdef / #ifndef / #else / #endif. It reads the files,
 // hands their tokens on with the #defines expanded, and drops what a false
-// condition excludes. #command and #translate are refused.
+// condition excludes. #command and #translate are refused; so are #if and
+// #elif (once each: the block they open takes nothing and raises nothing
+// more) and #pragma begindump, whose C lines up to #pragma enddump are
+// skipped.
 
 #include "scriptc/scriptlexer.h"
 
@@ -52,6 +55,7 @@ private:
         bool ParentActive = true;
         bool Taking = true;
         bool SeenElse = false;
+        bool Unsupported = false; // #if, or an #ifdef past an #elif: takes nothing
         int File = 0;
         int Line = 0;
     };

@@ -481,3 +481,40 @@ TEST_F(HarbourVMRun, CompiledScriptFiles)
     EXPECT_EQ(sink.Rows().back().text, "{56,\"x\"}");
     EXPECT_EQ(sink.Rows().back().line, 7); // base line 2, offset 5
 }
+
+TEST_F(HarbourVMRun, RunErrorsNameTheScriptAsGivenAndTheLine)
+{
+    const QByteArray body = Line(12) + Sym(kNope) + Op("PUSHNIL") + Byte("DOSHORT", 0) + Op("ONE") + Ret();
+    vm.SetSilent(true);
+    const struct
+    {
+        const char *source;
+        const char *expected;
+    } cases[] = {
+        {"build.prg", "build.prg(12) Chamada à função não suportada NOPE solicitada na linha 12"},
+        {"scripts/../gcc.prg", "scripts/../gcc.prg(12) Chamada à função não suportada NOPE solicitada na linha 12"},
+        {"", "Chamada à função não suportada NOPE solicitada na linha 12"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source);
+        vm.SetSource(QString::fromUtf8(c.source));
+        RunMain(body);
+        EXPECT_EQ(vm.LastErrorWithSource(), QString::fromUtf8(c.expected));
+    }
+    vm.SetLastError(QString());
+    EXPECT_EQ(vm.LastErrorWithSource(), QString());
+}
+
+TEST_F(HarbourVMRun, AHostFunctionLoadingAnotherScriptMidRunEndsItCleanly)
+{
+    // The running code and its symbols stay alive; the variables it named
+    // belong to the old script and are gone, which ends the run.
+    TScriptText other;
+    other.Function("OTHER", Op("ONE") + Ret());
+    const QByteArray otherText = other.Text();
+    registry.Register("QOut", [&otherText](THB_ITEMLIST &, THB_ITEM &, THarbourVM &machine) { machine.Load(otherText); });
+    vm.SetSilent(true);
+    EXPECT_EQ(RunMain(Sym(kQout) + Op("PUSHNIL") + Byte("DOSHORT", 0) + PushByte(7) + Pop(kX) + Var(kX) + Ret()).ValType(), "U");
+    EXPECT_TRUE(vm.LastError().contains("não é uma variável")) << vm.LastError().toStdString();
+    EXPECT_EQ(vm.Funcs(), QStringList{"OTHER"});
+}

@@ -2,6 +2,7 @@
 // diagnostics go, and the exit codes.
 #include "support/clirun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -73,6 +74,26 @@ TEST(CliScript, RunPrintsRowsAndReportsRunErrors)
     const test::CliResult missing = test::RunCli({QStringLiteral("script"), QStringLiteral("run"), script, QStringLiteral("Absent")});
     EXPECT_EQ(missing.code, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("Absent")));
+}
+
+TEST(CliScript, RunErrorsNameTheScriptAsTheUserGaveIt)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    Write(dir, "sub/rel.prg", "FUNCTION Main\n ? 'before'\n Nowhere()\nRETURN NIL\n");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const test::CliResult run = test::RunCli({QStringLiteral("script"), QStringLiteral("run"), QStringLiteral("sub/rel.prg")});
+    const test::CliResult compile =
+        test::RunCli({QStringLiteral("script"), QStringLiteral("compile"), QStringLiteral("sub/missing.prg")});
+    QDir::setCurrent(previous);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, QStringLiteral("before\n"));
+    // The compiler's warning about the call, then the run's error.
+    EXPECT_EQ(run.err, QStringLiteral("sub/rel.prg(3) [Aviso W0002] Chamada à função NOWHERE, que não é do script nem do "
+                                      "programa\nsub/rel.prg(3) Chamada à função não suportada NOWHERE solicitada na linha 3\n"));
+    EXPECT_EQ(compile.code, 1);
+    EXPECT_TRUE(compile.err.startsWith(QStringLiteral("sub/missing.prg(0) [Erro E0026]"))) << compile.err.toStdString();
 }
 
 } // namespace
