@@ -9,7 +9,7 @@
 #include "builder/compilerlist.h"
 #include "builder/projectbuild.h"
 #include "core/messagesink.h"
-#include "process/commandexecution.h"
+#include "builder/commandexecution.h"
 #include "project/projectlist.h"
 
 #include <QCoreApplication>
@@ -108,13 +108,13 @@ int main(int argc, char **argv)
     if (!OpenProject(projects, root + QStringLiteral("/bench.Vorn")))
         return 1;
     TProjectBuild build(projects, CompilerList());
-    build.Register();
+    build.Processes().SetSink(&messages);
 
     std::printf("building %d files once in %s ...\n", files, qPrintable(root));
     std::fflush(stdout);
     QElapsedTimer timer;
     timer.start();
-    if (!StartBuild(0, false, true)) {
+    if (!StartBuild(build, 0, false, true)) {
         for (const MessageRow &row : messages.Rows())
             std::fprintf(stderr, "%s\n", qPrintable(row.text));
         std::fprintf(stderr, "the first build failed\n");
@@ -139,7 +139,7 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         messages.ClearMessages();
         timer.restart();
-        const bool ok = StartBuild(0, false, true);
+        const bool ok = StartBuild(build, 0, false, true);
         ours.push_back(timer.nsecsElapsed() / 1e6);
         int commands = 0;
         for (const QString &line : messages.LogLines())

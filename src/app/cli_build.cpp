@@ -6,7 +6,7 @@
 #include "builder/buildsetup.h"
 #include "builder/projectbuild.h"
 #include "core/messagesink.h"
-#include "process/commandexecution.h"
+#include "builder/commandexecution.h"
 #include "project/projectlist.h"
 
 #include <QFileInfo>
@@ -46,7 +46,7 @@ int buildCommand(Context &c, const QStringList &args)
     }
 
     // The log as it comes; rows of errors and warnings at the end.
-    auto *messages = dynamic_cast<MessageList *>(&MessageSink());
+    MessageList *messages = c.messages;
     if (messages) {
         messages->onRow = nullptr;
         messages->onLog = [&](const QString &line) {
@@ -62,7 +62,9 @@ int buildCommand(Context &c, const QStringList &args)
         projects.Current()->SetCompiler(preset);
 
     TProjectBuild build(projects, CompilerList());
-    build.Register();
+    build.SetPrompt(c.prompt);
+    if (messages)
+        build.Processes().SetSink(messages);
     bool ranProgram = false;
     build.startProgram = [&](const QString &program, const QStringList &arguments, const QString &folder) {
         c.out.flush();
@@ -85,7 +87,7 @@ int buildCommand(Context &c, const QStringList &args)
         c.out << address << '\n';
         return true;
     };
-    const bool ok = StartBuild(all ? 1 : 0, run, true);
+    const bool ok = StartBuild(build, all ? 1 : 0, run, true);
     if (messages) {
         messages->onLog = nullptr;
         // Warnings with the log; errors, the reason a build failed, on standard error.

@@ -1,5 +1,6 @@
 // vorn script compile FILE.prg [-o OUT.c] [-I DIR]...: the C text of a build script.
 // vorn script run FILE.prg [FUNCTION] [ARG...]: compiles, loads and runs a function.
+#include "builder/buildlibrary.h"
 #include "app/clicommands.h"
 
 #include "core/messagesink.h"
@@ -42,8 +43,8 @@ void AddPrintRoutine(THostFunctionRegistry &registry, const QString &name);
 // what "?" and "??" say.
 void FillRegistry(THostFunctionRegistry &registry)
 {
-    for (const QString &name : HostFunctions().Names())
-        if (const THB_PROCITEM *entry = HostFunctions().Find(name))
+    for (const QString &name : BuildLibrary().Names())
+        if (const THB_PROCITEM *entry = BuildLibrary().Find(name))
             registry.Register(name, entry->Callback);
     AddPrintRoutine(registry, QStringLiteral("qout"));
     AddPrintRoutine(registry, QStringLiteral("qqout"));
@@ -184,6 +185,9 @@ int RunScript(Context &c, const QStringList &argsIn)
     THarbourVM vm;
     vm.SetHostFunctions(&registry);
     vm.SetMessageSink(&runRows);
+    // Questions go to the terminal; what commands print, to the rows.
+    vm.Host().SetPrompt(c.prompt);
+    vm.Host().Processes().SetSink(&runRows);
     vm.SetStepLimit(maxSteps);
     InterruptGuard interrupt;
     vm.SetStopCheck([] { return g_interrupted.load(); });

@@ -97,6 +97,8 @@ int Run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
             SetMessageSink(nullptr);
         }
     } restore;
+    c.prompt = &prompt;
+    c.messages = &messages;
 
     if (args.isEmpty()) {
         err << Usage();

@@ -4,6 +4,7 @@
 // itself with a CommandRegistration.
 
 #include "core/messagesink.h"
+#include "core/userprompt.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -14,6 +15,10 @@ struct Context
 {
     QTextStream &out;
     QTextStream &err;
+    // The terminal's answers (or the fixed ones of --yes and --no), and the
+    // rows of the command: errors and warnings go to standard error.
+    IUserPrompt *prompt = nullptr;
+    MessageList *messages = nullptr;
 };
 
 // Exit codes: 0 done, 1 the command failed, 2 usage error.

@@ -2,7 +2,7 @@
 
 #include "core/paths.h"
 #include "core/text.h"
-#include "process/commandexecution.h"
+#include "core/quoting.h"
 #include "process/compilestatus.h"
 
 #include <QDateTime>

@@ -4,7 +4,7 @@
 // beside it Build_<project>.sh with the same commands for sh), so the build
 // can be repeated outside the program.
 
-#include "process/buildinterfaces.h"
+#include "builder/buildinterfaces.h"
 
 #include <QStringList>
 #include <functional>

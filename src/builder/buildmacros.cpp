@@ -12,11 +12,6 @@
 
 namespace vorn {
 
-TBuildMacros &BuildMacros()
-{
-    static TBuildMacros macros;
-    return macros;
-}
 
 QString CompilerVersionName(const QString &compilerText)
 {

@@ -27,8 +27,6 @@ private:
     QStringList m_table; // "name=value"
 };
 
-// The process-wide table.
-TBuildMacros &BuildMacros();
 
 // "HB build 0.99.2 (Simplex)" gives "HB_0992".
 QString CompilerVersionName(const QString &compilerText);

@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "core/userprompt.h"
 #include "project/unit.h"
+#include "scriptc/scriptcompile.h"
 
 #include <QRegularExpression>
 #include <QFileInfo>
@@ -13,12 +14,6 @@
 namespace vorn {
 
 namespace {
-
-ScriptCompilerFunction &scriptCompiler()
-{
-    static ScriptCompilerFunction compiler;
-    return compiler;
-}
 
 bool startsWithText(const QString &text, const QString &prefix)
 {
@@ -84,14 +79,10 @@ QString TCompilerPreset::ToLine() const
 
 // ---------------------------------------------------------------------------
 
-TCompiler::TCompiler() : m_machine(std::make_unique<THarbourVM>())
-{
-    m_machine->SetSilent(true);
-}
+TCompiler::TCompiler() = default;
 
 TCompiler::~TCompiler() = default;
 
-void TCompiler::SetScriptCompiler(ScriptCompilerFunction compiler) { scriptCompiler() = std::move(compiler); }
 
 int TCompiler::indexOfKey(const QString &key) const
 {
@@ -178,8 +169,8 @@ bool TCompiler::ReadDefinition(const QString &fileName)
         return false;
     }
     m_file = QFileInfo(fileName).absoluteFilePath();
-    m_scriptLoaded = false;
-    m_machine->Reset();
+    std::lock_guard lock(m_scriptLock);
+    m_script.reset();
     return true;
 }
 
@@ -204,7 +195,7 @@ void TCompiler::SelectPreset(int index)
     }
 }
 
-QString TCompiler::OutputNameOf(const QString &fileName) const
+QString TCompiler::OutputNameOf(const QString &fileName, const QString &intermediate, const QString &sourceRoot) const
 {
     QString output = GetExtensionKey(ExtractFileExt(fileName).toLower(), QStringLiteral("output"));
     if (output.isEmpty())
@@ -212,13 +203,13 @@ QString TCompiler::OutputNameOf(const QString &fileName) const
     if (!output.startsWith(u'.'))
         output.prepend(u'.'); // an extension written without its point
     const QString name = ChangeFileExt(fileName, output);
-    if (m_intermediate.isEmpty() || IsBelowFolder(name, m_intermediate))
+    if (intermediate.isEmpty() || IsBelowFolder(name, intermediate))
         return name; // the output of an earlier step stays where it is
     // A source outside the root keeps its whole path below a folder of its own.
-    const QString place = !m_sourceRoot.isEmpty() && IsBelowFolder(name, m_sourceRoot)
-                              ? RelativeToRoot(name, m_sourceRoot)
+    const QString place = !sourceRoot.isEmpty() && IsBelowFolder(name, sourceRoot)
+                              ? RelativeToRoot(name, sourceRoot)
                               : QStringLiteral("_outside/") + NormalizePath(name).remove(QRegularExpression(QStringLiteral("^/+")));
-    return IncludeTrailingSeparator(m_intermediate) + place;
+    return IncludeTrailingSeparator(intermediate) + place;
 }
 
 void TCompiler::AddUnitProperties(TUnit &unit) const
@@ -349,57 +340,49 @@ QString TCompiler::ScriptFileName() const
     return found.isEmpty() ? ResolveAgainstRoot(source, folder) : found;
 }
 
-bool TCompiler::EnsureScript()
+bool TCompiler::ScriptLoaded() const
 {
+    std::lock_guard lock(m_scriptLock);
+    return m_script != nullptr;
+}
+
+TCompiledScriptPtr TCompiler::Script(IUserPrompt &prompt, IMessageSink &sink, const QStringList &hostFunctions)
+{
+    std::lock_guard lock(m_scriptLock);
     const QString script = ScriptFileName();
-    if (m_scriptLoaded) {
-        // Any change of the file (newer or older) means another script.
-        const QDateTime age = QFileInfo(script).lastModified();
-        if (age != m_scriptAge)
-            m_scriptLoaded = false;
-    }
-    if (m_scriptLoaded)
-        return true;
+    // Any change of the file (newer or older) means another script.
+    if (m_script && QFileInfo(script).lastModified() == m_scriptAge)
+        return m_script;
+    m_script.reset();
     const QString name = Name();
     if (GetKey(QStringLiteral("source")).trimmed().isEmpty()) {
-        UserPrompt().ShowError(
+        prompt.ShowError(
             QStringLiteral("O script de compilação \"%1\" está com problemas, pois não possui nenhum arquivo anexado à "
                            "ele com as devidas funções para processamento e por isto não é válido para compilar e/ou "
                            "linkar este projeto! Verifique o script XML e os arquivos anexos à ele para corrigir o "
                            "problema.")
                 .arg(name));
-        return false;
+        return nullptr;
     }
     if (!QFileInfo(script).isFile()) {
-        UserPrompt().ShowError(
+        prompt.ShowError(
             QStringLiteral("O script de compilação \"%1\" está vinculado ao arquivo \"%2\" que não foi encontrado no "
                            "sistema.")
                 .arg(name, script));
-        return false;
+        return nullptr;
     }
-    const QByteArray compiled = scriptCompiler() ? scriptCompiler()(script) : QByteArray();
-    if (compiled.isEmpty()) {
-        UserPrompt().ShowError(
+    TCompiledScriptPtr compiled;
+    const QByteArray text = CompileScriptFile(script, {}, &sink, hostFunctions, &compiled);
+    if (text.isEmpty() || !compiled) {
+        prompt.ShowError(
             QStringLiteral("O script de compilação \"%1\" está com problemas, consulte o PAINEL de mensagens na parte "
                            "inferior da janela principal para obter detalhes sobre o ocorrido.")
                 .arg(name));
-        return false;
-    }
-    m_machine->Reset();
-    m_machine->SetSource(script);
-    m_machine->SetLastError(QString());
-    try {
-        m_machine->Load(compiled);
-    } catch (const std::exception &) {
-        // reported through LastError below
-    }
-    if (!m_machine->LastError().trimmed().isEmpty()) {
-        UserPrompt().ShowError(m_machine->LastError());
-        return false; // not marked loaded: the next build compiles it again
+        return nullptr;
     }
     m_scriptAge = QFileInfo(script).lastModified();
-    m_scriptLoaded = true;
-    return true;
+    m_script = compiled;
+    return m_script;
 }
 
 void TCompiler::Assign(const TCompiler &source)
@@ -408,8 +391,8 @@ void TCompiler::Assign(const TCompiler &source)
     m_values = source.m_values;
     m_presets = source.m_presets;
     m_file = source.m_file;
-    m_scriptLoaded = false;
-    m_machine->Reset();
+    std::lock_guard lock(m_scriptLock);
+    m_script.reset();
 }
 
 } // namespace vorn

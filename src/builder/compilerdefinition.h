@@ -5,12 +5,15 @@
 // compiled build script.
 
 #include "project/definitions.h"
+#include "core/messagesink.h"
+#include "core/userprompt.h"
 #include "script/harbourvm.h"
 
 #include <QDateTime>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace vorn {
 
@@ -33,10 +36,6 @@ struct TCompilerPreset
     static TCompilerPreset Parse(const QString &line);
     QString ToLine() const;
 };
-
-// Compiles a build script into the C text the machine loads; diagnostics go
-// to the message list. Empty when it failed. Set once at start-up.
-using ScriptCompilerFunction = std::function<QByteArray(const QString &scriptFile)>;
 
 class TCompiler : public IProjectDefinition
 {
@@ -66,7 +65,11 @@ public:
 
     // IProjectDefinition
     void AddUnitProperties(TUnit &unit) const override;
-    QString OutputNameOf(const QString &fileName) const override;
+    QString OutputNameOf(const QString &fileName) const override { return OutputNameOf(fileName, {}, {}); }
+    // During a build outputs go below its intermediate folder, keeping the
+    // source's folder below `sourceRoot` (an output of an earlier step stays
+    // where it is).
+    QString OutputNameOf(const QString &fileName, const QString &intermediate, const QString &sourceRoot) const;
 
     // The compiler parameters into a project's parameter set.
     void FillParameterSet(TCompilerParam &set) const;
@@ -77,19 +80,14 @@ public:
     // Folder for intermediate outputs during a build (empty outside builds).
     // Outputs keep their source's folder below `sourceRoot` inside it, so
     // sources of the same name in different folders never share an output.
-    const QString &IntermediateFolder() const { return m_intermediate; }
-    void SetIntermediateFolder(const QString &folder, const QString &sourceRoot = QString())
-    {
-        m_intermediate = folder;
-        m_sourceRoot = sourceRoot;
-    }
 
-    // The build script: compiled when it changed, loaded into Machine().
-    THarbourVM &Machine() { return *m_machine; }
+    // The build script, compiled when it changed since the last call and
+    // shared read-only by every build's machines. Null (with the reason shown
+    // through `prompt`, diagnostics in `sink`) when it cannot be had. Calls
+    // from several builds at once are safe.
+    TCompiledScriptPtr Script(IUserPrompt &prompt, IMessageSink &sink, const QStringList &hostFunctions);
     QString ScriptFileName() const;
-    bool ScriptLoaded() const { return m_scriptLoaded; }
-    bool EnsureScript();
-    static void SetScriptCompiler(ScriptCompilerFunction compiler);
+    bool ScriptLoaded() const;
 
     void Assign(const TCompiler &source);
 
@@ -104,13 +102,11 @@ private:
     QStringList m_values;
     QStringList m_presets;
     QString m_file;
-    bool m_scriptLoaded = false;
+    mutable std::mutex m_scriptLock;
+    TCompiledScriptPtr m_script;
     QDateTime m_scriptAge;
-    std::unique_ptr<THarbourVM> m_machine;
     TCompilerPreset m_currentPreset;
     int m_currentPresetIndex = -1;
-    QString m_intermediate;
-    QString m_sourceRoot;
 };
 
 } // namespace vorn

@@ -8,14 +8,14 @@
 #include "core/text.h"
 #include "core/userprompt.h"
 #include "process/buildprogress.h"
-#include "process/commandexecution.h"
+#include "builder/commandexecution.h"
 #include "process/compilestatus.h"
 #include "process/environment.h"
 #include "process/messageparser.h"
 #include "process/messagelistmodel.h"
-#include "process/processstate.h"
+#include "builder/buildlibrary.h"
 #include "project/projectlist.h"
-#include "workspace/unsaveddocuments.h"
+#include "builder/unsaveddocuments.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,8 +38,6 @@ void processEvents()
         QCoreApplication::processEvents();
 }
 
-void errorMessage(const QString &text) { MessageSink().AddErrorText(text); }
-void logLine(const QString &text) { MessageSink().AddLogLine(text); }
 
 QByteArray bytes(const QString &text) { return text.toUtf8(); }
 
@@ -114,34 +112,26 @@ TProjectBuild::TProjectBuild(TProjectList &projects, TCompilerList &compilers)
     : m_projects(projects), m_compilers(compilers)
 {
     m_ownStatus = std::make_unique<TCompileStatus>();
-    m_status = m_ownStatus.get();
-    m_recorder.SetStatus(m_status);
+    SetStatus(nullptr);
+    SetRecorder(&m_recorder);
+    m_machine.SetHost(this);
+    m_machine.SetHostFunctions(&BuildLibrary());
+    m_machine.SetSilent(true);
     startProgram = [](const QString &program, const QStringList &arguments, const QString &folder) {
         return QProcess::startDetached(program, arguments, folder);
     };
     openAddress = [](const QString &) { return false; };
 }
 
-TProjectBuild::~TProjectBuild()
-{
-    if (BuildRunner() == this)
-        SetBuildRunner(nullptr);
-    if (BuildEnvironment() == this)
-        SetBuildEnvironment(nullptr);
-    if (BatchRecorder() == &m_recorder)
-        SetBatchRecorder(nullptr);
-}
+TProjectBuild::~TProjectBuild() = default;
 
-void TProjectBuild::Register()
-{
-    SetBuildRunner(this);
-    SetBuildEnvironment(this);
-    SetBatchRecorder(&m_recorder);
-}
+void TProjectBuild::errorMessage(const QString &text) { Processes().Sink().AddErrorText(text); }
+void TProjectBuild::logLine(const QString &text) { Processes().Sink().AddLogLine(text); }
 
 void TProjectBuild::SetStatus(TCompileStatus *status)
 {
     m_status = status ? status : m_ownStatus.get();
+    m_status->SetProcessContext(&Processes());
     m_recorder.SetStatus(m_status);
 }
 
@@ -149,29 +139,33 @@ TProject *TProjectBuild::CurrentProject() { return m_projects.Current(); }
 
 std::optional<TPresetInfo> TProjectBuild::CurrentPreset()
 {
-    const TCompiler *definition = m_compilers.Current();
-    if (!definition || definition->CurrentPresetIndex() < 0)
+    if (!m_definition || m_presetIndex < 0)
         return std::nullopt;
-    const TCompilerPreset &p = definition->CurrentPreset();
+    const TCompilerPreset &p = m_preset;
     TPresetInfo info{p.Version, p.PATH, p.INCLUDE, p.LIB, p.OBJ, p.COMPILER,
                      PresetBatchText(p.Version, p.PATH, p.INCLUDE, p.LIB, p.OBJ, p.DEFINES, p.COMPILER)};
     return info;
 }
 
-QString TProjectBuild::ExpandMacros(const QString &text) { return BuildMacros().ExpandMacros(text, m_projects.Current()); }
+QString TProjectBuild::ExpandMacros(const QString &text) { return m_macros.ExpandMacros(text, m_projects.Current()); }
+
+QString TProjectBuild::OutputNameOf(const QString &file)
+{
+    return m_definition ? m_definition->OutputNameOf(file, m_intermediate, m_sourceRoot) : QString();
+}
 
 int TProjectBuild::CountedErrors()
 {
-    if (auto *list = dynamic_cast<MessageList *>(&MessageSink()))
+    if (auto *list = dynamic_cast<MessageList *>(&Processes().Sink()))
         return list->ErrorCount();
-    if (auto *model = dynamic_cast<TMessageListModel *>(&MessageSink()))
+    if (auto *model = dynamic_cast<TMessageListModel *>(&Processes().Sink()))
         return model->ErrorCount();
     return 0;
 }
 
 void TProjectBuild::OpenBuildWindow()
 {
-    SetBuildProgress(m_status);
+    Processes().SetProgress(m_status);
     m_status->StartClock();
     if (onOpenWindow)
         onOpenWindow();
@@ -180,7 +174,7 @@ void TProjectBuild::OpenBuildWindow()
 void TProjectBuild::CloseBuildWindow()
 {
     m_status->MarkEnded();
-    SetBuildProgress(nullptr);
+    Processes().SetProgress(nullptr);
     if (onCloseWindow)
         onCloseWindow();
 }
@@ -191,7 +185,7 @@ void TProjectBuild::SoundBeep(Beep kind)
         onBeep(kind);
 }
 
-bool TProjectBuild::canceled() const { return ProcessCancelRequested() || m_status->Canceled(); }
+bool TProjectBuild::canceled() const { return Processes().CancelRequested() || m_status->Canceled(); }
 
 QString TProjectBuild::resolveList(const QString &list, const TProject &project) const
 {
@@ -279,7 +273,7 @@ void TProjectBuild::reportLastError(THarbourVM &machine, bool result)
 
 bool TProjectBuild::runFunction(TCompiler &definition, const QString &name)
 {
-    THarbourVM &machine = definition.Machine();
+    THarbourVM &machine = m_machine;
     machine.SetLastError(QString());
     machine.SetStopCheck([this] { return canceled(); });
     bool result = false;
@@ -291,13 +285,14 @@ bool TProjectBuild::runFunction(TCompiler &definition, const QString &name)
 
 bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
 {
-    THarbourVM &machine = definition.Machine();
+    THarbourVM &machine = m_machine;
     const QString source = definition.GetKey(QStringLiteral("source"));
     const int presetIndex = definition.IndexOfPresetID(project.Compiler());
     logLine(QStringLiteral("Preparando Script \"%1\"...").arg(ExtractFileName(definition.FileName())));
     logLine(QStringLiteral("Script em Anexo.. \"%1\"...").arg(source.isEmpty() ? QStringLiteral("<nenhum>") : source));
-    definition.SelectPreset(presetIndex);
-    const TCompilerPreset preset = definition.CurrentPreset();
+    m_presetIndex = presetIndex;
+    m_preset = presetIndex >= 0 ? TCompilerPreset::Parse(definition.Presets().at(presetIndex)) : TCompilerPreset();
+    const TCompilerPreset preset = m_preset;
     if (presetIndex < 0) {
         logLine(QStringLiteral("Preset atual .... (não encontrado)"));
     } else {
@@ -312,20 +307,20 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
                 logLine(QString::fromLatin1(label) + value);
     }
     logLine(QString());
-    BuildMacros().SetBuildMacros(preset.COMPILER, &project);
+    m_macros.SetBuildMacros(preset.COMPILER, &project);
 
     const QString compiler = definition.GetKey(QStringLiteral("compiler"));
     const QString environmentPath = qEnvironmentVariable("PATH");
     if (!compiler.isEmpty() && FindOnPath(compiler, preset.PATH + u';' + environmentPath).isEmpty()) {
         errorMessage(QStringLiteral("Arquivo não encontrado: \"%1\"").arg(compiler));
-        UserPrompt().ShowError(QStringLiteral("Arquivo \"%1\" necessário para o processo de compilação/linkedição do "
+        Prompt().ShowError(QStringLiteral("Arquivo \"%1\" necessário para o processo de compilação/linkedição do "
                                               "projeto não foi encontrado! Verifique as configurações do projeto "
                                               "para corrigir este erro.")
                                    .arg(compiler));
         return false;
     }
 
-    ClearEnvironmentOverrides();
+    Processes().ClearEnvironmentOverrides();
     machine.ClearMemvars();
     // Lists joined without empty items: an empty item of PATH would mean
     // the current folder.
@@ -366,10 +361,10 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
     machine.SetMemvarText(QStringLiteral("m_PathToOutput"),
                           bytes(IncludeTrailingSeparator(resolveFolder(project.PathToOutput(), project))));
     machine.SetMemvarLogical(QStringLiteral("m_bCompileAll"), false);
-    PutEnvironmentOverride(QStringLiteral("Path=") + path);
-    PutEnvironmentOverride(QStringLiteral("Include=") + include);
-    PutEnvironmentOverride(QStringLiteral("Lib=") + lib);
-    PutEnvironmentOverride(QStringLiteral("Obj=") + obj);
+    Processes().PutEnvironmentOverride(QStringLiteral("Path=") + path);
+    Processes().PutEnvironmentOverride(QStringLiteral("Include=") + include);
+    Processes().PutEnvironmentOverride(QStringLiteral("Lib=") + lib);
+    Processes().PutEnvironmentOverride(QStringLiteral("Obj=") + obj);
 
     logLine(QStringLiteral("Variaveis de Ambiente:"));
     m_recorder.ResetEnvironment();
@@ -395,13 +390,13 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
 
     if (!machine.HasFunction(QStringLiteral("Prepare")))
         return true;
-    SetScriptWorkingFolder(ExcludeTrailingSeparator(project.OutputFolder()));
+    Processes().SetWorkingFolder(ExcludeTrailingSeparator(project.OutputFolder()));
     return runFunction(definition, QStringLiteral("Prepare"));
 }
 
 bool TProjectBuild::compile(TCompiler &definition, TProject &project, const QString &file, const TUnit *unit)
 {
-    THarbourVM &machine = definition.Machine();
+    THarbourVM &machine = m_machine;
     const QString ext = ExtractFileExt(file).toLower();
     QString outputExt = definition.GetExtensionKey(ext, QStringLiteral("output"));
     const QString function = definition.GetExtensionKey(ext, QStringLiteral("onbuild"));
@@ -421,7 +416,7 @@ bool TProjectBuild::compile(TCompiler &definition, TProject &project, const QStr
                          .arg(function, ExtractFileName(file)));
         return false;
     }
-    const QString output = definition.OutputNameOf(file);
+    const QString output = definition.OutputNameOf(file, m_intermediate, m_sourceRoot);
     if (SamePath(output, file)) {
         errorMessage(QStringLiteral("Arquivo \"%1\" possui alvo (OUTPUT) inválido: \"%2\"!").arg(ExtractFileName(file), output));
         return false;
@@ -440,7 +435,7 @@ bool TProjectBuild::compile(TCompiler &definition, TProject &project, const QStr
     machine.SetMemvarText(QStringLiteral("m_sFileName"), bytes(source));
     const QString compiler = definition.GetKey(QStringLiteral("compiler"));
     machine.SetMemvarText(QStringLiteral("Compiler"),
-                          bytes(FindOnPath(compiler, definition.CurrentPreset().PATH + u';' + qEnvironmentVariable("PATH"))));
+                          bytes(FindOnPath(compiler, m_preset.PATH + u';' + qEnvironmentVariable("PATH"))));
 
     // The file's own properties, as the definition declares them, for this
     // call only; the build's own variables are never touched.
@@ -478,7 +473,7 @@ bool TProjectBuild::fileStep(TCompiler &definition, TProject &project, const QSt
                              int position, QString &output)
 {
     const QString ext = ExtractFileExt(file).toLower();
-    output = definition.OutputNameOf(file);
+    output = definition.OutputNameOf(file, m_intermediate, m_sourceRoot);
     const QString function = definition.GetExtensionKey(ext, QStringLiteral("onbuild"));
     m_status->SetActionText(QStringLiteral("Compilando"));
     m_status->SetStatusText(ExtractFileName(file));
@@ -499,8 +494,8 @@ bool TProjectBuild::fileStep(TCompiler &definition, TProject &project, const QSt
         const QString inUse = m_inUseFile;
         m_inUseFile.clear();
         if (QFileInfo::exists(inUse) && fileInUse(inUse)) {
-            MessageSink().AddInternalText(QStringLiteral("Arquivo necessário em uso: \"%1\"").arg(inUse));
-            const PromptResult answer = UserPrompt().Message(
+            Processes().Sink().AddInternalText(QStringLiteral("Arquivo necessário em uso: \"%1\"").arg(inUse));
+            const PromptResult answer = Prompt().Message(
                 QStringLiteral("O arquivo \"%1\" aparentemente está em uso no momento e isto pode atrapalhar no "
                                "processo de linkedição do seu aplicativo. Você deve sempre finalizar o aplicativo (se "
                                "estiver em execução) antes de compilar e/ou linkar seu projeto.\n\nDeseja continuar "
@@ -523,14 +518,14 @@ bool TProjectBuild::link(TCompiler &definition, TProject &project, const QString
                          .arg(ExtractFileName(project.FileName())));
         return false;
     }
-    THarbourVM &machine = definition.Machine();
+    THarbourVM &machine = m_machine;
     if (!machine.HasFunction(function)) {
         errorMessage(QStringLiteral("Rotina \"%1\" definida para processamento do projeto, não possui implementação no "
                                     "script atual")
                          .arg(function));
         return false;
     }
-    SetScriptWorkingFolder(ExcludeTrailingSeparator(project.Root()));
+    Processes().SetWorkingFolder(ExcludeTrailingSeparator(project.Root()));
     machine.SetMemvarText(QStringLiteral("m_sOutPut"), bytes(target));
     machine.SetMemvarText(QStringLiteral("m_sFileName"), QByteArray());
     return runFunction(definition, function);
@@ -538,39 +533,46 @@ bool TProjectBuild::link(TCompiler &definition, TProject &project, const QString
 
 void TProjectBuild::unprepare(TCompiler &definition)
 {
-    if (definition.Machine().HasFunction(QStringLiteral("UnPrepare")))
+    if (m_machine.HasFunction(QStringLiteral("UnPrepare")))
         runFunction(definition, QStringLiteral("UnPrepare"));
-    MessageSink().AddPlainText(QStringLiteral("Script finalizado."));
+    Processes().Sink().AddPlainText(QStringLiteral("Script finalizado."));
 }
 
 bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
 {
     TProject *project = m_projects.Current();
     if (!project) {
-        UserPrompt().ShowError(QStringLiteral("Erro: Não há nenhum projeto selecionado atualmente!"));
+        Prompt().ShowError(QStringLiteral("Erro: Não há nenhum projeto selecionado atualmente!"));
         return false;
     }
     const int index = m_compilers.IndexForProject(*project);
     if (index < 0) {
         if (project->Compiler().trimmed().isEmpty())
-            UserPrompt().ShowError(
+            Prompt().ShowError(
                 QStringLiteral("O projeto \"%1\" não está vinculado à nenhum compilador! Você deve alterar as "
                                "configurações do projeto e associa-lo à um compilador - pois isto impossibilita a "
                                "correta compilação/execução do seu projeto.")
                     .arg(project->FileName()));
         else
-            UserPrompt().ShowError(
+            Prompt().ShowError(
                 QStringLiteral("O projeto \"%1\" está vinculado ao compilador \"%2\" que não foi carregado na "
                                "inicialização! Verifique as configurações do sistema pois isto está impedindo a "
                                "correta compilação deste projeto.")
                     .arg(project->FileName(), project->Compiler()));
         return false;
     }
-    m_compilers.SetItemIndex(index);
     TCompiler &definition = *m_compilers.Items(index);
-    MessageSink().ClearMessages();
-    if (!definition.EnsureScript()) {
-        UserPrompt().ShowError(QStringLiteral("O script de compilação \"%1\" está com problemas e não é válido para "
+    m_definition = &definition;
+    Processes().Sink().ClearMessages();
+    const TCompiledScriptPtr script = definition.Script(Prompt(), Processes().Sink(), BuildLibrary().Names());
+    if (script) {
+        m_machine.Reset();
+        m_machine.SetSource(definition.ScriptFileName());
+        m_machine.SetLastError(QString());
+        m_machine.Load(script);
+    }
+    if (!script) {
+        Prompt().ShowError(QStringLiteral("O script de compilação \"%1\" está com problemas e não é válido para "
                                               "compilar e/ou linkar este projeto! Verifique o script XML e os arquivos "
                                               "anexos à ele pois este problema está impedindo a correta compilação de "
                                               "seu trabalho.")
@@ -606,10 +608,11 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
         success = prepare(definition, *project);
         prepared = success;
         if (success) {
-            if (definition.Machine().GetMemvarLogical(QStringLiteral("m_bCompileAll")))
+            if (m_machine.GetMemvarLogical(QStringLiteral("m_bCompileAll")))
                 m_compileAll = true;
-            definition.SetIntermediateFolder(intermediate, project->Root());
-            m_finalOutput = project->OutputFolder() + BuildMacros().ExpandMacros(project->OutputFileName(), project);
+            m_intermediate = intermediate;
+            m_sourceRoot = project->Root();
+            m_finalOutput = project->OutputFolder() + m_macros.ExpandMacros(project->OutputFileName(), project);
             if (const QString problem = nameProblem(*project, m_finalOutput); !problem.isEmpty()) {
                 errorMessage(problem);
                 success = false;
@@ -617,19 +620,19 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
         }
         if (success) {
             m_inUseFile = m_finalOutput;
-            SetMessageParserContext({project->Root(), m_finalOutput});
-            m_status->Prepare(FileNameWithoutExt(project->FileName()), definition.CurrentPreset().Version,
+            Processes().SetParserContext({project->Root(), m_finalOutput, QString()});
+            m_status->Prepare(FileNameWithoutExt(project->FileName()), m_preset.Version,
                               m_finalOutput, project->UnitCount());
             if (QFileInfo::exists(m_finalOutput) && newer(project->FileName(), m_finalOutput))
                 m_compileAll = true;
             m_linkNeeded = m_compileAll || !QFileInfo::exists(m_finalOutput) ||
                            definition.GetKey(QStringLiteral("compiler")).isEmpty();
             const QStringList passes = definition.GetKey(QStringLiteral("depends")).split(u',', Qt::SkipEmptyParts);
-            definition.Machine().SetMemvarLogical(QStringLiteral("m_bCompileAll"), m_compileAll);
+            m_machine.SetMemvarLogical(QStringLiteral("m_bCompileAll"), m_compileAll);
             if (m_compileAll)
                 m_recorder.StartRecording();
             // Files and folders the scripts name resolve below the root.
-            QDir().mkpath(definition.IntermediateFolder());
+            QDir().mkpath(m_intermediate);
 
             for (const QString &pass : passes) {
                 const QString ext = passExtension(pass);
@@ -711,7 +714,7 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
     } catch (const std::exception &e) {
         runNow = false;
         success = false;
-        UserPrompt().Message(QString::fromUtf8(e.what()), QStringLiteral("Vorn Editor"), PromptIcon::Error,
+        Prompt().Message(QString::fromUtf8(e.what()), QStringLiteral("Vorn Editor"), PromptIcon::Error,
                              PromptButtons::Ok, PromptResult::Ok);
     }
     if (prepared) {
@@ -721,9 +724,10 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
             errorMessage(QString::fromUtf8(e.what()));
         }
     }
-    definition.SetIntermediateFolder(QString());
+    m_intermediate.clear();
+    m_sourceRoot.clear();
     m_recorder.SetNameReplacement(QString(), QString());
-    SetScriptWorkingFolder(QString());
+    Processes().SetWorkingFolder(QString());
     if (!success)
         m_recorder.DiscardRecording(); // a good batch from an earlier build stays
     if (runNow && success && CountedErrors() == 0) {
@@ -737,16 +741,16 @@ bool TProjectBuild::RunProgram()
 {
     TProject *project = m_projects.Current();
     if (!project) {
-        UserPrompt().ShowError(QStringLiteral("Erro: Não há nenhum projeto selecionado atualmente!"));
+        Prompt().ShowError(QStringLiteral("Erro: Não há nenhum projeto selecionado atualmente!"));
         return false;
     }
-    const QString name = BuildMacros().ExpandMacros(project->OutputFileName(), project);
+    const QString name = m_macros.ExpandMacros(project->OutputFileName(), project);
     const QString documentRoot = project->DocumentRoot().trimmed();
     if (!documentRoot.isEmpty()) {
         // Only web addresses are opened: a document root is no way to start programs.
         if (!documentRoot.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
             !documentRoot.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-            UserPrompt().ShowError(QStringLiteral("O endereço \"%1\" não é um endereço http(s) e não foi aberto.")
+            Prompt().ShowError(QStringLiteral("O endereço \"%1\" não é um endereço http(s) e não foi aberto.")
                                        .arg(documentRoot));
             return false;
         }
@@ -766,9 +770,9 @@ bool TProjectBuild::RunProgram()
                                       "deste aplicativo não foi localizada! Verifique suas configurações para corrigir "
                                       "este problema. A Pasta configurada atualmente é: \"%1\"")
                            .arg(folder);
-        if (UserPrompt().WaitsForUser())
+        if (Prompt().WaitsForUser())
             text += QStringLiteral("\r\n\r\nTecle ENTER agora para executar o aplicativo no diretório padrão.");
-        UserPrompt().ShowError(text);
+        Prompt().ShowError(text);
         folder = ExcludeTrailingSeparator(project->OutputFolder());
     }
     startProgram(program, QProcess::splitCommand(project->RunParams()), folder);

@@ -1,16 +1,27 @@
 #pragma once
-// The build of a project: the definition's script is made ready, variables
-// are set from the preset, the project and its compiler parameters, then
+// The build context: everything that lives for the builds of one project
+// list, passed explicitly, nothing program-wide. It is the host of its
+// script machine (whose host functions act on it), owns the process context
+// of its children (environment, cancel, working folder, message parser and
+// sink), the batch recorder, the build macros and the temporary copies.
+//
+// A build: the definition's script (compiled once, shared read-only by the
+// builds that use it) is loaded into this context's machine, variables are
+// set from the preset, the project and its compiler parameters, then
 // Prepare, the build function of every out-of-date file, pass by pass in the
-// order of `depends`, the link function and UnPrepare run on the
-// definition's script machine. Files with unsaved editor changes are built
-// from temporary copies of the editor's text.
+// order of `depends`, the link function and UnPrepare run. Files with
+// unsaved editor changes are built from temporary copies of the editor's
+// text. Two contexts may build at once, on two threads.
 
 #include "builder/batchrecorder.h"
+#include "builder/buildinterfaces.h"
+#include "builder/buildmacros.h"
 #include "builder/compilerlist.h"
-#include "process/buildinterfaces.h"
+#include "script/harbourvm.h"
+#include "script/scripthost.h"
 
 #include <QDateTime>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -20,14 +31,14 @@ class IUnsavedDocuments;
 class TCompileStatus;
 class TProjectList;
 
-class TProjectBuild : public IBuildRunner, public IBuildEnvironment
+class TProjectBuild : public IBuildContext
 {
 public:
     TProjectBuild(TProjectList &projects, TCompilerList &compilers);
     ~TProjectBuild() override;
-
-    // Makes this the build runner, build environment and batch recorder of the program.
-    void Register();
+    // The machine the build scripts run on, and the macro table of the build.
+    THarbourVM &Machine() { return m_machine; }
+    TBuildMacros &Macros() { return m_macros; }
 
     void SetUnsavedDocuments(const IUnsavedDocuments *documents) { m_unsaved = documents; }
     void SetStatus(TCompileStatus *status);
@@ -46,6 +57,7 @@ public:
     TProject *CurrentProject() override;
     std::optional<TPresetInfo> CurrentPreset() override;
     QString ExpandMacros(const QString &text) override;
+    QString OutputNameOf(const QString &file) override;
 
     // Starts the built program (or opens a web target's address).
     bool RunProgram();
@@ -79,6 +91,8 @@ private:
     void unprepare(TCompiler &definition);
     void reportLastError(THarbourVM &machine, bool result);
     bool runFunction(TCompiler &definition, const QString &name);
+    void errorMessage(const QString &text);
+    void logLine(const QString &text);
     bool isModifiedInEditor(const QString &file) const;
     QString makeCopy(const QString &file);
     QString resolveList(const QString &list, const TProject &project) const;
@@ -92,7 +106,14 @@ private:
     std::unique_ptr<TCompileStatus> m_ownStatus;
     TBatchRecorder m_recorder;
     std::vector<Copy> m_copies;
+    THarbourVM m_machine;
+    TBuildMacros m_macros;
     // One build's state.
+    const TCompiler *m_definition = nullptr;
+    TCompilerPreset m_preset;
+    int m_presetIndex = -1;
+    QString m_intermediate;
+    QString m_sourceRoot;
     bool m_compileAll = false;
     QString m_finalOutput;
     QString m_inUseFile;

@@ -15,8 +15,5 @@ public:
     virtual void SetProgressPosition(int position) = 0;
 };
 
-// The progress of the running build; null when no compile window is open.
-IBuildProgress *BuildProgress();
-void SetBuildProgress(IBuildProgress *progress);
 
 } // namespace vorn

@@ -1,9 +1,5 @@
 #include "process/childprocess.h"
 
-#include "process/platformchildprocess.h"
-
-#include <QMutex>
-#include <QMutexLocker>
 
 namespace vorn {
 
@@ -24,33 +20,6 @@ QByteArray TChildProcess::ReadOutputLine()
         m_ready << m_splitter.Feed(QByteArray(buffer, int(n)));
     }
     return m_ready.isEmpty() ? QByteArray() : m_ready.takeFirst();
-}
-
-namespace {
-QMutex g_factoryLock;
-ChildProcessFactory &factory()
-{
-    static ChildProcessFactory f = [](bool redirectInput) -> std::unique_ptr<TChildProcess> {
-        return std::make_unique<TPlatformChildProcess>(redirectInput);
-    };
-    return f;
-}
-} // namespace
-
-void RegisterChildProcessClass(ChildProcessFactory f)
-{
-    QMutexLocker lock(&g_factoryLock);
-    factory() = std::move(f);
-}
-
-std::unique_ptr<TChildProcess> CreateChildProcess(bool redirectInput)
-{
-    ChildProcessFactory f;
-    {
-        QMutexLocker lock(&g_factoryLock);
-        f = factory();
-    }
-    return f ? f(redirectInput) : nullptr;
 }
 
 } // namespace vorn

@@ -70,10 +70,5 @@ private:
     QList<QByteArray> m_ready;
 };
 
-// The class captured runs instantiate; tests may register a fake. A null
-// factory leaves the program without child processes.
-using ChildProcessFactory = std::function<std::unique_ptr<TChildProcess>(bool redirectInput)>;
-void RegisterChildProcessClass(ChildProcessFactory factory);
-std::unique_ptr<TChildProcess> CreateChildProcess(bool redirectInput); // null without a class
 
 } // namespace vorn

@@ -1,7 +1,7 @@
 #include "process/compilestatus.h"
 
 #include "core/messagesink.h"
-#include "process/processstate.h"
+#include "process/processcontext.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -25,7 +25,8 @@ void TCompileStatus::Prepare(const QString &projectName, const QString &compiler
     m_progressMax = qMax(0, progressMax);
     m_canceled.store(false);
     m_ended = false;
-    ResetProcessCancel();
+    if (m_processes)
+        m_processes->ResetCancel();
     if (!m_clockStarted)
         m_clock.start();
     Q_EMIT changed();
@@ -67,9 +68,12 @@ bool TCompileStatus::Cancel()
     bool expected = false;
     if (!m_canceled.compare_exchange_strong(expected, true))
         return false;
-    IMessageSink &sink = m_messages ? *m_messages : MessageSink();
-    sink.AddErrorText(QCoreApplication::translate("vorn", "Processo cancelado pelo usuário"));
-    RequestProcessCancel();
+    if (m_messages)
+        m_messages->AddErrorText(QCoreApplication::translate("vorn", "Processo cancelado pelo usuário"));
+    else if (m_processes)
+        m_processes->Sink().AddErrorText(QCoreApplication::translate("vorn", "Processo cancelado pelo usuário"));
+    if (m_processes)
+        m_processes->RequestCancel();
     Q_EMIT canceled();
     return true;
 }

@@ -14,13 +14,16 @@
 namespace vorn {
 
 class IMessageSink;
+class TProcessContext;
 
 class TCompileStatus : public QObject, public IBuildProgress
 {
     Q_OBJECT
 public:
-    // Cancel rows go to `messages` (the program-wide sink when null).
+    // Cancel rows go to `messages` (the build's sink when null).
     explicit TCompileStatus(IMessageSink *messages = nullptr, QObject *parent = nullptr);
+    // The children of this build: a cancel ends them, a new build clears it.
+    void SetProcessContext(TProcessContext *context) { m_processes = context; }
 
     // At the start of a build: names, labels emptied, progress 0 of `progressMax`, clock started.
     void Prepare(const QString &projectName, const QString &compilerName, const QString &outputFile,
@@ -66,6 +69,7 @@ Q_SIGNALS:
     void canceled();
 
 private:
+    TProcessContext *m_processes = nullptr;
     IMessageSink *m_messages;
     QString m_projectName = QStringLiteral("Preparando compilação....");
     QString m_compilerName;

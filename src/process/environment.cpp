@@ -2,16 +2,11 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QMutex>
-#include <QMutexLocker>
 #include <algorithm>
 
 namespace vorn {
 
 namespace {
-
-QMutex g_lock;
-QStringList g_overrides;
 
 // The name of an entry: the text before the first "=", empty when there is none.
 QString entryName(const QString &entry)
@@ -51,31 +46,18 @@ QString platformEntry(const QString &name, const QString &value)
 
 QString VornEnvironmentEntry() { return QStringLiteral("VORN=Vorn Studio v0.70"); }
 
-QStringList EnvironmentOverrides()
-{
-    QMutexLocker lock(&g_lock);
-    return g_overrides;
-}
-
-void PutEnvironmentOverride(const QString &entry)
+void PutEnvironmentOverride(QStringList &overrides, const QString &entry)
 {
     const QString name = entryName(entry);
     if (name.isEmpty())
         return;
-    QMutexLocker lock(&g_lock);
-    for (QString &e : g_overrides) {
+    for (QString &e : overrides) {
         if (entryName(e).compare(name, Qt::CaseInsensitive) == 0) {
             e = entry;
             return;
         }
     }
-    g_overrides << entry;
-}
-
-void ClearEnvironmentOverrides()
-{
-    QMutexLocker lock(&g_lock);
-    g_overrides.clear();
+    overrides << entry;
 }
 
 QStringList BuildEnvironmentBlock(const QStringList &overrides, bool includeCurrent, const QStringList &current)

@@ -10,12 +10,9 @@ namespace vorn {
 // The entry every captured child sees when no override was set.
 QString VornEnvironmentEntry(); // "VORN=Vorn Studio v0.70"
 
-// Program-wide overrides, NAME=value entries in the order they were set. They
-// live for the whole program and apply to every later captured child.
-QStringList EnvironmentOverrides();
-// Sets NAME=value, replacing an override of the same name (letter case ignored).
-void PutEnvironmentOverride(const QString &entry);
-void ClearEnvironmentOverrides();
+// Sets NAME=value in a list of overrides, replacing an entry of the same
+// name (letter case ignored). An entry without a name is ignored.
+void PutEnvironmentOverride(QStringList &overrides, const QString &entry);
 
 // The environment of a child: with `includeCurrent`, the entries of `current`
 // in their order; then each override replaces the first entry of the same

@@ -16,9 +16,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
-#include <atomic>
 
 namespace vorn {
 
@@ -215,38 +212,6 @@ void AddClassifiedRow(IMessageSink &sink, const MessageRow &row)
             list->SetWarningCount(list->WarningCount() + 1);
     }
     sink.AddMessageRow(row);
-}
-
-namespace {
-QMutex g_parserLock;
-TMessageParserContext g_context;
-std::atomic<IBuildProgress *> g_progress{nullptr};
-} // namespace
-
-IBuildProgress *BuildProgress() { return g_progress.load(); }
-void SetBuildProgress(IBuildProgress *progress) { g_progress.store(progress); }
-
-void SetMessageParserContext(const TMessageParserContext &context)
-{
-    QMutexLocker lock(&g_parserLock);
-    g_context = context;
-}
-
-TMessageParserContext MessageParserContext()
-{
-    QMutexLocker lock(&g_parserLock);
-    return g_context;
-}
-
-void HandleOutputLine(const QString &line) { HandleOutputLine(line, QString()); }
-
-void HandleOutputLine(const QString &line, const QString &workingFolder)
-{
-    thread_local TMessageParser parser;
-    TMessageParserContext context = MessageParserContext();
-    context.workingFolder = workingFolder;
-    parser.SetContext(context);
-    parser.HandleOutputLine(line, MessageSink(), BuildProgress());
 }
 
 } // namespace vorn

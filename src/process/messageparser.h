@@ -70,12 +70,4 @@ private:
     std::vector<std::unique_ptr<IMessageMatcher>> m_current;
 };
 
-// The program-wide parser the captured runs use, with the open project's
-// context, feeding MessageSink() and BuildProgress().
-void SetMessageParserContext(const TMessageParserContext &context);
-TMessageParserContext MessageParserContext();
-void HandleOutputLine(const QString &line);
-// The same for a tool that ran in `workingFolder`.
-void HandleOutputLine(const QString &line, const QString &workingFolder);
-
 } // namespace vorn

@@ -19,18 +19,18 @@
 
 namespace vorn {
 
-int RunCaptured(const QString &commandLine, const TCaptureOptions &options)
+int RunCaptured(TProcessContext &context, const QString &commandLine, const TCaptureOptions &options)
 {
-    IMessageSink &sink = options.sink ? *options.sink : MessageSink();
-    std::unique_ptr<TChildProcess> child = CreateChildProcess(false);
+    IMessageSink &sink = options.sink ? *options.sink : context.Sink();
+    std::unique_ptr<TChildProcess> child = context.CreateChildProcess(false);
     if (!child) {
         sink.AddErrorText(QStringLiteral("No Child Process implementation?"));
         return 1;
     }
-    child->Environment = EnvironmentOverrides();
+    child->Environment = context.EnvironmentOverrides();
     bool canceled = false;
     const std::function<bool()> cancel =
-        options.cancelRequested ? options.cancelRequested : std::function<bool()>(ProcessCancelRequested);
+        options.cancelRequested ? options.cancelRequested : std::function<bool()>([&context] { return context.CancelRequested(); });
     child->cancelRequested = [&] {
         if (cancel())
             canceled = true;
@@ -41,54 +41,23 @@ int RunCaptured(const QString &commandLine, const TCaptureOptions &options)
     } catch (const VornError &e) {
         sink.AddErrorText(e.message());
     }
-    const ChildOutputEncoding encoding = options.encoding.value_or(ChildOutputEncodingSetting());
+    const ChildOutputEncoding encoding = options.encoding.value_or(context.OutputEncoding());
     while (!child->Eof()) {
         const QString line = DecodeChildOutput(child->ReadOutputLine(), encoding);
         if (options.onLine)
             options.onLine(line);
         else
-            HandleOutputLine(line, options.folder);
+            context.HandleOutputLine(line, options.folder);
     }
     const int exitCode = child->WaitFor();
     // A cancelled child ends with a signal; the cancel itself is already a row.
     if (exitCode > 1 && !canceled)
         sink.AddErrorText(QCoreApplication::translate("vorn", "Falha na execução, retornou: %1").arg(exitCode));
-    SetLastExitCode(exitCode);
+    context.SetLastExitCode(exitCode);
     return exitCode;
 }
 
 namespace {
-
-// Visible runs whose wait ended while the child goes on: owned here, each
-// freed once its child has ended (checked whenever another is kept) and
-// the rest when the program ends.
-class RunningProcesses
-{
-public:
-    void Keep(std::unique_ptr<QProcess> process)
-    {
-        std::erase_if(m_processes, [](const std::unique_ptr<QProcess> &p) { return p->state() == QProcess::NotRunning; });
-        m_processes.push_back(std::move(process));
-    }
-    ~RunningProcesses()
-    {
-        // Whatever still runs is ended with the program, as every child is.
-        for (auto &p : m_processes)
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(1000);
-            }
-    }
-
-private:
-    std::vector<std::unique_ptr<QProcess>> m_processes;
-};
-
-void KeepRunningProcess(std::unique_ptr<QProcess> process)
-{
-    static RunningProcesses running;
-    running.Keep(std::move(process));
-}
 
 struct VisibleStart
 {
@@ -134,7 +103,7 @@ QStringList splitVisibleCommand(const QString &program, const QString &parameter
     return QProcess::splitCommand(QString(program + u' ' + parameters));
 }
 
-VisibleStart startVisible(QStringList args, const QString &folder, int waitMode)
+VisibleStart startVisible(TProcessContext &context, QStringList args, const QString &folder, int waitMode)
 {
     VisibleStart result;
     const QString exe =
@@ -170,33 +139,36 @@ VisibleStart startVisible(QStringList args, const QString &folder, int waitMode)
     if (process->state() == QProcess::NotRunning)
         result.exitCode = process->exitStatus() == QProcess::CrashExit ? 128 + process->exitCode() : process->exitCode();
     else
-        KeepRunningProcess(std::move(process));
+        context.KeepRunning(std::move(process));
     return result;
 }
 
 } // namespace
 
-bool RunVisible(const QString &program, const QString &parameters, int showMode, const QString &folder, int waitMode)
+bool RunVisible(TProcessContext &context, const QString &program, const QString &parameters, int showMode,
+                const QString &folder, int waitMode)
 {
     Q_UNUSED(showMode); // windows of this platform's programs are their own business
-    const VisibleStart s = startVisible(splitVisibleCommand(program, parameters), folder, waitMode);
+    const VisibleStart s = startVisible(context, splitVisibleCommand(program, parameters), folder, waitMode);
     if (!s.started) {
-        SetLastExitCode(255);
-        SetLastErrorMessage(s.systemMessage + QStringLiteral("\r\nLinha de comando:") + program + u' ' + parameters);
+        context.SetLastExitCode(255);
+        context.SetLastErrorMessage(s.systemMessage + QStringLiteral("\r\nLinha de comando:") + program + u' ' +
+                                    parameters);
         return false;
     }
-    SetLastErrorMessage(QString());
-    SetLastExitCode(s.exitCode);
+    context.SetLastErrorMessage(QString());
+    context.SetLastExitCode(s.exitCode);
     return true;
 }
 
-bool RunAndWait(const QString &program, const QString &parameters, int showMode, const QString &folder, int waitMode)
+bool RunAndWait(TProcessContext &context, const QString &program, const QString &parameters, int showMode,
+                const QString &folder, int waitMode)
 {
     Q_UNUSED(showMode);
     const QString exe = TPlatformChildProcess::FindProgram(program, QProcess::systemEnvironment());
     if (!QFileInfo(exe).isFile())
         throw VornError(QCoreApplication::translate("vorn", "Unable to find application %1").arg(program));
-    const VisibleStart s = startVisible(QStringList{exe} + QProcess::splitCommand(parameters), folder, waitMode);
+    const VisibleStart s = startVisible(context, QStringList{exe} + QProcess::splitCommand(parameters), folder, waitMode);
     if (!s.started)
         throw VornError(s.systemMessage);
     return true;

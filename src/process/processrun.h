@@ -3,7 +3,7 @@
 // parser), visible (the tool's own window or terminal, optionally waited
 // for), and a program file that must exist.
 
-#include "process/processstate.h"
+#include "process/processcontext.h"
 
 #include <QString>
 #include <functional>
@@ -17,13 +17,13 @@ struct TCaptureOptions
 {
     // Working folder of the child; empty: the current folder.
     QString folder;
-    // Receives every decoded output line; empty: the program-wide message parser.
+    // Receives every decoded output line; empty: the context's message parser.
     std::function<void(const QString &line)> onLine;
-    // Polled while the child runs; true ends it. Empty: the program-wide cancel request.
+    // Polled while the child runs; true ends it. Empty: the context's cancel request.
     std::function<bool()> cancelRequested;
-    // Empty: the program-wide setting.
+    // Empty: the context's setting.
     std::optional<ChildOutputEncoding> encoding;
-    // Error rows go here; null: the program-wide message sink.
+    // Error rows go here; null: the context's sink.
     IMessageSink *sink = nullptr;
 };
 
@@ -32,7 +32,7 @@ struct TCaptureOptions
 // then raises EChildProcessException (the script run ends); an exit code
 // above 1 adds "Falha na execução, retornou: <code>". Sets LastExitCode and
 // returns the exit code.
-int RunCaptured(const QString &commandLine, const TCaptureOptions &options = {});
+int RunCaptured(TProcessContext &context, const QString &commandLine, const TCaptureOptions &options = {});
 
 // Wait modes of the visible runs.
 enum : int { wmNoWait = 0, wmWaitForever = 1, wmWaitProcessing = 2 }; // any other value: milliseconds
@@ -44,12 +44,12 @@ constexpr int kStillActive = 259;
 // `waitMode`, keeping the event loop running. Success clears LastErrorMessage
 // and sets LastExitCode (259 while the child still runs). Failure sets
 // LastExitCode 255 and LastErrorMessage, and returns false.
-bool RunVisible(const QString &program, const QString &parameters, int showMode, const QString &folder,
-                int waitMode);
+bool RunVisible(TProcessContext &context, const QString &program, const QString &parameters, int showMode,
+                const QString &folder, int waitMode);
 // As RunVisible, but a missing program raises "Unable to find application
 // <file>", a start failure raises the system's message, and LastExitCode is
 // left alone.
-bool RunAndWait(const QString &program, const QString &parameters, int showMode, const QString &folder,
-                int waitMode);
+bool RunAndWait(TProcessContext &context, const QString &program, const QString &parameters, int showMode,
+                const QString &folder, int waitMode);
 
 } // namespace vorn

@@ -243,7 +243,8 @@ QStringList TProject::ListFiles(bool display) const
     return out;
 }
 
-QStringList TProject::ListFilesByMask(const QString &maskText, bool all) const
+QStringList TProject::ListFilesByMask(const QString &maskText, bool all,
+                                       const std::function<QString(const QString &)> &outputOf) const
 {
     QString mask = maskText.trimmed().toLower();
     if (mask.isEmpty())
@@ -260,7 +261,7 @@ QStringList TProject::ListFilesByMask(const QString &maskText, bool all) const
         // A definition whose outputs form a cycle must not loop forever.
         for (int step = 0; !name.isEmpty() && step < 32 && !chain.contains(name); ++step) {
             chain << name;
-            name = definition ? definition->OutputNameOf(name) : QString();
+            name = outputOf ? outputOf(name) : definition ? definition->OutputNameOf(name) : QString();
         }
         for (const QString &n : chain) {
             if (mask != QLatin1String("*.*") && mask != u'*' + ExtractFileExt(n).toLower())

@@ -91,7 +91,10 @@ public:
     // The output folder, with a trailing separator.
     QString OutputFolder() const;
     QStringList ListFiles(bool display) const;
-    QStringList ListFilesByMask(const QString &mask, bool all) const;
+    // The files (and the outputs each one leads to, by `outputOf`; without
+    // it, by the current definition) that match `mask`.
+    QStringList ListFilesByMask(const QString &mask, bool all,
+                                const std::function<QString(const QString &)> &outputOf = {}) const;
     void Assign(const TProject &source);
 
     // The project file (see projectfile.cpp).

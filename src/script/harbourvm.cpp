@@ -12,7 +12,7 @@ QString Tr(const char *text) { return QCoreApplication::translate("THarbourVM", 
 
 } // namespace
 
-THarbourVM::THarbourVM() { Reset(); }
+THarbourVM::THarbourVM() : m_ownHost(std::make_unique<TScriptHost>()) { Reset(); }
 
 THarbourVM::~THarbourVM() = default;
 
@@ -184,9 +184,9 @@ int THarbourVM::FindMemvarByIdentity(int64_t n) const
     return -1;
 }
 
-THostFunctionRegistry &THarbourVM::HostFunctionRegistry() const
+const THostFunctionRegistry &THarbourVM::HostFunctionRegistry() const
 {
-    return m_hostFunctions ? *m_hostFunctions : HostFunctions();
+    return m_hostFunctions ? *m_hostFunctions : ScriptLibrary();
 }
 
 const THB_PROCITEM *THarbourVM::FindFunction(const QString &name, THB_ITEMLIST &args) const
@@ -212,7 +212,7 @@ void THarbourVM::AddMessage(int kind, const QString &text)
     row.file = m_source;
     row.line = m_line;
     row.text = text;
-    (m_sink ? *m_sink : MessageSink()).AddMessageRow(row);
+    (m_sink ? *m_sink : Host().Processes().Sink()).AddMessageRow(row);
 }
 
 QString THarbourVM::LastErrorWithSource() const

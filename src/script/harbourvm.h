@@ -24,6 +24,7 @@
 #include "script/harbouritem.h"
 #include "script/harbouritemlist.h"
 #include "script/hostfunctions.h"
+#include "script/scripthost.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -31,6 +32,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace vorn {
@@ -133,9 +135,14 @@ public:
     void SetStopCheck(std::function<bool()> check) { m_stopCheck = std::move(check); }
 
     // --- Host functions ------------------------------------------------------------
-    // The process-wide registry unless another one is given (tests).
-    THostFunctionRegistry &HostFunctionRegistry() const;
-    void SetHostFunctions(THostFunctionRegistry *registry) { m_hostFunctions = registry; }
+    // The script library (texts, files, ZIP, ...) unless another table is
+    // given: a build gives its own, which adds the build's functions.
+    const THostFunctionRegistry &HostFunctionRegistry() const;
+    void SetHostFunctions(const THostFunctionRegistry *registry) { m_hostFunctions = registry; }
+    // Whoever runs the script: what its host functions act on. A machine
+    // without one given has one of its own.
+    TScriptHost &Host() const { return m_host ? *m_host : *m_ownHost; }
+    void SetHost(TScriptHost *host) { m_host = host; }
     // The routine a call of `name` runs: the host function of that name, else
     // for a function of the script the routine "*", with a value holding the
     // name put first in `args`. None when neither exists.
@@ -147,7 +154,7 @@ public:
     // --- Messages --------------------------------------------------------------------
     // Host functions add rows through here: the row names Source and Line.
     void AddMessage(int kind, const QString &text);
-    // The process-wide sink unless another one is given.
+    // The host's sink unless another one is given.
     void SetMessageSink(IMessageSink *sink) { m_sink = sink; }
 
     // Ends the current run (or translation) with `message` as LastError.
@@ -176,7 +183,9 @@ private:
     int64_t m_steps = 0;
     int64_t m_stepLimit = 0;
     std::function<bool()> m_stopCheck;
-    THostFunctionRegistry *m_hostFunctions = nullptr;
+    const THostFunctionRegistry *m_hostFunctions = nullptr;
+    TScriptHost *m_host = nullptr;
+    std::unique_ptr<TScriptHost> m_ownHost;
     IMessageSink *m_sink = nullptr;
 };
 

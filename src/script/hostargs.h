@@ -4,7 +4,7 @@
 
 #include "core/error.h"
 #include "core/text.h"
-#include "process/buildinterfaces.h"
+#include "script/scripthost.h"
 #include "script/harbouritemlist.h"
 #include "script/harbourvm.h"
 

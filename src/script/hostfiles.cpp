@@ -4,7 +4,8 @@
 #include "core/messagesink.h"
 #include "core/paths.h"
 #include "core/privateprofile.h"
-#include "process/commandexecution.h"
+#include "core/quoting.h"
+#include "script/scripthost.h"
 #include "script/hostargs.h"
 #include "script/hostlibrary.h"
 
@@ -28,7 +29,7 @@ namespace {
 
 constexpr int kDownloadTimeoutMs = 30000;
 
-QString scriptPath(const THB_ITEMLIST &a, int i) { return ResolveScriptPath(Text(a, i)); }
+QString scriptPath(const THarbourVM &vm, const THB_ITEMLIST &a, int i) { return vm.Host().Processes().ResolvePath(Text(a, i)); }
 
 bool endsWithSeparator(const QString &s) { return s.endsWith(u'/') || s.endsWith(u'\\'); }
 
@@ -40,14 +41,14 @@ QStringList searchFolders(const THB_ITEMLIST &a, int i)
     return qEnvironmentVariable("PATH").split(QDir::listSeparator());
 }
 
-QString findInFolders(const QString &name, const QStringList &folders)
+QString findInFolders(const THarbourVM &vm, const QString &name, const QStringList &folders)
 {
     for (const QString &folder : folders) {
         QString candidate = folder;
         if (!candidate.isEmpty() && !endsWithSeparator(candidate))
             candidate += u'/';
         candidate += name;
-        if (QFileInfo(ResolveScriptPath(candidate)).isFile())
+        if (QFileInfo(vm.Host().Processes().ResolvePath(candidate)).isFile())
             return candidate;
     }
     return {};
@@ -124,31 +125,31 @@ QByteArray download(const QString &url, THarbourVM &vm)
 
 void fileFunctions(THostFunctionRegistry &r)
 {
-    r.Register(QStringLiteral("file"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
-        res.SetLogical(IsText(a, 0) && QFileInfo(scriptPath(a, 0)).isFile());
+    r.Register(QStringLiteral("file"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
+        res.SetLogical(IsText(a, 0) && QFileInfo(scriptPath(vm, a, 0)).isFile());
     });
-    r.Register(QStringLiteral("FileExists"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
-        res.SetLogical(IsText(a, 0) && !findInFolders(Text(a, 0), searchFolders(a, 1)).isEmpty());
+    r.Register(QStringLiteral("FileExists"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
+        res.SetLogical(IsText(a, 0) && !findInFolders(vm, Text(a, 0), searchFolders(a, 1)).isEmpty());
     });
-    r.Register(QStringLiteral("FindFile"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
-        res.SetText(IsText(a, 0) ? ToBytes(findInFolders(Text(a, 0), searchFolders(a, 1))) : QByteArray());
+    r.Register(QStringLiteral("FindFile"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
+        res.SetText(IsText(a, 0) ? ToBytes(findInFolders(vm, Text(a, 0), searchFolders(a, 1))) : QByteArray());
     });
-    r.Register(QStringLiteral("directoryexists"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
-        res.SetLogical(IsText(a, 0) && QFileInfo(scriptPath(a, 0)).isDir());
+    r.Register(QStringLiteral("directoryexists"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
+        res.SetLogical(IsText(a, 0) && QFileInfo(scriptPath(vm, a, 0)).isDir());
     });
     // True only when the folder is there afterwards.
-    r.Register(QStringLiteral("ForceDirectories"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+    r.Register(QStringLiteral("ForceDirectories"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
         if (!IsText(a, 0) || IsBlank(a.Items(0)->StrValue())) {
             res.SetLogical(false);
             return;
         }
-        const QString folder = scriptPath(a, 0);
+        const QString folder = scriptPath(vm, a, 0);
         res.SetLogical(QDir().mkpath(folder) && QFileInfo(folder).isDir());
     });
-    r.Register(QStringLiteral("chdir"), [](THB_ITEMLIST &a, THB_ITEM &, THarbourVM &) { ChangeScriptFolder(Text(a, 0)); });
+    r.Register(QStringLiteral("chdir"), [](THB_ITEMLIST &a, THB_ITEM &, THarbourVM &vm) { vm.Host().Processes().ChangeFolder(Text(a, 0)); });
     // The name is taken by creating the file in the same step (no other
     // process can take it between the test and the use).
-    r.Register(QStringLiteral("frandom"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+    r.Register(QStringLiteral("frandom"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
         static const char alphabet[] = "A1BC2DEF3GHI4JKL5MNO6PQ7RST8UV9XZW0Y";
         QString folder = IsText(a, 0) && !IsBlank(a.Items(0)->StrValue()) ? Text(a, 0) : QDir::tempPath();
         if (!endsWithSeparator(folder))
@@ -160,7 +161,7 @@ void fileFunctions(THostFunctionRegistry &r)
             for (int i = 0; i < 8; ++i)
                 name += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(36)]);
             const QString path = folder + name + (ext.isEmpty() ? QString() : u'.' + ext);
-            QFile f(ResolveScriptPath(path));
+            QFile f(vm.Host().Processes().ResolvePath(path));
             if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
                 res.SetText(ToBytes(path));
                 return;
@@ -176,9 +177,9 @@ void fileFunctions(THostFunctionRegistry &r)
         if (!IsText(a, 0))
             return;
         const QString name = Text(a, 0);
-        RecordFileCommand(QStringLiteral(" erase ") + QuoteBatchName(name),
+        vm.Host().RecordFileCommand(QStringLiteral(" erase ") + QuoteBatchName(name),
                           QStringLiteral(" rm -f -- ") + QuoteShellArg(name), OriginOf(vm));
-        const QString path = ResolveScriptPath(name);
+        const QString path = vm.Host().Processes().ResolvePath(name);
         if (QFileInfo(path).isFile() && QFile::remove(path))
             res.SetInteger(0);
     });
@@ -187,10 +188,10 @@ void fileFunctions(THostFunctionRegistry &r)
         if (!IsText(a, 0) || !IsText(a, 1))
             return;
         const QString from = Text(a, 0), to = Text(a, 1);
-        RecordFileCommand(QStringLiteral(" ren ") + QuoteBatchName(from) + u' ' + QuoteBatchName(to),
+        vm.Host().RecordFileCommand(QStringLiteral(" ren ") + QuoteBatchName(from) + u' ' + QuoteBatchName(to),
                           QStringLiteral(" mv -f -- ") + QuoteShellArg(from) + u' ' + QuoteShellArg(to), OriginOf(vm));
-        const QString source = ResolveScriptPath(from);
-        if (QFileInfo::exists(source) && QFile::rename(source, ResolveScriptPath(to)))
+        const QString source = vm.Host().Processes().ResolvePath(from);
+        if (QFileInfo::exists(source) && QFile::rename(source, vm.Host().Processes().ResolvePath(to)))
             res.SetInteger(0);
     });
     for (const char *name : {"fcopy", "copyfile", "__CopyFile"})
@@ -199,15 +200,15 @@ void fileFunctions(THostFunctionRegistry &r)
             if (!IsText(a, 0) || !IsText(a, 1))
                 return;
             const QString from = Text(a, 0), to = Text(a, 1);
-            const QString source = ResolveScriptPath(from);
+            const QString source = vm.Host().Processes().ResolvePath(from);
             if (!QFileInfo(source).isFile())
                 return;
-            RecordFileCommand(QStringLiteral(" copy /y ") + QuoteBatchName(from) + u' ' + QuoteBatchName(to),
+            vm.Host().RecordFileCommand(QStringLiteral(" copy /y ") + QuoteBatchName(from) + u' ' + QuoteBatchName(to),
                               QStringLiteral(" cp -f -- ") + QuoteShellArg(from) + u' ' + QuoteShellArg(to), OriginOf(vm));
             vm.AddMessage(mkScriptInfo, QCoreApplication::translate("vorn", "Copiando arquivo \"%1\" para \"%2\"...")
                                             .arg(from, to));
             QString error;
-            if (!copyFile(source, ResolveScriptPath(to), error)) {
+            if (!copyFile(source, vm.Host().Processes().ResolvePath(to), error)) {
                 vm.AddMessage(mkError, error);
                 return;
             }
@@ -227,7 +228,7 @@ void fileFunctions(THostFunctionRegistry &r)
             res.SetText(download(name, vm));
             return;
         }
-        const QString path = ResolveScriptPath(Text(a, 0));
+        const QString path = vm.Host().Processes().ResolvePath(Text(a, 0));
         if (!QFileInfo::exists(path))
             return;
         QFile f(path);
@@ -260,7 +261,7 @@ void fileFunctions(THostFunctionRegistry &r)
                 if (!lines.isEmpty() && lines.last().isEmpty())
                     lines.removeLast();
             }
-            if (BatchRecorder() && BatchRecorder()->IsRecording() && !lines.isEmpty()) {
+            if (vm.Host().Recorder() && vm.Host().Recorder()->IsRecording() && !lines.isEmpty()) {
                 QStringList echo;
                 QString shell = QStringLiteral(" printf '%s\\n'");
                 for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -269,17 +270,17 @@ void fileFunctions(THostFunctionRegistry &r)
                                 (i == 0 ? QStringLiteral(" > ") : QStringLiteral(" >> ")) + QuoteBatchName(name);
                     shell += u' ' + QuoteShellArg(line);
                 }
-                RecordFileCommand(echo.join(QStringLiteral("\r\n")), shell + QStringLiteral(" > ") + QuoteShellArg(name),
+                vm.Host().RecordFileCommand(echo.join(QStringLiteral("\r\n")), shell + QStringLiteral(" > ") + QuoteShellArg(name),
                                   OriginOf(vm));
             }
-            res.SetLogical(WriteFileAtomically(ResolveScriptPath(name), content));
+            res.SetLogical(WriteFileAtomically(vm.Host().Processes().ResolvePath(name), content));
         });
 }
 
 void pathFunctions(THostFunctionRegistry &r)
 {
     for (const char *name : {"changeext", "changefileext"})
-        r.Register(QLatin1String(name), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+        r.Register(QLatin1String(name), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
             res.SetText(QByteArray());
             if (a.Count() < 2)
                 return;
@@ -288,15 +289,15 @@ void pathFunctions(THostFunctionRegistry &r)
             const qsizetype dot = path.lastIndexOf('.');
             res.SetText((dot > sep ? path.left(dot) : path) + Bytes(a, 1));
         });
-    r.Register(QStringLiteral("extractfilepath"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+    r.Register(QStringLiteral("extractfilepath"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
         const QByteArray path = Bytes(a, 0);
         res.SetText(path.left(lastDelimiter(path) + 1));
     });
-    r.Register(QStringLiteral("extractfilename"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+    r.Register(QStringLiteral("extractfilename"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
         const QByteArray path = Bytes(a, 0);
         res.SetText(path.mid(lastDelimiter(path) + 1));
     });
-    r.Register(QStringLiteral("extractfilenameex"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+    r.Register(QStringLiteral("extractfilenameex"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
         const QByteArray path = Bytes(a, 0);
         res.SetText(nameWithoutExt(path.mid(lastDelimiter(path) + 1)));
     });
@@ -304,27 +305,27 @@ void pathFunctions(THostFunctionRegistry &r)
 
 // The INI file of (file, section, key, ...): enough arguments, a section and
 // a key that are not blank, and a file that exists and reads.
-bool openIni(THB_ITEMLIST &a, int minArgs, PrivateProfile &ini)
+bool openIni(const THarbourVM &vm, THB_ITEMLIST &a, int minArgs, PrivateProfile &ini)
 {
     if (a.Count() < minArgs || IsBlank(Bytes(a, 1)) || IsBlank(Bytes(a, 2)))
         return false;
-    const QString file = scriptPath(a, 0);
+    const QString file = scriptPath(vm, a, 0);
     return QFileInfo(file).isFile() && ini.Load(file);
 }
 
 void iniFunctions(THostFunctionRegistry &r)
 {
-    r.Register(QStringLiteral("iniread"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+    r.Register(QStringLiteral("iniread"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
         res.SetText(QByteArray());
         PrivateProfile ini;
-        if (!openIni(a, 3, ini))
+        if (!openIni(vm, a, 3, ini))
             return;
         res.SetText(ToBytes(ini.ReadString(Text(a, 1), Text(a, 2)).left(2048)));
     });
-    r.Register(QStringLiteral("iniwrite"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+    r.Register(QStringLiteral("iniwrite"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
         res.SetLogical(false);
         PrivateProfile ini;
-        if (!openIni(a, 4, ini))
+        if (!openIni(vm, a, 4, ini))
             return;
         ini.WriteString(Text(a, 1), Text(a, 2), Text(a, 3));
         res.SetLogical(ini.Save());
@@ -338,25 +339,6 @@ void RegisterFileFunctions(THostFunctionRegistry &registry)
     fileFunctions(registry);
     pathFunctions(registry);
     iniFunctions(registry);
-}
-
-void RegisterCommandFunctions(THostFunctionRegistry &registry)
-{
-    for (const char *name : {"execute", "system", "__run"})
-        registry.Register(QLatin1String(name), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
-            const QString command = Text(a, 0);
-            const std::optional<int> show = a.Count() >= 2 ? std::optional<int>(a.Items(1)->AsInteger()) : std::nullopt;
-            const std::optional<QString> folder = a.Count() >= 3 ? std::optional<QString>(Text(a, 2)) : std::nullopt;
-            res.SetLogical(RunCommand(command, show, folder, OriginOf(vm)));
-        });
-    registry.Register(QStringLiteral("RunBat"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
-        res.SetLogical(false);
-        if (!IsText(a, 0))
-            return;
-        const std::optional<int> show = a.Count() >= 2 ? std::optional<int>(a.Items(1)->AsInteger()) : std::nullopt;
-        const std::optional<QString> folder = a.Count() >= 3 ? std::optional<QString>(Text(a, 2)) : std::nullopt;
-        res.SetLogical(RunBatch(Text(a, 0), show, folder, OriginOf(vm)));
-    });
 }
 
 } // namespace vorn

@@ -36,17 +36,14 @@ void THostFunctionRegistry::Unregister(const QString &name)
 
 QStringList THostFunctionRegistry::Names() const { return m_order; }
 
-THostFunctionRegistry &HostFunctions()
+const THostFunctionRegistry &ScriptLibrary()
 {
-    static THostFunctionRegistry registry;
-    // The program's host library is there from the first use on.
-    static const bool filled = (RegisterHostLibrary(registry), true);
-    Q_UNUSED(filled);
-    return registry;
+    static const THostFunctionRegistry library = [] {
+        THostFunctionRegistry registry;
+        RegisterHostLibrary(registry);
+        return registry;
+    }();
+    return library;
 }
-
-void RegisterHostFunction(const QString &name, THostRoutine routine) { HostFunctions().Register(name, std::move(routine)); }
-
-const THB_PROCITEM *FindHostFunction(const QString &name) { return HostFunctions().Find(name); }
 
 } // namespace vorn

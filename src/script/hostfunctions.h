@@ -51,9 +51,9 @@ private:
     QStringList m_order;
 };
 
-// The process-wide registry every machine uses unless it is given another.
-THostFunctionRegistry &HostFunctions();
-void RegisterHostFunction(const QString &name, THostRoutine routine);
-const THB_PROCITEM *FindHostFunction(const QString &name);
+// The script library: the host functions that need nothing of a build
+// (texts, numbers, dates, arrays, dialogs, files, folders, INI, ZIP). Built
+// once, read-only after.
+const THostFunctionRegistry &ScriptLibrary();
 
 } // namespace vorn

@@ -437,14 +437,14 @@ PromptResult defaultOfFlags(int flags)
 
 void dialogFunctions(THostFunctionRegistry &r)
 {
-    r.Register(QStringLiteral("alert"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+    r.Register(QStringLiteral("alert"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
         if (!Has(a, 0)) {
             res.SetInteger(0);
             return;
         }
         QString text = Text(a, 0);
         text.replace(u';', u'\n');
-        UserPrompt().Message(text, IUserPrompt::DefaultCaption(), PromptIcon::None, PromptButtons::Ok,
+        vm.Host().Prompt().Message(text, IUserPrompt::DefaultCaption(), PromptIcon::None, PromptButtons::Ok,
                              PromptResult::Ok);
         res.SetInteger(1);
     });
@@ -458,25 +458,25 @@ void dialogFunctions(THostFunctionRegistry &r)
                                 {"msgerror", PromptIcon::Error, "Erro"},
                                 {"msginfo", PromptIcon::Information, "Info"}};
     for (const Box &b : boxes)
-        r.Register(QLatin1String(b.name), [b](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+        r.Register(QLatin1String(b.name), [b](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
             const QString caption = IsText(a, 1) ? Text(a, 1) : QString::fromUtf8(b.caption);
-            UserPrompt().Message(Text(a, 0), caption, b.icon, PromptButtons::Ok, PromptResult::Ok);
+            vm.Host().Prompt().Message(Text(a, 0), caption, b.icon, PromptButtons::Ok, PromptResult::Ok);
             res.SetInteger(0);
         });
-    r.Register(QStringLiteral("MessageBox"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+    r.Register(QStringLiteral("MessageBox"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
         res.SetInteger(0);
         if (a.Count() < 2)
             return;
         const int flags = Has(a, 2) ? a.Items(2)->AsInteger() : 0;
-        const PromptResult answer = UserPrompt().Message(Text(a, 0), Text(a, 1), iconOfFlags(flags),
+        const PromptResult answer = vm.Host().Prompt().Message(Text(a, 0), Text(a, 1), iconOfFlags(flags),
                                                          buttonsOfFlags(flags), defaultOfFlags(flags));
         res.SetInteger(static_cast<int32_t>(answer));
     });
-    r.Register(QStringLiteral("inputquery"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+    r.Register(QStringLiteral("inputquery"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
         const QString caption = IsText(a, 0) ? Text(a, 0) : QStringLiteral("Informação Requerida");
         const QString prompt = IsText(a, 1) ? Text(a, 1) : QStringLiteral("Por favor, digite algo para prosseguir.");
         const QString initial = IsText(a, 2) ? Text(a, 2) : QString();
-        if (const std::optional<QString> typed = UserPrompt().InputText(caption, prompt, initial))
+        if (const std::optional<QString> typed = vm.Host().Prompt().InputText(caption, prompt, initial))
             res.SetText(ToBytes(*typed));
     });
     for (const char *name : {"qout", "qqout"})
@@ -498,15 +498,15 @@ void systemFunctions(THostFunctionRegistry &r)
     r.Register(QStringLiteral("getenv"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
         res.SetText(IsText(a, 0) ? qgetenv(a.Items(0)->StrValue().constData()) : QByteArray());
     });
-    r.Register(QStringLiteral("errorlevel"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
-        res.SetInteger(LastExitCode());
+    r.Register(QStringLiteral("errorlevel"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
+        res.SetInteger(vm.Host().Processes().LastExitCode());
         if (a.IsNumeric(0))
-            SetLastExitCode(a.Items(0)->AsInteger());
+            vm.Host().Processes().SetLastExitCode(a.Items(0)->AsInteger());
     });
-    r.Register(QStringLiteral("errormessage"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
-        res.SetText(ToBytes(LastErrorMessage()));
+    r.Register(QStringLiteral("errormessage"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
+        res.SetText(ToBytes(vm.Host().Processes().LastErrorMessage()));
         if (IsText(a, 0))
-            SetLastErrorMessage(Text(a, 0));
+            vm.Host().Processes().SetLastErrorMessage(Text(a, 0));
     });
     // Without the system's connection state: any interface that is up, not
     // the loopback and has an address counts as a LAN connection.
@@ -540,8 +540,6 @@ void RegisterHostLibrary(THostFunctionRegistry &registry)
 {
     RegisterGeneralFunctions(registry);
     RegisterFileFunctions(registry);
-    RegisterCommandFunctions(registry);
-    RegisterBuildEnvironmentFunctions(registry);
     RegisterZipFunctions(registry);
 }
 

@@ -4,7 +4,7 @@
 // log or the recorded batch.
 #include "core/messagesink.h"
 #include "core/paths.h"
-#include "process/commandexecution.h"
+#include "builder/commandexecution.h"
 #include "script/hostargs.h"
 #include "script/hostlibrary.h"
 
@@ -25,28 +25,6 @@ using namespace host;
 namespace {
 
 enum ZipOption { zoRecurse = 1, zoEncrypt = 2, zoFolderNames = 3, zoTestOnly = 4, zoOverwrite = 5 };
-
-struct TZipSettings
-{
-    QString Name;
-    bool Options[6] = {};
-    QByteArray Password;
-    QStringList Specs;
-
-    void Reset()
-    {
-        Name.clear();
-        std::fill(std::begin(Options), std::end(Options), false);
-        Password.clear();
-        Specs.clear();
-    }
-};
-
-TZipSettings &zip()
-{
-    static TZipSettings settings;
-    return settings;
-}
 
 QString zipError(zip_t *archive) { return QString::fromLocal8Bit(zip_strerror(archive)); }
 
@@ -83,10 +61,10 @@ struct TFileToAdd
 
 // The files a name or mask names: a file, a folder (all its files), or a
 // wildcard in the name part; with recursion the subfolders are searched too.
-void collectFiles(const QString &mask, bool recurse, bool folderNames, QList<TFileToAdd> &out)
+void collectFiles(const THarbourVM &vm, const QString &mask, bool recurse, bool folderNames, QList<TFileToAdd> &out)
 {
     const QString stored = FromStoredName(mask.trimmed());
-    const QString resolved = ResolveScriptPath(stored);
+    const QString resolved = vm.Host().Processes().ResolvePath(stored);
     QString baseStored, pattern;
     if (QFileInfo(resolved).isDir()) {
         baseStored = stored;
@@ -100,7 +78,7 @@ void collectFiles(const QString &mask, bool recurse, bool folderNames, QList<TFi
     }
     if (pattern == QLatin1String("*.*"))
         pattern = QStringLiteral("*");
-    const QString baseDisk = ResolveScriptPath(baseStored.isEmpty() ? QStringLiteral(".") : baseStored);
+    const QString baseDisk = vm.Host().Processes().ResolvePath(baseStored.isEmpty() ? QStringLiteral(".") : baseStored);
     const QDir base(baseDisk);
 
     auto add = [&](const QString &path) {
@@ -127,16 +105,16 @@ void collectFiles(const QString &mask, bool recurse, bool folderNames, QList<TFi
 
 int zipAdd(THarbourVM &vm)
 {
-    TZipSettings &s = zip();
+    TZipSettings &s = vm.Host().Zip();
     // The list belongs to this archive only, whatever happens below.
     const QStringList specs = s.Specs;
     s.Specs.clear();
     if (s.Name.trimmed().isEmpty())
         return 0;
-    const QString archivePath = QFileInfo(ResolveScriptPath(s.Name)).absoluteFilePath();
+    const QString archivePath = QFileInfo(vm.Host().Processes().ResolvePath(s.Name)).absoluteFilePath();
     QList<TFileToAdd> files;
     for (const QString &mask : specs)
-        collectFiles(mask, s.Options[zoRecurse], s.Options[zoFolderNames], files);
+        collectFiles(vm, mask, s.Options[zoRecurse], s.Options[zoFolderNames], files);
 
     int error = 0;
     zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE, &error);
@@ -212,12 +190,12 @@ bool passesThroughLink(const QString &folder, const QString &relative)
 
 int zipExtract(const QString &folderArg, THarbourVM &vm)
 {
-    TZipSettings &s = zip();
-    const QString archivePath = ResolveScriptPath(s.Name);
+    TZipSettings &s = vm.Host().Zip();
+    const QString archivePath = vm.Host().Processes().ResolvePath(s.Name);
     if (s.Name.trimmed().isEmpty() || !QFileInfo(archivePath).isFile())
         return 0;
     const bool test = s.Options[zoTestOnly];
-    const QString folder = QDir::cleanPath(QFileInfo(ResolveScriptPath(folderArg)).absoluteFilePath());
+    const QString folder = QDir::cleanPath(QFileInfo(vm.Host().Processes().ResolvePath(folderArg)).absoluteFilePath());
     if (!test && !QDir().mkpath(folder)) {
         vm.AddMessage(mkError, QCoreApplication::translate("vorn", "Não foi possível criar a pasta \"%1\"").arg(folder));
         return 0;
@@ -307,24 +285,23 @@ int zipExtract(const QString &folderArg, THarbourVM &vm)
 
 void RegisterZipFunctions(THostFunctionRegistry &r)
 {
-    zip().Reset();
     // A new archive name starts from nothing: options, password and the file
     // list of the previous archive are gone.
-    r.Register(QStringLiteral("zipname"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+    r.Register(QStringLiteral("zipname"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
         if (IsText(a, 0)) {
-            zip().Reset();
-            zip().Name = Text(a, 0);
+            vm.Host().Zip().Reset();
+            vm.Host().Zip().Name = Text(a, 0);
         }
-        res.SetText(ToBytes(zip().Name));
+        res.SetText(ToBytes(vm.Host().Zip().Name));
     });
     for (const char *name : {"zipfiles", "zipfile"})
-        r.Register(QLatin1String(name), [](THB_ITEMLIST &a, THB_ITEM &, THarbourVM &) {
+        r.Register(QLatin1String(name), [](THB_ITEMLIST &a, THB_ITEM &, THarbourVM &vm) {
             const THB_ITEM *v = a.Items(0);
             if (!v)
                 return;
-            auto addSpec = [](const QByteArray &mask) {
+            auto addSpec = [&vm](const QByteArray &mask) {
                 if (!IsBlank(mask))
-                    zip().Specs << DecodeOutsideText(mask);
+                    vm.Host().Zip().Specs << DecodeOutsideText(mask);
             };
             if (v->IsArray()) {
                 for (int32_t i = 1; i <= v->ItemLen(); ++i)
@@ -337,17 +314,17 @@ void RegisterZipFunctions(THostFunctionRegistry &r)
     r.Register(QStringLiteral("zipextract"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
         res.SetInteger(Has(a, 0) ? zipExtract(Text(a, 0), vm) : 0);
     });
-    r.Register(QStringLiteral("zipsetoption"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &) {
+    r.Register(QStringLiteral("zipsetoption"), [](THB_ITEMLIST &a, THB_ITEM &res, THarbourVM &vm) {
         res.SetLogical(false);
         const int n = a.IsNumeric(0) ? a.Items(0)->AsInteger() : 0;
         if (n < zoRecurse || n > zoOverwrite)
             return;
-        res.SetLogical(zip().Options[n]);
+        res.SetLogical(vm.Host().Zip().Options[n]);
         if (Has(a, 1))
-            zip().Options[n] = a.Items(1)->AsLogical();
+            vm.Host().Zip().Options[n] = a.Items(1)->AsLogical();
     });
-    r.Register(QStringLiteral("zipsetpassword"), [](THB_ITEMLIST &a, THB_ITEM &, THarbourVM &) {
-        zip().Password = IsText(a, 0) ? a.Items(0)->StrValue() : QByteArray();
+    r.Register(QStringLiteral("zipsetpassword"), [](THB_ITEMLIST &a, THB_ITEM &, THarbourVM &vm) {
+        vm.Host().Zip().Password = IsText(a, 0) ? a.Items(0)->StrValue() : QByteArray();
     });
 }
 

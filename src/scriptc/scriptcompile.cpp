@@ -13,7 +13,7 @@ QString Tr(const char *text) { return QCoreApplication::translate("TScriptCompil
 
 QStringList RegisteredHostFunctions()
 {
-    QStringList names = HostFunctions().Names();
+    QStringList names = ScriptLibrary().Names();
     names.removeAll(QStringLiteral("*")); // the call of a script function, no name of its own
     return names;
 }

@@ -7,11 +7,11 @@
 #include "builder/compilerlist.h"
 #include "builder/projectbuild.h"
 #include "core/messagesink.h"
-#include "process/commandexecution.h"
+#include "builder/commandexecution.h"
 #include "process/messagelistmodel.h"
 #include "project/projectlist.h"
 #include "support/scriptedprompt.h"
-#include "workspace/unsaveddocuments.h"
+#include "builder/unsaveddocuments.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -171,10 +171,9 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         root = QFileInfo(dir.path()).canonicalFilePath();
-        SetMessageSink(&messages);
         LoadBuildEnvironment();
     }
-    void TearDown() override { SetMessageSink(nullptr); }
+    void TearDown() override {}
 
     // Copies an example into the temporary folder; returns its project file.
     QString CopyExample(const QString &name)
@@ -206,7 +205,8 @@ protected:
         if (!projects.Current())
             return result;
         TProjectBuild build(projects, CompilerList());
-        build.Register();
+        build.SetPrompt(&prompt);
+        build.Processes().SetSink(&messages);
         build.SetUnsavedDocuments(unsaved);
         CopyMapper mapper(build);
         messages.SetPostProcessor(&mapper);
@@ -220,7 +220,7 @@ protected:
             result.programOutput = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
             return true;
         };
-        result.ok = StartBuild(mode, run, true);
+        result.ok = StartBuild(build, mode, run, true);
         messages.SetPostProcessor(nullptr);
         for (const QString &line : messages.LogLines())
             if (line.startsWith(QLatin1String("Executando: ")))

@@ -46,14 +46,14 @@ TEST(CompilerDefinition, KeysFromTheFile)
     EXPECT_EQ(d.GetExtensionKey(QStringLiteral(".PRG"), QStringLiteral("OUTPUT")), QStringLiteral(".c"));
     EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/main.prg")), QStringLiteral("/p/main.c"));
     // Outputs keep the source's folder below the root: same names never collide.
-    d.SetIntermediateFolder(QStringLiteral("/p/obj"), QStringLiteral("/p"));
-    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/src/a/util.c")), QStringLiteral("/p/obj/src/a/util.o"));
-    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/src/b/util.c")), QStringLiteral("/p/obj/src/b/util.o"));
-    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/util.prg")), QStringLiteral("/p/obj/util.c"));
+    const QString obj = QStringLiteral("/p/obj"), root = QStringLiteral("/p");
+    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/src/a/util.c"), obj, root), QStringLiteral("/p/obj/src/a/util.o"));
+    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/src/b/util.c"), obj, root), QStringLiteral("/p/obj/src/b/util.o"));
+    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/util.prg"), obj, root), QStringLiteral("/p/obj/util.c"));
     // An output of an earlier step stays in its place; sources elsewhere get a folder of their own.
-    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/obj/src/a/util.c")), QStringLiteral("/p/obj/src/a/util.o"));
-    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/opt/lib/util.c")), QStringLiteral("/p/obj/_outside/opt/lib/util.o"));
-    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/readme.txt")), QString());
+    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/obj/src/a/util.c"), obj, root), QStringLiteral("/p/obj/src/a/util.o"));
+    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/opt/lib/util.c"), obj, root), QStringLiteral("/p/obj/_outside/opt/lib/util.o"));
+    EXPECT_EQ(d.OutputNameOf(QStringLiteral("/p/readme.txt"), obj, root), QString());
 }
 
 TEST(CompilerDefinition, PerFilePropertiesAndParameters)
@@ -204,31 +204,28 @@ TEST(CompilerDefinition, ScriptIsCompiledAgainWhenItsFileChanges)
     QTemporaryDir dir;
     const QString definition = dir.filePath(QStringLiteral("d.xCompiler"));
     write(definition, "<compiler name=\"D\" source=\"d.prg\">");
-    write(dir.filePath(QStringLiteral("d.prg")), "one");
-    int compiles = 0;
-    TCompiler::SetScriptCompiler([&](const QString &) {
-        ++compiles;
-        return QByteArray("/* nothing to load */\n");
-    });
+    write(dir.filePath(QStringLiteral("d.prg")), "FUNCTION Main()\nRETURN .T.\n");
     test::ScriptedPrompt prompt;
+    MessageList rows;
     TCompiler d;
     ASSERT_TRUE(d.ReadDefinition(definition));
-    EXPECT_TRUE(d.EnsureScript());
-    EXPECT_TRUE(d.EnsureScript());
-    EXPECT_EQ(compiles, 1);
+    // Compiled once, then shared: the same script while the file stays.
+    const TCompiledScriptPtr first = d.Script(prompt, rows, {});
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(d.Script(prompt, rows, {}), first);
     QFile f(dir.filePath(QStringLiteral("d.prg")));
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime); // older counts too
     f.close();
-    EXPECT_TRUE(d.EnsureScript());
-    EXPECT_EQ(compiles, 2);
+    const TCompiledScriptPtr again = d.Script(prompt, rows, {});
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, first);
 
     // A script that does not compile is reported and not marked loaded.
-    TCompiler::SetScriptCompiler([&](const QString &) { return QByteArray(); });
+    write(dir.filePath(QStringLiteral("d.prg")), "FUNCTION Main(\n");
     TCompiler fresh;
     ASSERT_TRUE(fresh.ReadDefinition(definition));
-    EXPECT_FALSE(fresh.EnsureScript());
+    EXPECT_EQ(fresh.Script(prompt, rows, {}), nullptr);
     EXPECT_FALSE(fresh.ScriptLoaded());
-    TCompiler::SetScriptCompiler(nullptr);
     EXPECT_TRUE(prompt.Texts().last().contains(QStringLiteral("PAINEL de mensagens")));
 }

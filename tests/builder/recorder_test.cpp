@@ -1,5 +1,5 @@
 #include "builder/batchrecorder.h"
-#include "process/commandexecution.h"
+#include "core/quoting.h"
 #include "process/compilestatus.h"
 
 #include <QFileInfo>

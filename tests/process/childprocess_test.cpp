@@ -29,6 +29,7 @@ struct Captured
     int exitCode = 0;
     QStringList lines;
     MessageList sink;
+    TProcessContext processes; // of the build the run belongs to
 };
 
 void runCaptured(Captured &r, const QString &command, const QString &folder = {})
@@ -38,7 +39,7 @@ void runCaptured(Captured &r, const QString &command, const QString &folder = {}
     options.sink = &r.sink;
     options.onLine = [&](const QString &line) { r.lines << line; };
     options.cancelRequested = [] { return false; };
-    r.exitCode = RunCaptured(command, options);
+    r.exitCode = RunCaptured(r.processes, command, options);
 }
 
 QStringList withoutEmpty(const QStringList &lines)
@@ -122,7 +123,7 @@ TEST(ChildProcess, ExitCodesAboveOneAddAnErrorRow)
         Captured r;
         runCaptured(r, shellCommand(QStringLiteral("exit %1").arg(code).toUtf8().constData()));
         EXPECT_EQ(r.exitCode, code);
-        EXPECT_EQ(LastExitCode(), code);
+        EXPECT_EQ(r.processes.LastExitCode(), code);
         if (code > 1) {
             ASSERT_EQ(r.sink.Rows().size(), 1u);
             EXPECT_EQ(r.sink.Rows()[0].kind, mkError);
@@ -144,18 +145,16 @@ TEST(ChildProcess, AChildKilledByASignalIsNoSuccess)
 
 TEST(ChildProcess, EnvironmentOfCapturedChildren)
 {
-    ClearEnvironmentOverrides();
     Captured plain;
     runCaptured(plain, shellCommand("echo VORN=$VORN"));
     EXPECT_EQ(withoutEmpty(plain.lines), QStringList{"VORN=Vorn Studio v0.70"});
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    PutEnvironmentOverride(QStringLiteral("Path=") + dir.path() + QStringLiteral(";/usr/bin;/bin"));
-    PutEnvironmentOverride(QStringLiteral("HB_X=1"));
     Captured over;
+    over.processes.PutEnvironmentOverride(QStringLiteral("Path=") + dir.path() + QStringLiteral(";/usr/bin;/bin"));
+    over.processes.PutEnvironmentOverride(QStringLiteral("HB_X=1"));
     runCaptured(over, shellCommand("echo PATH=$PATH; echo VORN=$VORN; echo X=$HB_X; env | grep -ci '^path=' || true"));
-    ClearEnvironmentOverrides();
     EXPECT_EQ(withoutEmpty(over.lines),
               (QStringList{QStringLiteral("PATH=") + dir.path() + QStringLiteral(":/usr/bin:/bin"), "VORN=", "X=1", "1"}));
 }
@@ -170,10 +169,9 @@ TEST(ChildProcess, ProgramsAreFoundOnTheChildsPath)
     tool.write("#!/bin/sh\necho tool \"$1\" \"$PWD\"\n");
     tool.close();
     tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    PutEnvironmentOverride(QStringLiteral("PATH=") + dir.path() + QStringLiteral(";/usr/bin;/bin"));
     Captured r;
+    r.processes.PutEnvironmentOverride(QStringLiteral("PATH=") + dir.path() + QStringLiteral(";/usr/bin;/bin"));
     runCaptured(r, QStringLiteral("mytool.exe \"a b;c\""), QStringLiteral("/tmp"));
-    ClearEnvironmentOverrides();
     EXPECT_EQ(withoutEmpty(r.lines), QStringList{"tool a b;c /tmp"});
 }
 
@@ -188,12 +186,9 @@ TEST(ChildProcess, AFailedStartIsAnErrorRowAndEndsTheRun)
 
 TEST(ChildProcess, WithoutAChildProcessClass)
 {
-    RegisterChildProcessClass(nullptr);
     Captured r;
+    r.processes.SetChildProcessFactory(nullptr);
     runCaptured(r, QStringLiteral("true"));
-    RegisterChildProcessClass([](bool redirect) -> std::unique_ptr<TChildProcess> {
-        return std::make_unique<TPlatformChildProcess>(redirect);
-    });
     EXPECT_EQ(r.exitCode, 1);
     ASSERT_EQ(r.sink.Rows().size(), 1u);
     EXPECT_EQ(r.sink.Rows()[0].text, QStringLiteral("No Child Process implementation?"));
@@ -205,12 +200,12 @@ TEST(ChildProcess, ASilentChildKeepsTheLoopAliveAndCancelEndsIt)
 {
     for (const char *script : {"sleep 30", "trap '' TERM; sleep 30; sleep 30"}) {
         SCOPED_TRACE(script);
-        ResetProcessCancel();
+        TProcessContext processes;
         int ticks = 0;
         QTimer ticker;
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             if (++ticks == 5)
-                RequestProcessCancel();
+                processes.RequestCancel();
         });
         ticker.start(20);
         MessageList sink;
@@ -219,9 +214,8 @@ TEST(ChildProcess, ASilentChildKeepsTheLoopAliveAndCancelEndsIt)
         options.onLine = [](const QString &) {};
         QElapsedTimer clock;
         clock.start();
-        const int code = RunCaptured(shellCommand(script), options);
+        const int code = RunCaptured(processes, shellCommand(script), options);
         const qint64 ms = clock.elapsed();
-        ResetProcessCancel();
         EXPECT_GE(ticks, 5);
         EXPECT_LT(ms, 5000);
         EXPECT_NE(code, 0);
@@ -231,26 +225,27 @@ TEST(ChildProcess, ASilentChildKeepsTheLoopAliveAndCancelEndsIt)
 
 TEST(ChildProcess, VisibleRuns)
 {
-    SetLastErrorMessage(QStringLiteral("old"));
-    EXPECT_TRUE(RunVisible(QStringLiteral("sh"), QStringLiteral("-c \"exit 3\""), 1, QString(), wmWaitProcessing));
-    EXPECT_EQ(LastExitCode(), 3);
-    EXPECT_TRUE(LastErrorMessage().isEmpty());
+    TProcessContext processes;
+    processes.SetLastErrorMessage(QStringLiteral("old"));
+    EXPECT_TRUE(RunVisible(processes, QStringLiteral("sh"), QStringLiteral("-c \"exit 3\""), 1, QString(), wmWaitProcessing));
+    EXPECT_EQ(processes.LastExitCode(), 3);
+    EXPECT_TRUE(processes.LastErrorMessage().isEmpty());
 
-    EXPECT_TRUE(RunVisible(QStringLiteral("sleep"), QStringLiteral("2"), 1, QStringLiteral("/tmp"), 50));
-    EXPECT_EQ(LastExitCode(), kStillActive);
+    EXPECT_TRUE(RunVisible(processes, QStringLiteral("sleep"), QStringLiteral("2"), 1, QStringLiteral("/tmp"), 50));
+    EXPECT_EQ(processes.LastExitCode(), kStillActive);
 
-    EXPECT_FALSE(RunVisible(QStringLiteral("/nonexistent/prog"), QStringLiteral("-a"), 1, QString(), wmWaitForever));
-    EXPECT_EQ(LastExitCode(), 255);
-    EXPECT_TRUE(LastErrorMessage().startsWith(QStringLiteral("System Error: Code: 2.\r\n")));
-    EXPECT_TRUE(LastErrorMessage().endsWith(QStringLiteral("\r\nLinha de comando:/nonexistent/prog -a")));
+    EXPECT_FALSE(RunVisible(processes, QStringLiteral("/nonexistent/prog"), QStringLiteral("-a"), 1, QString(), wmWaitForever));
+    EXPECT_EQ(processes.LastExitCode(), 255);
+    EXPECT_TRUE(processes.LastErrorMessage().startsWith(QStringLiteral("System Error: Code: 2.\r\n")));
+    EXPECT_TRUE(processes.LastErrorMessage().endsWith(QStringLiteral("\r\nLinha de comando:/nonexistent/prog -a")));
 
-    SetLastExitCode(42);
+    processes.SetLastExitCode(42);
     try {
-        RunAndWait(QStringLiteral("/nonexistent/prog"), QString(), 1, QString(), wmWaitProcessing);
+        RunAndWait(processes, QStringLiteral("/nonexistent/prog"), QString(), 1, QString(), wmWaitProcessing);
         ADD_FAILURE() << "no error raised";
     } catch (const VornError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Unable to find application /nonexistent/prog"));
     }
-    EXPECT_TRUE(RunAndWait(QStringLiteral("true"), QString(), 1, QString(), wmWaitForever));
-    EXPECT_EQ(LastExitCode(), 42);
+    EXPECT_TRUE(RunAndWait(processes, QStringLiteral("true"), QString(), 1, QString(), wmWaitForever));
+    EXPECT_EQ(processes.LastExitCode(), 42);
 }

@@ -1,7 +1,7 @@
 // The compile window, on the offscreen platform.
 #include "process/compilestatus.h"
 #include "process/messagelistmodel.h"
-#include "process/processstate.h"
+#include "process/processcontext.h"
 #include "process/ui/compilerform.h"
 
 #include <QApplication>
@@ -17,6 +17,8 @@ TEST(CompilerForm, ShowsTheBuildAndCancelsOnce)
 {
     TMessageListModel messages;
     TCompileStatus status(&messages);
+    TProcessContext processes;
+    status.SetProcessContext(&processes);
     status.Prepare(QStringLiteral("app.Vorn"), QStringLiteral("GCC 12"), QStringLiteral("/out/app"), 4);
     TCompilerForm form(status, &messages);
     form.show();
@@ -47,12 +49,11 @@ TEST(CompilerForm, ShowsTheBuildAndCancelsOnce)
     EXPECT_EQ(messages.ErrorCount(), 1);
     EXPECT_EQ(messages.rowCount(), 2);
     EXPECT_EQ(form.ErrorCountLabel()->palette().color(QPalette::Window), QColor(Qt::red));
-    EXPECT_TRUE(ProcessCancelRequested());
+    EXPECT_TRUE(processes.CancelRequested());
 
     status.MarkEnded();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Rejected);
-    ResetProcessCancel();
 }
 
 int main(int argc, char **argv)

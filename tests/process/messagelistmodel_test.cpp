@@ -2,6 +2,7 @@
 // classified rows, the jump target, feeding from a worker thread, and the
 // compile status the window shows.
 #include "process/compilestatus.h"
+#include "process/processcontext.h"
 #include "process/messagelistmodel.h"
 #include "process/messageparser.h"
 #include "process/processstate.h"
@@ -171,16 +172,18 @@ TEST(CompileStatus, CancelOnceAndDurations)
 {
     TMessageListModel m;
     TCompileStatus status(&m);
+    TProcessContext processes;
+    status.SetProcessContext(&processes);
     status.Prepare(QStringLiteral("app.Vorn"), QStringLiteral("GCC"), QStringLiteral("app"), 3);
-    EXPECT_FALSE(ProcessCancelRequested());
+    EXPECT_FALSE(processes.CancelRequested());
     EXPECT_TRUE(status.Cancel());
     EXPECT_FALSE(status.Cancel());
-    EXPECT_TRUE(ProcessCancelRequested());
+    EXPECT_TRUE(processes.CancelRequested());
     ASSERT_EQ(m.rowCount(), 1);
     EXPECT_EQ(m.RowAt(0)->text, QStringLiteral("Processo cancelado pelo usuário"));
     EXPECT_EQ(m.ErrorCount(), 1);
     status.Prepare(QStringLiteral("app.Vorn"), QStringLiteral("GCC"), QStringLiteral("app"), 3);
-    EXPECT_FALSE(ProcessCancelRequested());
+    EXPECT_FALSE(processes.CancelRequested());
 
     const std::pair<qint64, const char *> durations[] = {
         {0, "0:00:00"}, {999, "0:00:00"}, {65'000, "0:01:05"}, {3'600'000 * 25LL + 1000, "25:00:01"}, {-5, "0:00:00"}};

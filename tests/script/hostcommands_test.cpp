@@ -3,10 +3,8 @@
 #include "script/hostscript.h"
 
 #include "core/userprompt.h"
-#include "process/buildinterfaces.h"
-#include "process/commandexecution.h"
-#include "process/environment.h"
-#include "process/processstate.h"
+#include "builder/buildinterfaces.h"
+#include "builder/commandexecution.h"
 #include "project/project.h"
 #include "support/scriptedprompt.h"
 
@@ -23,8 +21,6 @@ namespace {
 class FakeRecorder : public IBatchRecorder
 {
 public:
-    FakeRecorder() { SetBatchRecorder(this); }
-    ~FakeRecorder() override { SetBatchRecorder(nullptr); }
     bool IsRecording() const override { return recording; }
     void StartRecording() override { recording = true; }
     void RecordCommand(const QString &line, const std::optional<TRecordOrigin> &, bool) override
@@ -86,14 +82,11 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         root = QFileInfo(dir.path()).canonicalFilePath();
-        SetScriptWorkingFolder(QString());
-        ClearEnvironmentOverrides();
     }
-    void TearDown() override
-    {
-        SetScriptWorkingFolder(QString());
-        ClearEnvironmentOverrides();
-    }
+    // The scripts run on this host, as a build's would on its context.
+    TScriptRun Run(const QByteArray &source) { return RunHostScript(source, QStringLiteral("Main"), &host); }
+
+    TScriptHost host;
     QTemporaryDir dir;
     QString root;
 };
@@ -103,7 +96,7 @@ protected:
 TEST_F(HostCommands, ExitCodesEnvironmentAndFolders)
 {
     const QString cwd = QDir::currentPath();
-    const TScriptRun run = RunHostScript(PrintingScript({
+    const TScriptRun run = Run(PrintingScript({
         R"(execute('sh -c "exit 0"'))",
         R"(execute('sh -c "exit 3"'), errorlevel())",
         // Overrides reach the child; a replaced and appended entry reads x;y.
@@ -128,7 +121,7 @@ TEST_F(HostCommands, MissingFolderEndsTheScript)
 {
     for (const QByteArray &call : QList<QByteArray>{QByteArray("chdir(") + Q(root + "/none") + ")",
                                    "execute('true', 0, " + Q(root + "/none") + ")"}) {
-        const TScriptRun run = RunHostScript(PrintingScript({call, "\"not reached\""}));
+        const TScriptRun run = Run(PrintingScript({call, "\"not reached\""}));
         EXPECT_FALSE(run.error.isEmpty()) << call.toStdString();
         EXPECT_FALSE(run.Printed().contains("not reached"));
     }
@@ -137,7 +130,7 @@ TEST_F(HostCommands, MissingFolderEndsTheScript)
 TEST_F(HostCommands, ProgramPartDecidesRunOrOpen)
 {
     QStringList opened;
-    SetShellOpener([&](const QString &document, const QString &) {
+    host.Processes().SetShellOpener([&](const QString &document, const QString &) {
         opened << document;
         return true;
     });
@@ -154,13 +147,13 @@ TEST_F(HostCommands, ProgramPartDecidesRunOrOpen)
         {"notes.txt arg.exe", false},  // the argument does not make it a program
         {"no-such-program-here", false},
     };
-    SetScriptWorkingFolder(root);
+    host.Processes().SetWorkingFolder(root);
     for (const Row &r : rows)
-        EXPECT_EQ(IsProgramCommand(r.command), r.program) << r.command.toStdString();
+        EXPECT_EQ(IsProgramCommand(host.Processes(), r.command), r.program) << r.command.toStdString();
 
     // The document opened: the whole name when it is there, even with blanks.
     QFile::copy(root + "/notes.txt", root + "/my notes.txt");
-    const TScriptRun run = RunHostScript(PrintingScript({
+    const TScriptRun run = Run(PrintingScript({
         "execute(" + Q(root + "/notes.txt") + ", 1)",
         "execute(" + Q(root + "/my notes.txt") + ", 1)",
         "execute('\"" + root.toUtf8() + "/my notes.txt\"', 1)",
@@ -169,14 +162,14 @@ TEST_F(HostCommands, ProgramPartDecidesRunOrOpen)
     EXPECT_EQ(run.Printed(), (QStringList{".T.", ".T.", ".T.", ".T."}));
     EXPECT_EQ(opened, (QStringList{root + "/notes.txt", root + "/my notes.txt", root + "/my notes.txt",
                                    root + "/notes.txt"}));
-    SetShellOpener({});
 }
 
 TEST_F(HostCommands, BatchStopsAtFirstFailingLineAndRecordsItsLines)
 {
     FakeRecorder recorder;
+    host.SetRecorder(&recorder);
     WriteFile(root + "/batch.txt", "touch one.txt\r\nfalse\ntouch two.txt");
-    const TScriptRun run = RunHostScript(PrintingScript({
+    const TScriptRun run = Run(PrintingScript({
         "RunBat(memoread(" + Q(root + "/batch.txt") + "), 0, " + Q(root) + ")",
         "RunBat(\"touch three.txt\", 0, " + Q(root) + ")",
         "RunBat(5)",
@@ -188,18 +181,19 @@ TEST_F(HostCommands, BatchStopsAtFirstFailingLineAndRecordsItsLines)
     EXPECT_TRUE(QFileInfo::exists(root + "/three.txt"));
     // The lines themselves, never the temporary script.
     EXPECT_EQ(recorder.lines, (QStringList{" touch one.txt", " false", " touch two.txt", " touch three.txt"}));
-    EXPECT_TRUE(PendingBatchText().isEmpty());
+    EXPECT_TRUE(host.Processes().PendingBatchText().isEmpty());
 }
 
 TEST_F(HostCommands, RecordedLinesQuoteWhatTheyInsert)
 {
     FakeRecorder recorder;
+    host.SetRecorder(&recorder);
     WriteFile(root + "/lines.txt", "a & b\nc > d\n");
     const QString odd = root + "/a\" & del %PATH%.txt";
     QFile f(odd);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    const TScriptRun run = RunHostScript(PrintingScript({
+    const TScriptRun run = Run(PrintingScript({
         "fcopy('" + odd.toUtf8() + "', \"" + root.toUtf8() + "/copy.txt\")",
         "ferase(\"" + root.toUtf8() + "/missing.txt\")",
         "frename(\"" + root.toUtf8() + "/copy.txt\", \"" + root.toUtf8() + "/b.txt\")",
@@ -224,29 +218,20 @@ TEST_F(HostCommands, RecordedLinesQuoteWhatTheyInsert)
 
 namespace {
 
-class FakeBuild : public IBuildEnvironment, public IBuildRunner
+class FakeBuild : public IBuildContext
 {
 public:
-    FakeBuild()
-    {
-        SetBuildEnvironment(this);
-        SetBuildRunner(this);
-    }
-    ~FakeBuild() override
-    {
-        SetBuildEnvironment(nullptr);
-        SetBuildRunner(nullptr);
-    }
     TProject *CurrentProject() override { return project; }
     std::optional<TPresetInfo> CurrentPreset() override { return std::nullopt; }
     QString ExpandMacros(const QString &text) override { return text; }
+    QString OutputNameOf(const QString &) override { return QString(); }
 
     bool RunBuild(int mode, bool runAfterBuild) override
     {
         runs << QStringLiteral("%1/%2").arg(mode).arg(runAfterBuild);
-        nestedRefused = !StartBuild(mode, runAfterBuild, true) && IsBuildRunning();
+        nestedRefused = !StartBuild(*this, mode, runAfterBuild, true) && Building();
         if (cancel)
-            RequestProcessCancel();
+            Processes().RequestCancel();
         return buildFlag;
     }
     int CountedErrors() override { return errors; }
@@ -273,6 +258,7 @@ TEST(StartBuild, SuccessNeedsTheBuildFlagNoErrorAndNoCancel)
     project.SetTargetType("lib");
     FakeBuild build;
     FakeRecorder recorder;
+    build.SetRecorder(&recorder);
     build.project = &project;
     struct Row
     {
@@ -293,15 +279,15 @@ TEST(StartBuild, SuccessNeedsTheBuildFlagNoErrorAndNoCancel)
         recorder.recording = true;
         const qsizetype savedBefore = recorder.saved.size();
         const int discardedBefore = recorder.discarded;
-        EXPECT_EQ(StartBuild(1, true, false), r.expected);
+        EXPECT_EQ(StartBuild(build, 1, true, false), r.expected);
         // Only a good build writes its batch; a failed one keeps the last good batch.
         EXPECT_EQ(recorder.saved.size() - savedBefore, r.expected ? 1 : 0);
         EXPECT_EQ(recorder.discarded - discardedBefore, r.expected ? 0 : 1);
         EXPECT_TRUE(build.nestedRefused);
-        EXPECT_FALSE(IsBuildRunning());
+        EXPECT_FALSE(build.Building());
         EXPECT_EQ(build.beeps, QStringList{r.expected ? "info" : "error"});
     }
-    ResetProcessCancel();
+    build.Processes().ResetCancel();
     // Running afterwards only for an EXE target.
     EXPECT_EQ(build.runs.first(), "1/0");
     project.SetTargetType("exe");
@@ -309,7 +295,7 @@ TEST(StartBuild, SuccessNeedsTheBuildFlagNoErrorAndNoCancel)
     build.errors = 0;
     build.cancel = false;
     build.beeps.clear();
-    EXPECT_TRUE(StartBuild(2, true, false));
+    EXPECT_TRUE(StartBuild(build, 2, true, false));
     EXPECT_EQ(build.runs.last(), "2/1");
     EXPECT_TRUE(build.beeps.isEmpty()); // the program runs: no information beep
     EXPECT_EQ(build.deletes, 5);
@@ -320,7 +306,8 @@ TEST(StartBuild, RefusedWithoutProject)
 {
     ScriptedPrompt prompt;
     FakeBuild build;
-    EXPECT_FALSE(StartBuild(0, false, false));
+    build.SetPrompt(&prompt);
+    EXPECT_FALSE(StartBuild(build, 0, false, false));
     EXPECT_TRUE(build.runs.isEmpty());
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Erro: Não há nenhum projeto selecionado atualmente!"));

@@ -3,8 +3,8 @@
 #include "script/hostscript.h"
 
 #include "core/userprompt.h"
-#include "process/buildinterfaces.h"
-#include "process/commandexecution.h"
+#include "builder/buildinterfaces.h"
+#include "builder/commandexecution.h"
 #include "process/environment.h"
 #include "project/project.h"
 #include "support/scriptedprompt.h"
@@ -29,12 +29,12 @@ struct Case
     const char *expected;
 };
 
-void ExpectPrinted(const std::vector<Case> &cases, const QByteArray &prologue = {})
+void ExpectPrinted(const std::vector<Case> &cases, const QByteArray &prologue = {}, TScriptHost *host = nullptr)
 {
     QList<QByteArray> expressions;
     for (const Case &c : cases)
         expressions << c.expression;
-    const TScriptRun run = RunHostScript(PrintingScript(expressions, prologue));
+    const TScriptRun run = RunHostScript(PrintingScript(expressions, prologue), QStringLiteral("Main"), host);
     ASSERT_TRUE(run.compiled) << run.error.toStdString();
     ASSERT_TRUE(run.error.isEmpty()) << run.error.toStdString();
     const QStringList printed = run.Printed();
@@ -161,9 +161,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         root = dir.path();
-        SetScriptWorkingFolder(QString());
     }
-    void TearDown() override { SetScriptWorkingFolder(QString()); }
     QByteArray P(const QString &name) const { return (root + u'/' + name).toUtf8(); }
 
     QTemporaryDir dir;
@@ -259,6 +257,8 @@ TEST(HostLibraryDialogs, BoxesAndInputGoThroughThePrompt)
     ScriptedPrompt prompt;
     prompt.answers = {PromptResult::No};
     prompt.texts = {QStringLiteral("typed"), std::nullopt};
+    TScriptHost host;
+    host.SetPrompt(&prompt);
     const TScriptRun run = RunHostScript(PrintingScript({
         "alert(\"one;two\")",
         "alert()",
@@ -268,7 +268,7 @@ TEST(HostLibraryDialogs, BoxesAndInputGoThroughThePrompt)
         "MessageBox(\"no box\")",
         "inputquery(\"C\", \"P\", \"d\")",
         "valtype(inputquery())",
-    }));
+    }), QStringLiteral("Main"), &host);
     ASSERT_TRUE(run.error.isEmpty()) << run.error.toStdString();
     EXPECT_EQ(run.Printed(), (QStringList{"1", "0", "0", "0", "7", "0", "typed", "U"}));
     ASSERT_EQ(prompt.shown.size(), 4u);
@@ -283,12 +283,12 @@ TEST(HostLibraryDialogs, BoxesAndInputGoThroughThePrompt)
 
 namespace {
 
-class FakeEnvironment : public IBuildEnvironment
+// A build as the build's host functions see it.
+class FakeEnvironment : public TScriptHost, public IBuildEnvironment
 {
 public:
-    FakeEnvironment() { SetBuildEnvironment(this); }
-    ~FakeEnvironment() override { SetBuildEnvironment(nullptr); }
     TProject *CurrentProject() override { return project; }
+    QString OutputNameOf(const QString &) override { return QString(); }
     std::optional<TPresetInfo> CurrentPreset() override { return preset; }
     QString ExpandMacros(const QString &text) override { return QString(text).replace("($*)", "app"); }
 
@@ -306,7 +306,8 @@ TEST(HostLibraryProject, ProjectPresetAndToolTests)
     FakeEnvironment env;
 
     // Without a project and preset every answer is empty.
-    ExpectPrinted({{"Project(\"Root\")", ""}, {"Compiler(\"path\")", ""}, {"IsClipper()", ".F."}, {"GetLibFolder()", ""}});
+    ExpectPrinted({{"Project(\"Root\")", ""}, {"Compiler(\"path\")", ""}, {"IsClipper()", ".F."}, {"GetLibFolder()", ""}},
+                  {}, &env);
 
     TProject project;
     project.SetOutPutName("app");
@@ -334,14 +335,14 @@ TEST(HostLibraryProject, ProjectPresetAndToolTests)
         {"ApplyMacros(\"($*).prg\")", "app.prg"},
         {"valtype(ApplyMacros(1))", "U"},
         {"ProcessCanceled()", ".F."},
-    });
+    }, {}, &env);
     env.preset->Version = "Clipper (R) 5.2e Blinker";
-    ExpectPrinted({{"IsClipper() .AND. IsClip52() .AND. !IsClip53() .AND. isBlinker()", ".T."}});
+    ExpectPrinted({{"IsClipper() .AND. IsClip52() .AND. !IsClip53() .AND. isBlinker()", ".T."}}, {}, &env);
 }
 
 TEST(HostLibraryEnvironment, PutEnvReplacesAndAppends)
 {
-    ClearEnvironmentOverrides();
+    TScriptHost host;
     ExpectPrinted({
         {"PutEnv(\"VORN_T\", \"x\")", ""},
         {"PutEnv(\"vorn_t\", \"y\", .T.)", ""},
@@ -352,9 +353,8 @@ TEST(HostLibraryEnvironment, PutEnvReplacesAndAppends)
         {"errorlevel()", "7"},
         {"errormessage(\"msg\") + errormessage()", "msg"},
         {"getenv(\"VORN_HOST_TEST_UNSET\") + getenv(1)", ""},
-    });
-    EXPECT_EQ(EnvironmentOverrides(), (QStringList{"VORN_T=x;y", "OTHER_T=2"}));
-    ClearEnvironmentOverrides();
+    }, {}, &host);
+    EXPECT_EQ(host.Processes().EnvironmentOverrides(), (QStringList{"VORN_T=x;y", "OTHER_T=2"}));
 }
 
 TEST(HostLibraryNetwork, MemoReadOfAnAddressDownloads)

@@ -1,5 +1,6 @@
 #include "script/hostscript.h"
 
+#include "builder/buildlibrary.h"
 #include "script/harbourvm.h"
 #include "script/hostfunctions.h"
 #include "scriptc/scriptcompile.h"
@@ -15,11 +16,12 @@ QStringList TScriptRun::Printed() const
     return out;
 }
 
-TScriptRun RunHostScript(const QByteArray &source, const QString &function)
+TScriptRun RunHostScript(const QByteArray &source, const QString &function, TScriptHost *host)
 {
     TScriptRun run;
     MessageList compileRows;
-    const QByteArray text = CompileScript(QStringLiteral("hosttest.prg"), source, {}, &compileRows);
+    const QByteArray text =
+        CompileScript(QStringLiteral("hosttest.prg"), source, {}, &compileRows, BuildLibrary().Names());
     run.compiled = !text.isEmpty();
     if (!run.compiled) {
         for (const MessageRow &row : compileRows.Rows())
@@ -27,6 +29,9 @@ TScriptRun RunHostScript(const QByteArray &source, const QString &function)
         return run;
     }
     THarbourVM vm;
+    vm.SetHostFunctions(&BuildLibrary());
+    if (host)
+        vm.SetHost(host);
     vm.SetMessageSink(&run.rows);
     vm.SetSource(QStringLiteral("hosttest.prg"));
     try {

@@ -1,8 +1,10 @@
 #pragma once
-// Compiles a build script and runs one of its functions with the program's
-// host library, collecting the rows it adds ("?" gives kind 7 rows).
+// Compiles a build script and runs one of its functions with the host
+// functions of build scripts, collecting the rows it adds ("?" gives kind 7
+// rows).
 
 #include "core/messagesink.h"
+#include "script/scripthost.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,7 +22,9 @@ struct TScriptRun
     QStringList Printed() const;
 };
 
-TScriptRun RunHostScript(const QByteArray &source, const QString &function = QStringLiteral("Main"));
+// Runs on `host` (a build context, a fake) when given, else on the machine's own.
+TScriptRun RunHostScript(const QByteArray &source, const QString &function = QStringLiteral("Main"),
+                         TScriptHost *host = nullptr);
 
 // A script whose Main prints each expression on its own "?" line.
 QByteArray PrintingScript(const QList<QByteArray> &expressions, const QByteArray &prologue = {});

@@ -2,7 +2,7 @@
 // archives zip makes are extracted by the functions.
 #include "script/hostscript.h"
 
-#include "process/commandexecution.h"
+#include "builder/commandexecution.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,9 +85,9 @@ TEST_F(HostZip, AddedArchivesReadBackByUnzipWithOptions)
                                   (v.password.isEmpty() ? QByteArray() : "   zipsetpassword(\"" + v.password + "\")\n") +
                                   "   zipfiles({" + Q("src/*.prg") + "})\n" + "RETURN zipAdd()\n";
         // Relative specifications are taken below the working folder.
-        vorn::SetScriptWorkingFolder(root);
-        const TScriptRun run = RunHostScript(script);
-        vorn::SetScriptWorkingFolder(QString());
+        TScriptHost host;
+        host.Processes().SetWorkingFolder(root);
+        const TScriptRun run = RunHostScript(script, QStringLiteral("Main"), &host);
         ASSERT_TRUE(run.error.isEmpty()) << run.error.toStdString();
         EXPECT_EQ(run.result, QString::number(v.entries.size()));
         QByteArray listing;

@@ -2,7 +2,7 @@
 #include "core/messagesink.h"
 #include "builder/projectbuild.h"
 #include "core/paths.h"
-#include "process/commandexecution.h"
+#include "builder/commandexecution.h"
 #include "process/compilestatus.h"
 #include "project/projectlist.h"
 #include "support/scriptedprompt.h"
@@ -224,7 +224,7 @@ TEST(MainWindow, BuildsTheExampleAndJumpsToAnError)
     ASSERT_NE(desktop.Editors()->GetTab(-1), nullptr);
     EXPECT_EQ(desktop.Editors()->GetTab(-1)->FileName(), dir.filePath(QStringLiteral("src/greeting.c")));
     EXPECT_EQ(desktop.Editors()->GetTab(-1)->Editor()->CaretLine(), line);
-    EXPECT_FALSE(IsBuildRunning());
+    EXPECT_FALSE(desktop.Build()->Building());
 }
 
 TEST(DialogPrompt, FiltersBecomeQtFilters)

@@ -3,7 +3,7 @@
 #include "builder/compilerlist.h"
 #include "builder/projectbuild.h"
 #include "core/messagesink.h"
-#include "process/commandexecution.h"
+#include "builder/commandexecution.h"
 #include "process/compilestatus.h"
 #include "process/ui/compilerform.h"
 #include "core/paths.h"
@@ -76,7 +76,10 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     // Builds run here, on the user-interface thread: the child processes keep
     // the window painting, the compile window's Cancel ends them.
     m_build = std::make_unique<TProjectBuild>(m_projects, CompilerList());
-    m_build->Register();
+    // The build asks its questions through the program's prompt of the
+    // moment (dialogs in the IDE) and lists its rows in the panel.
+    m_build->SetPrompt(&m_buildPrompt);
+    m_build->Processes().SetSink(m_messages);
     m_build->SetUnsavedDocuments(m_editors);
     m_build->onOpenWindow = [this] {
         m_compileForm = new TCompilerForm(*m_build->Status(), m_messages, this);
@@ -119,10 +122,10 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     };
     startBuild = [this](bool all, bool run) {
         m_bottomDock->show();
-        StartBuild(all ? 1 : 0, run, false);
+        StartBuild(*m_build, all ? 1 : 0, run, false);
         UpdateActions();
     };
-    buildRunning = [] { return IsBuildRunning(); };
+    buildRunning = [this] { return m_build->Building(); };
 
     createPanels();
     createActions();

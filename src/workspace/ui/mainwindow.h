@@ -6,6 +6,7 @@
 #include "process/messagelistmodel.h"
 #include "project/projectlist.h"
 #include "project/projecttree.h"
+#include "core/userprompt.h"
 #include "workspace/recentlist.h"
 
 #include <QMainWindow>
@@ -113,6 +114,25 @@ private:
     QList<QAction *> m_recentFileActions;
     QList<QAction *> m_recentProjectActions;
     bool m_restoring = false;
+    // Hands the build's questions to the program's prompt when they come.
+    class ProgramPrompt : public IUserPrompt
+    {
+    public:
+        PromptResult Message(const QString &text, const QString &caption, PromptIcon icon, PromptButtons buttons,
+                             PromptResult defaultButton) override
+        {
+            return UserPrompt().Message(text, caption, icon, buttons, defaultButton);
+        }
+        std::optional<QString> InputText(const QString &caption, const QString &prompt, const QString &initial) override
+        {
+            return UserPrompt().InputText(caption, prompt, initial);
+        }
+        std::optional<QString> AskFileName(const FileNameRequest &request) override
+        {
+            return UserPrompt().AskFileName(request);
+        }
+        bool WaitsForUser() const override { return UserPrompt().WaitsForUser(); }
+    } m_buildPrompt;
     std::unique_ptr<TProjectBuild> m_build;
     TCompilerForm *m_compileForm = nullptr;
     QMenu *m_presetMenu = nullptr;

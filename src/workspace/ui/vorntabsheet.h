@@ -5,7 +5,7 @@
 // reloads. TEditorPages is the page control's side: opening, finding and
 // closing tabs, and the window title.
 
-#include "workspace/unsaveddocuments.h"
+#include "builder/unsaveddocuments.h"
 
 #include <QDateTime>
 #include <QPointer>
