@@ -70,8 +70,9 @@ TEST(CliFlood, MemoryStaysFlatWhateverAToolPrints)
         const QString out = dir.filePath(QStringLiteral("out.txt")), err = dir.filePath(QStringLiteral("err.txt"));
         const test::MeasuredRun m = test::RunMeasured(QStringLiteral(VORN_EXE), c.args, env.toStringList(), out, err);
         EXPECT_EQ(m.exitCode, 0) << readFile(err).left(2000).toStdString();
-        if (kBoundKb > 0)
+        if (kBoundKb > 0) {
             EXPECT_LT(m.maxRssKb, kBoundKb);
+        }
         const QByteArray printed = readFile(out);
         const qsizetype warnings = printed.count("src/flood.c(");
         if (c.warningRows >= 0) {
