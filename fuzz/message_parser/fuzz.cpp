@@ -16,6 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TLineSplitter splitter;
     QList<QByteArray> lines = splitter.Feed(bytes);
     lines << splitter.Finish();
+    // No line is longer than the cap and its note, however long the input's.
+    const qsizetype longest = TLineSplitter::kMaxLineBytes + TLineSplitter::CutNote(qint64(size)).size();
+    for (const QByteArray &line : lines)
+        if (line.size() > longest)
+            __builtin_trap();
 
     static TMessageParser plain;
     static TMessageParser rooted = [] {

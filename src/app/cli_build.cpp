@@ -90,9 +90,10 @@ int buildCommand(Context &c, const QStringList &args)
     const bool ok = StartBuild(build, all ? 1 : 0, run, true);
     if (messages) {
         messages->onLog = nullptr;
-        // Warnings with the log; errors, the reason a build failed, on standard error.
+        // Warnings with the log (and the note when the list left rows out);
+        // errors, the reason a build failed, on standard error.
         for (const MessageRow &row : messages->Rows())
-            if (row.kind == mkWarning)
+            if (row.kind == mkWarning || TRowLimit::IsNoteRow(row))
                 c.out << MessageRowText(row) << '\n';
         c.out.flush();
         for (const MessageRow &row : messages->Rows())

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -39,6 +40,52 @@ public:
     virtual void ClearMessages() = 0;
 };
 
+// What a store of one build's rows keeps, so that a tool printing warnings
+// without end cannot exhaust memory: the first rows of each kind, up to a
+// number of rows and of characters. The counters of errors and warnings are
+// kept apart and stay exact; where the first row is refused, the store adds
+// one note row saying so.
+class TRowLimit
+{
+public:
+    static constexpr int kMaxRowsPerKind = 5000;
+    static constexpr qsizetype kMaxCharsPerKind = 2 * 1024 * 1024;
+
+    // Hands `row` to `keep` when it is kept, the note row instead when it is
+    // the first one refused, and nothing after that.
+    void Pass(const MessageRow &row, const std::function<void(const MessageRow &)> &keep);
+    void Clear();
+
+    static MessageRow NoteRow();
+    static bool IsNoteRow(const MessageRow &row);
+
+private:
+    struct Used
+    {
+        int rows = 0;
+        qsizetype chars = 0;
+    };
+    std::array<Used, 8> m_used{}; // by kind; other kinds share the last entry
+    bool m_noted = false;
+};
+
+// The last lines of a build's log: as many as fit a number of lines and of
+// characters; older ones go first.
+class TLogTail
+{
+public:
+    static constexpr int kMaxLines = 20000;
+    static constexpr qsizetype kMaxChars = 4 * 1024 * 1024;
+
+    void Append(const QString &line);
+    void Clear();
+    const QStringList &Lines() const { return m_lines; }
+
+private:
+    QStringList m_lines;
+    qsizetype m_chars = 0;
+};
+
 // A plain in-memory sink with the error and warning counters; the command
 // line and the tests use it, the IDE's message list builds on it.
 class MessageList : public IMessageSink
@@ -50,19 +97,22 @@ public:
     void AddLogLine(const QString &text) override;
     void ClearMessages() override;
 
+    // The rows kept (TRowLimit) and the tail of the log (TLogTail).
     const std::vector<MessageRow> &Rows() const { return m_rows; }
-    const QStringList &LogLines() const { return m_log; }
+    const QStringList &LogLines() const { return m_log.Lines(); }
     int ErrorCount() const { return m_errors; }
     int WarningCount() const { return m_warnings; }
     void SetErrorCount(int n) { m_errors = n; }
     void SetWarningCount(int n) { m_warnings = n; }
-    // Called for every row and every log line added (the command line prints them).
+    // Called for every row and every log line added, kept or not (the command
+    // line prints them as they come).
     std::function<void(const MessageRow &)> onRow;
     std::function<void(const QString &)> onLog;
 
 private:
     std::vector<MessageRow> m_rows;
-    QStringList m_log;
+    TRowLimit m_limit;
+    TLogTail m_log;
     int m_errors = 0;
     int m_warnings = 0;
 };

@@ -17,7 +17,7 @@ QByteArray TChildProcess::ReadOutputLine()
             m_ready << m_splitter.Finish();
             break;
         }
-        m_ready << m_splitter.Feed(QByteArray(buffer, int(n)));
+        m_ready << m_splitter.Feed(buffer, n);
     }
     return m_ready.isEmpty() ? QByteArray() : m_ready.takeFirst();
 }

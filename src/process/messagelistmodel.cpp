@@ -90,6 +90,11 @@ bool TMessageListModel::passes(const MessageRow &row) const
 
 void TMessageListModel::store(const MessageRow &row, bool bringForward)
 {
+    m_limit.Pass(row, [&](const MessageRow &kept) { list(kept, bringForward); });
+}
+
+void TMessageListModel::list(const MessageRow &row, bool bringForward)
+{
     m_all.push_back(row);
     if (!passes(row))
         return;
@@ -141,7 +146,7 @@ void TMessageListModel::AddLogLine(const QString &text)
 {
     if (runInOwnThread([this, text] { AddLogLine(text); }))
         return;
-    m_log << text;
+    m_log.Append(text);
     Q_EMIT logLineAdded(text);
 }
 
@@ -152,8 +157,9 @@ void TMessageListModel::ClearMessages()
     beginResetModel();
     m_all.clear();
     m_listed.clear();
+    m_limit.Clear();
     endResetModel();
-    m_log.clear();
+    m_log.Clear();
     Q_EMIT logCleared();
     m_jumpArmed = true;
     SetErrorCount(0);

@@ -73,10 +73,12 @@ public:
     void SetErrorCount(int count);
     void SetWarningCount(int count);
 
+    // The rows kept (TRowLimit: the first of each kind, and a note where rows
+    // were left out) and the tail of the log (TLogTail).
     const std::vector<MessageRow> &AllRows() const { return m_all; }
     const MessageRow *RowAt(int row) const; // a listed row; null out of range
-    const QStringList &LogLines() const { return m_log; }
-    QString LogText() const { return m_log.join(u'\n'); }
+    const QStringList &LogLines() const { return m_log.Lines(); }
+    QString LogText() const { return m_log.Lines().join(u'\n'); }
 
     // Files of rows are resolved against this folder (the project's root).
     void SetRootFolder(const QString &root) { m_root = root; }
@@ -102,12 +104,14 @@ Q_SIGNALS:
 private:
     bool passes(const MessageRow &row) const;
     void store(const MessageRow &row, bool bringForward);
+    void list(const MessageRow &row, bool bringForward);
     void rebuild();
     template <typename F> bool runInOwnThread(F &&f);
 
     std::vector<MessageRow> m_all;
     std::vector<int> m_listed; // indexes into m_all
-    QStringList m_log;
+    TRowLimit m_limit;
+    TLogTail m_log;
     int m_errors = 0;
     int m_warnings = 0;
     bool m_showWarnings = true;

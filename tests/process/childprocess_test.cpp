@@ -83,6 +83,44 @@ TEST(LineSplitter, SplitsOnEveryLineEndWhateverThePieces)
     }
 }
 
+TEST(LineSplitter, CutsOverLongLinesWithANoteWhateverThePieces)
+{
+    const QByteArray e = "\xc3\xa9"; // é in UTF-8
+    struct Case
+    {
+        QByteArray bytes;
+        QList<QByteArray> lines;
+    } cases[] = {
+        {"abcdefghij\nxy", {"abcdef" + TLineSplitter::CutNote(4), "xy"}},
+        {"abcdef\r\nabcdefg", {"abcdef", "abcdef" + TLineSplitter::CutNote(1)}},
+        // a cut never splits a UTF-8 character: the line stays UTF-8
+        {"abcde" + e + "xyz\n", {"abcde" + TLineSplitter::CutNote(5)}},
+        {"abcd" + e + "xyz\r", {"abcd" + e + TLineSplitter::CutNote(3)}},
+        // the same for bytes that are no UTF-8 at all
+        {"\xff\xfe\xfd\xfc\xfb\xfa\xf9\n", {"\xff\xfe\xfd\xfc\xfb\xfa" + TLineSplitter::CutNote(1)}},
+    };
+    for (const Case &c : cases) {
+        for (int pieceSize : {1000, 3, 1}) {
+            SCOPED_TRACE(c.bytes.toStdString() + " / " + std::to_string(pieceSize));
+            TLineSplitter s(6);
+            QList<QByteArray> lines;
+            for (qsizetype i = 0; i < c.bytes.size(); i += pieceSize)
+                lines << s.Feed(c.bytes.mid(i, pieceSize));
+            lines << s.Finish();
+            EXPECT_EQ(lines, c.lines);
+        }
+    }
+    // A line without end costs one line's worth, however long it runs.
+    TLineSplitter s;
+    const QByteArray piece(1 << 20, 'x');
+    for (int i = 0; i < 64; ++i)
+        ASSERT_TRUE(s.Feed(piece).isEmpty());
+    const QList<QByteArray> last = s.Finish();
+    ASSERT_EQ(last.size(), 1);
+    EXPECT_EQ(last[0], QByteArray(TLineSplitter::kMaxLineBytes, 'x') +
+                           TLineSplitter::CutNote(64 * piece.size() - TLineSplitter::kMaxLineBytes));
+}
+
 TEST(EnvironmentBlock, OverridesReplaceByNameAndTheBlockIsSorted)
 {
     const QStringList current{"foo=0", "PATH=/usr/bin", "HOME=/root", "Zed=1"};

@@ -76,6 +76,66 @@ TEST(MessageListModel, FiltersHideButCountAndRebuildInBuildOrder)
     EXPECT_EQ(m.ErrorCount() + m.WarningCount(), 0);
 }
 
+// Both stores of a build's rows (the command line's list and the IDE's model)
+// keep the first rows of each kind and the tail of the log, whatever a tool
+// prints; the counters stay exact.
+template <typename Store> void expectBoundedStore(Store &m, const std::vector<MessageRow> &(Store::*rows)() const)
+{
+    TMessageParser parser;
+    const int flood = TRowLimit::kMaxRowsPerKind + 100;
+    for (int i = 1; i <= flood; ++i)
+        parser.HandleOutputLine(QStringLiteral("a.c:%1:1: warning: w%1").arg(i), m, nullptr);
+    parser.HandleOutputLine(QStringLiteral("a.c:1:1: error: the one error"), m, nullptr);
+    // Rows of one long text each: the characters bound them before their number.
+    const QString longText(TRowLimit::kMaxCharsPerKind / 10, u'x');
+    for (int i = 0; i < 20; ++i)
+        m.AddPlainText(longText);
+
+    EXPECT_EQ(m.WarningCount(), flood);
+    EXPECT_EQ(m.ErrorCount(), 1);
+    int warnings = 0, errors = 0, notes = 0, plain = 0;
+    for (const MessageRow &r : (m.*rows)()) {
+        warnings += r.kind == mkWarning;
+        errors += r.kind == mkError;
+        notes += TRowLimit::IsNoteRow(r);
+        plain += r.kind == mkPlain && !TRowLimit::IsNoteRow(r);
+    }
+    EXPECT_EQ(warnings, TRowLimit::kMaxRowsPerKind);
+    EXPECT_EQ(errors, 1); // a flood of warnings never crowds out an error
+    EXPECT_EQ(notes, 1);
+    EXPECT_EQ(plain, 10);
+    EXPECT_EQ((m.*rows)()[TRowLimit::kMaxRowsPerKind - 1].text, QStringLiteral(" w%1").arg(TRowLimit::kMaxRowsPerKind));
+
+    // The log: the last lines, by number and by characters.
+    for (int i = 0; i < TLogTail::kMaxLines + 5; ++i)
+        m.AddLogLine(QString::number(i));
+    EXPECT_EQ(m.LogLines().size(), TLogTail::kMaxLines);
+    EXPECT_EQ(m.LogLines().back(), QString::number(TLogTail::kMaxLines + 4));
+    const QString longLine(TLogTail::kMaxChars / 4, u'y');
+    for (int i = 0; i < 10; ++i)
+        m.AddLogLine(longLine);
+    EXPECT_EQ(m.LogLines().size(), 4);
+
+    m.ClearMessages();
+    parser.HandleOutputLine(QStringLiteral("a.c:1:1: warning: again"), m, nullptr);
+    EXPECT_EQ((m.*rows)().size(), 1u); // a new build has the whole room again
+}
+
+TEST(MessageStores, KeepTheFirstRowsOfEachKindAndTheTailOfTheLog)
+{
+    {
+        SCOPED_TRACE("MessageList");
+        MessageList list;
+        expectBoundedStore(list, &MessageList::Rows);
+    }
+    {
+        SCOPED_TRACE("TMessageListModel");
+        TMessageListModel model;
+        expectBoundedStore(model, &TMessageListModel::AllRows);
+        EXPECT_EQ(model.rowCount(), 1);
+    }
+}
+
 TEST(MessageListModel, OnlyAddedErrorsBringTheMessagePageForward)
 {
     TMessageListModel m;

@@ -36,6 +36,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStyle>
@@ -291,7 +294,9 @@ void TDesktop::createPanels()
     m_log = new QPlainTextEdit(logPage);
     m_log->setObjectName(QStringLiteral("CompilerOutputLines"));
     m_log->setReadOnly(true);
-    m_log->setMaximumBlockCount(100000);
+    // The same tail the message list keeps: a tool printing without end
+    // cannot fill the memory through the log page either.
+    m_log->setMaximumBlockCount(TLogTail::kMaxLines);
     logLayout->addWidget(m_log, 1);
     auto *counters = new QHBoxLayout;
     m_errorCount = new QLineEdit(QStringLiteral("0"), logPage);
@@ -311,7 +316,15 @@ void TDesktop::createPanels()
     m_bottomPages->addTab(logPage, tr("Compiler Log"));
     m_output = new TOutputPage(this);
     m_bottomPages->addTab(m_output, tr("Saída"));
-    connect(m_messages, &TMessageListModel::logLineAdded, m_log, &QPlainTextEdit::appendPlainText);
+    connect(m_messages, &TMessageListModel::logLineAdded, m_log, [this](const QString &text) {
+        m_log->appendPlainText(text);
+        QTextDocument *doc = m_log->document();
+        while (doc->characterCount() > TLogTail::kMaxChars && doc->blockCount() > 1) {
+            QTextCursor first(doc->firstBlock());
+            first.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+            first.removeSelectedText();
+        }
+    });
     connect(m_messages, &TMessageListModel::logCleared, m_log, &QPlainTextEdit::clear);
     connect(m_messages, &TMessageListModel::countersChanged, this, [this](int errors, int warnings) {
         m_errorCount->setText(QString::number(errors));
