@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 namespace vorn {
 
@@ -28,7 +27,7 @@ QByteArray CompileWith(const QString &sourceFile, const QByteArray *text, const 
     scriptc::TScriptCompileResult result;
     if (text) {
         result = scriptc::TScriptCompiler(options, includePaths, onDiagnostic)
-                     .Compile(QFileInfo(sourceFile).absoluteFilePath(), *text);
+                     .Compile(sourceFile, *text); // rows name the file as it was given
     } else {
         scriptc::CompileFile(sourceFile, options, includePaths, onDiagnostic, &result);
     }
