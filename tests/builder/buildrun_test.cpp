@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <thread>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -747,4 +748,54 @@ TEST_F(RealHarbour, TheHbmk2ToolchainBuildsTheExampleToo)
     for (const MessageRow &row : broken.RowsOf(mkError))
         errors << row.text;
     EXPECT_TRUE(errors.join(u'\n').contains(QStringLiteral("NOSUCHFUNCTION"))) << Describe(broken);
+}
+
+// Two build contexts of two projects build at once on two threads: each has
+// its own machine, children, messages, counts and recording.
+TEST_F(BuildRun, TwoContextsBuildAtOnceOnTwoThreads)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty())
+        GTEST_SKIP() << "no gcc";
+    struct Side
+    {
+        QString root;
+        TProjectList projects;
+        MessageList messages;
+        std::unique_ptr<TProjectBuild> build;
+        bool ok = false;
+    };
+    Side sides[2];
+    for (int i = 0; i < 2; ++i) {
+        sides[i].root = root + QStringLiteral("/p%1").arg(i);
+        CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c"), sides[i].root);
+        ASSERT_TRUE(OpenProject(sides[i].projects, sides[i].root + "/hello.Vorn"));
+        sides[i].build = std::make_unique<TProjectBuild>(sides[i].projects, CompilerList());
+        sides[i].build->Processes().SetSink(&sides[i].messages);
+    }
+    // The second one is broken: its error is its own.
+    QByteArray broken = ReadFile(sides[1].root + "/src/greeting.c");
+    WriteFile(sides[1].root + "/src/greeting.c", broken + "\nint broken( {\n");
+
+    std::thread first([&] { sides[0].ok = StartBuild(*sides[0].build, 1, false, true); });
+    std::thread second([&] { sides[1].ok = StartBuild(*sides[1].build, 1, false, true); });
+    first.join();
+    second.join();
+
+    EXPECT_TRUE(sides[0].ok);
+    EXPECT_FALSE(sides[1].ok);
+    EXPECT_EQ(sides[0].messages.ErrorCount(), 0);
+    EXPECT_GE(sides[1].messages.ErrorCount(), 1);
+    EXPECT_TRUE(QFileInfo(sides[0].root + "/hello").isExecutable());
+    EXPECT_FALSE(QFileInfo::exists(sides[1].root + "/hello"));
+    // Each one's log names only its own files; each full build records its own batch.
+    for (int i = 0; i < 2; ++i) {
+        const QString other = sides[1 - i].root + u'/';
+        for (const QString &line : sides[i].messages.LogLines())
+            EXPECT_FALSE(line.contains(other)) << i << ": " << line.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(sides[0].root + "/Build_hello.sh"));
+    EXPECT_FALSE(QFileInfo::exists(sides[1].root + "/Build_hello.sh"));
+    for (const MessageRow &row : sides[1].messages.Rows())
+        if (row.kind == mkError)
+            EXPECT_FALSE(row.file.contains(QStringLiteral("/p0/"))) << row.file.toStdString();
 }
