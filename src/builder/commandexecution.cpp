@@ -18,11 +18,6 @@ namespace vorn {
 
 namespace {
 
-void processPendingEvents()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
 
 // The folder a command runs in: relative to the working folder.
 QString commandFolder(const TProcessContext &processes, const QString &folder)
@@ -80,7 +75,6 @@ bool RunCommand(TScriptHost &host, const QString &commandArg, std::optional<int>
     } else {
         sink.AddLogLine(QCoreApplication::translate("vorn", "Executando: ") + processes.PendingBatchText());
     }
-    processPendingEvents();
 
     bool result = false;
     if (IsProgramCommand(processes, command) || showMode != 1) {

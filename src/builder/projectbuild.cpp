@@ -32,11 +32,6 @@ namespace vorn {
 
 namespace {
 
-void processEvents()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
 
 
 QByteArray bytes(const QString &text) { return text.toUtf8(); }
@@ -464,7 +459,6 @@ bool TProjectBuild::compile(TCompiler &definition, TProject &project, const QStr
     for (const Saved &s : saved)
         if (THB_ITEM *variable = machine.Memvar(s.name))
             *variable = s.value;
-    processEvents();
     Q_UNUSED(project);
     return result;
 }
@@ -478,7 +472,6 @@ bool TProjectBuild::fileStep(TCompiler &definition, TProject &project, const QSt
     m_status->SetActionText(QStringLiteral("Compilando"));
     m_status->SetStatusText(ExtractFileName(file));
     m_status->SetProgressPosition(position);
-    processEvents();
     if (output.isEmpty())
         return true;
     if (!QFileInfo::exists(file)) {
@@ -489,7 +482,6 @@ bool TProjectBuild::fileStep(TCompiler &definition, TProject &project, const QSt
         return true;
     if (!m_compileAll && QFileInfo::exists(output) && !newer(file, output) && !isModifiedInEditor(file))
         return true;
-    processEvents();
     if (!m_inUseFile.isEmpty()) {
         const QString inUse = m_inUseFile;
         m_inUseFile.clear();
@@ -681,7 +673,6 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
                 m_status->SetStatusText(ExtractFileName(m_finalOutput));
                 m_status->SetActionText(QStringLiteral("Linkando"));
                 m_status->SetProgressPosition(m_status->ProgressMax());
-                processEvents();
                 success = link(definition, *project, target);
                 const bool built = QFileInfo::exists(target);
                 if (linker && success && built &&
@@ -699,12 +690,9 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
                     success = false;
                     errorMessage(QStringLiteral("Arquivo não encontrado: ") + m_finalOutput);
                     SoundBeep(Beep::Error);
-                    processEvents();
                 }
                 if (success && runAfterBuild)
                     runNow = true;
-                else if (success)
-                    processEvents();
             } else if (success) {
                 runNow = runAfterBuild;
             }
@@ -731,7 +719,6 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
     if (!success)
         m_recorder.DiscardRecording(); // a good batch from an earlier build stays
     if (runNow && success && CountedErrors() == 0) {
-        processEvents();
         RunProgram();
     }
     return success;

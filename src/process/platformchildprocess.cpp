@@ -33,11 +33,6 @@ TPlatformChildProcess::TPlatformChildProcess(bool redirectInput) : TChildProcess
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     if (!redirectInput)
         m_process.setStandardInputFile(QProcess::nullDevice());
-    m_tick.setInterval(kTickMs);
-    QObject::connect(&m_tick, &QTimer::timeout, &m_loop, &QEventLoop::quit);
-    QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_loop, &QEventLoop::quit);
-    QObject::connect(&m_process, &QProcess::finished, &m_loop, &QEventLoop::quit);
-    QObject::connect(&m_process, &QProcess::errorOccurred, &m_loop, &QEventLoop::quit);
 }
 
 TPlatformChildProcess::~TPlatformChildProcess()
@@ -117,10 +112,11 @@ void TPlatformChildProcess::checkCancel()
 
 void TPlatformChildProcess::waitOnce()
 {
+    // A plain wait with a short limit: no event loop runs inside a build,
+    // whatever thread it runs on, and the cancel is looked at every tick.
     checkCancel();
-    m_tick.start();
-    m_loop.exec();
-    m_tick.stop();
+    if (m_process.state() != QProcess::NotRunning)
+        m_process.waitForReadyRead(kTickMs);
     checkCancel();
 }
 

@@ -40,8 +40,6 @@ private:
     void checkCancel();
 
     QProcess m_process;
-    QEventLoop m_loop;
-    QTimer m_tick;
     bool m_started = false;
     bool m_terminating = false;
     QElapsedTimer m_terminateClock;

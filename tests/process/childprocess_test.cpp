@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 
 using namespace vorn;
 
@@ -232,8 +234,10 @@ TEST(ChildProcess, WithoutAChildProcessClass)
     EXPECT_EQ(r.sink.Rows()[0].text, QStringLiteral("No Child Process implementation?"));
 }
 
-// A child that prints nothing must not freeze the event loop, and a cancel
-// ends it quickly, even when it ignores the request to terminate.
+// A child that prints nothing must not freeze the window: the capture runs
+// on a thread of its own while the window's loop goes on, and a cancel from
+// the window ends the child quickly, even when it ignores the request to
+// terminate.
 TEST(ChildProcess, ASilentChildKeepsTheLoopAliveAndCancelEndsIt)
 {
     for (const char *script : {"sleep 30", "trap '' TERM; sleep 30; sleep 30"}) {
@@ -252,7 +256,15 @@ TEST(ChildProcess, ASilentChildKeepsTheLoopAliveAndCancelEndsIt)
         options.onLine = [](const QString &) {};
         QElapsedTimer clock;
         clock.start();
-        const int code = RunCaptured(processes, shellCommand(script), options);
+        std::atomic<bool> done{false};
+        int code = 0;
+        std::thread capture([&] {
+            code = RunCaptured(processes, shellCommand(script), options);
+            done = true;
+        });
+        while (!done && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        capture.join();
         const qint64 ms = clock.elapsed();
         EXPECT_GE(ticks, 5);
         EXPECT_LT(ms, 5000);

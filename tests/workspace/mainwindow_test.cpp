@@ -201,6 +201,8 @@ TEST(MainWindow, BuildsTheExampleAndJumpsToAnError)
     QAction *compile = desktop.Actions()->Action(QStringLiteral("actRunCompileOnly"));
     ASSERT_TRUE(compile->isEnabled());
     compile->trigger();
+    // The build runs on its own thread; the window goes on meanwhile.
+    ASSERT_TRUE(test::WaitFor([&] { return !desktop.buildRunning(); }));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("hello"))).isExecutable());
     EXPECT_EQ(desktop.Messages()->ErrorCount(), 0);
     EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'\n').toStdString();
@@ -211,6 +213,7 @@ TEST(MainWindow, BuildsTheExampleAndJumpsToAnError)
     broken.write("\nint broken( {\n");
     broken.close();
     compile->trigger();
+    ASSERT_TRUE(test::WaitFor([&] { return !desktop.buildRunning(); }));
     EXPECT_EQ(desktop.Messages()->ErrorCount(), 1);
     int errorRow = -1;
     for (int i = 0; i < desktop.Messages()->rowCount(); ++i)
@@ -379,6 +382,7 @@ TEST(MainWindow, BuildsAndRunsTheHarbourExampleWithTheRealCompiler)
         desktop.show();
         ASSERT_TRUE(desktop.OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
         desktop.Actions()->Action(QStringLiteral("actRunCompileAndRun"))->trigger();
+        ASSERT_TRUE(test::WaitFor([&] { return !desktop.buildRunning(); }, 60000));
         EXPECT_EQ(desktop.Messages()->ErrorCount(), 0) << prompt.Texts().join(u'\n').toStdString();
         EXPECT_TRUE(test::WaitFor([&] {
             return desktop.OutputPage()->Text().contains(QStringLiteral("O programa terminou com o código 0."));

@@ -44,6 +44,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QThread>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -76,14 +77,15 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     connect(m_editors, &TEditorPages::tabOpened, this, &TDesktop::restoreTabState);
     connect(m_editors, &TEditorPages::tabClosing, this, &TDesktop::saveTabState);
 
-    // Builds run here, on the user-interface thread: the child processes keep
-    // the window painting, the compile window's Cancel ends them.
+    // Builds run on a thread of their own: the window keeps painting and the
+    // compile window's Cancel ends the children at once. What the build does
+    // to the window runs on the window's thread, the build waiting for it.
     m_build = std::make_unique<TProjectBuild>(m_projects, CompilerList());
     // The build asks its questions through the program's prompt of the
     // moment (dialogs in the IDE) and lists its rows in the panel.
     m_build->SetPrompt(&m_buildPrompt);
     m_build->Processes().SetSink(m_messages);
-    m_build->SetUnsavedDocuments(m_editors);
+    m_build->SetUnsavedDocuments(&m_unsavedAtStart);
     m_build->onOpenWindow = [this] {
         m_compileForm = new TCompilerForm(*m_build->Status(), m_messages, this);
         m_compileForm->setWindowModality(Qt::WindowModal);
@@ -105,6 +107,22 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     m_build->startProgram = [this](const QString &program, const QStringList &arguments, const QString &folder) {
         return RunUserProgram(program, arguments, folder);
     };
+    for (std::function<void()> *hook : {&m_build->onOpenWindow, &m_build->onCloseWindow, &m_build->onShowMessages})
+        *hook = onWindowThread(*hook);
+    m_build->onBeep = [this](IBuildRunner::Beep kind) { onWindowThread([] { QApplication::beep(); })(); Q_UNUSED(kind); };
+    const auto startProgram = m_build->startProgram;
+    m_build->startProgram = [this, startProgram](const QString &program, const QStringList &arguments,
+                                                 const QString &folder) {
+        bool started = false;
+        onWindowThread([&] { started = startProgram(program, arguments, folder); })();
+        return started;
+    };
+    const auto openAddress = m_build->openAddress;
+    m_build->openAddress = [this, openAddress](const QString &address) {
+        bool opened = false;
+        onWindowThread([&] { opened = openAddress(address); })();
+        return opened;
+    };
     // Save As of a new document starts in the project's folder.
     m_editors->defaultFolder = [this] {
         if (TProject *project = m_projects.Current())
@@ -124,11 +142,24 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
         return actions;
     };
     startBuild = [this](bool all, bool run) {
+        if (m_buildThread)
+            return;
         m_bottomDock->show();
-        StartBuild(*m_build, all ? 1 : 0, run, false);
+        // The editors' unsaved texts as they are now: the build reads them
+        // on its own thread, never the editors themselves.
+        m_unsavedAtStart.documents = m_editors->ModifiedDocuments();
+        m_buildThread = QThread::create([this, all, run] { StartBuild(*m_build, all ? 1 : 0, run, false); });
+        connect(m_buildThread, &QThread::finished, this, [this] {
+            m_buildThread->deleteLater();
+            m_buildThread = nullptr;
+            m_unsavedAtStart.documents.clear();
+            UpdateActions();
+            Q_EMIT buildFinished();
+        });
+        m_buildThread->start();
         UpdateActions();
     };
-    buildRunning = [this] { return m_build->Building(); };
+    buildRunning = [this] { return m_buildThread != nullptr || m_build->Building(); };
 
     createPanels();
     createActions();
@@ -137,8 +168,26 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     UpdateActions();
 }
 
+std::function<void()> TDesktop::onWindowThread(std::function<void()> work)
+{
+    if (!work)
+        return {};
+    return [this, work] {
+        if (QThread::currentThread() == thread())
+            work();
+        else
+            QMetaObject::invokeMethod(this, work, Qt::BlockingQueuedConnection);
+    };
+}
+
 TDesktop::~TDesktop()
 {
+    // A build still running ends (its children with it) before the window goes.
+    if (m_buildThread) {
+        m_build->Processes().RequestCancel();
+        while (!m_buildThread->wait(20))
+            QCoreApplication::processEvents(); // the build may wait for the window
+    }
     SetMessageSink(nullptr);
 }
 

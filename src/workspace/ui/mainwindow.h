@@ -6,6 +6,7 @@
 #include "process/messagelistmodel.h"
 #include "project/projectlist.h"
 #include "project/projecttree.h"
+#include "builder/unsaveddocuments.h"
 #include "core/userprompt.h"
 #include "workspace/recentlist.h"
 
@@ -14,6 +15,7 @@
 #include <memory>
 
 class QDockWidget;
+class QThread;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -77,6 +79,10 @@ public:
     QMenu *PresetMenu() const { return m_presetMenu; }
     void RefreshPresetMenu();
 
+Q_SIGNALS:
+    // A build started by startBuild has ended (its window closed).
+    void buildFinished();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -114,26 +120,46 @@ private:
     QList<QAction *> m_recentFileActions;
     QList<QAction *> m_recentProjectActions;
     bool m_restoring = false;
-    // Hands the build's questions to the program's prompt when they come.
+    // Hands the build's questions to the program's prompt when they come,
+    // on the window's thread.
     class ProgramPrompt : public IUserPrompt
     {
     public:
+        explicit ProgramPrompt(TDesktop *window) : m_window(window) {}
         PromptResult Message(const QString &text, const QString &caption, PromptIcon icon, PromptButtons buttons,
                              PromptResult defaultButton) override
         {
-            return UserPrompt().Message(text, caption, icon, buttons, defaultButton);
+            PromptResult answer = defaultButton;
+            m_window->onWindowThread([&] { answer = UserPrompt().Message(text, caption, icon, buttons, defaultButton); })();
+            return answer;
         }
         std::optional<QString> InputText(const QString &caption, const QString &prompt, const QString &initial) override
         {
-            return UserPrompt().InputText(caption, prompt, initial);
+            std::optional<QString> typed;
+            m_window->onWindowThread([&] { typed = UserPrompt().InputText(caption, prompt, initial); })();
+            return typed;
         }
         std::optional<QString> AskFileName(const FileNameRequest &request) override
         {
-            return UserPrompt().AskFileName(request);
+            std::optional<QString> name;
+            m_window->onWindowThread([&] { name = UserPrompt().AskFileName(request); })();
+            return name;
         }
         bool WaitsForUser() const override { return UserPrompt().WaitsForUser(); }
-    } m_buildPrompt;
+
+    private:
+        TDesktop *m_window;
+    } m_buildPrompt{this};
+    // The unsaved texts of the editors when the running build started.
+    struct UnsavedSnapshot : IUnsavedDocuments
+    {
+        std::vector<UnsavedDocument> documents;
+        std::vector<UnsavedDocument> ModifiedDocuments() const override { return documents; }
+    } m_unsavedAtStart;
     std::unique_ptr<TProjectBuild> m_build;
+    QThread *m_buildThread = nullptr;
+    // `work` made to run on the window's thread, the caller waiting for it.
+    std::function<void()> onWindowThread(std::function<void()> work);
     TCompilerForm *m_compileForm = nullptr;
     QMenu *m_presetMenu = nullptr;
 };
