@@ -1,5 +1,7 @@
 #include "builder/compilerlist.h"
 
+#include "core/searchpath.h"
+
 #include "core/datafolders.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -209,28 +211,9 @@ std::vector<TCompilerList::PresetChoice> TCompilerList::PresetChoices(const TPro
     return out;
 }
 
-QString FindOnPath(const QString &file, const QString &foldersIn)
+QString FindOnPath(const QString &file, const QString &folders)
 {
-    if (file.trimmed().isEmpty())
-        return QString();
-    if (IsAbsoluteName(file)) {
-        const QFileInfo info(file);
-        return info.isFile() && info.isExecutable() ? file : QString();
-    }
-    QString folders = foldersIn;
-    if (folders.trimmed().isEmpty())
-        folders = qEnvironmentVariable("PATH");
-    const QStringList names = file.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)
-                                  ? QStringList{file, file.chopped(4)}
-                                  : QStringList{file};
-    for (const QString &folder : folders.split(QRegularExpression(QStringLiteral("[;:]")), Qt::SkipEmptyParts)) {
-        for (const QString &name : names) {
-            const QFileInfo info(IncludeTrailingSeparator(folder.trimmed()) + name);
-            if (info.isFile() && info.isExecutable())
-                return info.absoluteFilePath();
-        }
-    }
-    return QString();
+    return FindExecutable(file, folders.trimmed().isEmpty() ? TFolderList::FromEnvironment() : TFolderList::FromText(folders));
 }
 
 } // namespace vorn

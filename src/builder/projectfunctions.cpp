@@ -2,6 +2,7 @@
 // compile window, the environment of child processes, the build macros, and
 // the commands (execute, RunBat).
 #include "core/paths.h"
+#include "core/searchpath.h"
 #include "process/buildprogress.h"
 #include "project/project.h"
 #include "script/hostargs.h"
@@ -52,9 +53,8 @@ bool isGcc(const THarbourVM &vm)
 // (an empty list searches PATH).
 QString folderHolding(const QString &file, const QString &folders)
 {
-    const QStringList list = folders.trimmed().isEmpty() ? qEnvironmentVariable("PATH").split(QDir::listSeparator())
-                                                         : folders.split(u';');
-    for (QString folder : list) {
+    const TFolderList list = folders.trimmed().isEmpty() ? TFolderList::FromEnvironment() : TFolderList::FromText(folders);
+    for (QString folder : list.Folders()) {
         if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\'))
             folder += u'/';
         if (QFileInfo(FromStoredName(folder + file)).isFile())

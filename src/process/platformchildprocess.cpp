@@ -1,5 +1,6 @@
 #include "process/platformchildprocess.h"
 
+#include "core/searchpath.h"
 #include "process/environment.h"
 
 #include <QDir>
@@ -47,18 +48,14 @@ QString TPlatformChildProcess::FindProgram(const QString &program, const QString
 {
     if (program.isEmpty() || program.contains(u'/') || program.contains(u'\\'))
         return program;
-    QStringList paths;
+    TFolderList paths;
     for (const QString &e : environment) {
         if (e.startsWith(QLatin1String("PATH="), Qt::CaseInsensitive)) {
-            paths = e.mid(5).split(QDir::listSeparator(), Qt::SkipEmptyParts);
+            paths = TFolderList::FromText(e.mid(5));
             break;
         }
     }
-    if (paths.isEmpty())
-        return program;
-    QString found = QStandardPaths::findExecutable(program, paths);
-    if (found.isEmpty() && program.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
-        found = QStandardPaths::findExecutable(program.chopped(4), paths);
+    const QString found = FindExecutable(program, paths);
     return found.isEmpty() ? program : found;
 }
 
@@ -69,10 +66,10 @@ void TPlatformChildProcess::Execute(const QString &commandLine, const QString &f
     m_block = BuildEnvironmentBlock(Environment, true, QProcess::systemEnvironment());
     Environment.clear();
 
-    QStringList args = QProcess::splitCommand(commandLine);
-    const QString program = args.isEmpty() ? QString() : FindProgram(args.takeFirst(), m_block);
+    const TCommandLine command = TCommandLine::Parse(commandLine);
+    const QString program = command.IsEmpty() ? QString() : FindProgram(command.program, m_block);
     m_process.setProgram(program);
-    m_process.setArguments(args);
+    m_process.setArguments(command.arguments);
     m_process.setEnvironment(m_block);
     if (!folder.isEmpty())
         m_process.setWorkingDirectory(folder);

@@ -5,6 +5,7 @@
 #include "core/paths.h"
 #include "core/privateprofile.h"
 #include "core/quoting.h"
+#include "core/searchpath.h"
 #include "script/scripthost.h"
 #include "script/hostargs.h"
 #include "script/hostlibrary.h"
@@ -38,7 +39,7 @@ QStringList searchFolders(const THB_ITEMLIST &a, int i)
 {
     if (IsText(a, i))
         return Text(a, i).split(u';');
-    return qEnvironmentVariable("PATH").split(QDir::listSeparator());
+    return TFolderList::FromEnvironment().Folders();
 }
 
 QString findInFolders(const THarbourVM &vm, const QString &name, const QStringList &folders)

@@ -1,5 +1,7 @@
 #include "workspace/terminalrun.h"
 
+#include "core/searchpath.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -18,10 +20,7 @@ const char *const kCommonTerminals[] = {
 
 QString findProgram(const QString &name, const QProcessEnvironment &environment)
 {
-    if (name.contains(u'/'))
-        return QFileInfo(name).isExecutable() ? name : QString();
-    const QStringList folders = environment.value(QStringLiteral("PATH")).split(QDir::listSeparator(), Qt::SkipEmptyParts);
-    return QStandardPaths::findExecutable(name, folders);
+    return FindExecutable(name, TFolderList::FromText(environment.value(QStringLiteral("PATH"))));
 }
 
 // The option after which a terminal takes the command as an argument list.

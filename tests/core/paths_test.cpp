@@ -1,5 +1,6 @@
 #include "core/datafolders.h"
 #include "core/paths.h"
+#include "core/searchpath.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,4 +56,33 @@ TEST(Paths, ProgramFilesAreFoundWhateverTheirCase)
     f.close();
     EXPECT_EQ(FindFileIgnoringCase(dir.path(), QStringLiteral("KeyWords.txt")), f.fileName());
     EXPECT_TRUE(FindFileIgnoringCase(dir.path(), QStringLiteral("none.txt")).isEmpty());
+}
+
+TEST(SearchPath, FolderListsAndTheOneProgramSearch)
+{
+    // Both separators, blanks around items, and no empty item (which would mean the current folder).
+    EXPECT_EQ(TFolderList::FromText(QStringLiteral(" /a ;/b::/c;;")).Folders(),
+              (QStringList{QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")}));
+    EXPECT_TRUE(TFolderList::FromText(QStringLiteral(";:;")).IsEmpty());
+
+    QTemporaryDir dir;
+    auto make = [&](const char *name, bool executable) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        f.open(QIODevice::WriteOnly);
+        f.close();
+        if (executable)
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    make("tool", true);
+    make("plain", false);
+    const TFolderList folders = TFolderList::FromText(QStringLiteral("/nonexistent;") + dir.path());
+    struct Case { const char *name; bool found; };
+    const Case cases[] = {{"tool", true}, {"tool.exe", true}, {"plain", false}, {"none", false}, {"", false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(!FindExecutable(QString::fromLatin1(c.name), folders).isEmpty(), c.found) << c.name;
+    EXPECT_EQ(FindExecutable(dir.filePath(QStringLiteral("tool")), TFolderList()), dir.filePath(QStringLiteral("tool")));
+
+    const TCommandLine line = TCommandLine::Parse(QStringLiteral("gcc -c \"my file.c\" -o x.o"));
+    EXPECT_EQ(line.program, QStringLiteral("gcc"));
+    EXPECT_EQ(line.arguments, (QStringList{"-c", "my file.c", "-o", "x.o"}));
 }
