@@ -151,11 +151,7 @@ QString TProjectBuild::OutputNameOf(const QString &file)
 
 int TProjectBuild::CountedErrors()
 {
-    if (auto *list = dynamic_cast<MessageList *>(&Processes().Sink()))
-        return list->ErrorCount();
-    if (auto *model = dynamic_cast<TMessageListModel *>(&Processes().Sink()))
-        return model->ErrorCount();
-    return 0;
+    return Processes().Sink().ErrorCount();
 }
 
 void TProjectBuild::OpenBuildWindow()

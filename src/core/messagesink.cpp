@@ -63,6 +63,15 @@ void MessageList::AddMessageRow(const MessageRow &row)
     m_limit.Pass(r, [this](const MessageRow &kept) { m_rows.push_back(kept); });
 }
 
+void MessageList::AddClassifiedRow(const MessageRow &row)
+{
+    if (row.kind == mkError || row.kind == mkInternal)
+        ++m_errors;
+    else if (row.kind == mkWarning)
+        ++m_warnings;
+    AddMessageRow(row);
+}
+
 void MessageList::AddErrorText(const QString &text)
 {
     ++m_errors;

@@ -30,6 +30,9 @@ public:
     virtual ~IMessageSink() = default;
     // A row as it is, counting nothing.
     virtual void AddMessageRow(const MessageRow &row) = 0;
+    // A row the parser classified: counted by its kind (errors and internal
+    // errors, warnings), then added.
+    virtual void AddClassifiedRow(const MessageRow &row) = 0;
     // Texts of a kind; errors and warnings are counted.
     virtual void AddErrorText(const QString &text) = 0;
     virtual void AddWarningText(const QString &text) = 0;
@@ -38,6 +41,9 @@ public:
     // The raw compiler log.
     virtual void AddLogLine(const QString &text) = 0;
     virtual void ClearMessages() = 0;
+    // The counters: the one place errors and warnings of a build are counted.
+    virtual int ErrorCount() const = 0;
+    virtual int WarningCount() const = 0;
 };
 
 // What a store of one build's rows keeps, so that a tool printing warnings
@@ -92,6 +98,7 @@ class MessageList : public IMessageSink
 {
 public:
     void AddMessageRow(const MessageRow &row) override;
+    void AddClassifiedRow(const MessageRow &row) override;
     void AddErrorText(const QString &text) override;
     void AddWarningText(const QString &text) override;
     void AddLogLine(const QString &text) override;
@@ -100,8 +107,8 @@ public:
     // The rows kept (TRowLimit) and the tail of the log (TLogTail).
     const std::vector<MessageRow> &Rows() const { return m_rows; }
     const QStringList &LogLines() const { return m_log.Lines(); }
-    int ErrorCount() const { return m_errors; }
-    int WarningCount() const { return m_warnings; }
+    int ErrorCount() const override { return m_errors; }
+    int WarningCount() const override { return m_warnings; }
     void SetErrorCount(int n) { m_errors = n; }
     void SetWarningCount(int n) { m_warnings = n; }
     // Called for every row and every log line added, kept or not (the command

@@ -38,7 +38,7 @@ int TMessageListModel::columnCount(const QModelIndex &parent) const { return par
 
 const MessageRow *TMessageListModel::RowAt(int row) const
 {
-    return row >= 0 && row < int(m_listed.size()) ? &m_all[size_t(m_listed[size_t(row)])] : nullptr;
+    return row >= 0 && row < int(m_listed.size()) ? &m_store.Rows()[size_t(m_listed[size_t(row)])] : nullptr;
 }
 
 QVariant TMessageListModel::data(const QModelIndex &index, int role) const
@@ -90,17 +90,21 @@ bool TMessageListModel::passes(const MessageRow &row) const
 
 void TMessageListModel::store(const MessageRow &row, bool bringForward)
 {
-    m_limit.Pass(row, [&](const MessageRow &kept) { list(kept, bringForward); });
+    // The store keeps the row (or, the first time its kind is full, a note
+    // instead, or nothing): what it kept is listed.
+    const size_t before = m_store.Rows().size();
+    m_store.AddMessageRow(row);
+    if (m_store.Rows().size() > before)
+        list(m_store.Rows().back(), bringForward);
 }
 
 void TMessageListModel::list(const MessageRow &row, bool bringForward)
 {
-    m_all.push_back(row);
     if (!passes(row))
         return;
     const int at = int(m_listed.size());
     beginInsertRows({}, at, at);
-    m_listed.push_back(int(m_all.size() - 1));
+    m_listed.push_back(int(m_store.Rows().size() - 1));
     endInsertRows();
     Q_EMIT rowListed(at);
     if (bringForward && row.kind == mkError)
@@ -111,8 +115,8 @@ void TMessageListModel::rebuild()
 {
     beginResetModel();
     m_listed.clear();
-    for (size_t i = 0; i < m_all.size(); ++i)
-        if (passes(m_all[i]))
+    for (size_t i = 0; i < m_store.Rows().size(); ++i)
+        if (passes(m_store.Rows()[i]))
             m_listed.push_back(int(i));
     endResetModel();
 }
@@ -130,7 +134,7 @@ void TMessageListModel::AddErrorText(const QString &text)
 {
     if (runInOwnThread([this, text] { AddErrorText(text); }))
         return;
-    SetErrorCount(m_errors + 1);
+    SetErrorCount(m_store.ErrorCount() + 1);
     store(MessageRow{mkError, {}, 0, text}, true);
 }
 
@@ -138,7 +142,7 @@ void TMessageListModel::AddWarningText(const QString &text)
 {
     if (runInOwnThread([this, text] { AddWarningText(text); }))
         return;
-    SetWarningCount(m_warnings + 1);
+    SetWarningCount(m_store.WarningCount() + 1);
     store(MessageRow{mkWarning, {}, 0, text}, true);
 }
 
@@ -146,7 +150,7 @@ void TMessageListModel::AddLogLine(const QString &text)
 {
     if (runInOwnThread([this, text] { AddLogLine(text); }))
         return;
-    m_log.Append(text);
+    m_store.AddLogLine(text);
     Q_EMIT logLineAdded(text);
 }
 
@@ -155,15 +159,12 @@ void TMessageListModel::ClearMessages()
     if (runInOwnThread([this] { ClearMessages(); }))
         return;
     beginResetModel();
-    m_all.clear();
+    m_store.ClearMessages();
     m_listed.clear();
-    m_limit.Clear();
     endResetModel();
-    m_log.Clear();
     Q_EMIT logCleared();
     m_jumpArmed = true;
-    SetErrorCount(0);
-    SetWarningCount(0);
+    Q_EMIT countersChanged(0, 0);
 }
 
 void TMessageListModel::AddClassifiedRow(const MessageRow &row)
@@ -172,9 +173,9 @@ void TMessageListModel::AddClassifiedRow(const MessageRow &row)
         return;
     // The counter first: the post-processing of a build's first error sees 1.
     if (row.kind == mkError || row.kind == mkInternal)
-        SetErrorCount(m_errors + 1);
+        SetErrorCount(m_store.ErrorCount() + 1);
     else if (row.kind == mkWarning)
-        SetWarningCount(m_warnings + 1);
+        SetWarningCount(m_store.WarningCount() + 1);
 
     MessageRow r = row;
     r.file = r.file.trimmed();
@@ -188,7 +189,7 @@ void TMessageListModel::AddClassifiedRow(const MessageRow &row)
         const bool armed = m_jumpArmed;
         m_jumpArmed = false;
         if (m_postProcessor && QFileInfo(file).isFile())
-            m_postProcessor->ErrorRowAdded(file, r.line, armed, m_errors);
+            m_postProcessor->ErrorRowAdded(file, r.line, armed, m_store.ErrorCount());
     }
     store(r, false);
 }
@@ -211,14 +212,14 @@ void TMessageListModel::SetShowErrors(bool show)
 
 void TMessageListModel::SetErrorCount(int count)
 {
-    m_errors = count;
-    Q_EMIT countersChanged(m_errors, m_warnings);
+    m_store.SetErrorCount(count);
+    Q_EMIT countersChanged(m_store.ErrorCount(), m_store.WarningCount());
 }
 
 void TMessageListModel::SetWarningCount(int count)
 {
-    m_warnings = count;
-    Q_EMIT countersChanged(m_errors, m_warnings);
+    m_store.SetWarningCount(count);
+    Q_EMIT countersChanged(m_store.ErrorCount(), m_store.WarningCount());
 }
 
 bool TMessageListModel::JumpTarget(int row, QString &file, int &line) const

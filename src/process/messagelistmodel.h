@@ -4,7 +4,7 @@
 // the model shows), the raw compiler log and the error and warning counters.
 // Engines feed it through the message sink; views show it.
 
-#include "process/compilermessages.h"
+#include "core/messagesink.h"
 
 #include <QAbstractItemModel>
 #include <QStringList>
@@ -35,7 +35,7 @@ public:
     virtual void OpenMessageFile(const QString &file, int line) = 0;
 };
 
-class TMessageListModel : public QAbstractItemModel, public ICompilerMessages
+class TMessageListModel : public QAbstractItemModel, public IMessageSink
 {
     Q_OBJECT
 public:
@@ -52,7 +52,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // IMessageSink and ICompilerMessages. Safe to call from a worker thread:
+    // IMessageSink. Safe to call from a worker thread:
     // the call runs in the model's thread and returns when it is done.
     void AddMessageRow(const MessageRow &row) override;
     void AddErrorText(const QString &text) override;
@@ -68,17 +68,17 @@ public:
     void SetShowWarnings(bool show);
     void SetShowErrors(bool show);
 
-    int ErrorCount() const { return m_errors; }
-    int WarningCount() const { return m_warnings; }
+    int ErrorCount() const override { return m_store.ErrorCount(); }
+    int WarningCount() const override { return m_store.WarningCount(); }
     void SetErrorCount(int count);
     void SetWarningCount(int count);
 
     // The rows kept (TRowLimit: the first of each kind, and a note where rows
     // were left out) and the tail of the log (TLogTail).
-    const std::vector<MessageRow> &AllRows() const { return m_all; }
+    const std::vector<MessageRow> &AllRows() const { return m_store.Rows(); }
     const MessageRow *RowAt(int row) const; // a listed row; null out of range
-    const QStringList &LogLines() const { return m_log.Lines(); }
-    QString LogText() const { return m_log.Lines().join(u'\n'); }
+    const QStringList &LogLines() const { return m_store.LogLines(); }
+    QString LogText() const { return m_store.LogLines().join(u'\n'); }
 
     // Files of rows are resolved against this folder (the project's root).
     void SetRootFolder(const QString &root) { m_root = root; }
@@ -108,12 +108,9 @@ private:
     void rebuild();
     template <typename F> bool runInOwnThread(F &&f);
 
-    std::vector<MessageRow> m_all;
-    std::vector<int> m_listed; // indexes into m_all
-    TRowLimit m_limit;
-    TLogTail m_log;
-    int m_errors = 0;
-    int m_warnings = 0;
+    // The rows, the log and the counters: the model is a view over this store.
+    MessageList m_store;
+    std::vector<int> m_listed; // indexes into the store's rows
     bool m_showWarnings = true;
     bool m_showErrors = true;
     bool m_jumpArmed = true;

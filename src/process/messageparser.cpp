@@ -4,7 +4,6 @@
 #include "core/paths.h"
 #include "process/buildprogress.h"
 #include "process/classictoolmatcher.h"
-#include "process/compilermessages.h"
 #include "process/gccmessagematcher.h"
 #include "process/harbourge1matcher.h"
 #include "process/harbourmessagematcher.h"
@@ -195,23 +194,9 @@ void TMessageParser::HandleOutputLine(const QString &line, IMessageSink &sink, I
     if (c.outcome == TLineClassification::Marker)
         return;
     if (c.outcome == TLineClassification::Row)
-        AddClassifiedRow(sink, c.row);
+        sink.AddClassifiedRow(c.row);
     sink.AddLogLine(c.logLine);
 }
 
-void AddClassifiedRow(IMessageSink &sink, const MessageRow &row)
-{
-    if (auto *messages = dynamic_cast<ICompilerMessages *>(&sink)) {
-        messages->AddClassifiedRow(row);
-        return;
-    }
-    if (auto *list = dynamic_cast<MessageList *>(&sink)) {
-        if (row.kind == mkError || row.kind == mkInternal)
-            list->SetErrorCount(list->ErrorCount() + 1);
-        else if (row.kind == mkWarning)
-            list->SetWarningCount(list->WarningCount() + 1);
-    }
-    sink.AddMessageRow(row);
-}
 
 } // namespace vorn
