@@ -526,6 +526,125 @@ void TProjectBuild::unprepare(TCompiler &definition)
     Processes().Sink().AddPlainText(QStringLiteral("Script finalizado."));
 }
 
+TCompiler *TProjectBuild::definitionFor(const TProject &project)
+{
+    const int index = m_compilers.IndexForProject(project);
+    if (index < 0) {
+        if (project.Compiler().trimmed().isEmpty())
+            Prompt().ShowError(
+                QStringLiteral("O projeto \"%1\" não está vinculado à nenhum compilador! Você deve alterar as "
+                               "configurações do projeto e associa-lo à um compilador - pois isto impossibilita a "
+                               "correta compilação/execução do seu projeto.")
+                    .arg(project.FileName()));
+        else
+            Prompt().ShowError(
+                QStringLiteral("O projeto \"%1\" está vinculado ao compilador \"%2\" que não foi carregado na "
+                               "inicialização! Verifique as configurações do sistema pois isto está impedindo a "
+                               "correta compilação deste projeto.")
+                    .arg(project.FileName(), project.Compiler()));
+        return nullptr;
+    }
+    return m_compilers.Items(index);
+}
+
+bool TProjectBuild::loadScript(TCompiler &definition, const TProject &project)
+{
+    // The definition's script, compiled once for every build that uses it,
+    // on this context's own machine.
+    m_definition = &definition;
+    Processes().Sink().ClearMessages();
+    const TCompiledScriptPtr script = definition.Script(Prompt(), Processes().Sink(), BuildLibrary().Names());
+    if (!script) {
+        Prompt().ShowError(QStringLiteral("O script de compilação \"%1\" está com problemas e não é válido para "
+                                          "compilar e/ou linkar este projeto! Verifique o script XML e os arquivos "
+                                          "anexos à ele pois este problema está impedindo a correta compilação de "
+                                          "seu trabalho.")
+                               .arg(project.Compiler()));
+        return false;
+    }
+    m_machine.Reset();
+    m_machine.SetSource(definition.ScriptFileName());
+    m_machine.SetLastError(QString());
+    m_machine.Load(script);
+    return true;
+}
+
+bool TProjectBuild::compilePasses(TCompiler &definition, TProject &project, const QStringList &passes)
+{
+    // Pass by pass in the order of `depends`; within a pass every file of
+    // that extension, then what its output leads to.
+    bool success = true;
+    for (const QString &pass : passes) {
+        const QString ext = passExtension(pass);
+        if (ext.isEmpty())
+            continue;
+        success = true;
+        for (int i = 0; i < project.UnitCount(); ++i) {
+            if (m_status->Ended()) {
+                success = false;
+                break;
+            }
+            const TUnit &unit = *project.UnitAt(i);
+            if (ExtractFileExt(unit.Filename()).mid(1).compare(ext, Qt::CaseInsensitive) != 0 ||
+                !unit.GetBool(QStringLiteral("compile"), true))
+                continue;
+            QString output;
+            if (!fileStep(definition, project, unit.Filename(), &unit, i + 1, output)) {
+                success = false;
+                break;
+            }
+            QString next;
+            const bool chained = output.isEmpty() || fileStep(definition, project, output, nullptr, i + 1, next);
+            if (canceled()) {
+                success = false;
+                m_linkNeeded = false;
+                break;
+            }
+            if (!chained) {
+                success = false;
+                break;
+            }
+        }
+        if (!success)
+            break;
+    }
+    return success;
+}
+
+bool TProjectBuild::linkProgram(TCompiler &definition, TProject &project)
+{
+    // The program is linked under a temporary name and replaces
+    // the old one only once the link succeeded: a failed link
+    // keeps the old program.
+    const bool linker = !definition.GetKey(QStringLiteral("compiler")).isEmpty();
+    const QString target = linker ? temporaryLinkName(m_finalOutput) : m_finalOutput;
+    if (linker)
+        QFile::remove(target); // left by a build that was killed
+    m_recorder.SetNameReplacement(target, m_finalOutput);
+    m_status->SetStatusText(ExtractFileName(m_finalOutput));
+    m_status->SetActionText(QStringLiteral("Linkando"));
+    m_status->SetProgressPosition(m_status->ProgressMax());
+    bool success = link(definition, project, target);
+    const bool built = QFileInfo::exists(target);
+    if (linker && success && built &&
+        std::rename(QFile::encodeName(target).constData(), QFile::encodeName(m_finalOutput).constData()) != 0) {
+        errorMessage(QStringLiteral("Erro ao substituir \"%1\": %2")
+                         .arg(m_finalOutput, QString::fromLocal8Bit(std::strerror(errno))));
+        success = false;
+    }
+    if (linker)
+        QFile::remove(target); // nothing left when it was renamed
+    // A link that reported success without writing the program
+    // failed (what is there is the old one).
+    const bool found = QFileInfo::exists(m_finalOutput) && (built || !success);
+    if (!found) {
+        success = false;
+        errorMessage(QStringLiteral("Arquivo não encontrado: ") + m_finalOutput);
+        SoundBeep(Beep::Error);
+    }
+    return success;
+}
+
 bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
 {
     TProject *project = m_projects.Current();
@@ -533,40 +652,10 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
         Prompt().ShowError(QStringLiteral("Erro: Não há nenhum projeto selecionado atualmente!"));
         return false;
     }
-    const int index = m_compilers.IndexForProject(*project);
-    if (index < 0) {
-        if (project->Compiler().trimmed().isEmpty())
-            Prompt().ShowError(
-                QStringLiteral("O projeto \"%1\" não está vinculado à nenhum compilador! Você deve alterar as "
-                               "configurações do projeto e associa-lo à um compilador - pois isto impossibilita a "
-                               "correta compilação/execução do seu projeto.")
-                    .arg(project->FileName()));
-        else
-            Prompt().ShowError(
-                QStringLiteral("O projeto \"%1\" está vinculado ao compilador \"%2\" que não foi carregado na "
-                               "inicialização! Verifique as configurações do sistema pois isto está impedindo a "
-                               "correta compilação deste projeto.")
-                    .arg(project->FileName(), project->Compiler()));
+    TCompiler *found = definitionFor(*project);
+    if (!found || !loadScript(*found, *project))
         return false;
-    }
-    TCompiler &definition = *m_compilers.Items(index);
-    m_definition = &definition;
-    Processes().Sink().ClearMessages();
-    const TCompiledScriptPtr script = definition.Script(Prompt(), Processes().Sink(), BuildLibrary().Names());
-    if (script) {
-        m_machine.Reset();
-        m_machine.SetSource(definition.ScriptFileName());
-        m_machine.SetLastError(QString());
-        m_machine.Load(script);
-    }
-    if (!script) {
-        Prompt().ShowError(QStringLiteral("O script de compilação \"%1\" está com problemas e não é válido para "
-                                              "compilar e/ou linkar este projeto! Verifique o script XML e os arquivos "
-                                              "anexos à ele pois este problema está impedindo a correta compilação de "
-                                              "seu trabalho.")
-                                   .arg(project->Compiler()));
-        return false;
-    }
+    TCompiler &definition = *found;
 
     m_compileAll = compileAllRequest != 0;
     m_linkNeeded = false;
@@ -622,71 +711,10 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
             // Files and folders the scripts name resolve below the root.
             QDir().mkpath(m_intermediate);
 
-            for (const QString &pass : passes) {
-                const QString ext = passExtension(pass);
-                if (ext.isEmpty())
-                    continue;
-                success = true;
-                for (int i = 0; i < project->UnitCount(); ++i) {
-                    if (m_status->Ended()) {
-                        success = false;
-                        break;
-                    }
-                    const TUnit &unit = *project->UnitAt(i);
-                    if (ExtractFileExt(unit.Filename()).mid(1).compare(ext, Qt::CaseInsensitive) != 0 ||
-                        !unit.GetBool(QStringLiteral("compile"), true))
-                        continue;
-                    QString output;
-                    if (!fileStep(definition, *project, unit.Filename(), &unit, i + 1, output)) {
-                        success = false;
-                        break;
-                    }
-                    QString next;
-                    const bool chained = output.isEmpty() || fileStep(definition, *project, output, nullptr, i + 1, next);
-                    if (canceled()) {
-                        success = false;
-                        m_linkNeeded = false;
-                        break;
-                    }
-                    if (!chained) {
-                        success = false;
-                        break;
-                    }
-                }
-                if (!success)
-                    break;
-            }
+            success = compilePasses(definition, *project, passes);
 
             if (success && m_linkNeeded) {
-                // The program is linked under a temporary name and replaces
-                // the old one only once the link succeeded: a failed link
-                // keeps the old program.
-                const bool linker = !definition.GetKey(QStringLiteral("compiler")).isEmpty();
-                const QString target = linker ? temporaryLinkName(m_finalOutput) : m_finalOutput;
-                if (linker)
-                    QFile::remove(target); // left by a build that was killed
-                m_recorder.SetNameReplacement(target, m_finalOutput);
-                m_status->SetStatusText(ExtractFileName(m_finalOutput));
-                m_status->SetActionText(QStringLiteral("Linkando"));
-                m_status->SetProgressPosition(m_status->ProgressMax());
-                success = link(definition, *project, target);
-                const bool built = QFileInfo::exists(target);
-                if (linker && success && built &&
-                    std::rename(QFile::encodeName(target).constData(), QFile::encodeName(m_finalOutput).constData()) != 0) {
-                    errorMessage(QStringLiteral("Erro ao substituir \"%1\": %2")
-                                     .arg(m_finalOutput, QString::fromLocal8Bit(std::strerror(errno))));
-                    success = false;
-                }
-                if (linker)
-                    QFile::remove(target); // nothing left when it was renamed
-                // A link that reported success without writing the program
-                // failed (what is there is the old one).
-                const bool found = QFileInfo::exists(m_finalOutput) && (built || !success);
-                if (!found) {
-                    success = false;
-                    errorMessage(QStringLiteral("Arquivo não encontrado: ") + m_finalOutput);
-                    SoundBeep(Beep::Error);
-                }
+                success = linkProgram(definition, *project);
                 if (success && runAfterBuild)
                     runNow = true;
             } else if (success) {

@@ -83,7 +83,12 @@ private:
         QString copy;
         QString editorFile;
     };
+    // The steps of a build.
+    TCompiler *definitionFor(const TProject &project);
+    bool loadScript(TCompiler &definition, const TProject &project);
     bool prepare(TCompiler &definition, TProject &project);
+    bool compilePasses(TCompiler &definition, TProject &project, const QStringList &passes);
+    bool linkProgram(TCompiler &definition, TProject &project);
     bool fileStep(TCompiler &definition, TProject &project, const QString &file, const TUnit *unit, int position,
                   QString &output);
     bool compile(TCompiler &definition, TProject &project, const QString &file, const TUnit *unit);
