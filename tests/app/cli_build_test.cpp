@@ -1,5 +1,7 @@
 // `vorn build --run` as a user runs it: the program `vorn` itself, on a copy
 // of the Harbour example, with the real Harbour compiler.
+#include "support/files.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -8,21 +10,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-    }
-}
-
-} // namespace
 
 TEST(CliBuild, BuildsAndRunsTheHarbourExample)
 {
@@ -35,7 +22,7 @@ TEST(CliBuild, BuildsAndRunsTheHarbourExample)
     if (bin.isEmpty())
         GTEST_SKIP() << "skipped: no Harbour compiler";
     QTemporaryDir dir, home;
-    copyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), dir.path());
+    vorn::test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), dir.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PATH"), bin + u':' + env.value(QStringLiteral("PATH")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());

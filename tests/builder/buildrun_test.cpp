@@ -3,6 +3,7 @@
 // script of the fixtures) that writes a C module for a .prg, or reports
 // errors in the real compiler's format, so .prg -> .c -> .o -> program and
 // the message rows are exercised end to end.
+#include "support/files.h"
 #include "builder/buildsetup.h"
 #include "builder/compilerlist.h"
 #include "builder/projectbuild.h"
@@ -29,39 +30,12 @@
 #include <thread>
 
 using namespace vorn;
+using vorn::test::CopyTree;
+using vorn::test::ReadFile;
+using vorn::test::WriteFile;
 using namespace vorn::test;
 
 namespace {
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(bytes);
-}
-
-void CopyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(from).relativeFilePath(path);
-        // What building the example in place may have left is no part of it.
-        if (rel == QLatin1String("obj") || rel.startsWith(QLatin1String("obj/")) || rel.startsWith(QLatin1String("Build_")) ||
-            rel == QLatin1String("hello"))
-            continue;
-        if (it.fileInfo().isDir())
-            QDir().mkpath(to + u'/' + rel);
-        else
-            QFile::copy(path, to + u'/' + rel);
-    }
-}
 
 // Sets a file's modification time `seconds` before now, so tests decide
 // what is newer without waiting for the clock.

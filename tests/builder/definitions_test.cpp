@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "builder/compilerlist.h"
 #include "project/project.h"
 #include "support/scriptedprompt.h"
@@ -13,13 +14,6 @@ using namespace vorn;
 namespace {
 
 const QString kFixture = QStringLiteral(VORN_FIXTURES_DIR "/builder/sample.xCompiler");
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 } // namespace
 
@@ -129,9 +123,9 @@ TEST(CompilerList, LoadingBindingAndPresets)
     const QString scripts = dir.filePath(QStringLiteral("scripts"));
     QDir().mkpath(scripts);
     QFile::copy(kFixture, scripts + QStringLiteral("/a.xCompiler"));
-    write(scripts + QStringLiteral("/b.xCompiler"), "<compiler name=\"sample\" source=\"other.prg\">");
-    write(scripts + QStringLiteral("/broken.xCompiler"), "<compiler name=\"Broken\" x=1 y=\"2\">");
-    write(scripts + QStringLiteral("/Presets.xIni"),
+    test::WriteFile(scripts + QStringLiteral("/b.xCompiler"), "<compiler name=\"sample\" source=\"other.prg\">");
+    test::WriteFile(scripts + QStringLiteral("/broken.xCompiler"), "<compiler name=\"Broken\" x=1 y=\"2\">");
+    test::WriteFile(scripts + QStringLiteral("/Presets.xIni"),
           "stray=line\r\n[a.xCompiler]\r\nVersion=Two|PATH=|INCLUDE=|LIB=|OBJ=|DEFINES=|ID=2|COMPILER=HB build 3.0\r\n"
           "Version=One|PATH=|INCLUDE=|LIB=|OBJ=|DEFINES=|ID=1|COMPILER=HB build 2.0\r\n\r\n"
           "[b.xCompiler]\r\nVersion=Bee|PATH=|INCLUDE=|LIB=|OBJ=|DEFINES=|ID=5|COMPILER=\r\n\r\n"
@@ -189,8 +183,8 @@ TEST(CompilerList, ProjectsBindThroughTheirOwnEnabledPreset)
 TEST(CompilerList, FindOnPathNeedsAnExecutable)
 {
     QTemporaryDir dir;
-    write(dir.filePath(QStringLiteral("tool")), "#!/bin/sh\n");
-    write(dir.filePath(QStringLiteral("plain")), "x");
+    test::WriteFile(dir.filePath(QStringLiteral("tool")), "#!/bin/sh\n");
+    test::WriteFile(dir.filePath(QStringLiteral("plain")), "x");
     QFile::setPermissions(dir.filePath(QStringLiteral("tool")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const QString folders = QStringLiteral("/nonexistent;") + dir.path();
     EXPECT_EQ(FindOnPath(QStringLiteral("tool"), folders), dir.filePath(QStringLiteral("tool")));
@@ -203,8 +197,8 @@ TEST(CompilerDefinition, ScriptIsCompiledAgainWhenItsFileChanges)
 {
     QTemporaryDir dir;
     const QString definition = dir.filePath(QStringLiteral("d.xCompiler"));
-    write(definition, "<compiler name=\"D\" source=\"d.prg\">");
-    write(dir.filePath(QStringLiteral("d.prg")), "FUNCTION Main()\nRETURN .T.\n");
+    test::WriteFile(definition, "<compiler name=\"D\" source=\"d.prg\">");
+    test::WriteFile(dir.filePath(QStringLiteral("d.prg")), "FUNCTION Main()\nRETURN .T.\n");
     test::ScriptedPrompt prompt;
     MessageList rows;
     TCompiler d;
@@ -222,7 +216,7 @@ TEST(CompilerDefinition, ScriptIsCompiledAgainWhenItsFileChanges)
     EXPECT_NE(again, first);
 
     // A script that does not compile is reported and not marked loaded.
-    write(dir.filePath(QStringLiteral("d.prg")), "FUNCTION Main(\n");
+    test::WriteFile(dir.filePath(QStringLiteral("d.prg")), "FUNCTION Main(\n");
     TCompiler fresh;
     ASSERT_TRUE(fresh.ReadDefinition(definition));
     EXPECT_EQ(fresh.Script(prompt, rows, {}), nullptr);

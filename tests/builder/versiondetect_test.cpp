@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "builder/versiondetect.h"
 
 #include <QDir>
@@ -9,13 +10,6 @@
 using namespace vorn;
 
 namespace {
-void write(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 } // namespace
 
 TEST(VersionDetection, HarbourFromItsHeader)
@@ -23,37 +17,37 @@ TEST(VersionDetection, HarbourFromItsHeader)
     QTemporaryDir dir;
     const QString exe = dir.filePath(QStringLiteral("bin/harbour"));
     EXPECT_EQ(HarbourVersion(exe), QStringLiteral("(arquivo não encontrado!)"));
-    write(exe, QByteArray("\x7f" "ELF...", 7));
+    test::WriteFile(exe, QByteArray("\x7f" "ELF...", 7));
     EXPECT_EQ(HarbourVersion(exe), QStringLiteral("(Arquivos de versão não encontrados)"));
-    write(dir.filePath(QStringLiteral("include/hbver.h")),
+    test::WriteFile(dir.filePath(QStringLiteral("include/hbver.h")),
           "#define HB_VER_MAJOR    3  /* major */\n#define HB_VER_MINOR 0\n#define HB_VER_REVISION 0\n"
           "#define HB_VER_VORNX 9\n#define HB_VER_LEX \"\"\n");
     EXPECT_EQ(HarbourVersion(exe), QStringLiteral("HB build 3.0.0 (Simplex)"));
     // Harbour 3.2's header, as its installation has it.
-    write(dir.filePath(QStringLiteral("include/hbver.h")),
+    test::WriteFile(dir.filePath(QStringLiteral("include/hbver.h")),
           "#define HB_VER_MAJOR    3        /* Major version number */\n"
           "#define HB_VER_MINOR    2        /* Minor version number */\n"
           "#define HB_VER_RELEASE  1        /* Release number */\n"
           "#define HB_VER_STATUS   \"dev\"    /* Build status (all lowercase) */\n");
     EXPECT_EQ(HarbourVersion(exe), QStringLiteral("HB build 3.2.1 (Simplex)"));
-    write(exe, "binary _XHARBOUR_ marker");
+    test::WriteFile(exe, "binary _XHARBOUR_ marker");
     EXPECT_TRUE(HarbourVersion(exe).startsWith(QStringLiteral("xHB build ")));
 
     const QString clipper = dir.filePath(QStringLiteral("clipper/CLIPPER.EXE"));
-    write(clipper, QByteArray("junk Clipper (R) 5.2e Intl.\0more", 33));
+    test::WriteFile(clipper, QByteArray("junk Clipper (R) 5.2e Intl.\0more", 33));
     EXPECT_EQ(HarbourVersion(clipper), QStringLiteral("Clipper (R) 5.2e Intl."));
-    write(clipper, "nothing here");
+    test::WriteFile(clipper, "nothing here");
     EXPECT_EQ(HarbourVersion(clipper), QStringLiteral("Wrong version!"));
 }
 
 TEST(VersionDetection, Linkers)
 {
     QTemporaryDir dir;
-    write(dir.filePath(QStringLiteral("BLINKER.EXE")), "xx Blinker 7.00 yy");
+    test::WriteFile(dir.filePath(QStringLiteral("BLINKER.EXE")), "xx Blinker 7.00 yy");
     EXPECT_EQ(LinkerVersion(dir.filePath(QStringLiteral("BLINKER.EXE"))), QStringLiteral("Blinker 7.0"));
-    write(dir.filePath(QStringLiteral("cpp32.exe")), "``````TC5.5.1 more");
+    test::WriteFile(dir.filePath(QStringLiteral("cpp32.exe")), "``````TC5.5.1 more");
     EXPECT_EQ(LinkerVersion(dir.filePath(QStringLiteral("cpp32.exe"))), QStringLiteral("BCC 5.5.1"));
-    write(dir.filePath(QStringLiteral("other")), "x");
+    test::WriteFile(dir.filePath(QStringLiteral("other")), "x");
     EXPECT_EQ(LinkerVersion(dir.filePath(QStringLiteral("other"))), QString());
     const QString gcc = QStandardPaths::findExecutable(QStringLiteral("gcc"));
     if (!gcc.isEmpty())

@@ -1,5 +1,6 @@
 // Command functions and the batch recording through compiled scripts, with
 // real child processes; the frame around a build with a fake build engine.
+#include "support/files.h"
 #include "script/hostscript.h"
 
 #include "core/userprompt.h"
@@ -14,6 +15,9 @@
 #include <gtest/gtest.h>
 
 using namespace vorn;
+using vorn::test::CopyTree;
+using vorn::test::ReadFile;
+using vorn::test::WriteFile;
 using namespace vorn::test;
 
 namespace {
@@ -60,20 +64,7 @@ public:
     QStringList saved;
 };
 
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QByteArray Q(const QString &s) { return '"' + s.toUtf8() + '"'; }
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 class HostCommands : public ::testing::Test
 {

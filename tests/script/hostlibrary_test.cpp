@@ -1,5 +1,6 @@
 // The host library through compiled scripts: each table row is an
 // expression a script prints and the text it must print.
+#include "support/files.h"
 #include "script/hostscript.h"
 
 #include "core/userprompt.h"
@@ -19,6 +20,9 @@
 #include <gtest/gtest.h>
 
 using namespace vorn;
+using vorn::test::CopyTree;
+using vorn::test::ReadFile;
+using vorn::test::WriteFile;
 using namespace vorn::test;
 
 namespace {
@@ -41,19 +45,6 @@ void ExpectPrinted(const std::vector<Case> &cases, const QByteArray &prologue = 
     ASSERT_EQ(printed.size(), qsizetype(cases.size()));
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(printed.at(qsizetype(i)), QString::fromUtf8(cases[i].expected)) << cases[i].expression.toStdString();
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 } // namespace

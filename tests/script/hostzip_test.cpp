@@ -1,5 +1,6 @@
 // ZIP functions: archives the functions make are read back by unzip, and
 // archives zip makes are extracted by the functions.
+#include "support/files.h"
 #include "script/hostscript.h"
 
 #include "builder/commandexecution.h"
@@ -12,23 +13,12 @@
 #include <zip.h>
 
 using namespace vorn;
+using vorn::test::CopyTree;
+using vorn::test::ReadFile;
+using vorn::test::WriteFile;
 using namespace vorn::test;
 
 namespace {
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // Runs a tool; the exit code, standard output in `out`.
 int Tool(const QString &program, const QStringList &args, QByteArray *out = nullptr, const QString &folder = {})

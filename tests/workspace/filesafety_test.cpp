@@ -1,6 +1,7 @@
 // What the editor does with the user's files: every byte kept, binary files
 // opened read-only, changes made by other programs noticed before they are
 // overwritten, and new lines indented in the document's own style.
+#include "support/files.h"
 #include "project/projectlist.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
@@ -33,25 +34,11 @@ struct Pages
     TEditorPages pages{&widget, &projects};
 };
 
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
-}
-
 void appendToFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     f.open(QIODevice::Append);
     f.write(bytes);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray randomBytes(qsizetype size, quint32 seed)
@@ -108,7 +95,7 @@ TEST(FileSafety, EveryByteSurvivesAnEditAtTheEnd)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        const QString file = writeFile(dir.filePath(QString::fromLatin1(c.name)), c.bytes);
+        const QString file = test::WriteFile(dir.filePath(QString::fromLatin1(c.name)), c.bytes);
         Pages p;
         test::ScriptedPrompt prompt;
         TVornTabSheet *tab = p.pages.OpenFile(file);
@@ -130,7 +117,7 @@ TEST(FileSafety, EveryByteSurvivesAnEditAtTheEnd)
         ASSERT_EQ(p.pages.ModifiedDocuments().size(), 1u);
         EXPECT_EQ(p.pages.ModifiedDocuments()[0].bytes, c.bytes + 'Z');
         ASSERT_TRUE(tab->Save());
-        EXPECT_EQ(readAll(file), c.bytes + 'Z');
+        EXPECT_EQ(test::ReadFile(file), c.bytes + 'Z');
         EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'\n').toStdString();
     }
 }
@@ -141,7 +128,7 @@ TEST(FileSafety, AnUnchangedTabFollowsTheFileOnDisk)
     QByteArray text;
     for (int i = 1; i <= 200; ++i)
         text += "? " + QByteArray::number(i) + "\n";
-    const QString file = writeFile(dir.filePath(QStringLiteral("a.prg")), text);
+    const QString file = test::WriteFile(dir.filePath(QStringLiteral("a.prg")), text);
     Pages p;
     test::ScriptedPrompt prompt;
     TVornTabSheet *tab = p.pages.OpenFile(file);
@@ -166,13 +153,13 @@ TEST(FileSafety, AnUnchangedTabFollowsTheFileOnDisk)
     test::WaitFor([] { return false; }, 400);
     EXPECT_TRUE(tab->DiskNotice()->Text().isEmpty());
     EXPECT_TRUE(prompt.shown.empty());
-    EXPECT_TRUE(readAll(file).endsWith("* mine\n"));
+    EXPECT_TRUE(test::ReadFile(file).endsWith("* mine\n"));
 }
 
 TEST(FileSafety, UnsavedEditsAreNeverOverwrittenSilently)
 {
     QTemporaryDir dir;
-    const QString file = writeFile(dir.filePath(QStringLiteral("a.prg")), "? 1\n");
+    const QString file = test::WriteFile(dir.filePath(QStringLiteral("a.prg")), "? 1\n");
     Pages p;
     test::ScriptedPrompt prompt;
     TVornTabSheet *tab = p.pages.OpenFile(file);
@@ -192,7 +179,7 @@ TEST(FileSafety, UnsavedEditsAreNeverOverwrittenSilently)
     EXPECT_FALSE(tab->Save());
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_TRUE(prompt.shown[0].text.contains(QStringLiteral("alterado no disco")));
-    EXPECT_EQ(readAll(file), QByteArray("? 1\n? 'theirs'\n"));
+    EXPECT_EQ(test::ReadFile(file), QByteArray("? 1\n? 'theirs'\n"));
     EXPECT_TRUE(tab->Changed());
 
     // Reload takes the disk's version.
@@ -209,13 +196,13 @@ TEST(FileSafety, UnsavedEditsAreNeverOverwrittenSilently)
     prompt.shown.clear();
     ASSERT_TRUE(tab->Save());
     EXPECT_TRUE(prompt.shown.empty());
-    EXPECT_EQ(readAll(file), QByteArray("? 1\n? 'theirs'\n? 'mine'\n"));
+    EXPECT_EQ(test::ReadFile(file), QByteArray("? 1\n? 'theirs'\n? 'mine'\n"));
 }
 
 TEST(FileSafety, ARemovedFileMarksItsTabAndKeepsTheText)
 {
     QTemporaryDir dir;
-    const QString file = writeFile(dir.filePath(QStringLiteral("a.prg")), "? 1\n");
+    const QString file = test::WriteFile(dir.filePath(QStringLiteral("a.prg")), "? 1\n");
     Pages p;
     test::ScriptedPrompt prompt;
     TVornTabSheet *tab = p.pages.OpenFile(file);
@@ -230,7 +217,7 @@ TEST(FileSafety, ARemovedFileMarksItsTabAndKeepsTheText)
     typeAtEnd(tab, QStringLiteral("? 2\n"));
     ASSERT_TRUE(tab->Save());
     EXPECT_TRUE(prompt.shown.empty());
-    EXPECT_EQ(readAll(file), QByteArray("? 1\n? 2\n"));
+    EXPECT_EQ(test::ReadFile(file), QByteArray("? 1\n? 2\n"));
     EXPECT_FALSE(tab->FileRemoved());
 }
 
@@ -247,7 +234,7 @@ TEST(FileSafety, NewLinesAreIndentedInTheDocumentsOwnStyle)
         Preferences().TabToSpaces = !c.tabsPreferred;
         Preferences().TabSize = 3;
         QTemporaryDir dir;
-        const QString file = writeFile(dir.filePath(QStringLiteral("a.prg")), c.text);
+        const QString file = test::WriteFile(dir.filePath(QStringLiteral("a.prg")), c.text);
         Pages p;
         TVornTabSheet *tab = p.pages.OpenFile(file);
         ASSERT_NE(tab, nullptr);
@@ -266,8 +253,8 @@ TEST(FileSafety, NewLinesAreIndentedInTheDocumentsOwnStyle)
 TEST(FileSafety, CSourcesAreColouredAsC)
 {
     QTemporaryDir dir;
-    const QString c = writeFile(dir.filePath(QStringLiteral("m.c")), "static const char *count = 0;\n");
-    const QString prg = writeFile(dir.filePath(QStringLiteral("m.prg")), "? count\n");
+    const QString c = test::WriteFile(dir.filePath(QStringLiteral("m.c")), "static const char *count = 0;\n");
+    const QString prg = test::WriteFile(dir.filePath(QStringLiteral("m.prg")), "? count\n");
     Pages p;
     TVornTabSheet *cTab = p.pages.OpenFile(c);
     TVornTabSheet *prgTab = p.pages.OpenFile(prg);
@@ -288,7 +275,7 @@ TEST(FileSafety, CSourcesAreColouredAsC)
 TEST(FileSafety, TheLineNumberMarginFitsTheLargestNumber)
 {
     QTemporaryDir dir;
-    const QString file = writeFile(dir.filePath(QStringLiteral("big.txt")), QByteArray(150000, '\n'));
+    const QString file = test::WriteFile(dir.filePath(QStringLiteral("big.txt")), QByteArray(150000, '\n'));
     Pages p;
     TVornTabSheet *tab = p.pages.OpenFile(file);
     ASSERT_NE(tab, nullptr);

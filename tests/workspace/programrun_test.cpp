@@ -1,5 +1,6 @@
 // Running the user's program: in a terminal window with its parameters as
 // an argument list, or on the output page with its output and exit code.
+#include "support/files.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
 #include "workspace/preferences.h"
@@ -21,22 +22,6 @@
 using namespace vorn;
 
 namespace {
-
-QString writeScript(const QString &path, const QByteArray &text)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(text);
-    f.close();
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return path;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 
 // PATH and TERMINAL for one test, put back afterwards.
@@ -73,11 +58,11 @@ TEST(ProgramRun, ConsoleProgramsRunInATerminalWithTheirParametersAsGiven)
     // The stand-in terminal records its arguments and runs what follows -e,
     // with no one to press Enter.
     const QString record = dir.filePath(QStringLiteral("terminal-args"));
-    writeScript(bin + QStringLiteral("/x-terminal-emulator"),
+    test::WriteExecutable(bin + QStringLiteral("/x-terminal-emulator"),
                 "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record.toUtf8() +
                     "'\n[ \"$1\" = -e ] && shift\nexec \"$@\" </dev/null\n");
     const QString ran = dir.filePath(QStringLiteral("program-ran"));
-    const QString program = writeScript(dir.filePath(QStringLiteral("my program")),
+    const QString program = test::WriteExecutable(dir.filePath(QStringLiteral("my program")),
                                         "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > '" +
                                             ran.toUtf8() + "'\n");
     const QString runFolder = dir.filePath(QStringLiteral("run folder"));
@@ -89,22 +74,22 @@ TEST(ProgramRun, ConsoleProgramsRunInATerminalWithTheirParametersAsGiven)
     ASSERT_TRUE(desktop.RunUserProgram(program, parameters, runFolder));
     ASSERT_TRUE(test::WaitFor([&] { return QFileInfo::exists(ran); }));
     test::WaitFor([] { return false; }, 200);
-    EXPECT_EQ(readAll(ran), runFolder.toUtf8() + "\n[a b]\n[$(touch hacked)]\n['\";]\n");
+    EXPECT_EQ(test::ReadFile(ran), runFolder.toUtf8() + "\n[a b]\n[$(touch hacked)]\n['\";]\n");
     EXPECT_FALSE(QFileInfo::exists(runFolder + QStringLiteral("/hacked")));
-    const QList<QByteArray> args = readAll(record).split('\n');
+    const QList<QByteArray> args = test::ReadFile(record).split('\n');
     ASSERT_GE(args.size(), 4);
     EXPECT_EQ(args[0], "-e");
     EXPECT_EQ(args[1], "/bin/sh");
-    EXPECT_TRUE(readAll(record).contains("Pressione Enter para fechar"));
-    EXPECT_TRUE(readAll(record).contains(program.toUtf8()));
+    EXPECT_TRUE(test::ReadFile(record).contains("Pressione Enter para fechar"));
+    EXPECT_TRUE(test::ReadFile(record).contains(program.toUtf8()));
     EXPECT_FALSE(desktop.OutputPage()->IsRunning());
 }
 
 TEST(ProgramRun, TheTerminalCanBeChosen)
 {
     QTemporaryDir dir;
-    const QString fake = writeScript(dir.filePath(QStringLiteral("myterm")), "#!/bin/sh\n");
-    const QString xterm = writeScript(dir.filePath(QStringLiteral("xterm")), "#!/bin/sh\n");
+    const QString fake = test::WriteExecutable(dir.filePath(QStringLiteral("myterm")), "#!/bin/sh\n");
+    const QString xterm = test::WriteExecutable(dir.filePath(QStringLiteral("xterm")), "#!/bin/sh\n");
     QProcessEnvironment env;
     env.insert(QStringLiteral("PATH"), dir.path());
     EXPECT_EQ(FindTerminal(QString(), env), xterm);

@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "project/projectlist.h"
 #include "support/scriptedprompt.h"
 #include "workspace/preferences.h"
@@ -41,12 +42,6 @@ QString makeFile(const QTemporaryDir &dir, const char *name, const QByteArray &b
     return path;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void type(TVornTabSheet *tab, const QString &text) { tab->Editor()->Texto()->insert(text); }
 
 } // namespace
@@ -68,7 +63,7 @@ TEST(EditorTabs, OpenSaveAndTitle)
     ASSERT_EQ(p.pages.ModifiedDocuments().size(), 1u);
     EXPECT_EQ(p.pages.ModifiedDocuments()[0].text, QStringLiteral("yx\n"));
     ASSERT_TRUE(tab->Save());
-    EXPECT_EQ(readAll(file), QByteArray("yx\n"));
+    EXPECT_EQ(test::ReadFile(file), QByteArray("yx\n"));
     EXPECT_FALSE(tab->Changed());
     EXPECT_TRUE(p.pages.ModifiedDocuments().empty());
 
@@ -201,7 +196,7 @@ TEST(EditorTabs, QuestionsBeforeLosingChanges)
     type(tab, QStringLiteral("x"));
     prompt.answers = {PromptResult::Yes};
     EXPECT_TRUE(p.pages.CloseAll());
-    EXPECT_EQ(readAll(file), QByteArray("xold\n"));
+    EXPECT_EQ(test::ReadFile(file), QByteArray("xold\n"));
     EXPECT_EQ(p.pages.Count(), 0);
 }
 
@@ -228,7 +223,7 @@ TEST(EditorTabs, SaveAsAndBackups)
     prompt.fileNames = {dir.filePath(QStringLiteral("c.prg"))};
     EXPECT_TRUE(tab->SaveAs());
     EXPECT_EQ(tab->FileName(), dir.filePath(QStringLiteral("c.prg")));
-    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("c.prg"))), QByteArray("yxxxx1"));
+    EXPECT_EQ(test::ReadFile(dir.filePath(QStringLiteral("c.prg"))), QByteArray("yxxxx1"));
 }
 
 TEST(EditorTabs, NamesDifferingOnlyInCaseAreTwoTabs)
@@ -250,7 +245,7 @@ TEST(EditorTabs, ObjectListingsAreTemporaryAndNeverSavedOverTheObject)
     const QString source = makeFile(dir, "t.c", "int answer(void) { return 42; }\n");
     const QString object = dir.filePath(QStringLiteral("t.obj"));
     ASSERT_EQ(QProcess::execute(QStringLiteral("cc"), {QStringLiteral("-c"), source, QStringLiteral("-o"), object}), 0);
-    const QByteArray objectBytes = readAll(object);
+    const QByteArray objectBytes = test::ReadFile(object);
     Pages p;
     test::ScriptedPrompt prompt;
     TVornTabSheet *tab = p.pages.OpenFile(object);
@@ -266,7 +261,7 @@ TEST(EditorTabs, ObjectListingsAreTemporaryAndNeverSavedOverTheObject)
     EXPECT_TRUE(tab->Editor()->Text().contains(QStringLiteral("answer")));
     prompt.fileNames = {object};
     EXPECT_FALSE(tab->Save()); // asks for a new name and refuses the object's own
-    EXPECT_EQ(readAll(object), objectBytes);
+    EXPECT_EQ(test::ReadFile(object), objectBytes);
     EXPECT_TRUE(p.pages.CloseActive()); // never asks
     EXPECT_EQ(prompt.shown.size(), 1u);
 }

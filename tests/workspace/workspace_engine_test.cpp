@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "workspace/backup.h"
 
 #include <QDir>
@@ -9,12 +10,6 @@
 using namespace vorn;
 
 namespace {
-void write(const QString &file, const QByteArray &bytes)
-{
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 } // namespace
 
 TEST(Backups, RotationKeepsTheNewestCopies)
@@ -23,7 +18,7 @@ TEST(Backups, RotationKeepsTheNewestCopies)
     const QString file = dir.filePath(QStringLiteral("main.prg"));
     // Saved four times with at most three copies (limit 2): the three newest remain.
     for (int i = 1; i <= 4; ++i) {
-        write(file, QByteArray::number(i));
+        test::WriteFile(file, QByteArray::number(i));
         ASSERT_TRUE(MakeBackup(file, 2));
     }
     const QStringList backups = BackupsOf(file);
@@ -39,10 +34,10 @@ TEST(Backups, NumbersContinueAfterOddNamesAndFailuresKeepOldCopies)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("a.c"));
-    write(file, "x");
+    test::WriteFile(file, "x");
     QDir().mkpath(dir.filePath(QStringLiteral("__history")));
-    write(dir.filePath(QStringLiteral("__history/a.c.~9x~")), "old");
-    write(dir.filePath(QStringLiteral("__history/a.c.~~")), "zero");
+    test::WriteFile(dir.filePath(QStringLiteral("__history/a.c.~9x~")), "old");
+    test::WriteFile(dir.filePath(QStringLiteral("__history/a.c.~~")), "zero");
     ASSERT_TRUE(MakeBackup(file, 5));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("__history/a.c.~10~"))));
 
@@ -69,13 +64,13 @@ TEST(Backups, OnlyTheFilesOwnCopiesCountAndRotate)
         QTemporaryDir dir;
         const QString file = dir.filePath(QString::fromUtf8(c.file));
         const QString neighbour = dir.filePath(QString::fromUtf8(c.neighbour));
-        write(neighbour, "theirs");
+        test::WriteFile(neighbour, "theirs");
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE(MakeBackup(neighbour, 5)) << c.neighbour;
         const QStringList theirs = BackupsOf(neighbour);
         ASSERT_EQ(theirs.size(), 3) << c.neighbour;
 
-        write(file, "mine");
+        test::WriteFile(file, "mine");
         ASSERT_TRUE(MakeBackup(file, 0)) << c.file;
         EXPECT_EQ(BackupsOf(neighbour), theirs) << c.file << " / " << c.neighbour;
         const QStringList mine = BackupsOf(file);
