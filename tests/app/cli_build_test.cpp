@@ -1,6 +1,7 @@
 // `vorn build --run` as a user runs it: the program `vorn` itself, on a copy
 // of the Harbour example, with the real Harbour compiler.
 #include "support/files.h"
+#include "support/harbour.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,12 +14,7 @@
 
 TEST(CliBuild, BuildsAndRunsTheHarbourExample)
 {
-    QString bin;
-    if (const QString prefix = qEnvironmentVariable("VORN_HARBOUR_PREFIX");
-        !prefix.isEmpty() && QFileInfo(prefix + "/bin/harbour").isExecutable())
-        bin = prefix + "/bin";
-    else if (const QString onPath = QStandardPaths::findExecutable(QStringLiteral("harbour")); !onPath.isEmpty())
-        bin = QFileInfo(onPath).absolutePath();
+    const QString bin = vorn::test::RealHarbourBin();
     if (bin.isEmpty())
         GTEST_SKIP() << "skipped: no Harbour compiler";
     QTemporaryDir dir, home;

@@ -4,6 +4,7 @@
 // errors in the real compiler's format, so .prg -> .c -> .o -> program and
 // the message rows are exercised end to end.
 #include "support/files.h"
+#include "support/harbour.h"
 #include "builder/buildsetup.h"
 #include "builder/compilerlist.h"
 #include "builder/projectbuild.h"
@@ -598,21 +599,13 @@ TEST_F(BuildRun, ASecondBuildOfTheProjectIsRefused)
 
 namespace {
 
-QString realHarbourBin()
-{
-    const QString prefix = qEnvironmentVariable("VORN_HARBOUR_PREFIX");
-    if (!prefix.isEmpty() && QFileInfo(prefix + "/bin/harbour").isExecutable())
-        return prefix + "/bin";
-    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("harbour"));
-    return onPath.isEmpty() ? QString() : QFileInfo(onPath).absolutePath();
-}
 
 class RealHarbour : public BuildRun
 {
 protected:
     void SetUp() override
     {
-        bin = realHarbourBin();
+        bin = vorn::test::RealHarbourBin();
         if (bin.isEmpty())
             GTEST_SKIP() << "skipped: no Harbour compiler";
         // The shipped presets as they are: blank INCLUDE and LIB, the

@@ -5,6 +5,7 @@
 #include "builder/commandexecution.h"
 #include "process/compilestatus.h"
 #include "project/projectlist.h"
+#include "support/harbour.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
 #include "workspace/preferences.h"
@@ -358,12 +359,7 @@ TEST(MainWindow, ShortcutsAvoidTheDesktopsKeysAndRunCommandsHaveTheirOwnPictures
 
 TEST(MainWindow, BuildsAndRunsTheHarbourExampleWithTheRealCompiler)
 {
-    QString bin;
-    if (const QString prefix = qEnvironmentVariable("VORN_HARBOUR_PREFIX");
-        !prefix.isEmpty() && QFileInfo(prefix + "/bin/harbour").isExecutable())
-        bin = prefix + "/bin";
-    else if (const QString onPath = QStandardPaths::findExecutable(QStringLiteral("harbour")); !onPath.isEmpty())
-        bin = QFileInfo(onPath).absolutePath();
+    const QString bin = vorn::test::RealHarbourBin();
     if (bin.isEmpty())
         GTEST_SKIP() << "skipped: no Harbour compiler";
     ConfigHome home;
