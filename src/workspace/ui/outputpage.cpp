@@ -49,6 +49,7 @@ bool TOutputPage::Start(const QString &program, const QStringList &arguments, co
         Stop();
     delete m_process;
     m_pending.clear();
+    m_stopping = false;
     m_text->clear();
     m_process = new QProcess(this);
     m_process->setProgram(program);
@@ -59,7 +60,8 @@ bool TOutputPage::Start(const QString &program, const QStringList &arguments, co
     connect(m_process, &QProcess::readyReadStandardOutput, this, [this] { readOutput(false); });
     connect(m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
         readOutput(true);
-        if (status == QProcess::NormalExit)
+        // Stopped by the user: whatever code the program chose on its way out.
+        if (status == QProcess::NormalExit && !m_stopping)
             appendLine(tr("O programa terminou com o código %1.").arg(code));
         else
             appendLine(tr("O programa foi interrompido."));
@@ -84,6 +86,7 @@ void TOutputPage::Stop()
 {
     if (!IsRunning())
         return;
+    m_stopping = true;
     m_process->terminate();
     if (!m_process->waitForFinished(2000)) {
         m_process->kill();

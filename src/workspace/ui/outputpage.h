@@ -40,6 +40,7 @@ private:
     QLabel *m_state = nullptr;
     QProcess *m_process = nullptr;
     QByteArray m_pending;
+    bool m_stopping = false;
 };
 
 } // namespace vorn
