@@ -4,7 +4,6 @@
 // log or the recorded batch.
 #include "core/messagesink.h"
 #include "core/paths.h"
-#include "builder/commandexecution.h"
 #include "script/hostargs.h"
 #include "script/hostlibrary.h"
 
