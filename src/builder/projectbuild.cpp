@@ -198,10 +198,8 @@ QString TProjectBuild::resolveFolder(const QString &folder, const TProject &proj
 
 bool TProjectBuild::isModifiedInEditor(const QString &file) const
 {
-    if (!m_unsaved)
-        return false;
-    for (const UnsavedDocument &d : m_unsaved->ModifiedDocuments())
-        if (SamePath(d.fileName, file))
+    for (const QString &unsaved : m_unsavedFiles)
+        if (SamePath(unsaved, file))
             return true;
     return false;
 }
@@ -337,6 +335,12 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
     // other folders find it there.
     const QString include = join({presetInclude, resolveList(project.PathCH(), project), qEnvironmentVariable("INCLUDE"),
                                   project.MakesIncFile() ? ExcludeTrailingSeparator(project.Root()) : QString()});
+    // Includes are found where the compilers look: the project's folders,
+    // then the preset's (the including file's own folder first for "x").
+    m_includes = std::make_unique<TIncludeScanner>(
+        TFolderList::FromText(join({resolveList(project.PathCH(), project),
+                                    project.MakesIncFile() ? ExcludeTrailingSeparator(project.Root()) : QString(),
+                                    presetInclude, qEnvironmentVariable("INCLUDE")})));
     const QString lib = join({presetLib, resolveList(project.PathLib(), project), qEnvironmentVariable("LIB")});
     const QString obj = join({preset.OBJ, resolveList(project.PathObj(), project), qEnvironmentVariable("OBJ")});
     machine.SetMemvarText(QStringLiteral("m_PreSetVersion"), bytes(preset.Version));
@@ -476,7 +480,11 @@ bool TProjectBuild::fileStep(TCompiler &definition, TProject &project, const QSt
     }
     if (function.isEmpty())
         return true;
-    if (!m_compileAll && QFileInfo::exists(output) && !newer(file, output) && !isModifiedInEditor(file))
+    // Up to date: the output is there and newer than the file, than every
+    // file it includes and than the project file, and none of them has
+    // unsaved editor text.
+    if (!m_compileAll && !isModifiedInEditor(file) &&
+        !m_includes->OutOfDate(file, output, [this](const QString &f) { return isModifiedInEditor(f); }))
         return true;
     if (!m_inUseFile.isEmpty()) {
         const QString inUse = m_inUseFile;
@@ -659,6 +667,10 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
 
     m_compileAll = compileAllRequest != 0;
     m_linkNeeded = false;
+    m_unsavedFiles.clear();
+    if (m_unsaved)
+        for (const UnsavedDocument &d : m_unsaved->ModifiedDocuments())
+            m_unsavedFiles << d.fileName;
     m_recorder.SetRootFolder(project->Root());
     m_recorder.SetNameReplacement(QString(), QString());
 

@@ -17,6 +17,7 @@
 #include "builder/buildinterfaces.h"
 #include "builder/buildmacros.h"
 #include "builder/compilerlist.h"
+#include "builder/includescan.h"
 #include "script/harbourvm.h"
 #include "script/scripthost.h"
 
@@ -111,6 +112,10 @@ private:
     std::unique_ptr<TCompileStatus> m_ownStatus;
     TBatchRecorder m_recorder;
     std::vector<Copy> m_copies;
+    // The files with unsaved editor text when the build started, and what
+    // each source includes (read once per build).
+    QStringList m_unsavedFiles;
+    std::unique_ptr<TIncludeScanner> m_includes;
     THarbourVM m_machine;
     TBuildMacros m_macros;
     // One build's state.

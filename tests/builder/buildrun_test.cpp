@@ -766,3 +766,70 @@ TEST_F(BuildRun, TwoContextsBuildAtOnceOnTwoThreads)
         if (row.kind == mkError)
             EXPECT_FALSE(row.file.contains(QStringLiteral("/p0/"))) << row.file.toStdString();
 }
+
+namespace {
+
+// Everything of the project is made older, so a file written now is newer
+// than what the last build wrote whatever the clock's resolution.
+void AgeOutputs(const QString &root)
+{
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadWrite))
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-30), QFileDevice::FileModificationTime);
+    }
+}
+
+void TouchLater(const QString &root, const QString &file, const QByteArray &bytes)
+{
+    AgeOutputs(root);
+    WriteFile(file, bytes);
+}
+
+} // namespace
+
+// A header changed through a second header rebuilds the file that includes
+// it, and only that one; a build after it compiles nothing.
+TEST_F(BuildRun, AChangedHeaderRebuildsWhatIncludesIt)
+{
+    const QString project = CopyExample(QStringLiteral("hello-c"));
+    WriteFile(root + "/src/value.h", "#define VALUE 1\n");
+    WriteFile(root + "/src/chain.h", "#include \"value.h\"\n#include <stdio.h>\n");
+    WriteFile(root + "/src/hello.c", "#include \"chain.h\"\nint main(void) { printf(\"%d\\n\", VALUE); return 0; }\n");
+    const BuildResult first = Build(project, 1, true);
+    ASSERT_TRUE(first.ok) << Describe(first);
+    EXPECT_EQ(first.programOutput, QStringLiteral("1"));
+
+    TouchLater(root, root + "/src/value.h", "#define VALUE 2\n");
+    const BuildResult second = Build(project, 0, true);
+    ASSERT_TRUE(second.ok) << Describe(second);
+    EXPECT_EQ(second.Ran(QStringLiteral("/src/hello.c")), 1) << Describe(second);
+    EXPECT_EQ(second.Ran(QStringLiteral("/src/greeting.c")), 0) << Describe(second);
+    EXPECT_EQ(second.programOutput, QStringLiteral("2"));
+
+    const BuildResult third = Build(project, 0, false);
+    ASSERT_TRUE(third.ok) << Describe(third);
+    EXPECT_TRUE(third.commands.isEmpty()) << Describe(third);
+}
+
+// The same for an xBase header: a .ch a .prg includes.
+TEST_P(HarbourChain, AChangedChRebuildsThePrgThatIncludesIt)
+{
+    const HarbourCase c = GetParam();
+    const QString project = HarbourProject(QString::fromLatin1(c.definition), QString::fromLatin1(c.preset));
+    WriteFile(root + "/src/defs.ch", "#define GREETING \"one\"\n");
+    WriteFile(root + "/src/hello.prg", "#include \"defs.ch\"\nPROCEDURE Main()\n   ? \"Hello\"\n   RETURN\n");
+    const BuildResult first = Build(project, 1, false);
+    ASSERT_TRUE(first.ok) << Describe(first);
+
+    TouchLater(root, root + "/src/defs.ch", "#define GREETING \"two\"\n");
+    const BuildResult second = Build(project, 0, false);
+    ASSERT_TRUE(second.ok) << Describe(second);
+    EXPECT_EQ(second.Ran(QStringLiteral("/src/hello.prg")), 1) << Describe(second);
+    EXPECT_EQ(second.Ran(QStringLiteral("/src/greeting.prg")), 0) << Describe(second);
+
+    const BuildResult third = Build(project, 0, false);
+    ASSERT_TRUE(third.ok) << Describe(third);
+    EXPECT_TRUE(third.commands.isEmpty()) << Describe(third);
+}
