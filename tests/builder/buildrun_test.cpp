@@ -773,11 +773,13 @@ namespace {
 // than what the last build wrote whatever the clock's resolution.
 void AgeOutputs(const QString &root)
 {
+    // One time for all: no file may come out newer than another.
+    const QDateTime past = QDateTime::currentDateTime().addSecs(-30);
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
         if (f.open(QIODevice::ReadWrite))
-            f.setFileTime(QDateTime::currentDateTime().addSecs(-30), QFileDevice::FileModificationTime);
+            f.setFileTime(past, QFileDevice::FileModificationTime);
     }
 }
 
