@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run test sanitize fuzz clean
+.PHONY: all setup configure build run test sanitize fuzz clean install deb
 
 all: build
 
@@ -41,6 +41,16 @@ sanitize: setup
 fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_FUZZ=ON -DVORN_GUI=OFF
 	cmake --build build-fuzz -j $(JOBS)
+
+# Installs into PREFIX (default /usr/local): programs, data, desktop entry,
+# icon and the MIME type of project files.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the same, in $(BUILD)/.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz

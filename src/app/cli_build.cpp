@@ -100,6 +100,11 @@ int buildCommand(Context &c, const QStringList &args)
             if (row.kind == mkError)
                 c.err << MessageRowText(row) << '\n';
     }
+    // The last line says what was done.
+    const IMessageSink &rows = build.Processes().Sink();
+    c.err << build.CompiledFiles() << " compiled, " << build.UpToDateFiles() << " up to date, " << rows.ErrorCount()
+          << " errors, " << rows.WarningCount() << " warnings\n";
+    c.err.flush();
     if (!ok)
         return 1;
     return ranProgram ? build.LastProgramExitCode() : 0;

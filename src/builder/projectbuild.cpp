@@ -484,8 +484,11 @@ bool TProjectBuild::fileStep(TCompiler &definition, TProject &project, const QSt
     // file it includes and than the project file, and none of them has
     // unsaved editor text.
     if (!m_compileAll && !isModifiedInEditor(file) &&
-        !m_includes->OutOfDate(file, output, [this](const QString &f) { return isModifiedInEditor(f); }))
+        !m_includes->OutOfDate(file, output, [this](const QString &f) { return isModifiedInEditor(f); })) {
+        ++m_upToDateFiles;
         return true;
+    }
+    ++m_compiledFiles;
     if (!m_inUseFile.isEmpty()) {
         const QString inUse = m_inUseFile;
         m_inUseFile.clear();
@@ -667,6 +670,7 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
 
     m_compileAll = compileAllRequest != 0;
     m_linkNeeded = false;
+    m_compiledFiles = m_upToDateFiles = 0;
     m_unsavedFiles.clear();
     if (m_unsaved)
         for (const UnsavedDocument &d : m_unsaved->ModifiedDocuments())

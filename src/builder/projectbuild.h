@@ -74,6 +74,9 @@ public:
     // detaches it. The command line runs it in the foreground instead.
     std::function<bool(const QString &, const QStringList &, const QString &)> startProgram;
     std::function<bool(const QString &)> openAddress;
+    // What the last build did: files compiled and files found up to date.
+    int CompiledFiles() const { return m_compiledFiles; }
+    int UpToDateFiles() const { return m_upToDateFiles; }
     // The program the last run started and its exit code (foreground runs).
     int LastProgramExitCode() const { return m_programExitCode; }
     void SetLastProgramExitCode(int code) { m_programExitCode = code; }
@@ -129,6 +132,8 @@ private:
     QString m_inUseFile;
     bool m_linkNeeded = false;
     int m_programExitCode = 0;
+    int m_compiledFiles = 0;
+    int m_upToDateFiles = 0;
 };
 
 } // namespace vorn

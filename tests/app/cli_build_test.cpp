@@ -4,6 +4,7 @@
 #include "support/harbour.h"
 
 #include <QDir>
+#include <QProcessEnvironment>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -33,4 +34,71 @@ TEST(CliBuild, BuildsAndRunsTheHarbourExample)
     EXPECT_EQ(vorn.exitCode(), 0) << err.toStdString() << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Hello from Vorn Studio"))) << out.toStdString();
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("hello"))).isExecutable());
+}
+
+// Installed into a prefix, `vorn` builds and runs the C example with the
+// data installed beside it (no VORN_DATA_DIR), and the desktop entry, the
+// icon and the MIME type of projects are there.
+TEST(Install, TheInstalledProgramBuildsTheExampleWithItsOwnData)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty())
+        GTEST_SKIP() << "no gcc";
+    QTemporaryDir prefix, work, home;
+    QProcess install;
+    install.start(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(VORN_BUILD_DIR),
+                                            QStringLiteral("--prefix"), prefix.path()});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    for (const char *file : {"bin/vorn", "share/vornstudio/scripts/GCC.xCompiler", "share/vornstudio/scripts/Presets.xIni"})
+        EXPECT_TRUE(QFileInfo::exists(prefix.filePath(QString::fromLatin1(file)))) << file;
+#ifdef VORN_WITH_GUI
+    for (const char *file : {"bin/vornstudio", "share/applications/vornstudio.desktop",
+                             "share/icons/hicolor/48x48/apps/vornstudio.png", "share/mime/packages/vornstudio.xml"})
+        EXPECT_TRUE(QFileInfo::exists(prefix.filePath(QString::fromLatin1(file)))) << file;
+#endif
+
+    vorn::test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c"), work.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("VORN_DATA_DIR"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    QProcess vorn;
+    vorn.setProcessEnvironment(env);
+    vorn.setWorkingDirectory(work.path());
+    vorn.start(prefix.filePath(QStringLiteral("bin/vorn")), {QStringLiteral("build"), QStringLiteral("hello.Vorn"),
+                                                             QStringLiteral("--run")});
+    ASSERT_TRUE(vorn.waitForFinished(120000));
+    const QString out = QString::fromUtf8(vorn.readAllStandardOutput());
+    const QString err = QString::fromUtf8(vorn.readAllStandardError());
+    EXPECT_EQ(vorn.exitCode(), 0) << err.toStdString() << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Hello from Vorn Studio"))) << out.toStdString();
+    // The last line on standard error says what was done.
+    EXPECT_TRUE(err.trimmed().endsWith(QStringLiteral("2 compiled, 0 up to date, 0 errors, 0 warnings"))) << err.toStdString();
+}
+
+// `make deb`: the package holds the programs, the data, the desktop entry
+// and the icon.
+TEST(Install, TheDebianPackageHoldsWhatAnInstallHolds)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("cpack")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("dpkg-deb")).isEmpty())
+        GTEST_SKIP() << "no cpack or dpkg-deb";
+    QTemporaryDir out;
+    QProcess pack;
+    pack.setWorkingDirectory(QStringLiteral(VORN_BUILD_DIR));
+    pack.start(QStringLiteral("cpack"), {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path()});
+    ASSERT_TRUE(pack.waitForFinished(300000));
+    ASSERT_EQ(pack.exitCode(), 0) << pack.readAllStandardOutput().toStdString();
+    const QStringList debs = QDir(out.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
+    ASSERT_EQ(debs.size(), 1);
+    QProcess list;
+    list.start(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), out.filePath(debs.first())});
+    ASSERT_TRUE(list.waitForFinished(60000));
+    const QString files = QString::fromUtf8(list.readAllStandardOutput());
+    QStringList wanted{"./usr/bin/vorn", "./usr/share/vornstudio/scripts/GCC.xCompiler"};
+#ifdef VORN_WITH_GUI
+    wanted << "./usr/bin/vornstudio" << "./usr/share/applications/vornstudio.desktop"
+           << "./usr/share/icons/hicolor/256x256/apps/vornstudio.png" << "./usr/share/mime/packages/vornstudio.xml";
+#endif
+    for (const QString &file : wanted)
+        EXPECT_TRUE(files.contains(file)) << file.toStdString();
 }
