@@ -255,9 +255,9 @@ void TProjectBuild::reportLastError(THarbourVM &machine, bool result)
     // A message the script left is an error either way: a function that
     // returned .F. failed.
     Q_UNUSED(result);
-    const QString error = machine.LastError().trimmed();
-    if (!error.isEmpty())
-        errorMessage(error);
+    // It names the script and the line it ran into.
+    if (!machine.LastError().trimmed().isEmpty())
+        errorMessage(machine.LastErrorWithSource().trimmed());
 }
 
 bool TProjectBuild::runFunction(TCompiler &definition, const QString &name)
