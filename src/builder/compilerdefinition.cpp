@@ -174,10 +174,25 @@ bool TCompiler::ReadDefinition(const QString &fileName)
     return true;
 }
 
+std::vector<TCompilerPreset> TCompiler::ParsedPresets() const
+{
+    std::lock_guard lock(m_presetLock);
+    // The lines are shared with the copy parsed last until someone changes them.
+    if (!m_parsedValid || !m_parsedFrom.isSharedWith(m_presets) || m_parsedFrom.size() != m_presets.size()) {
+        m_parsed.clear();
+        for (const QString &line : m_presets)
+            m_parsed.push_back(TCompilerPreset::Parse(line));
+        m_parsedFrom = m_presets;
+        m_parsedValid = true;
+    }
+    return m_parsed;
+}
+
 int TCompiler::IndexOfPresetID(const QString &id) const
 {
-    for (int i = 0; i < m_presets.size(); ++i) {
-        const TCompilerPreset p = TCompilerPreset::Parse(m_presets.at(i));
+    const std::vector<TCompilerPreset> presets = ParsedPresets();
+    for (int i = 0; i < int(presets.size()); ++i) {
+        const TCompilerPreset &p = presets[size_t(i)];
         if (!p.ID.isEmpty() && SameText(p.ID, id.trimmed()))
             return i;
     }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace vorn {
 
@@ -57,6 +58,9 @@ public:
 
     // Presets, as stored lines.
     QStringList &Presets() { return m_presets; }
+    // The same presets parsed, once for every change of the lines; safe to
+    // read from several builds at once.
+    std::vector<TCompilerPreset> ParsedPresets() const;
     const QStringList &Presets() const { return m_presets; }
     int IndexOfPresetID(const QString &id) const;
     void SelectPreset(int index);
@@ -103,6 +107,10 @@ private:
     QStringList m_presets;
     QString m_file;
     mutable std::mutex m_scriptLock;
+    mutable std::mutex m_presetLock;
+    mutable QStringList m_parsedFrom;
+    mutable std::vector<TCompilerPreset> m_parsed;
+    mutable bool m_parsedValid = false;
     TCompiledScriptPtr m_script;
     QDateTime m_scriptAge;
     TCompilerPreset m_currentPreset;

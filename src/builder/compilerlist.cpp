@@ -197,8 +197,7 @@ std::vector<TCompilerList::PresetChoice> TCompilerList::PresetChoices(const TPro
         if (set < 0)
             continue;
         const QString enabled = u',' + project.CompilerParamsList().Items(set)->PresetsName() + u',';
-        for (const QString &line : d->Presets()) {
-            const TCompilerPreset p = TCompilerPreset::Parse(line);
+        for (const TCompilerPreset &p : d->ParsedPresets()) {
             if (p.ID.isEmpty() || !enabled.contains(u',' + p.ID + u','))
                 continue;
             const int id = p.ID.toInt();

@@ -280,7 +280,7 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
     logLine(QStringLiteral("Preparando Script \"%1\"...").arg(ExtractFileName(definition.FileName())));
     logLine(QStringLiteral("Script em Anexo.. \"%1\"...").arg(source.isEmpty() ? QStringLiteral("<nenhum>") : source));
     m_presetIndex = presetIndex;
-    m_preset = presetIndex >= 0 ? TCompilerPreset::Parse(definition.Presets().at(presetIndex)) : TCompilerPreset();
+    m_preset = presetIndex >= 0 ? definition.ParsedPresets().at(size_t(presetIndex)) : TCompilerPreset();
     const TCompilerPreset preset = m_preset;
     if (presetIndex < 0) {
         logLine(QStringLiteral("Preset atual .... (não encontrado)"));

@@ -223,3 +223,20 @@ TEST(CompilerDefinition, ScriptIsCompiledAgainWhenItsFileChanges)
     EXPECT_FALSE(fresh.ScriptLoaded());
     EXPECT_TRUE(prompt.Texts().last().contains(QStringLiteral("PAINEL de mensagens")));
 }
+
+TEST(CompilerDefinition, PresetsAreParsedOnceForEachChangeOfTheirLines)
+{
+    TCompiler d;
+    d.Presets() << QStringLiteral("Version=A|PATH=/a|INCLUDE=|LIB=|OBJ=|DEFINES=|ID=7|COMPILER=HB build 3.0.0");
+    ASSERT_EQ(d.ParsedPresets().size(), 1u);
+    EXPECT_EQ(d.ParsedPresets()[0].ID, QStringLiteral("7"));
+    EXPECT_EQ(d.IndexOfPresetID(QStringLiteral("7")), 0);
+    // Any change of the lines is seen: an edit in place, a line more, none at all.
+    d.Presets()[0] = QStringLiteral("Version=B|PATH=/b|INCLUDE=|LIB=|OBJ=|DEFINES=|ID=8|COMPILER=HB build 3.2.1");
+    EXPECT_EQ(d.ParsedPresets()[0].PATH, QStringLiteral("/b"));
+    EXPECT_EQ(d.IndexOfPresetID(QStringLiteral("7")), -1);
+    d.Presets() << QStringLiteral("Version=C|PATH=|INCLUDE=|LIB=|OBJ=|DEFINES=|ID=9|COMPILER=x");
+    EXPECT_EQ(d.IndexOfPresetID(QStringLiteral("9")), 1);
+    d.Presets().clear();
+    EXPECT_TRUE(d.ParsedPresets().empty());
+}
