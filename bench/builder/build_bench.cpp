@@ -49,7 +49,7 @@ bool generate(const QString &root, int files)
             return false;
         units += "   <unit filename=\"src/" + name.toUtf8() + ".c\"" + (i == 0 ? " main=\"true\"" : "") +
                  " compile=\"Sim\">\r\n";
-        objects += " obj/" + name.toUtf8() + ".o";
+        objects += " obj/src/" + name.toUtf8() + ".o"; // objects keep their source's folder
     }
     const QByteArray project = "<project>\r\n"
                                "   <option compiler=\"1\">\r\n"
@@ -67,8 +67,8 @@ bool generate(const QString &root, int files)
                                 "OBJS =" + objects + "\n"
                                 "bench: $(OBJS)\n"
                                 "\tgcc -o $@ $(OBJS) -g\n"
-                                "obj/%.o: src/%.c\n"
-                                "\t@mkdir -p obj\n"
+                                "obj/src/%.o: src/%.c\n"
+                                "\t@mkdir -p obj/src\n"
                                 "\tgcc -c $(CFLAGS) $< -o $@\n";
     return writeFile(root + QStringLiteral("/bench.Vorn"), project) && writeFile(root + QStringLiteral("/Makefile"), makefile);
 }

@@ -91,11 +91,18 @@ QString TIncludeScanner::resolve(const QString &name, bool quoted, const QString
 const TIncludeScanner::Scanned &TIncludeScanner::scan(const QString &fileIn)
 {
     const QString file = QDir::cleanPath(QFileInfo(fileIn).absoluteFilePath());
-    if (auto it = m_scanned.constFind(file); it != m_scanned.constEnd())
+    auto it = m_scanned.find(file);
+    if (it != m_scanned.end() && it->build == m_build)
         return *it;
-    Scanned scanned;
     const QFileInfo info(file);
+    if (it != m_scanned.end() && it->modified == info.lastModified() && it->size == info.size()) {
+        it->build = m_build; // unchanged since an earlier build: its includes stand
+        return *it;
+    }
+    Scanned scanned;
     scanned.modified = info.lastModified();
+    scanned.size = info.size();
+    scanned.build = m_build;
     if (mayInclude(file) && info.size() <= kLargestScannedFile) {
         QFile f(file);
         if (f.open(QIODevice::ReadOnly)) {

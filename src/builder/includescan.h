@@ -8,7 +8,8 @@
 // name found nowhere (a system header) is left out. A line inside `#if 0`
 // still counts: one rebuild too many is fine, a missed one is not.
 //
-// One scanner lives for one build: every file is read once.
+// A scanner may live for many builds: a file is read again only when its
+// time or size changed, and every entry is looked at once per build.
 
 #include "core/searchpath.h"
 
@@ -24,6 +25,9 @@ class TIncludeScanner
 {
 public:
     explicit TIncludeScanner(TFolderList searchFolders = {});
+    const TFolderList &SearchFolders() const { return m_folders; }
+    // A new build: files are looked at again (read again only when changed).
+    void NextBuild() { ++m_build; }
 
     // The files `file` includes, directly or not (resolved, each once).
     QStringList Dependencies(const QString &file);
@@ -40,13 +44,16 @@ private:
     struct Scanned
     {
         QDateTime modified;
+        qint64 size = -1;
         QStringList direct; // resolved
+        int build = -1;     // the build that looked at it last
     };
     const Scanned &scan(const QString &file);
     QString resolve(const QString &name, bool quoted, const QString &includingFolder) const;
 
     TFolderList m_folders;
     QHash<QString, Scanned> m_scanned;
+    int m_build = 0;
 };
 
 } // namespace vorn

@@ -337,10 +337,14 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
                                   project.MakesIncFile() ? ExcludeTrailingSeparator(project.Root()) : QString()});
     // Includes are found where the compilers look: the project's folders,
     // then the preset's (the including file's own folder first for "x").
-    m_includes = std::make_unique<TIncludeScanner>(
-        TFolderList::FromText(join({resolveList(project.PathCH(), project),
-                                    project.MakesIncFile() ? ExcludeTrailingSeparator(project.Root()) : QString(),
-                                    presetInclude, qEnvironmentVariable("INCLUDE")})));
+    // What was read in an earlier build stays while the folders do.
+    const TFolderList includeFolders = TFolderList::FromText(
+        join({resolveList(project.PathCH(), project),
+              project.MakesIncFile() ? ExcludeTrailingSeparator(project.Root()) : QString(), presetInclude,
+              qEnvironmentVariable("INCLUDE")}));
+    if (!m_includes || m_includes->SearchFolders().Folders() != includeFolders.Folders())
+        m_includes = std::make_unique<TIncludeScanner>(includeFolders);
+    m_includes->NextBuild();
     const QString lib = join({presetLib, resolveList(project.PathLib(), project), qEnvironmentVariable("LIB")});
     const QString obj = join({preset.OBJ, resolveList(project.PathObj(), project), qEnvironmentVariable("OBJ")});
     machine.SetMemvarText(QStringLiteral("m_PreSetVersion"), bytes(preset.Version));

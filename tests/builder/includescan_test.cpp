@@ -2,6 +2,7 @@
 #include "support/files.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,4 +50,25 @@ TEST(IncludeScanner, FollowsIncludesWhereTheCompilerLooks)
     EXPECT_FALSE(fresh.OutOfDate(root + "/src/main.c", output));
     EXPECT_TRUE(fresh.OutOfDate(root + "/src/main.c", output,
                                 [&](const QString &file) { return file == root + "/inc/deep.h"; }));
+}
+
+TEST(IncludeScanner, AScannerKeptForTheNextBuildSeesChangedFiles)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    WriteFile(root + "/main.c", "#include \"a.h\"\n");
+    WriteFile(root + "/a.h", "\n");
+    WriteFile(root + "/b.h", "\n");
+    TIncludeScanner scanner;
+    scanner.NextBuild();
+    EXPECT_EQ(scanner.Dependencies(root + "/main.c"), QStringList{root + "/a.h"});
+    // The same build keeps what it read; the next one reads a changed file again.
+    WriteFile(root + "/main.c", "#include \"b.h\"\n#include \"a.h\"\n");
+    QFile f(root + "/main.c");
+    f.open(QIODevice::ReadWrite);
+    f.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
+    f.close();
+    EXPECT_EQ(scanner.Dependencies(root + "/main.c"), QStringList{root + "/a.h"});
+    scanner.NextBuild();
+    EXPECT_EQ(scanner.Dependencies(root + "/main.c"), (QStringList{root + "/b.h", root + "/a.h"}));
 }
