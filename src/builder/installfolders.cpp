@@ -53,7 +53,10 @@ QString LibBesideCompiler(const QString &executable)
     for (const char *sub : {"/lib", "/lib/harbour", "/lib/xharbour", "/lib64/harbour"})
         if (const QString folder = prefix + QString::fromLatin1(sub); holdsLibraries(folder))
             return folder;
-    // A build left in its tree: lib/<platform>/<compiler>.
+    // A build left in its tree: lib/<platform>/<compiler>. Only an xBase
+    // installation is searched so (never /usr/lib of a C compiler).
+    if (IncludeBesideCompiler(executable).isEmpty())
+        return QString();
     const QDir lib(prefix + QStringLiteral("/lib"));
     for (const QString &platform : lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
         for (const QString &compiler : QDir(lib.filePath(platform)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
