@@ -1,4 +1,5 @@
 #include "support/files.h"
+#include "builder/installfolders.h"
 #include "builder/versiondetect.h"
 
 #include <QDir>
@@ -52,4 +53,31 @@ TEST(VersionDetection, Linkers)
     const QString gcc = QStandardPaths::findExecutable(QStringLiteral("gcc"));
     if (!gcc.isEmpty())
         EXPECT_TRUE(LinkerVersion(gcc).startsWith(QStringLiteral("GCC ")));
+}
+
+TEST(InstallFolders, HeadersAndLibrariesBesideTheCompiler)
+{
+    QTemporaryDir dir;
+    const QString hb = dir.filePath(QStringLiteral("hb"));
+    test::WriteFile(hb + "/bin/harbour", "#!/bin/sh\n");
+    // Nothing there yet: no folders.
+    EXPECT_EQ(IncludeBesideCompiler(hb + "/bin/harbour"), QString());
+    EXPECT_EQ(LibBesideCompiler(hb + "/bin/harbour"), QString());
+    // A Harbour build left in its tree: include/ and lib/<platform>/<compiler>.
+    test::WriteFile(hb + "/include/hbapi.h", "");
+    test::WriteFile(hb + "/lib/linux/gcc/libhbvm.a", "");
+    EXPECT_EQ(IncludeBesideCompiler(hb + "/bin/harbour"), hb + "/include");
+    EXPECT_EQ(LibBesideCompiler(hb + "/bin/harbour"), hb + "/lib/linux/gcc");
+    // An installation: include/harbour and lib/harbour.
+    const QString sys = dir.filePath(QStringLiteral("sys"));
+    test::WriteFile(sys + "/bin/harbour", "");
+    test::WriteFile(sys + "/include/harbour/hbapi.h", "");
+    test::WriteFile(sys + "/lib/harbour/libhbvm.so", "");
+    EXPECT_EQ(IncludeBesideCompiler(sys + "/bin/harbour"), sys + "/include/harbour");
+    EXPECT_EQ(LibBesideCompiler(sys + "/bin/harbour"), sys + "/lib/harbour");
+    // A C compiler's prefix is no xBase installation: its lib/ tree is not searched.
+    const QString c = dir.filePath(QStringLiteral("c"));
+    test::WriteFile(c + "/bin/gcc", "");
+    test::WriteFile(c + "/lib/x86_64/other/libhbvm.a", "");
+    EXPECT_EQ(LibBesideCompiler(c + "/bin/gcc"), QString());
 }
