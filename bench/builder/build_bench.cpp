@@ -4,6 +4,10 @@
 // then both are timed over several rounds and the medians are printed with
 // their ratio (ours / make); the ratio is the figure.
 //   build/bench/bench_build [files] [rounds]
+//   build/bench/bench_build --generate FOLDER [files]
+// The second form only writes the project, its Makefile and a build.ninja
+// for the same files, for bench/build-processes (whole processes against
+// make -j and ninja).
 // VORN_DATA_DIR selects the data folder (default: the source tree's).
 #include "builder/buildsetup.h"
 #include "builder/compilerlist.h"
@@ -70,7 +74,16 @@ bool generate(const QString &root, int files)
                                 "obj/src/%.o: src/%.c\n"
                                 "\t@mkdir -p obj/src\n"
                                 "\tgcc -c $(CFLAGS) $< -o $@\n";
-    return writeFile(root + QStringLiteral("/bench.Vorn"), project) && writeFile(root + QStringLiteral("/Makefile"), makefile);
+    QByteArray ninja = "cflags = -Wall -Wextra -O2 -g -Isrc\n"
+                       "rule cc\n  command = gcc -c $cflags $in -o $out\n"
+                       "rule link\n  command = gcc -o $out $in -g\n"
+                       "build bench: link" + objects + "\n";
+    for (int i = 0; i < files; ++i) {
+        const QByteArray name = unitName(i).toUtf8();
+        ninja += "build obj/src/" + name + ".o: cc src/" + name + ".c\n";
+    }
+    return writeFile(root + QStringLiteral("/bench.Vorn"), project) && writeFile(root + QStringLiteral("/Makefile"), makefile) &&
+           writeFile(root + QStringLiteral("/build.ninja"), ninja);
 }
 
 double median(std::vector<double> v)
@@ -84,6 +97,11 @@ double median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 2 && QByteArray(argv[1]) == "--generate") {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        const int count = argc > 3 ? std::max(1, std::atoi(argv[3])) : 400;
+        return generate(folder, count) ? 0 : 1;
+    }
     const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
 
