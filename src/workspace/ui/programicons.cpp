@@ -87,9 +87,13 @@ QIcon CommandIcon(const QString &actionName)
         {"actProjectRun", "system-run", Drawing::Run},
         {"actProjectRunWithoutDebug", "media-playback-start", Drawing::RunPlain},
     };
-    for (const Entry &e : entries)
-        if (actionName == QLatin1String(e.action))
-            return QIcon::fromTheme(QString::fromLatin1(e.themeName), drawnIcon(e.drawing));
+    // The theme's picture when it has one; the drawing is made only when not.
+    for (const Entry &e : entries) {
+        if (actionName != QLatin1String(e.action))
+            continue;
+        const QString themeName = QString::fromLatin1(e.themeName);
+        return QIcon::hasThemeIcon(themeName) ? QIcon::fromTheme(themeName) : drawnIcon(e.drawing);
+    }
     return QIcon();
 }
 
