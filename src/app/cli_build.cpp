@@ -1,4 +1,4 @@
-// vorn build PROJECT.Vorn [--all] [--run] [--preset ID]: the IDE's build,
+// vorn build PROJECT.Vorn [-j N] [--all] [--run] [--preset ID]: the IDE's build,
 // headless. The compiler log comes on standard output as it is written,
 // then the error and warning rows in the form of `vorn messages`.
 #include "app/clicommands.h"
@@ -8,6 +8,8 @@
 #include "core/messagesink.h"
 #include "builder/commandexecution.h"
 #include "project/projectlist.h"
+#include "core/privateprofile.h"
+#include "workspace/desktopsettings.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -21,6 +23,7 @@ int buildCommand(Context &c, const QStringList &args)
     QString file;
     bool all = false, run = false;
     QString preset;
+    int jobs = -1;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
         if (a == QLatin1String("--all"))
@@ -29,7 +32,23 @@ int buildCommand(Context &c, const QStringList &args)
             run = true;
         else if (a == QLatin1String("--preset") && i + 1 < args.size())
             preset = args.at(++i);
-        else if (!a.startsWith(QLatin1String("--")) && file.isEmpty())
+        else if ((a == QLatin1String("-j") || a == QLatin1String("--jobs")) && i + 1 < args.size()) {
+            bool ok = false;
+            jobs = args.at(++i).toInt(&ok);
+            if (!ok || jobs < 1) {
+                c.err << "O número de compilações simultâneas deve ser um inteiro a partir de 1: " << args.at(i)
+                      << '\n';
+                return 2;
+            }
+        } else if (a.startsWith(QLatin1String("-j")) && a.size() > 2) {
+            bool ok = false;
+            jobs = a.mid(2).toInt(&ok);
+            if (!ok || jobs < 1) {
+                c.err << "O número de compilações simultâneas deve ser um inteiro a partir de 1: " << a.mid(2) << '\n';
+                return 2;
+            }
+        }
+        else if (!a.startsWith(u'-') && file.isEmpty())
             file = a;
         else {
             c.err << Usage();
@@ -63,6 +82,10 @@ int buildCommand(Context &c, const QStringList &args)
 
     TProjectBuild build(projects, CompilerList());
     build.SetPrompt(c.prompt);
+    // -j N, else the preference of the program's settings (0: one per processor).
+    build.SetJobs(jobs > 0 ? jobs
+                           : std::max(0, PrivateProfile(ProgramSettingsFileName())
+                                             .ReadInteger(QStringLiteral("Preferences"), QStringLiteral("Jobs"), 0)));
     if (messages)
         build.Processes().SetSink(messages);
     bool ranProgram = false;
@@ -112,8 +135,9 @@ int buildCommand(Context &c, const QStringList &args)
 
 const CommandRegistration registration{
     "build",
-    "  build PROJECT.Vorn [--all] [--run] [--preset ID]\n"
-    "                                  build a project (--all: every file; --run: run the program after)\n",
+    "  build PROJECT.Vorn [-j N] [--all] [--run] [--preset ID]\n"
+    "                                  build a project (-j: files compiled at once; --all: every file;\n"
+    "                                  --run: run the program after)\n",
     buildCommand};
 
 } // namespace

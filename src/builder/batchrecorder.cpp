@@ -109,6 +109,11 @@ QString TBatchRecorder::replaceRoot(const QString &text, const QString &by) cons
     return out;
 }
 
+void TBatchRecorder::SetStepLabels(const QString &action, const QString &status)
+{
+    m_labels = std::make_pair(action, status);
+}
+
 void TBatchRecorder::addOrigin(const std::optional<TRecordOrigin> &origin)
 {
     m_lines.push_back({QString(), QString()});
@@ -122,12 +127,13 @@ void TBatchRecorder::addOrigin(const std::optional<TRecordOrigin> &origin)
 
 void TBatchRecorder::addStep()
 {
-    const QString action = m_status ? m_status->ActionText() : QString();
+    const QString action = m_labels ? m_labels->first : m_status ? m_status->ActionText() : QString();
+    const QString status = m_labels ? m_labels->second : m_status ? m_status->StatusText() : QString();
     auto step = [this](const QString &text) {
         m_lines.push_back({kStepMark + EscapeBatchEcho(text), QStringLiteral("echo ") + QuoteShellArg(QStringLiteral("* ") + text)});
     };
     if (!m_pendingEcho.contains(action))
-        step(replaceRoot(action + u' ' + (m_status ? m_status->StatusText() : QString()), QStringLiteral(".")));
+        step(replaceRoot(action + u' ' + status, QStringLiteral(".")));
     if (!m_pendingEcho.isEmpty()) {
         step(replaceRoot(m_pendingEcho, QStringLiteral(".")));
         m_pendingEcho.clear();

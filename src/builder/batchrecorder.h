@@ -8,6 +8,8 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace vorn {
@@ -38,6 +40,10 @@ public:
     // A name the build gives its tools in place of another (the program is
     // linked under a temporary name): recorded lines show `to` instead.
     void SetNameReplacement(const QString &from, const QString &to);
+    // The labels the step lines show in place of the compile window's, while
+    // set (the steps of a file built apart are recorded after it ran).
+    void SetStepLabels(const QString &action, const QString &status);
+    void ClearStepLabels() { m_labels.reset(); }
 
     // The .bat lines recorded so far.
     QStringList Lines() const;
@@ -66,6 +72,7 @@ private:
     QString m_environment;
     QString m_root;
     const TCompileStatus *m_status = nullptr;
+    std::optional<std::pair<QString, QString>> m_labels;
 };
 
 // The SET lines of a preset for a batch file.

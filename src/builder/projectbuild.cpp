@@ -1,6 +1,7 @@
 #include "builder/projectbuild.h"
 
 #include "builder/buildmacros.h"
+#include "builder/deferredoutput.h"
 #include "builder/installfolders.h"
 #include "core/datafolders.h"
 #include "core/messagesink.h"
@@ -24,6 +25,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -121,6 +123,12 @@ TProjectBuild::TProjectBuild(TProjectList &projects, TCompilerList &compilers)
 TProjectBuild::~TProjectBuild() = default;
 
 void TProjectBuild::errorMessage(const QString &text) { Processes().Sink().AddErrorText(text); }
+void TProjectBuild::errorMessage(Step step, const QString &text) { step.host.Processes().Sink().AddErrorText(text); }
+
+int TProjectBuild::Jobs() const
+{
+    return m_jobs > 0 ? m_jobs : std::max(1, QThread::idealThreadCount());
+}
 void TProjectBuild::logLine(const QString &text) { Processes().Sink().AddLogLine(text); }
 
 void TProjectBuild::SetStatus(TCompileStatus *status)
@@ -237,6 +245,7 @@ QString TProjectBuild::makeCopy(const QString &file)
 
 QString TProjectBuild::EditorFileOfCopy(const QString &file) const
 {
+    const std::lock_guard guard(m_stepLock);
     for (const Copy &c : m_copies)
         if (SamePath(c.copy, file))
             return c.editorFile;
@@ -250,25 +259,26 @@ void TProjectBuild::DeleteTemporaryFiles()
     m_copies.clear();
 }
 
-void TProjectBuild::reportLastError(THarbourVM &machine, bool result)
+void TProjectBuild::reportLastError(Step step, bool result)
 {
+    const THarbourVM &machine = step.machine;
     // A message the script left is an error either way: a function that
     // returned .F. failed.
     Q_UNUSED(result);
     // It names the script and the line it ran into.
     if (!machine.LastError().trimmed().isEmpty())
-        errorMessage(machine.LastErrorWithSource().trimmed());
+        errorMessage(step, machine.LastErrorWithSource().trimmed());
 }
 
-bool TProjectBuild::runFunction(TCompiler &definition, const QString &name)
+bool TProjectBuild::runFunction(Step step, const QString &name)
 {
-    THarbourVM &machine = m_machine;
+    THarbourVM &machine = step.machine;
     machine.SetLastError(QString());
     machine.SetStopCheck([this] { return canceled(); });
     bool result = false;
     if (machine.SetEntryPoint(name))
         result = machine.Run().AsLogical();
-    reportLastError(machine, result);
+    reportLastError(step, result);
     return result && machine.LastError().trimmed().isEmpty();
 }
 
@@ -390,12 +400,14 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
     if (!machine.HasFunction(QStringLiteral("Prepare")))
         return true;
     Processes().SetWorkingFolder(ExcludeTrailingSeparator(project.OutputFolder()));
-    return runFunction(definition, QStringLiteral("Prepare"));
+    return runFunction(mainStep(), QStringLiteral("Prepare"));
 }
 
-bool TProjectBuild::compile(TCompiler &definition, TProject &project, const QString &file, const TUnit *unit)
+bool TProjectBuild::compile(Step step, TCompiler &definition, TProject &project, const QString &file,
+                            const TUnit *unit)
 {
-    THarbourVM &machine = m_machine;
+    THarbourVM &machine = step.machine;
+    auto errorMessage = [step](const QString &text) { TProjectBuild::errorMessage(step, text); };
     const QString ext = ExtractFileExt(file).toLower();
     QString outputExt = definition.GetExtensionKey(ext, QStringLiteral("output"));
     const QString function = definition.GetExtensionKey(ext, QStringLiteral("onbuild"));
@@ -422,6 +434,7 @@ bool TProjectBuild::compile(TCompiler &definition, TProject &project, const QStr
     }
     QString source = file;
     if (isModifiedInEditor(file)) {
+        const std::lock_guard guard(m_stepLock);
         source = makeCopy(file);
         if (source.isEmpty()) {
             errorMessage(QStringLiteral("Erro gravando dados temporarios para compilação: \"%1\"").arg(file + QStringLiteral(".000")));
@@ -459,7 +472,7 @@ bool TProjectBuild::compile(TCompiler &definition, TProject &project, const QStr
             machine.SetMemvarText(name, bytes(p->Value));
         }
     }
-    const bool result = runFunction(definition, function);
+    const bool result = runFunction(step, function);
     for (const Saved &s : saved)
         if (THB_ITEM *variable = machine.Memvar(s.name))
             *variable = s.value;
@@ -467,50 +480,94 @@ bool TProjectBuild::compile(TCompiler &definition, TProject &project, const QStr
     return result;
 }
 
-bool TProjectBuild::fileStep(TCompiler &definition, TProject &project, const QString &file, const TUnit *unit,
-                             int position, QString &output)
+TProjectBuild::StepCheck TProjectBuild::checkStep(const TCompiler &definition, const QString &file, QString &output)
 {
     const QString ext = ExtractFileExt(file).toLower();
     output = definition.OutputNameOf(file, m_intermediate, m_sourceRoot);
-    const QString function = definition.GetExtensionKey(ext, QStringLiteral("onbuild"));
-    m_status->SetActionText(QStringLiteral("Compilando"));
-    m_status->SetStatusText(ExtractFileName(file));
-    m_status->SetProgressPosition(position);
     if (output.isEmpty())
-        return true;
-    if (!QFileInfo::exists(file)) {
-        errorMessage(QStringLiteral("Arquivo não encontrado: \"%1\"").arg(file));
-        return false;
-    }
-    if (function.isEmpty())
-        return true;
+        return StepCheck::Nothing;
+    if (!QFileInfo::exists(file))
+        return StepCheck::Missing;
+    if (definition.GetExtensionKey(ext, QStringLiteral("onbuild")).isEmpty())
+        return StepCheck::Nothing;
     // Up to date: the output is there and newer than the file, than every
     // file it includes and than the project file, and none of them has
     // unsaved editor text.
-    if (!m_compileAll && !isModifiedInEditor(file) &&
-        !m_includes->OutOfDate(file, output, [this](const QString &f) { return isModifiedInEditor(f); })) {
+    if (m_compileAll || isModifiedInEditor(file))
+        return StepCheck::Build;
+    const std::lock_guard guard(m_stepLock);
+    return m_includes->OutOfDate(file, output, [this](const QString &f) { return isModifiedInEditor(f); })
+               ? StepCheck::Build
+               : StepCheck::UpToDate;
+}
+
+bool TProjectBuild::fileStep(Step step, TCompiler &definition, TProject &project, const QString &file,
+                             const TUnit *unit, int position, QString &output)
+{
+    if (step.onBuildThread) {
+        m_status->SetActionText(QStringLiteral("Compilando"));
+        m_status->SetStatusText(ExtractFileName(file));
+        m_status->SetProgressPosition(position);
+    } else if (step.recorder) {
+        step.recorder->SetLabels(QStringLiteral("Compilando"), ExtractFileName(file));
+    }
+    switch (checkStep(definition, file, output)) {
+    case StepCheck::Nothing:
+        return true;
+    case StepCheck::Missing:
+        errorMessage(step, QStringLiteral("Arquivo não encontrado: \"%1\"").arg(file));
+        return false;
+    case StepCheck::UpToDate:
         ++m_upToDateFiles;
         return true;
+    case StepCheck::Build:
+        break;
     }
     ++m_compiledFiles;
-    if (!m_inUseFile.isEmpty()) {
-        const QString inUse = m_inUseFile;
-        m_inUseFile.clear();
-        if (QFileInfo::exists(inUse) && fileInUse(inUse)) {
-            Processes().Sink().AddInternalText(QStringLiteral("Arquivo necessário em uso: \"%1\"").arg(inUse));
-            const PromptResult answer = Prompt().Message(
-                QStringLiteral("O arquivo \"%1\" aparentemente está em uso no momento e isto pode atrapalhar no "
-                               "processo de linkedição do seu aplicativo. Você deve sempre finalizar o aplicativo (se "
-                               "estiver em execução) antes de compilar e/ou linkar seu projeto.\n\nDeseja continuar "
-                               "com o processo?")
-                    .arg(inUse),
-                QStringLiteral("Vorn Studio v0.70"), PromptIcon::Question, PromptButtons::YesNo, PromptResult::No);
-            if (answer != PromptResult::Yes)
-                return false;
+    {
+        // The first file built asks once whether the program may be replaced
+        // while it runs; files built at once wait for the answer.
+        const std::lock_guard guard(m_stepLock);
+        if (!m_inUseFile.isEmpty()) {
+            const QString inUse = m_inUseFile;
+            m_inUseFile.clear();
+            if (QFileInfo::exists(inUse) && fileInUse(inUse)) {
+                step.host.Processes().Sink().AddInternalText(
+                    QStringLiteral("Arquivo necessário em uso: \"%1\"").arg(inUse));
+                const PromptResult answer = Prompt().Message(
+                    QStringLiteral("O arquivo \"%1\" aparentemente está em uso no momento e isto pode atrapalhar no "
+                                   "processo de linkedição do seu aplicativo. Você deve sempre finalizar o aplicativo "
+                                   "(se estiver em execução) antes de compilar e/ou linkar seu projeto.\n\nDeseja "
+                                   "continuar com o processo?")
+                        .arg(inUse),
+                    QStringLiteral("Vorn Studio v0.70"), PromptIcon::Question, PromptButtons::YesNo, PromptResult::No);
+                if (answer != PromptResult::Yes) {
+                    m_inUseRefused = true;
+                    return false;
+                }
+            }
         }
+        if (m_inUseRefused)
+            return false;
     }
-    m_linkNeeded = compile(definition, project, file, unit);
-    return m_linkNeeded;
+    const bool built = compile(step, definition, project, file, unit);
+    if (built)
+        m_linkNeeded = true;
+    return built;
+}
+
+bool TProjectBuild::unitSteps(Step step, TCompiler &definition, TProject &project, const TUnit &unit, int position)
+{
+    QString output;
+    if (!fileStep(step, definition, project, unit.Filename(), &unit, position, output))
+        return false;
+    QString next;
+    const bool chained = output.isEmpty() || fileStep(step, definition, project, output, nullptr, position, next);
+    if (canceled()) {
+        m_linkNeeded = false;
+        return false;
+    }
+    return chained;
 }
 
 bool TProjectBuild::link(TCompiler &definition, TProject &project, const QString &target)
@@ -531,13 +588,13 @@ bool TProjectBuild::link(TCompiler &definition, TProject &project, const QString
     Processes().SetWorkingFolder(ExcludeTrailingSeparator(project.Root()));
     machine.SetMemvarText(QStringLiteral("m_sOutPut"), bytes(target));
     machine.SetMemvarText(QStringLiteral("m_sFileName"), QByteArray());
-    return runFunction(definition, function);
+    return runFunction(mainStep(), function);
 }
 
 void TProjectBuild::unprepare(TCompiler &definition)
 {
     if (m_machine.HasFunction(QStringLiteral("UnPrepare")))
-        runFunction(definition, QStringLiteral("UnPrepare"));
+        runFunction(mainStep(), QStringLiteral("UnPrepare"));
     Processes().Sink().AddPlainText(QStringLiteral("Script finalizado."));
 }
 
@@ -588,42 +645,31 @@ bool TProjectBuild::compilePasses(TCompiler &definition, TProject &project, cons
 {
     // Pass by pass in the order of `depends`; within a pass every file of
     // that extension, then what its output leads to.
-    bool success = true;
+    const int jobs = Jobs();
     for (const QString &pass : passes) {
         const QString ext = passExtension(pass);
         if (ext.isEmpty())
             continue;
-        success = true;
+        std::vector<int> units;
         for (int i = 0; i < project.UnitCount(); ++i) {
-            if (m_status->Ended()) {
-                success = false;
-                break;
-            }
             const TUnit &unit = *project.UnitAt(i);
-            if (ExtractFileExt(unit.Filename()).mid(1).compare(ext, Qt::CaseInsensitive) != 0 ||
-                !unit.GetBool(QStringLiteral("compile"), true))
-                continue;
-            QString output;
-            if (!fileStep(definition, project, unit.Filename(), &unit, i + 1, output)) {
-                success = false;
-                break;
-            }
-            QString next;
-            const bool chained = output.isEmpty() || fileStep(definition, project, output, nullptr, i + 1, next);
-            if (canceled()) {
-                success = false;
-                m_linkNeeded = false;
-                break;
-            }
-            if (!chained) {
-                success = false;
-                break;
-            }
+            if (ExtractFileExt(unit.Filename()).mid(1).compare(ext, Qt::CaseInsensitive) == 0 &&
+                unit.GetBool(QStringLiteral("compile"), true))
+                units.push_back(i);
         }
-        if (!success)
-            break;
+        if (jobs > 1 && units.size() > 1) {
+            if (!compilePassInParallel(definition, project, units, jobs))
+                return false;
+            continue;
+        }
+        for (const int i : units) {
+            if (m_status->Ended())
+                return false;
+            if (!unitSteps(mainStep(), definition, project, *project.UnitAt(i), i + 1))
+                return false;
+        }
     }
-    return success;
+    return true;
 }
 
 bool TProjectBuild::linkProgram(TCompiler &definition, TProject &project)
@@ -674,7 +720,9 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
 
     m_compileAll = compileAllRequest != 0;
     m_linkNeeded = false;
-    m_compiledFiles = m_upToDateFiles = 0;
+    m_compiledFiles = 0;
+    m_upToDateFiles = 0;
+    m_inUseRefused = false;
     m_unsavedFiles.clear();
     if (m_unsaved)
         for (const UnsavedDocument &d : m_unsaved->ModifiedDocuments())

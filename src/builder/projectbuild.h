@@ -12,6 +12,11 @@
 // order of `depends`, the link function and UnPrepare run. Files with
 // unsaved editor changes are built from temporary copies of the editor's
 // text. Two contexts may build at once, on two threads.
+//
+// Within a pass, up to Jobs() files build at once, each on a helper thread
+// with a machine of its own (the same compiled script, the variables as
+// Prepare left them); what a file says reaches the sink when it is done, and
+// the recording gets its commands in the order of the files.
 
 #include "builder/batchrecorder.h"
 #include "builder/buildinterfaces.h"
@@ -24,12 +29,14 @@
 #include <QDateTime>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace vorn {
 
 class IUnsavedDocuments;
 class TCompileStatus;
+class TDeferredRecorder;
 class TProjectList;
 
 class TProjectBuild : public IBuildContext
@@ -45,6 +52,10 @@ public:
     void SetStatus(TCompileStatus *status);
     TCompileStatus *Status() const { return m_status; }
     TBatchRecorder &Recorder() { return m_recorder; }
+    // How many files of a pass build at once: 1 builds them one after
+    // another on this thread; 0 (the default) means one per processor.
+    void SetJobs(int jobs) { m_jobs = jobs < 0 ? 0 : jobs; }
+    int Jobs() const;
 
     // IBuildRunner
     bool RunBuild(int compileAll, bool runAfterBuild) override;
@@ -82,6 +93,24 @@ public:
     void SetLastProgramExitCode(int code) { m_programExitCode = code; }
 
 private:
+    class Worker;
+    friend class Worker;
+    // Where one step of a build runs: the machine and the host whose sink
+    // and recorder it writes to. Steps on this thread also move the compile
+    // window's labels.
+    struct Step
+    {
+        THarbourVM &machine;
+        TScriptHost &host;
+        bool onBuildThread;
+        // A helper's recording, whose step lines name the file it builds.
+        TDeferredRecorder *recorder = nullptr;
+    };
+    Step mainStep() { return Step{m_machine, *this, true, nullptr}; }
+    // What building `file` needs: nothing (no output or no build function),
+    // nothing because the output is up to date, a build, or a missing file.
+    enum class StepCheck { Nothing, UpToDate, Build, Missing };
+    StepCheck checkStep(const TCompiler &definition, const QString &file, QString &output);
     struct Copy
     {
         QString copy;
@@ -92,15 +121,20 @@ private:
     bool loadScript(TCompiler &definition, const TProject &project);
     bool prepare(TCompiler &definition, TProject &project);
     bool compilePasses(TCompiler &definition, TProject &project, const QStringList &passes);
+    // The units of one pass on helper threads (parallelbuild.cpp).
+    bool compilePassInParallel(TCompiler &definition, TProject &project, const std::vector<int> &units, int jobs);
+    // A unit and the file its output leads to.
+    bool unitSteps(Step step, TCompiler &definition, TProject &project, const TUnit &unit, int position);
     bool linkProgram(TCompiler &definition, TProject &project);
-    bool fileStep(TCompiler &definition, TProject &project, const QString &file, const TUnit *unit, int position,
-                  QString &output);
-    bool compile(TCompiler &definition, TProject &project, const QString &file, const TUnit *unit);
+    bool fileStep(Step step, TCompiler &definition, TProject &project, const QString &file, const TUnit *unit,
+                  int position, QString &output);
+    bool compile(Step step, TCompiler &definition, TProject &project, const QString &file, const TUnit *unit);
     bool link(TCompiler &definition, TProject &project, const QString &target);
     void unprepare(TCompiler &definition);
-    void reportLastError(THarbourVM &machine, bool result);
-    bool runFunction(TCompiler &definition, const QString &name);
+    void reportLastError(Step step, bool result);
+    bool runFunction(Step step, const QString &name);
     void errorMessage(const QString &text);
+    static void errorMessage(Step step, const QString &text);
     void logLine(const QString &text);
     bool isModifiedInEditor(const QString &file) const;
     QString makeCopy(const QString &file);
@@ -130,10 +164,15 @@ private:
     bool m_compileAll = false;
     QString m_finalOutput;
     QString m_inUseFile;
-    bool m_linkNeeded = false;
+    bool m_inUseRefused = false;
+    std::atomic<bool> m_linkNeeded{false};
     int m_programExitCode = 0;
-    int m_compiledFiles = 0;
-    int m_upToDateFiles = 0;
+    std::atomic<int> m_compiledFiles{0};
+    std::atomic<int> m_upToDateFiles{0};
+    int m_jobs = 0;
+    // What the files built at once share: the temporary copies, the include
+    // scanner, the in-use question and the macro table.
+    mutable std::mutex m_stepLock;
 };
 
 } // namespace vorn

@@ -36,6 +36,21 @@ void TProcessContext::KeepRunning(std::unique_ptr<QProcess> process)
     m_running.push_back(std::move(process));
 }
 
+void TProcessContext::InheritFrom(const TProcessContext &parent)
+{
+    m_parserContext = parent.m_parserContext;
+    m_factory = parent.m_factory;
+    m_overrides = parent.m_overrides;
+    m_encoding = parent.m_encoding;
+    m_workingFolder = parent.m_workingFolder;
+    m_shellOpener = parent.m_shellOpener;
+    m_cancelParent = &parent;
+    m_cancel.store(false);
+    m_lastExitCode.store(parent.LastExitCode());
+    m_lastErrorMessage = parent.m_lastErrorMessage;
+    m_pendingBatchText.clear();
+}
+
 IMessageSink &TProcessContext::Sink() const { return m_sink ? *m_sink : *m_ownSink; }
 
 void TProcessContext::HandleOutputLine(const QString &line, const QString &workingFolder)

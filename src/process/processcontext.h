@@ -69,7 +69,13 @@ public:
     // see it. Safe to set from any thread.
     void RequestCancel() { m_cancel.store(true); }
     void ResetCancel() { m_cancel.store(false); }
-    bool CancelRequested() const { return m_cancel.load(); }
+    bool CancelRequested() const { return m_cancel.load() || (m_cancelParent && m_cancelParent->CancelRequested()); }
+
+    // A context for one part of a build run by a helper thread: the settings
+    // of `parent` as they are now (environment, folder, encoding, children,
+    // parser context, shell opener), its cancel seen here as well. Sink and
+    // progress stay this context's own. `parent` must outlive this context's use.
+    void InheritFrom(const TProcessContext &parent);
 
     // The exit code of the last captured or visible run (host function errorlevel).
     int LastExitCode() const { return m_lastExitCode.load(); }
@@ -110,6 +116,7 @@ private:
     QStringList m_overrides;
     ChildOutputEncoding m_encoding = ChildOutputEncoding::Utf8OrAnsi;
     std::atomic<bool> m_cancel{false};
+    const TProcessContext *m_cancelParent = nullptr;
     std::atomic<int> m_lastExitCode{0};
     QString m_lastErrorMessage;
     QString m_workingFolder;

@@ -252,6 +252,26 @@ bool THB_ITEM::SetElement(int32_t i, const THB_ITEM &v)
     return true;
 }
 
+THB_ITEM THB_ITEM::DeepCopy() const
+{
+    THB_ITEM out;
+    // Without recursion: a deeply nested array cannot exhaust the stack.
+    std::vector<std::pair<const THB_ITEM *, THB_ITEM *>> pending{{this, &out}};
+    while (!pending.empty()) {
+        const auto [source, target] = pending.back();
+        pending.pop_back();
+        if (!source->IsArray()) {
+            target->Assign(source);
+            continue;
+        }
+        const int32_t count = source->ItemLen();
+        target->MakeArray(count);
+        for (int32_t i = 1; i <= count; ++i)
+            pending.emplace_back(source->Element(i), target->Element(i));
+    }
+    return out;
+}
+
 bool THB_ITEM::SetElementText(int32_t i, const QByteArray &s)
 {
     THB_ITEM text;

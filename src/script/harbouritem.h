@@ -78,6 +78,9 @@ public:
     void Clear();
     // Copies kind and payload; an absent source leaves the value nil.
     void Assign(const THB_ITEM *source);
+    // A value of its own: arrays (and the arrays in them) are copied, not
+    // shared, so the copy may live on another thread.
+    THB_ITEM DeepCopy() const;
     void Assign(const THB_ITEM &source) { Assign(&source); }
 
     void SetInteger(int32_t n);

@@ -176,6 +176,13 @@ void THarbourVM::ClearMemvars()
         m.Clear();
 }
 
+void THarbourVM::CopyMemvarsFrom(const THarbourVM &source)
+{
+    m_memvars.resize(source.m_memvars.size());
+    for (size_t i = 0; i < m_memvars.size(); ++i)
+        m_memvars[i] = source.m_memvars[i].DeepCopy();
+}
+
 int THarbourVM::FindMemvarByIdentity(int64_t n) const
 {
     for (int i = 0; i < MemvarCount(); ++i)

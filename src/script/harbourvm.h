@@ -115,6 +115,9 @@ public:
     bool SetMemvarsFromList(const QStringList &lines);
     bool GetMemvarLogical(const QString &name) const;
     void ClearMemvars();
+    // The memory variables of `source` (a machine loaded with the same
+    // script), as values of this machine's own.
+    void CopyMemvarsFrom(const THarbourVM &source);
     // Index of the first variable whose value has the identity n, or -1.
     int FindMemvarByIdentity(int64_t n) const;
 

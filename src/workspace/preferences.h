@@ -39,6 +39,10 @@ struct TVornPreferences
     // The terminal to run them in (a program and its options); blank: found
     // from $TERMINAL, x-terminal-emulator and the common ones.
     QString TerminalCommand;
+    // How many files of a build compile at once; 0: one per processor, 1:
+    // one after another. Above the processors pays with a distributing
+    // compiler (distcc).
+    int Jobs = 0;
 
     QString EditorFont() const { return TextFont.trimmed().isEmpty() ? QStringLiteral("Courier New") : TextFont; }
 };

@@ -182,6 +182,7 @@ protected:
             return result;
         TProjectBuild build(projects, CompilerList());
         build.SetPrompt(&prompt);
+        build.SetJobs(jobs);
         build.Processes().SetSink(&messages);
         build.SetUnsavedDocuments(unsaved);
         CopyMapper mapper(build);
@@ -220,6 +221,8 @@ protected:
     QString root;
     TMessageListModel messages;
     ScriptedPrompt prompt;
+    // Files compiled at once (0: one per processor).
+    int jobs = 0;
 };
 
 QTemporaryDir *BuildRun::s_home = nullptr;
@@ -438,6 +441,8 @@ TEST_P(HarbourChain, CompilerMessagesBecomeRows)
 
     // Errors, in a saved file and in the unsaved text of an editor: one row
     // each, naming the file the user edits; the build fails before the link.
+    // One file at a time, the first failing file stops the pass.
+    jobs = 1;
     SettleTimes(root);
     WriteFile(greeting, "FUNCTION Greeting( cName )\n   RETURN !! cName\n");
     Unsaved editor;

@@ -90,6 +90,7 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
         setWindowState(windowState() | Qt::WindowMaximized);
     Preferences().RunInTerminal = settings.ReadBool(QStringLiteral("Run"), QStringLiteral("RunInTerminal"), true);
     Preferences().TerminalCommand = settings.ReadString(QStringLiteral("Run"), QStringLiteral("TerminalCommand"));
+    Preferences().Jobs = std::max(0, settings.ReadInteger(QStringLiteral("Preferences"), QStringLiteral("Jobs"), 0));
 
     const PrivateProfile profile(ProfileFileName());
     const TSessionState session = ReadSession(profile);
@@ -124,6 +125,7 @@ void TDesktop::SaveDesktop()
     WriteWindowBounds(settings, QStringLiteral("Desktop"), {normalGeometry(), isMaximized()});
     settings.WriteBool(QStringLiteral("Run"), QStringLiteral("RunInTerminal"), Preferences().RunInTerminal);
     settings.WriteString(QStringLiteral("Run"), QStringLiteral("TerminalCommand"), Preferences().TerminalCommand);
+    settings.WriteInteger(QStringLiteral("Preferences"), QStringLiteral("Jobs"), Preferences().Jobs);
     settings.Save();
 
     PrivateProfile profile(ProfileFileName());

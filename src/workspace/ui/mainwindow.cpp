@@ -148,6 +148,7 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
         // The editors' unsaved texts as they are now: the build reads them
         // on its own thread, never the editors themselves.
         m_unsavedAtStart.documents = m_editors->ModifiedDocuments();
+        m_build->SetJobs(Preferences().Jobs);
         m_buildThread = QThread::create([this, all, run] { StartBuild(*m_build, all ? 1 : 0, run, false); });
         connect(m_buildThread, &QThread::finished, this, [this] {
             m_buildThread->deleteLater();
