@@ -24,6 +24,14 @@ int buildCommand(Context &c, const QStringList &args)
     bool all = false, run = false;
     QString preset;
     int jobs = -1;
+    auto readJobs = [&](const QString &text) {
+        bool ok = false;
+        jobs = text.toInt(&ok);
+        if (ok && jobs >= 1)
+            return true;
+        c.err << "O número de compilações simultâneas deve ser um inteiro a partir de 1: " << text << '\n';
+        return false;
+    };
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
         if (a == QLatin1String("--all"))
@@ -33,24 +41,14 @@ int buildCommand(Context &c, const QStringList &args)
         else if (a == QLatin1String("--preset") && i + 1 < args.size())
             preset = args.at(++i);
         else if ((a == QLatin1String("-j") || a == QLatin1String("--jobs")) && i + 1 < args.size()) {
-            bool ok = false;
-            jobs = args.at(++i).toInt(&ok);
-            if (!ok || jobs < 1) {
-                c.err << "O número de compilações simultâneas deve ser um inteiro a partir de 1: " << args.at(i)
-                      << '\n';
+            if (!readJobs(args.at(++i)))
                 return 2;
-            }
         } else if (a.startsWith(QLatin1String("-j")) && a.size() > 2) {
-            bool ok = false;
-            jobs = a.mid(2).toInt(&ok);
-            if (!ok || jobs < 1) {
-                c.err << "O número de compilações simultâneas deve ser um inteiro a partir de 1: " << a.mid(2) << '\n';
+            if (!readJobs(a.mid(2)))
                 return 2;
-            }
-        }
-        else if (!a.startsWith(u'-') && file.isEmpty())
+        } else if (!a.startsWith(u'-') && file.isEmpty()) {
             file = a;
-        else {
+        } else {
             c.err << Usage();
             return 2;
         }

@@ -103,6 +103,36 @@ QString nameProblem(const TProject &project, const QString &output)
     return QString();
 }
 
+// A definition's compiler may be a launcher and the compiler ("ccache gcc",
+// "distcc gcc"): its words, split as a command line is split (no shell).
+QStringList compilerWords(const QString &compiler) { return QProcess::splitCommand(compiler.trimmed()); }
+
+// The first word of the compiler not found on `path`; empty when every
+// program word is there (options of the launcher are not looked up).
+QString missingCompilerWord(const QString &compiler, const QString &path)
+{
+    for (const QString &word : compilerWords(compiler))
+        if (!word.startsWith(u'-') && FindOnPath(word, path).isEmpty())
+            return word;
+    return QString();
+}
+
+// What a script puts in front of a compiler's arguments: the first program
+// found on `path`, then the other words as written.
+QString compilerCommand(const QString &compiler, const QString &path)
+{
+    QStringList words = compilerWords(compiler);
+    if (words.isEmpty())
+        return QString();
+    words[0] = FindOnPath(words[0], path);
+    if (words.size() == 1 || words[0].isEmpty())
+        return words[0];
+    for (QString &word : words)
+        if (word.contains(u' ') && !word.contains(u'"'))
+            word = u'"' + word + u'"';
+    return words.join(u' ');
+}
+
 } // namespace
 
 TProjectBuild::TProjectBuild(TProjectList &projects, TCompilerList &compilers)
@@ -310,12 +340,13 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
 
     const QString compiler = definition.GetKey(QStringLiteral("compiler"));
     const QString environmentPath = qEnvironmentVariable("PATH");
-    if (!compiler.isEmpty() && FindOnPath(compiler, preset.PATH + u';' + environmentPath).isEmpty()) {
-        errorMessage(QStringLiteral("Arquivo não encontrado: \"%1\"").arg(compiler));
+    if (const QString missing = missingCompilerWord(compiler, preset.PATH + u';' + environmentPath);
+        !compiler.trimmed().isEmpty() && !missing.isEmpty()) {
+        errorMessage(QStringLiteral("Arquivo não encontrado: \"%1\"").arg(missing));
         Prompt().ShowError(QStringLiteral("Arquivo \"%1\" necessário para o processo de compilação/linkedição do "
                                               "projeto não foi encontrado! Verifique as configurações do projeto "
                                               "para corrigir este erro.")
-                                   .arg(compiler));
+                                   .arg(missing));
         return false;
     }
 
@@ -335,7 +366,9 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
     // finds: its headers and libraries beside it.
     QString presetInclude = preset.INCLUDE, presetLib = preset.LIB;
     if (!compiler.isEmpty() && (presetInclude.trimmed().isEmpty() || presetLib.trimmed().isEmpty())) {
-        const QString executable = FindOnPath(compiler, path);
+        // The compiler is the last word, after any launcher.
+        const QStringList words = compilerWords(compiler);
+        const QString executable = words.isEmpty() ? QString() : FindOnPath(words.last(), path);
         if (presetInclude.trimmed().isEmpty())
             presetInclude = IncludeBesideCompiler(executable);
         if (presetLib.trimmed().isEmpty())
@@ -447,7 +480,7 @@ bool TProjectBuild::compile(Step step, TCompiler &definition, TProject &project,
     machine.SetMemvarText(QStringLiteral("m_sFileName"), bytes(source));
     const QString compiler = definition.GetKey(QStringLiteral("compiler"));
     machine.SetMemvarText(QStringLiteral("Compiler"),
-                          bytes(FindOnPath(compiler, m_preset.PATH + u';' + qEnvironmentVariable("PATH"))));
+                          bytes(compilerCommand(compiler, m_preset.PATH + u';' + qEnvironmentVariable("PATH"))));
 
     // The file's own properties, as the definition declares them, for this
     // call only; the build's own variables are never touched.

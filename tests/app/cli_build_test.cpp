@@ -36,6 +36,43 @@ TEST(CliBuild, BuildsAndRunsTheHarbourExample)
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("hello"))).isExecutable());
 }
 
+// -j N sets how many files compile at once; a count that is no positive
+// number is refused before anything is built.
+TEST(CliBuild, JobsOption)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty())
+        GTEST_SKIP() << "no gcc";
+    struct Case
+    {
+        QStringList args;
+        int exitCode;
+        const char *lastLine;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("-j"), QStringLiteral("2"), QStringLiteral("--all")}, 0, "2 compiled, 0 up to date, 0 errors, 0 warnings"},
+        {{QStringLiteral("-j1")}, 0, "0 compiled, 2 up to date, 0 errors, 0 warnings"},
+        {{QStringLiteral("--jobs"), QStringLiteral("4"), QStringLiteral("--all")}, 0, "2 compiled, 0 up to date, 0 errors, 0 warnings"},
+        {{QStringLiteral("-j"), QStringLiteral("0")}, 2, "a partir de 1: 0"},
+        {{QStringLiteral("-jx")}, 2, "a partir de 1: x"},
+    };
+    QTemporaryDir dir, home;
+    vorn::test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c"), dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    env.insert(QStringLiteral("VORN_DATA_DIR"), QStringLiteral(VORN_SOURCE_DIR "/data"));
+    for (const Case &c : cases) {
+        QProcess vorn;
+        vorn.setProcessEnvironment(env);
+        vorn.setWorkingDirectory(dir.path());
+        vorn.start(QStringLiteral(VORN_BIN), QStringList{QStringLiteral("build"), QStringLiteral("hello.Vorn")} + c.args);
+        ASSERT_TRUE(vorn.waitForFinished(120000));
+        const QString err = QString::fromUtf8(vorn.readAllStandardError()).trimmed();
+        EXPECT_EQ(vorn.exitCode(), c.exitCode) << c.args.join(u' ').toStdString() << '\n' << err.toStdString();
+        EXPECT_TRUE(err.endsWith(QString::fromUtf8(c.lastLine))) << c.args.join(u' ').toStdString() << '\n'
+                                                                  << err.toStdString();
+    }
+}
+
 // Installed into a prefix, `vorn` builds and runs the C example with the
 // data installed beside it (no VORN_DATA_DIR), and the desktop entry, the
 // icon and the MIME type of projects are there.

@@ -10,6 +10,7 @@
 #include "builder/projectbuild.h"
 #include "core/messagesink.h"
 #include "builder/commandexecution.h"
+#include "process/compilestatus.h"
 #include "process/messagelistmodel.h"
 #include "project/projectlist.h"
 #include "support/scriptedprompt.h"
@@ -24,8 +25,10 @@
 #include <QSysInfo>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <map>
 #include <thread>
@@ -840,3 +843,220 @@ TEST_P(HarbourChain, AChangedChRebuildsThePrgThatIncludesIt)
     ASSERT_TRUE(third.ok) << Describe(third);
     EXPECT_TRUE(third.commands.isEmpty()) << Describe(third);
 }
+
+namespace {
+
+// A C project of 40 files compiled through a launcher in front of gcc (as
+// `ccache gcc` would be): the launcher notes every compile it starts, how
+// many run at that moment, and writes a first and a last line around the
+// compiler's own, so the tests see each file built once, builds overlapping
+// and the lines of one compile staying together.
+class ParallelBuild : public BuildRun
+{
+protected:
+    static constexpr int kFiles = 40;
+
+    void SetUp() override
+    {
+        BuildRun::SetUp();
+        notes = root + "/notes";
+        QDir().mkpath(notes + "/running");
+        // The launcher, first on PATH.
+        const QString bin = root + "/bin";
+        QDir().mkpath(bin);
+        WriteFile(bin + "/vorn-launch",
+                  "#!/bin/sh\n"
+                  "src=\"\"\n"
+                  "for a; do case \"$a\" in *.c) src=\"$a\";; esac; done\n"
+                  "[ -z \"$src\" ] && exec \"$@\"\n"
+                  "name=$(basename \"$src\")\n"
+                  "echo \"begin $name\"\n"
+                  "echo \"$name\" >> \"$VORN_TEST_NOTES/compiled.txt\"\n"
+                  "echo $$ > \"$VORN_TEST_NOTES/running/$$\"\n"
+                  "ls \"$VORN_TEST_NOTES/running\" | wc -l >> \"$VORN_TEST_NOTES/concurrency.txt\"\n"
+                  "[ -n \"$VORN_TEST_HANG\" ] && exec sleep 60\n"
+                  "sleep 0.1\n"
+                  "\"$@\" 2>&1; rc=$?\n"
+                  "rm -f \"$VORN_TEST_NOTES/running/$$\"\n"
+                  "echo \"end $name\"\n"
+                  "exit $rc\n");
+        QFile::setPermissions(bin + "/vorn-launch", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        savedPath = qgetenv("PATH");
+        qputenv("PATH", bin.toUtf8() + ':' + savedPath);
+        qputenv("VORN_TEST_NOTES", notes.toUtf8());
+        // The shipped scripts, with the launcher in front of the GCC toolchain's compiler.
+        savedData = qgetenv("VORN_DATA_DIR");
+        QDir().mkpath(root + "/data/scripts");
+        CopyTree(QString::fromUtf8(savedData) + "/scripts", root + "/data/scripts");
+        QByteArray definition = ReadFile(root + "/data/scripts/GCC.xCompiler");
+        ASSERT_TRUE(definition.contains("compiler=\"gcc\""));
+        definition.replace("compiler=\"gcc\"", "compiler=\"vorn-launch gcc\"");
+        WriteFile(root + "/data/scripts/GCC.xCompiler", definition);
+        qputenv("VORN_DATA_DIR", (root + "/data").toUtf8());
+        LoadBuildEnvironment();
+
+        // main.c and f01.c ... f39.c; the program prints the sum of what they return.
+        const QString project = CopyExample(QStringLiteral("hello-c"));
+        QByteArray text = ReadFile(project);
+        const qsizetype first = text.indexOf("   <unit ");
+        const qsizetype end = text.indexOf("</project>");
+        QByteArray units = "   <unit filename=\"src/main.c\" main=\"true\" compile=\"Sim\">\r\n";
+        QByteArray declarations, sum = "0";
+        for (int i = 1; i < kFiles; ++i) {
+            const QByteArray name = QByteArray("f") + QByteArray::number(i).rightJustified(2, '0');
+            WriteFile(root + "/src/" + QString::fromLatin1(name) + ".c",
+                      "int " + name + "(void)\n{\n    return " + QByteArray::number(i) + ";\n}\n");
+            units += "   <unit filename=\"src/" + name + ".c\" compile=\"Sim\">\r\n";
+            declarations += "int " + name + "(void);\n";
+            sum += " + " + name + "()";
+        }
+        WriteFile(root + "/src/main.c", "#include <stdio.h>\n" + declarations +
+                                            "int main(void)\n{\n    printf(\"%d\\n\", " + sum + ");\n    return 0;\n}\n");
+        QFile::remove(root + "/src/hello.c");
+        QFile::remove(root + "/src/greeting.c");
+        text = text.left(first) + units + text.mid(end);
+        WriteFile(project, text);
+        projectFile = project;
+    }
+
+    void TearDown() override
+    {
+        qputenv("PATH", savedPath);
+        qputenv("VORN_DATA_DIR", savedData);
+        qunsetenv("VORN_TEST_HANG");
+        LoadBuildEnvironment();
+        BuildRun::TearDown();
+    }
+
+    // The files the launcher compiled, in the order they started.
+    QStringList Compiled() const
+    {
+        return QString::fromUtf8(ReadFile(notes + "/compiled.txt")).split(u'\n', Qt::SkipEmptyParts);
+    }
+    int MostAtOnce() const
+    {
+        int most = 0;
+        for (const QString &n : QString::fromUtf8(ReadFile(notes + "/concurrency.txt")).split(u'\n', Qt::SkipEmptyParts))
+            most = std::max(most, n.trimmed().toInt());
+        return most;
+    }
+    // Where the log mixes the lines of two compiles: empty when each
+    // "begin x" is followed by its own "end x" before any other begin or end.
+    QString Interleaving() const
+    {
+        QString open;
+        for (const QString &line : messages.LogLines()) {
+            if (line.startsWith(QLatin1String("begin "))) {
+                if (!open.isEmpty())
+                    return line + QStringLiteral(" while ") + open + QStringLiteral(" runs");
+                open = line.mid(6);
+            } else if (line.startsWith(QLatin1String("end "))) {
+                if (line.mid(4) != open)
+                    return line + QStringLiteral(" while ") + open + QStringLiteral(" runs");
+                open.clear();
+            }
+        }
+        return QString();
+    }
+
+    QString notes;
+    QString projectFile;
+    QByteArray savedPath;
+    QByteArray savedData;
+};
+
+TEST_F(ParallelBuild, FourJobsBuildEveryFileOnceWithTheirLinesTogether)
+{
+    jobs = 4;
+    const BuildResult built = Build(projectFile, 1, true);
+    ASSERT_TRUE(built.ok) << Describe(built);
+    EXPECT_EQ(built.programOutput, QStringLiteral("780"));
+    QStringList compiled = Compiled();
+    compiled.sort();
+    QStringList expected{QStringLiteral("main.c")};
+    for (int i = 1; i < kFiles; ++i)
+        expected << QStringLiteral("f%1.c").arg(i, 2, 10, QLatin1Char('0'));
+    expected.sort();
+    EXPECT_EQ(compiled, expected) << "every file compiled once";
+    EXPECT_GT(MostAtOnce(), 1) << "files compiled at the same time";
+    EXPECT_LE(MostAtOnce(), 4);
+    EXPECT_EQ(Interleaving(), QString());
+    for (const QString &name : expected)
+        EXPECT_TRUE(QFileInfo::exists(root + "/obj/src/" + QFileInfo(name).completeBaseName() + ".o")) << name.toStdString();
+    // The recorded build lists the compiles in the project's order, as one job would.
+    QStringList recorded;
+    for (const QString &line : QString::fromUtf8(ReadFile(root + "/Build_hello.sh")).split(u'\n')) {
+        static const QRegularExpression source(QStringLiteral("src/(\\w+\\.c)"));
+        if (const QRegularExpressionMatch m = source.match(line); m.hasMatch() && !line.startsWith(u'#') &&
+                                                                   !line.startsWith(QLatin1String("echo")))
+            recorded << m.captured(1);
+    }
+    QStringList inOrder{QStringLiteral("main.c")};
+    for (int i = 1; i < kFiles; ++i)
+        inOrder << QStringLiteral("f%1.c").arg(i, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(recorded, inOrder) << ReadFile(root + "/Build_hello.sh").toStdString();
+
+    // Nothing changed: nothing compiled, nothing linked.
+    SettleTimes(root);
+    QFile::remove(notes + "/compiled.txt");
+    const BuildResult again = Build(projectFile, 0, false);
+    ASSERT_TRUE(again.ok) << Describe(again);
+    EXPECT_TRUE(again.commands.isEmpty()) << Describe(again);
+    EXPECT_EQ(Compiled(), QStringList());
+}
+
+TEST_F(ParallelBuild, ABrokenFileStopsTheBuildWithItsRow)
+{
+    jobs = 4;
+    ASSERT_TRUE(Build(projectFile, 0, false).ok);
+    SettleTimes(root);
+    const QByteArray program = ReadFile(root + "/hello");
+    WriteFile(root + "/src/f05.c", "int f05(void)\n{\n    return 5 +;\n}\n");
+    QFile::remove(notes + "/compiled.txt");
+
+    // Every file again: the failure stops the files not started yet.
+    const BuildResult failed = Build(projectFile, 1, true);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.ran);
+    const auto errors = failed.RowsOf(mkError);
+    ASSERT_EQ(errors.size(), 1u) << Describe(failed);
+    EXPECT_EQ(Resolved(errors[0].file), root + "/src/f05.c") << Describe(failed);
+    EXPECT_EQ(errors[0].line, 3);
+    const QStringList compiled = Compiled();
+    EXPECT_TRUE(compiled.contains(QStringLiteral("f05.c")));
+    EXPECT_FALSE(compiled.contains(QStringLiteral("f39.c"))) << compiled.join(u' ').toStdString();
+    EXPECT_EQ(failed.Ran(QStringLiteral(" -o \"") + root + "/hello.vorn-link\""), 0) << Describe(failed);
+    EXPECT_EQ(ReadFile(root + "/hello"), program) << "the old program stays";
+    EXPECT_EQ(Interleaving(), QString());
+}
+
+TEST_F(ParallelBuild, CancelEndsEveryRunningCompile)
+{
+    qputenv("VORN_TEST_HANG", "1");
+    TProjectList projects;
+    ASSERT_TRUE(OpenProject(projects, projectFile));
+    TProjectBuild build(projects, CompilerList());
+    build.SetPrompt(&prompt);
+    build.SetJobs(4);
+    MessageList rows;
+    build.Processes().SetSink(&rows);
+    bool ok = true;
+    std::unique_ptr<QThread> thread(QThread::create([&] { ok = StartBuild(build, 1, false, true); }));
+    thread->start();
+
+    // Four compiles hang; then the user cancels.
+    QStringList pids;
+    for (int i = 0; i < 300 && pids.size() < 4; ++i) {
+        QThread::msleep(50);
+        pids = QDir(notes + "/running").entryList(QDir::Files);
+    }
+    ASSERT_EQ(pids.size(), 4) << "four compiles at once";
+    build.Status()->Cancel();
+    ASSERT_TRUE(thread->wait(30000)) << "the build ends after a cancel";
+    EXPECT_FALSE(ok);
+    for (const QString &pid : pids)
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/") + pid)) << "compile " << pid.toStdString() << " still runs";
+    EXPECT_EQ(Compiled().size(), 4) << "nothing started after the cancel";
+}
+
+} // namespace
