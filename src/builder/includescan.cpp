@@ -2,6 +2,7 @@
 
 #include "core/datafolders.h"
 #include "core/paths.h"
+#include "core/text.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,40 +89,64 @@ QString TIncludeScanner::resolve(const QString &name, bool quoted, const QString
     return QString();
 }
 
+namespace {
+
+QString absoluteName(const QString &file)
+{
+    return QDir::cleanPath(IsAbsoluteName(file) ? file : QFileInfo(file).absoluteFilePath());
+}
+
+} // namespace
+
+TIncludeScanner::Scanned &TIncludeScanner::entry(const QString &fileIn)
+{
+    const QString file = absoluteName(fileIn);
+    auto it = m_scanned.find(file);
+    if (it == m_scanned.end())
+        it = m_scanned.insert(file, Scanned());
+    if (it->build != m_build) {
+        // Unchanged since an earlier build: its includes stand.
+        const TFileStamp now = FileStampOf(file);
+        if (now != it->stamp) {
+            it->stamp = now;
+            it->read = false;
+            it->direct.clear();
+        }
+        it->build = m_build;
+    }
+    return *it;
+}
+
+TFileStamp TIncludeScanner::Stamp(const QString &file) { return entry(file).stamp; }
+
 const TIncludeScanner::Scanned &TIncludeScanner::scan(const QString &fileIn)
 {
-    const QString file = QDir::cleanPath(QFileInfo(fileIn).absoluteFilePath());
-    auto it = m_scanned.find(file);
-    if (it != m_scanned.end() && it->build == m_build)
-        return *it;
-    const QFileInfo info(file);
-    if (it != m_scanned.end() && it->modified == info.lastModified() && it->size == info.size()) {
-        it->build = m_build; // unchanged since an earlier build: its includes stand
-        return *it;
-    }
-    Scanned scanned;
-    scanned.modified = info.lastModified();
-    scanned.size = info.size();
-    scanned.build = m_build;
-    if (mayInclude(file) && info.size() <= kLargestScannedFile) {
+    Scanned &scanned = entry(fileIn);
+    if (scanned.read)
+        return scanned;
+    scanned.read = true;
+    m_changed = true;
+    const QString file = absoluteName(fileIn);
+    if (scanned.stamp.isFile && mayInclude(file) && scanned.stamp.size <= kLargestScannedFile) {
         QFile f(file);
         if (f.open(QIODevice::ReadOnly)) {
+            const QString folder = ExtractFileDir(file);
             for (const QString &written : IncludedNames(f.readAll())) {
                 const bool quoted = written.startsWith(u'"');
-                const QString found = resolve(written.mid(1), quoted, info.absolutePath());
+                const QString found = resolve(written.mid(1), quoted, folder);
                 if (!found.isEmpty() && !scanned.direct.contains(found))
                     scanned.direct << found;
             }
         }
     }
-    return *m_scanned.insert(file, scanned);
+    return scanned;
 }
 
 QStringList TIncludeScanner::Dependencies(const QString &file)
 {
     QStringList all;
     QStringList pending = scan(file).direct;
-    const QString self = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    const QString self = absoluteName(file);
     while (!pending.isEmpty()) {
         const QString next = pending.takeFirst();
         if (next == self || all.contains(next))
@@ -135,19 +160,89 @@ QStringList TIncludeScanner::Dependencies(const QString &file)
 bool TIncludeScanner::OutOfDate(const QString &file, const QString &output,
                                 const std::function<bool(const QString &)> &modified)
 {
-    const QFileInfo out(output);
-    if (!out.exists())
+    const TFileStamp out = FileStampOf(output);
+    if (!out.exists)
         return true;
-    const QDateTime built = out.lastModified();
-    if (scan(file).modified > built)
+    const qint64 built = out.modifiedNs;
+    if (scan(file).stamp.modifiedNs > built)
         return true;
     for (const QString &dependency : Dependencies(file)) {
-        if (scan(dependency).modified > built)
+        if (scan(dependency).stamp.modifiedNs > built)
             return true;
         if (modified && modified(dependency))
             return true;
     }
     return false;
+}
+
+// The kept file: a first line naming the form, a line of the search
+// folders, then one line a file: name, time, size, is-a-file, and the files
+// it includes, separated by tabs. Names with a tab or a line break are not kept.
+namespace {
+
+const QByteArray kFormLine = "vorn-includes 1";
+constexpr qint64 kLargestKeptFile = 64 * 1024 * 1024;
+
+bool keepable(const QString &name) { return !name.contains(u'\t') && !name.contains(u'\n') && !name.contains(u'\r'); }
+
+} // namespace
+
+void TIncludeScanner::Load(const QString &file)
+{
+    if (file == m_loadedFrom)
+        return;
+    m_loadedFrom = file;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kLargestKeptFile)
+        return;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    if (lines.size() < 2 || lines[0] != kFormLine ||
+        QString::fromUtf8(lines[1]).split(u'\t') != (QStringList{QStringLiteral("folders")} << m_folders.Folders()))
+        return;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList fields = QString::fromUtf8(lines[i]).split(u'\t');
+        if (fields.size() < 4 || fields[0].isEmpty() || !IsAbsoluteName(fields[0]) || m_scanned.contains(fields[0]))
+            continue;
+        bool okTime = false, okSize = false;
+        Scanned scanned;
+        scanned.stamp.exists = true;
+        scanned.stamp.modifiedNs = fields[1].toLongLong(&okTime);
+        scanned.stamp.size = fields[2].toLongLong(&okSize);
+        scanned.stamp.isFile = fields[3] == QLatin1String("1");
+        if (!okTime || !okSize)
+            continue;
+        scanned.read = true;
+        for (qsizetype k = 4; k < fields.size(); ++k)
+            if (IsAbsoluteName(fields[k]))
+                scanned.direct << fields[k];
+        m_scanned.insert(fields[0], scanned);
+    }
+    m_changed = false;
+}
+
+bool TIncludeScanner::Save(const QString &file)
+{
+    if (!m_changed && file == m_loadedFrom)
+        return true;
+    QByteArray text = kFormLine + '\n';
+    text += QStringList(QStringList{QStringLiteral("folders")} << m_folders.Folders()).join(u'\t').toUtf8() + '\n';
+    for (auto it = m_scanned.cbegin(); it != m_scanned.cend(); ++it) {
+        const Scanned &s = it.value();
+        if (!s.read || !s.stamp.exists || !keepable(it.key()))
+            continue;
+        QStringList fields{it.key(), QString::number(s.stamp.modifiedNs), QString::number(s.stamp.size),
+                           s.stamp.isFile ? QStringLiteral("1") : QStringLiteral("0")};
+        for (const QString &d : s.direct)
+            if (keepable(d))
+                fields << d;
+        text += fields.join(u'\t').toUtf8() + '\n';
+    }
+    QDir().mkpath(ExtractFileDir(file));
+    if (!WriteFileAtomically(file, text))
+        return false;
+    m_loadedFrom = file;
+    m_changed = false;
+    return true;
 }
 
 } // namespace vorn

@@ -9,11 +9,13 @@
 // still counts: one rebuild too many is fine, a missed one is not.
 //
 // A scanner may live for many builds: a file is read again only when its
-// time or size changed, and every entry is looked at once per build.
+// time or size changed, and every entry is looked at once per build. What it
+// found is kept in a file of the build's intermediate folder, so the next
+// program that builds the project reads no unchanged source again.
 
+#include "core/filestamp.h"
 #include "core/searchpath.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,8 @@ public:
 
     // The files `file` includes, directly or not (resolved, each once).
     QStringList Dependencies(const QString &file);
+    // The file as this build saw it (looked at once per build).
+    TFileStamp Stamp(const QString &file);
     // Whether `file` or a file it includes is newer than `output`, or is
     // one `modified` says has unsaved changes.
     bool OutOfDate(const QString &file, const QString &output,
@@ -40,20 +44,31 @@ public:
     // Each starts with the quoting it had: '"' or '<'.
     static QStringList IncludedNames(const QByteArray &text);
 
+    // What an earlier scanner with the same search folders kept in `file`;
+    // a file of other folders, of another form or unreadable is passed over
+    // (everything is read again). Read once per file name.
+    void Load(const QString &file);
+    // Keeps what was found in `file` when anything changed since it was
+    // loaded or saved. False when it could not be written.
+    bool Save(const QString &file);
+
 private:
     struct Scanned
     {
-        QDateTime modified;
-        qint64 size = -1;
+        TFileStamp stamp;
+        bool read = false;  // `direct` holds the file's includes
         QStringList direct; // resolved
         int build = -1;     // the build that looked at it last
     };
+    Scanned &entry(const QString &file);
     const Scanned &scan(const QString &file);
     QString resolve(const QString &name, bool quoted, const QString &includingFolder) const;
 
     TFolderList m_folders;
     QHash<QString, Scanned> m_scanned;
     int m_build = 0;
+    QString m_loadedFrom;
+    bool m_changed = false;
 };
 
 } // namespace vorn

@@ -519,7 +519,8 @@ TProjectBuild::StepCheck TProjectBuild::checkStep(const TCompiler &definition, c
     output = definition.OutputNameOf(file, m_intermediate, m_sourceRoot);
     if (output.isEmpty())
         return StepCheck::Nothing;
-    if (!QFileInfo::exists(file))
+    const std::lock_guard guard(m_stepLock);
+    if (!m_includes->Stamp(file).exists)
         return StepCheck::Missing;
     if (definition.GetExtensionKey(ext, QStringLiteral("onbuild")).isEmpty())
         return StepCheck::Nothing;
@@ -528,7 +529,6 @@ TProjectBuild::StepCheck TProjectBuild::checkStep(const TCompiler &definition, c
     // unsaved editor text.
     if (m_compileAll || isModifiedInEditor(file))
         return StepCheck::Build;
-    const std::lock_guard guard(m_stepLock);
     return m_includes->OutOfDate(file, output, [this](const QString &f) { return isModifiedInEditor(f); })
                ? StepCheck::Build
                : StepCheck::UpToDate;
@@ -770,6 +770,8 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
     QLockFile lock(IncludeTrailingSeparator(intermediate) + FileNameWithoutExt(project->FileName()) +
                    QStringLiteral(".vorn-lock"));
     lock.setStaleLockTime(0);
+    const QString includesFile = IncludeTrailingSeparator(intermediate) + FileNameWithoutExt(project->FileName()) +
+                                 QStringLiteral(".vorn-includes");
     if (!lock.tryLock(0)) {
         errorMessage(lock.error() == QLockFile::LockFailedError
                          ? QStringLiteral("O projeto \"%1\" já está sendo compilado por outro processo.")
@@ -790,6 +792,8 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
                 m_compileAll = true;
             m_intermediate = intermediate;
             m_sourceRoot = project->Root();
+            // What earlier builds found the sources include.
+            m_includes->Load(includesFile);
             m_finalOutput = project->OutputFolder() + m_macros.ExpandMacros(project->OutputFileName(), project);
             if (const QString problem = nameProblem(*project, m_finalOutput); !problem.isEmpty()) {
                 errorMessage(problem);
@@ -837,6 +841,8 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
             errorMessage(QString::fromUtf8(e.what()));
         }
     }
+    if (prepared && m_includes)
+        m_includes->Save(includesFile); // a cache: a build goes on without it
     m_intermediate.clear();
     m_sourceRoot.clear();
     m_recorder.SetNameReplacement(QString(), QString());

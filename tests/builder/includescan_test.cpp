@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -71,4 +72,55 @@ TEST(IncludeScanner, AScannerKeptForTheNextBuildSeesChangedFiles)
     EXPECT_EQ(scanner.Dependencies(root + "/main.c"), QStringList{root + "/a.h"});
     scanner.NextBuild();
     EXPECT_EQ(scanner.Dependencies(root + "/main.c"), (QStringList{root + "/b.h", root + "/a.h"}));
+}
+
+// What a build found is kept for the next program that builds: an unchanged
+// source is not read again; other search folders, a changed file or a kept
+// file that is no such file make it read again.
+TEST(IncludeScanner, WhatWasFoundIsKeptForTheNextBuildingProgram)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const QString kept = root + "/obj/p.vorn-includes";
+    WriteFile(root + "/src/main.c", "#include \"a.h\"\n");
+    WriteFile(root + "/src/a.h", "\n");
+    WriteFile(root + "/src/b.h", "\n");
+    const QDateTime time = QDateTime::currentDateTime().addSecs(-100);
+    auto setTime = [&] {
+        QFile source(root + "/src/main.c");
+        ASSERT_TRUE(source.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(source.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    setTime();
+    const TFolderList folders = TFolderList::FromText(root + "/inc");
+    {
+        TIncludeScanner first(folders);
+        first.Load(kept);
+        EXPECT_EQ(first.Dependencies(root + "/src/main.c"), QStringList{root + "/src/a.h"});
+        ASSERT_TRUE(first.Save(kept));
+    }
+    // Same size, same time, other text: a scanner that read it would see b.h.
+    WriteFile(root + "/src/main.c", "#include \"b.h\"\n");
+    setTime();
+
+    TIncludeScanner next(folders);
+    next.Load(kept);
+    EXPECT_EQ(next.Dependencies(root + "/src/main.c"), QStringList{root + "/src/a.h"}) << "read again";
+    TIncludeScanner otherFolders(TFolderList::FromText(root + "/other"));
+    otherFolders.Load(kept);
+    EXPECT_EQ(otherFolders.Dependencies(root + "/src/main.c"), QStringList{root + "/src/b.h"});
+
+    const QByteArray bad[] = {
+        "",
+        "vorn-includes 2\nfolders\n",
+        "vorn-includes 1\n",
+        "vorn-includes 1\nfolders\t" + (root + "/inc").toUtf8() + "\n" + (root + "/src/main.c").toUtf8() + "\tx\t1\t1\n",
+        "vorn-includes 1\nfolders\t" + (root + "/inc").toUtf8() + "\n\t\t\t\t\nrelative.c\t1\t1\t1\ta.h\n\xff\xfe\x00\x01",
+    };
+    for (const QByteArray &text : bad) {
+        WriteFile(kept, text);
+        TIncludeScanner scanner(folders);
+        scanner.Load(kept);
+        EXPECT_EQ(scanner.Dependencies(root + "/src/main.c"), QStringList{root + "/src/b.h"}) << text.toStdString();
+    }
 }
