@@ -166,9 +166,16 @@ bool TProjectBuild::compilePassInParallel(TCompiler &definition, TProject &proje
             }
             if (running.empty())
                 break;
+            // The first few running files by name (the label stays one short line).
+            constexpr int kNamesShown = 4;
             QStringList names;
-            for (const size_t r : running)
+            for (const size_t r : running) {
+                if (names.size() == kNamesShown) {
+                    names.last() += QStringLiteral(" (+%1)").arg(running.size() - kNamesShown);
+                    break;
+                }
                 names << ExtractFileName(project.UnitAt(pending[r])->Filename());
+            }
             m_status->SetActionText(QStringLiteral("Compilando (%1 de %2 prontos)").arg(finished).arg(pending.size()));
             m_status->SetStatusText(names.join(QStringLiteral(", ")));
             m_status->SetProgressPosition(pending[std::min(pending.size() - 1, finished)] + 1);
