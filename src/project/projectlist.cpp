@@ -64,11 +64,23 @@ int TProjectList::IndexOfProjectFile(const QString &fileName) const
     return -1;
 }
 
+namespace {
+SymbolStoreFactory &symbolStoreFactory()
+{
+    static SymbolStoreFactory factory;
+    return factory;
+}
+} // namespace
+
+void SetSymbolStoreFactory(SymbolStoreFactory factory) { symbolStoreFactory() = std::move(factory); }
+
 bool OpenProject(TProjectList &list, const QString &fileName, const ProjectEvents &events)
 {
     if (!QFileInfo(fileName).isFile())
         return false;
     auto project = std::make_unique<TProject>();
+    if (symbolStoreFactory())
+        project->SetTagList(symbolStoreFactory()(*project));
     if (!project->LoadFromFile(fileName))
         return false;
     IDefinitionCatalog *catalog = DefinitionCatalog();

@@ -3,6 +3,8 @@
 
 #include "project/project.h"
 
+#include "project/symbolstore.h"
+
 #include <functional>
 
 namespace vorn {
@@ -43,6 +45,11 @@ struct ProjectEvents
     std::function<void(TProject &)> opened;  // caption, recent projects, refresh, tree, preset menu
     std::function<void()> closed;            // refresh the window, its lists and the tree
 };
+
+// What gives each opened project its symbol store (read from the symbol
+// file beside the project file when it opens); none: projects keep no symbols.
+using SymbolStoreFactory = std::function<std::unique_ptr<ISymbolStore>(const TProject &)>;
+void SetSymbolStoreFactory(SymbolStoreFactory factory);
 
 // Opens a project file into the list and makes it current. False when the
 // file does not exist or cannot be loaded.

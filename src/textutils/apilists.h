@@ -1,0 +1,31 @@
+#pragma once
+// The API lists: one symbol list per file of the data folder's API folder
+// (HB_prg.txt, HB_c.txt ...), describing the library functions of the
+// compilers for completion and hints. Read at start-up, read-only after.
+
+#include "textutils/taglist.h"
+
+#include <QString>
+
+namespace vorn {
+
+// One list from an API file: "Name( params ) -> result" lines (a function),
+// "Name( params )" lines (a procedure); blank lines and lines beginning with
+// "#", "&", "*", "/" or "\" are passed over. Every entry has the key -1.
+// False when the file cannot be read.
+bool LoadApiList(const QString &fileName, TTagList &list);
+
+// Reads every *.txt of `folder` (the data folder's API folder when empty),
+// replacing the lists read before.
+void LoadApiLists(const QString &folder = QString());
+void FreeApiLists();
+// The list of that name (the file's name, "HB_prg.txt"); none when not read.
+const TTagList *FindApiList(const QString &name);
+QStringList ApiListNames();
+
+// The API list that applies to `fileName` for a project whose compiler
+// definition is `definitionFile` (empty without a project): "HB_prg.txt"
+// for a .prg built by Harbour, "prg.txt" without a project.
+QString ApiListName(const QString &fileName, const QString &definitionFile);
+
+} // namespace vorn

@@ -1,0 +1,32 @@
+#pragma once
+// A project's symbols: the symbol list each opened project gets (reading
+// its symbol file keeps only tags of the project's files), and the rebuild
+// over the project's files.
+
+#include "textutils/tagrebuild.h"
+
+namespace vorn {
+
+class TProject;
+
+// Every project opened from now on keeps its symbols in a TTagList.
+void UseProjectTagLists();
+// The project's symbol list; none when it has none.
+TTagList *ProjectTagList(const TProject &project);
+
+// The project's files in the order of its file list.
+std::vector<TRebuildFile> ProjectSymbolFiles(const TProject &project);
+
+struct TProjectRebuild
+{
+    TRebuildResult result;
+    qint64 elapsedMs = 0;
+    bool saved = false;
+    QString statistics; // the text of the statistics box
+};
+// Rebuilds the project's symbol list from its files (only changed files
+// are parsed, unless `full`) and writes the symbol file.
+TProjectRebuild RebuildProjectTags(TProject &project, bool full, TTagRebuild &rebuild,
+                                   const std::function<void(int, int)> &progress = {});
+
+} // namespace vorn

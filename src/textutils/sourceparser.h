@@ -1,0 +1,86 @@
+#pragma once
+// The source parser: reads the lines of an xBase or C source and records
+// every declaration the editor can go to or offer (functions, procedures,
+// methods, C functions, HB_FUNC, #define constants and pseudo-functions,
+// translation rules). Line oriented and token based: continued lines are
+// joined into one statement, and declarations are known by their first
+// tokens and the punctuation around the name. Nothing is evaluated; what
+// matches no rule is passed over. A block comment's state is carried from
+// line to line within one parse.
+
+#include "textutils/synanysyn.h"
+#include "textutils/tagitem.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <vector>
+
+namespace vorn {
+
+class TTagList;
+
+// The xBase abbreviation rule: `word` is the first n characters (n from the
+// keyword's length down to 4) of `keyword`, ignoring case.
+bool MatchesAbbrev(const QString &word, const QString &keyword);
+bool MatchesAbbrev(const char *word, qsizetype length, const char *keyword);
+
+// Which files are parsed: xBase sources (.prg, .ppo), headers (.ch, .h,
+// .hpp) and C sources (.c, .cc, .cpp, .h, .hpp; these start in C mode).
+struct TSourceKind
+{
+    bool xbase = false;
+    bool header = false;
+    bool c = false;
+    bool Supported() const { return xbase || header || c; }
+    static TSourceKind Of(const QString &fileName);
+};
+
+class TSourceParser
+{
+public:
+    // One token of a statement: where it stands in the lines.
+    struct Token
+    {
+        const char *text;
+        int length;
+        int line; // 0-based
+        int start;
+        QByteArray Bytes() const { return QByteArray(text, length); }
+    };
+
+    explicit TSourceParser(const QList<QByteArray> &lines);
+    void SetCMode(bool on) { m_cMode = on; }
+    bool CMode() const { return m_cMode; }
+
+    // Appends the tokens of the 1-based `line`; false when there is no such
+    // line. `continued`: the statement goes on on the next line.
+    bool ReadLineTokens(int line, std::vector<Token> &tokens, bool &continued);
+    // The statement that begins at the 1-based `line`; `line` becomes its last line.
+    const std::vector<Token> &ReadStatement(int &line);
+
+    // Parses every line into `list` (items of `unitID`, `fileName`). The
+    // token texts are UTF-8 when `utf8`, else Windows-1252.
+    int Parse(TTagList &list, const QString &fileName, int32_t unitID, bool utf8);
+
+private:
+    const QList<QByteArray> &m_lines;
+    TSynAnySyn m_tokenizer;
+    TSynRange m_range = TSynRange::Normal;
+    int m_rangeLine = 0; // the line whose start m_range describes
+    bool m_cMode = false;
+    std::vector<Token> m_statement;
+};
+
+// Parses `lines` (the file's bytes, split at line ends) and adds one item
+// per declaration to `list`; returns the list's count afterwards, 0 (adding
+// nothing) for a file kind that is not parsed. The caller removes the
+// file's old items first (TTagList::ParseFile does both).
+int ParseSource(const QList<QByteArray> &lines, TTagList &list, const QString &fileName, int32_t unitID,
+                bool utf8 = true);
+
+// The lines of a file's bytes (LF, CR LF or CR line ends); a last line end
+// starts no further line.
+QList<QByteArray> SplitSourceLines(const QByteArray &bytes);
+
+} // namespace vorn

@@ -1,0 +1,339 @@
+// Declarations found in sources, the symbol file, API lists, the search over
+// lists and the rebuild of a project's symbols.
+#include "core/error.h"
+#include "core/truth.h"
+#include "support/files.h"
+#include "support/scriptedprompt.h"
+#include "textutils/apilists.h"
+#include "textutils/sourceparser.h"
+#include "textutils/tagrebuild.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using vorn::test::ReadFile;
+using vorn::test::WriteFile;
+
+namespace {
+
+QStringList rowsOf(const TTagList &list)
+{
+    QStringList rows;
+    for (int i = 0; i < list.Count(); ++i)
+        rows << list.Items(i)->ListingRow();
+    return rows;
+}
+
+QStringList parse(const QString &fileName, const QByteArray &text)
+{
+    TTagList list;
+    list.ParseFile(SplitSourceLines(text), fileName, FileIdOf(fileName));
+    return rowsOf(list);
+}
+
+} // namespace
+
+// Source lines and the rows `vorn tags` prints for them (later declarations first).
+TEST(SourceParser, DeclarationsOfEachForm)
+{
+    struct Case
+    {
+        const char *file;
+        const char *text;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        // Abbreviations, STATIC, a header continued with ";", the very last line.
+        {"/p/a.prg", "FUNC Foo\nSTATIC PROC Bar( x )\nFUN NotThis()\nPROCEDURE Cont( a, ;\n   b )\nFUNCTION Last()",
+         {"Last\tptFunction\tPUBLIC\t\t6", "Cont\tptProcedure\tPUBLIC\t<a>, <b>\t5",
+          "Bar\tptProcedure\tSTATIC\t<x>\t2", "Foo\tptFunction\tPUBLIC\t\t1"}},
+        // A default value marks a parameter as optional.
+        {"/p/a.prg", "FUNCTION Fmt( cText, nLen := 10 )\n", {"Fmt\tptFunction\tPUBLIC\t<cText>, [<nLen>]\t1"}},
+        // A block comment over three lines hides what stands on its middle line.
+        {"/p/a.prg", "/* old\nFUNCTION NotMe()\n*/\nFUNCTION Me()\n", {"Me\tptFunction\tPUBLIC\t\t4"}},
+        {"/p/a.prg", "/* one line */ FUNCTION After()\n", {"After\tptFunction\tPUBLIC\t\t1"}},
+        // Constants and pseudo-functions: static in a source, public in a header.
+        {"/p/a.prg", "#define K_ESC 27\n#define MAX(a,b) iif(a>b,a,b)\n#define A FA( x )\n#define B (x)\n",
+         {"B\tptConstant\tSTATIC\t\t4", "A\tptConstant\tSTATIC\t\t3", "MAX\tptPseudoFUNC\tSTATIC\t<a>, <b>\t2",
+          "K_ESC\tptConstant\tSTATIC\t\t1"}},
+        {"/p/a.ch", "#define K_ESC 27\n", {"K_ESC\tptConstant\tPUBLIC\t\t1"}},
+        // Translation rules; cut ones are passed over.
+        {"/p/a.ch",
+         "#xtranslate Ceil( <x> ) => Int( <x> )\n#XTRANS Pi => 3.14\n#translate Say( <x>, \"a\" ) => QOut( <x> )\n"
+         "#xtranslate X =\n#xtranslate Y\n#xtranslate Z( <a> ) =\n",
+         {"Say\tptPseudoFUNC\tPUBLIC\t<x>, <\"a\">\t3", "Pi\tptConstant\tPUBLIC\t\t2", "Ceil\tptPseudoFUNC\tPUBLIC\t<x>\t1"}},
+        // Classes: CLASS and CREATE CLASS name the class of inline methods; CLASS VAR
+        // (in any case) does not; ENDCLASS alone ends it.
+        {"/p/a.prg",
+         "CREATE CLASS TWindow\n   class var nCount\n   METHOD New( a ) INLINE Self\n   METHOD Paint( hDC )\nENDCLASS\n"
+         "METHOD Free() INLINE nil\nMETHOD Paint( hDC ) CLASS TWindow\nMETHOD INLINE\nMETHOD x INLINE\n",
+         {"x\tptMethodInline\tPUBLIC\t\t9", "TWindow:Paint\tptMethod\tPUBLIC\t<hDC>\t7", "Free\tptMethodInline\tPUBLIC\t\t6",
+          "TWindow:New\tptMethodInline\tPUBLIC\t<a>\t3"}},
+        {"/p/a.prg", "CLASS TBox FROM TWindow\nMETHOD Draw() INLINE nil\nEND CLASS\nMETHOD Gone() INLINE nil\n",
+         {"Gone\tptMethodInline\tPUBLIC\t\t4", "TBox:Draw\tptMethodInline\tPUBLIC\t\t2"}},
+        // C between BEGINDUMP and ENDDUMP; control statements and assignments are no functions.
+        {"/p/a.prg",
+         "#pragma BEGINDUMP\nHB_FUNC( MYFUNC )\n{\n}\nstatic int add( int a, int b )\n{\n   if ( x ) {\n   }\n"
+         "   x = f( a ) {\n}\n#pragma ENDDUMP\nFUNCTION Back()\n",
+         {"Back\tptFunction\tPUBLIC\t\t12", "add\tptCFunction\tSTATIC\t<a>, <b>\t6", "MYFUNC\tptFunction\tPUBLIC\t\t3"}},
+        // A C file: a definition over two lines; a macro continued with "\".
+        {"/p/x.c",
+         "#define TWICE( v ) \\\n   ( ( v ) * 2 )\nchar *name( void )\n{\n   return 0;\n}\nHB_FUNC_STATIC( HIDDEN )\n{\n}\n",
+         {"HIDDEN\tptFunction\tSTATIC\t\t8", "name\tptCFunction\tPUBLIC\t\t4", "TWICE\tptPseudoFUNC\tSTATIC\t<v>\t2"}},
+        // Files of other kinds give nothing.
+        {"/p/notes.txt", "FUNCTION Main()\n", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(parse(QString::fromLatin1(c.file), c.text), c.rows) << c.file << "\n" << c.text;
+}
+
+TEST(SourceParser, Abbreviations)
+{
+    struct Case
+    {
+        const char *word;
+        const char *keyword;
+        bool matches;
+    };
+    const Case cases[] = {{"FUNC", "FUNCTION", true},   {"function", "FUNCTION", true}, {"FUN", "FUNCTION", false},
+                          {"FUNCTIONS", "FUNCTION", false}, {"#xtr", "#XTRANSLATE", true}, {"stat", "STATIC", true}};
+    for (const Case &c : cases)
+        EXPECT_EQ(MatchesAbbrev(QString::fromLatin1(c.word), QString::fromLatin1(c.keyword)), c.matches) << c.word;
+}
+
+// Every byte sequence parses without a fault.
+TEST(SourceParser, AnyBytes)
+{
+    QByteArray junk;
+    for (int i = 0; i < 4096; ++i)
+        junk += char((i * 7919) % 256);
+    junk += "\nSTATIC\nMETHOD\n#define\n#xtranslate\nHB_FUNC\n{\n/*";
+    for (const char *file : {"/p/a.prg", "/p/a.c", "/p/a.ch"})
+        parse(QString::fromLatin1(file), junk);
+}
+
+TEST(TagItem, Texts)
+{
+    TTagItem f;
+    f.FileName = QStringLiteral("/p/main.prg");
+    f.SymbolName = QStringLiteral("Total");
+    f.Kind = ptFunction;
+    f.Params = QStringLiteral("<nA>, <nB>");
+    f.Line = 0;
+    // The file part names the editor's line, also for a declaration on the first line.
+    EXPECT_EQ(f.GetText(), QStringLiteral("function Total(<nA>, <nB>) <- main.prg(1)"));
+    EXPECT_EQ(f.GetFormatedText(),
+              QStringLiteral(" \\color{clBlue}function \\color{clWindowText}\\column{}\\style{+B}Total\\style{-B}"
+                             "(<nA>, <nB>) \\color{clPurple}<- main.prg(1)"));
+    TTagItem api;
+    api.SymbolName = QStringLiteral("hb_FCopy");
+    api.Kind = ptFunction;
+    api.Params = QStringLiteral("cFile, aStruct, [ cDriver ]");
+    EXPECT_EQ(api.FormatParamList(2), QStringLiteral("cFile,aStruct,\\color{clRed}\\style{~B}[ cDriver ]\\style{~B}\\color{clBlack}"));
+    api.Params = QStringLiteral("a, f( b, c ), d");
+    EXPECT_EQ(api.FormatParamList(1), QStringLiteral("a,\\color{clRed}\\style{~B}f (  b, c  )\\style{~B}\\color{clBlack},d"));
+    EXPECT_EQ(api.GetText(), QStringLiteral("function hb_FCopy(a, f( b, c ), d)"));
+}
+
+TEST(TagList, NewItemsStandBeforeTheirKeysItemsAndKeyZeroIsRefused)
+{
+    TTagList list;
+    list.NewItem(5).SymbolName = QStringLiteral("a");
+    list.NewItem(12).SymbolName = QStringLiteral("b");
+    list.NewItem(5).SymbolName = QStringLiteral("c");
+    list.NewItem(-1).SymbolName = QStringLiteral("d");
+    QStringList names;
+    for (int i = 0; i < list.Count(); ++i)
+        names << list.Items(i)->SymbolName;
+    // Keys in text order: "-1", "12", "5".
+    EXPECT_EQ(names, (QStringList{"d", "b", "c", "a"}));
+    EXPECT_EQ(list.IndexOfUnit(5), 2);
+    EXPECT_EQ(list.Items(4), nullptr);
+    try {
+        list.NewItem(0);
+        FAIL() << "key 0 accepted";
+    } catch (const VornError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Tag sem identificador de arquivo não é suportado!"));
+    }
+}
+
+// file121.prg and file202.prg have the same identity: parsing one keeps the other's symbols.
+TEST(TagList, FilesOfTheSameIdentityKeepTheirOwnSymbols)
+{
+    const QString a = QStringLiteral("/p/file121.prg"), b = QStringLiteral("/p/file202.prg");
+    ASSERT_EQ(FileIdOf(a), FileIdOf(b));
+    TTagList list;
+    list.ParseFile(QStringList{"FUNCTION InA()"}, a, FileIdOf(a));
+    list.ParseFile(QStringList{"FUNCTION InB()"}, b, FileIdOf(b));
+    list.ParseFile(QStringList{"FUNCTION InA2()"}, a, FileIdOf(a));
+    EXPECT_EQ(rowsOf(list), (QStringList{"InA2\tptFunction\tPUBLIC\t\t1", "InB\tptFunction\tPUBLIC\t\t1"}));
+    ASSERT_EQ(list.ItemsOf(FileIdOf(b), b).size(), 1u);
+    list.RenameFile(FileIdOf(a), a, FileIdOf(QStringLiteral("/p/other.prg")), QStringLiteral("/p/other.prg"));
+    ASSERT_EQ(list.ItemsOf(FileIdOf(b), b).size(), 1u);
+    EXPECT_EQ(list.ItemsOf(FileIdOf(QStringLiteral("/p/other.prg")), QStringLiteral("/p/other.prg")).size(), 1u);
+}
+
+TEST(TagFile, RoundTripKeepsWhatTheFileHolds)
+{
+    QTemporaryDir dir;
+    const QString src = dir.path() + "/main.prg";
+    const QString header = dir.path() + "/defs.ch";
+    TTagList list;
+    list.ParseFile(QStringList{"STATIC FUNCTION Hidden( a )", "METHOD Go( x ) INLINE x", "FUNCTION Open( cName )"}, src,
+                   FileIdOf(src));
+    list.ParseFile(QStringList{"#xtranslate Say( <x>, \"a\" ) => QOut( <x> )", "#define N 1"}, header, FileIdOf(header));
+    const QString file = dir.path() + "/p.xTag";
+    ASSERT_TRUE(list.SaveToFile(file));
+    const QByteArray text = ReadFile(file);
+    EXPECT_TRUE(text.startsWith("<!--\r\n################################################\r\n"));
+    EXPECT_TRUE(text.contains("\r\n### Standard Vorn TagList - Layout v1.5 ########\r\n-->\r\n<taglist>\r\n"));
+    EXPECT_TRUE(text.contains("name=\"Hidden\" args=\"<a> \" scope=\"STATIC\" type=\"ptFunction\" line=\"0\">\r\n"));
+    EXPECT_TRUE(text.contains("args=\"<x>, <\"\"a\"\"> \""));
+    EXPECT_TRUE(text.endsWith("</taglist>\r\n"));
+
+    TTagList back;
+    ASSERT_TRUE(back.LoadFromFile(file));
+    ASSERT_EQ(back.Count(), list.Count());
+    for (int i = 0; i < list.Count(); ++i) {
+        const TTagItem &a = *list.Items(i), &b = *back.Items(i);
+        EXPECT_EQ(b.FileName, a.FileName);
+        EXPECT_EQ(b.SymbolName, a.SymbolName);
+        EXPECT_EQ(b.Params, a.Params);
+        EXPECT_EQ(b.Scope, a.Scope);
+        EXPECT_EQ(b.IsStatic, a.IsStatic) << "static read back from the scope";
+        EXPECT_EQ(b.Kind, a.Kind);
+        EXPECT_EQ(b.Line, a.Line);
+        EXPECT_EQ(b.UnitID, a.UnitID);
+        EXPECT_TRUE(b.ClassName.isEmpty());
+    }
+    // Another file's static symbol is not offered; a public one is.
+    std::vector<const TTagItem *> found;
+    FindSymbols(back, QStringLiteral("hid"), found, true, nullptr, true, dir.path() + "/other.prg");
+    EXPECT_TRUE(found.empty());
+    FindSymbols(back, QStringLiteral("hid"), found, true, nullptr, true, src.toUpper());
+    EXPECT_EQ(found.size(), 1u);
+}
+
+TEST(TagFile, ReadingRules)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/p.xTag";
+    // A blank file name drops that tag; tags of files outside the project are dropped too.
+    WriteFile(file, "<taglist>\r\n   <tag filename=\"\" name=\"Lost\" type=\"ptFunction\">\r\n"
+                    "   <tag filename=\"/p/a.prg\" name=\"Kept\" args=\"x \" scope=\"PUBLIC\" type=\"ptC Function\" line=\"x\">\r\n"
+                    "   <tag filename=\"/q/b.prg\" name=\"Other\" type=\"ptFunction\">\r\n"
+                    "   <tag filename=\"/p/a.prg\" name=\"Inl\" type=\"ptMethodInline\" scope=\"STATIC\" line=\"7\">\r\n"
+                    "</taglist>\r\n");
+    TTagList list;
+    list.SetFileFilter([](const QString &f) { return f.startsWith(QLatin1String("/p/")); });
+    ASSERT_TRUE(list.LoadFromFile(file));
+    EXPECT_EQ(rowsOf(list), (QStringList{"Kept\tptCFunction\tPUBLIC\tx\t1", "Inl\tptMethodInline\tSTATIC\t\t8"}));
+
+    // An attribute before any tag stops the load with its line.
+    test::ScriptedPrompt prompt;
+    WriteFile(file, "<taglist>\r\n<tag name=\"NoFile\">\r\n");
+    EXPECT_FALSE(list.LoadFromFile(file));
+    EXPECT_TRUE(list.LastError().contains(
+        QStringLiteral("[Lin: 2] Nenhum objeto previamente definido para a propriedade \"name\"")))
+        << list.LastError().toStdString();
+    EXPECT_FALSE(list.LoadFromFile(dir.path() + "/missing.xTag"));
+}
+
+TEST(ApiList, Entries)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.path() + "/HB_prg.txt", "# comment\nAllTrim( cString ) -> cTrimmed\nQOut( xValue )\n  ( nothing )\n"
+                                          "/ skipped()\nno parentheses\nStrZero( n, nLen ) -> c\n");
+    LoadApiLists(dir.path());
+    const TTagList *api = FindApiList(QStringLiteral("hb_prg.txt"));
+    ASSERT_NE(api, nullptr);
+    EXPECT_EQ(rowsOf(*api), (QStringList{"StrZero\tptFunction\tPUBLIC\t n, nLen \t1", "QOut\tptProcedure\tPUBLIC\t xValue \t1",
+                                         "AllTrim\tptFunction\tPUBLIC\t cString \t1"}));
+    EXPECT_EQ(api->Items(2)->ReturnType, QStringLiteral("cTrimmed"));
+    // A prefix search over a project's list and the API list.
+    TTagList project;
+    project.ParseFile(QStringList{"FUNCTION StrTran2()"}, QStringLiteral("/p/a.prg"), FileIdOf(QStringLiteral("/p/a.prg")));
+    std::vector<const TTagItem *> found;
+    FindSymbols(project, QStringLiteral("Str"), found, true, api, true, QString());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->SymbolName, QStringLiteral("StrTran2"));
+    EXPECT_EQ(found[1]->SymbolName, QStringLiteral("StrZero"));
+    // The list's name by compiler and extension.
+    EXPECT_EQ(ApiListName(QStringLiteral("/p/a.prg"), QStringLiteral("/d/xHarbour.xCompiler")), QStringLiteral("HB_prg.txt"));
+    EXPECT_EQ(ApiListName(QStringLiteral("/p/a.ch"), QStringLiteral("/d/Harbour.xCompiler")), QStringLiteral("HB_prg.txt"));
+    EXPECT_EQ(ApiListName(QStringLiteral("/p/a.c"), QStringLiteral("/d/Harbour.xCompiler")), QStringLiteral("c.txt"));
+    EXPECT_EQ(ApiListName(QStringLiteral("/p/a.prg"), QString()), QStringLiteral("prg.txt"));
+    EXPECT_EQ(ApiListName(QString(), QString()), QString());
+    FreeApiLists();
+}
+
+TEST(TagList, Statistics)
+{
+    const QLocale locale = QLocale::system();
+    const QString text = RebuildStatisticsText(3, 1500, 42, 1000);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Estatísticas do sistema atualizadas!\r\n\r\nArquivo: 3 módulos(s)\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total: ") + locale.toString(1500.0, 'f', 0) + QStringLiteral(" linhas(s)")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Simbolos: 42 encontrado(s)")));
+    EXPECT_FALSE(text.contains(locale.decimalPoint() + QStringLiteral("00")));
+}
+
+// A rebuild on helper threads gives the list of a parse of the files in
+// their order; unchanged files come from the cache; a cancel changes nothing.
+TEST(TagRebuild, SameAsOneAfterAnotherAndCached)
+{
+    QTemporaryDir dir;
+    std::vector<TRebuildFile> files;
+    for (int i = 0; i < 30; ++i) {
+        const QString name = dir.path() + QStringLiteral("/m%1.prg").arg(i);
+        WriteFile(name, QStringLiteral("FUNCTION F%1( a )\nSTATIC PROC P%1\n#define C%1 1\n").arg(i).toUtf8());
+        files.push_back({name, FileIdOf(name)});
+    }
+    files.push_back({dir.path() + "/missing.prg", 7});
+    files.push_back({QString(), 8});
+    TTagList sequential;
+    for (const TRebuildFile &f : files)
+        if (QFile::exists(f.fileName))
+            sequential.ParseFile(SplitSourceLines(ReadFile(f.fileName)), f.fileName, f.unitID);
+
+    const QString cache = dir.path() + "/cache/p.cache";
+    TTagList list;
+    TTagRebuild rebuild(cache);
+    rebuild.SetThreads(4);
+    TRebuildResult r = rebuild.Run(files, list, false);
+    EXPECT_EQ(r.modules, 30);
+    EXPECT_EQ(r.parsed, 30);
+    EXPECT_EQ(r.lines, 90);
+    EXPECT_EQ(rowsOf(list), rowsOf(sequential));
+    EXPECT_EQ(list.FileText().mid(400), sequential.FileText().mid(400));
+
+    // One file changed: only it is parsed; the same list.
+    WriteFile(files[3].fileName, "FUNCTION Changed()\n");
+    sequential.ParseFile(SplitSourceLines(ReadFile(files[3].fileName)), files[3].fileName, files[3].unitID);
+    TTagList again;
+    r = rebuild.Run(files, again, false);
+    EXPECT_EQ(r.parsed, 1);
+    EXPECT_EQ(rowsOf(again), rowsOf(sequential));
+
+    // A bad cache is no cache.
+    for (const QByteArray &bad : {QByteArray("vorn-tagcache 1\nF\tx\n"), QByteArray("junk"),
+                                  QByteArray("vorn-tagcache 1\nF\t/p\t1\t1\t1\t999999\n")}) {
+        WriteFile(cache, bad);
+        TTagList fresh;
+        r = rebuild.Run(files, fresh, false);
+        EXPECT_EQ(r.parsed, 30);
+        EXPECT_EQ(rowsOf(fresh), rowsOf(sequential));
+    }
+
+    // Cancelled from the progress report: the list stays as it was.
+    TTagList kept;
+    kept.NewItem(1).SymbolName = QStringLiteral("old");
+    TTagRebuild canceled;
+    r = canceled.Run(files, kept, true, [&](int, int) { canceled.Cancel(); });
+    if (r.canceled)
+        EXPECT_EQ(rowsOf(kept), QStringList{"old\titNone\tPUBLIC\t\t1"});
+}
