@@ -37,6 +37,13 @@ public:
     void RemoveUnit(int32_t unitID);
     // The items of one file: its key and its name (a colliding file keeps its own).
     void RemoveFile(int32_t unitID, const QString &fileName);
+    // Exchanges the contents of the two lists (filters stay).
+    void Swap(TTagList &other)
+    {
+        m_groups.swap(other.m_groups);
+        invalidate();
+        other.invalidate();
+    }
     // Takes every item out, in list order.
     std::vector<std::unique_ptr<TTagItem>> TakeAll();
 

@@ -257,7 +257,10 @@ TRebuildResult TTagRebuild::Run(const std::vector<TRebuildFile> &all, TTagList &
     const int threads = std::max(1, std::min<int>(m_threads > 0 ? m_threads : QThread::idealThreadCount(),
                                                   int(toParse.size())));
     std::vector<std::thread> workers;
-    if (!toParse.empty()) {
+    // The first report comes before any file is parsed: a cancel there parses nothing.
+    if (progress)
+        progress(done, int(files.size()));
+    if (!toParse.empty() && !m_cancel) {
         running = threads;
         for (int w = 0; w < threads; ++w)
             workers.emplace_back([&] {

@@ -770,9 +770,11 @@ TEST_F(BuildRun, TwoContextsBuildAtOnceOnTwoThreads)
     }
     EXPECT_TRUE(QFileInfo::exists(sides[0].root + "/Build_hello.sh"));
     EXPECT_FALSE(QFileInfo::exists(sides[1].root + "/Build_hello.sh"));
-    for (const MessageRow &row : sides[1].messages.Rows())
-        if (row.kind == mkError)
+    for (const MessageRow &row : sides[1].messages.Rows()) {
+        if (row.kind == mkError) {
             EXPECT_FALSE(row.file.contains(QStringLiteral("/p0/"))) << row.file.toStdString();
+        }
+    }
 }
 
 namespace {

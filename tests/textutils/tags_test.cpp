@@ -334,6 +334,6 @@ TEST(TagRebuild, SameAsOneAfterAnotherAndCached)
     kept.NewItem(1).SymbolName = QStringLiteral("old");
     TTagRebuild canceled;
     r = canceled.Run(files, kept, true, [&](int, int) { canceled.Cancel(); });
-    if (r.canceled)
-        EXPECT_EQ(rowsOf(kept), QStringList{"old\titNone\tPUBLIC\t\t1"});
+    EXPECT_TRUE(r.canceled);
+    EXPECT_EQ(rowsOf(kept), QStringList{"old\titNone\tPUBLIC\t\t1"});
 }

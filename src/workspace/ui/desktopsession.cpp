@@ -91,6 +91,7 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
     Preferences().RunInTerminal = settings.ReadBool(QStringLiteral("Run"), QStringLiteral("RunInTerminal"), true);
     Preferences().TerminalCommand = settings.ReadString(QStringLiteral("Run"), QStringLiteral("TerminalCommand"));
     Preferences().Jobs = std::max(0, settings.ReadInteger(QStringLiteral("Preferences"), QStringLiteral("Jobs"), 0));
+    SetProjectTreeSort(settings.ReadInteger(QStringLiteral("Desktop"), QStringLiteral("ProjectTreeSort"), 1) == 1 ? 1 : 0);
 
     const PrivateProfile profile(ProfileFileName());
     const TSessionState session = ReadSession(profile);
@@ -116,6 +117,7 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
     if (!openedParameter && session.activeIndex >= 0 && session.activeIndex < m_editors->Count())
         m_pages->setCurrentIndex(session.activeIndex);
     m_restoring = false;
+    RefreshStructure(true);
     UpdateActions();
 }
 
@@ -126,6 +128,7 @@ void TDesktop::SaveDesktop()
     settings.WriteBool(QStringLiteral("Run"), QStringLiteral("RunInTerminal"), Preferences().RunInTerminal);
     settings.WriteString(QStringLiteral("Run"), QStringLiteral("TerminalCommand"), Preferences().TerminalCommand);
     settings.WriteInteger(QStringLiteral("Preferences"), QStringLiteral("Jobs"), Preferences().Jobs);
+    settings.WriteInteger(QStringLiteral("Desktop"), QStringLiteral("ProjectTreeSort"), ProjectTreeSort());
     settings.Save();
 
     PrivateProfile profile(ProfileFileName());

@@ -18,6 +18,8 @@
 #include "workspace/ui/outputpage.h"
 #include "workspace/ui/programicons.h"
 #include "workspace/ui/vorntabsheet.h"
+#include "textutils/apilists.h"
+#include "textutils/projecttags.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
@@ -162,8 +164,11 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     };
     buildRunning = [this] { return m_buildThread != nullptr || m_build->Building(); };
 
+    UseProjectTagLists();
+    LoadApiLists();
     createPanels();
     createActions();
+    createSymbolCommands();
     createMenus();
     resize(1100, 760);
     UpdateActions();
@@ -568,7 +573,7 @@ void TDesktop::createActions()
         a.Add(QString::fromLatin1(b.name), tr(b.caption), b.key, [this, all, run] {
             if (startBuild)
                 startBuild(all, run);
-        }, [=] { return hasProject() && idle() && startBuild != nullptr; });
+        }, [=, this] { return hasProject() && idle() && startBuild != nullptr; });
         a.Action(QString::fromLatin1(b.name))->setIcon(CommandIcon(QString::fromLatin1(b.name)));
     }
     a.Add(QStringLiteral("actRunInTerminal"), tr("Executar em &terminal"), QKeySequence(), [this] {
@@ -646,7 +651,8 @@ void TDesktop::createMenus()
     QMenu *project = menuBar()->addMenu(tr("&Projeto"));
     add(project, {QStringLiteral("actProjectOpen"), QStringLiteral("actFileSaveProjectAs"),
                   QStringLiteral("actFileCloseProject"), QString(), QStringLiteral("actProjectSetAsMain"),
-                  QStringLiteral("actProjectAlternateProjects")});
+                  QStringLiteral("actProjectAlternateProjects"), QString(),
+                  QStringLiteral("actProjectRebuildTagFile")});
     QMenu *run = menuBar()->addMenu(tr("E&xecutar"));
     add(run, {QStringLiteral("actRunCompileOnly"), QStringLiteral("actRunCompileAndRun"),
               QStringLiteral("actRunCompileAll"), QString(), QStringLiteral("actProjectRun"),
@@ -657,7 +663,8 @@ void TDesktop::createMenus()
     QMenu *view = menuBar()->addMenu(tr("&Visualizar"));
     add(view, {QStringLiteral("actProjectManager"), QString(), QStringLiteral("actViewProjectTreeByPath"),
                QStringLiteral("actViewProjectTreeByGroups"), QStringLiteral("actViewProjectTreeByType"), QString(),
-               QStringLiteral("actViewPainelToogleLeft"), QStringLiteral("actViewPainelToogleBottom")});
+               QStringLiteral("actViewProjectTreeSourceByName"), QStringLiteral("actViewProjectTreeSourceNormal"),
+               QString(), QStringLiteral("actViewPainelToogleLeft"), QStringLiteral("actViewPainelToogleBottom")});
     QToolBar *tools = addToolBar(tr("Padrão"));
     tools->setObjectName(QStringLiteral("MainToolBar"));
     for (const char *name : {"actFileNewSource", "actFileOpen", "actFileSave", "", "actRunCompileOnly",

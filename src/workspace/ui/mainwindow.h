@@ -30,6 +30,8 @@ class TCompilerForm;
 class TEditorPages;
 class TOutputPage;
 class TProjectBuild;
+class TStructurePanel;
+class TTagItem;
 class TVornTabSheet;
 
 class TDesktop : public QMainWindow, public IMessageNavigator, public IMessagePostProcessor
@@ -79,6 +81,19 @@ public:
     QMenu *PresetMenu() const { return m_presetMenu; }
     void RefreshPresetMenu();
 
+    // The structure page and the symbols of the project.
+    TStructurePanel *Structure() const { return m_structure; }
+    // Shows the active tab's symbols (rebuilt when `changed`).
+    void RefreshStructure(bool changed = false);
+    // Parses every file of the project again (only the changed ones when a
+    // cache is there), writes the symbol file and shows the statistics.
+    void RebuildProjectTags();
+    // Goes to a symbol's declaration (the line after a function's header).
+    void OpenSymbol(const TTagItem &symbol);
+    // 1: the structure in source order; 0: by name.
+    int ProjectTreeSort() const;
+    void SetProjectTreeSort(int sort);
+
 Q_SIGNALS:
     // A build started by startBuild has ended (its window closed).
     void buildFinished();
@@ -90,6 +105,9 @@ private:
     void createActions();
     void createMenus();
     void createPanels();
+    void createSymbolCommands();
+    void watchTabSymbols(TVornTabSheet *tab);
+    void followCaret();
     void refreshRecentMenus();
     void addRecentFile(const QString &file);
     void addRecentProject(const QString &file);
@@ -108,6 +126,9 @@ private:
     QTreeView *m_projectView = nullptr;
     QDockWidget *m_leftDock = nullptr;
     QDockWidget *m_bottomDock = nullptr;
+    QDockWidget *m_rightDock = nullptr;
+    TStructurePanel *m_structure = nullptr;
+    int m_caretLine = -1;
     QTabWidget *m_bottomPages = nullptr;
     TMessageListModel *m_messages = nullptr;
     QTreeView *m_messageView = nullptr;

@@ -1,8 +1,12 @@
 #include "workspace/ui/vorntabsheet.h"
 
+#include "builder/compilerlist.h"
 #include "core/paths.h"
+#include "core/truth.h"
 #include "core/userprompt.h"
 #include "project/projectlist.h"
+#include "textutils/apilists.h"
+#include "textutils/projecttags.h"
 #include "workspace/backup.h"
 #include "workspace/filefilters.h"
 #include "workspace/preferences.h"
@@ -18,6 +22,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
@@ -52,7 +57,8 @@ QIcon stateIcon(int index)
 
 // ---------------------------------------------------------------------------
 
-TVornTabSheet::TVornTabSheet(int uniqueId, QWidget *parent) : QWidget(parent), m_uniqueId(uniqueId)
+TVornTabSheet::TVornTabSheet(int uniqueId, QWidget *parent)
+    : QWidget(parent), m_uniqueId(uniqueId), m_tagList(std::make_unique<TTagList>())
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -148,6 +154,7 @@ void TVornTabSheet::onEditorStatus()
 bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
 {
     const bool pending = m_pendingColumn != -1 && m_pendingLine != -1;
+    m_projects = projects;
     bool url = false;
     if (m_tabType == ttUnknow) {
         url = isUrlName(m_fileName);
@@ -201,8 +208,8 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
         }
     }
     connect(m_editor, &TFormEditor::statusChanged, this, &TVornTabSheet::onEditorStatus);
-    m_changedStru = false;
     m_loading = false;
+    ParseSymbols();
     if (fileReadOnly || m_wantReadOnly || m_editor->IsBinary())
         m_editor->SetReadOnly(true);
     m_pendingColumn = m_pendingLine = -1;
@@ -349,6 +356,8 @@ bool TVornTabSheet::Save()
     recordDiskState();
     watchFile();
     m_changed = false;
+    if (m_changedStru)
+        ParseSymbols();
     Q_EMIT changed();
     Q_EMIT saved(m_fileName);
     return true;
@@ -374,6 +383,7 @@ bool TVornTabSheet::SaveAs()
     // The dialog has asked about replacing the chosen file.
     m_disk = DiskState();
     m_fileName = *chosen;
+    m_changedStru = true; // the symbols go under the new name
     m_temporary = false;
     if (m_editor)
         m_editor->SetFileName(m_fileName);
@@ -449,8 +459,62 @@ bool TVornTabSheet::reloadFromDisk()
     watchFile();
     m_changed = false;
     m_changedStru = true;
+    ParseSymbols();
     Q_EMIT changed();
     return true;
+}
+
+TVornTabSheet::SymbolSource TVornTabSheet::Symbols() const
+{
+    SymbolSource source;
+    if (m_unitId != 0) {
+        const TProjectList::UnitRef ref = m_projects ? m_projects->FindByUnitID(m_unitId, m_fileName)
+                                                     : TProjectList::UnitRef();
+        if (!ref.project)
+            return source; // the project of the unit is gone
+        source.list = ProjectTagList(*ref.project);
+        source.key = ref.project->UnitAt(ref.index)->UniqueID();
+        source.fileName = ref.project->UnitAt(ref.index)->Filename();
+        return source;
+    }
+    if (m_fileName.isEmpty())
+        return source;
+    source.list = m_tagList.get();
+    source.key = FileIdOf(m_fileName);
+    source.fileName = m_fileName;
+    return source;
+}
+
+bool TVornTabSheet::HasStruct() const
+{
+    if (m_unitId == 0)
+        return false;
+    const SymbolSource source = Symbols();
+    return source.list && !source.list->ItemsOf(source.key, source.fileName).empty();
+}
+
+void TVornTabSheet::ParseSymbols()
+{
+    if (!m_editor || m_fileName.isEmpty() || m_temporary)
+        return;
+    const SymbolSource source = Symbols();
+    if (source.list) {
+        static const QRegularExpression lineEnds(QStringLiteral("\r\n|\n|\r"));
+        source.list->ParseFile(m_editor->Text().split(lineEnds), source.fileName, source.key);
+    }
+    m_changedStru = false;
+    Q_EMIT symbolsChanged();
+}
+
+QString TVornTabSheet::ApiListName() const
+{
+    QString definition;
+    if (m_projects && m_projects->Current()) {
+        const int index = CompilerList().IndexForProject(*m_projects->Current());
+        if (index >= 0)
+            definition = CompilerList().Items(index)->FileName();
+    }
+    return vorn::ApiListName(m_fileName, definition);
 }
 
 // ---------------------------------------------------------------------------

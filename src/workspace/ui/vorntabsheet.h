@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class QFileSystemWatcher;
 class QTabWidget;
@@ -20,6 +21,7 @@ namespace vorn {
 class TFormEditor;
 class TNoticeBar;
 class TProjectList;
+class TTagList;
 
 enum TVornTabType : unsigned char { ttUnknow = 0, ttPRG, ttDBF, ttDiff, ttDiffPath, ttForm, ttUrl, ttSarp };
 
@@ -59,6 +61,26 @@ public:
     }
     TFormEditor *Editor() const { return m_editor; }
 
+    // The tab's own symbol list, for a file that is no project's.
+    TTagList &TagList() const { return *m_tagList; }
+    // Where this file's symbols are: the project's list when an open project
+    // holds the tab's unit, else the tab's own (list none: the unit's project
+    // is gone).
+    struct SymbolSource
+    {
+        TTagList *list = nullptr;
+        int32_t key = 0;
+        QString fileName;
+    };
+    SymbolSource Symbols() const;
+    // The file belongs to an open project whose list holds its symbols.
+    bool HasStruct() const;
+    // Parses the editor's text into the file's symbol list (after a load,
+    // and after a save while the symbols are out of date).
+    void ParseSymbols();
+    // The API list that applies to the file.
+    QString ApiListName() const;
+
     // Creates the hosted window and loads the file into it.
     bool Load(const TProjectList *projects, int untitledNumber);
     bool Save();
@@ -90,6 +112,8 @@ public:
 Q_SIGNALS:
     void changed();
     void saved(const QString &fileName);
+    // The file's symbols were parsed again.
+    void symbolsChanged();
 
 private:
     void onEditorStatus();
@@ -124,6 +148,8 @@ private:
     bool m_checkingDisk = false;
     DiskState m_disk;
     TFormEditor *m_editor = nullptr;
+    std::unique_ptr<TTagList> m_tagList;
+    const TProjectList *m_projects = nullptr;
     TNoticeBar *m_diskNotice = nullptr;
     QFileSystemWatcher *m_watcher = nullptr;
     QTimer *m_diskCheckTimer = nullptr;
