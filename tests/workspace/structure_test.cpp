@@ -1,0 +1,136 @@
+// The "Estrutura" page on the example project: both orders, going to a
+// declaration, a function added and saved, following the caret, the rebuild
+// of the project's symbols and the symbol file written when the project closes.
+#include "project/project.h"
+#include "support/files.h"
+#include "support/scriptedprompt.h"
+#include "textutils/projecttags.h"
+#include "workspace/ui/actionregistry.h"
+#include "workspace/ui/formeditor.h"
+#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/structurepanel.h"
+#include "workspace/ui/vorntabsheet.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+struct Fixture
+{
+    QTemporaryDir home, dir;
+    QString root;
+    Fixture()
+    {
+        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+        qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+        root = dir.path();
+        test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), root);
+        QFile f(root + "/src/hello.prg");
+        f.open(QIODevice::Append);
+        f.write("\nSTATIC FUNCTION Zeta( a, b )\n   RETURN a\n\nFUNCTION Alpha()\n   RETURN nil\n"
+                "\nCLASS TBox\n   METHOD Draw() INLINE nil\nENDCLASS\n");
+    }
+};
+
+QStringList treeTexts(const QTreeWidget *tree)
+{
+    QStringList texts;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it)
+        texts << ((*it)->parent() ? QStringLiteral("  ") : QString()) + (*it)->text(0);
+    return texts;
+}
+
+QTreeWidgetItem *node(const QTreeWidget *tree, const QString &text)
+{
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it)
+        if ((*it)->text(0) == text)
+            return *it;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Structure, OrdersGoingThereSavingFollowingAndTheProjectsSymbols)
+{
+    Fixture f;
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    ASSERT_TRUE(desktop.OpenProjectFile(f.root + "/hello.Vorn"));
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(f.root + "/src/hello.prg");
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(tab->HasStruct()) << "the file's symbols are in the project's list";
+    TStructurePanel *structure = desktop.Structure();
+    QTreeWidget *tree = structure->Tree();
+
+    // Source order, then by name (class members first, under their class).
+    desktop.SetProjectTreeSort(1);
+    EXPECT_EQ(treeTexts(tree), (QStringList{"Main", "Zeta", "Alpha", "TBox Object", "  Draw"}));
+    desktop.Actions()->Action(QStringLiteral("actViewProjectTreeSourceByName"))->trigger();
+    EXPECT_EQ(treeTexts(tree), (QStringList{"TBox Object", "  Draw", "Alpha", "Main", "Zeta"}));
+    EXPECT_TRUE(desktop.Actions()->Action(QStringLiteral("actViewProjectTreeSourceByName"))->isChecked());
+
+    // The label names the editor's line; activating goes to the line after the header.
+    tree->setCurrentItem(node(tree, QStringLiteral("Alpha")));
+    EXPECT_EQ(structure->Info()->text(),
+              QStringLiteral("<b>Alpha</b>\r\n<br><b>Line: </b>18\r\n<br><b>Tipo: </b>Function</b>\r\n"));
+    Q_EMIT tree->itemActivated(node(tree, QStringLiteral("Alpha")), 0);
+    EXPECT_EQ(tab->Editor()->CaretLine(), 19);
+
+    // The caret inside Zeta marks Zeta.
+    tab->Editor()->GotoPosition(1, 16);
+    QCoreApplication::processEvents();
+    QTreeWidgetItem *zeta = node(tree, QStringLiteral("Zeta"));
+    ASSERT_NE(zeta, nullptr);
+    EXPECT_TRUE(zeta->font(0).bold());
+    EXPECT_EQ(tree->currentItem(), zeta);
+
+    // A function added and saved appears; the tree keeps the collapsed class.
+    node(tree, QStringLiteral("TBox Object"))->setExpanded(false);
+    tab->Editor()->Texto()->append(QStringLiteral("\nFUNCTION Added()\n   RETURN nil\n"));
+    ASSERT_TRUE(tab->Save());
+    EXPECT_TRUE(treeTexts(tree).contains(QStringLiteral("Added")));
+    EXPECT_FALSE(node(tree, QStringLiteral("TBox Object"))->isExpanded());
+
+    // Rebuilding the project's symbols shows the statistics and writes the symbol file.
+    const QString symbols = f.root + "/hello.xTag";
+    QFile::remove(symbols);
+    desktop.Actions()->Action(QStringLiteral("actProjectRebuildTagFile"))->trigger();
+    ASSERT_FALSE(prompt.shown.empty());
+    EXPECT_TRUE(prompt.shown.back().text.startsWith(QStringLiteral("Estatísticas do sistema atualizadas!\r\n\r\n"
+                                                                   "Arquivo: 2 módulos(s)\r\n")))
+        << prompt.shown.back().text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(symbols));
+    EXPECT_TRUE(treeTexts(tree).contains(QStringLiteral("Added")));
+
+    // Closing the project writes the symbol file.
+    QFile::remove(symbols);
+    desktop.CloseCurrentProject();
+    EXPECT_TRUE(QFileInfo::exists(symbols));
+    const QByteArray text = test::ReadFile(symbols);
+    EXPECT_TRUE(text.contains("name=\"Greeting\" args=\"<cName> \" scope=\"PUBLIC\" type=\"ptFunction\""));
+    EXPECT_TRUE(text.contains("name=\"Zeta\" args=\"<a>, <b> \" scope=\"STATIC\""));
+}
+
+TEST(Structure, AFileWithoutDeclarationsShowsThatNothingIsThere)
+{
+    Fixture f;
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    QFile plain(f.root + "/plain.prg");
+    plain.open(QIODevice::WriteOnly);
+    plain.write("? 'no functions here'\n");
+    plain.close();
+    desktop.Editors()->OpenFile(f.root + "/src/greeting.prg");
+    EXPECT_GT(desktop.Structure()->Tree()->topLevelItemCount(), 0);
+    desktop.Editors()->OpenFile(f.root + "/plain.prg");
+    EXPECT_EQ(desktop.Structure()->ShownKey(), -1);
+}
