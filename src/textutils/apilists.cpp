@@ -33,7 +33,14 @@ bool LoadApiList(const QString &fileName, TTagList &list)
     DecodedText decoded;
     if (!ReadTextFile(fileName, decoded))
         return false;
-    for (const QString &raw : decoded.text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+    LoadApiListText(decoded.text, list);
+    return true;
+}
+
+void LoadApiListText(const QString &text, TTagList &list)
+{
+    list.Clear();
+    for (const QString &raw : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || QStringLiteral("#&*/\\").contains(line.front()))
             continue;
@@ -56,7 +63,6 @@ bool LoadApiList(const QString &fileName, TTagList &list)
         item.Scope = QStringLiteral("PUBLIC");
         item.IsCallable = true;
     }
-    return true;
 }
 
 void LoadApiLists(const QString &folderIn)

@@ -14,6 +14,8 @@ namespace vorn {
 // "#", "&", "*", "/" or "\" are passed over. Every entry has the key -1.
 // False when the file cannot be read.
 bool LoadApiList(const QString &fileName, TTagList &list);
+// The same from the file's text.
+void LoadApiListText(const QString &text, TTagList &list);
 
 // Reads every *.txt of `folder` (the data folder's API folder when empty),
 // replacing the lists read before.

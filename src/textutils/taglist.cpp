@@ -164,6 +164,13 @@ bool TTagList::LoadFromFile(const QString &fileName)
     DecodedText decoded;
     if (!ReadTextFile(fileName, decoded, &m_lastError))
         return false;
+    return LoadFromText(decoded.text, fileName);
+}
+
+bool TTagList::LoadFromText(const QString &text, const QString &fileName)
+{
+    Clear();
+    m_lastError.clear();
     bool skipping = false;
     TTagItem *last = nullptr;
     // Tags of one file stand together: its membership is asked once.
@@ -179,7 +186,7 @@ bool TTagList::LoadFromFile(const QString &fileName)
         return checkedBelongs;
     };
     const bool ok = ReadStructuredText(
-        decoded.text, nullptr,
+        text, nullptr,
         [&](int line, const QString &element, const QString &attribute, const QString &value) {
             if (element != QLatin1String("tag"))
                 return;

@@ -66,6 +66,8 @@ public:
     bool LoadFromFile(const QString &fileName) override;
     bool SaveToFile(const QString &fileName) override;
     void RenameFile(int32_t oldId, const QString &oldName, int32_t newId, const QString &newName) override;
+    // The same from the text of a symbol file (`fileName` names it in errors).
+    bool LoadFromText(const QString &text, const QString &fileName = QString());
     // Why the last load or save failed.
     const QString &LastError() const { return m_lastError; }
     // The symbol file's text (CR LF line ends).

@@ -105,13 +105,10 @@ struct CachedFile
     std::vector<TTagItem> items;
 };
 
-QHash<QString, CachedFile> readCache(const QString &fileName)
+QHash<QString, CachedFile> readCacheBytes(const QByteArray &bytes)
 {
     QHash<QString, CachedFile> cache;
-    QFile f(fileName);
-    if (fileName.isEmpty() || !f.open(QIODevice::ReadOnly) || f.size() > kLargestCache)
-        return cache;
-    const QList<QByteArray> lines = f.readAll().split('\n');
+    const QList<QByteArray> lines = bytes.split('\n');
     if (lines.isEmpty() || lines[0] != kCacheForm)
         return cache;
     qsizetype i = 1;
@@ -163,6 +160,14 @@ QHash<QString, CachedFile> readCache(const QString &fileName)
     return cache;
 }
 
+QHash<QString, CachedFile> readCache(const QString &fileName)
+{
+    QFile f(fileName);
+    if (fileName.isEmpty() || !f.open(QIODevice::ReadOnly) || f.size() > kLargestCache)
+        return {};
+    return readCacheBytes(f.readAll());
+}
+
 QByteArray cacheText(const std::vector<TRebuildFile> &files, const std::vector<FileResult> &results)
 {
     QByteArray out = kCacheForm + '\n';
@@ -200,6 +205,8 @@ void parseInto(const TRebuildFile &file, FileResult &result)
 }
 
 } // namespace
+
+int TTagRebuild::CachedFileCount(const QByteArray &bytes) { return int(readCacheBytes(bytes).size()); }
 
 QString TTagRebuild::CacheFileFor(const QString &symbolFile)
 {

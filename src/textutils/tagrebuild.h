@@ -47,6 +47,9 @@ public:
 
     // The cache file for a project's symbol file, in the user's cache folder.
     static QString CacheFileFor(const QString &symbolFile);
+    // How many files a cache file's bytes hold; 0 for a bad cache (which is
+    // then ignored as a whole).
+    static int CachedFileCount(const QByteArray &bytes);
 
 private:
     QString m_cacheFile;
