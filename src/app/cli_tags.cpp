@@ -59,13 +59,14 @@ int tagsCommand(Context &c, const QStringList &args)
             return 2;
         }
         LoadBuildEnvironment();
-        UseProjectTagLists();
         TProjectList projects;
         if (!OpenProject(projects, QFileInfo(args[1]).absoluteFilePath())) {
             c.err << "Não foi possível abrir o projeto " << args[1] << '\n';
             return 1;
         }
+        // The rebuild replaces the symbol file: the old one is not read.
         TProject &project = *projects.Current();
+        project.SetTagList(NewProjectTagList(project));
         TTagRebuild rebuild(TTagRebuild::CacheFileFor(project.SymbolFileName()));
         const TProjectRebuild done = RebuildProjectTags(project, args.size() == 3, rebuild);
         for (const QString &line : done.statistics.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))

@@ -7,14 +7,17 @@
 
 namespace vorn {
 
+std::unique_ptr<TTagList> NewProjectTagList(const TProject &project)
+{
+    auto list = std::make_unique<TTagList>();
+    const TProject *owner = &project;
+    list->SetFileFilter([owner](const QString &file) { return owner->IndexOfFile(file) >= 0; });
+    return list;
+}
+
 void UseProjectTagLists()
 {
-    SetSymbolStoreFactory([](const TProject &project) {
-        auto list = std::make_unique<TTagList>();
-        const TProject *owner = &project;
-        list->SetFileFilter([owner](const QString &file) { return owner->IndexOfFile(file) >= 0; });
-        return list;
-    });
+    SetSymbolStoreFactory([](const TProject &project) { return NewProjectTagList(project); });
 }
 
 TTagList *ProjectTagList(const TProject &project) { return dynamic_cast<TTagList *>(project.TagList()); }

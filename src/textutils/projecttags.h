@@ -11,6 +11,8 @@ class TProject;
 
 // Every project opened from now on keeps its symbols in a TTagList.
 void UseProjectTagLists();
+// An empty symbol list for `project` (only its files' tags are read into it).
+std::unique_ptr<TTagList> NewProjectTagList(const TProject &project);
 // The project's symbol list; none when it has none.
 TTagList *ProjectTagList(const TProject &project);
 
