@@ -3,7 +3,11 @@
 #include "project/project.h"
 #include "project/projectlist.h"
 
+#include "textutils/sourceparser.h"
+
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
 
 namespace vorn {
 
@@ -30,6 +34,37 @@ std::vector<TRebuildFile> ProjectSymbolFiles(const TProject &project)
         files.push_back({unit->Filename(), unit->UniqueID()});
     }
     return files;
+}
+
+void FollowProjectFiles(TProject &project)
+{
+    TTagList *list = ProjectTagList(project);
+    if (!list)
+        return;
+    const bool empty = list->Count() == 0;
+    // Items of files that left the project.
+    std::vector<std::pair<int32_t, QString>> gone;
+    QSet<QString> seen;
+    for (int i = 0; i < list->Count(); ++i) {
+        const TTagItem *item = list->Items(i);
+        if (!seen.contains(item->FileName)) {
+            seen.insert(item->FileName);
+            if (project.IndexOfFile(item->FileName) < 0)
+                gone.emplace_back(item->UnitID, item->FileName);
+        }
+    }
+    for (const auto &[id, file] : gone)
+        list->RemoveFile(id, file);
+    // Files that came in (all of them for an empty list).
+    for (const TRebuildFile &file : ProjectSymbolFiles(project)) {
+        if (!empty && !list->ItemsOf(file.unitID, file.fileName).empty())
+            continue;
+        QFile f(file.fileName);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = f.readAll();
+        list->ParseFile(SplitSourceLines(bytes), file.fileName, file.unitID, QString::fromUtf8(bytes).toUtf8() == bytes);
+    }
 }
 
 TProjectRebuild RebuildProjectTags(TProject &project, bool full, TTagRebuild &rebuild,

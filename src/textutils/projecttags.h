@@ -19,6 +19,11 @@ TTagList *ProjectTagList(const TProject &project);
 // The project's files in the order of its file list.
 std::vector<TRebuildFile> ProjectSymbolFiles(const TProject &project);
 
+// After the project's file list was edited: the symbols of files no longer
+// in the project go, the files added are parsed (every file when the list
+// is empty). No report, no symbol file written.
+void FollowProjectFiles(TProject &project);
+
 struct TProjectRebuild
 {
     TRebuildResult result;

@@ -4,7 +4,10 @@
 #include "core/truth.h"
 #include "support/files.h"
 #include "support/scriptedprompt.h"
+#include "project/project.h"
+#include "project/projectlist.h"
 #include "textutils/apilists.h"
+#include "textutils/projecttags.h"
 #include "textutils/sourceparser.h"
 #include "textutils/tagrebuild.h"
 
@@ -336,4 +339,30 @@ TEST(TagRebuild, SameAsOneAfterAnotherAndCached)
     r = canceled.Run(files, kept, true, [&](int, int) { canceled.Cancel(); });
     EXPECT_TRUE(r.canceled);
     EXPECT_EQ(rowsOf(kept), QStringList{"old\titNone\tPUBLIC\t\t1"});
+}
+
+// After the project's file list was edited, the symbols follow it.
+TEST(ProjectTags, FollowTheProjectsFiles)
+{
+    QTemporaryDir dir;
+    test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), dir.path());
+    WriteFile(dir.path() + "/src/extra.prg", "FUNCTION Extra()\n");
+    TProjectList projects;
+    ASSERT_TRUE(OpenProject(projects, dir.path() + "/hello.Vorn"));
+    TProject &project = *projects.Current();
+    project.SetTagList(NewProjectTagList(project));
+    FollowProjectFiles(project);
+    TTagList &list = *ProjectTagList(project);
+    EXPECT_EQ(list.Count(), 2) << rowsOf(list).join(u'\n').toStdString();
+
+    const QString greeting = dir.path() + "/src/greeting.prg";
+    project.DeleteUnit(project.IndexOfFile(greeting));
+    project.AddUnit();
+    project.UnitAt(project.UnitCount() - 1)->SetValue(QStringLiteral("Filename"), dir.path() + "/src/extra.prg");
+    FollowProjectFiles(project);
+    QStringList names;
+    for (int i = 0; i < list.Count(); ++i)
+        names << list.Items(i)->SymbolName;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Extra", "Main"}));
 }
