@@ -213,6 +213,15 @@ TEST(TagFile, RoundTripKeepsWhatTheFileHolds)
         EXPECT_EQ(b.UnitID, a.UnitID);
         EXPECT_TRUE(b.ClassName.isEmpty());
     }
+    // A write that fails says so and writes nothing.
+    test::ScriptedPrompt prompt;
+    EXPECT_FALSE(list.SaveToFile(dir.path() + "/no/such/folder/p.xTag"));
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_TRUE(prompt.shown[0].text.startsWith(
+        QStringLiteral("Erro ao gravar o arquivo com as tags do projeto atual. Mensagem retornada:\r\n")));
+    EXPECT_EQ(prompt.shown[0].caption, QStringLiteral("VornStudio"));
+    EXPECT_EQ(ReadFile(file), text) << "the file written before stays";
+
     // Another file's static symbol is not offered; a public one is.
     std::vector<const TTagItem *> found;
     FindSymbols(back, QStringLiteral("hid"), found, true, nullptr, true, dir.path() + "/other.prg");
