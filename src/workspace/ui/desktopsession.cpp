@@ -88,9 +88,8 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
     }
     if (bounds.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
-    Preferences().RunInTerminal = settings.ReadBool(QStringLiteral("Run"), QStringLiteral("RunInTerminal"), true);
-    Preferences().TerminalCommand = settings.ReadString(QStringLiteral("Run"), QStringLiteral("TerminalCommand"));
-    Preferences().Jobs = std::max(0, settings.ReadInteger(QStringLiteral("Preferences"), QStringLiteral("Jobs"), 0));
+    LoadPreferences(settings, Preferences());
+    ApplyPreferencesToEditors();
     SetProjectTreeSort(settings.ReadInteger(QStringLiteral("Desktop"), QStringLiteral("ProjectTreeSort"), 1) == 1 ? 1 : 0);
 
     const PrivateProfile profile(ProfileFileName());
@@ -125,9 +124,7 @@ void TDesktop::SaveDesktop()
 {
     PrivateProfile settings(ProgramSettingsFileName());
     WriteWindowBounds(settings, QStringLiteral("Desktop"), {normalGeometry(), isMaximized()});
-    settings.WriteBool(QStringLiteral("Run"), QStringLiteral("RunInTerminal"), Preferences().RunInTerminal);
-    settings.WriteString(QStringLiteral("Run"), QStringLiteral("TerminalCommand"), Preferences().TerminalCommand);
-    settings.WriteInteger(QStringLiteral("Preferences"), QStringLiteral("Jobs"), Preferences().Jobs);
+    SavePreferences(settings, Preferences());
     settings.WriteInteger(QStringLiteral("Desktop"), QStringLiteral("ProjectTreeSort"), ProjectTreeSort());
     settings.Save();
 

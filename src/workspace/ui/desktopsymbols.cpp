@@ -7,6 +7,7 @@
 #include "project/project.h"
 #include "textutils/apilists.h"
 #include "textutils/projecttags.h"
+#include "workspace/preferences.h"
 #include "workspace/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/structurepanel.h"
@@ -52,6 +53,13 @@ void TDesktop::createSymbolCommands()
     a.Add(QStringLiteral("actViewProjectTreeSourceNormal"), tr("&Sem Ordem"), QKeySequence(),
           [this] { SetProjectTreeSort(1); });
     a.SetChecked(QStringLiteral("actViewProjectTreeSourceNormal"), [this] { return ProjectTreeSort() == 1; });
+}
+
+void TDesktop::ApplyPreferencesToEditors()
+{
+    for (int i = 0; i < m_editors->Count(); ++i)
+        if (TFormEditor *editor = m_editors->GetTab(i)->Editor())
+            editor->ApplyPreferences(Preferences());
 }
 
 int TDesktop::ProjectTreeSort() const { return m_structure && m_structure->SourceOrder() ? 1 : 0; }

@@ -11,6 +11,9 @@
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -127,12 +130,54 @@ TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
 
 TFormEditor::~TFormEditor() = default;
 
+namespace {
+
+// A preference colour on this platform: system colours are palette roles.
+QColor resolved(const TVornColor &color, const QColor &otherwise)
+{
+    const QPalette palette = QApplication::palette();
+    switch (color.kind) {
+    case TVornColor::Kind::Rgb: return QColor::fromRgb(QRgb(color.rgb));
+    case TVornColor::Kind::None:
+    case TVornColor::Kind::Default: return otherwise;
+    case TVornColor::Kind::System: break;
+    }
+    static const std::pair<const char *, QPalette::ColorRole> roles[] = {
+        {"clWindowText", QPalette::Text},        {"clWindow", QPalette::Base},
+        {"clHighlight", QPalette::Highlight},    {"clHighlightText", QPalette::HighlightedText},
+        {"clBtnFace", QPalette::Button},         {"clBtnText", QPalette::ButtonText},
+        {"clBtnHighlight", QPalette::Light},     {"cl3DLight", QPalette::Midlight},
+        {"clBtnShadow", QPalette::Mid},          {"cl3DDkShadow", QPalette::Shadow},
+        {"clInfoBk", QPalette::ToolTipBase},     {"clInfoText", QPalette::ToolTipText},
+        {"clGrayText", QPalette::PlaceholderText}, {"clMenu", QPalette::Window},
+        {"clMenuText", QPalette::WindowText},    {"clWindowFrame", QPalette::Shadow},
+        {"clActiveCaption", QPalette::Highlight}, {"clCaptionText", QPalette::HighlightedText},
+        {"clBackground", QPalette::Window},      {"clScrollBar", QPalette::Button},
+        {"clAppWorkSpace", QPalette::Window},
+    };
+    for (const auto &[name, role] : roles)
+        if (color.system.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return palette.color(role);
+    return otherwise;
+}
+
+// Fixed pitch when two texts of the same length measure alike in the font.
+bool measuresFixed(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(QStringLiteral("A bWKqPg")) == metrics.horizontalAdvance(QStringLiteral("0 w q iW"));
+}
+
+} // namespace
+
 void TFormEditor::ApplyPreferences(const TVornPreferences &p)
 {
     QFont font(p.EditorFont());
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
+    if (!QFontInfo(font).exactMatch() && QFontInfo(font).family() != font.family())
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont); // the stored font is not installed
     font.setPointSize(p.TextSize > 0 ? p.TextSize : 9);
+    font.setFixedPitch(measuresFixed(font));
+    m_preferences = p;
     applyLexerFonts(font);
     m_texto->setMarginsFont(font);
     m_texto->setTabWidth(p.TabSize > 0 ? p.TabSize : 3);
@@ -143,24 +188,67 @@ void TFormEditor::ApplyPreferences(const TVornPreferences &p)
     updateMarginWidth();
     m_texto->setEdgeMode(p.RightMargin ? QsciScintilla::EdgeLine : QsciScintilla::EdgeNone);
     m_texto->setEdgeColumn(p.RightMarginSize);
+    // Home goes to the first character of the text first (then to column 1).
+    m_texto->SendScintilla(QsciScintilla::SCI_ASSIGNCMDKEY, QsciScintilla::SCK_HOME,
+                           p.SmartHome ? QsciScintilla::SCI_VCHOME : QsciScintilla::SCI_HOME);
+    m_texto->SendScintilla(QsciScintilla::SCI_ASSIGNCMDKEY, QsciScintilla::SCK_HOME + (QsciScintilla::SCMOD_SHIFT << 16),
+                           p.SmartHome ? QsciScintilla::SCI_VCHOMEEXTEND : QsciScintilla::SCI_HOMEEXTEND);
+
+    // Colours.
+    const TVornColorPrefs &c = p.Colors;
+    const QColor text = resolved(c[ciWhiteSpace].ForeColor, QApplication::palette().color(QPalette::Text));
+    const QColor paper = resolved(c[ciWhiteSpace].BackColor, QApplication::palette().color(QPalette::Base));
+    m_lexer->setDefaultColor(text);
+    m_lexer->setDefaultPaper(paper);
+    m_lexer->setColor(text, -1);
+    m_lexer->setPaper(paper, -1);
+    const struct { TVornColorKey item; std::initializer_list<int> styles; } kinds[] = {
+        {ciWhiteSpace, {tkSpace, tkNull, tkUnknown}},
+        {ciComment, {tkComment}},     {ciReservedWords, {tkKey}},   {ciIdentifier, {tkIdentifier}},
+        {ciSymbol, {tkSymbol, tkDot}}, {ciStrings, {tkString}},     {ciNumbers, {tkNumber}},
+        {ciConstants, {tkConstant}},  {ciFunctions, {tkObject, tkVariable}},
+    };
+    for (const auto &k : kinds) {
+        const TVornColorItem &item = c[k.item];
+        for (const int style : k.styles) {
+            m_lexer->setColor(resolved(item.ForeColor, text), style);
+            m_lexer->setPaper(resolved(item.BackColor, paper), style);
+            QFont f = font;
+            f.setBold(item.FontStyle & fsBold);
+            f.setItalic(item.FontStyle & fsItalic);
+            f.setUnderline(item.FontStyle & fsUnderline);
+            m_lexer->setFont(f, style);
+        }
+    }
+    m_texto->setPaper(paper);
+    m_texto->setColor(text);
+    m_texto->setCaretForegroundColor(text);
+    const TVornColorItem &current = c[ciCurrentLine];
+    const bool caretLine = current.BackColor.kind == TVornColor::Kind::Rgb || current.BackColor.kind == TVornColor::Kind::System;
+    m_texto->setCaretLineVisible(caretLine);
+    if (caretLine)
+        m_texto->setCaretLineBackgroundColor(resolved(current.BackColor, paper));
+    m_texto->setSelectionForegroundColor(resolved(c[ciSelectedText].ForeColor, QApplication::palette().color(QPalette::HighlightedText)));
+    m_texto->setSelectionBackgroundColor(resolved(c[ciSelectedText].BackColor, QApplication::palette().color(QPalette::Highlight)));
+    m_texto->setMarginsBackgroundColor(resolved(c[ciGutter].ForeColor, QApplication::palette().color(QPalette::Button)));
+    m_texto->setMarginsForegroundColor(resolved(c[ciLineNumber].ForeColor, text));
     m_highlightBraces = p.HighlightBraces;
-    m_texto->SendScintilla(QsciScintilla::SCI_STYLESETFORE, QsciScintilla::STYLE_BRACELIGHT, QColor(Qt::white));
-    m_texto->SendScintilla(QsciScintilla::SCI_STYLESETBACK, QsciScintilla::STYLE_BRACELIGHT, QColor(0x00, 0x80, 0x80));
+    m_texto->SendScintilla(QsciScintilla::SCI_STYLESETFORE, QsciScintilla::STYLE_BRACELIGHT,
+                           resolved(c[ciHighlightBraces].ForeColor, text));
+    m_texto->SendScintilla(QsciScintilla::SCI_STYLESETBACK, QsciScintilla::STYLE_BRACELIGHT,
+                           resolved(c[ciHighlightBraces].BackColor, paper));
     refreshBraces();
 }
 
 void TFormEditor::applyLexerFonts(const QFont &font)
 {
     m_lexer->setFont(font, -1);
-    for (int style = 0; style < kSynTokenKindCount; ++style) {
-        QFont f = font;
-        f.setItalic(style == tkComment);
-        m_lexer->setFont(f, style);
-    }
+    for (int style = 0; style < kSynTokenKindCount; ++style)
+        m_lexer->setFont(font, style);
     if (m_cLexer) {
         m_cLexer->setFont(font, -1);
         QFont italic = font;
-        italic.setItalic(true);
+        italic.setItalic(m_preferences.Colors[ciComment].FontStyle & fsItalic);
         for (int style : {QsciLexerCPP::Comment, QsciLexerCPP::CommentLine, QsciLexerCPP::CommentDoc,
                           QsciLexerCPP::CommentLineDoc})
             m_cLexer->setFont(italic, style);

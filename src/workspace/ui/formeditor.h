@@ -5,6 +5,8 @@
 
 #include "core/text.h"
 
+#include "workspace/preferences.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -111,6 +113,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    TVornPreferences m_preferences;
     void refreshStatus();
     void refreshSelectionButton();
     void refreshBraces();

@@ -81,6 +81,9 @@ public:
     QMenu *PresetMenu() const { return m_presetMenu; }
     void RefreshPresetMenu();
 
+    // The preferences as they are now, on every open code editor.
+    void ApplyPreferencesToEditors();
+
     // The structure page and the symbols of the project.
     TStructurePanel *Structure() const { return m_structure; }
     // Shows the active tab's symbols (rebuilt when `changed`).
