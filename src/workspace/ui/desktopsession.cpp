@@ -52,6 +52,10 @@ void TDesktop::saveTabState(TVornTabSheet *tab)
     state.caretColumn = tab->Editor()->CaretColumn();
     state.caretLine = tab->Editor()->CaretLine();
     state.oem = tab->Editor()->OemMode();
+    if (Preferences().SaveBookmark)
+        for (int n = 0; n < 10; ++n)
+            if (const int line = tab->Editor()->BookmarkLine(n); line >= 0)
+                state.bookmarks.push_back({n, tab->Editor()->BookmarkColumn(n) + 1, line + 1});
     PrivateProfile profile(ProfileFileName());
     profile.WriteString(kViewStates, tab->FileName(), state.ToText());
     profile.Save();
@@ -68,6 +72,9 @@ void TDesktop::restoreTabState(TVornTabSheet *tab)
     const TEditorViewState state = TEditorViewState::FromText(text);
     TFormEditor *editor = tab->Editor();
     editor->SetOemMode(state.oem);
+    if (Preferences().SaveBookmark)
+        for (const TEditorViewState::Bookmark &b : state.bookmarks)
+            editor->SetBookmark(b.number, b.line - 1, std::max(0, b.column - 1));
     if (state.caretLine < editor->Texto()->lines()) {
         editor->GotoPosition(state.caretColumn, state.caretLine);
         editor->Texto()->setFirstVisibleLine(std::max(0, state.topLine - 1));

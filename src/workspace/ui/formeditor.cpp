@@ -11,6 +11,8 @@
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -53,7 +55,27 @@ TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
     m_texto->setTabIndents(true);
     m_texto->setBackspaceUnindents(true);
     m_texto->setMarginLineNumbers(0, true);
-    m_texto->setMarginWidth(1, 0);
+    // Margin 1 shows the bookmarks: a numbered picture for each of 0 to 9.
+    m_texto->setMarginType(1, QsciScintilla::SymbolMargin);
+    m_texto->setMarginWidth(1, 14);
+    m_texto->setMarginMarkerMask(1, kBookmarkMask);
+    for (int n = 0; n < 10; ++n) {
+        QImage picture(12, 12, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0x20, 0x60, 0xC0));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(0, 0, 12, 12), 2, 2);
+        QFont f = p.font();
+        f.setPixelSize(10);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 0, 12, 12), Qt::AlignCenter, QString::number(n));
+        p.end();
+        m_texto->markerDefine(picture, kFirstBookmarkMarker + n);
+    }
     m_texto->setScrollWidthTracking(true);
     m_texto->setBraceMatching(QsciScintilla::NoBraceMatch); // drawn by refreshBraces
 
@@ -487,6 +509,79 @@ void TFormEditor::SetOemMode(bool on)
     m_oemMode = on;
     m_texto->setModified(modified);
     refreshStatus();
+}
+
+int TFormEditor::BookmarkLine(int number) const
+{
+    if (number < 0 || number > 9)
+        return -1;
+    const int line = int(m_texto->SendScintilla(QsciScintilla::SCI_MARKERNEXT, 0, 1u << (kFirstBookmarkMarker + number)));
+    return line;
+}
+
+void TFormEditor::ToggleBookmark(int number)
+{
+    if (number < 0 || number > 9)
+        return;
+    int line = 0, index = 0;
+    m_texto->getCursorPosition(&line, &index);
+    const bool here = BookmarkLine(number) == line;
+    m_texto->markerDeleteAll(kFirstBookmarkMarker + number); // a number marks one line
+    if (!here) {
+        m_texto->markerAdd(line, kFirstBookmarkMarker + number);
+        m_bookmarkColumns[size_t(number)] = index;
+    }
+    Q_EMIT statusChanged();
+}
+
+void TFormEditor::SetBookmark(int number, int line, int column)
+{
+    if (number < 0 || number > 9 || line < 0 || line >= m_texto->lines())
+        return;
+    m_texto->markerDeleteAll(kFirstBookmarkMarker + number);
+    m_texto->markerAdd(line, kFirstBookmarkMarker + number);
+    m_bookmarkColumns[size_t(number)] = column;
+}
+
+int TFormEditor::BookmarkColumn(int number) const
+{
+    return number >= 0 && number <= 9 ? m_bookmarkColumns[size_t(number)] : 0;
+}
+
+void TFormEditor::GotoBookmark(int number)
+{
+    const int line = BookmarkLine(number);
+    if (line < 0)
+        return;
+    m_texto->setCursorPosition(line, 0);
+    m_texto->ensureLineVisible(line);
+}
+
+void TFormEditor::ClearBookmarks()
+{
+    for (int n = 0; n < 10; ++n)
+        m_texto->markerDeleteAll(kFirstBookmarkMarker + n);
+}
+
+void TFormEditor::GotoNearBookmark(bool next)
+{
+    int line = 0, index = 0;
+    m_texto->getCursorPosition(&line, &index);
+    int target = -1;
+    for (int n = 0; n < 10; ++n) {
+        const int l = BookmarkLine(n);
+        if (l < 0)
+            continue;
+        if (next && l > line && (target < 0 || l < target))
+            target = l;
+        // The first line (0) is never the previous one, as in the program's rule.
+        if (!next && l < line && l > 0 && (target < 0 || l > target))
+            target = l;
+    }
+    if (target < 0)
+        return;
+    m_texto->setCursorPosition(target, index);
+    m_texto->ensureLineVisible(target);
 }
 
 int TFormEditor::CaretLine() const

@@ -8,6 +8,7 @@
 #include "workspace/preferences.h"
 
 #include <QWidget>
+#include <array>
 #include <functional>
 
 class QLabel;
@@ -77,6 +78,19 @@ public:
     int CaretColumn() const;
     void GotoPosition(int column, int line);
 
+    // Bookmarks 0 to 9: the line (0-based) each marks, -1 when unset.
+    int BookmarkLine(int number) const;
+    int BookmarkColumn(int number) const;
+    // Sets bookmark `number` on the caret's line, or removes it when it is there.
+    void ToggleBookmark(int number);
+    void SetBookmark(int number, int line, int column);
+    void GotoBookmark(int number);
+    void ClearBookmarks();
+    // The nearest bookmarked line after (or before) the caret's, keeping its column.
+    void GotoNearBookmark(bool next);
+    static constexpr int kFirstBookmarkMarker = 20;
+    static constexpr unsigned kBookmarkMask = 0x3FFu << kFirstBookmarkMarker;
+
     // Block marks (0-based column and line; -1 when unset) and the pending
     // Ctrl+K chord.
     int BlockBeginLine() const { return m_blockBeginLine; }
@@ -114,6 +128,7 @@ protected:
 
 private:
     TVornPreferences m_preferences;
+    std::array<int, 10> m_bookmarkColumns{};
     void refreshStatus();
     void refreshSelectionButton();
     void refreshBraces();

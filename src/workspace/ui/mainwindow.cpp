@@ -169,6 +169,7 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     createPanels();
     createActions();
     createSymbolCommands();
+    createEditingCommands();
     createMenus();
     resize(1100, 760);
     UpdateActions();
@@ -646,6 +647,7 @@ void TDesktop::createMenus()
     add(edit, {QStringLiteral("actEditUndo"), QStringLiteral("actEditRedo"), QString(), QStringLiteral("actEditCut"),
                QStringLiteral("actEditCopy"), QStringLiteral("actEditPaste"), QStringLiteral("actEditDelete"), QString(),
                QStringLiteral("actEditSelectAll"), QString(), QStringLiteral("actEditReadOnly")});
+    createEditingMenus(edit);
     // Undo, cut, paste and the others depend on the editor's state of the moment.
     connect(edit, &QMenu::aboutToShow, this, &TDesktop::UpdateActions);
     QMenu *project = menuBar()->addMenu(tr("&Projeto"));

@@ -10,6 +10,7 @@
 #include "core/userprompt.h"
 #include "workspace/recentlist.h"
 
+#include <QColor>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -26,6 +27,8 @@ class QTreeView;
 namespace vorn {
 
 class TActionRegistry;
+class TFormEditor;
+struct TTextCommand;
 class TCompilerForm;
 class TEditorPages;
 class TOutputPage;
@@ -81,6 +84,10 @@ public:
     QMenu *PresetMenu() const { return m_presetMenu; }
     void RefreshPresetMenu();
 
+    // Runs a text command on the active code editor as one undo step; false
+    // when there is no writable editor or the command refused (said why).
+    bool RunTextCommand(const TTextCommand &command);
+
     // The preferences as they are now, on every open code editor.
     void ApplyPreferencesToEditors();
 
@@ -109,6 +116,15 @@ private:
     void createMenus();
     void createPanels();
     void createSymbolCommands();
+    void createEditingCommands();
+    void createEditingMenus(QMenu *edit);
+    TFormEditor *activeCodeEditor() const;
+    void insertText(const QString &text);
+    void insertFileAtCursor();
+    void sortSelection();
+    void fillSelection();
+    void copySelectionToFile();
+    void chooseBookmark();
     void watchTabSymbols(TVornTabSheet *tab);
     void followCaret();
     void refreshRecentMenus();
@@ -132,6 +148,7 @@ private:
     QDockWidget *m_rightDock = nullptr;
     TStructurePanel *m_structure = nullptr;
     int m_caretLine = -1;
+    QColor m_lastColour = Qt::black;
     QTabWidget *m_bottomPages = nullptr;
     TMessageListModel *m_messages = nullptr;
     QTreeView *m_messageView = nullptr;

@@ -1,0 +1,618 @@
+// The main window's editing commands on the active tab's code editor: the
+// text work of textcommands.h applied as one undo step, insertions, case
+// and character sets, block marks and bookmarks, and their states.
+#include "workspace/ui/mainwindow.h"
+
+#include "core/text.h"
+#include "core/userprompt.h"
+#include "workspace/filefilters.h"
+#include "workspace/preferences.h"
+#include "workspace/textcommands.h"
+#include "workspace/ui/actionregistry.h"
+#include "workspace/ui/formeditor.h"
+#include "workspace/ui/vorntabsheet.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+// Character offset of (line, index) in `text`, and back; lines end at
+// CR LF, LF or CR as the editor counts them.
+qsizetype offsetOf(const QString &text, int line, int index)
+{
+    qsizetype pos = 0;
+    for (int l = 0; l < line && pos < text.size(); ++l) {
+        while (pos < text.size() && text.at(pos) != u'\n' && text.at(pos) != u'\r')
+            ++pos;
+        if (pos < text.size() && text.at(pos) == u'\r' && pos + 1 < text.size() && text.at(pos + 1) == u'\n')
+            ++pos;
+        if (pos < text.size())
+            ++pos;
+    }
+    return std::min(text.size(), pos + index);
+}
+
+std::pair<int, int> lineIndexOf(const QString &text, qsizetype offset)
+{
+    int line = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < offset && i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n' || (c == u'\r' && !(i + 1 < text.size() && text.at(i + 1) == u'\n'))) {
+            ++line;
+            start = i + 1;
+        }
+    }
+    return {line, int(offset - start)};
+}
+
+// Replaces what differs between the editor's text and `after` as one undo
+// step, leaving the rest (markers, folds, scroll) alone.
+void replaceChanged(QsciScintilla *sci, const QString &before, const QString &after)
+{
+    qsizetype head = 0;
+    const qsizetype shortest = std::min(before.size(), after.size());
+    while (head < shortest && before.at(head) == after.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shortest - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
+        ++tail;
+    if (head == before.size() && head == after.size())
+        return;
+    const auto [l1, i1] = lineIndexOf(before, head);
+    const auto [l2, i2] = lineIndexOf(before, before.size() - tail);
+    sci->beginUndoAction();
+    sci->setSelection(l1, i1, l2, i2);
+    sci->replaceSelectedText(after.mid(head, after.size() - tail - head));
+    sci->endUndoAction();
+}
+
+} // namespace
+
+TFormEditor *TDesktop::activeCodeEditor() const
+{
+    TVornTabSheet *tab = m_editors->GetTab(-1);
+    return tab && (tab->TabType() == ttPRG || tab->TabType() == ttSarp) ? tab->Editor() : nullptr;
+}
+
+bool TDesktop::RunTextCommand(const TTextCommand &commandIn)
+{
+    TFormEditor *editor = activeCodeEditor();
+    if (!editor || editor->ReadOnly())
+        return false;
+    QsciScintilla *sci = editor->Texto();
+    TTextCommand command = commandIn;
+    command.fileName = m_editors->GetTab(-1)->FileName();
+    command.oem = editor->OemMode();
+    TTextSpan span;
+    if (sci->hasSelectedText()) {
+        sci->getSelection(&span.line1, &span.col1, &span.line2, &span.col2);
+        span.column = sci->SendScintilla(QsciScintilla::SCI_GETSELECTIONMODE) == QsciScintilla::SC_SEL_RECTANGLE;
+    } else {
+        sci->getCursorPosition(&span.line1, &span.col1);
+        span.line2 = span.line1;
+        span.col2 = span.col1;
+    }
+    const QString before = editor->Text();
+    const TTextOutcome outcome = vorn::RunTextCommand(before, span, command);
+    if (!outcome.refusal.isEmpty()) {
+        UserPrompt().ShowError(outcome.refusal);
+        return false;
+    }
+    const bool keepCaret = command.name == QLatin1String("reindent") || command.name == QLatin1String("sort");
+    replaceChanged(sci, before, outcome.text);
+    if (keepCaret)
+        sci->setCursorPosition(span.line1, span.col1);
+    else
+        sci->setCursorPosition(outcome.caretLine, outcome.caretCol);
+    sci->setFocus();
+    return true;
+}
+
+void TDesktop::insertText(const QString &text)
+{
+    TFormEditor *editor = activeCodeEditor();
+    if (!editor || editor->ReadOnly())
+        return;
+    QsciScintilla *sci = editor->Texto();
+    sci->beginUndoAction();
+    if (sci->hasSelectedText())
+        sci->removeSelectedText();
+    sci->insert(text);
+    int line = 0, index = 0;
+    sci->getCursorPosition(&line, &index);
+    const QString eol = LineBreakOf(editor->Text());
+    const auto [dl, di] = lineIndexOf(text, text.size());
+    sci->setCursorPosition(line + dl, dl > 0 ? di : index + di);
+    sci->endUndoAction();
+    Q_UNUSED(eol);
+}
+
+void TDesktop::createEditingCommands()
+{
+    TActionRegistry &a = *m_actions;
+    // Keys the code editor hands over (Ctrl+/ ...) run the command of that name.
+    connect(m_editors, &TEditorPages::tabOpened, this, [this](TVornTabSheet *tab) {
+        if (TFormEditor *editor = tab->Editor())
+            connect(editor, &TFormEditor::commandRequested, this, [this](const QString &name) {
+                UpdateActions();
+                if (QAction *action = m_actions->Action(name); action && action->isEnabled())
+                    action->trigger();
+            });
+    });
+    auto editable = [this] { return activeCodeEditor() != nullptr; };
+    auto writable = [this] { return activeCodeEditor() && !activeCodeEditor()->ReadOnly(); };
+    auto selection = [this] { return activeCodeEditor() && activeCodeEditor()->Texto()->hasSelectedText(); };
+    auto selectionWritable = [=] { return selection() && writable(); };
+    auto text = [this](const char *name) {
+        return [this, name] {
+            TTextCommand c;
+            c.name = QString::fromLatin1(name);
+            RunTextCommand(c);
+        };
+    };
+    auto never = [] { return false; };
+
+    a.Add(QStringLiteral("actEditPasteSpecial"), tr("Colar especial..."), QKeySequence(), [] {}, never);
+    a.Add(QStringLiteral("actEditDuplicateLine"), tr("Duplicar linha"), QKeySequence(Qt::CTRL | Qt::Key_D),
+          text("duplicate"), writable);
+    a.Add(QStringLiteral("actEditInsertDateTime"), tr("Data e hora"), QKeySequence(Qt::SHIFT | Qt::Key_F7), [this] {
+        const QDateTime now = QDateTime::currentDateTime();
+        insertText(FormatDateTime(Preferences().DateFormat, now) + QStringLiteral(" - ") +
+                   FormatDateTime(Preferences().TimeFormat, now));
+    }, writable);
+    a.Add(QStringLiteral("actEditInsertFuncName"), tr("Nome de rotina aleatório"),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F8), [this] { insertText(RandomRoutineName() + u'('); }, writable);
+    auto colour = [this](bool html) {
+        return [this, html] {
+            const QColor chosen = QColorDialog::getColor(m_lastColour, this, tr("Cor"));
+            if (!chosen.isValid())
+                return;
+            m_lastColour = chosen;
+            insertText(html ? QString::asprintf("#%.2x%.2x%.2x", chosen.red(), chosen.green(), chosen.blue())
+                            : QStringLiteral("%1,%2,%3").arg(chosen.red()).arg(chosen.green()).arg(chosen.blue()));
+        };
+    };
+    a.Add(QStringLiteral("actEditInsertColorHTML"), tr("Cor no Formato HTML..."),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F7), colour(true), writable);
+    a.Add(QStringLiteral("actEditInsertColorRGB"), tr("Cor no Formato RGB()..."),
+          QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F7), colour(false), writable);
+    a.Add(QStringLiteral("actEditInsertFileAtCursor"), tr("Arquivo na posição atual..."),
+          QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { insertFileAtCursor(); }, writable);
+    a.Add(QStringLiteral("actEditConvertTabToSpaces"), tr("Tabs para Espaços"), QKeySequence(), text("tabs-to-spaces"),
+          writable);
+    a.Add(QStringLiteral("actEditConvertSpacesToTab"), tr("Espaços para Tabs"), QKeySequence(), text("spaces-to-tabs"),
+          writable);
+    a.Add(QStringLiteral("actEditUseOEMCharSet"), tr("DOS (OEM) Char Set"), QKeySequence(), [this] {
+        if (TFormEditor *e = activeCodeEditor())
+            e->SetOemMode(!e->OemMode());
+        UpdateActions();
+    }, editable);
+    a.SetChecked(QStringLiteral("actEditUseOEMCharSet"), [this] { return activeCodeEditor() && activeCodeEditor()->OemMode(); });
+
+    // Block marks and selection modes.
+    auto block = [this](const char *command) {
+        return [this, command] {
+            if (TFormEditor *e = activeCodeEditor())
+                e->RunBlockCommand(QString::fromLatin1(command));
+        };
+    };
+    a.Add(QStringLiteral("actEditStartSelection"), tr("Definir início da seleção"), QKeySequence(), block("KB"), writable);
+    a.Add(QStringLiteral("actEditEndSelection"), tr("Definir fim da seleção"), QKeySequence(), block("KK"), writable);
+    a.Add(QStringLiteral("actEditCancelSelection"), tr("Cancelar seleção"), QKeySequence(), [this] {
+        if (TFormEditor *e = activeCodeEditor()) {
+            int line = 0, index = 0;
+            e->Texto()->getCursorPosition(&line, &index);
+            e->Texto()->setSelection(line, index, line, index);
+        }
+    }, selection);
+    a.Add(QStringLiteral("actEditGotoStartSelection"), tr("Ir para o início da seleção"), QKeySequence(), [this] {
+        if (TFormEditor *e = activeCodeEditor(); e && e->BlockBeginLine() >= 0)
+            e->Texto()->setCursorPosition(e->BlockBeginLine(), e->BlockBeginColumn());
+    }, editable);
+    a.Add(QStringLiteral("actEditGotoEndSelection"), tr("Ir para o final da seleção"), QKeySequence(), [this] {
+        if (TFormEditor *e = activeCodeEditor(); e && e->BlockEndLine() >= 0)
+            e->Texto()->setCursorPosition(e->BlockEndLine(), e->BlockEndColumn());
+    }, editable);
+    a.Add(QStringLiteral("actEditSelectBlock"), tr("Selecionar bloco"), QKeySequence(), [] {}, never);
+    a.Add(QStringLiteral("actEditSelectRange"), tr("Selecionar faixa..."), QKeySequence(), [] {}, never);
+    auto mode = [this](int scintillaMode) {
+        return [this, scintillaMode] {
+            if (TFormEditor *e = activeCodeEditor())
+                e->Texto()->SendScintilla(QsciScintilla::SCI_SETSELECTIONMODE, scintillaMode);
+            UpdateActions();
+        };
+    };
+    auto inMode = [this](int scintillaMode) {
+        return [this, scintillaMode] {
+            return activeCodeEditor() &&
+                   activeCodeEditor()->Texto()->SendScintilla(QsciScintilla::SCI_GETSELECTIONMODE) == scintillaMode;
+        };
+    };
+    a.Add(QStringLiteral("actEditColumnBlockSelection"), tr("Seleção de texto por colunas"),
+          QKeySequence(Qt::CTRL | Qt::Key_Period), mode(QsciScintilla::SC_SEL_RECTANGLE), editable);
+    a.SetChecked(QStringLiteral("actEditColumnBlockSelection"), inMode(QsciScintilla::SC_SEL_RECTANGLE));
+    a.Add(QStringLiteral("actEditLineBlockSelection"), tr("Selecionar bloco de texto por Linhas"),
+          QKeySequence(Qt::CTRL | Qt::Key_Minus), mode(QsciScintilla::SC_SEL_LINES), editable);
+    a.SetChecked(QStringLiteral("actEditLineBlockSelection"), inMode(QsciScintilla::SC_SEL_LINES));
+    a.Add(QStringLiteral("actEditChangeSelection"), tr("Alternar modo de seleção"), QKeySequence(), [this, inMode] {
+        TFormEditor *e = activeCodeEditor();
+        if (!e)
+            return;
+        const int next = inMode(QsciScintilla::SC_SEL_STREAM)() ? QsciScintilla::SC_SEL_RECTANGLE : QsciScintilla::SC_SEL_LINES;
+        e->Texto()->SendScintilla(QsciScintilla::SCI_SETSELECTIONMODE, next);
+        UpdateActions();
+    }, editable);
+
+    // Text work.
+    a.Add(QStringLiteral("actEditSortSelection"), tr("Ordenar texto..."), QKeySequence(), [this] { sortSelection(); },
+          selectionWritable);
+    a.Add(QStringLiteral("actEditCopySelection"), tr("Copiar seleção para..."), QKeySequence(),
+          [this] { copySelectionToFile(); }, selection);
+    a.Add(QStringLiteral("actEditFillSelection"), tr("Preencher seleção..."), QKeySequence(), [this] { fillSelection(); },
+          selectionWritable);
+    auto charset = [this](bool toAnsi) {
+        return [this, toAnsi] {
+            TFormEditor *e = activeCodeEditor();
+            if (!e || e->ReadOnly() || !e->Texto()->hasSelectedText())
+                return;
+            QsciScintilla *sci = e->Texto();
+            int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
+            sci->getSelection(&l1, &i1, &l2, &i2);
+            const QString selected = sci->selectedText();
+            // Encoded in one code page, read in the other; what has no place stays.
+            const QString converted = toAnsi ? OemToText(EncodeText(selected, TextEncoding::Windows1252))
+                                             : DecodeBytes(TextToOem(selected), TextEncoding::Windows1252);
+            sci->beginUndoAction();
+            sci->replaceSelectedText(converted);
+            sci->endUndoAction();
+            sci->setSelection(l1, i1, l2, i2);
+        };
+    };
+    a.Add(QStringLiteral("actEditCharSetOEM2Ansi"), tr("&OEM para Ansi"), QKeySequence(), charset(true), selectionWritable);
+    a.Add(QStringLiteral("actEditCharSetAnsi2OEM"), tr("&Ansi para OEM"), QKeySequence(), charset(false), selectionWritable);
+    auto reselecting = [this](const char *name) {
+        return [this, name] {
+            TFormEditor *e = activeCodeEditor();
+            if (!e)
+                return;
+            int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
+            e->Texto()->getSelection(&l1, &i1, &l2, &i2);
+            TTextCommand c;
+            c.name = QString::fromLatin1(name);
+            if (RunTextCommand(c))
+                e->Texto()->setSelection(l1, i1, l2, i2);
+        };
+    };
+    a.Add(QStringLiteral("actEditConvertCaseToUpperCase"), tr("para Maiúsculas"), QKeySequence(), reselecting("upper"),
+          selectionWritable);
+    a.Add(QStringLiteral("actEditConvertCaseToLowerCase"), tr("para Minúsculas"), QKeySequence(), reselecting("lower"),
+          selectionWritable);
+    a.Add(QStringLiteral("actEditConvertCapitalize"), tr("Para Nome Próprio"), QKeySequence(), reselecting("proper"),
+          selectionWritable);
+    a.Add(QStringLiteral("actEditInvert"), tr("&Inverter"), QKeySequence(Qt::ALT | Qt::Key_F3), reselecting("cycle"),
+          selectionWritable);
+    // Comments change text: they need a writable tab too.
+    a.Add(QStringLiteral("actCommentSelectionAsPRG"), tr("Sintaxe: // "), QKeySequence(Qt::CTRL | Qt::Key_Slash),
+          text("comment-prg"), selectionWritable);
+    a.Add(QStringLiteral("actCommentSelectionAsC"), tr("Sintaxe: /* */"), QKeySequence(), text("comment-c"),
+          selectionWritable);
+    a.Add(QStringLiteral("actCommentSelectionAsDelphi"), tr("Sintaxe: {}"), QKeySequence(), text("comment-braces"),
+          selectionWritable);
+    const std::pair<const char *, const char *> surrounds[] = {
+        {"actSurroundCStyle", "{}"}, {"actSurroundIf", "if / endif"}, {"actSurroundWhile", "while /end"},
+        {"actSurroundFor", "for / next"}, {"actSurroundTry", "try / catch"},
+        {"actSurroundBegin", "begin sequence  / end"}, {"actSurroundFunc", "function"}, {"actSurroundProc", "procedure"},
+    };
+    const char *surroundNames[] = {"surround-c", "surround-if", "surround-while", "surround-for",
+                                   "surround-try", "surround-begin", "surround-func", "surround-proc"};
+    for (int i = 0; i < 8; ++i)
+        a.Add(QString::fromLatin1(surrounds[i].first), QString::fromLatin1(surrounds[i].second), QKeySequence(),
+              text(surroundNames[i]), writable);
+    a.Add(QStringLiteral("actEditIdent"), tr("Reindentar seleção..."), QKeySequence(), text("reindent"), writable);
+    a.Add(QStringLiteral("actEditAddIdent"), tr("Aumentar identação"), QKeySequence(), [this] {
+        if (TFormEditor *e = activeCodeEditor())
+            e->Texto()->SendScintilla(QsciScintilla::SCI_TAB);
+    }, selectionWritable);
+    a.Add(QStringLiteral("actEditRemoveIdent"), tr("Diminuir identação"), QKeySequence(), [this] {
+        if (TFormEditor *e = activeCodeEditor())
+            e->Texto()->SendScintilla(QsciScintilla::SCI_BACKTAB);
+    }, selectionWritable);
+
+    // Bookmarks.
+    for (int n = 0; n < 10; ++n) {
+        a.Add(QStringLiteral("actBookMarkDefine%1").arg(n), tr("Posição %1").arg(n), QKeySequence(), [this, n] {
+            if (TFormEditor *e = activeCodeEditor())
+                e->ToggleBookmark(n);
+        }, editable);
+        a.Add(QStringLiteral("actGotoBookMark%1").arg(n), tr("Posição %1").arg(n), QKeySequence(), [this, n] {
+            if (TFormEditor *e = activeCodeEditor())
+                e->GotoBookmark(n);
+        }, editable);
+    }
+    a.Add(QStringLiteral("actBookMarkGotoNext"), tr("Ir para o próximo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down),
+          [this] {
+              if (TFormEditor *e = activeCodeEditor())
+                  e->GotoNearBookmark(true);
+          }, editable);
+    a.Add(QStringLiteral("actBookMarkGotoPrior"), tr("Ir para o anterior"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up),
+          [this] {
+              if (TFormEditor *e = activeCodeEditor())
+                  e->GotoNearBookmark(false);
+          }, editable);
+    a.Add(QStringLiteral("actBookMarkSelect"), tr("Selecionar..."), QKeySequence(), [this] { chooseBookmark(); }, editable);
+    a.Add(QStringLiteral("actBookMarkClear"), tr("Limpar todos os marcadores"), QKeySequence(), [this] {
+        if (TFormEditor *e = activeCodeEditor())
+            e->ClearBookmarks();
+    }, editable);
+}
+
+void TDesktop::createEditingMenus(QMenu *edit)
+{
+    TActionRegistry &a = *m_actions;
+    auto add = [&a](QMenu *menu, const QStringList &names) {
+        for (const QString &name : names) {
+            if (name.isEmpty())
+                menu->addSeparator();
+            else if (QAction *action = a.Action(name))
+                menu->addAction(action);
+        }
+    };
+    edit->addSeparator();
+    add(edit, {QStringLiteral("actEditPasteSpecial"), QStringLiteral("actEditDuplicateLine"), QString()});
+    QMenu *insert = edit->addMenu(tr("&Inserir"));
+    add(insert, {QStringLiteral("actEditInsertDateTime"), QStringLiteral("actEditInsertFuncName"),
+                 QStringLiteral("actEditInsertColorHTML"), QStringLiteral("actEditInsertColorRGB"),
+                 QStringLiteral("actEditInsertFileAtCursor")});
+    QMenu *convert = edit->addMenu(tr("&Converter"));
+    add(convert, {QStringLiteral("actEditConvertTabToSpaces"), QStringLiteral("actEditConvertSpacesToTab"), QString(),
+                  QStringLiteral("actEditCharSetOEM2Ansi"), QStringLiteral("actEditCharSetAnsi2OEM"), QString(),
+                  QStringLiteral("actEditConvertCaseToUpperCase"), QStringLiteral("actEditConvertCaseToLowerCase"),
+                  QStringLiteral("actEditConvertCapitalize"), QStringLiteral("actEditInvert")});
+    add(edit, {QString(), QStringLiteral("actEditUseOEMCharSet")});
+    QMenu *bookmarks = edit->addMenu(tr("&Marcadores"));
+    QMenu *define = bookmarks->addMenu(tr("&Definir"));
+    QMenu *go = bookmarks->addMenu(tr("&Ir para"));
+    for (int n = 0; n < 10; ++n) {
+        add(define, {QStringLiteral("actBookMarkDefine%1").arg(n)});
+        add(go, {QStringLiteral("actGotoBookMark%1").arg(n)});
+    }
+    add(bookmarks, {QStringLiteral("actBookMarkGotoNext"), QStringLiteral("actBookMarkGotoPrior"),
+                    QStringLiteral("actBookMarkSelect"), QString(), QStringLiteral("actBookMarkClear")});
+
+    QMenu *selection = menuBar()->addMenu(tr("Se&leção"));
+    add(selection, {QStringLiteral("actEditStartSelection"), QStringLiteral("actEditEndSelection"),
+                    QStringLiteral("actEditCancelSelection"), QStringLiteral("actEditGotoStartSelection"),
+                    QStringLiteral("actEditGotoEndSelection"), QString(), QStringLiteral("actEditSelectBlock"),
+                    QStringLiteral("actEditSelectRange"), QString(), QStringLiteral("actEditColumnBlockSelection"),
+                    QStringLiteral("actEditLineBlockSelection"), QStringLiteral("actEditChangeSelection"), QString()});
+    QMenu *comment = selection->addMenu(tr("&Comentar"));
+    add(comment, {QStringLiteral("actCommentSelectionAsPRG"), QStringLiteral("actCommentSelectionAsC"),
+                  QStringLiteral("actCommentSelectionAsDelphi")});
+    QMenu *surround = selection->addMenu(tr("En&volver"));
+    add(surround, {QStringLiteral("actSurroundCStyle"), QStringLiteral("actSurroundIf"), QStringLiteral("actSurroundWhile"),
+                   QStringLiteral("actSurroundFor"), QStringLiteral("actSurroundTry"), QStringLiteral("actSurroundBegin"),
+                   QStringLiteral("actSurroundFunc"), QStringLiteral("actSurroundProc")});
+    add(selection, {QString(), QStringLiteral("actEditIdent"), QStringLiteral("actEditAddIdent"),
+                    QStringLiteral("actEditRemoveIdent"), QString(), QStringLiteral("actEditSortSelection"),
+                    QStringLiteral("actEditFillSelection"), QStringLiteral("actEditCopySelection")});
+    connect(selection, &QMenu::aboutToShow, this, &TDesktop::UpdateActions);
+}
+
+void TDesktop::insertFileAtCursor()
+{
+    FileNameRequest request;
+    request.title = tr("Abrir arquivos...");
+    request.filter = FullFileFilter();
+    const std::optional<QString> name = UserPrompt().AskFileName(request);
+    if (!name || name->isEmpty())
+        return;
+    QFile f(*name);
+    if (!f.open(QIODevice::ReadOnly)) {
+        UserPrompt().ShowError(tr("Não foi possível ler o arquivo \"%1\": %2").arg(*name, f.errorString()));
+        return;
+    }
+    if (f.size() > 10 * 1024 * 1024 &&
+        UserPrompt().Message(tr("O arquivo \"%1\" tem mais de 10 MB. Deseja inseri-lo assim mesmo?").arg(*name),
+                             tr("Inserir arquivo"), PromptIcon::Question, PromptButtons::YesNo,
+                             PromptResult::No) != PromptResult::Yes)
+        return;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        UserPrompt().ShowError(tr("Não foi possível ler o arquivo \"%1\": %2").arg(*name, f.errorString()));
+        return;
+    }
+    if (bytes.contains('\0') &&
+        UserPrompt().Message(tr("O arquivo \"%1\" parece binário (contém bytes nulos). Deseja inseri-lo assim mesmo?")
+                                 .arg(*name),
+                             tr("Inserir arquivo"), PromptIcon::Question, PromptButtons::YesNo,
+                             PromptResult::No) != PromptResult::Yes)
+        return;
+    insertText(DecodeTextBytes(bytes).text);
+}
+
+void TDesktop::sortSelection()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("Ordenar texto"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *descending = new QCheckBox(tr("&Ordem inversa"), &dialog);
+    auto *ignoreCase = new QCheckBox(tr("&Ignorar maiúsculas/minúsculas"), &dialog);
+    auto *numeric = new QCheckBox(tr("Ordenar como &números"), &dialog);
+    layout->addWidget(descending);
+    layout->addWidget(ignoreCase);
+    layout->addWidget(numeric);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    TTextCommand c;
+    c.name = QStringLiteral("sort");
+    c.sort = {descending->isChecked(), ignoreCase->isChecked(), numeric->isChecked()};
+    RunTextCommand(c);
+}
+
+void TDesktop::fillSelection()
+{
+    TFormEditor *e = activeCodeEditor();
+    if (!e)
+        return;
+    if (e->Texto()->SendScintilla(QsciScintilla::SCI_GETSELECTIONMODE) != QsciScintilla::SC_SEL_RECTANGLE &&
+        !(e->Texto()->SendScintilla(QsciScintilla::SCI_SELECTIONISRECTANGLE))) {
+        UserPrompt().ShowError(tr("Esta opção só pode ser executada em textos selecionados no modo COLUNA."));
+        return;
+    }
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("Preencher seleção"));
+    auto *form = new QFormLayout(&dialog);
+    auto *start = new QLineEdit(&dialog);
+    auto *end = new QLineEdit(&dialog);
+    auto *body = new QLineEdit(&dialog);
+    auto *trimEnd = new QCheckBox(tr("&Remover espaços do fim das linhas"), &dialog);
+    auto *trimStart = new QCheckBox(tr("Remover espaços do início das linhas"), &dialog);
+    auto *exact = new QCheckBox(tr("Preencher seleção com a qtde exata de bytes"), &dialog);
+    form->addRow(tr("No início das linhas:"), start);
+    form->addRow(tr("No final das linhas:"), end);
+    form->addRow(tr("Na seleção:"), body);
+    form->addRow(trimEnd);
+    form->addRow(trimStart);
+    form->addRow(exact);
+    auto warn = [&] {
+        // Red while the start does not end with a blank or the end does not begin with one.
+        const bool odd = (!start->text().isEmpty() && !start->text().endsWith(u' ')) ||
+                         (!end->text().isEmpty() && !end->text().startsWith(u' '));
+        const QString style = odd ? QStringLiteral("QLineEdit { background: red; color: white; }") : QString();
+        start->setStyleSheet(style);
+        end->setStyleSheet(style);
+        exact->setEnabled(!body->text().isEmpty());
+    };
+    connect(start, &QLineEdit::textChanged, &dialog, warn);
+    connect(end, &QLineEdit::textChanged, &dialog, warn);
+    connect(body, &QLineEdit::textChanged, &dialog, warn);
+    warn();
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    TTextCommand c;
+    c.name = QStringLiteral("fill");
+    c.fill = {start->text(), end->text(), body->text(), exact->isChecked() && exact->isEnabled(), trimEnd->isChecked(),
+              trimStart->isChecked()};
+    // The column block as the text commands see it.
+    QsciScintilla *sci = e->Texto();
+    TTextSpan span;
+    const long anchor = sci->SendScintilla(QsciScintilla::SCI_GETRECTANGULARSELECTIONANCHOR);
+    const long caret = sci->SendScintilla(QsciScintilla::SCI_GETRECTANGULARSELECTIONCARET);
+    sci->lineIndexFromPosition(int(anchor), &span.line1, &span.col1);
+    sci->lineIndexFromPosition(int(caret), &span.line2, &span.col2);
+    if (span.line1 > span.line2)
+        std::swap(span.line1, span.line2);
+    span.column = true;
+    const QString before = e->Text();
+    const TTextOutcome outcome = vorn::RunTextCommand(before, span, c);
+    if (!outcome.refusal.isEmpty()) {
+        UserPrompt().ShowError(outcome.refusal);
+        return;
+    }
+    replaceChanged(sci, before, outcome.text);
+}
+
+void TDesktop::copySelectionToFile()
+{
+    TFormEditor *e = activeCodeEditor();
+    if (!e || !e->Texto()->hasSelectedText())
+        return;
+    FileNameRequest request;
+    request.save = true;
+    request.title = tr("Copiar seleção para...");
+    request.filter = FullFileFilter();
+    const std::optional<QString> name = UserPrompt().AskFileName(request);
+    if (!name || name->isEmpty())
+        return;
+    const int open = m_editors->FindTabByFileName(*name);
+    if (open >= 0 && m_editors->GetTab(open)->Changed() &&
+        UserPrompt().Message(tr("O arquivo \"%1\" está aberto com alterações não salvas, que serão perdidas ao "
+                                "recarregá-lo. Deseja gravar a seleção nele assim mesmo?")
+                                 .arg(*name),
+                             tr("Copiar seleção"), PromptIcon::Question, PromptButtons::YesNo,
+                             PromptResult::No) != PromptResult::Yes)
+        return;
+    QString error;
+    const QString selected = e->Texto()->selectedText();
+    if (!WriteTextFile(*name, selected, EncodingForWriting(selected, e->Encoding()), &error)) {
+        UserPrompt().ShowError(tr("Não foi possível gravar \"%1\": %2").arg(*name, error));
+        return;
+    }
+    UserPrompt().ShowInfo(tr("Arquivo \"%1\" salvo com sucesso!").arg(*name));
+    if (open >= 0) {
+        TVornTabSheet *tab = m_editors->GetTab(open);
+        tab->SetChanged(false);
+        tab->CheckDiskChange();
+        m_pages->setCurrentIndex(open);
+    } else {
+        m_editors->OpenFile(*name, ttUnknow, true);
+    }
+}
+
+void TDesktop::chooseBookmark()
+{
+    TFormEditor *e = activeCodeEditor();
+    if (!e)
+        return;
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("Ir para marcador..."));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *list = new QTreeWidget(&dialog);
+    list->setHeaderLabels({tr("#"), tr("Linha"), tr("Conteúdo")});
+    list->setRootIsDecorated(false);
+    layout->addWidget(list);
+    const int caret = e->CaretLine() - 1;
+    QTreeWidgetItem *current = nullptr;
+    int best = -1;
+    for (int n = 0; n < 10; ++n) {
+        const int line = e->BookmarkLine(n);
+        if (line < 0)
+            continue;
+        auto *row = new QTreeWidgetItem(
+            list, {QString::number(n), QString::number(line + 1), e->Texto()->text(line).trimmed()});
+        row->setData(0, Qt::UserRole, line);
+        if (line <= caret && line > best) {
+            best = line;
+            current = row;
+        }
+    }
+    list->sortItems(1, Qt::AscendingOrder);
+    if (current)
+        list->setCurrentItem(current);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(list, &QTreeWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    if (dialog.exec() != QDialog::Accepted || !list->currentItem())
+        return;
+    const int line = list->currentItem()->data(0, Qt::UserRole).toInt();
+    e->Texto()->setCursorPosition(line, 0);
+    e->Texto()->ensureLineVisible(line);
+}
+
+} // namespace vorn

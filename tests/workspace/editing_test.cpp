@@ -1,0 +1,138 @@
+// The editing commands in the window: one undo step each, bookmarks kept
+// for the next start, preferences on every open editor, command states.
+#include "support/files.h"
+#include "support/scriptedprompt.h"
+#include "workspace/preferences.h"
+#include "workspace/textcommands.h"
+#include "workspace/ui/actionregistry.h"
+#include "workspace/ui/formeditor.h"
+#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/vorntabsheet.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <Qsci/qscilexer.h>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+struct Home
+{
+    QTemporaryDir dir;
+    Home() { qputenv("XDG_CONFIG_HOME", dir.path().toUtf8()); }
+};
+
+} // namespace
+
+TEST(Editing, EachCommandIsOneUndoStep)
+{
+    Home home;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.prg"));
+    const QByteArray original = "FUNCTION Main()\nIF x\ny := 1\nENDIF\nRETURN nil\n";
+    test::WriteFile(file, original);
+    TDesktop desktop;
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(file);
+    ASSERT_NE(tab, nullptr);
+    QsciScintilla *sci = tab->Editor()->Texto();
+    const QString before = tab->Editor()->Text();
+    struct Step
+    {
+        const char *command;
+        int l1, c1, l2, c2;
+    };
+    for (const Step &step : {Step{"reindent", 0, 0, 0, 0}, Step{"surround-if", 2, 0, 3, 0}, Step{"sort", 0, 0, 5, 0}}) {
+        sci->setSelection(step.l1, step.c1, step.l2, step.c2);
+        TTextCommand command;
+        command.name = QString::fromLatin1(step.command);
+        ASSERT_TRUE(desktop.RunTextCommand(command)) << step.command;
+        EXPECT_NE(tab->Editor()->Text(), before) << step.command;
+        sci->undo();
+        EXPECT_EQ(tab->Editor()->Text(), before) << step.command << ": one undo step";
+    }
+    // Read-only: nothing changes.
+    tab->SetReadOnly(true);
+    TTextCommand reindent;
+    reindent.name = QStringLiteral("reindent");
+    EXPECT_FALSE(desktop.RunTextCommand(reindent));
+    EXPECT_EQ(tab->Editor()->Text(), before);
+}
+
+TEST(Editing, CommandStatesAndARefusal)
+{
+    Home home;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.prg"));
+    test::WriteFile(file, "a := {|x| x}\n");
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    TActionRegistry &a = *desktop.Actions();
+    desktop.UpdateActions();
+    EXPECT_FALSE(a.Action(QStringLiteral("actEditDuplicateLine"))->isEnabled());
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(file);
+    desktop.UpdateActions();
+    EXPECT_TRUE(a.Action(QStringLiteral("actEditDuplicateLine"))->isEnabled());
+    EXPECT_FALSE(a.Action(QStringLiteral("actCommentSelectionAsC"))->isEnabled()) << "needs a selection";
+    EXPECT_FALSE(a.Action(QStringLiteral("actEditPasteSpecial"))->isEnabled()) << "shown disabled";
+    tab->Editor()->Texto()->setSelection(0, 0, 0, 12);
+    desktop.UpdateActions();
+    ASSERT_TRUE(a.Action(QStringLiteral("actCommentSelectionAsDelphi"))->isEnabled());
+    a.Action(QStringLiteral("actCommentSelectionAsDelphi"))->trigger();
+    EXPECT_EQ(tab->Editor()->Text(), QStringLiteral("a := {|x| x}\n")) << "a code block is not commented with {}";
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_TRUE(prompt.shown[0].text.contains(QStringLiteral("\"}\"")));
+    tab->SetReadOnly(true);
+    desktop.UpdateActions();
+    EXPECT_FALSE(a.Action(QStringLiteral("actCommentSelectionAsPRG"))->isEnabled()) << "comments change text";
+}
+
+TEST(Editing, BookmarksComeBackAfterARestart)
+{
+    Home home;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.prg"));
+    test::WriteFile(file, "1\n2\n3\n4\n5\n6\n7\n");
+    {
+        TDesktop desktop;
+        TVornTabSheet *tab = desktop.Editors()->OpenFile(file);
+        tab->Editor()->GotoPosition(1, 5);
+        tab->Editor()->ToggleBookmark(3);
+        tab->Editor()->GotoPosition(1, 2);
+        tab->Editor()->ToggleBookmark(7);
+        tab->Editor()->GotoPosition(1, 1);
+        desktop.Actions()->Action(QStringLiteral("actBookMarkGotoNext"))->trigger();
+        EXPECT_EQ(tab->Editor()->CaretLine(), 2);
+        desktop.Actions()->Action(QStringLiteral("actBookMarkGotoNext"))->trigger();
+        EXPECT_EQ(tab->Editor()->CaretLine(), 5);
+        ASSERT_TRUE(desktop.Editors()->CloseActive());
+    }
+    TDesktop again;
+    TVornTabSheet *tab = again.Editors()->OpenFile(file);
+    EXPECT_EQ(tab->Editor()->BookmarkLine(3), 4);
+    EXPECT_EQ(tab->Editor()->BookmarkLine(7), 1);
+    EXPECT_EQ(tab->Editor()->BookmarkLine(0), -1);
+    again.Actions()->Action(QStringLiteral("actBookMarkClear"))->trigger();
+    EXPECT_EQ(tab->Editor()->BookmarkLine(3), -1);
+}
+
+TEST(Editing, PreferencesReachEveryOpenEditor)
+{
+    Home home;
+    QTemporaryDir dir;
+    TDesktop desktop;
+    TVornTabSheet *a = desktop.Editors()->OpenFile(test::WriteFile(dir.filePath(QStringLiteral("a.prg")), "x\n"), ttUnknow, true);
+    TVornTabSheet *b = desktop.Editors()->OpenFile(test::WriteFile(dir.filePath(QStringLiteral("b.prg")), "y\n"), ttUnknow, true);
+    const TVornPreferences saved = Preferences();
+    Preferences().RightMarginSize = 100;
+    Preferences().TabSize = 5;
+    Preferences().Colors[ciComment].ForeColor = TVornColor::Rgb(0x112233);
+    desktop.ApplyPreferencesToEditors();
+    for (TVornTabSheet *tab : {a, b}) {
+        EXPECT_EQ(tab->Editor()->Texto()->edgeColumn(), 100);
+        EXPECT_EQ(tab->Editor()->Texto()->tabWidth(), 5);
+        EXPECT_EQ(tab->Editor()->Texto()->lexer()->color(0), QColor(0x11, 0x22, 0x33));
+    }
+    Preferences() = saved;
+}
