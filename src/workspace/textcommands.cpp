@@ -16,8 +16,21 @@ const QString kUnit = QStringLiteral("   ");
 
 QStringList splitLines(const QString &text)
 {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
-    return text.split(breaks);
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    const QChar *data = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = data[i];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines << text.mid(start);
+    return lines;
 }
 
 bool endsWithBreak(const QString &text) { return text.endsWith(u'\n') || text.endsWith(u'\r'); }
@@ -202,42 +215,66 @@ QString SpacesToTabs(const QString &text)
 
 namespace {
 
-// The words of a line: ";", "!", "<", ">", "&", ",", "{" and "}" stand
-// alone; a quoted string is one word.
-QStringList wordsOf(const QString &line)
+// What re-indenting needs of a line's words: the first two (lower case),
+// whether ";" or "then" is one of them, and the "{" and "}" words. ";",
+// "!", "<", ">", "&", ",", "{" and "}" stand alone; a quoted string is one word.
+struct LineWords
 {
-    QStringList words;
-    QString current;
-    auto flush = [&] {
-        if (!current.isEmpty())
-            words << current;
-        current.clear();
+    QString w1, w2;
+    bool semicolon = false;
+    bool then = false;
+    int open = 0, close = 0;
+};
+
+LineWords wordsOf(QStringView line)
+{
+    LineWords out;
+    int count = 0;
+    auto take = [&](QStringView word) {
+        if (count == 0)
+            out.w1 = word.toString().toLower();
+        else if (count == 1)
+            out.w2 = word.toString().toLower();
+        ++count;
+        if (word.size() == 1) {
+            const QChar c = word.front();
+            out.semicolon = out.semicolon || c == u';';
+            out.open += c == u'{' ? 1 : 0;
+            out.close += c == u'}' ? 1 : 0;
+        } else if (word.size() == 4 && word.compare(u"then", Qt::CaseInsensitive) == 0) {
+            out.then = true;
+        }
     };
-    for (qsizetype i = 0; i < line.size(); ++i) {
+    const qsizetype n = line.size();
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < n; ++i) {
         const QChar c = line.at(i);
-        if (c == u'"' || c == u'\'') {
-            flush();
-            const qsizetype close = line.indexOf(c, i + 1);
-            const qsizetype end = close < 0 ? line.size() : close + 1;
-            words << line.mid(i, end - i);
-            i = end - 1;
-        } else if (QStringLiteral(";!<>&,{}").contains(c)) {
-            flush();
-            words << QString(c);
-        } else if (c.unicode() <= 32) {
-            flush();
-        } else {
-            current += c;
+        const bool special = c == u';' || c == u'!' || c == u'<' || c == u'>' || c == u'&' || c == u',' ||
+                             c == u'{' || c == u'}';
+        if (c == u'"' || c == u'\'' || special || c.unicode() <= 32) {
+            if (start >= 0)
+                take(line.mid(start, i - start));
+            start = -1;
+            if (c == u'"' || c == u'\'') {
+                const qsizetype close = line.indexOf(c, i + 1);
+                const qsizetype end = close < 0 ? n : close + 1;
+                take(line.mid(i, end - i));
+                i = end - 1;
+            } else if (special) {
+                take(line.mid(i, 1));
+            }
+        } else if (start < 0) {
+            start = i;
         }
     }
-    flush();
-    return words;
+    if (start >= 0)
+        take(line.mid(start));
+    return out;
 }
 
-bool abbreviates(const QString &word, const char *keyword)
+bool abbreviates(const QString &word, QLatin1StringView keyword)
 {
-    const QString k = QString::fromLatin1(keyword);
-    return word.size() >= 4 && word.size() <= k.size() && k.startsWith(word, Qt::CaseInsensitive);
+    return word.size() >= 4 && word.size() <= keyword.size() && QLatin1StringView(keyword).startsWith(word, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -278,33 +315,30 @@ QString Reindent(const QString &text, const QString &fileName, bool xbaseTab, co
             then.clear();
             continue; // left as it was; a continuation goes on past it
         }
-        const QStringList words = wordsOf(trimmed);
-        const QString w1 = words.value(0).toLower();
-        const QString w2 = words.value(1).toLower();
-        const QString key = w1 + u'|' + w2;
+        const LineWords words = wordsOf(trimmed);
+        const QString &w1 = words.w1;
+        const QString &w2 = words.w2;
+        // Two-word keys ("loop|until", "else|if") only for the words that begin them.
+        const QString key = (w1 == QLatin1String("loop") || w1 == QLatin1String("else")) ? w1 + u'|' + w2 : QString();
         const bool isContinuation = continued;
-        const bool hasContinuation = !continuation.isEmpty() && words.contains(continuation);
+        const bool hasContinuation = !c && words.semicolon;
         bool opens = false;
         if (c)
-            opens = w1 == QLatin1String("{") && words.count(QStringLiteral("{")) > words.count(QStringLiteral("}"));
+            opens = w1 == QLatin1String("{") && words.open > words.close;
         else
-            opens = !isContinuation && (openers.contains(w1) || openers.contains(key));
+            opens = !isContinuation && (openers.contains(w1) || (!key.isEmpty() && openers.contains(key)));
         if (c && !opens && !isContinuation && (w1.startsWith(u'#')))
             opens = openers.contains(w1);
-        const bool middle = middles.contains(w1) || middles.contains(key);
-        const bool closing = closers.contains(w1) || closers.contains(key);
+        const bool middle = middles.contains(w1) || (!key.isEmpty() && middles.contains(key));
+        const bool closing = closers.contains(w1) || (!key.isEmpty() && closers.contains(key));
+        static constexpr QLatin1StringView function("function"), procedure("procedure"), statik("static");
         const bool routineLine =
-            abbreviates(w1, "function") || abbreviates(w1, "procedure") ||
-            (!isContinuation && abbreviates(w1, "static") && (abbreviates(w2, "function") || abbreviates(w2, "procedure")));
-        const bool staticContinued = xbaseTab && abbreviates(w1, "static") && hasContinuation;
-        bool ifThen = false;
-        if (!c && w1 == QLatin1String("if")) {
-            for (const QString &w : words)
-                if (w.compare(QLatin1String("then"), Qt::CaseInsensitive) == 0)
-                    ifThen = true;
-            if (ifThen)
-                opens = false;
-        }
+            abbreviates(w1, function) || abbreviates(w1, procedure) ||
+            (!isContinuation && abbreviates(w1, statik) && (abbreviates(w2, function) || abbreviates(w2, procedure)));
+        const bool staticContinued = xbaseTab && abbreviates(w1, statik) && hasContinuation;
+        const bool ifThen = !c && w1 == QLatin1String("if") && words.then;
+        if (ifThen)
+            opens = false;
 
         if (closing)
             level = std::max(0, level - 3);
@@ -322,7 +356,7 @@ QString Reindent(const QString &text, const QString &fileName, bool xbaseTab, co
             continued = false;
             if (hasContinuation)
                 then += kUnit;
-        } else if (words.value(0) != continuation || continuation.isEmpty()) {
+        } else if (continuation.isEmpty() || w1 != continuation) {
             then.clear();
         }
     }
@@ -336,28 +370,42 @@ QString Reindent(const QString &text, const QString &fileName, bool xbaseTab, co
 
 double LineNumberKey(const QString &line)
 {
+    const QChar *p = line.constData();
+    const qsizetype n = line.size();
     qsizetype i = 0;
-    while (i < line.size() && (line.at(i) == u' ' || line.at(i) == u'\t'))
+    while (i < n && (p[i] == u' ' || p[i] == u'\t'))
         ++i;
     bool negative = false;
-    if (i < line.size() && (line.at(i) == u'-' || line.at(i) == u'+')) {
-        negative = line.at(i) == u'-';
+    if (i < n && (p[i] == u'-' || p[i] == u'+')) {
+        negative = p[i] == u'-';
         ++i;
     }
-    QString digits;
+    // Digits and dots: one dot is the decimal point, several group thousands.
+    const qsizetype start = i;
     int dots = 0;
-    while (i < line.size() && (line.at(i).isDigit() || line.at(i) == u'.')) {
-        if (line.at(i) == u'.')
-            ++dots;
-        digits += line.at(i) == u'.' || line.at(i).unicode() < 128 ? line.at(i) : QChar(u'0' + line.at(i).digitValue());
+    while (i < n && ((p[i] >= u'0' && p[i] <= u'9') || p[i] == u'.')) {
+        dots += p[i] == u'.' ? 1 : 0;
         ++i;
     }
-    if (dots > 1)
-        digits.remove(u'.'); // 1.000.000: the dots group thousands
-    bool ok = false;
-    const double value = digits.toDouble(&ok);
-    if (!ok)
+    double whole = 0, fraction = 0, scale = 1;
+    bool digits = false, afterPoint = false;
+    for (qsizetype k = start; k < i; ++k) {
+        if (p[k] == u'.') {
+            afterPoint = dots == 1;
+            continue;
+        }
+        digits = true;
+        const int d = p[k].unicode() - '0';
+        if (afterPoint) {
+            scale /= 10;
+            fraction += d * scale;
+        } else {
+            whole = whole * 10 + d;
+        }
+    }
+    if (!digits)
         return 0;
+    const double value = whole + fraction;
     return negative ? -value : value;
 }
 
@@ -367,33 +415,43 @@ QString SortLines(const QString &text, const TSortOptions &options, const QStrin
     const bool finalBreak = endsWithBreak(text);
     if (finalBreak)
         lines.removeLast();
-    struct Line
+    // Small records are sorted, not the lines: the order is read back by index.
+    struct Key
     {
-        QString text;
-        double number = 0;
-        QString folded;
+        double number;
+        int index;
     };
-    std::vector<Line> items;
-    items.reserve(size_t(lines.size()));
-    for (const QString &l : lines)
-        items.push_back({l, options.numeric ? LineNumberKey(l) : 0, options.ignoreCase ? l.toUpper() : QString()});
-    auto less = [&](const Line &a, const Line &b) {
+    std::vector<Key> keys(size_t(lines.size()));
+    QStringList folded;
+    if (options.ignoreCase && !options.numeric) {
+        folded.reserve(lines.size());
+        for (const QString &l : lines)
+            folded << l.toUpper();
+    }
+    for (int i = 0; i < int(lines.size()); ++i)
+        keys[size_t(i)] = {options.numeric ? LineNumberKey(lines.at(i)) : 0.0, i};
+    const QStringList &texts = options.ignoreCase ? folded : lines;
+    auto less = [&](const Key &a, const Key &b) {
         if (options.numeric)
             return a.number < b.number;
-        const QString &x = options.ignoreCase ? a.folded : a.text;
-        const QString &y = options.ignoreCase ? b.folded : b.text;
-        return QString::localeAwareCompare(x, y) < 0;
+        return QString::localeAwareCompare(texts.at(a.index), texts.at(b.index)) < 0;
     };
     // Equal keys keep their order, ascending or descending.
     if (options.descending)
-        std::stable_sort(items.begin(), items.end(), [&](const Line &a, const Line &b) { return less(b, a); });
+        std::stable_sort(keys.begin(), keys.end(), [&](const Key &a, const Key &b) { return less(b, a); });
     else
-        std::stable_sort(items.begin(), items.end(), less);
-    QStringList out;
-    out.reserve(qsizetype(items.size()));
-    for (const Line &l : items)
-        out << l.text;
-    return out.join(eol) + (finalBreak ? eol : QString());
+        std::stable_sort(keys.begin(), keys.end(), less);
+    QString out;
+    qsizetype size = 0;
+    for (const QString &l : lines)
+        size += l.size() + eol.size();
+    out.reserve(size);
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (k > 0)
+            out += eol;
+        out += lines.at(keys[k].index);
+    }
+    return finalBreak ? out + eol : out;
 }
 
 QStringList FillRows(const QStringList &rows, const TFillOptions &options)
