@@ -12,6 +12,11 @@ QString KeywordFileName();
 TSynAnySyn &MasterHighlighter();
 // The master reads the file again; false when there is none.
 bool LoadMasterKeywords();
+// Writes the user's copy of the keyword file ("[Commands]", "[Constants]",
+// "[Functions]", every line upper-cased, blank lines left out) and makes the
+// master read it. False with the reason when it cannot be written.
+bool SaveKeywordFile(const QStringList &commands, const QStringList &constants, const QStringList &functions,
+                     QString *error = nullptr);
 // Gives `highlighter` the master's lists (the master loads them first when
 // it has none yet).
 void LoadKeywordLists(TSynAnySyn &highlighter);

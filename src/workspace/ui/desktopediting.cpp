@@ -10,6 +10,7 @@
 #include "workspace/textcommands.h"
 #include "workspace/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
+#include "workspace/ui/preferencesdialog.h"
 #include "workspace/ui/vorntabsheet.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -168,6 +169,8 @@ void TDesktop::createEditingCommands()
     };
     auto never = [] { return false; };
 
+    a.Add(QStringLiteral("actToolsConfigureEnviroment"), tr("Configurações Gerais..."), QKeySequence(),
+          [this] { ShowPreferences(); });
     a.Add(QStringLiteral("actEditPasteSpecial"), tr("Colar especial..."), QKeySequence(), [] {}, never);
     a.Add(QStringLiteral("actEditDuplicateLine"), tr("Duplicar linha"), QKeySequence(Qt::CTRL | Qt::Key_D),
           text("duplicate"), writable);
@@ -395,6 +398,9 @@ void TDesktop::createEditingMenus(QMenu *edit)
     add(bookmarks, {QStringLiteral("actBookMarkGotoNext"), QStringLiteral("actBookMarkGotoPrior"),
                     QStringLiteral("actBookMarkSelect"), QString(), QStringLiteral("actBookMarkClear")});
 
+    QMenu *tools = m_toolsMenu = new QMenu(tr("&Ferramentas"), this);
+    add(tools, {QStringLiteral("actToolsConfigureEnviroment")});
+
     QMenu *selection = menuBar()->addMenu(tr("Se&leção"));
     add(selection, {QStringLiteral("actEditStartSelection"), QStringLiteral("actEditEndSelection"),
                     QStringLiteral("actEditCancelSelection"), QStringLiteral("actEditGotoStartSelection"),
@@ -412,6 +418,18 @@ void TDesktop::createEditingMenus(QMenu *edit)
                     QStringLiteral("actEditRemoveIdent"), QString(), QStringLiteral("actEditSortSelection"),
                     QStringLiteral("actEditFillSelection"), QStringLiteral("actEditCopySelection")});
     connect(selection, &QMenu::aboutToShow, this, &TDesktop::UpdateActions);
+}
+
+void TDesktop::ShowPreferences()
+{
+    TChangePreferences dialog(this);
+    dialog.onApplied = [this] {
+        for (int i = 0; i < m_editors->Count(); ++i)
+            if (TFormEditor *editor = m_editors->GetTab(i)->Editor())
+                editor->ReloadKeywords();
+        ApplyPreferencesToEditors();
+    };
+    dialog.exec();
 }
 
 void TDesktop::insertFileAtCursor()

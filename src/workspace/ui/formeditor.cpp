@@ -262,6 +262,12 @@ void TFormEditor::ApplyPreferences(const TVornPreferences &p)
     refreshBraces();
 }
 
+void TFormEditor::ReloadKeywords()
+{
+    LoadKeywordLists(m_lexer->Highlighter());
+    m_texto->recolor();
+}
+
 void TFormEditor::applyLexerFonts(const QFont &font)
 {
     m_lexer->setFont(font, -1);

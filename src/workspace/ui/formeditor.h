@@ -73,6 +73,8 @@ public:
     LineEnd LineEndStyle() const { return m_lineEnd; }
 
     void ApplyPreferences(const TVornPreferences &preferences);
+    // The keyword lists read again (after the keyword file changed) and the text coloured anew.
+    void ReloadKeywords();
     // 1-based caret position.
     int CaretLine() const;
     int CaretColumn() const;

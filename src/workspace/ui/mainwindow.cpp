@@ -676,6 +676,7 @@ void TDesktop::createMenus()
         else
             tools->addAction(a.Action(QString::fromLatin1(name)));
     }
+    menuBar()->addMenu(m_toolsMenu);
     QMenu *windows = menuBar()->addMenu(tr("&Janelas"));
     add(windows, {QStringLiteral("actWindowPrevious"), QStringLiteral("actWindowNext")});
     refreshRecentMenus();

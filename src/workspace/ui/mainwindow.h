@@ -88,6 +88,8 @@ public:
     // when there is no writable editor or the command refused (said why).
     bool RunTextCommand(const TTextCommand &command);
 
+    // "Preferências"; OK applies them to every open editor.
+    void ShowPreferences();
     // The preferences as they are now, on every open code editor.
     void ApplyPreferencesToEditors();
 
@@ -149,6 +151,7 @@ private:
     TStructurePanel *m_structure = nullptr;
     int m_caretLine = -1;
     QColor m_lastColour = Qt::black;
+    QMenu *m_toolsMenu = nullptr;
     QTabWidget *m_bottomPages = nullptr;
     TMessageListModel *m_messages = nullptr;
     QTreeView *m_messageView = nullptr;
