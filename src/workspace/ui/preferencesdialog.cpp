@@ -320,6 +320,7 @@ TChangePreferences::TChangePreferences(QWidget *parent) : QDialog(parent), m_wor
     for (TFormEditor *&preview : m_previews) {
         preview = new TFormEditor(previews);
         preview->SetText(sample);
+        preview->SetModified(false);
         preview->SetReadOnly(true);
         previews->addWidget(preview);
     }
@@ -335,7 +336,11 @@ TChangePreferences::TChangePreferences(QWidget *parent) : QDialog(parent), m_wor
     for (QLineEdit *e : findChildren<QLineEdit *>())
         connect(e, &QLineEdit::textChanged, this, changed);
     connect(m_size, &QComboBox::currentTextChanged, this, changed);
-    connect(m_font, &QFontComboBox::currentFontChanged, this, changed);
+    connect(m_font, &QFontComboBox::currentFontChanged, this, [this, changed] {
+        if (!m_filling)
+            m_fontChosen = true; // the user picked one: it is stored
+        changed();
+    });
     connect(m_maxBackup, &QComboBox::currentTextChanged, this, changed);
     connect(m_createBackup, &QCheckBox::toggled, m_maxBackup, &QWidget::setEnabled);
     connect(m_rightMargin, &QCheckBox::toggled, m_rightMarginSize, &QWidget::setEnabled);
@@ -357,6 +362,7 @@ void TChangePreferences::fillFrom(const TVornPreferences &p)
     m_maxBackup->setCurrentText(QString::number(p.CreateMaxBackup));
     m_maxBackup->setEnabled(p.CreateBackup);
     m_font->setCurrentFont(QFont(p.EditorFont()));
+    m_fontChosen = false;
     m_size->setCurrentText(QString::number(p.TextSize));
     m_leftMargin->setChecked(p.LeftMargin);
     m_rightMargin->setChecked(p.RightMargin);
@@ -392,7 +398,9 @@ void TChangePreferences::readControls()
     p.CreateBackup = m_createBackup->isChecked();
     // What is no number (or below the least sensible value) keeps the default.
     p.CreateMaxBackup = numberOr(m_maxBackup->currentText(), 0, 0);
-    p.TextFont = m_font->currentFont().family();
+    // A font missing here ("Courier New") stays stored until the user picks another.
+    if (m_fontChosen)
+        p.TextFont = m_font->currentFont().family();
     p.TextSize = numberOr(m_size->currentText(), 1, 9);
     p.LeftMargin = m_leftMargin->isChecked();
     p.RightMargin = m_rightMargin->isChecked();

@@ -50,6 +50,7 @@ private:
 
     TVornPreferences m_working;
     bool m_filling = false;
+    bool m_fontChosen = false;
     QTabWidget *m_pages = nullptr;
     QTabWidget *m_editorPages = nullptr;
     TFormEditor *m_previews[2] = {};
