@@ -541,7 +541,24 @@ struct LineMap
 
 } // namespace
 
+namespace {
+TTextOutcome runCommand(const QString &text, const TTextSpan &span, const TTextCommand &command);
+}
+
 TTextOutcome RunTextCommand(const QString &text, const TTextSpan &span, const TTextCommand &command)
+{
+    TTextOutcome out = runCommand(text, span, command);
+    // The caret lies in the new text, whatever selection came in.
+    const LineMap after(out.text);
+    out.caretLine = std::clamp(out.caretLine, 0, after.Lines() - 1);
+    const qsizetype length = after.ends[size_t(out.caretLine)] - after.starts[size_t(out.caretLine)];
+    out.caretCol = int(std::clamp<qsizetype>(out.caretCol, 0, length));
+    return out;
+}
+
+namespace {
+
+TTextOutcome runCommand(const QString &text, const TTextSpan &span, const TTextCommand &command)
 {
     TTextOutcome out;
     out.text = text;
@@ -642,6 +659,8 @@ TTextOutcome RunTextCommand(const QString &text, const TTextSpan &span, const TT
     }
     return out;
 }
+
+} // namespace
 
 QString RandomRoutineName()
 {
