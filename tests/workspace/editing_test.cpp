@@ -11,6 +11,8 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <Qsci/qscilexer.h>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -135,4 +137,49 @@ TEST(Editing, PreferencesReachEveryOpenEditor)
         EXPECT_EQ(tab->Editor()->Texto()->lexer()->color(0), QColor(0x11, 0x22, 0x33));
     }
     Preferences() = saved;
+}
+
+// Smart End, smart Tab and trimmed line ends, as the preferences ask.
+TEST(Editing, SmartKeysAndTrimmedLines)
+{
+    Home home;
+    QTemporaryDir dir;
+    TDesktop desktop;
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(
+        test::WriteFile(dir.filePath(QStringLiteral("a.prg")), "a := b    \nLOCAL nName   := 1\n\n"));
+    TFormEditor *editor = tab->Editor();
+    QsciScintilla *sci = editor->Texto();
+    desktop.show(); // the editor reports caret moves when it paints
+    QCoreApplication::processEvents();
+    TVornPreferences p = Preferences();
+    p.SmartEnd = p.SmartTab = p.TrimLines = true;
+    editor->ApplyPreferences(p);
+    auto press = [&](int key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Tab ? QStringLiteral("\t") : QString());
+        QCoreApplication::sendEvent(sci, &down);
+    };
+    int line = 0, index = 0;
+    sci->setCursorPosition(0, 0);
+    press(Qt::Key_End);
+    sci->getCursorPosition(&line, &index);
+    EXPECT_EQ(index, 6) << "first to the end of the text";
+    press(Qt::Key_End);
+    sci->getCursorPosition(&line, &index);
+    EXPECT_EQ(index, 10) << "then to the end of the line";
+    // Tab on the empty third line goes under the next word of the line above.
+    sci->setCursorPosition(2, 0);
+    sci->insert(QStringLiteral("LOCAL"));
+    sci->setCursorPosition(2, 5);
+    press(Qt::Key_Tab);
+    sci->getCursorPosition(&line, &index);
+    EXPECT_EQ(index, 6);
+    // Line 3 was edited: leaving it with trailing blanks trims them.
+    // (the editor tells about caret moves when it updates, from the event loop)
+    sci->insert(QStringLiteral("x   "));
+    sci->setCursorPosition(2, 10);
+    QCoreApplication::processEvents();
+    sci->setCursorPosition(0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sci->text(2), QStringLiteral("LOCAL x\n")) << "edited line trimmed";
+    EXPECT_EQ(sci->text(0), QStringLiteral("a := b    \n")) << "lines not edited keep their blanks";
 }

@@ -124,9 +124,18 @@ TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
         m_quickMenu->popup(m_quickButton->mapToGlobal(QPoint(-1, m_quickButton->height())));
     });
 
-    connect(m_texto, &QsciScintilla::cursorPositionChanged, this, [this] {
+    connect(m_texto, &QsciScintilla::cursorPositionChanged, this, [this](int line, int) {
+        // Leaving a line that was edited takes the blanks at its end away.
+        if (line != m_caretLine && m_editedLine == m_caretLine && m_preferences.TrimLines && !m_texto->isReadOnly())
+            trimLineEnd(m_caretLine);
+        m_caretLine = line;
         refreshStatus();
         refreshBraces();
+    });
+    connect(m_texto, &QsciScintilla::textChanged, this, [this] {
+        int line = 0, index = 0;
+        m_texto->getCursorPosition(&line, &index);
+        m_editedLine = line;
     });
     connect(m_texto, &QsciScintilla::selectionChanged, this, [this] {
         refreshSelectionButton();
@@ -260,6 +269,26 @@ void TFormEditor::ApplyPreferences(const TVornPreferences &p)
     m_texto->SendScintilla(QsciScintilla::SCI_STYLESETBACK, QsciScintilla::STYLE_BRACELIGHT,
                            resolved(c[ciHighlightBraces].BackColor, paper));
     refreshBraces();
+}
+
+void TFormEditor::trimLineEnd(int line)
+{
+    if (line < 0 || line >= m_texto->lines())
+        return;
+    const long start = m_texto->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
+    const long end = m_texto->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, line);
+    long blanks = end;
+    while (blanks > start) {
+        const int c = int(m_texto->SendScintilla(QsciScintilla::SCI_GETCHARAT, blanks - 1));
+        if (c != ' ' && c != '\t')
+            break;
+        --blanks;
+    }
+    if (blanks == end)
+        return;
+    m_editedLine = -1;
+    m_texto->SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, blanks, end);
+    m_texto->SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<uintptr_t>(0), static_cast<const char *>(""));
 }
 
 void TFormEditor::ReloadKeywords()
@@ -819,6 +848,53 @@ bool TFormEditor::handleKey(QKeyEvent *e)
     if (key == Qt::Key_F1 && mods == Qt::NoModifier) {
         Q_EMIT commandRequested(QStringLiteral("actHelpSensitive"));
         return true;
+    }
+    // End goes first to the end of the text, before trailing blanks, then to the line's end.
+    if (key == Qt::Key_End && (mods == Qt::NoModifier || mods == Qt::ShiftModifier) && m_preferences.SmartEnd) {
+        int line = 0, index = 0;
+        m_texto->getCursorPosition(&line, &index);
+        QString text = m_texto->text(line);
+        while (!text.isEmpty() && (text.back() == u'\n' || text.back() == u'\r'))
+            text.chop(1);
+        int textEnd = int(text.size());
+        while (textEnd > 0 && (text.at(textEnd - 1) == u' ' || text.at(textEnd - 1) == u'\t'))
+            --textEnd;
+        const int target = index == textEnd ? int(text.size()) : textEnd;
+        if (mods == Qt::ShiftModifier) {
+            int l1 = line, i1 = index, l2 = 0, i2 = 0;
+            if (m_texto->hasSelectedText()) {
+                m_texto->getSelection(&l1, &i1, &l2, &i2);
+                if (l2 == line && i2 == index) { /* the anchor stays where it was */ }
+                else { l1 = l2; i1 = i2; }
+            }
+            m_texto->setSelection(l1, i1, line, target);
+        } else {
+            m_texto->setCursorPosition(line, target);
+        }
+        return true;
+    }
+    // Tab lines the caret up with the next word of the line above.
+    if (key == Qt::Key_Tab && mods == Qt::NoModifier && m_preferences.SmartTab && !m_texto->isReadOnly() &&
+        !m_texto->hasSelectedText()) {
+        int line = 0, index = 0;
+        m_texto->getCursorPosition(&line, &index);
+        for (int above = line - 1; above >= 0; --above) {
+            const QString text = m_texto->text(above);
+            if (text.trimmed().isEmpty())
+                continue;
+            int k = index;
+            while (k < text.size() && text.at(k) != u' ' && text.at(k) != u'\t' && text.at(k) != u'\n')
+                ++k; // the rest of the word above the caret
+            while (k < text.size() && (text.at(k) == u' ' || text.at(k) == u'\t'))
+                ++k;
+            if (k > index && k < text.size() && text.at(k) != u'\n' && text.at(k) != u'\r') {
+                m_texto->insert(QString(k - index, u' '));
+                m_texto->setCursorPosition(line, k);
+                return true;
+            }
+            break;
+        }
+        return false;
     }
     // Typed characters in a read-only editor only beep.
     if (m_texto->isReadOnly() && !e->text().isEmpty() && e->text().at(0) >= u' ' && !(mods & Qt::ControlModifier)) {

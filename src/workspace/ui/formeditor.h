@@ -131,7 +131,11 @@ protected:
 private:
     TVornPreferences m_preferences;
     std::array<int, 10> m_bookmarkColumns{};
+    int m_caretLine = 0;
+    int m_editedLine = -1;
     void refreshStatus();
+    // Takes the blanks at the end of `line` away (as an edit that can be undone).
+    void trimLineEnd(int line);
     void refreshSelectionButton();
     void refreshBraces();
     bool handleKey(QKeyEvent *event);
