@@ -1,0 +1,131 @@
+// vorn complete [--project P.Vorn] FILE LINE COL [--hint | --declaration]
+// What the editor offers with the caret before column COL of line LINE
+// (both 1-based): the completion rows, the parameter hint, or where the
+// declaration search goes.
+#include "app/clicommands.h"
+
+#include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
+#include "core/text.h"
+#include "core/truth.h"
+#include "project/project.h"
+#include "project/projectlist.h"
+#include "textutils/apilists.h"
+#include "textutils/completion.h"
+#include "textutils/formattedtext.h"
+#include "textutils/projecttags.h"
+#include "textutils/sourceparser.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace vorn::cli {
+
+namespace {
+
+int completeCommand(Context &c, const QStringList &args)
+{
+    QString projectFile, file;
+    int line = 0, column = 0;
+    enum { Entries, Hint, Declaration } mode = Entries;
+    QStringList plain;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--project") && i + 1 < args.size())
+            projectFile = args[++i];
+        else if (a == QLatin1String("--hint"))
+            mode = Hint;
+        else if (a == QLatin1String("--declaration"))
+            mode = Declaration;
+        else if (!a.startsWith(QLatin1String("--")))
+            plain << a;
+        else {
+            c.err << Usage();
+            return 2;
+        }
+    }
+    bool okLine = false, okColumn = false;
+    if (plain.size() == 3) {
+        file = QFileInfo(plain[0]).absoluteFilePath();
+        line = plain[1].toInt(&okLine);
+        column = plain[2].toInt(&okColumn);
+    }
+    if (!okLine || !okColumn || line < 1 || column < 1) {
+        c.err << Usage();
+        return 2;
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        c.err << "Não foi possível ler " << plain[0] << '\n';
+        return 1;
+    }
+    const QByteArray bytes = f.readAll();
+    const QString text = DecodeTextBytes(bytes).text;
+
+    // The file's symbols as a load gives them: into its project's list, or a list of its own.
+    TProjectList projects;
+    TTagList own;
+    TSymbolSource source;
+    source.fileName = file;
+    QString definition;
+    if (!projectFile.isEmpty()) {
+        LoadBuildEnvironment();
+        UseProjectTagLists();
+        if (!OpenProject(projects, QFileInfo(projectFile).absoluteFilePath())) {
+            c.err << "Não foi possível abrir o projeto " << projectFile << '\n';
+            return 1;
+        }
+        const int index = CompilerList().IndexForProject(*projects.Current());
+        if (index >= 0)
+            definition = CompilerList().Items(index)->FileName();
+    }
+    const TProjectList::UnitRef ref = projects.FindByFileName(file);
+    TTagList *list = ref.project ? ProjectTagList(*ref.project) : nullptr;
+    if (list) {
+        source.fileName = ref.project->UnitAt(ref.index)->Filename();
+        list->ParseFile(SplitSourceLines(bytes), source.fileName, ref.project->UnitAt(ref.index)->UniqueID());
+        source.list = list;
+    } else {
+        own.ParseFile(SplitSourceLines(bytes), file, FileIdOf(file));
+        source.list = &own;
+    }
+    LoadApiLists();
+    source.api = FindApiList(ApiListName(file, definition));
+
+    const QStringList lines = text.split(QStringLiteral("\n"));
+    QString lineText = lines.value(line - 1);
+    if (lineText.endsWith(u'\r'))
+        lineText.chop(1);
+    const int at = std::min(column - 1, int(lineText.size()));
+    switch (mode) {
+    case Entries:
+        for (const TTagItem *item : CompletionEntries(source, WordBefore(lineText, at)))
+            c.out << item->SymbolName << '\t' << item->GetText() << '\n';
+        return 0;
+    case Hint: {
+        const std::optional<TParamHint> hint = ParamHint(source, lineText.left(at));
+        if (!hint)
+            return 1;
+        c.out << hint->symbol->SymbolName << '\t' << hint->index << '\t' << hint->hits << '\t'
+              << FormattedPlainText(hint->symbol->FormatParamList(hint->index)) << '\n';
+        return 0;
+    }
+    case Declaration: {
+        const std::vector<const TTagItem *> found = DeclarationsOf(source, WordAt(lineText, at));
+        for (const TTagItem *item : found)
+            c.out << item->FileName << ':' << DeclarationLine(*item) << '\n';
+        return found.empty() ? 1 : 0;
+    }
+    }
+    return 0;
+}
+
+const CommandRegistration registration{
+    "complete",
+    "  complete [--project P.Vorn] FILE LINE COL [--hint | --declaration]\n"
+    "                                  what the editor offers before column COL of line LINE\n",
+    completeCommand};
+
+} // namespace
+
+} // namespace vorn::cli

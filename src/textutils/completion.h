@@ -1,0 +1,67 @@
+#pragma once
+// What completion, the parameter hint and the declaration search find in
+// the symbol lists, as functions the editor and `vorn complete` share.
+
+#include "textutils/taglist.h"
+
+#include <optional>
+#include <vector>
+
+namespace vorn {
+
+// Where a file's symbols are looked for: its project's list or its own,
+// and the API list that applies to it.
+struct TSymbolSource
+{
+    const TTagList *list = nullptr;
+    const TTagList *api = nullptr;
+    QString fileName;
+};
+
+// The word that ends at `column` of `line` (letters, digits and "_").
+QString WordBefore(const QString &line, int column);
+// The word around `column` (the identifier the caret is in or at).
+QString WordAt(const QString &line, int column);
+
+// The symbols whose name begins with `word`: static ones only of this file,
+// the list's from its last item to its first, then the API list's; sorted
+// by name without regard to case (equal names keep that order).
+std::vector<const TTagItem *> CompletionEntries(const TSymbolSource &source, const QString &word);
+
+// What completing with `symbol` inserts after its name: "()" with the caret
+// between them, unless it is a constant or the next non-blank character
+// after the caret is "(" already.
+struct TCompletionTail
+{
+    QString text;
+    int caretOffset = 0; // from the end of the name
+};
+TCompletionTail CompletionTail(const TTagItem &symbol, const QString &restOfLine);
+
+// The callable symbols named `name`: a static one of this file wins alone.
+struct TCallable
+{
+    const TTagItem *first = nullptr;
+    int hits = 0;
+};
+TCallable FindCallable(const TSymbolSource &source, const QString &name);
+
+// The hint for the caret at the end of `lineToCaret`: the call the caret is
+// in (strings skipped, inner calls without a symbol passed over) and the
+// parameter the caret is at (commas of the call's own level only).
+struct TParamHint
+{
+    const TTagItem *symbol = nullptr;
+    QString name;
+    int index = 0;
+    int hits = 0;
+};
+std::optional<TParamHint> ParamHint(const TSymbolSource &source, const QString &lineToCaret,
+                                    const TTagItem *lastCompleted = nullptr);
+
+// The declarations of `name` (exact, static ones only of this file, no API).
+std::vector<const TTagItem *> DeclarationsOf(const TSymbolSource &source, const QString &name);
+// The 1-based line the caret goes to for a declaration.
+int DeclarationLine(const TTagItem &symbol);
+
+} // namespace vorn
