@@ -5,6 +5,7 @@
 #include "textutils/ui/vornlexer.h"
 #include "workspace/filefilters.h"
 #include "workspace/preferences.h"
+#include "workspace/ui/completionpopup.h"
 #include "workspace/ui/noticebar.h"
 
 #include <Qsci/qscilexercpp.h>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSaveFile>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstring>
@@ -129,6 +131,8 @@ TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
         if (line != m_caretLine && m_editedLine == m_caretLine && m_preferences.TrimLines && !m_texto->isReadOnly())
             trimLineEnd(m_caretLine);
         m_caretLine = line;
+        if (m_paramHint && m_paramHint->isVisible())
+            ShowParameterHint(); // the hint follows the caret, and goes when the call ends
         refreshStatus();
         refreshBraces();
     });
@@ -803,14 +807,66 @@ bool TFormEditor::eventFilter(QObject *watched, QEvent *event)
             return true;
     } else if (event->type() == QEvent::MouseButtonRelease) {
         refreshSelectionButton();
+    } else if (event->type() == QEvent::FocusOut && watched == m_texto) {
+        // The popups go with the editor's focus.
+        if (m_completion)
+            m_completion->Close();
+        if (m_paramHint)
+            m_paramHint->hide();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TFormEditor::ShowCompletion()
+{
+    if (!symbolSource || m_texto->isReadOnly())
+        return false;
+    if (!m_completion) {
+        m_completion = new TCompletionPopup(m_texto);
+        m_completion->onCompleted = [this](const TTagItem &chosen) {
+            m_lastCompleted = chosen;
+            ShowParameterHint();
+        };
+    }
+    int line = 0, index = 0;
+    m_texto->getCursorPosition(&line, &index);
+    QString text = m_texto->text(line);
+    const QString word = WordBefore(text.left(index), index);
+    return m_completion->Open(CompletionEntries(symbolSource(), word), word);
+}
+
+bool TFormEditor::ShowParameterHint()
+{
+    if (!symbolSource)
+        return false;
+    if (!m_paramHint)
+        m_paramHint = new TParameterHint(m_texto);
+    return m_paramHint->Refresh(symbolSource(), m_lastCompleted ? &*m_lastCompleted : nullptr);
 }
 
 bool TFormEditor::handleKey(QKeyEvent *e)
 {
     const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     const int key = e->key();
+    if (m_completion && m_completion->IsOpen() && m_completion->HandleKey(e))
+        return true;
+    if (key == Qt::Key_Space && mods == Qt::ControlModifier) {
+        ShowCompletion();
+        return true;
+    }
+    if (key == Qt::Key_Escape && m_paramHint && m_paramHint->isVisible()) {
+        m_paramHint->hide();
+        return true;
+    }
+    if (e->text() == QLatin1String("(") && !m_texto->isReadOnly()) {
+        if (!m_hintTimer) {
+            m_hintTimer = new QTimer(this);
+            m_hintTimer->setSingleShot(true);
+            m_hintTimer->setInterval(150);
+            connect(m_hintTimer, &QTimer::timeout, this, [this] { ShowParameterHint(); });
+        }
+        m_hintTimer->start();
+    }
     // A held Ctrl repeats its own key press: that must not end a pending chord.
     if (key == Qt::Key_Control) {
         if (!e->isAutoRepeat())
@@ -842,7 +898,7 @@ bool TFormEditor::handleKey(QKeyEvent *e)
         return true;
     }
     if (key == Qt::Key_Space && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
-        Q_EMIT commandRequested(QStringLiteral("actParameterHint"));
+        ShowParameterHint();
         return true;
     }
     if (key == Qt::Key_F1 && mods == Qt::NoModifier) {

@@ -5,14 +5,17 @@
 
 #include "core/text.h"
 
+#include "textutils/completion.h"
 #include "workspace/preferences.h"
 
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QMenu;
+class QTimer;
 class QToolButton;
 class QsciLexer;
 class QsciLexerCPP;
@@ -20,7 +23,9 @@ class QsciScintilla;
 
 namespace vorn {
 
+class TCompletionPopup;
 class TNoticeBar;
+class TParameterHint;
 class TVornLexer;
 struct TVornPreferences;
 
@@ -75,6 +80,15 @@ public:
     void ApplyPreferences(const TVornPreferences &preferences);
     // The keyword lists read again (after the keyword file changed) and the text coloured anew.
     void ReloadKeywords();
+
+    // Where completion and hints find symbols (set by the tab).
+    std::function<TSymbolSource()> symbolSource;
+    // Ctrl+Space: the symbols beginning with the word before the caret; false when none.
+    bool ShowCompletion();
+    // The parameters of the call the caret is in (Ctrl+Shift+Space, and after "(").
+    bool ShowParameterHint();
+    TCompletionPopup *Completion() const { return m_completion; }
+    TParameterHint *ParameterHint() const { return m_paramHint; }
     // 1-based caret position.
     int CaretLine() const;
     int CaretColumn() const;
@@ -130,6 +144,10 @@ protected:
 
 private:
     TVornPreferences m_preferences;
+    TCompletionPopup *m_completion = nullptr;
+    TParameterHint *m_paramHint = nullptr;
+    std::optional<TTagItem> m_lastCompleted;
+    QTimer *m_hintTimer = nullptr;
     std::array<int, 10> m_bookmarkColumns{};
     int m_caretLine = 0;
     int m_editedLine = -1;

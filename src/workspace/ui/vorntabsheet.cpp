@@ -208,6 +208,14 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
         }
     }
     connect(m_editor, &TFormEditor::statusChanged, this, &TVornTabSheet::onEditorStatus);
+    m_editor->symbolSource = [this] {
+        const SymbolSource symbols = Symbols();
+        TSymbolSource source;
+        source.list = symbols.list ? symbols.list : m_tagList.get();
+        source.fileName = symbols.list ? symbols.fileName : m_fileName;
+        source.api = FindApiList(ApiListName());
+        return source;
+    };
     m_loading = false;
     ParseSymbols();
     if (fileReadOnly || m_wantReadOnly || m_editor->IsBinary())

@@ -1,0 +1,93 @@
+#include "textutils/ui/formattedpainter.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace vorn {
+
+namespace {
+
+QColor colorOf(const TFormatColor &c, const TFormattedStyle &style)
+{
+    if (!c.set)
+        return style.text;
+    if (!c.system)
+        return QColor::fromRgb(QRgb(c.rgb));
+    static const std::pair<const char *, QPalette::ColorRole> roles[] = {
+        {"clWindowText", QPalette::Text},     {"clWindow", QPalette::Base},       {"clHighlight", QPalette::Highlight},
+        {"clHighlightText", QPalette::HighlightedText}, {"clBtnFace", QPalette::Button}, {"clBtnText", QPalette::ButtonText},
+        {"clInfoBk", QPalette::ToolTipBase},  {"clInfoText", QPalette::ToolTipText}, {"clGrayText", QPalette::PlaceholderText},
+        {"clMenu", QPalette::Window},         {"clMenuText", QPalette::WindowText},
+    };
+    for (const auto &[name, role] : roles)
+        if (c.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return style.palette.color(role);
+    return style.text;
+}
+
+QFont fontOf(unsigned flags, const QFont &base)
+{
+    QFont f = base;
+    f.setBold(flags & fmBold);
+    f.setItalic(flags & fmItalic);
+    f.setUnderline(flags & fmUnderline);
+    f.setStrikeOut(flags & fmStrikeOut);
+    return f;
+}
+
+// Lays the runs out; draws them when `painter` is given.
+int layout(QPainter *painter, const QRect &rect, const QString &formatted, const TFormattedStyle &style)
+{
+    const int column = style.columnWidth > 0 ? style.columnWidth
+                                             : QFontMetrics(style.font).horizontalAdvance(QStringLiteral("constructor "));
+    int x = 0;
+    for (const TFormattedRun &run : ParseFormattedText(formatted)) {
+        switch (run.kind) {
+        case TFormattedRun::Kind::Column:
+            x = (x / column + 1) * column;
+            break;
+        case TFormattedRun::Kind::Space:
+            x += run.amount;
+            break;
+        case TFormattedRun::Kind::Image:
+            if (run.amount < style.images.size()) {
+                const QPixmap &p = style.images.at(run.amount);
+                if (painter)
+                    painter->drawPixmap(rect.left() + x, rect.top() + (rect.height() - p.height()) / 2, p);
+                x += p.width();
+            }
+            break;
+        case TFormattedRun::Kind::Text: {
+            const QFont font = fontOf(run.style, style.font);
+            const QFontMetrics metrics(font);
+            if (painter) {
+                painter->setFont(font);
+                painter->setPen(colorOf(run.color, style));
+                painter->drawText(QRect(rect.left() + x, rect.top(), std::max(0, rect.width() - x), rect.height()),
+                                  Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, run.text);
+            }
+            x += metrics.horizontalAdvance(run.text);
+            break;
+        }
+        }
+    }
+    return x;
+}
+
+} // namespace
+
+int PaintFormattedText(QPainter &painter, const QRect &rect, const QString &formatted, const TFormattedStyle &style)
+{
+    painter.save();
+    painter.setClipRect(rect);
+    const int width = layout(&painter, rect, formatted, style);
+    painter.restore();
+    return width;
+}
+
+int FormattedTextWidth(const QString &formatted, const TFormattedStyle &style)
+{
+    return layout(nullptr, QRect(), formatted, style);
+}
+
+} // namespace vorn
