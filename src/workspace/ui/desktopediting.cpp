@@ -149,12 +149,15 @@ void TDesktop::createEditingCommands()
     TActionRegistry &a = *m_actions;
     // Keys the code editor hands over (Ctrl+/ ...) run the command of that name.
     connect(m_editors, &TEditorPages::tabOpened, this, [this](TVornTabSheet *tab) {
-        if (TFormEditor *editor = tab->Editor())
+        if (TFormEditor *editor = tab->Editor()) {
             connect(editor, &TFormEditor::commandRequested, this, [this](const QString &name) {
                 UpdateActions();
                 if (QAction *action = m_actions->Action(name); action && action->isEnabled())
                     action->trigger();
             });
+            connect(editor, &TFormEditor::declarationRequested, this,
+                    [this](const QString &word) { FindDeclaration(word, true); });
+        }
     });
     auto editable = [this] { return activeCodeEditor() != nullptr; };
     auto writable = [this] { return activeCodeEditor() && !activeCodeEditor()->ReadOnly(); };

@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSaveFile>
@@ -157,6 +158,7 @@ TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
     });
     m_texto->installEventFilter(this);
     m_texto->viewport()->installEventFilter(this);
+    m_texto->viewport()->setMouseTracking(true);
 
     ApplyPreferences(Preferences());
     SetOemMode(Preferences().ForceDOSOem);
@@ -806,7 +808,21 @@ bool TFormEditor::eventFilter(QObject *watched, QEvent *event)
         if (handleKey(static_cast<QKeyEvent *>(event)))
             return true;
     } else if (event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (watched == m_texto->viewport() && mouse->button() == Qt::LeftButton &&
+            (mouse->modifiers() & Qt::ControlModifier)) {
+            const QString word = nameAt(mouse->position().toPoint());
+            if (!word.isEmpty()) {
+                Q_EMIT declarationRequested(word);
+                return true;
+            }
+        }
         refreshSelectionButton();
+    } else if (event->type() == QEvent::MouseMove && watched == m_texto->viewport()) {
+        // With Ctrl held, a name under the mouse is a link.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const bool link = (mouse->modifiers() & Qt::ControlModifier) && !nameAt(mouse->position().toPoint()).isEmpty();
+        m_texto->viewport()->setCursor(link ? Qt::PointingHandCursor : Qt::IBeamCursor);
     } else if (event->type() == QEvent::FocusOut && watched == m_texto) {
         // The popups go with the editor's focus.
         if (m_completion)
@@ -815,6 +831,20 @@ bool TFormEditor::eventFilter(QObject *watched, QEvent *event)
             m_paramHint->hide();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QString TFormEditor::nameAt(const QPoint &point) const
+{
+    const long pos = m_texto->SendScintilla(QsciScintilla::SCI_POSITIONFROMPOINTCLOSE, point.x(), point.y());
+    if (pos < 0)
+        return QString();
+    m_texto->SendScintilla(QsciScintilla::SCI_COLOURISE, 0, pos + 1);
+    const int style = int(m_texto->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, pos));
+    if (!UsesCLexer() && style != tkIdentifier && style != tkVariable && style != tkObject)
+        return QString();
+    int line = 0, index = 0;
+    m_texto->lineIndexFromPosition(int(pos), &line, &index);
+    return WordAt(m_texto->text(line), index);
 }
 
 bool TFormEditor::ShowCompletion()

@@ -136,6 +136,8 @@ Q_SIGNALS:
     void statusChanged();
     // Ctrl+Tab / Ctrl+Shift+Tab.
     void switchTabRequested(bool forward);
+    // Ctrl+click on a name: its declaration is wanted.
+    void declarationRequested(const QString &word);
     // A command the window hands to the main window ("actCommentSelectionAsPRG", "actHelpSensitive", ...).
     void commandRequested(const QString &action);
 
@@ -152,6 +154,8 @@ private:
     int m_caretLine = 0;
     int m_editedLine = -1;
     void refreshStatus();
+    // The name under a point of the text, when it is one (not in a string or comment).
+    QString nameAt(const QPoint &point) const;
     // Takes the blanks at the end of `line` away (as an edit that can be undone).
     void trimLineEnd(int line);
     void refreshSelectionButton();

@@ -170,6 +170,7 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     createActions();
     createSymbolCommands();
     createEditingCommands();
+    createNavigationCommands();
     createMenus();
     resize(1100, 760);
     UpdateActions();
@@ -676,6 +677,7 @@ void TDesktop::createMenus()
         else
             tools->addAction(a.Action(QString::fromLatin1(name)));
     }
+    createNavigationMenu();
     menuBar()->addMenu(m_toolsMenu);
     QMenu *windows = menuBar()->addMenu(tr("&Janelas"));
     add(windows, {QStringLiteral("actWindowPrevious"), QStringLiteral("actWindowNext")});

@@ -8,12 +8,14 @@
 #include "project/projecttree.h"
 #include "builder/unsaveddocuments.h"
 #include "core/userprompt.h"
+#include "textutils/tagitem.h"
 #include "workspace/recentlist.h"
 
 #include <QColor>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDockWidget;
 class QThread;
@@ -22,7 +24,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
+class QDialog;
 class QTreeView;
+class QTreeWidget;
 
 namespace vorn {
 
@@ -34,7 +38,6 @@ class TEditorPages;
 class TOutputPage;
 class TProjectBuild;
 class TStructurePanel;
-class TTagItem;
 class TVornTabSheet;
 
 class TDesktop : public QMainWindow, public IMessageNavigator, public IMessagePostProcessor
@@ -88,6 +91,18 @@ public:
     // when there is no writable editor or the command refused (said why).
     bool RunTextCommand(const TTextCommand &command);
 
+    // The declaration of `name` from the active tab: one place is gone to,
+    // several ask (the chooser) when `interactive`; the place left is kept.
+    bool FindDeclaration(const QString &name, bool interactive);
+    // "Lista de Funções": a symbol of the project's (or the tab's) list.
+    std::optional<TTagItem> ChooseSymbol(const QString &preset);
+    const QStringList &BackHistory() const { return m_back; }
+    const QStringList &ForwardHistory() const { return m_forward; }
+    // Tests reach the modal dialogs through these, once shown.
+    std::function<void(QDialog &)> onChooserShown;
+    std::function<void(QDialog &)> onGotoShown;
+    QLineEdit *GotoRefusedField() const { return m_gotoRefused; }
+
     // "Preferências"; OK applies them to every open editor.
     void ShowPreferences();
     // The preferences as they are now, on every open code editor.
@@ -112,6 +127,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createActions();
@@ -119,6 +135,12 @@ private:
     void createPanels();
     void createSymbolCommands();
     void createEditingCommands();
+    void createNavigationCommands();
+    void createNavigationMenu();
+    void pushBack(const QString &position);
+    void goToSymbol(const TTagItem &symbol, const QString &backPosition);
+    void goToLine();
+    void goBack(bool back);
     void createEditingMenus(QMenu *edit);
     TFormEditor *activeCodeEditor() const;
     void insertText(const QString &text);
@@ -152,6 +174,12 @@ private:
     int m_caretLine = -1;
     QColor m_lastColour = Qt::black;
     QMenu *m_toolsMenu = nullptr;
+    QStringList m_back;
+    QStringList m_forward;
+    int m_lastGotoLine = -1;
+    QLineEdit *m_gotoRefused = nullptr;
+    QLineEdit *m_chooserFilter = nullptr;
+    QTreeWidget *m_chooserRows = nullptr;
     QTabWidget *m_bottomPages = nullptr;
     TMessageListModel *m_messages = nullptr;
     QTreeView *m_messageView = nullptr;

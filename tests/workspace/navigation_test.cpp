@@ -1,0 +1,128 @@
+// Going to declarations and back, the symbol chooser, go to line.
+#include "builder/buildsetup.h"
+#include "support/files.h"
+#include "support/scriptedprompt.h"
+#include "workspace/ui/actionregistry.h"
+#include "workspace/ui/formeditor.h"
+#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/vorntabsheet.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+struct Project
+{
+    QTemporaryDir home, dir;
+    QString root;
+    Project()
+    {
+        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+        qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+        root = dir.path();
+        test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), root);
+        test::WriteFile(root + "/src/twice1.prg", "FUNCTION Twice()\n   RETURN 1\n");
+        test::WriteFile(root + "/src/twice2.prg", "FUNCTION Twice()\n   RETURN 2\n");
+        QByteArray project = test::ReadFile(root + "/hello.Vorn");
+        project.replace("</project>", "   <unit filename=\"src/twice1.prg\" compile=\"Sim\">\r\n"
+                                      "   <unit filename=\"src/twice2.prg\" compile=\"Sim\">\r\n</project>");
+        test::WriteFile(root + "/hello.Vorn", project);
+        LoadBuildEnvironment();
+    }
+};
+
+} // namespace
+
+TEST(Navigation, DeclarationAndBack)
+{
+    Project p;
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    ASSERT_TRUE(desktop.OpenProjectFile(p.root + "/hello.Vorn"));
+    desktop.Actions()->Action(QStringLiteral("actProjectRebuildTagFile"))->trigger();
+    TVornTabSheet *hello = desktop.Editors()->OpenFile(p.root + "/src/hello.prg");
+    ASSERT_NE(hello, nullptr);
+    // The caret on "Greeting( cName )" of hello.prg's line 11.
+    hello->Editor()->GotoPosition(8, 11);
+    desktop.UpdateActions();
+    EXPECT_FALSE(desktop.Actions()->Action(QStringLiteral("actSearchBack"))->isEnabled());
+    desktop.Actions()->Action(QStringLiteral("actSearchFindDeclaration"))->trigger();
+    TVornTabSheet *greeting = desktop.Editors()->GetTab(-1);
+    ASSERT_NE(greeting, hello);
+    EXPECT_TRUE(greeting->FileName().endsWith(QLatin1String("/src/greeting.prg")));
+    EXPECT_EQ(greeting->Editor()->CaretLine(), 6) << "the line after the header";
+
+    // Back returns to the exact caret and enables forward.
+    desktop.UpdateActions();
+    ASSERT_TRUE(desktop.Actions()->Action(QStringLiteral("actSearchBack"))->isEnabled());
+    desktop.Actions()->Action(QStringLiteral("actSearchBack"))->trigger();
+    EXPECT_EQ(desktop.Editors()->GetTab(-1), hello);
+    EXPECT_EQ(hello->Editor()->CaretLine(), 11);
+    EXPECT_EQ(hello->Editor()->CaretColumn(), 8);
+    EXPECT_TRUE(desktop.Actions()->Action(QStringLiteral("actSearchFoward"))->isEnabled());
+
+    // Forward to a closed tab opens its file again.
+    ASSERT_TRUE(desktop.Editors()->CloseTab(desktop.Editors()->FindTabByFileName(greeting->FileName())));
+    desktop.Actions()->Action(QStringLiteral("actSearchFoward"))->trigger();
+    ASSERT_NE(desktop.Editors()->GetTab(-1), nullptr);
+    EXPECT_TRUE(desktop.Editors()->GetTab(-1)->FileName().endsWith(QLatin1String("/src/greeting.prg")));
+
+    // A string is no name to look for.
+    desktop.Editors()->OpenFile(p.root + "/src/hello.prg");
+    hello->Editor()->GotoPosition(19, 9);
+    desktop.Actions()->Action(QStringLiteral("actSearchFindDeclaration"))->trigger();
+    ASSERT_FALSE(prompt.shown.empty());
+    EXPECT_EQ(prompt.shown.back().text, QStringLiteral("Atribuito inválido para pesquisa encontrado sob o cursor!"));
+}
+
+TEST(Navigation, AnAmbiguousNameOpensTheChooser)
+{
+    Project p;
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    ASSERT_TRUE(desktop.OpenProjectFile(p.root + "/hello.Vorn"));
+    desktop.Actions()->Action(QStringLiteral("actProjectRebuildTagFile"))->trigger();
+    desktop.Editors()->OpenFile(p.root + "/src/hello.prg");
+    QString filter;
+    int rows = -1;
+    desktop.onChooserShown = [&](QDialog &dialog) {
+        filter = dialog.findChild<QLineEdit *>(QStringLiteral("edFilter"))->text();
+        rows = dialog.findChild<QTreeWidget *>(QStringLiteral("lvSymbols"))->topLevelItemCount();
+        dialog.reject();
+    };
+    EXPECT_FALSE(desktop.FindDeclaration(QStringLiteral("twice"), true));
+    EXPECT_EQ(filter, QStringLiteral("twice"));
+    EXPECT_EQ(rows, 2);
+}
+
+TEST(Navigation, GoToLineRefusesAColumnThatIsNoNumber)
+{
+    Project p;
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(p.root + "/src/hello.prg");
+    QLineEdit *column = nullptr;
+    desktop.onGotoShown = [&](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>(QStringLiteral("edLine"))->setText(QStringLiteral("8"));
+        column = dialog.findChild<QLineEdit *>(QStringLiteral("edColumn"));
+        column->setText(QStringLiteral("x"));
+        dialog.findChild<QPushButton *>(QStringLiteral("btGo"))->click();
+        EXPECT_EQ(desktop.GotoRefusedField(), column);
+        column->setText(QStringLiteral("4"));
+        dialog.findChild<QPushButton *>(QStringLiteral("btGo"))->click();
+    };
+    desktop.Actions()->Action(QStringLiteral("actSearchGotoLine"))->trigger();
+    ASSERT_FALSE(prompt.shown.empty());
+    EXPECT_EQ(prompt.shown.front().text, QStringLiteral("Valor inválido especificado!"));
+    EXPECT_EQ(prompt.shown.front().caption, QStringLiteral("Ir para"));
+    EXPECT_EQ(tab->Editor()->CaretLine(), 8);
+    EXPECT_EQ(tab->Editor()->CaretColumn(), 4);
+}
