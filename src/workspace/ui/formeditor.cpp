@@ -819,18 +819,86 @@ bool TFormEditor::eventFilter(QObject *watched, QEvent *event)
         }
         refreshSelectionButton();
     } else if (event->type() == QEvent::MouseMove && watched == m_texto->viewport()) {
-        // With Ctrl held, a name under the mouse is a link.
+        // With Ctrl held, a name under the mouse is a link; without, it is
+        // offered to the symbol link that shows after a while.
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        const bool link = (mouse->modifiers() & Qt::ControlModifier) && !nameAt(mouse->position().toPoint()).isEmpty();
-        m_texto->viewport()->setCursor(link ? Qt::PointingHandCursor : Qt::IBeamCursor);
+        const QString word = nameAt(mouse->position().toPoint());
+        const bool ctrl = mouse->modifiers() & Qt::ControlModifier;
+        m_texto->viewport()->setCursor(ctrl && !word.isEmpty() ? Qt::PointingHandCursor : Qt::IBeamCursor);
+        if (!ctrl)
+            offerLink(m_texto->hasFocus() ? word : QString(), mouse->globalPosition().toPoint());
+    } else if (event->type() == QEvent::MouseButtonPress && watched == m_texto->viewport()) {
+        // The mouse's back and forward buttons.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::BackButton || mouse->button() == Qt::ForwardButton) {
+            Q_EMIT commandRequested(mouse->button() == Qt::BackButton ? QStringLiteral("actSearchBack")
+                                                                      : QStringLiteral("actSearchFoward"));
+            return true;
+        }
+    } else if (watched == m_link && event->type() == QEvent::MouseButtonRelease) {
+        const QString word = m_linkWord;
+        m_link->hide();
+        m_linkWord.clear();
+        if (!word.isEmpty())
+            Q_EMIT declarationRequested(word);
+        return true;
     } else if (event->type() == QEvent::FocusOut && watched == m_texto) {
         // The popups go with the editor's focus.
         if (m_completion)
             m_completion->Close();
         if (m_paramHint)
             m_paramHint->hide();
+        if (m_link && !m_link->underMouse()) {
+            m_link->hide();
+            m_linkWord.clear();
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TFormEditor::offerLink(const QString &word, const QPoint &global)
+{
+    if (word == m_linkWord)
+        return;
+    m_linkWord = word;
+    if (m_link)
+        m_link->hide();
+    if (!m_linkTimer) {
+        m_linkTimer = new QTimer(this);
+        m_linkTimer->setSingleShot(true);
+        m_linkTimer->setInterval(2000);
+        connect(m_linkTimer, &QTimer::timeout, this, [this] {
+            if (!m_link || m_linkWord.isEmpty())
+                return;
+            m_link->adjustSize();
+            m_link->show(); // without taking the focus
+        });
+    }
+    m_linkTimer->stop();
+    if (word.isEmpty())
+        return;
+    if (!m_link) {
+        m_link = new QLabel(m_texto, Qt::ToolTip | Qt::FramelessWindowHint);
+        m_link->setObjectName(QStringLiteral("SymbolLink"));
+        m_link->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_link->setFrameShape(QFrame::Box);
+        m_link->setMargin(3);
+        m_link->setCursor(Qt::PointingHandCursor);
+        m_link->installEventFilter(this);
+    }
+    // The word, and what the symbols know of it.
+    QString text = word.toHtmlEscaped();
+    if (symbolSource) {
+        const TSymbolSource source = symbolSource();
+        std::vector<const TTagItem *> found;
+        if (source.list)
+            FindSymbols(*source.list, word, found, true, source.api, false, source.fileName);
+        if (!found.empty())
+            text = QStringLiteral("<u>%1</u><br>%2").arg(word.toHtmlEscaped(), found.front()->GetText().toHtmlEscaped());
+    }
+    m_link->setText(text);
+    m_link->move(global + QPoint(8, 16));
+    m_linkTimer->start();
 }
 
 QString TFormEditor::nameAt(const QPoint &point) const

@@ -89,6 +89,9 @@ public:
     bool ShowParameterHint();
     TCompletionPopup *Completion() const { return m_completion; }
     TParameterHint *ParameterHint() const { return m_paramHint; }
+    // The symbol link's window (none before the first one), and its word.
+    QLabel *SymbolLink() const { return m_link; }
+    const QString &SymbolLinkWord() const { return m_linkWord; }
     // 1-based caret position.
     int CaretLine() const;
     int CaretColumn() const;
@@ -147,6 +150,9 @@ protected:
 private:
     TVornPreferences m_preferences;
     TCompletionPopup *m_completion = nullptr;
+    QLabel *m_link = nullptr;       // the symbol link over a name
+    QTimer *m_linkTimer = nullptr;
+    QString m_linkWord;
     TParameterHint *m_paramHint = nullptr;
     std::optional<TTagItem> m_lastCompleted;
     QTimer *m_hintTimer = nullptr;
@@ -154,6 +160,8 @@ private:
     int m_caretLine = 0;
     int m_editedLine = -1;
     void refreshStatus();
+    // The name under the mouse, offered to the symbol link (shown after 2 s).
+    void offerLink(const QString &word, const QPoint &global);
     // The name under a point of the text, when it is one (not in a string or comment).
     QString nameAt(const QPoint &point) const;
     // Takes the blanks at the end of `line` away (as an edit that can be undone).
