@@ -112,6 +112,7 @@ TCompletionPopup::TCompletionPopup(QsciScintilla *editor)
     m_view = new QListView(this);
     m_view->setFocusPolicy(Qt::NoFocus);
     m_view->setUniformItemSizes(true); // rows are asked for only as they are seen
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // a long row is cut at the edge
     m_view->setItemDelegate(new FormattedDelegate(m_view));
     m_model->entries = &m_entries;
     m_view->setModel(m_model.get());
