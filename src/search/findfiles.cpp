@@ -8,6 +8,7 @@
 #include <QThread>
 #include <algorithm>
 #include <condition_variable>
+#include <memory>
 #include <optional>
 #include <cstring>
 #include <mutex>
@@ -100,13 +101,14 @@ public:
     }
 
     // [begin, end) holds whole lines; the first is line `firstLine`.
-    void Search(const char *begin, const char *end, qsizetype firstLine, TFileResult &out)
+    // Returns the number of the line after them.
+    qsizetype Search(const char *begin, const char *end, qsizetype firstLine, TFileResult &out)
     {
         if (m_impossible || m_needle.isEmpty())
-            return;
+            return firstLine + countLines(begin, end);
         if (m_asText) {
             searchAsText(begin, end, firstLine, out);
-            return;
+            return firstLine + countLines(begin, end);
         }
         qsizetype line = firstLine;
         const char *lineStart = begin; // of `line`
@@ -115,7 +117,7 @@ public:
         while (p < end) {
             const char *hit = findIn(p, end, m_needle, m_fold);
             if (!hit)
-                return;
+                return line + countLines(lineStart, end);
             // Lines up to the hit.
             for (const char *lf = static_cast<const char *>(memchr(lineStart, '\n', size_t(hit - lineStart))); lf;
                  lf = static_cast<const char *>(memchr(lineStart, '\n', size_t(hit - lineStart)))) {
@@ -134,13 +136,29 @@ public:
                 const char *lineEnd = static_cast<const char *>(memchr(hit, '\n', size_t(end - hit)));
                 if (!lineEnd)
                     lineEnd = end;
-                out.lines.push_back({line, characters(lineStart, hit, m_utf8) + 1, QByteArray(lineStart, lineEnd - lineStart)});
+                // Characters of this line before the match (bytes when the line is no UTF-8).
+                const bool utf8Line = m_utf8 && IsValidUtf8(QByteArray::fromRawData(lineStart, lineEnd - lineStart));
+                out.lines.push_back({line, characters(lineStart, hit, utf8Line) + 1, QByteArray(lineStart, lineEnd - lineStart)});
             }
             p = after; // non-overlapping
         }
+        return line + countLines(lineStart, end);
     }
 
 private:
+    static qsizetype countLines(const char *from, const char *to)
+    {
+        qsizetype n = 0;
+        for (const char *p = from; p < to;) {
+            const char *lf = static_cast<const char *>(memchr(p, '\n', size_t(to - p)));
+            if (!lf)
+                break;
+            ++n;
+            p = lf + 1;
+        }
+        return n;
+    }
+
     void searchAsText(const char *begin, const char *end, qsizetype firstLine, TFileResult &out)
     {
         qsizetype line = firstLine;
@@ -181,35 +199,60 @@ private:
 };
 
 // Reads `read` in blocks and hands complete lines (a last line without its
-// line feed at the end) to the search: no byte is seen twice.
+// line feed at the end) to the search: no byte is seen twice. One buffer
+// serves the whole file; the cut line of a block moves to its front.
 template <typename Reader>
 void searchBlocks(Reader read, const QString &text, const TFindOptions &options, const std::atomic<bool> *stop,
                   TFileResult &out)
 {
-    QByteArray pending; // the start of a line the last block cut
     qsizetype line = 1;
     std::optional<LineSearch> search;
     const qsizetype block = std::max<qsizetype>(1, options.blockSize);
+    // One buffer per thread, kept from file to file and not cleared: every
+    // byte used is read first.
+    thread_local std::unique_ptr<char[]> storage;
+    thread_local qsizetype capacity = 0;
+    if (capacity < block) {
+        storage.reset(new char[size_t(block)]);
+        capacity = block;
+    }
+    qsizetype pending = 0; // bytes of a cut line at the buffer's front
     for (;;) {
         if (stop && stop->load())
             return;
-        QByteArray chunk = read(block);
-        const bool last = chunk.isEmpty();
-        QByteArray data = pending + chunk;
-        qsizetype usable = data.size();
+        if (capacity < pending + block) { // a line longer than a block
+            std::unique_ptr<char[]> larger(new char[size_t(pending + block)]);
+            std::memcpy(larger.get(), storage.get(), size_t(pending));
+            storage = std::move(larger);
+            capacity = pending + block;
+        }
+        char *const bufferData = storage.get();
+        const qsizetype got = read(bufferData + pending, block);
+        const bool last = got <= 0;
+        const qsizetype size = pending + std::max<qsizetype>(got, 0);
+        const char *data = bufferData;
+        qsizetype usable = size;
         if (!last) {
-            const qsizetype lf = data.lastIndexOf('\n');
-            usable = lf < 0 ? 0 : lf + 1;
+            const char *lf = nullptr;
+            for (qsizetype k = size; k > 0 && !lf; --k)
+                if (data[k - 1] == '\n')
+                    lf = data + k - 1;
+            usable = lf ? lf - data + 1 : 0;
         }
         if (!search && (usable > 0 || last)) {
-            // The text rule, decided on the whole lines the file starts with.
-            search.emplace(text, options, IsValidUtf8(QByteArray::fromRawData(data.constData(), usable)));
+            // The text rule, decided on the whole lines the file starts with;
+            // an ASCII text is the same bytes in both readings (columns are
+            // counted per line then), so the look is spared.
+            bool ascii = true;
+            for (const QChar c : text)
+                ascii = ascii && c.unicode() < 128;
+            search.emplace(text, options, ascii || IsValidUtf8(QByteArray::fromRawData(data, usable)));
         }
-        if (usable > 0) {
-            search->Search(data.constData(), data.constData() + usable, line, out);
-            line += std::count(data.constData(), data.constData() + usable, '\n');
-        }
-        pending = data.mid(usable);
+        if (usable > 0)
+            line = search->Search(data, data + usable, line, out);
+        pending = size - usable;
+        if (pending > 0 && usable > 0)
+            std::memmove(bufferData, bufferData + usable, size_t(pending));
         if (last)
             return;
     }
@@ -223,10 +266,12 @@ TFileResult SearchBytes(const QByteArray &bytes, const QString &text, const TFin
     TFileResult out;
     qsizetype at = 0;
     searchBlocks(
-        [&](qsizetype n) {
-            const QByteArray piece = bytes.mid(at, n);
-            at += piece.size();
-            return piece;
+        [&](char *into, qsizetype n) {
+            const qsizetype count = std::min(n, bytes.size() - at);
+            if (count > 0)
+                std::memcpy(into, bytes.constData() + at, size_t(count));
+            at += std::max<qsizetype>(count, 0);
+            return std::max<qsizetype>(count, 0);
         },
         text, options, stop, out);
     return out;
@@ -242,7 +287,10 @@ TFileResult SearchFile(const QString &file, const QString &text, const TFindOpti
         out.readable = false;
         return out;
     }
-    searchBlocks([&](qsizetype n) { return f.read(n); }, text, options, stop, out);
+    // A small file needs no block of full size (the buffer is filled, not cleared, but it is allocated).
+    TFindOptions sized = options;
+    sized.blockSize = std::min<qsizetype>(options.blockSize, std::max<qint64>(f.size(), 1) + 1);
+    searchBlocks([&](char *into, qsizetype n) { return qsizetype(f.read(into, n)); }, text, sized, stop, out);
     return out;
 }
 
