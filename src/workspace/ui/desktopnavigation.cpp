@@ -4,6 +4,9 @@
 #include "workspace/ui/mainwindow.h"
 
 #include "core/userprompt.h"
+#include "search/ui/editorsearch.h"
+#include "workspace/desktopsettings.h"
+#include "workspace/preferences.h"
 #include "project/project.h"
 #include "textutils/completion.h"
 #include "textutils/projecttags.h"
@@ -383,6 +386,40 @@ void TDesktop::createNavigationCommands()
 {
     TActionRegistry &a = *m_actions;
     auto editable = [this] { return activeCodeEditor() != nullptr; };
+    auto find = [this](bool replace) {
+        return [this, replace] {
+            TFormEditor *editor = activeCodeEditor();
+            if (!editor)
+                return;
+            ShowSearchDialog(editor->Texto(), replace, Preferences().FindFromBeginDoc, ProgramSettingsFileName(), {},
+                             onSearchShown);
+            editor->Texto()->setFocus();
+            UpdateActions();
+        };
+    };
+    a.Add(QStringLiteral("actSearchFind"), tr("&Localizar..."), QKeySequence(Qt::CTRL | Qt::Key_F), find(false), editable);
+    a.Add(QStringLiteral("actSearchReplace"), tr("&Substituir Texto..."), QKeySequence(Qt::CTRL | Qt::Key_R), find(true),
+          [this] { return activeCodeEditor() && !activeCodeEditor()->ReadOnly(); });
+    auto again = [this, find](bool backwards) {
+        return [this, find, backwards] {
+            TFormEditor *editor = activeCodeEditor();
+            if (!editor)
+                return;
+            // Nothing searched yet: the dialog instead.
+            if (SearchState().SearchText.trimmed().isEmpty() && !editor->Texto()->hasSelectedText()) {
+                find(false)();
+                return;
+            }
+            SearchAgain(editor->Texto(), false, backwards, false);
+            UpdateActions();
+        };
+    };
+    a.Add(QStringLiteral("actSearchFindNext"), tr("L&ocalizar Próximo (abaixo)"), QKeySequence(Qt::Key_F3), again(false),
+          editable);
+    a.Add(QStringLiteral("actSearchFindPrevious"), tr("Lo&calizar próximo (à cima)"), QKeySequence(Qt::SHIFT | Qt::Key_F3),
+          again(true), editable);
+    a.Add(QStringLiteral("actSearchReplaceInFiles"), tr("S&ubstituir Texto em Arquivos..."),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), [] {}, [] { return false; });
     a.Add(QStringLiteral("actSearchGotoLine"), tr("&Ir para Linha / Coluna"), QKeySequence(Qt::CTRL | Qt::Key_G),
           [this] { goToLine(); }, editable);
     a.Add(QStringLiteral("actSearchGotoProcedure"), tr("I&r para Procedure/Function"),
@@ -434,8 +471,10 @@ void TDesktop::createNavigationCommands()
 void TDesktop::createNavigationMenu()
 {
     QMenu *search = menuBar()->addMenu(tr("&Localizar"));
-    for (const char *name : {"actSearchGotoLine", "actSearchGotoProcedure", "actSearchFindDeclaration", "",
-                             "actSearchBack", "actSearchFoward"}) {
+    for (const char *name : {"actSearchFind", "actSearchFindNext", "actSearchFindPrevious", "actSearchReplace", "",
+                             "actSearchFindInFiles", "actSearchReplaceInFiles", "", "actSearchGotoLine",
+                             "actSearchGotoProcedure", "actSearchFindDeclaration", "", "actSearchBack",
+                             "actSearchFoward"}) {
         if (!*name)
             search->addSeparator();
         else

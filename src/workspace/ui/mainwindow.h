@@ -38,6 +38,7 @@ class TEditorPages;
 class TOutputPage;
 class TProjectBuild;
 class TStructurePanel;
+class TTextSearchDialog;
 class TVornTabSheet;
 
 class TDesktop : public QMainWindow, public IMessageNavigator, public IMessagePostProcessor
@@ -101,6 +102,7 @@ public:
     // Tests reach the modal dialogs through these, once shown.
     std::function<void(QDialog &)> onChooserShown;
     std::function<void(QDialog &)> onGotoShown;
+    std::function<void(TTextSearchDialog &)> onSearchShown;
     QLineEdit *GotoRefusedField() const { return m_gotoRefused; }
 
     // "Preferências"; OK applies them to every open editor.
