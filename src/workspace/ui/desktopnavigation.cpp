@@ -5,6 +5,7 @@
 
 #include "core/userprompt.h"
 #include "search/ui/editorsearch.h"
+#include "search/ui/findfileswindow.h"
 #include "workspace/desktopsettings.h"
 #include "workspace/preferences.h"
 #include "project/project.h"
@@ -418,6 +419,11 @@ void TDesktop::createNavigationCommands()
           editable);
     a.Add(QStringLiteral("actSearchFindPrevious"), tr("Lo&calizar próximo (à cima)"), QKeySequence(Qt::SHIFT | Qt::Key_F3),
           again(true), editable);
+    a.Add(QStringLiteral("actSearchFindInFiles"), tr("Locali&zar em arquivo(s)..."),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F3), [this] {
+              TFormEditor *editor = activeCodeEditor();
+              FindFilesWindow()->ShowWith(editor ? editor->Texto()->selectedText() : QString());
+          });
     a.Add(QStringLiteral("actSearchReplaceInFiles"), tr("S&ubstituir Texto em Arquivos..."),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), [] {}, [] { return false; });
     a.Add(QStringLiteral("actSearchGotoLine"), tr("&Ir para Linha / Coluna"), QKeySequence(Qt::CTRL | Qt::Key_G),
@@ -466,6 +472,35 @@ void TDesktop::createNavigationCommands()
           [this] { goBack(true); }, [this] { return !m_back.isEmpty(); });
     a.Add(QStringLiteral("actSearchFoward"), tr("Ir para a posição pos&terior"), QKeySequence(Qt::ALT | Qt::Key_Right),
           [this] { goBack(false); }, [this] { return !m_forward.isEmpty(); });
+}
+
+TFindFilesWindow *TDesktop::FindFilesWindow()
+{
+    if (m_findFiles)
+        return m_findFiles;
+    m_findFiles = new TFindFilesWindow(ProgramSettingsFileName(), this);
+    m_findFiles->projectRoot = [this] { return m_projects.Current() ? m_projects.Current()->Root() : QString(); };
+    m_findFiles->projectFiles = [this] {
+        QStringList files;
+        if (const TProject *project = m_projects.Current())
+            for (int i = 0; i < project->UnitCount(); ++i)
+                files << project->UnitAt(i)->Filename();
+        return files;
+    };
+    m_findFiles->openTexts = [this] {
+        // The open tabs' texts as they are now, unsaved edits included.
+        std::vector<std::pair<QString, QByteArray>> texts;
+        for (int i = 0; i < m_editors->Count(); ++i)
+            if (TVornTabSheet *tab = m_editors->GetTab(i); tab->Editor())
+                texts.emplace_back(tab->FileName().isEmpty() ? tab->DisplayName() : tab->FileName(),
+                                   tab->Editor()->Text().toUtf8());
+        return texts;
+    };
+    m_findFiles->openAt = [this](const QString &file, int line, int column) {
+        m_editors->SetPendingPosition(column, line);
+        m_editors->OpenFile(file, ttUnknow, true);
+    };
+    return m_findFiles;
 }
 
 void TDesktop::createNavigationMenu()

@@ -39,6 +39,7 @@ class TOutputPage;
 class TProjectBuild;
 class TStructurePanel;
 class TTextSearchDialog;
+class TFindFilesWindow;
 class TVornTabSheet;
 
 class TDesktop : public QMainWindow, public IMessageNavigator, public IMessagePostProcessor
@@ -103,6 +104,8 @@ public:
     std::function<void(QDialog &)> onChooserShown;
     std::function<void(QDialog &)> onGotoShown;
     std::function<void(TTextSearchDialog &)> onSearchShown;
+    // "Localizar em Arquivo(s)", made on first use.
+    TFindFilesWindow *FindFilesWindow();
     QLineEdit *GotoRefusedField() const { return m_gotoRefused; }
 
     // "Preferências"; OK applies them to every open editor.
@@ -182,6 +185,7 @@ private:
     QLineEdit *m_gotoRefused = nullptr;
     QLineEdit *m_chooserFilter = nullptr;
     QTreeWidget *m_chooserRows = nullptr;
+    TFindFilesWindow *m_findFiles = nullptr;
     QTabWidget *m_bottomPages = nullptr;
     TMessageListModel *m_messages = nullptr;
     QTreeView *m_messageView = nullptr;

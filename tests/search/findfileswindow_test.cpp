@@ -1,0 +1,72 @@
+// The find-in-files window on a fixture tree: its rows, Stop, opening a row.
+#include "search/ui/findfileswindow.h"
+#include "support/files.h"
+#include "support/scriptedprompt.h"
+#include "support/waitfor.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+TEST(FindFilesWindow, RowsStopAndOpen)
+{
+    test::ScriptedPrompt prompt;
+    QTemporaryDir dir, home;
+    const QString root = dir.path();
+    test::WriteFile(root + "/a.prg", "x := 1\n  ? Alias()\nAlias := ALIAS\n");
+    test::WriteFile(root + "/sub/b.ch", "#define ALIAS 1\n");
+    test::WriteFile(root + "/c.txt", "Alias\n");
+    TFindFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")));
+    QString opened;
+    int line = 0, column = 0;
+    window.openAt = [&](const QString &file, int l, int c) {
+        opened = file;
+        line = l;
+        column = c;
+    };
+    window.ShowWith(QStringLiteral("alias"));
+    window.Folder()->setCurrentText(root);
+    bool done = false;
+    QObject::connect(&window, &TFindFilesWindow::searchFinished, [&] { done = true; });
+    window.StartSearch();
+    ASSERT_TRUE(test::WaitFor([&] { return done; }));
+    const auto rows = window.RowsOfPage(0);
+    QStringList kinds;
+    for (const auto &r : rows)
+        kinds << (r.line > 0 ? (r.display.startsWith(QLatin1String("\\color{clpurple}")) ? QStringLiteral("file")
+                                                                                         : QStringLiteral("line"))
+                             : r.display.startsWith(QLatin1String("Procurando")) ? QStringLiteral("header")
+                             : r.display == QLatin1String("-------")              ? QStringLiteral("rule")
+                             : r.display.trimmed().isEmpty()                      ? QStringLiteral("blank")
+                                                                                  : QStringLiteral("summary"));
+    // a.prg (two lines), then sub/b.ch; c.txt is not among *.prg;*.ch.
+    EXPECT_EQ(kinds, (QStringList{"header", "blank", "file", "line", "line", "blank", "file", "line", "blank", "rule",
+                                  "summary"}));
+    EXPECT_TRUE(rows[2].display.endsWith(QStringLiteral("(3)"))) << rows[2].display.toStdString();
+    EXPECT_TRUE(window.Status()->text().startsWith(QStringLiteral("4 string(s) encontradas em 3 linha(s), 2 arquivo(s)")))
+        << window.Status()->text().toStdString();
+
+    // A line row opens its file at its line and column, and the window closes.
+    window.OpenRow(3);
+    EXPECT_EQ(opened, root + "/a.prg");
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(column, 5);
+    EXPECT_FALSE(window.isVisible());
+
+    // Stop on a large tree ends within a second.
+    for (int f = 0; f < 400; ++f)
+        test::WriteFile(root + QStringLiteral("/big/d%1/f%2.prg").arg(f % 20).arg(f), QByteArray(200000, 'x') + "\nalias\n");
+    window.Types()->setCurrentText(QStringLiteral("*.prg"));
+    done = false;
+    window.StartSearch();
+    window.Stop();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(test::WaitFor([&] { return done; }, 5000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(window.Status()->text().startsWith(QStringLiteral("Canceled:")));
+}
