@@ -104,10 +104,17 @@ TEST(EditorSearch, ReplaceRuns)
     SearchState().SearchText = QStringLiteral("a");
     SearchState().ReplaceText = QStringLiteral("b");
     int n = 0;
+    int asked = -1;
     SearchAgain(&e.sci, true, false, true, [&](const QString &, int, int) {
+        // The occurrence asked about is the one selected on screen.
+        int l1, i1, l2, i2;
+        e.sci.getSelection(&l1, &i1, &l2, &i2);
+        asked = i1;
+        EXPECT_EQ(e.sci.selectedText(), QStringLiteral("a"));
         return ++n == 1 ? TReplaceAnswer::Replace : TReplaceAnswer::Cancel;
     });
     EXPECT_EQ(e.sci.text(), QStringLiteral("b a a"));
+    EXPECT_EQ(asked, 2);
 }
 
 TEST(EditorSearch, HistoriesKeepTheStoredListAndAreRewrittenWhole)

@@ -310,6 +310,7 @@ bool SearchAgain(QsciScintilla *editor, bool replace, bool backwards, bool fromD
         bool all = false;
         long position = from;
         long end = rangeEnd;
+        long lastStart = -1, lastEnd = -1;
         editor->beginUndoAction();
         for (;;) {
             const long at = searchFrom(position, end);
@@ -324,6 +325,9 @@ bool SearchAgain(QsciScintilla *editor, bool replace, bool backwards, bool fromD
                 if (!s.SearchRegex && matched == replacement)
                     answer = TReplaceAnswer::Skip;
                 else {
+                    // Show the occurrence the question is about.
+                    editor->SendScintilla(QsciScintilla::SCI_SETSEL, at, matchEnd);
+                    editor->SendScintilla(QsciScintilla::SCI_SCROLLCARET);
                     int line = 0, index = 0;
                     editor->lineIndexFromPosition(int(at), &line, &index);
                     answer = confirm(QString::fromUtf8(matched), line, index);
@@ -343,6 +347,8 @@ bool SearchAgain(QsciScintilla *editor, bool replace, bool backwards, bool fromD
                 end += written - (matchEnd - at);
                 next = at + written;
             }
+            lastStart = at;
+            lastEnd = next;
             if (matchEnd == at) // an empty match: on by one character
                 next = editor->SendScintilla(QsciScintilla::SCI_POSITIONAFTER, next);
             if (next >= end && matchEnd == at && next == at)
@@ -352,6 +358,10 @@ bool SearchAgain(QsciScintilla *editor, bool replace, bool backwards, bool fromD
                 break;
         }
         editor->endUndoAction();
+        if (lastStart >= 0) { // the caret stays on the last occurrence handled
+            editor->SendScintilla(QsciScintilla::SCI_SETSEL, lastStart, lastEnd);
+            editor->SendScintilla(QsciScintilla::SCI_SCROLLCARET);
+        }
     }
     if (!found) {
         QApplication::beep();

@@ -114,7 +114,7 @@ public:
 };
 
 TFindFilesWindow::TFindFilesWindow(const QString &settingsFile, QWidget *parent)
-    : QWidget(parent, Qt::Tool), m_settingsFile(settingsFile)
+    : QWidget(parent, Qt::Window), m_settingsFile(settingsFile)
 {
     setObjectName(QStringLiteral("FindFilesWindow"));
     setWindowTitle(tr("Localizar em Arquivo(s)"));
@@ -160,9 +160,14 @@ TFindFilesWindow::TFindFilesWindow(const QString &settingsFile, QWidget *parent)
         h->addWidget(b);
         return h;
     };
-    form->addRow(tr("P&rocurar por"), m_text);
-    form->addRow(tr("&Tipos de arquivos:"), row(m_types, typesButton));
-    form->addRow(tr("Pesquisar &em"), row(m_folder, folderButton));
+    auto label = [this](const QString &text, QWidget *buddy) {
+        auto *l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    form->addRow(label(tr("P&rocurar por"), m_text), m_text);
+    form->addRow(label(tr("&Tipos de arquivos:"), m_types), row(m_types, typesButton));
+    form->addRow(label(tr("Pesquisar &em"), m_folder), row(m_folder, folderButton));
     layout->addLayout(form);
     auto *options = new QHBoxLayout;
     m_case = new QCheckBox(tr("&Diferenciar Maiúsculas/Minúsculas"), this);
@@ -254,9 +259,14 @@ void TFindFilesWindow::ShowWith(const QString &text)
     m_projectRange->setEnabled(project);
     if (!project && m_projectRange->isChecked())
         m_fileRange->setChecked(true);
+    // Nothing searched yet: the project's folder is the likeliest place to look.
+    if (m_folder->currentText().isEmpty() && project)
+        m_folder->setCurrentText(QDir::toNativeSeparators(projectRoot()));
     show();
     raise();
+    activateWindow();
     QTimer::singleShot(250, this, [this] {
+        activateWindow();
         m_text->setFocus();
         if (m_text->lineEdit())
             m_text->lineEdit()->selectAll();
