@@ -223,6 +223,39 @@ TEST(MainWindow, BuildsTheExampleAndJumpsToAnError)
     ASSERT_GE(errorRow, 0);
     const int line = desktop.Messages()->RowAt(errorRow)->line;
     EXPECT_GT(line, 1);
+
+    // The line the build stopped at is marked: error colours and a picture in the gutter.
+    const QString greeting = dir.filePath(QStringLiteral("src/greeting.c"));
+    TVornTabSheet *opened = desktop.Editors()->GetTab(desktop.Editors()->FindTabByFileName(greeting));
+    ASSERT_NE(opened, nullptr);
+    TFormEditor *editor = opened->Editor();
+    QsciScintilla *sci = editor->Texto();
+    auto marked = [&](int l) {
+        const unsigned markers = unsigned(sci->markersAtLine(l - 1));
+        const long start = sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, l - 1);
+        const bool textColoured =
+            sci->SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, TFormEditor::kErrorTextIndicator, start + 1) != 0;
+        return (markers & (1u << TFormEditor::kErrorLineMarker)) && (markers & (1u << TFormEditor::kErrorGlyphMarker)) &&
+               textColoured;
+    };
+    EXPECT_EQ(editor->Debugger().Marks(), std::vector<int>{line});
+    EXPECT_TRUE(marked(line));
+    EXPECT_FALSE(marked(line - 1));
+    // A new line moves every line: the marks go.
+    sci->insertAt(QStringLiteral("\n"), 0, 0);
+    EXPECT_TRUE(editor->Debugger().Marks().empty());
+    EXPECT_FALSE(marked(line));
+    EXPECT_FALSE(marked(line + 1));
+    sci->undo();
+    EXPECT_FALSE(editor->Modified());
+    // A new build starts without marks.
+    editor->Debugger().AddMark(line);
+    EXPECT_TRUE(marked(line));
+    compile->trigger();
+    EXPECT_TRUE(editor->Debugger().Marks().empty());
+    EXPECT_FALSE(marked(line));
+    ASSERT_TRUE(test::WaitFor([&] { return !desktop.buildRunning(); }));
+    EXPECT_EQ(editor->Debugger().Marks(), std::vector<int>{line}) << "the same error marks its line again";
     desktop.Editors()->CloseAll();
     desktop.Messages()->ActivateRow(errorRow);
     ASSERT_NE(desktop.Editors()->GetTab(-1), nullptr);

@@ -61,7 +61,7 @@ TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
     // Margin 1 shows the bookmarks: a numbered picture for each of 0 to 9.
     m_texto->setMarginType(1, QsciScintilla::SymbolMargin);
     m_texto->setMarginWidth(1, 14);
-    m_texto->setMarginMarkerMask(1, kBookmarkMask);
+    m_texto->setMarginMarkerMask(1, kBookmarkMask | (1u << kErrorGlyphMarker));
     for (int n = 0; n < 10; ++n) {
         QImage picture(12, 12, QImage::Format_ARGB32);
         picture.fill(Qt::transparent);
@@ -79,6 +79,33 @@ TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
         p.end();
         m_texto->markerDefine(picture, kFirstBookmarkMarker + n);
     }
+    {
+        // The error line: its paper and text colours, and a cross in the gutter.
+        QImage cross(12, 12, QImage::Format_ARGB32);
+        cross.fill(Qt::transparent);
+        QPainter p(&cross);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0xC0, 0x10, 0x10));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(0, 0, 12, 12));
+        p.setPen(QPen(Qt::white, 2));
+        p.drawLine(QPointF(3.5, 3.5), QPointF(8.5, 8.5));
+        p.drawLine(QPointF(8.5, 3.5), QPointF(3.5, 8.5));
+        p.end();
+        m_texto->markerDefine(cross, kErrorGlyphMarker);
+        m_texto->markerDefine(QsciScintilla::Background, kErrorLineMarker);
+        m_texto->SendScintilla(QsciScintilla::SCI_INDICSETSTYLE, kErrorTextIndicator, QsciScintilla::INDIC_TEXTFORE);
+    }
+    m_debugger.OnMarksChange = [this](TDebugger &, int line) { markErrorLine(line); };
+    m_debugger.OnStateChange = [](TDebugger &marks, int, int state) {
+        if (state == TDebugger::kLinesChanged)
+            marks.ClearMarks();
+    };
+    connect(m_texto, &QsciScintilla::SCN_MODIFIED, this,
+            [this](int, int, const char *, int, int linesAdded, int, int, int, int, int) {
+                if (linesAdded != 0)
+                    m_debugger.LinesChanged();
+            });
     m_texto->setScrollWidthTracking(true);
     m_texto->setBraceMatching(QsciScintilla::NoBraceMatch); // drawn by refreshBraces
 
@@ -275,6 +302,30 @@ void TFormEditor::ApplyPreferences(const TVornPreferences &p)
     m_texto->SendScintilla(QsciScintilla::SCI_STYLESETBACK, QsciScintilla::STYLE_BRACELIGHT,
                            resolved(c[ciHighlightBraces].BackColor, paper));
     refreshBraces();
+    m_texto->setMarkerBackgroundColor(resolved(c[ciErrorLine].BackColor, QColor(0x80, 0, 0)), kErrorLineMarker);
+    m_texto->SendScintilla(QsciScintilla::SCI_INDICSETFORE, kErrorTextIndicator,
+                           resolved(c[ciErrorLine].ForeColor, Qt::white));
+}
+
+void TFormEditor::markErrorLine(int line)
+{
+    const long length = m_texto->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    m_texto->SendScintilla(QsciScintilla::SCI_SETINDICATORCURRENT, kErrorTextIndicator);
+    if (line < 1 || line > m_texto->lines()) {
+        // Every mark went (or one outside the text): the whole editor is redrawn.
+        m_texto->markerDeleteAll(kErrorLineMarker);
+        m_texto->markerDeleteAll(kErrorGlyphMarker);
+        m_texto->SendScintilla(QsciScintilla::SCI_INDICATORCLEARRANGE, 0, length);
+        for (int marked : m_debugger.Marks())
+            if (marked <= m_texto->lines())
+                markErrorLine(marked);
+        return;
+    }
+    m_texto->markerAdd(line - 1, kErrorLineMarker);
+    m_texto->markerAdd(line - 1, kErrorGlyphMarker);
+    const long start = m_texto->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line - 1);
+    const long end = m_texto->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, line - 1);
+    m_texto->SendScintilla(QsciScintilla::SCI_INDICATORFILLRANGE, start, end - start);
 }
 
 void TFormEditor::trimLineEnd(int line)

@@ -4,6 +4,7 @@
 // marks, the bracket highlight and the selection button.
 
 #include "core/text.h"
+#include "process/debugger.h"
 
 #include "textutils/completion.h"
 #include "workspace/preferences.h"
@@ -107,6 +108,12 @@ public:
     void ClearBookmarks();
     // The nearest bookmarked line after (or before) the caret's, keeping its column.
     void GotoNearBookmark(bool next);
+    // The lines holding a build error: painted in the error-line colours with
+    // a picture in the gutter; all go when lines are inserted or deleted.
+    TDebugger &Debugger() { return m_debugger; }
+    static constexpr int kErrorLineMarker = 18;
+    static constexpr int kErrorGlyphMarker = 19;
+    static constexpr int kErrorTextIndicator = 9;
     static constexpr int kFirstBookmarkMarker = 20;
     static constexpr unsigned kBookmarkMask = 0x3FFu << kFirstBookmarkMarker;
 
@@ -148,6 +155,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void markErrorLine(int line);
+    TDebugger m_debugger;
     TVornPreferences m_preferences;
     TCompletionPopup *m_completion = nullptr;
     QLabel *m_link = nullptr;       // the symbol link over a name

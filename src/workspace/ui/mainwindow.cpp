@@ -147,6 +147,9 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
         if (m_buildThread)
             return;
         m_bottomDock->show();
+        for (int i = 0; i < m_editors->Count(); ++i)
+            if (TVornTabSheet *tab = m_editors->GetTab(i); tab->Editor())
+                tab->Editor()->Debugger().ResetMarks();
         // The editors' unsaved texts as they are now: the build reads them
         // on its own thread, never the editors themselves.
         m_unsavedAtStart.documents = m_editors->ModifiedDocuments();
@@ -813,16 +816,20 @@ void TDesktop::OpenMessageFile(const QString &file, int line)
 void TDesktop::ErrorRowAdded(const QString &file, int line, bool firstError, int errorCount)
 {
     // The first error of a build in a file that is not open opens it.
+    // The line the build stopped at is marked until its lines move.
     int index = m_editors->FindTabByFileName(file);
     if (index < 0 && errorCount == 1) {
         m_editors->SetPendingPosition(1, std::max(line, 1));
-        m_editors->OpenFile(file, ttUnknow, true);
+        if (TVornTabSheet *tab = m_editors->OpenFile(file, ttUnknow, true); tab && tab->Editor())
+            tab->Editor()->Debugger().AddMark(line);
         return;
     }
     if (index >= 0 && firstError) {
         m_pages->setCurrentIndex(index);
-        if (TVornTabSheet *tab = m_editors->GetTab(index); tab && tab->Editor())
+        if (TVornTabSheet *tab = m_editors->GetTab(index); tab && tab->Editor()) {
             tab->Editor()->GotoPosition(1, std::max(line, 1));
+            tab->Editor()->Debugger().AddMark(line);
+        }
     }
 }
 
