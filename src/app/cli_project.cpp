@@ -4,6 +4,8 @@
 #include "core/userprompt.h"
 #include "project/projectfile.h"
 #include "project/projectlist.h"
+#include "project/project.h"
+#include "workspace/filerename.h"
 
 #include <QFileInfo>
 
@@ -99,6 +101,44 @@ int projectConvert(Context &c, const QStringList &args)
     return 0;
 }
 
+int projectRename(Context &c, const QStringList &args)
+{
+    if (args.size() != 3) {
+        c.err << Usage();
+        return 2;
+    }
+    TProjectList list;
+    if (int rc = loadProject(c, args.at(0), list))
+        return rc;
+    TProject *project = list.Current();
+    const QString file = QFileInfo(args.at(1)).isAbsolute() ? args.at(1) : QFileInfo(args.at(1)).absoluteFilePath();
+    const int index = project->IndexOfFile(file);
+    if (index < 0) {
+        c.err << "O arquivo não faz parte do projeto: " << args.at(1) << '\n';
+        return 1;
+    }
+    const QString old = project->UnitAt(index)->Filename();
+    QString projectError;
+    const RenameOutcome outcome = RenameFileOfProject(old, args.at(2), project, &projectError);
+    switch (outcome.result) {
+    case RenameResult::SameName:
+        c.out << "unchanged " << old << '\n';
+        return 0;
+    case RenameResult::Refused:
+    case RenameResult::Failed:
+        c.err << outcome.error << '\n';
+        return 1;
+    case RenameResult::Renamed:
+        break;
+    }
+    c.out << "renamed " << old << " -> " << outcome.newPath << '\n';
+    if (!projectError.isEmpty()) {
+        c.err << projectError << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 int projectCommand(Context &c, const QStringList &args)
 {
     const QString verb = args.value(0);
@@ -109,6 +149,8 @@ int projectCommand(Context &c, const QStringList &args)
         return projectResave(c, rest);
     if (verb == QLatin1String("convert"))
         return projectConvert(c, rest);
+    if (verb == QLatin1String("rename"))
+        return projectRename(c, rest);
     c.err << Usage();
     return 2;
 }
@@ -117,7 +159,9 @@ const CommandRegistration registration{
     "project",
     "  project show FILE.Vorn          print a project's settings, parameter sets and files\n"
     "  project resave FILE.Vorn OUT    load a project and save it under a new name\n"
-    "  project convert OLD NEW.Vorn    convert a project file of the older format\n",
+    "  project convert OLD NEW.Vorn    convert a project file of the older format\n"
+    "  project rename FILE.Vorn FILE NEWNAME\n"
+    "                                  rename one of the project's files in its folder\n",
     projectCommand};
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "workspace/filefilters.h"
 
+#include <QRegularExpression>
+
 namespace vorn {
 
 const QStringList &FileFilterPairs()
@@ -29,6 +31,45 @@ QString FullFileFilter()
     for (const QString &pair : FileFilterPairs())
         out += pair + u'|';
     return out + QStringLiteral("All files (*.*)| *.*");
+}
+
+const QList<ExplorerFilter> &ExplorerFilters()
+{
+    // The masks come from the patterns after "|": the captions leave some out.
+    static const QList<ExplorerFilter> filters = [] {
+        QList<ExplorerFilter> list;
+        for (const QString &pair : FileFilterPairs()) {
+            const qsizetype bar = pair.indexOf(u'|');
+            list.push_back({pair.left(bar), ExplorerMaskPatterns(pair.mid(bar + 1)).join(u';')});
+        }
+        list.push_back({QStringLiteral("All files (*.*)"), QStringLiteral("*.*")});
+        return list;
+    }();
+    return filters;
+}
+
+QStringList ExplorerMaskPatterns(const QString &mask)
+{
+    QStringList patterns;
+    for (const QString &part : mask.split(u';')) {
+        const QString p = part.trimmed();
+        if (!p.isEmpty())
+            patterns << p;
+    }
+    return patterns;
+}
+
+bool MatchesExplorerMask(const QString &fileName, const QString &mask)
+{
+    for (const QString &p : ExplorerMaskPatterns(mask)) {
+        if (p == QLatin1String("*.*") || p == QLatin1String("*"))
+            return true;
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p),
+                                    QRegularExpression::CaseInsensitiveOption);
+        if (re.match(fileName).hasMatch())
+            return true;
+    }
+    return false;
 }
 
 bool IsCSourceName(const QString &fileName)

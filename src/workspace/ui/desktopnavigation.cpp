@@ -25,6 +25,8 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTabBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -525,6 +527,15 @@ bool TDesktop::eventFilter(QObject *watched, QEvent *event)
         m_chooserRows->setCurrentItem(m_chooserRows->topLevelItem(0));
         m_chooserRows->setFocus();
         return true;
+    }
+    // A middle click on a tab closes it.
+    if (watched == m_pages->tabBar() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) {
+        const int index = m_pages->tabBar()->tabAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (index >= 0) {
+            m_editors->CloseTab(index);
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

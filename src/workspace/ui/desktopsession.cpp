@@ -2,6 +2,7 @@
 #include "core/paths.h"
 #include "workspace/preferences.h"
 #include "workspace/desktopsettings.h"
+#include "workspace/ui/explorerpage.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/vorntabsheet.h"
@@ -104,6 +105,8 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
     m_recentFiles.SetItems(session.recentFiles);
     m_recentProjects.SetItems(session.recentProjects);
     m_arrangement = storedToArrangement(session.projectArrange);
+    if (session.filter >= 0)
+        m_explorer->SetFilterIndex(session.filter);
     if (!session.project.trimmed().isEmpty() && QFileInfo::exists(session.project))
         OpenProjectFile(session.project);
     for (const QString &file : session.openFiles)
@@ -122,6 +125,15 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
     }
     if (!openedParameter && session.activeIndex >= 0 && session.activeIndex < m_editors->Count())
         m_pages->setCurrentIndex(session.activeIndex);
+    // Side panels as they were; the explorer where it was.
+    if (session.panelsVisible & 1)
+        TogglePanels(1);
+    if (session.panelsVisible & 2)
+        TogglePanels(2);
+    TogglePanels(-1);
+    if (!session.workDir.trimmed().isEmpty())
+        m_explorer->SetFolder(session.workDir);
+    ShowBottomPanel(false);
     m_restoring = false;
     RefreshStructure(true);
     UpdateActions();
@@ -151,7 +163,9 @@ void TDesktop::SaveDesktop()
     session.recentProjects = m_recentProjects.Items();
     session.project = m_projects.Current() ? m_projects.Current()->FileName() : QString();
     session.projectArrange = arrangementToStored(m_arrangement);
-    session.panelsVisible = (m_leftDock->isVisible() ? 0 : 1);
+    session.panelsVisible = (m_leftDock->isHidden() ? 1 : 0) + (m_rightDock->isHidden() ? 2 : 0);
+    session.workDir = m_explorer->Folder();
+    session.filter = m_explorer->FilterIndex();
     WriteSession(profile, session);
     profile.Save();
 }

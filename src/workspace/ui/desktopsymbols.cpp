@@ -18,7 +18,9 @@
 #include <QDockWidget>
 #include <QEventLoop>
 #include <QProgressDialog>
+#include <QTabWidget>
 #include <QThread>
+#include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 #include <atomic>
@@ -28,9 +30,19 @@ namespace vorn {
 void TDesktop::createSymbolCommands()
 {
     m_structure = new TStructurePanel(this);
+    m_rightPages = new QTabWidget(this);
+    m_rightPages->setObjectName(QStringLiteral("pgRight"));
+    m_rightPages->addTab(m_structure, tr("Estrutura"));
+    m_componentsPage = new QLabel(tr("Componentes da página da Web"), m_rightPages);
+    m_componentsPage->setObjectName(QStringLiteral("tsComponentes"));
+    m_componentsPage->setAlignment(Qt::AlignCenter);
+    m_rightPages->addTab(m_componentsPage, tr("Componentes"));
+    m_rightPages->setTabVisible(1, false);
     m_rightDock = new QDockWidget(tr("Estrutura"), this);
     m_rightDock->setObjectName(QStringLiteral("RightPanel"));
-    m_rightDock->setWidget(m_structure);
+    m_rightDock->setWidget(m_rightPages);
+    connect(m_rightPages, &QTabWidget::currentChanged, this,
+            [this](int index) { m_rightDock->setWindowTitle(m_rightPages->tabText(index).remove(u'&')); });
     addDockWidget(Qt::RightDockWidgetArea, m_rightDock);
     connect(m_structure, &TStructurePanel::symbolActivated, this, &TDesktop::OpenSymbol);
     connect(m_structure, &TStructurePanel::orderButtonClicked, this,

@@ -15,6 +15,9 @@
 #include "workspace/ui/dialogprompt.h"
 #include "workspace/terminalrun.h"
 #include "workspace/ui/formeditor.h"
+#include "workspace/ui/explorerpage.h"
+#include "workspace/ui/projectpage.h"
+#include "workspace/ui/printing.h"
 #include "workspace/ui/outputpage.h"
 #include "workspace/ui/programicons.h"
 #include "workspace/ui/vorntabsheet.h"
@@ -103,7 +106,7 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     m_build->onBeep = [](IBuildRunner::Beep) { QApplication::beep(); };
     m_build->onShowMessages = [this] {
         m_bottomPages->setCurrentIndex(0);
-        m_bottomDock->show();
+        ShowBottomPanel(true);
     };
     m_build->openAddress = [](const QString &address) { return QDesktopServices::openUrl(QUrl(address)); };
     m_build->startProgram = [this](const QString &program, const QStringList &arguments, const QString &folder) {
@@ -146,7 +149,7 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     startBuild = [this](bool all, bool run) {
         if (m_buildThread)
             return;
-        m_bottomDock->show();
+        ShowBottomPanel(true);
         for (int i = 0; i < m_editors->Count(); ++i)
             if (TVornTabSheet *tab = m_editors->GetTab(i); tab->Editor())
                 tab->Editor()->Debugger().ResetMarks();
@@ -174,8 +177,10 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     createSymbolCommands();
     createEditingCommands();
     createNavigationCommands();
+    createMoreCommands();
     createMenus();
     resize(1100, 760);
+    resizeDocks({m_leftDock, m_rightDock}, {240, 220}, Qt::Horizontal);
     UpdateActions();
 }
 
@@ -235,43 +240,27 @@ void TDesktop::RefreshPresetMenu()
 
 void TDesktop::createPanels()
 {
-    // Left: the project tree.
+    // Left: the explorer, the project and the web page's properties.
     m_treeModel = new TProjectTreeModel(this);
-    m_projectView = new QTreeView(this);
-    m_projectView->setObjectName(QStringLiteral("ProjectTree"));
-    // The tree's picture numbers become the pictures of this style.
-    class PictureProxy : public QIdentityProxyModel
-    {
-    public:
-        using QIdentityProxyModel::QIdentityProxyModel;
-        QVariant data(const QModelIndex &index, int role) const override
-        {
-            if (role != Qt::DecorationRole)
-                return QIdentityProxyModel::data(index, role);
-            QStyle *style = QApplication::style();
-            switch (QIdentityProxyModel::data(index, TProjectTreeModel::ImageIndexRole).toInt()) {
-            case 0: return style->standardIcon(QStyle::SP_DirIcon);
-            case 5: return style->standardIcon(QStyle::SP_MediaPlay);
-            case 7: return style->standardIcon(QStyle::SP_FileDialogInfoView);
-            case 10: return style->standardIcon(QStyle::SP_DriveHDIcon);
-            default: return style->standardIcon(QStyle::SP_FileIcon);
-            }
-        }
-    };
-    auto *pictures = new PictureProxy(this);
-    pictures->setSourceModel(m_treeModel);
-    m_projectView->setModel(pictures);
-    m_projectView->setHeaderHidden(true);
-    m_projectView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_projectView, &QTreeView::activated, this, [this](const QModelIndex &index) {
-        if (index.data(TProjectTreeModel::NodeKindRole).toInt() == 1)
-            m_editors->OpenFile(index.data(TProjectTreeModel::FileNameRole).toString(), ttUnknow, true);
-    });
-    m_leftDock = new QDockWidget(tr("Projeto"), this);
+    m_leftPages = new QTabWidget(this);
+    m_leftPages->setObjectName(QStringLiteral("pgLeft"));
+    m_explorer = new TExplorerPage(m_leftPages);
+    m_projectPage = new TProjectPage(m_treeModel, m_leftPages);
+    m_projectView = m_projectPage->Tree();
+    m_propertiesPage = new QLabel(tr("Propriedades da página da Web"), m_leftPages);
+    m_propertiesPage->setObjectName(QStringLiteral("tsPropriedades"));
+    m_propertiesPage->setAlignment(Qt::AlignCenter);
+    m_leftPages->addTab(m_explorer, tr("Explorer"));
+    m_leftPages->addTab(m_projectPage, tr("Projeto"));
+    m_leftPages->addTab(m_propertiesPage, tr("Propriedades"));
+    m_leftPages->setTabVisible(1, false);
+    m_leftPages->setTabVisible(2, false);
+    m_leftDock = new QDockWidget(tr("Explorer"), this);
     m_leftDock->setObjectName(QStringLiteral("LeftPanel"));
-    m_leftDock->setWidget(m_projectView);
+    m_leftDock->setWidget(m_leftPages);
     addDockWidget(Qt::LeftDockWidgetArea, m_leftDock);
-    m_leftDock->hide();
+    connect(m_leftPages, &QTabWidget::currentChanged, this,
+            [this](int index) { m_leftDock->setWindowTitle(m_leftPages->tabText(index).remove(u'&')); });
 
     // Bottom: the compiler messages and the compiler log.
     m_bottomPages = new QTabWidget(this);
@@ -343,7 +332,7 @@ void TDesktop::createPanels()
     });
     connect(m_messages, &TMessageListModel::errorRowListed, this, [this] {
         m_bottomPages->setCurrentIndex(0);
-        m_bottomDock->show();
+        ShowBottomPanel(true);
     });
     messagesLayout->addWidget(m_messageView, 1);
     m_bottomPages->addTab(messagesPage, tr("Compiler"));
@@ -398,6 +387,7 @@ void TDesktop::createPanels()
     m_bottomDock->setWidget(m_bottomPages);
     addDockWidget(Qt::BottomDockWidgetArea, m_bottomDock);
     m_bottomDock->hide();
+    createPanelConnections();
 }
 
 void TDesktop::createActions()
@@ -516,10 +506,7 @@ void TDesktop::createActions()
                   UserPrompt().ShowInfo(tr("Não há outro projeto recente para alternar!"));
           });
     a.Add(QStringLiteral("actProjectManager"), tr("&Gerenciador de Projetos"), QKeySequence(Qt::CTRL | Qt::Key_F8),
-          [this] {
-              m_leftDock->show();
-              m_projectView->setFocus();
-          }, hasProject);
+          [this] { ShowProjectPage(); }, hasProject);
 
     // Editing commands of the active editor.
     auto sci = [tab]() -> QsciScintilla * {
@@ -597,7 +584,7 @@ void TDesktop::createActions()
 
     // View and window commands.
     a.Add(QStringLiteral("actViewPainelToogleLeft"), tr("&Alternar Painel da esquerda"),
-          QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { m_leftDock->setVisible(!m_leftDock->isVisible()); });
+          QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { TogglePanels(1); });
     a.Add(QStringLiteral("actViewPainelToogleBottom"), tr("Alternar Painel de &mensagens"), QKeySequence(),
           [this] { m_bottomDock->setVisible(!m_bottomDock->isVisible()); });
     struct Order { const char *name; const char *caption; TreeArrangement arrangement; };
@@ -638,7 +625,8 @@ void TDesktop::createMenus()
     QMenu *file = menuBar()->addMenu(tr("&Arquivo"));
     add(file, {QStringLiteral("actFileOpen")});
     QMenu *fileNew = file->addMenu(tr("&Novo"));
-    add(fileNew, {QStringLiteral("actFileNewSource"), QStringLiteral("actFileNewProject")});
+    add(fileNew, {QStringLiteral("actFileNewSource"), QStringLiteral("actFileNewProject"),
+                  QStringLiteral("actFileNewForm"), QStringLiteral("actFileNewSarp")});
     QMenu *recentFiles = file->addMenu(tr("Arquivos &recentes"));
     recentFiles->addActions(m_recentFileActions);
     QMenu *recentProjects = file->addMenu(tr("Projetos r&ecentes"));
@@ -646,6 +634,11 @@ void TDesktop::createMenus()
     add(file, {QString(), QStringLiteral("actFileSave"), QStringLiteral("actFileSaveAs"), QStringLiteral("actFileSaveAll"),
                QString(), QStringLiteral("actFileReload"), QStringLiteral("actFileClose"),
                QStringLiteral("actFileCloseAll"), QStringLiteral("actFileCloseAllOtherFiles"), QString(),
+               QStringLiteral("actFileRename"), QStringLiteral("actFileCompare"), QStringLiteral("actFileCompareFolders")});
+    m_exportMenu = file->addMenu(tr("E&xportar"));
+    m_mailMenu = file->addMenu(tr("E&nviar"));
+    add(file, {QString(), QStringLiteral("actFilePrintSetup"), QStringLiteral("actFileConfigurePage"),
+               QStringLiteral("actFilePrintPreview"), QStringLiteral("actFilePrint"), QString(),
                QStringLiteral("actFileSaveAndExit"), QStringLiteral("actFileExit")});
     QMenu *edit = menuBar()->addMenu(tr("&Editar"));
     add(edit, {QStringLiteral("actEditUndo"), QStringLiteral("actEditRedo"), QString(), QStringLiteral("actEditCut"),
@@ -656,21 +649,27 @@ void TDesktop::createMenus()
     connect(edit, &QMenu::aboutToShow, this, &TDesktop::UpdateActions);
     QMenu *project = menuBar()->addMenu(tr("&Projeto"));
     add(project, {QStringLiteral("actProjectOpen"), QStringLiteral("actFileSaveProjectAs"),
-                  QStringLiteral("actFileCloseProject"), QString(), QStringLiteral("actProjectSetAsMain"),
+                  QStringLiteral("actFileCloseProject"), QString(), QStringLiteral("actProjectRemoveFile"),
+                  QStringLiteral("actProjectSetAsMain"),
                   QStringLiteral("actProjectAlternateProjects"), QString(),
                   QStringLiteral("actProjectRebuildTagFile")});
     QMenu *run = menuBar()->addMenu(tr("E&xecutar"));
     add(run, {QStringLiteral("actRunCompileOnly"), QStringLiteral("actRunCompileAndRun"),
-              QStringLiteral("actRunCompileAll"), QString(), QStringLiteral("actProjectRun"),
-              QStringLiteral("actProjectRunWithoutDebug"), QString(), QStringLiteral("actRunInTerminal"),
+              QStringLiteral("actRunCompileAll"), QStringLiteral("actProjectCompileToPPO"), QString(),
+              QStringLiteral("actProjectRun"), QStringLiteral("actProjectRunWithoutDebug"),
+              QStringLiteral("actProjectParameters"), QString(), QStringLiteral("actRunInTerminal"),
               QStringLiteral("actRunTerminalCommand"), QString()});
     m_presetMenu = run->addMenu(tr("Presets"));
     RefreshPresetMenu();
     QMenu *view = menuBar()->addMenu(tr("&Visualizar"));
-    add(view, {QStringLiteral("actProjectManager"), QString(), QStringLiteral("actViewProjectTreeByPath"),
-               QStringLiteral("actViewProjectTreeByGroups"), QStringLiteral("actViewProjectTreeByType"), QString(),
-               QStringLiteral("actViewProjectTreeSourceByName"), QStringLiteral("actViewProjectTreeSourceNormal"),
-               QString(), QStringLiteral("actViewPainelToogleLeft"), QStringLiteral("actViewPainelToogleBottom")});
+    add(view, {QStringLiteral("actViewObjectInspector"), QStringLiteral("actViewForm"), QString(),
+               QStringLiteral("actProjectManager"), QStringLiteral("actProjectFileExplorer"), QString(),
+               QStringLiteral("actViewProjectTreeByPath"), QStringLiteral("actViewProjectTreeByGroups"),
+               QStringLiteral("actViewProjectTreeByType"), QString(), QStringLiteral("actViewPropsByName"),
+               QStringLiteral("actViewPropsByCategory"), QString(), QStringLiteral("actViewProjectTreeSourceByName"),
+               QStringLiteral("actViewProjectTreeSourceNormal"), QString(), QStringLiteral("actViewPainelToogle"),
+               QStringLiteral("actViewPainelToogleLeft"), QStringLiteral("actViewPainelToogleRight"),
+               QStringLiteral("actViewPainelToogleBottom"), QString(), QStringLiteral("actViewShowRules")});
     QToolBar *tools = addToolBar(tr("Padrão"));
     tools->setObjectName(QStringLiteral("MainToolBar"));
     for (const char *name : {"actFileNewSource", "actFileOpen", "actFileSave", "", "actRunCompileOnly",
@@ -683,7 +682,8 @@ void TDesktop::createMenus()
     createNavigationMenu();
     menuBar()->addMenu(m_toolsMenu);
     QMenu *windows = menuBar()->addMenu(tr("&Janelas"));
-    add(windows, {QStringLiteral("actWindowPrevious"), QStringLiteral("actWindowNext")});
+    add(windows, {QStringLiteral("actWindowPrevious"), QStringLiteral("actWindowNext"), QString(),
+                  QStringLiteral("actWindowList")});
     refreshRecentMenus();
 }
 
@@ -735,7 +735,7 @@ bool TDesktop::OpenProjectFile(const QString &fileName)
     }
     ProjectEvents events;
     events.opened = [this](TProject &project) {
-        m_leftDock->setWindowTitle(tr("Projeto: ") + FileNameWithoutExt(project.FileName()));
+        m_projectPage->Heading()->setText(tr("Projeto: ") + FileNameWithoutExt(project.FileName()));
         addRecentProject(project.FileName());
     };
     const bool ok = OpenProject(m_projects, QFileInfo(fileName).absoluteFilePath(), events);
@@ -760,11 +760,15 @@ void TDesktop::RefreshProjectTree()
     if (TProject *project = m_projects.Current()) {
         m_treeModel->FillTree(*project, m_arrangement, true);
         m_projectView->expandAll();
-        m_leftDock->show();
+        m_projectPage->SetProject(project);
+        m_projectPage->RefreshInfo();
         m_messages->SetRootFolder(project->Root());
+        ShowProjectPage();
     } else {
         m_treeModel->Clear();
-        m_leftDock->hide();
+        m_projectPage->SetProject(nullptr);
+        m_projectPage->Heading()->setText(tr("Estrutura do Projeto"));
+        HideProjectPage();
     }
     m_actions->UpdateActions();
 }
@@ -869,7 +873,7 @@ bool TDesktop::RunUserProgram(const QString &program, const QStringList &argumen
         m_output->Stop();
     }
     m_bottomPages->setCurrentWidget(m_output);
-    m_bottomDock->show();
+    ShowBottomPanel(true);
     return m_output->Start(program, arguments, folder);
 }
 

@@ -25,6 +25,10 @@ class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
 class QDialog;
+class QDragEnterEvent;
+class QDropEvent;
+class QMenu;
+class QUrl;
 class QTreeView;
 class QTreeWidget;
 
@@ -34,6 +38,9 @@ class TActionRegistry;
 class TFormEditor;
 struct TTextCommand;
 class TCompilerForm;
+class TExplorerPage;
+class TVornPrinter;
+class TProjectPage;
 class TEditorPages;
 class TOutputPage;
 class TProjectBuild;
@@ -126,6 +133,40 @@ public:
     int ProjectTreeSort() const;
     void SetProjectTreeSort(int sort);
 
+    // The side and bottom panels.
+    TExplorerPage *Explorer() const { return m_explorer; }
+    TProjectPage *ProjectPage() const { return m_projectPage; }
+    QTabWidget *LeftPages() const { return m_leftPages; }
+    QTabWidget *RightPages() const { return m_rightPages; }
+    QTabWidget *BottomPages() const { return m_bottomPages; }
+    QDockWidget *LeftPanel() const { return m_leftDock; }
+    QDockWidget *RightPanel() const { return m_rightDock; }
+    QDockWidget *BottomPanel() const { return m_bottomDock; }
+    void ShowLeftPage(int index);
+    void ShowRightPage(int index);
+    void ShowProjectPage();
+    void HideProjectPage();
+    void ShowDesignerPages(bool atDesigner);
+    void HideDesignerPages();
+    // 1 left, 2 right, 3 both (shown when neither is, else hidden), -1 only the caption.
+    void TogglePanels(int mode);
+    void ShowBottomPanel(bool open);
+    // The explorer's selected files / the project tree's selection, opened
+    // (asking first for more than nine).
+    void OpenSelectedFiles();
+    void OpenProjectSelection();
+    // Files dropped on the window.
+    void OpenDroppedFiles(const QList<QUrl> &urls);
+    // "Renomear arquivo": the file to rename comes from the tree, the tab or the explorer.
+    void RenameFile(bool fromTab);
+    void RemoveFileFromProject();
+    void ShowWindowList();
+    void EditRunParameters();
+    // The tab pop-up menu for the tab at `index` (activated first).
+    QMenu *CreateTabMenu(int index);
+    // Tests reach the modal dialogs through these, once shown.
+    std::function<void(QDialog &)> onListShown;
+
 Q_SIGNALS:
     // A build started by startBuild has ended (its window closed).
     void buildFinished();
@@ -138,6 +179,11 @@ private:
     void createActions();
     void createMenus();
     void createPanels();
+    void createPanelConnections();
+    void createMoreCommands();
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool confirmManyFiles(int count);
     void createSymbolCommands();
     void createEditingCommands();
     void createNavigationCommands();
@@ -173,6 +219,16 @@ private:
     TreeArrangement m_arrangement = TreeArrangement::ByFolder;
     QTreeView *m_projectView = nullptr;
     QDockWidget *m_leftDock = nullptr;
+    QTabWidget *m_leftPages = nullptr;
+    QTabWidget *m_rightPages = nullptr;
+    TExplorerPage *m_explorer = nullptr;
+    TProjectPage *m_projectPage = nullptr;
+    QLabel *m_propertiesPage = nullptr;
+    QLabel *m_componentsPage = nullptr;
+    int m_bottomHeight = 200;
+    bool m_propsByName = false;
+    std::unique_ptr<TVornPrinter> m_printer;
+    bool m_bulk = false;
     QDockWidget *m_bottomDock = nullptr;
     QDockWidget *m_rightDock = nullptr;
     TStructurePanel *m_structure = nullptr;
@@ -240,6 +296,8 @@ private:
     std::function<void()> onWindowThread(std::function<void()> work);
     TCompilerForm *m_compileForm = nullptr;
     QMenu *m_presetMenu = nullptr;
+    QMenu *m_exportMenu = nullptr;
+    QMenu *m_mailMenu = nullptr;
 };
 
 } // namespace vorn

@@ -413,6 +413,18 @@ bool TVornTabSheet::SaveAs()
     return ok;
 }
 
+void TVornTabSheet::FileRenamed(const QString &newName)
+{
+    m_fileName = newName;
+    m_changedStru = true;
+    if (m_editor)
+        m_editor->SetFileName(newName);
+    watchFile();
+    if (m_editor)
+        ParseSymbols();
+    Q_EMIT changed();
+}
+
 bool TVornTabSheet::SaveCopyTo(const QString &path)
 {
     return m_editor && m_editor->SaveText(path);
@@ -727,6 +739,18 @@ TVornTabSheet *TEditorPages::OpenFile(const QString &nameIn, TVornTabType kind, 
         tab->Editor()->Texto()->setFocus();
     UpdateTitle();
     return tab;
+}
+
+bool TEditorPages::FileRenamed(const QString &oldName, const QString &newName)
+{
+    const int index = FindTabByFileName(oldName);
+    TVornTabSheet *tab = GetTab(index);
+    if (index < 0 || !tab)
+        return false;
+    tab->FileRenamed(newName);
+    refreshTab(tab);
+    UpdateTitle();
+    return true;
 }
 
 void TEditorPages::refreshTab(TVornTabSheet *tab)

@@ -86,6 +86,8 @@ public:
     bool Save();
     bool SaveAs();
     bool SaveCopyTo(const QString &path);
+    // The file was renamed on disk: the tab follows it (symbols under the new name).
+    void FileRenamed(const QString &newName);
     // False means cancel.
     bool ConfirmSave();
     // Reloads the file, keeping caret and scroll position; asks first
@@ -177,6 +179,8 @@ public:
     // Before the program closes: asks about every modified tab.
     bool CloseQuery();
     bool SaveAll();
+    // A file was renamed on disk: a tab open on it follows (false when none).
+    bool FileRenamed(const QString &oldName, const QString &newName);
     // Where the next open puts the caret (1-based; -1 none).
     void SetPendingPosition(int column, int line);
     void SetNextReadOnly(bool on) { m_nextReadOnly = on; }

@@ -1,0 +1,426 @@
+// The main window's file, project, view and window commands beyond the
+// core ones: renaming, removing a file from the project, the window list,
+// the tab menu, run parameters, printing and the panel commands.
+#include "core/paths.h"
+#include "core/userprompt.h"
+#include "project/project.h"
+#include "project/projecttree.h"
+#include "project/unit.h"
+#include "workspace/desktopsettings.h"
+#include "workspace/filerename.h"
+#include "workspace/ui/actionregistry.h"
+#include "workspace/ui/explorerpage.h"
+#include "workspace/ui/formeditor.h"
+#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/printing.h"
+#include "workspace/ui/projectpage.h"
+#include "workspace/ui/runparameters.h"
+#include "workspace/ui/vorntabsheet.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+const QString kEditorCaption = QStringLiteral("Vorn Editor");
+
+// A list to choose one row from, OK and Cancel; the chosen row or -1.
+int chooseRow(QWidget *parent, const QString &title, const QString &objectName,
+              const std::vector<std::pair<QIcon, QString>> &rows, int selected,
+              const std::function<void(QDialog &)> &shown)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(objectName);
+    dialog.setWindowTitle(title);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("List"));
+    for (const auto &[icon, text] : rows)
+        new QListWidgetItem(icon, text, list);
+    list->setCurrentRow(selected);
+    layout->addWidget(list);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog.resize(420, 320);
+    if (shown)
+        QMetaObject::invokeMethod(&dialog, [&] { shown(dialog); }, Qt::QueuedConnection);
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return list->currentRow();
+}
+
+} // namespace
+
+void TDesktop::createMoreCommands()
+{
+    TActionRegistry &a = *m_actions;
+    auto tab = [this] { return m_editors->GetTab(-1); };
+    auto hasTab = [tab] { return tab() != nullptr; };
+    auto hasCodeEditor = [tab] { return tab() && tab()->Editor() != nullptr; };
+    auto hasProject = [this] { return m_projects.Current() != nullptr; };
+    auto webTab = [tab] { return tab() && tab()->TabType() == ttSarp; };
+    auto never = [] { return false; };
+
+    a.Add(QStringLiteral("actFileNewSarp"), tr("Pá&gina da Web"), QKeySequence(Qt::CTRL | Qt::Key_W),
+          [this] { m_editors->OpenFile(QString(), ttSarp, true); });
+    a.Add(QStringLiteral("actFileNewForm"), tr("&Formulário"), QKeySequence(), [] {}, never);
+    a.Add(QStringLiteral("actFileRename"), tr("Renomear arquivo..."), QKeySequence(), [this] { RenameFile(false); });
+    a.Add(QStringLiteral("actFileRenameTab"), tr("Renomear Arquivo..."), QKeySequence(), [this] { RenameFile(true); },
+          hasTab);
+    a.Add(QStringLiteral("actFileCompare"), tr("Comparar arquivos..."), QKeySequence(),
+          [this] { m_editors->OpenFile(QString(), ttDiff, true); });
+    a.Add(QStringLiteral("actFileCompareFolders"), tr("Comparar pastas..."), QKeySequence(),
+          [this] { m_editors->OpenFile(QString(), ttDiffPath, true); });
+
+    // Printing: one printer for the program, its set-up kept between runs.
+    auto printer = [this]() -> TVornPrinter & {
+        if (!m_printer) {
+            m_printer = std::make_unique<TVornPrinter>();
+            m_printer->LoadSettings(ProgramSettingsFileName());
+        }
+        return *m_printer;
+    };
+    auto editorTitle = [tab] {
+        TVornTabSheet *t = tab();
+        return t->FileName().isEmpty() ? t->DisplayName() : ExtractFileName(t->FileName());
+    };
+    a.Add(QStringLiteral("actFilePrintSetup"), tr("Configurar impressão..."), QKeySequence(), [this, printer] {
+        QPrintDialog dialog(&printer(), this);
+        dialog.setWindowTitle(tr("Configurar impressão"));
+        dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+        if (dialog.exec() == QDialog::Accepted)
+            printer().SaveSettings(ProgramSettingsFileName());
+    });
+    a.Add(QStringLiteral("actFileConfigurePage"), tr("Configurar página..."), QKeySequence(), [this, printer] {
+        QPageSetupDialog dialog(&printer(), this);
+        if (dialog.exec() == QDialog::Accepted)
+            printer().SaveSettings(ProgramSettingsFileName());
+    });
+    a.Add(QStringLiteral("actFilePrintPreview"), tr("Visualizar impressão..."), QKeySequence(),
+          [this, printer, tab, editorTitle] {
+              TVornTabSheet *t = tab();
+              if (!t || !t->Editor())
+                  return;
+              QPrintPreviewDialog preview(&printer(), this);
+              preview.setWindowTitle(editorTitle());
+              QsciScintilla *sci = t->Editor()->Texto();
+              connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+                      [&](QPrinter *) { printer().PrintEditor(sci, editorTitle()); });
+              preview.exec();
+          }, hasCodeEditor);
+    a.Add(QStringLiteral("actFilePrint"), tr("Imprimir..."), QKeySequence(), [this, printer, tab, editorTitle] {
+        TVornTabSheet *t = tab();
+        if (!t || !t->Editor())
+            return;
+        QsciScintilla *sci = t->Editor()->Texto();
+        TVornPrinter &p = printer();
+        QPrintDialog dialog(&p, this);
+        dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
+                          QAbstractPrintDialog::PrintCollateCopies |
+                          (sci->hasSelectedText() ? QAbstractPrintDialog::PrintSelection
+                                                   : QAbstractPrintDialog::PrintDialogOptions()));
+        auto *extras = new QWidget;
+        extras->setWindowTitle(tr("Vorn Studio"));
+        auto *extrasLayout = new QVBoxLayout(extras);
+        auto *numbers = new QCheckBox(tr("Imprimir os números de &linha"), extras);
+        numbers->setChecked(p.PrintLineNumbers);
+        extrasLayout->addWidget(numbers);
+        extrasLayout->addStretch(1);
+        dialog.setOptionTabs({extras});
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        p.PrintLineNumbers = numbers->isChecked();
+        p.SaveSettings(ProgramSettingsFileName());
+        int from = -1, to = -1;
+        if (p.QPrinter::printRange() == QPrinter::Selection) {
+            int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
+            sci->getSelection(&l1, &i1, &l2, &i2);
+            from = l1;
+            to = l2;
+        }
+        if (!p.PrintEditor(sci, editorTitle(), from, to))
+            UserPrompt().ShowError(tr("Não foi possível imprimir o documento."));
+    }, hasCodeEditor);
+
+    a.Add(QStringLiteral("actProjectRemoveFile"), tr("&Remover arquivo..."), QKeySequence(),
+          [this] { RemoveFileFromProject(); }, hasProject);
+    a.Add(QStringLiteral("actProjectParameters"), tr("P&arâmetros..."), QKeySequence(), [this] { EditRunParameters(); },
+          hasProject);
+    a.Add(QStringLiteral("actProjectCompileToPPO"), tr("C&ompilar para PPO"), QKeySequence(), [] {}, never);
+
+    // View.
+    a.Add(QStringLiteral("actViewObjectInspector"), tr("&Inspetor de Propriedades"), QKeySequence(Qt::Key_F11), [this, tab] {
+        if (m_leftPages->isTabVisible(2)) {
+            ShowLeftPage(2);
+            m_propertiesPage->setFocus();
+        } else if (TVornTabSheet *t = tab()) {
+            t->setFocus();
+        }
+    }, webTab);
+    a.Add(QStringLiteral("actViewForm"), tr("&Visualizar Designer"), QKeySequence(Qt::Key_F12), [] {}, never);
+    a.Add(QStringLiteral("actProjectFileExplorer"), tr("&Explorar arquivos"), QKeySequence(Qt::SHIFT | Qt::Key_F8), // Ctrl+Alt+F8 switches consoles
+          [this] {
+              ShowLeftPage(0);
+              m_explorer->Files()->setFocus();
+          });
+    a.Add(QStringLiteral("actViewPropsByName"), tr("Ordenar por &Nomes"), QKeySequence(), [this] {
+        m_propsByName = true;
+        m_actions->UpdateActions();
+    }, webTab);
+    a.SetChecked(QStringLiteral("actViewPropsByName"), [this] { return m_propsByName; });
+    a.Add(QStringLiteral("actViewPropsByCategory"), tr("Ordenar por &Categorias"), QKeySequence(), [this] {
+        m_propsByName = false;
+        m_actions->UpdateActions();
+    }, webTab);
+    a.SetChecked(QStringLiteral("actViewPropsByCategory"), [this] { return !m_propsByName; });
+    a.Add(QStringLiteral("actViewPainelToogle"), tr("Exibir todos os Paineis"), QKeySequence(Qt::Key_F4),
+          [this] { TogglePanels(3); });
+    a.Add(QStringLiteral("actViewPainelToogleRight"), tr("A&lternar Painel da direita"),
+          QKeySequence(Qt::SHIFT | Qt::Key_F5), [this] { TogglePanels(2); });
+    a.Add(QStringLiteral("actViewShowRules"), tr("Exibir Régua"), QKeySequence(), [] {}, never);
+    a.Add(QStringLiteral("actExecuteSelectedFile"), tr("E&xecutar arquivo selecionado..."), QKeySequence(), [this] {
+        const QStringList files = m_explorer->SelectedFiles();
+        if (files.isEmpty()) {
+            UserPrompt().ShowError(tr("Selecione um arquivo primeiramente para poder executá-lo!"));
+            return;
+        }
+        // A program starts in the explorer's folder; other files open with their program.
+        const QFileInfo file(files.first());
+        if (file.isExecutable()) {
+            if (!QProcess::startDetached(file.absoluteFilePath(), {}, m_explorer->Folder()))
+                UserPrompt().ShowError(tr("Não foi possível executar: ") + file.absoluteFilePath());
+        } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()))) {
+            UserPrompt().ShowError(tr("Nenhum programa abre este arquivo: ") + file.absoluteFilePath());
+        }
+    });
+    m_explorer->ToolBar()->addAction(a.Action(QStringLiteral("actExecuteSelectedFile")));
+    a.Add(QStringLiteral("actWindowList"), tr("&Listar todas..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
+          [this] { ShowWindowList(); }, hasTab);
+
+    // The project page's tool bar and the unit pop-up menu.
+    const std::pair<const char *, QStyle::StandardPixmap> pictures[] = {
+        {"actProjectRemoveFile", QStyle::SP_TrashIcon},
+        {"actProjectRebuildTagFile", QStyle::SP_BrowserReload},
+        {"actProjectSetAsMain", QStyle::SP_MediaPlay},
+        {"actExecuteSelectedFile", QStyle::SP_MediaSeekForward},
+        {"actWindowList", QStyle::SP_FileDialogDetailedView},
+    };
+    for (const auto &[n, picture] : pictures)
+        if (QAction *action = a.Action(QString::fromLatin1(n)); action && action->icon().isNull())
+            action->setIcon(style()->standardIcon(picture));
+    QToolBar *projectTools = m_projectPage->ToolBar();
+    projectTools->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_explorer->ToolBar()->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const char *name : {"actFileNewSource", "actProjectAddFile", "actProjectRemoveFile", "actProjectRebuildTagFile",
+                             "actProjectSetAsMain"})
+        if (QAction *action = a.Action(QString::fromLatin1(name)))
+            projectTools->addAction(action);
+    auto *orderButton = projectTools->addAction(style()->standardIcon(QStyle::SP_FileDialogListView), tr("Ordem"));
+    orderButton->setToolTip(tr("Ordenar por Pastas, por Grupos ou por Tipos"));
+    connect(orderButton, &QAction::triggered, this, [this] {
+        // Folders, then groups, then types, then folders again.
+        const char *next = m_arrangement == TreeArrangement::ByFolder  ? "actViewProjectTreeByGroups"
+                           : m_arrangement == TreeArrangement::ByGroup ? "actViewProjectTreeByType"
+                                                                       : "actViewProjectTreeByPath";
+        m_actions->Action(QString::fromLatin1(next))->trigger();
+    });
+    connect(m_projectPage, &TProjectPage::unitMenuRequested, this, [this](const QPoint &at) {
+        QMenu menu(this);
+        const QStringList files = m_projectPage->SelectedFiles();
+        QAction *name = menu.addAction(files.isEmpty() ? QString() : ExtractFileName(files.first()));
+        name->setEnabled(false);
+        name->setVisible(!files.isEmpty());
+        menu.addSeparator();
+        menu.addAction(tr("&Abrir"), this, &TDesktop::OpenProjectSelection);
+        for (const char *n : {"actProjectSetAsMain", "actFileRename", "actProjectRemoveFile"})
+            if (QAction *action = m_actions->Action(QString::fromLatin1(n)))
+                menu.addAction(action);
+        m_actions->UpdateActions();
+        menu.exec(at);
+    });
+
+    // The tab strip: the pop-up menu, and a middle click closes.
+    QTabBar *bar = m_pages->tabBar();
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar, &QWidget::customContextMenuRequested, this, [this, bar](const QPoint &pos) {
+        const int index = bar->tabAt(pos);
+        if (index < 0)
+            return;
+        QMenu *menu = CreateTabMenu(index);
+        menu->exec(bar->mapToGlobal(pos));
+        menu->deleteLater();
+    });
+    bar->installEventFilter(this);
+}
+
+QMenu *TDesktop::CreateTabMenu(int index)
+{
+    m_pages->setCurrentIndex(index);
+    UpdateActions();
+    TVornTabSheet *t = m_editors->GetTab(index);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("TabMenu"));
+    QAction *name = menu->addAction(t ? (t->FileName().isEmpty() ? t->DisplayName() : t->FileName()) : QString());
+    name->setEnabled(false);
+    menu->addSeparator();
+    const QString file = t ? t->FileName() : QString();
+    QAction *explore = menu->addAction(tr("Explorar esta pasta..."), this, [this, file] {
+        if (m_explorer->SetFolder(QFileInfo(file).absolutePath()))
+            ShowLeftPage(0);
+    });
+    explore->setEnabled(!file.isEmpty());
+    QAction *copyPath = menu->addAction(tr("Copiar caminho"), this, [file] { QApplication::clipboard()->setText(file); });
+    copyPath->setEnabled(!file.isEmpty());
+    menu->addSeparator();
+    for (const char *n : {"actFileClose", "actFileCloseAll", "actFileCloseAllOtherFiles", "", "actFileSave",
+                          "actFileSaveAll", "actFileSaveAs", "actFileRenameTab", "", "actFileSendByMailTab",
+                          "actFileSendByMailAsBody", "actFileSendByMailAsHtmlBody", "", "actEditReadOnly"}) {
+        if (!*n)
+            menu->addSeparator();
+        else if (QAction *action = m_actions->Action(QString::fromLatin1(n)))
+            menu->addAction(action);
+    }
+    return menu;
+}
+
+void TDesktop::RenameFile(bool fromTab)
+{
+    QString file;
+    TVornTabSheet *t = m_editors->GetTab(-1);
+    if (fromTab) {
+        if (!t)
+            return;
+        if (t->FileName().isEmpty()) {
+            UserPrompt().ShowError(tr("Você precisa salvar o documento pelo menos uma vez para poder renomeá-lo."));
+            return;
+        }
+        file = t->FileName();
+    } else {
+        if (m_leftPages->currentIndex() == 1 && !m_leftDock->isHidden())
+            file = m_projectPage->SelectedFiles().value(0);
+        if (file.isEmpty())
+            file = m_explorer->SelectedFiles().value(0);
+    }
+    if (file.isEmpty()) {
+        UserPrompt().ShowError(tr("Não foi possível determinar o arquivo original para renomear."));
+        return;
+    }
+    const auto typed = UserPrompt().InputText(tr("Renomear arquivo"), tr("Informe o novo nome para o arquivo:"),
+                                              ExtractFileName(file));
+    if (!typed)
+        return;
+    TProject *project = m_projects.Current();
+    QString projectError;
+    const RenameOutcome outcome = RenameFileOfProject(file, *typed, project, &projectError);
+    switch (outcome.result) {
+    case RenameResult::SameName: return;
+    case RenameResult::Refused:
+    case RenameResult::Failed: UserPrompt().ShowError(outcome.error, kEditorCaption); return;
+    case RenameResult::Renamed: break;
+    }
+    m_editors->FileRenamed(file, outcome.newPath);
+    if (project && project->IndexOfFile(outcome.newPath) >= 0)
+        RefreshProjectTree();
+    if (!projectError.isEmpty())
+        UserPrompt().ShowError(projectError);
+    UserPrompt().ShowInfo(tr("Efetuado!"), kEditorCaption);
+}
+
+void TDesktop::RemoveFileFromProject()
+{
+    TProject *project = m_projects.Current();
+    if (!project || project->UnitCount() == 0)
+        return;
+    // The unit selected in the focused tree, else the active tab's, else the first.
+    int selected = 0;
+    QString preset;
+    if (m_projectView->hasFocus())
+        preset = m_projectPage->SelectedFiles().value(0);
+    if (preset.isEmpty())
+        if (TVornTabSheet *t = m_editors->GetTab(-1))
+            preset = t->FileName();
+    std::vector<std::pair<QIcon, QString>> rows;
+    for (int i = 0; i < project->UnitCount(); ++i) {
+        const TUnit *unit = project->UnitAt(i);
+        if (!preset.isEmpty() && SamePath(unit->Filename(), preset))
+            selected = i;
+        const bool main = !unit->Main().isEmpty();
+        rows.emplace_back(style()->standardIcon(main ? QStyle::SP_MediaPlay : QStyle::SP_FileIcon),
+                          ExtractFileName(unit->Filename()) + QStringLiteral("  —  ") + unit->Filename());
+    }
+    const int row = chooseRow(this, tr("Remover arquivo do projeto"), QStringLiteral("RemoveFileDialog"), rows, selected,
+                              onListShown);
+    if (row < 0)
+        return;
+    const QString file = project->UnitAt(row)->Filename();
+    if (UserPrompt().Message(tr("Deseja realmente remover o arquivo %1 do projeto?").arg(file), tr("Confirmar Remoção"),
+                             PromptIcon::Question, PromptButtons::YesNo, PromptResult::No) != PromptResult::Yes)
+        return;
+    const int index = project->IndexOfFile(file);
+    if (index < 0) {
+        UserPrompt().ShowError(QStringLiteral("File not found!"));
+        return;
+    }
+    project->DeleteUnit(index);
+    QString error;
+    if (!project->Save(&error))
+        UserPrompt().ShowError(error);
+    RefreshProjectTree();
+    UpdateActions();
+}
+
+void TDesktop::ShowWindowList()
+{
+    if (m_editors->Count() == 0)
+        return;
+    std::vector<std::pair<QIcon, QString>> rows;
+    for (int i = 0; i < m_editors->Count(); ++i) {
+        const TVornTabSheet *t = m_editors->GetTab(i);
+        const QString text = t->FileName().isEmpty() ? tr("(Sem título %1)").arg(t->Untitled())
+                                                     : ExtractFileName(t->FileName()) + u' ';
+        rows.emplace_back(m_pages->tabIcon(i), text);
+    }
+    const int row = chooseRow(this, tr("Janelas"), QStringLiteral("WindowList"), rows, m_pages->currentIndex(),
+                              onListShown);
+    if (row >= 0)
+        m_pages->setCurrentIndex(row);
+}
+
+void TDesktop::EditRunParameters()
+{
+    TRunParameters dialog(this);
+    if (onListShown)
+        QMetaObject::invokeMethod(&dialog, [&] { onListShown(dialog); }, Qt::QueuedConnection);
+    dialog.EditRunParameters(m_projects.Current());
+}
+
+} // namespace vorn
