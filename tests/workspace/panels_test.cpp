@@ -1,0 +1,422 @@
+// The main window's panels and the file, project and window commands around
+// them, as a user drives them (offscreen), and the engines beneath.
+#include "builder/buildsetup.h"
+#include "project/project.h"
+#include "project/unit.h"
+#include "support/files.h"
+#include "support/scriptedprompt.h"
+#include "support/waitfor.h"
+#include "workspace/filefilters.h"
+#include "workspace/filerename.h"
+#include "workspace/ui/actionregistry.h"
+#include "workspace/ui/explorerpage.h"
+#include "workspace/ui/formeditor.h"
+#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/printing.h"
+#include "workspace/ui/projectpage.h"
+#include "workspace/ui/runparameters.h"
+#include "workspace/ui/vorntabsheet.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+struct ConfigHome
+{
+    QTemporaryDir dir;
+    ConfigHome() { qputenv("XDG_CONFIG_HOME", dir.path().toUtf8()); }
+};
+
+// A project of .prg files in `dir` (no compiler needed).
+QString writeProject(const QTemporaryDir &dir, const QStringList &files)
+{
+    QByteArray units;
+    for (const QString &file : files) {
+        test::WriteFile(dir.filePath(file), "FUNCTION F()\nRETURN NIL\n");
+        units += "   <unit filename=\"" + file.toUtf8() + "\" compile=\"Sim\">\n";
+    }
+    return test::WriteFile(dir.filePath(QStringLiteral("p.Vorn")),
+                           "<project>\n   <option root=\"($)\">\n" + units + "</project>\n");
+}
+
+QStringList unitNames(const TProject &project)
+{
+    QStringList names;
+    for (int i = 0; i < project.UnitCount(); ++i)
+        names << QFileInfo(project.UnitAt(i)->Filename()).fileName();
+    return names;
+}
+
+QAction *action(TDesktop &d, const char *name) { return d.Actions()->Action(QString::fromLatin1(name)); }
+
+} // namespace
+
+TEST(FileFilters, TheExplorersMasksComeFromThePatterns)
+{
+    const auto &filters = ExplorerFilters();
+    ASSERT_EQ(filters.size(), 13);
+    EXPECT_EQ(filters[3].caption, QStringLiteral("Headers (*.ch, *.h)"));
+    EXPECT_EQ(filters[3].mask, QStringLiteral("*.ch;*.h;*.hpp"));
+    EXPECT_EQ(filters[12].mask, QStringLiteral("*.*"));
+    struct Case
+    {
+        int filter;
+        const char *name;
+        bool shown;
+    };
+    const Case cases[] = {
+        {6, "page.html", true},   {6, "page.Sarp", true},   {6, "PAGE.HTM", true},   {0, "run.bat", true},
+        {0, "make.mmk", true},    {0, "x.obj", true},       {0, "x.lib", true},      {0, "x.res", true},
+        {0, "notes.md", false},   {3, "x.hpp", true},       {1, "MAIN.PRG", true},   {1, "main.c", false},
+        {12, "Makefile", true},   {12, ".hidden", true},    {2, "x.cc", true},       {2, "x.ch", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MatchesExplorerMask(QString::fromLatin1(c.name), filters[c.filter].mask), c.shown)
+            << c.name << " under " << filters[c.filter].caption.toStdString();
+}
+
+TEST(FileRename, InTheSameFolderAndNeverOverwriting)
+{
+    QTemporaryDir dir;
+    const QString a = test::WriteFile(dir.filePath(QStringLiteral("a.prg")), "a");
+    test::WriteFile(dir.filePath(QStringLiteral("b.prg")), "b");
+    struct Case
+    {
+        const char *name;
+        RenameResult result;
+    };
+    const Case refusals[] = {
+        {"A.PRG", RenameResult::SameName}, {" a.prg ", RenameResult::SameName}, {"b.prg", RenameResult::Failed},
+        {"sub/c.prg", RenameResult::Refused}, {"..\\c.prg", RenameResult::Refused}, {"", RenameResult::Refused},
+        {"..", RenameResult::Refused},
+    };
+    for (const Case &c : refusals) {
+        EXPECT_EQ(RenameFileInFolder(a, QString::fromLatin1(c.name)).result, c.result) << c.name;
+        EXPECT_EQ(test::ReadFile(a), "a") << c.name;
+        EXPECT_EQ(test::ReadFile(dir.filePath(QStringLiteral("b.prg"))), "b") << c.name;
+    }
+    const RenameOutcome done = RenameFileInFolder(a, QStringLiteral("c.prg"));
+    EXPECT_EQ(done.result, RenameResult::Renamed);
+    EXPECT_EQ(done.newPath, dir.filePath(QStringLiteral("c.prg")));
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_EQ(test::ReadFile(done.newPath), "a");
+}
+
+TEST(Panels, RenameFollowedByTabAndProject)
+{
+    ConfigHome home;
+    QTemporaryDir dir;
+    const QString project = writeProject(dir, {QStringLiteral("a.prg"), QStringLiteral("b.prg")});
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    ASSERT_TRUE(desktop.OpenProjectFile(project));
+    ASSERT_NE(desktop.Editors()->OpenFile(dir.filePath(QStringLiteral("a.prg"))), nullptr);
+
+    // The same name in other letters: nothing at all; an existing name and a path: refused.
+    prompt.texts = {QStringLiteral("A.prg"), QStringLiteral("b.prg"), QStringLiteral("sub/c.prg")};
+    for (int i = 0; i < 3; ++i)
+        desktop.RenameFile(true);
+    ASSERT_EQ(prompt.shown.size(), 2u) << prompt.Texts().join(u'|').toStdString();
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Operação falhou!"));
+    EXPECT_EQ(prompt.shown[0].caption, QStringLiteral("Vorn Editor"));
+    EXPECT_TRUE(prompt.shown[1].text.contains(u'/'));
+    EXPECT_EQ(test::ReadFile(dir.filePath(QStringLiteral("b.prg"))), "FUNCTION F()\nRETURN NIL\n");
+
+    prompt.shown.clear();
+    prompt.texts = {QStringLiteral("c.prg")};
+    desktop.RenameFile(true);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Efetuado!"));
+    EXPECT_EQ(desktop.Editors()->GetTab(-1)->FileName(), dir.filePath(QStringLiteral("c.prg")));
+    EXPECT_EQ(desktop.Pages()->tabText(0), QStringLiteral("c.prg"));
+    EXPECT_EQ(unitNames(*desktop.Projects().Current()), (QStringList{"c.prg", "b.prg"}));
+    EXPECT_TRUE(test::ReadFile(project).contains("filename=\"c.prg\"")) << "the project is saved at once";
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a.prg"))));
+
+    // An untitled tab cannot be renamed.
+    prompt.shown.clear();
+    desktop.Editors()->OpenFile(QString(), ttPRG, true);
+    desktop.RenameFile(true);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_TRUE(prompt.shown[0].text.startsWith(QStringLiteral("Você precisa salvar")));
+}
+
+TEST(Panels, WindowListNextPreviousAndRemoveFromProject)
+{
+    ConfigHome home;
+    QTemporaryDir dir;
+    const QString project = writeProject(dir, {QStringLiteral("a.prg"), QStringLiteral("b.prg"), QStringLiteral("c.prg")});
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    ASSERT_TRUE(desktop.OpenProjectFile(project));
+    for (const char *name : {"a.prg", "b.prg"})
+        desktop.Editors()->OpenFile(dir.filePath(QString::fromLatin1(name)));
+    desktop.Editors()->OpenFile(QString(), ttPRG, true);
+    desktop.UpdateActions();
+    // Next on the last page wraps to the first, previous on the first to the last.
+    ASSERT_EQ(desktop.Pages()->currentIndex(), 2);
+    action(desktop, "actWindowNext")->trigger();
+    EXPECT_EQ(desktop.Pages()->currentIndex(), 0);
+    action(desktop, "actWindowPrevious")->trigger();
+    EXPECT_EQ(desktop.Pages()->currentIndex(), 2);
+
+    QStringList listed;
+    desktop.onListShown = [&](QDialog &dialog) {
+        auto *list = dialog.findChild<QListWidget *>();
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        EXPECT_EQ(list->currentRow(), 2) << "the active tab is selected";
+        list->setCurrentRow(1);
+        dialog.accept();
+    };
+    action(desktop, "actWindowList")->trigger();
+    EXPECT_EQ(listed, (QStringList{"a.prg ", "b.prg ", "(Sem título 1)"}));
+    EXPECT_EQ(desktop.Pages()->currentIndex(), 1);
+
+    // Remove: the active tab's file is offered; Yes removes it and saves the project.
+    listed.clear();
+    desktop.onListShown = [&](QDialog &dialog) {
+        auto *list = dialog.findChild<QListWidget *>();
+        EXPECT_EQ(list->currentRow(), 1);
+        dialog.accept();
+    };
+    prompt.answers = {PromptResult::No, PromptResult::Yes};
+    action(desktop, "actProjectRemoveFile")->trigger();
+    EXPECT_EQ(desktop.Projects().Current()->UnitCount(), 3) << "No keeps it";
+    action(desktop, "actProjectRemoveFile")->trigger();
+    ASSERT_EQ(prompt.shown.size(), 2u);
+    EXPECT_EQ(prompt.shown[1].caption, QStringLiteral("Confirmar Remoção"));
+    EXPECT_TRUE(prompt.shown[1].text.endsWith(QStringLiteral("b.prg do projeto?")));
+    EXPECT_EQ(unitNames(*desktop.Projects().Current()), (QStringList{"a.prg", "c.prg"}));
+    EXPECT_FALSE(test::ReadFile(project).contains("b.prg"));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("b.prg")))) << "only the project forgets it";
+}
+
+TEST(Panels, TogglesTheirCaptionAndTheSession)
+{
+    ConfigHome home;
+    test::ScriptedPrompt prompt;
+    {
+        TDesktop desktop;
+        desktop.RestoreDesktop({});
+        QAction *all = action(desktop, "actViewPainelToogle");
+        EXPECT_EQ(all->shortcut(), QKeySequence(Qt::Key_F4));
+        EXPECT_EQ(action(desktop, "actViewPainelToogleLeft")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F4));
+        EXPECT_EQ(action(desktop, "actViewPainelToogleRight")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+        EXPECT_EQ(all->text(), QStringLiteral("Ocultar todos os Painéis"));
+        all->trigger();
+        EXPECT_TRUE(desktop.LeftPanel()->isHidden());
+        EXPECT_TRUE(desktop.RightPanel()->isHidden());
+        EXPECT_EQ(all->text(), QStringLiteral("Exibir todos os Painéis"));
+        action(desktop, "actViewPainelToogleRight")->trigger();
+        EXPECT_EQ(all->text(), QStringLiteral("Ocultar todos os Painéis"));
+        all->trigger(); // one is showing: both go
+        EXPECT_TRUE(desktop.RightPanel()->isHidden());
+        all->trigger(); // none: both come
+        EXPECT_FALSE(desktop.LeftPanel()->isHidden());
+        EXPECT_FALSE(desktop.RightPanel()->isHidden());
+        action(desktop, "actViewPainelToogleLeft")->trigger();
+        EXPECT_TRUE(desktop.LeftPanel()->isHidden());
+        desktop.Explorer()->SetFilterIndex(3);
+        desktop.Explorer()->SetFolder(QDir::tempPath());
+        desktop.SaveDesktop();
+    }
+    TDesktop again;
+    again.RestoreDesktop({});
+    EXPECT_TRUE(again.LeftPanel()->isHidden());
+    EXPECT_FALSE(again.RightPanel()->isHidden());
+    EXPECT_EQ(again.Explorer()->FilterIndex(), 3);
+    EXPECT_EQ(again.Explorer()->Mask(), QStringLiteral("*.ch;*.h;*.hpp"));
+    EXPECT_EQ(again.Explorer()->Folder(), QDir(QDir::tempPath()).canonicalPath());
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
+TEST(Panels, TheExplorerOpensFilesAskingWhenThereAreMany)
+{
+    ConfigHome home;
+    QTemporaryDir dir;
+    QStringList names;
+    for (int i = 0; i < 10; ++i) {
+        names << QStringLiteral("f%1.prg").arg(i);
+        test::WriteFile(dir.filePath(names.last()), "? 1\n");
+    }
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    TExplorerPage *explorer = desktop.Explorer();
+    ASSERT_TRUE(explorer->SetFolder(dir.path()));
+    ASSERT_TRUE(test::WaitFor([&] { return explorer->SelectFiles(names); }));
+    prompt.answers = {PromptResult::No};
+    desktop.OpenSelectedFiles();
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].caption, QStringLiteral("Abrir 10 arquivos"));
+    EXPECT_EQ(desktop.Editors()->Count(), 0);
+    explorer->ClearSelection();
+    ASSERT_TRUE(explorer->SelectFiles(names.mid(0, 9)));
+    desktop.OpenSelectedFiles();
+    EXPECT_EQ(prompt.shown.size(), 1u) << "nine open without a question";
+    EXPECT_EQ(desktop.Editors()->Count(), 9);
+    EXPECT_TRUE(explorer->SelectedFiles().isEmpty());
+
+    // A folder that does not exist: said, and the explorer stays.
+    explorer->PathField()->setText(dir.filePath(QStringLiteral("nowhere")));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(explorer->PathField(), &enter);
+    ASSERT_EQ(prompt.shown.size(), 2u);
+    EXPECT_EQ(prompt.shown[1].text, QStringLiteral("O diretório informado \"%1\" não é válido, pois não existe no computador!")
+                                        .arg(dir.filePath(QStringLiteral("nowhere"))));
+    EXPECT_EQ(explorer->Folder(), dir.path());
+    EXPECT_EQ(explorer->PathField()->selectedText(), explorer->PathField()->text());
+}
+
+TEST(Panels, QuickSearchAndTheFileInfo)
+{
+    ConfigHome home;
+    QTemporaryDir dir;
+    const QString project = writeProject(
+        dir, {QStringLiteral("util.prg"), QStringLiteral("Main.prg"), QStringLiteral("manager.prg"), QStringLiteral("a<b>c.prg")});
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    ASSERT_TRUE(desktop.OpenProjectFile(project));
+    TProjectPage *page = desktop.ProjectPage();
+    EXPECT_EQ(desktop.LeftPages()->currentIndex(), 1);
+    auto bold = [&](const QModelIndex &index) { return index.data(Qt::FontRole).value<QFont>().bold(); };
+    page->QuickSearch()->setText(QStringLiteral("MA"));
+    const QModelIndex found = page->Highlighted();
+    ASSERT_TRUE(found.isValid());
+    EXPECT_EQ(found.data().toString(), QStringLiteral("Main.prg"));
+    EXPECT_TRUE(bold(found));
+    EXPECT_EQ(page->Tree()->currentIndex(), found);
+    page->QuickSearch()->setText(QStringLiteral("MX"));
+    EXPECT_FALSE(page->Highlighted().isValid());
+    EXPECT_FALSE(bold(found)) << "no match removes every highlight";
+
+    // Names go into the label as text, not as markup.
+    page->QuickSearch()->setText(QStringLiteral("a<"));
+    ASSERT_TRUE(page->Highlighted().isValid());
+    const QString info = page->InfoText(page->Highlighted());
+    EXPECT_TRUE(info.startsWith(QStringLiteral("<b>Módulo: </b>a&lt;b&gt;c.prg\r\n<br><b>Path: </b>"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("<b>Data: </b>")));
+    EXPECT_TRUE(page->InfoText(page->Tree()->model()->index(0, 0)).startsWith(QStringLiteral("<b>Projeto: </b>p.Vorn")));
+}
+
+TEST(Panels, DesignerPagesLeaveWhenASourceTabBecomesActive)
+{
+    ConfigHome home;
+    QTemporaryDir dir;
+    const QString source = test::WriteFile(dir.filePath(QStringLiteral("x.prg")), "? 1\n");
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    desktop.Editors()->OpenFile(source);
+    EXPECT_FALSE(desktop.LeftPages()->isTabVisible(2));
+    EXPECT_FALSE(desktop.RightPages()->isTabVisible(1));
+    action(desktop, "actFileNewSarp")->trigger();
+    ASSERT_EQ(desktop.Editors()->GetTab(-1)->TabType(), ttSarp);
+    EXPECT_TRUE(desktop.LeftPages()->isTabVisible(2));
+    EXPECT_TRUE(desktop.RightPages()->isTabVisible(1));
+    desktop.UpdateActions();
+    EXPECT_TRUE(action(desktop, "actViewObjectInspector")->isEnabled());
+    desktop.ShowLeftPage(2);
+    desktop.Pages()->setCurrentIndex(0);
+    EXPECT_FALSE(desktop.LeftPages()->isTabVisible(2));
+    EXPECT_FALSE(desktop.RightPages()->isTabVisible(1));
+    EXPECT_EQ(desktop.LeftPages()->currentIndex(), 0) << "no project: the explorer";
+    EXPECT_EQ(desktop.RightPages()->currentIndex(), 0);
+    desktop.UpdateActions();
+    EXPECT_FALSE(action(desktop, "actViewObjectInspector")->isEnabled());
+    for (const char *name : {"actFileNewForm", "actProjectCompileToPPO", "actViewForm", "actViewShowRules"})
+        EXPECT_FALSE(action(desktop, name)->isEnabled()) << name;
+}
+
+TEST(Printing, PagesHeaderAndFooter)
+{
+    EXPECT_EQ(TVornPrinter::FooterText(2, 5), QStringLiteral("Página 2 de 5"));
+    EXPECT_EQ(TVornPrinter::HeaderText(QStringLiteral("main.prg")), QStringLiteral("main.prg"));
+    QTemporaryDir dir;
+    QsciScintilla editor;
+    auto pdfPages = [](const QString &file) {
+        const QByteArray pdf = test::ReadFile(file);
+        return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/") +
+                   pdf.count("/Type /Page>"));
+    };
+    struct Case
+    {
+        int lines;
+        bool numbers;
+    };
+    int pagesOf200 = 0;
+    for (const Case c : {Case{20, false}, Case{200, false}, Case{200, true}}) {
+        QString text;
+        for (int i = 1; i <= c.lines; ++i)
+            text += QStringLiteral("? \"line %1\"\n").arg(i);
+        editor.setText(text);
+        TVornPrinter printer;
+        printer.PrintLineNumbers = c.numbers;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const QString out = dir.filePath(QStringLiteral("p%1.pdf").arg(c.lines));
+        printer.setOutputFileName(out);
+        const int counted = printer.CountPages(&editor);
+        const int printed = printer.PrintEditor(&editor, QStringLiteral("main.prg"));
+        EXPECT_EQ(printed, counted) << c.lines;
+        EXPECT_EQ(pdfPages(out), printed) << c.lines;
+        if (c.lines == 20)
+            EXPECT_EQ(printed, 1);
+        else if (!c.numbers)
+            pagesOf200 = printed;
+        else
+            EXPECT_EQ(printed, pagesOf200) << "line numbers take width, not lines";
+    }
+    // A4 at the printer's default font: some 60 to 80 lines a page.
+    EXPECT_GE(pagesOf200, 3);
+    EXPECT_LE(pagesOf200, 5);
+}
+
+TEST(Panels, RunParametersReachTheBuiltProgram)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty())
+        GTEST_SKIP() << "no gcc";
+    ConfigHome home;
+    QTemporaryDir dir;
+    test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c"), dir.path());
+    const QString project = dir.filePath(QStringLiteral("hello.Vorn"));
+    LoadBuildEnvironment();
+    {
+        test::ScriptedPrompt prompt;
+        TDesktop desktop;
+        ASSERT_TRUE(desktop.OpenProjectFile(project));
+        desktop.onListShown = [&](QDialog &dialog) {
+            auto *runDialog = qobject_cast<TRunParameters *>(&dialog);
+            ASSERT_NE(runDialog, nullptr);
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Parâmetros para execução"));
+            runDialog->Edit1()->setText(QStringLiteral("\"Run Params\"  "));
+            runDialog->Edit2()->setText(dir.path());
+            dialog.accept();
+        };
+        action(desktop, "actProjectParameters")->trigger();
+        EXPECT_EQ(desktop.Projects().Current()->RunParams(), QStringLiteral("\"Run Params\"  ")) << "as typed";
+        EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'|').toStdString();
+    }
+    QProcess vorn;
+    vorn.setWorkingDirectory(dir.path());
+    vorn.start(QStringLiteral(VORN_BIN), {QStringLiteral("build"), QStringLiteral("hello.Vorn"), QStringLiteral("--run")});
+    ASSERT_TRUE(vorn.waitForFinished(120000));
+    const QString out = QString::fromUtf8(vorn.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("Hello from Run Params"))) << out.toStdString()
+                                                                      << vorn.readAllStandardError().toStdString();
+}
