@@ -153,3 +153,59 @@ TEST(CliProject, ResaveWritesWhatReadsBack)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains("<compilerparam name=\"GCC.xCompiler\">\n      <option main=\"true\">"));
 }
+
+TEST(CliProject, RenameMovesTheFileAndItsUnit)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("src")));
+    for (const char *name : {"src/a.prg", "src/b.prg"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("? 1\n");
+    }
+    const QString project = dir.filePath(QStringLiteral("p.Vorn"));
+    {
+        QFile f(project);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<project>\n   <option root=\"($)\">\n   <unit filename=\"src/a.prg\">\n   <unit filename=\"src/b.prg\">\n"
+                "</project>\n");
+    }
+    const QString a = dir.filePath(QStringLiteral("src/a.prg"));
+    struct Case
+    {
+        QString file;
+        QString name;
+        int code;
+        const char *err;
+    };
+    const Case refusals[] = {
+        {a, QStringLiteral("b.prg"), 1, "Operação falhou!"},
+        {a, QStringLiteral("../c.prg"), 1, "O novo nome deve ser um nome de arquivo"},
+        {dir.filePath(QStringLiteral("src/z.prg")), QStringLiteral("y.prg"), 1, "O arquivo não faz parte do projeto"},
+    };
+    for (const Case &c : refusals) {
+        const Result r = test::RunCli({QStringLiteral("project"), QStringLiteral("rename"), project, c.file, c.name});
+        EXPECT_EQ(r.code, c.code) << c.name.toStdString();
+        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.err))) << r.err.toStdString();
+        EXPECT_TRUE(QFile::exists(a));
+    }
+    const Result r = test::RunCli({QStringLiteral("project"), QStringLiteral("rename"), project, a, QStringLiteral("c.prg")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("renamed %1 -> %2\n").arg(a, dir.filePath(QStringLiteral("src/c.prg"))));
+    const Result shown = test::RunCli({QStringLiteral("project"), QStringLiteral("show"), project});
+    EXPECT_TRUE(shown.out.contains(QStringLiteral("unit %1\n").arg(dir.filePath(QStringLiteral("src/c.prg")))));
+    EXPECT_FALSE(shown.out.contains(QStringLiteral("a.prg")));
+    EXPECT_EQ(test::RunCli({QStringLiteral("project"), QStringLiteral("rename"), project}).code, 2);
+}
+
+TEST(CliProject, FiltersListTheExplorersTypes)
+{
+    const Result r = test::RunCli({QStringLiteral("filters")});
+    EXPECT_EQ(r.code, 0);
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 13);
+    EXPECT_EQ(lines[1], QStringLiteral("PRG Sources  (*.prg, *.ch)\t*.prg;*.ch"));
+    EXPECT_EQ(lines[6], QStringLiteral("HTML files (*.htm; *.Sarp)\t*.htm;*.html;*.Sarp"));
+    EXPECT_EQ(lines[12], QStringLiteral("All files (*.*)\t*.*"));
+    EXPECT_EQ(test::RunCli({QStringLiteral("filters"), QStringLiteral("x")}).code, 2);
+}
