@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace vorn {
 
@@ -84,6 +85,35 @@ QModelIndex FindFileNodeByPrefix(const QAbstractItemModel *model, const QString 
     return findIn(model, {}, text);
 }
 
+void TFileNodeIndex::Rebuild(const QAbstractItemModel *model)
+{
+    m_names.clear();
+    m_nodes.clear();
+    if (!model)
+        return;
+    std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex node = model->index(row, 0, parent);
+            if (isFileNode(node)) {
+                m_names.push_back(node.data().toString());
+                m_nodes.emplace_back(node);
+            }
+            walk(node);
+        }
+    };
+    walk({});
+}
+
+QModelIndex TFileNodeIndex::Find(const QString &text) const
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    for (size_t i = 0; i < m_names.size(); ++i)
+        if (m_names[i].startsWith(text, Qt::CaseInsensitive))
+            return m_nodes[i];
+    return {};
+}
+
 TProjectPage::TProjectPage(TProjectTreeModel *model, QWidget *parent) : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("tsProjeto"));
@@ -142,6 +172,7 @@ TProjectPage::TProjectPage(TProjectTreeModel *model, QWidget *parent) : QWidget(
         Q_EMIT unitMenuRequested(m_tree->viewport()->mapToGlobal(pos));
     });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        m_index.Rebuild(m_view);
         m_highlighted = QPersistentModelIndex();
         static_cast<TreeLook *>(m_view)->highlighted = m_highlighted;
         RefreshInfo();
@@ -191,7 +222,7 @@ QStringList TProjectPage::SelectedFiles() const
 
 void TProjectPage::quickSearch(const QString &text)
 {
-    const QModelIndex found = FindFileNodeByPrefix(m_view, text);
+    const QModelIndex found = m_index.Find(text);
     auto *look = static_cast<TreeLook *>(m_view);
     const QPersistentModelIndex before = m_highlighted;
     m_highlighted = found;

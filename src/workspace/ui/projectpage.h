@@ -4,6 +4,7 @@
 
 #include <QPersistentModelIndex>
 #include <QWidget>
+#include <vector>
 
 class QAbstractItemModel;
 class QLabel;
@@ -18,6 +19,20 @@ class TProjectTreeModel;
 
 // The first file node in tree order whose text starts with `text`, ignoring case.
 QModelIndex FindFileNodeByPrefix(const QAbstractItemModel *model, const QString &text);
+
+// The file nodes of a tree in tree order, read once when the tree is filled,
+// so that each keystroke of the quick search is a scan of names.
+class TFileNodeIndex
+{
+public:
+    void Rebuild(const QAbstractItemModel *model);
+    QModelIndex Find(const QString &text) const;
+    int Count() const { return int(m_names.size()); }
+
+private:
+    std::vector<QString> m_names;
+    std::vector<QPersistentModelIndex> m_nodes;
+};
 
 class TProjectPage : public QWidget
 {
@@ -61,6 +76,7 @@ private:
     QLabel *m_info = nullptr;
     TProjectTreeModel *m_model = nullptr;
     QAbstractItemModel *m_view = nullptr; // the model as the tree shows it (pictures, bold)
+    TFileNodeIndex m_index;
     QPersistentModelIndex m_highlighted;
     QPersistentModelIndex m_hovered;
     const TProject *m_project = nullptr;
