@@ -20,7 +20,11 @@
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QDockWidget>
+#include <QClipboard>
 #include <QFont>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTabBar>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -273,6 +277,11 @@ TEST(Panels, TheExplorerOpensFilesAskingWhenThereAreMany)
     EXPECT_EQ(desktop.Editors()->Count(), 9);
     EXPECT_TRUE(explorer->SelectedFiles().isEmpty());
 
+    // The list follows the disk.
+    test::WriteFile(dir.filePath(QStringLiteral("later.prg")), "? 2\n");
+    EXPECT_TRUE(test::WaitFor([&] { return explorer->SelectFiles({QStringLiteral("later.prg")}); }));
+    explorer->ClearSelection();
+
     // A folder that does not exist: said, and the explorer stays.
     explorer->PathField()->setText(dir.filePath(QStringLiteral("nowhere")));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -419,4 +428,46 @@ TEST(Panels, RunParametersReachTheBuiltProgram)
     const QString out = QString::fromUtf8(vorn.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QStringLiteral("Hello from Run Params"))) << out.toStdString()
                                                                       << vorn.readAllStandardError().toStdString();
+}
+
+TEST(Panels, TheTabMenuAndAMiddleClick)
+{
+    ConfigHome home;
+    QTemporaryDir dir;
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    desktop.resize(900, 600);
+    desktop.show();
+    for (const char *name : {"a.prg", "b.prg", "c.prg"})
+        desktop.Editors()->OpenFile(test::WriteFile(dir.filePath(QString::fromLatin1(name)), "? 1\n"));
+    QMenu *menu = desktop.CreateTabMenu(1);
+    EXPECT_EQ(desktop.Pages()->currentIndex(), 1) << "the tab under the mouse is activated first";
+    const QList<QAction *> items = menu->actions();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items[0]->text(), dir.filePath(QStringLiteral("b.prg")));
+    QAction *copy = nullptr;
+    QStringList texts;
+    for (QAction *item : items) {
+        texts << item->text();
+        if (item->text() == QStringLiteral("Copiar caminho"))
+            copy = item;
+    }
+    for (const char *wanted : {"Explorar esta pasta...", "Renomear Arquivo...", "Fechar tudo exceto atual"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(wanted))) << wanted;
+    ASSERT_NE(copy, nullptr);
+    copy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), dir.filePath(QStringLiteral("b.prg")));
+    delete menu;
+
+    QTabBar *bar = desktop.Pages()->tabBar();
+    const QPoint middle = bar->tabRect(2).center();
+    QMouseEvent press(QEvent::MouseButtonPress, middle, bar->mapToGlobal(middle), Qt::MiddleButton, Qt::MiddleButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, middle, bar->mapToGlobal(middle), Qt::MiddleButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    QApplication::sendEvent(bar, &release);
+    ASSERT_EQ(desktop.Editors()->Count(), 2);
+    EXPECT_EQ(desktop.Editors()->GetTab(1)->FileName(), dir.filePath(QStringLiteral("b.prg")));
+    EXPECT_TRUE(prompt.shown.empty());
 }
