@@ -471,3 +471,43 @@ TEST(Panels, TheTabMenuAndAMiddleClick)
     EXPECT_EQ(desktop.Editors()->GetTab(1)->FileName(), dir.filePath(QStringLiteral("b.prg")));
     EXPECT_TRUE(prompt.shown.empty());
 }
+
+TEST(Panels, ExportAndMailFromTheActiveEditor)
+{
+    ConfigHome home;
+    QTemporaryDir dir, bin;
+    const QString source = test::WriteFile(dir.filePath(QStringLiteral("main.prg")), "? \"<a & b>\"\n");
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    // Nothing open: said, nothing asked.
+    desktop.ExportActiveDocument(TExportFormat::Html);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Não há documento aberto para ser enviado!"));
+    EXPECT_TRUE(prompt.fileRequests.empty());
+
+    prompt.shown.clear();
+    desktop.Editors()->OpenFile(source);
+    const QString target = dir.filePath(QStringLiteral("out.html"));
+    prompt.fileNames = {target};
+    prompt.answers = {PromptResult::No};
+    desktop.Actions()->Action(QStringLiteral("actExportAsHTML"))->trigger();
+    ASSERT_EQ(prompt.fileRequests.size(), 1u);
+    EXPECT_EQ(prompt.fileRequests[0].title, QStringLiteral("Exportar para..."));
+    EXPECT_EQ(prompt.fileRequests[0].fileName, QStringLiteral("main.html"));
+    EXPECT_TRUE(test::ReadFile(target).contains("&lt;a &amp; b&gt;"));
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].caption, QStringLiteral("Exportação concluída!"));
+
+    // A mail program that fails is said, not swallowed.
+    prompt.shown.clear();
+    test::WriteExecutable(bin.filePath(QStringLiteral("xdg-email")),
+                          "#!/bin/sh\necho 'no mail client configured' >&2\nexit 3\n");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    desktop.SendByMail(TDesktop::MailForm::Text);
+    qputenv("PATH", path);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].icon, PromptIcon::Error);
+    EXPECT_TRUE(prompt.shown[0].text.contains(QStringLiteral("3"))) << prompt.shown[0].text.toStdString();
+    EXPECT_TRUE(prompt.shown[0].text.contains(QStringLiteral("no mail client configured")));
+}

@@ -7,7 +7,10 @@
 #include "project/projecttree.h"
 #include "project/unit.h"
 #include "workspace/desktopsettings.h"
+#include "workspace/exporter.h"
 #include "workspace/filerename.h"
+#include "workspace/mailsend.h"
+#include "workspace/preferences.h"
 #include "workspace/ui/actionregistry.h"
 #include "workspace/ui/explorerpage.h"
 #include "workspace/ui/formeditor.h"
@@ -170,6 +173,24 @@ void TDesktop::createMoreCommands()
         if (!p.PrintEditor(sci, editorTitle(), from, to))
             UserPrompt().ShowError(tr("Não foi possível imprimir o documento."));
     }, hasCodeEditor);
+
+    // Export and mail.
+    struct Export { const char *name; const char *caption; TExportFormat format; };
+    for (const Export &e : {Export{"actExportAsHTML", "Como HTML...", TExportFormat::Html},
+                            Export{"actExportAsRTF", "Como RTF...", TExportFormat::Rtf}}) {
+        const TExportFormat format = e.format;
+        a.Add(QString::fromLatin1(e.name), tr(e.caption), QKeySequence(), [this, format] { ExportActiveDocument(format); },
+              hasCodeEditor);
+    }
+    struct Mail { const char *name; const char *caption; MailForm form; };
+    for (const Mail &m : {Mail{"actFileSendByMail", "E-mail como anexo...", MailForm::Attachment},
+                          Mail{"actFileSendByMailAsHtmlBody", "E-mail como  HTML...", MailForm::Html},
+                          Mail{"actFileSendByMailAsBody", "E-mail como texto...", MailForm::Text},
+                          Mail{"actFileSendByMailTab", "Enviar como anexo...", MailForm::TabAttachment}}) {
+        const MailForm form = m.form;
+        a.Add(QString::fromLatin1(m.name), tr(m.caption), QKeySequence(), [this, form] { SendByMail(form); },
+              form == MailForm::Attachment ? std::function<bool()>() : std::function<bool()>(hasCodeEditor));
+    }
 
     a.Add(QStringLiteral("actProjectRemoveFile"), tr("&Remover arquivo..."), QKeySequence(),
           [this] { RemoveFileFromProject(); }, hasProject);
@@ -413,6 +434,98 @@ void TDesktop::ShowWindowList()
                               onListShown);
     if (row >= 0)
         m_pages->setCurrentIndex(row);
+}
+
+// The active code editor's file name (its caption when untitled) and text,
+// or nothing after saying why.
+bool TDesktop::activeDocumentForSending(QString &name, QString &text, bool selectionOnly)
+{
+    TVornTabSheet *t = m_editors->GetTab(-1);
+    if (!t) {
+        UserPrompt().ShowError(tr("Não há documento aberto para ser enviado!"));
+        return false;
+    }
+    if (!t->Editor()) {
+        UserPrompt().ShowError(tr("O arquivo atualmente aberto não suporta esta operação."));
+        return false;
+    }
+    name = t->FileName().isEmpty() ? t->DisplayName() : t->FileName();
+    if (name.isEmpty()) {
+        UserPrompt().ShowError(tr("Não foi possível determinar o arquivo original para enviar."));
+        return false;
+    }
+    QsciScintilla *sci = t->Editor()->Texto();
+    text = selectionOnly && sci->hasSelectedText() ? sci->selectedText() : t->Editor()->Text();
+    return true;
+}
+
+void TDesktop::ExportActiveDocument(TExportFormat format)
+{
+    QString name, text;
+    if (!activeDocumentForSending(name, text, false))
+        return;
+    const bool html = format == TExportFormat::Html;
+    FileNameRequest request;
+    request.save = true;
+    request.title = tr("Exportar para...");
+    request.folder = currentWorkingFolder();
+    request.fileName = ChangeFileExt(ExtractFileName(name), html ? QStringLiteral(".html") : QStringLiteral(".rtf"));
+    request.filter = html ? QStringLiteral("Documento HTML (*.htm,*.html)|*.htm;*.html")
+                          : QStringLiteral("Rich Text Format (*.rtf)|*.rtf");
+    request.defaultExt = html ? QStringLiteral("html") : QStringLiteral("rtf");
+    const auto target = UserPrompt().AskFileName(request);
+    if (!target)
+        return;
+    const QString error = ExportToFile(format, *target, text, ExtractFileName(name), Preferences(), name);
+    if (!error.isEmpty()) {
+        UserPrompt().ShowError(error);
+        return;
+    }
+    if (UserPrompt().Message(tr("Arquivo exportado com sucesso! Deseja abri-lo no seu editor padrão para visualizar os "
+                                "resultados?"),
+                             tr("Exportação concluída!"), PromptIcon::Question, PromptButtons::YesNo,
+                             PromptResult::No) == PromptResult::Yes &&
+        !QDesktopServices::openUrl(QUrl::fromLocalFile(*target)))
+        UserPrompt().ShowError(tr("Nenhum programa abre este arquivo: ") + *target);
+}
+
+void TDesktop::SendByMail(MailForm form)
+{
+    QString error;
+    if (form == MailForm::Attachment || form == MailForm::TabAttachment) {
+        // The explorer's or the project's selected file, else the active tab's.
+        QString file;
+        if (form == MailForm::Attachment && !m_leftDock->isHidden()) {
+            if (m_leftPages->currentIndex() == 0)
+                file = m_explorer->SelectedFiles().value(0);
+            else if (m_leftPages->currentIndex() == 1)
+                file = m_projectPage->SelectedFiles().value(0);
+        }
+        if (file.isEmpty()) {
+            TVornTabSheet *t = m_editors->GetTab(-1);
+            if (!t) {
+                UserPrompt().ShowError(tr("Não há documento aberto para ser enviado!"));
+                return;
+            }
+            if (t->FileName().isEmpty()) {
+                UserPrompt().ShowError(tr("Você precisa salvar o documento pelo menos uma vez para poder renomeá-lo."));
+                return;
+            }
+            file = t->FileName();
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        error = MailFileAsAttachment(file);
+        QApplication::restoreOverrideCursor();
+    } else {
+        QString name, text;
+        if (!activeDocumentForSending(name, text, true))
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        error = form == MailForm::Text ? MailFileAsText(name, text) : MailFileAsHtml(name, text, Preferences());
+        QApplication::restoreOverrideCursor();
+    }
+    if (!error.isEmpty())
+        UserPrompt().ShowError(error);
 }
 
 void TDesktop::EditRunParameters()

@@ -636,7 +636,10 @@ void TDesktop::createMenus()
                QStringLiteral("actFileCloseAll"), QStringLiteral("actFileCloseAllOtherFiles"), QString(),
                QStringLiteral("actFileRename"), QStringLiteral("actFileCompare"), QStringLiteral("actFileCompareFolders")});
     m_exportMenu = file->addMenu(tr("E&xportar"));
+    add(m_exportMenu, {QStringLiteral("actExportAsHTML"), QStringLiteral("actExportAsRTF")});
     m_mailMenu = file->addMenu(tr("E&nviar"));
+    add(m_mailMenu, {QStringLiteral("actFileSendByMail"), QStringLiteral("actFileSendByMailAsHtmlBody"),
+                     QStringLiteral("actFileSendByMailAsBody")});
     add(file, {QString(), QStringLiteral("actFilePrintSetup"), QStringLiteral("actFileConfigurePage"),
                QStringLiteral("actFilePrintPreview"), QStringLiteral("actFilePrint"), QString(),
                QStringLiteral("actFileSaveAndExit"), QStringLiteral("actFileExit")});
@@ -800,11 +803,15 @@ void TDesktop::newProject()
 
 QString TDesktop::currentWorkingFolder() const
 {
-    if (m_projectView->hasFocus() && m_projects.Current())
+    if ((m_projectView->hasFocus() || m_projectPage->QuickSearch()->hasFocus()) && m_projects.Current())
         return m_projects.Current()->Root();
+    if (m_explorer->HasFocusInside())
+        return m_explorer->Folder();
     if (const TVornTabSheet *tab = m_editors->GetTab(-1); tab && !tab->FileName().isEmpty())
         return QFileInfo(tab->FileName()).absolutePath();
-    return QDir::currentPath();
+    if (m_projects.Current())
+        return m_projects.Current()->Root();
+    return m_explorer->Folder();
 }
 
 void TDesktop::OpenMessageFile(const QString &file, int line)

@@ -9,6 +9,7 @@
 #include "builder/unsaveddocuments.h"
 #include "core/userprompt.h"
 #include "textutils/tagitem.h"
+#include "workspace/exporter.h"
 #include "workspace/recentlist.h"
 
 #include <QColor>
@@ -162,6 +163,12 @@ public:
     void RemoveFileFromProject();
     void ShowWindowList();
     void EditRunParameters();
+    // "Como HTML..." / "Como RTF...": the active code editor's text, coloured, to a file.
+    void ExportActiveDocument(TExportFormat format);
+    // The mail commands: the file attached (the selected one, or the tab's),
+    // the editor's text (its selection) as the message, or as HTML attached.
+    enum class MailForm { Attachment, TabAttachment, Text, Html };
+    void SendByMail(MailForm form);
     // The tab pop-up menu for the tab at `index` (activated first).
     QMenu *CreateTabMenu(int index);
     // Tests reach the modal dialogs through these, once shown.
@@ -184,6 +191,7 @@ private:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool confirmManyFiles(int count);
+    bool activeDocumentForSending(QString &name, QString &text, bool selectionOnly);
     void createSymbolCommands();
     void createEditingCommands();
     void createNavigationCommands();
