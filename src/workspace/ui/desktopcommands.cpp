@@ -254,6 +254,7 @@ void TDesktop::createMoreCommands()
         {"actProjectSetAsMain", QStyle::SP_MediaPlay},
         {"actExecuteSelectedFile", QStyle::SP_MediaSeekForward},
         {"actWindowList", QStyle::SP_FileDialogDetailedView},
+        {"actProjectParameters", QStyle::SP_FileDialogContentsView},
     };
     for (const auto &[n, picture] : pictures)
         if (QAction *action = a.Action(QString::fromLatin1(n)); action && action->icon().isNull())

@@ -33,7 +33,10 @@ TRunParameters::TRunParameters(QWidget *parent) : QDialog(parent)
     band->setPalette(white);
     auto *bandLayout = new QHBoxLayout(band);
     auto *picture = new QLabel(band);
-    picture->setPixmap(CommandIcon(QStringLiteral("actProjectParameters")).pixmap(16, 16));
+    QIcon icon = CommandIcon(QStringLiteral("actProjectParameters"));
+    if (icon.isNull())
+        icon = style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    picture->setPixmap(icon.pixmap(16, 16));
     bandLayout->addWidget(picture, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     auto *title = new QLabel(QStringLiteral("<b>%1</b>").arg(tr("Parâmetros")), band);
