@@ -1,0 +1,1 @@
+#include "templates/ui/templatedialogs.h"
