@@ -192,7 +192,14 @@ bool ReadTextFile(const QString &fileName, DecodedText &out, QString *error)
             *error = file.errorString();
         return false;
     }
-    out = DecodeTextBytes(file.readAll());
+    const QByteArray bytes = file.readAll();
+    // A read that fails half way is no text: nothing may work on a part of it.
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    out = DecodeTextBytes(bytes);
     return true;
 }
 

@@ -169,7 +169,8 @@ struct Field
 };
 
 const Field kFields[] = {
-    {"ProjectPath", &P::ProjectPath},         {"ShowProgress", &P::ShowProgress},
+    {"ProjectPath", &P::ProjectPath},         {"Organization", &P::Organization},
+    {"ShowProgress", &P::ShowProgress},
     {"MinimizeOnRun", &P::MinimizeOnRun},     {"CreateBackup", &P::CreateBackup},
     {"CreateMaxBackup", &P::CreateMaxBackup, 0}, {"TextFont", &P::TextFont},
     {"TextSize", &P::TextSize, 1},            {"LeftMargin", &P::LeftMargin},

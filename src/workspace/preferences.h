@@ -75,6 +75,7 @@ struct TVornColorPrefs
 struct TVornPreferences
 {
     QString ProjectPath;
+    QString Organization; // "Organização": the templates' \%Z
     bool ShowProgress = false; // always reads false
     bool MinimizeOnRun = false;
     bool CreateBackup = false;

@@ -111,6 +111,10 @@ TChangePreferences::TChangePreferences(QWidget *parent) : QDialog(parent), m_wor
     pathRow->addWidget(m_projectPath);
     pathRow->addWidget(browse);
     g->addRow(tr("Diretório Padrao para novos projetos:"), pathRow);
+    m_organization = new QLineEdit(general);
+    m_organization->setObjectName(QStringLiteral("edOrganization"));
+    m_organization->setToolTip(tr("Usada pelos templates (\\%Z)"));
+    g->addRow(tr("Organização:"), m_organization);
     m_showProgress = new QCheckBox(tr("&Exibir processo de compilação"), general);
     m_minimizeOnRun = new QCheckBox(tr("&Minimizar janela ao executar o projeto"), general);
     m_createBackup = new QCheckBox(tr("Criar &cópia de segurança dos arquivos editados"), general);
@@ -356,6 +360,7 @@ void TChangePreferences::fillFrom(const TVornPreferences &p)
     m_filling = true;
     m_working = p;
     m_projectPath->setText(p.ProjectPath);
+    m_organization->setText(p.Organization);
     m_showProgress->setChecked(p.ShowProgress);
     m_minimizeOnRun->setChecked(p.MinimizeOnRun);
     m_createBackup->setChecked(p.CreateBackup);
@@ -393,6 +398,7 @@ void TChangePreferences::readControls()
 {
     TVornPreferences &p = m_working;
     p.ProjectPath = m_projectPath->text().trimmed();
+    p.Organization = m_organization->text().trimmed();
     p.ShowProgress = m_showProgress->isChecked();
     p.MinimizeOnRun = m_minimizeOnRun->isChecked();
     p.CreateBackup = m_createBackup->isChecked();

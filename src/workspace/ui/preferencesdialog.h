@@ -56,6 +56,7 @@ private:
     TFormEditor *m_previews[2] = {};
     // Geral
     QLineEdit *m_projectPath = nullptr;
+    QLineEdit *m_organization = nullptr;
     QCheckBox *m_showProgress = nullptr, *m_minimizeOnRun = nullptr, *m_createBackup = nullptr;
     QComboBox *m_maxBackup = nullptr;
     // Editor
