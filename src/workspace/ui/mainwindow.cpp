@@ -178,6 +178,7 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     createEditingCommands();
     createNavigationCommands();
     createMoreCommands();
+    createTemplateCommands();
     createMenus();
     resize(1100, 760);
     resizeDocks({m_leftDock, m_rightDock}, {240, 220}, Qt::Horizontal);
@@ -648,6 +649,9 @@ void TDesktop::createMenus()
                QStringLiteral("actEditCopy"), QStringLiteral("actEditPaste"), QStringLiteral("actEditDelete"), QString(),
                QStringLiteral("actEditSelectAll"), QString(), QStringLiteral("actEditReadOnly")});
     createEditingMenus(edit);
+    edit->addSeparator();
+    edit->addAction(a.Action(QStringLiteral("actTemplateSelect")));
+    edit->addMenu(m_templateMenu);
     // Undo, cut, paste and the others depend on the editor's state of the moment.
     connect(edit, &QMenu::aboutToShow, this, &TDesktop::UpdateActions);
     QMenu *project = menuBar()->addMenu(tr("&Projeto"));
@@ -676,12 +680,20 @@ void TDesktop::createMenus()
     QToolBar *tools = addToolBar(tr("Padrão"));
     tools->setObjectName(QStringLiteral("MainToolBar"));
     for (const char *name : {"actFileNewSource", "actFileOpen", "actFileSave", "", "actRunCompileOnly",
-                             "actRunCompileAndRun", "actRunCompileAll", "actProjectRun"}) {
+                             "actRunCompileAndRun", "actRunCompileAll", "actProjectRun", ""}) {
         if (!*name)
             tools->addSeparator();
         else
             tools->addAction(a.Action(QString::fromLatin1(name)));
     }
+    // "Templates": a click opens the library, the arrow its menu.
+    auto *templates = new QToolButton(tools);
+    templates->setObjectName(QStringLiteral("btnTemplates"));
+    templates->setDefaultAction(a.Action(QStringLiteral("actTemplateSelect")));
+    templates->setMenu(m_templateMenu);
+    templates->setPopupMode(QToolButton::MenuButtonPopup);
+    templates->setToolTip(tr("Templates"));
+    tools->addWidget(templates);
     createNavigationMenu();
     menuBar()->addMenu(m_toolsMenu);
     QMenu *windows = menuBar()->addMenu(tr("&Janelas"));

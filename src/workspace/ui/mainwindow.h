@@ -9,6 +9,7 @@
 #include "builder/unsaveddocuments.h"
 #include "core/userprompt.h"
 #include "textutils/tagitem.h"
+#include "templates/templatelibrary.h"
 #include "workspace/exporter.h"
 #include "workspace/recentlist.h"
 
@@ -41,6 +42,7 @@ struct TTextCommand;
 class TCompilerForm;
 class TExplorerPage;
 class TVornPrinter;
+class TTemplateLibraryDialog;
 class TProjectPage;
 class TEditorPages;
 class TOutputPage;
@@ -173,6 +175,17 @@ public:
     QMenu *CreateTabMenu(int index);
     // Tests reach the modal dialogs through these, once shown.
     std::function<void(QDialog &)> onListShown;
+    std::function<void(TTemplateLibraryDialog &)> onTemplateLibraryShown;
+
+    // The code templates: read again from their folders, the menu rebuilt.
+    void ReloadTemplates();
+    void RebuildTemplateMenu();
+    QMenu *TemplateMenu() const { return m_templateMenu; }
+    TVornTemplateLibray &Templates() { return *m_templates; }
+    // Expands a template (its form first) into the active code editor.
+    bool InsertTemplateByID(int uniqueID);
+    // "Template...": the library dialog; OK inserts the chosen template.
+    void ShowTemplateLibrary();
 
 Q_SIGNALS:
     // A build started by startBuild has ended (its window closed).
@@ -188,6 +201,9 @@ private:
     void createPanels();
     void createPanelConnections();
     void createMoreCommands();
+    void createTemplateCommands();
+    TTemplateContext templateContext() const;
+    TTemplateFolders templateFolders() const;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool confirmManyFiles(int count);
@@ -236,6 +252,8 @@ private:
     int m_bottomHeight = 200;
     bool m_propsByName = false;
     std::unique_ptr<TVornPrinter> m_printer;
+    std::unique_ptr<TVornTemplateLibray> m_templates;
+    QMenu *m_templateMenu = nullptr;
     bool m_bulk = false;
     QDockWidget *m_bottomDock = nullptr;
     QDockWidget *m_rightDock = nullptr;

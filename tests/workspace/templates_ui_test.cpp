@@ -1,0 +1,163 @@
+// Code templates in the IDE: the menu, a form, the insertion, the library dialog.
+#include "support/files.h"
+#include "support/scriptedprompt.h"
+#include "templates/ui/templatedialogs.h"
+#include "workspace/ui/actionregistry.h"
+#include "workspace/ui/formeditor.h"
+#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/vorntabsheet.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+struct ConfigHome
+{
+    QTemporaryDir dir;
+    ConfigHome() { qputenv("XDG_CONFIG_HOME", dir.path().toUtf8()); }
+    QString Templates() const { return dir.filePath(QStringLiteral("vornstudio/Templates")); }
+};
+
+int idOf(TDesktop &d, const QString &name)
+{
+    const int index = d.Templates().IndexOfName(name);
+    return index < 0 ? 0 : d.Templates().Item(index)->UniqueID;
+}
+
+} // namespace
+
+TEST(TemplatesInTheIde, MenuFormInsertionAndUndo)
+{
+    ConfigHome home;
+    QTemporaryDir dir;
+    const QString file = test::WriteFile(dir.filePath(QStringLiteral("a.prg")), "PROCEDURE Main()\n   x := 1\nRETURN\n");
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    QStringList entries;
+    for (QAction *a : desktop.TemplateMenu()->actions())
+        entries << a->text();
+    EXPECT_TRUE(entries.contains(QStringLiteral("For Next")));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Cabeçalho do arquivo")));
+    QStringList sorted = entries;
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(entries, sorted);
+
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(file);
+    ASSERT_NE(tab, nullptr);
+    QsciScintilla *sci = tab->Editor()->Texto();
+    sci->setCursorPosition(1, 9); // after "   x := 1"
+    sci->insert(QStringLiteral("\n   "));
+    sci->setCursorPosition(2, 3);
+    const QString before = sci->text();
+    // The form: the first field has the focus; a value typed goes in as it is.
+    TemplateDialogHook() = [](QDialog &dialog) {
+        auto *form = qobject_cast<TTemplateParamsForm *>(&dialog);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("For Next"));
+        auto *fim = qobject_cast<QLineEdit *>(form->Control(QStringLiteral("FIM")));
+        ASSERT_NE(fim, nullptr);
+        EXPECT_EQ(fim->text(), QStringLiteral("10"));
+        fim->setText(QStringLiteral("nMax \\%D"));
+        dialog.accept();
+    };
+    ASSERT_TRUE(desktop.InsertTemplateByID(idOf(desktop, QStringLiteral("For Next"))));
+    TemplateDialogHook() = nullptr;
+    EXPECT_EQ(sci->text(), QStringLiteral("PROCEDURE Main()\n   x := 1\n   FOR n := 1 TO nMax \\%D\n      \n   NEXT\nRETURN\n"));
+    int line = 0, index = 0;
+    sci->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 3);
+    EXPECT_EQ(index, 6) << "on the marker";
+    sci->undo();
+    EXPECT_EQ(sci->text(), before) << "one undo step";
+
+    // Cancelling the form inserts nothing.
+    TemplateDialogHook() = [](QDialog &dialog) { dialog.reject(); };
+    EXPECT_FALSE(desktop.InsertTemplateByID(idOf(desktop, QStringLiteral("For Next"))));
+    TemplateDialogHook() = nullptr;
+    EXPECT_EQ(sci->text(), before);
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
+TEST(TemplatesInTheIde, TheLibraryDialogKeepsOrDiscards)
+{
+    ConfigHome home;
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    const int shipped = desktop.Templates().Count();
+    ASSERT_GT(shipped, 0);
+    // Add, duplicate twice, remove one shipped template; then "Não": all as before.
+    desktop.onTemplateLibraryShown = [&](TTemplateLibraryDialog &dialog) {
+        TemplateDialogHook() = [](QDialog &editor) {
+            auto *e = qobject_cast<TTemplateEditor *>(&editor);
+            ASSERT_NE(e, nullptr);
+            e->NameField()->setText(QStringLiteral("Novo"));
+            e->CodeEditor()->setText(QStringLiteral("? \"novo\""));
+            editor.accept();
+        };
+        dialog.AddTemplate();
+        TemplateDialogHook() = nullptr;
+        dialog.Select(QStringLiteral("Do While"));
+        dialog.DuplicateTemplate();
+        dialog.Select(QStringLiteral("Do While"));
+        dialog.DuplicateTemplate();
+        dialog.Select(QStringLiteral("If Else"));
+        dialog.RemoveTemplate();
+        dialog.reject();
+    };
+    prompt.answers = {PromptResult::Yes, PromptResult::No};
+    desktop.ShowTemplateLibrary();
+    EXPECT_EQ(desktop.Templates().Count(), shipped);
+    EXPECT_GE(desktop.Templates().IndexOfName(QStringLiteral("If Else")), 0);
+    EXPECT_LT(desktop.Templates().IndexOfName(QStringLiteral("Do While (cópia 1)")), 0);
+    EXPECT_LT(desktop.Templates().IndexOfName(QStringLiteral("Novo")), 0);
+    EXPECT_FALSE(QFileInfo::exists(home.Templates()));
+
+    // The same with "Sim": the user's folder gets the files, the menu follows.
+    desktop.onTemplateLibraryShown = [&](TTemplateLibraryDialog &dialog) {
+        TemplateDialogHook() = [](QDialog &editor) {
+            auto *e = qobject_cast<TTemplateEditor *>(&editor);
+            e->NameField()->setText(QStringLiteral("Novo"));
+            e->CodeEditor()->setText(QStringLiteral("!bang\n? \"novo\""));
+            editor.accept(); // refused: the line beginning with "!"
+            EXPECT_TRUE(editor.isVisible());
+            e->CodeEditor()->setText(QStringLiteral("? \"novo\""));
+            editor.accept();
+        };
+        dialog.AddTemplate();
+        TemplateDialogHook() = nullptr;
+        dialog.Select(QStringLiteral("Do While"));
+        dialog.DuplicateTemplate();
+        dialog.Select(QStringLiteral("Do While"));
+        dialog.DuplicateTemplate();
+        dialog.Select(QStringLiteral("If Else"));
+        dialog.RemoveTemplate();
+        dialog.reject();
+    };
+    prompt.shown.clear();
+    prompt.answers = {PromptResult::Ok, PromptResult::Yes, PromptResult::Yes}; // the refusal, the removal, the save
+    desktop.ShowTemplateLibrary();
+    ASSERT_GE(prompt.shown.size(), 3u);
+    EXPECT_TRUE(prompt.shown[0].text.contains(QStringLiteral("começa com \"!\""))) << prompt.shown[0].text.toStdString();
+    const QByteArray mine = test::ReadFile(home.Templates() + QStringLiteral("/Template Library.txt"));
+    EXPECT_EQ(mine, "!\r\n!text=Novo\r\n? \"novo\"\r\n");
+    const QByteArray xbase = test::ReadFile(home.Templates() + QStringLiteral("/xBase.txt"));
+    EXPECT_TRUE(xbase.contains("!text=Do While (cópia 1)\r\n"));
+    EXPECT_TRUE(xbase.contains("!text=Do While (cópia 2)\r\n"));
+    EXPECT_FALSE(xbase.contains("!text=If Else\r\n"));
+    QStringList entries;
+    for (QAction *a : desktop.TemplateMenu()->actions())
+        entries << a->text();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Do While (cópia 2)")));
+    EXPECT_FALSE(entries.contains(QStringLiteral("If Else")));
+    // What the next start reads.
+    desktop.ReloadTemplates();
+    EXPECT_GE(desktop.Templates().IndexOfName(QStringLiteral("Novo")), 0);
+    EXPECT_LT(desktop.Templates().IndexOfName(QStringLiteral("If Else")), 0);
+}
