@@ -8,7 +8,13 @@
 #include "workspace/ui/vorntabsheet.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -160,4 +166,69 @@ TEST(TemplatesInTheIde, TheLibraryDialogKeepsOrDiscards)
     desktop.ReloadTemplates();
     EXPECT_GE(desktop.Templates().IndexOfName(QStringLiteral("Novo")), 0);
     EXPECT_LT(desktop.Templates().IndexOfName(QStringLiteral("If Else")), 0);
+}
+
+TEST(TemplatesInTheIde, TheEditorKeepsFieldsApartAndRefusesWhatWouldNotReadBack)
+{
+    TVornTemplateItem item;
+    item.Name = QStringLiteral("T");
+    item.Code = QStringLiteral("? \\%A\r\n");
+    item.Parameters = QStringLiteral("\\%A=EditText,Valor,,,,,1  \r\n");
+    test::ScriptedPrompt prompt;
+    TTemplateEditor editor(item, TTemplateContext(), {});
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Editar Template - T"));
+    auto type = [](QWidget *w, const QString &text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+        }
+    };
+    editor.AddButton()->click();
+    ASSERT_EQ(editor.ParameterTable()->rowCount(), 2);
+    EXPECT_EQ(editor.VariableField()->text(), QStringLiteral("0"));
+    EXPECT_EQ(editor.LabelField()->text(), QStringLiteral("Rotulo"));
+    editor.VariableField()->clear();
+    editor.LabelField()->clear();
+    type(editor.VariableField(), QStringLiteral("NO-ME_1"));
+    type(editor.LabelField(), QStringLiteral("Nome, completo=x"));
+    type(editor.DefaultField(), QStringLiteral("a,b=c"));
+    editor.TypeField()->setCurrentIndex(1);
+    const TVornTemplateItem result = editor.Result();
+    const QStringList lines = result.ParameterLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1], QStringLiteral("\\%NOME1=ListBox,Nome completox,,,,,abc"));
+    const TTemplateParameter p = TTemplateParameter::Parse(lines[1]);
+    EXPECT_EQ(p.label, QStringLiteral("Nome completox"));
+    EXPECT_EQ(p.defaultValue, QStringLiteral("abc")) << "the default stays field 7";
+    EXPECT_TRUE(editor.CheckForOk().isEmpty());
+
+    // A repeated and an emptied variable are refused; so is a code line beginning with "!".
+    editor.VariableField()->setText(QStringLiteral("a"));
+    Q_EMIT editor.VariableField()->textEdited(QStringLiteral("a"));
+    EXPECT_TRUE(editor.CheckForOk().contains(QStringLiteral("mais de uma vez")));
+    editor.VariableField()->clear();
+    Q_EMIT editor.VariableField()->textEdited(QString());
+    EXPECT_TRUE(editor.CheckForOk().contains(QStringLiteral("não tem variável")));
+    editor.VariableField()->setText(QStringLiteral("B"));
+    Q_EMIT editor.VariableField()->textEdited(QStringLiteral("B"));
+    editor.CodeEditor()->setText(QStringLiteral("x\n!y"));
+    EXPECT_TRUE(editor.CheckForOk().startsWith(QStringLiteral("A linha 2 do código começa com \"!\"")));
+}
+
+TEST(TemplatesInTheIde, AnInsertionStartsAtTheSelectionsFirstPosition)
+{
+    QsciScintilla sci;
+    sci.setEolMode(QsciScintilla::EolUnix);
+    sci.setText(QStringLiteral("0123456789ABC\nline two\nxyz tail\n"));
+    sci.setSelection(0, 10, 2, 3); // from line 1 column 10 to line 3 column 3
+    TVornTemplateItem item;
+    item.Code = QStringLiteral("Say()\\<\r\n");
+    TExpansion e = ExpandTemplate(item, {}, TTemplateContext());
+    ASSERT_TRUE(e.ok);
+    InsertTemplate(&sci, e);
+    EXPECT_EQ(sci.text(), QStringLiteral("0123456789Say() tail\n"));
+    int line = 0, index = 0;
+    sci.getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 0);
+    EXPECT_EQ(index, 15) << "right after the inserted text";
 }

@@ -1,0 +1,143 @@
+#include "templates/folderlist.h"
+
+#include "core/paths.h"
+
+#include <QFileInfo>
+
+namespace vorn {
+
+namespace {
+
+const QString kBaseMacro = QStringLiteral("($)");
+
+bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+
+} // namespace
+
+bool FolderExists(const QString &folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); }
+
+bool IsAbsoluteFolderName(const QString &name) { return name.startsWith(u'/') || HasDriveLetter(name); }
+
+bool IsRootFolder(const QString &name)
+{
+    return name == QLatin1String("/") || (name.size() == 3 && HasDriveLetter(name) && isSeparator(name.at(2)));
+}
+
+QString WithoutTrailingSeparator(const QString &folder)
+{
+    QString out = folder;
+    while (!out.isEmpty() && isSeparator(out.back()) && !IsRootFolder(out))
+        out.chop(1);
+    return out;
+}
+
+QString BaseWithSeparator(const QString &baseFolder)
+{
+    const QString base = WithoutTrailingSeparator(baseFolder);
+    if (IsRootFolder(base))
+        return base;
+    const bool windowsStyle = HasDriveLetter(base) && !base.contains(u'/');
+    return base + (windowsStyle ? u'\\' : u'/');
+}
+
+namespace {
+
+// AbsoluteFolder with the base already prepared.
+QString absoluteBelow(const QString &folder, const QString &base)
+{
+    QString out = folder;
+    if (!IsAbsoluteFolderName(out) && !out.startsWith(kBaseMacro))
+        out.prepend(kBaseMacro);
+    out.replace(kBaseMacro, base);
+    return WithoutTrailingSeparator(out);
+}
+
+} // namespace
+
+QString AbsoluteFolder(const QString &folder, const QString &baseFolder)
+{
+    return absoluteBelow(folder, BaseWithSeparator(baseFolder));
+}
+
+QStringList ReadFolderList(const QString &text, const QString &baseFolder)
+{
+    const QString base = BaseWithSeparator(baseFolder);
+    QStringList out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size()) {
+            const QChar c = text.at(i);
+            if (c != u';' && c != u',' && c != u'\n' && c != u'\r')
+                continue;
+        }
+        if (i > start)
+            out << absoluteBelow(text.mid(start, i - start), base);
+        start = i + 1;
+    }
+    return out;
+}
+
+QString WriteFolderList(const QStringList &folders, const QString &baseFolder)
+{
+    const QString base = BaseWithSeparator(baseFolder);
+    QStringList items;
+    for (const QString &folder : folders) {
+        QString item = WithoutTrailingSeparator(folder);
+        if (item.isEmpty())
+            continue;
+        // The part after the base, unless it would read back as another
+        // folder: nothing at all (the root as base), or an absolute name.
+        if (item.startsWith(base, kPathCase)) {
+            const QString rest = item.mid(base.size());
+            if (!rest.isEmpty() && !IsAbsoluteFolderName(rest))
+                item = rest;
+        }
+        items << item;
+    }
+    return items.join(u';');
+}
+
+QString EditBoxFolder(const QString &text, const QString &baseFolder)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QString();
+    return AbsoluteFolder(trimmed, baseFolder);
+}
+
+bool ContainsFolder(const QStringList &folders, const QString &folder)
+{
+    return folders.contains(folder, kPathCase);
+}
+
+TFolderButtons FolderButtonStates(const QStringList &folders, int selected, const QString &editFolder)
+{
+    TFolderButtons b;
+    const bool isSelected = selected >= 0 && selected < folders.size();
+    const bool named = !editFolder.trimmed().isEmpty();
+    b.del = isSelected;
+    b.add = named && !ContainsFolder(folders, editFolder);
+    b.replace = named && isSelected;
+    b.delInvalid = !folders.isEmpty();
+    return b;
+}
+
+QStringList DeleteMissingFolders(const QStringList &folders, const TFolderExists &exists)
+{
+    QStringList out;
+    for (const QString &folder : folders)
+        if (exists(folder))
+            out << folder;
+    return out;
+}
+
+int MoveFolder(QStringList &folders, int index, int delta)
+{
+    const int to = index + delta;
+    if (index < 0 || index >= folders.size() || to < 0 || to >= folders.size() || delta == 0)
+        return index;
+    folders.move(index, to);
+    return to;
+}
+
+} // namespace vorn
