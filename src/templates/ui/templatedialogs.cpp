@@ -279,8 +279,13 @@ TTemplateEditor::TTemplateEditor(const TVornTemplateItem &item, const TTemplateC
             variableMenu->addAction(tr("Nenhuma variável encontrada"))->setEnabled(false);
     });
     tools->addWidget(variables);
-    tools->addSeparator();
-    tools->addAction(tr("Salvar texto como..."), this, [this] {
+    auto *fileRow = new QHBoxLayout;
+    auto *saveText = new QPushButton(tr("Salvar texto como..."), general);
+    auto *openText = new QPushButton(tr("Abrir"), general);
+    fileRow->addStretch(1);
+    fileRow->addWidget(saveText);
+    fileRow->addWidget(openText);
+    connect(saveText, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getSaveFileName(this, tr("Salvar texto como..."), QString(), tr("Texto (*.txt)"));
         if (file.isEmpty())
             return;
@@ -290,7 +295,7 @@ TTemplateEditor::TTemplateEditor(const TVornTemplateItem &item, const TTemplateC
         else
             UserPrompt().ShowError(error);
     });
-    tools->addAction(tr("Abrir"), this, [this] {
+    connect(openText, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getOpenFileName(this, tr("Abrir"), QString(), tr("Texto (*.txt);;Todos (*)"));
         if (file.isEmpty())
             return;
@@ -320,6 +325,7 @@ TTemplateEditor::TTemplateEditor(const TVornTemplateItem &item, const TTemplateC
     m_code->setModified(false);
     codeLabel->setBuddy(m_code);
     g->addWidget(codeWidget, 1);
+    g->addLayout(fileRow);
     g->addWidget(new QLabel(tr("Comentário/Obs. sobre este Template:"), general));
     m_comment = new QLineEdit(item.Comment, general);
     m_comment->setObjectName(QStringLiteral("edComment"));
