@@ -1,4 +1,5 @@
 #include "app/clicommands.h"
+#include "app/cli_recompile.h"
 
 #include "core/messagesink.h"
 #include "core/userprompt.h"
@@ -151,6 +152,8 @@ int projectCommand(Context &c, const QStringList &args)
         return projectConvert(c, rest);
     if (verb == QLatin1String("rename"))
         return projectRename(c, rest);
+    if (verb == QLatin1String("recompile"))
+        return ProjectRecompileCommand(c, rest);
     c.err << Usage();
     return 2;
 }
@@ -161,7 +164,9 @@ const CommandRegistration registration{
     "  project resave FILE.Vorn OUT    load a project and save it under a new name\n"
     "  project convert OLD NEW.Vorn    convert a project file of the older format\n"
     "  project rename FILE.Vorn FILE NEWNAME\n"
-    "                                  rename one of the project's files in its folder\n",
+    "                                  rename one of the project's files in its folder\n"
+    "  project recompile FILE.Vorn --preset ID... [--defines T] [--prepare CMD] [--finalize CMD]\n"
+    "                                  rebuild once per preset, with a task before and after each\n",
     projectCommand};
 
 } // namespace

@@ -81,17 +81,19 @@ void TBuildMacros::SetBuildMacros(const QString &compilerText, const TProject *p
               [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
 }
 
-QString TBuildMacros::ExpandMacros(const QString &text, const TProject *project) const
+QString TBuildMacros::ExpandMacros(const QString &text, const TProject *project,
+                                  const std::function<QString(const QString &)> &quote) const
 {
+    const auto value = [&quote](const QString &v) { return quote ? quote(v) : v; };
     QString out = text;
     for (qsizetype i = m_table.size() - 1; i >= 0; --i) {
         const QString &entry = m_table.at(i);
         const qsizetype eq = entry.indexOf(u'=');
-        out.replace(u'(' + entry.left(eq) + u')', entry.mid(eq + 1), Qt::CaseInsensitive);
+        out.replace(u'(' + entry.left(eq) + u')', value(entry.mid(eq + 1)), Qt::CaseInsensitive);
     }
     if (project) {
-        out.replace(QStringLiteral("($)"), project->Root());
-        out.replace(QStringLiteral("(!)"), project->OutputFolder());
+        out.replace(QStringLiteral("($)"), value(project->Root()));
+        out.replace(QStringLiteral("(!)"), value(project->OutputFolder()));
     }
     return out;
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace vorn {
 
@@ -19,7 +20,9 @@ public:
     void SetMacro(const QString &name, const QString &value);
     QString Value(const QString &name) const;
     // ($name) for every macro; ($) the project's root, (!) its output folder.
-    QString ExpandMacros(const QString &text, const TProject *project) const;
+    // `quote`, when given, is applied to every value put in (a shell line).
+    QString ExpandMacros(const QString &text, const TProject *project,
+                         const std::function<QString(const QString &)> &quote = {}) const;
     const QStringList &Table() const { return m_table; }
     void Clear() { m_table.clear(); }
 
