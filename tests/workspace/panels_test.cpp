@@ -14,6 +14,7 @@
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/printing.h"
 #include "workspace/ui/projectpage.h"
+#include "workspace/ui/recompiledialog.h"
 #include "workspace/ui/runparameters.h"
 #include "workspace/ui/vorntabsheet.h"
 
@@ -510,4 +511,35 @@ TEST(Panels, ExportAndMailFromTheActiveEditor)
     EXPECT_EQ(prompt.shown[0].icon, PromptIcon::Error);
     EXPECT_TRUE(prompt.shown[0].text.contains(QStringLiteral("3"))) << prompt.shown[0].text.toStdString();
     EXPECT_TRUE(prompt.shown[0].text.contains(QStringLiteral("no mail client configured")));
+}
+
+TEST(Panels, RecompileRunsThePresetsInTheIde)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty())
+        GTEST_SKIP() << "no gcc";
+    ConfigHome home;
+    QTemporaryDir dir;
+    test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c"), dir.path());
+    LoadBuildEnvironment();
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    ASSERT_TRUE(desktop.OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
+    desktop.UpdateActions();
+    ASSERT_TRUE(action(desktop, "actProjectScriptRecompile")->isEnabled());
+    desktop.onListShown = [&](QDialog &dialog) {
+        auto *recompile = qobject_cast<TProjectScriptRecompile *>(&dialog);
+        ASSERT_NE(recompile, nullptr);
+        recompile->MarkAll();
+        recompile->Finalize()->setText(QStringLiteral("echo done > finished.txt"));
+        recompile->Execute();
+    };
+    prompt.answers = {PromptResult::Yes, PromptResult::No};
+    action(desktop, "actProjectScriptRecompile")->trigger();
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("hello"))).isExecutable());
+    EXPECT_EQ(test::ReadFile(dir.filePath(QStringLiteral("finished.txt"))).trimmed(), "done");
+    EXPECT_TRUE(test::ReadFile(dir.filePath(QStringLiteral("hello.Vorn"))).contains("taskfinalize=\"echo done &gt; finished.txt\"") ||
+                test::ReadFile(dir.filePath(QStringLiteral("hello.Vorn"))).contains("taskfinalize=\"echo done > finished.txt\""));
+    EXPECT_FALSE(desktop.buildRunning());
+    ASSERT_GE(prompt.shown.size(), 2u);
+    EXPECT_EQ(prompt.shown.back().caption, QStringLiteral("Info")) << prompt.Texts().join(u'|').toStdString();
 }

@@ -17,6 +17,9 @@
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/printing.h"
 #include "workspace/ui/projectpage.h"
+#include "workspace/ui/recompiledialog.h"
+#include "builder/compilerlist.h"
+#include "builder/projectbuild.h"
 #include "workspace/ui/runparameters.h"
 #include "workspace/ui/vorntabsheet.h"
 
@@ -39,6 +42,10 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QThread>
+#include <QEventLoop>
+#include <atomic>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -197,6 +204,8 @@ void TDesktop::createMoreCommands()
     a.Add(QStringLiteral("actProjectParameters"), tr("P&arâmetros..."), QKeySequence(), [this] { EditRunParameters(); },
           hasProject);
     a.Add(QStringLiteral("actProjectCompileToPPO"), tr("C&ompilar para PPO"), QKeySequence(), [] {}, never);
+    a.Add(QStringLiteral("actProjectScriptRecompile"), tr("S&cripts de Recompilação..."), QKeySequence(),
+          [this] { ShowRecompileDialog(); }, [this] { return m_projects.Current() != nullptr && !isBuilding(); });
 
     // View.
     a.Add(QStringLiteral("actViewObjectInspector"), tr("&Inspetor de Propriedades"), QKeySequence(Qt::Key_F11), [this, tab] {
@@ -527,6 +536,70 @@ void TDesktop::SendByMail(MailForm form)
     }
     if (!error.isEmpty())
         UserPrompt().ShowError(error);
+}
+
+void TDesktop::ShowRecompileDialog()
+{
+    TProject *project = m_projects.Current();
+    if (!project || isBuilding())
+        return;
+    std::vector<TRecompilePreset> presets;
+    for (const auto &choice : CompilerList().PresetChoices(*project))
+        if (choice.id != 0)
+            presets.push_back({choice.name, QString::number(choice.id)});
+    if (presets.empty()) {
+        UserPrompt().ShowError(tr("Este projeto não está vinculado à nenhum PRESET de compilação! É necessário atrelar "
+                                  "este projeto à pelo menos 1 compilador para poder utilizar esta opção."),
+                               QStringLiteral("Vorn Editor"));
+        return;
+    }
+    TProjectScriptRecompile dialog(presets, project->Defines(), project->TaskPrepare(), project->TaskFinalize(),
+                                   project->Root(), this);
+    dialog.run = [this](const std::vector<TRecompilePreset> &chosen, const QString &defines, const QString &prepare,
+                        const QString &finalize) {
+        TRecompile recompile(*m_build);
+        recompile.defines = defines;
+        recompile.prepare = prepare;
+        recompile.finalize = finalize;
+        // Each preset's place in the run, and a way to stop it.
+        QProgressDialog progress(tr("Recompilando..."), tr("Cancelar"), 0, int(chosen.size()), this);
+        progress.setWindowTitle(tr("Scripts para Recompilação do Projeto"));
+        progress.setMinimumDuration(0);
+        std::atomic<bool> cancelled{false};
+        connect(&progress, &QProgressDialog::canceled, this, [&] {
+            cancelled = true;
+            m_build->Processes().RequestCancel();
+        });
+        recompile.onPreset = [&](const QString &name, int k, int n) {
+            onWindowThread([&] {
+                progress.setLabelText(tr("Preset %1 de %2: %3").arg(k).arg(n).arg(name));
+                progress.setValue(k - 1);
+            })();
+            return !cancelled.load();
+        };
+        for (int i = 0; i < m_editors->Count(); ++i)
+            if (TVornTabSheet *tab = m_editors->GetTab(i); tab->Editor())
+                tab->Editor()->Debugger().ResetMarks();
+        m_unsavedAtStart.documents = m_editors->ModifiedDocuments();
+        bool ok = false;
+        QEventLoop wait;
+        m_buildThread = QThread::create([&] { ok = recompile.Run(chosen); });
+        connect(m_buildThread, &QThread::finished, &wait, &QEventLoop::quit);
+        m_buildThread->start();
+        UpdateActions();
+        wait.exec();
+        m_buildThread->wait();
+        delete m_buildThread;
+        m_buildThread = nullptr;
+        m_unsavedAtStart.documents.clear();
+        progress.reset();
+        RefreshPresetMenu();
+        UpdateActions();
+        return ok && !cancelled.load();
+    };
+    if (onListShown)
+        QMetaObject::invokeMethod(&dialog, [&] { onListShown(dialog); }, Qt::QueuedConnection);
+    dialog.exec();
 }
 
 void TDesktop::EditRunParameters()

@@ -656,7 +656,8 @@ void TDesktop::createMenus()
     connect(edit, &QMenu::aboutToShow, this, &TDesktop::UpdateActions);
     QMenu *project = menuBar()->addMenu(tr("&Projeto"));
     add(project, {QStringLiteral("actProjectOpen"), QStringLiteral("actFileSaveProjectAs"),
-                  QStringLiteral("actFileCloseProject"), QString(), QStringLiteral("actProjectRemoveFile"),
+                  QStringLiteral("actFileCloseProject"), QString(), QStringLiteral("actProjectScriptRecompile"),
+                  QString(), QStringLiteral("actProjectRemoveFile"),
                   QStringLiteral("actProjectSetAsMain"),
                   QStringLiteral("actProjectAlternateProjects"), QString(),
                   QStringLiteral("actProjectRebuildTagFile")});

@@ -165,6 +165,8 @@ public:
     void RemoveFileFromProject();
     void ShowWindowList();
     void EditRunParameters();
+    // "Scripts de Recompilação...": the project rebuilt once per chosen preset.
+    void ShowRecompileDialog();
     // "Como HTML..." / "Como RTF...": the active code editor's text, coloured, to a file.
     void ExportActiveDocument(TExportFormat format);
     // The mail commands: the file attached (the selected one, or the tab's),
