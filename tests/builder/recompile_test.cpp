@@ -1,3 +1,4 @@
+#include "builder/presetids.h"
 #include "builder/recompile.h"
 
 #include <gtest/gtest.h>
@@ -40,4 +41,20 @@ TEST(Recompile, MarkingByCompilerTakesWholeNames)
     };
     for (const Case &c : cases)
         EXPECT_EQ(MarkByCompiler(captions, QString::fromUtf8(c.answer)), c.checks) << c.answer;
+}
+
+TEST(PresetIDs, TheHashUnlessTakenThenTheNextFreeNumber)
+{
+    // "HB 120" and "HB 201" give the same hash.
+    const QString def = QStringLiteral("/usr/share/vornstudio/scripts/Harbour.xCompiler");
+    QSet<QString> taken;
+    const QString first = NewPresetID(def, QStringLiteral("HB 120"), taken);
+    EXPECT_EQ(NewPresetID(def, QStringLiteral("HB 120"), taken), first) << "stable";
+    taken.insert(first);
+    const QString second = NewPresetID(def, QStringLiteral("HB 201"), taken);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second.toLongLong(), first.toLongLong() + 1);
+    taken.insert(second);
+    const QString third = NewPresetID(def, QStringLiteral("HB 021"), taken);
+    EXPECT_FALSE(taken.contains(third));
 }
