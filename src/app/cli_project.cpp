@@ -1,4 +1,5 @@
 #include "app/clicommands.h"
+#include "app/cli_import.h"
 #include "app/cli_recompile.h"
 
 #include "core/messagesink.h"
@@ -154,6 +155,10 @@ int projectCommand(Context &c, const QStringList &args)
         return projectRename(c, rest);
     if (verb == QLatin1String("recompile"))
         return ProjectRecompileCommand(c, rest);
+    if (verb == QLatin1String("options"))
+        return ProjectOptionsCommand(c, rest);
+    if (verb == QLatin1String("import"))
+        return ProjectImportCommand(c, rest);
     c.err << Usage();
     return 2;
 }
@@ -166,7 +171,11 @@ const CommandRegistration registration{
     "  project rename FILE.Vorn FILE NEWNAME\n"
     "                                  rename one of the project's files in its folder\n"
     "  project recompile FILE.Vorn --preset ID... [--defines T] [--prepare CMD] [--finalize CMD]\n"
-    "                                  rebuild once per preset, with a task before and after each\n",
+    "                                  rebuild once per preset, with a task before and after each\n"
+    "  project import med|mymake|xbuild|xmate|hbmk2 FOREIGN [FILE.Vorn] [--create]\n"
+    "                                  add the files (of hbmk2 also the settings) of another tool's project\n"
+    "  project options FILE.Vorn [--tick ID] [--untick ID] [--dev ID] [--add F] [--remove F]\n"
+    "                  [--set NAME=VALUE]...  change the project's options, save, show\n",
     projectCommand};
 
 } // namespace

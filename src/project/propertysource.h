@@ -29,6 +29,8 @@ public:
     virtual bool IsReadOnly(int index) const = 0;
     virtual int Flags() const { return 0; }
     virtual QString DisplayName(int index) const = 0;
+    // The entry's own name at `index` (what GetValue takes).
+    virtual QString PropertyName(int index) const { return DisplayName(index); }
     virtual int IndexOf(const QString &name) const = 0;
     virtual int Count() const = 0;
     virtual void SetFilter(const QString &) {}

@@ -281,6 +281,12 @@ QString PropertyDisplayName(const QString &name)
     return out;
 }
 
+QString TUnit::PropertyName(int index) const
+{
+    const TUnitProperty *p = PropertyAt(index);
+    return p ? p->Name : QString();
+}
+
 QString TUnit::DisplayName(int index) const
 {
     const TUnitProperty *p = PropertyAt(index);

@@ -74,6 +74,7 @@ public:
     QString Caption(int index) const override;
     bool IsReadOnly(int index) const override;
     QString DisplayName(int index) const override;
+    QString PropertyName(int index) const override;
     int IndexOf(const QString &name) const override { return IndexOfProperty(name); }
     int Count() const override { return PropertyCount(); }
     TUnit *Owner() override { return this; }

@@ -18,6 +18,8 @@
 #include "workspace/ui/printing.h"
 #include "workspace/ui/projectpage.h"
 #include "workspace/ui/recompiledialog.h"
+#include "workspace/ui/projectoptionsdialog.h"
+#include "textutils/projecttags.h"
 #include "builder/compilerlist.h"
 #include "builder/projectbuild.h"
 #include "workspace/ui/runparameters.h"
@@ -199,6 +201,11 @@ void TDesktop::createMoreCommands()
               form == MailForm::Attachment ? std::function<bool()>() : std::function<bool()>(hasCodeEditor));
     }
 
+    a.Add(QStringLiteral("actProjectProperties"), tr("&Propriedades..."), QKeySequence(),
+          [this] { ShowProjectOptions(0); }, [this] { return m_projects.Current() != nullptr && !isBuilding(); });
+    a.Add(QStringLiteral("actProjectAddFile"), tr("&Adicionar arquivo..."), QKeySequence(),
+          [this] { ShowProjectOptions(2); }, [this] { return m_projects.Current() != nullptr && !isBuilding(); });
+    a.Action(QStringLiteral("actProjectAddFile"))->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     a.Add(QStringLiteral("actProjectRemoveFile"), tr("&Remover arquivo..."), QKeySequence(),
           [this] { RemoveFileFromProject(); }, hasProject);
     a.Add(QStringLiteral("actProjectParameters"), tr("P&arâmetros..."), QKeySequence(), [this] { EditRunParameters(); },
@@ -600,6 +607,26 @@ void TDesktop::ShowRecompileDialog()
     if (onListShown)
         QMetaObject::invokeMethod(&dialog, [&] { onListShown(dialog); }, Qt::QueuedConnection);
     dialog.exec();
+}
+
+bool TDesktop::ShowProjectOptions(int mode)
+{
+    TProject *project = m_projects.Current();
+    if (!project || isBuilding())
+        return false;
+    // mode 2: the files page, asking for files first (the "add file" command).
+    TProjectOptionsDialog dialog(*project, CompilerList(), mode == 2 ? 1 : mode, this);
+    if (mode == 2)
+        dialog.Pages()->setCurrentIndex(2);
+    if (onProjectOptionsShown)
+        QMetaObject::invokeMethod(&dialog, [&] { onProjectOptionsShown(dialog); }, Qt::QueuedConnection);
+    if (dialog.Run() != QDialog::Accepted)
+        return false;
+    FollowProjectFiles(*project);
+    RefreshProjectTree();
+    RefreshPresetMenu();
+    UpdateActions();
+    return true;
 }
 
 void TDesktop::EditRunParameters()

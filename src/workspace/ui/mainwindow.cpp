@@ -655,7 +655,8 @@ void TDesktop::createMenus()
     // Undo, cut, paste and the others depend on the editor's state of the moment.
     connect(edit, &QMenu::aboutToShow, this, &TDesktop::UpdateActions);
     QMenu *project = menuBar()->addMenu(tr("&Projeto"));
-    add(project, {QStringLiteral("actProjectOpen"), QStringLiteral("actFileSaveProjectAs"),
+    add(project, {QStringLiteral("actProjectProperties"), QStringLiteral("actProjectAddFile"), QString(),
+                  QStringLiteral("actProjectOpen"), QStringLiteral("actFileSaveProjectAs"),
                   QStringLiteral("actFileCloseProject"), QString(), QStringLiteral("actProjectScriptRecompile"),
                   QString(), QStringLiteral("actProjectRemoveFile"),
                   QStringLiteral("actProjectSetAsMain"),
@@ -811,7 +812,8 @@ void TDesktop::newProject()
         UserPrompt().ShowError(error);
         return;
     }
-    OpenProjectFile(*name);
+    if (OpenProjectFile(*name))
+        ShowProjectOptions(1);
 }
 
 QString TDesktop::currentWorkingFolder() const

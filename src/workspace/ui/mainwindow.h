@@ -43,6 +43,7 @@ class TCompilerForm;
 class TExplorerPage;
 class TVornPrinter;
 class TTemplateLibraryDialog;
+class TProjectOptionsDialog;
 class TProjectPage;
 class TEditorPages;
 class TOutputPage;
@@ -165,6 +166,10 @@ public:
     void RemoveFileFromProject();
     void ShowWindowList();
     void EditRunParameters();
+    // "Opções do Projeto": mode 0 as it is, 1 for a new project (files first),
+    // 2 for "Adicionar arquivo..."; true when the project was saved.
+    bool ShowProjectOptions(int mode);
+    std::function<void(TProjectOptionsDialog &)> onProjectOptionsShown;
     // "Scripts de Recompilação...": the project rebuilt once per chosen preset.
     void ShowRecompileDialog();
     // "Como HTML..." / "Como RTF...": the active code editor's text, coloured, to a file.

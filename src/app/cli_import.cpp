@@ -1,0 +1,103 @@
+// vorn project import FORMAT FOREIGN [P.Vorn] [--create]: the files (and, of
+// hbmk2 projects, the settings) of another tool's project added to a project,
+// which --create makes first (beside the foreign file when it is not named).
+#include "app/cli_import.h"
+
+#include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
+#include "core/paths.h"
+#include "project/foreignimport.h"
+#include "project/projectlist.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace vorn::cli {
+
+namespace {
+
+// The first preset of the Harbour + GCC definition: a new project builds with it.
+QString harbourPreset(const TCompiler *definition)
+{
+    if (definition)
+        for (const TCompilerPreset &preset : definition->ParsedPresets())
+            if (!preset.ID.trimmed().isEmpty())
+                return preset.ID.trimmed();
+    return QString();
+}
+
+} // namespace
+
+int ProjectImportCommand(Context &c, const QStringList &args)
+{
+    QStringList words;
+    bool create = false;
+    for (const QString &a : args) {
+        if (a == QLatin1String("--create")) {
+            create = true;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            c.err << Usage();
+            return 2;
+        } else {
+            words << a;
+        }
+    }
+    const std::optional<ForeignFormat> format = ForeignFormatFromName(words.value(0));
+    if (!format || words.size() < 2 || words.size() > 3 || (words.size() == 2 && !create)) {
+        c.err << Usage();
+        return 2;
+    }
+    const QString foreign = QFileInfo(words.at(1)).absoluteFilePath();
+    if (!QFileInfo(foreign).isFile()) {
+        c.err << "Arquivo não encontrado: " << words.at(1) << '\n';
+        return 1;
+    }
+    const QString projectFile = words.size() == 3
+                                    ? QFileInfo(words.at(2)).absoluteFilePath()
+                                    : ChangeFileExt(foreign, QStringLiteral(".Vorn"));
+
+    LoadBuildEnvironment();
+    const TCompiler *harbour = CompilerList().Items(CompilerList().IndexOfFileName(HarbourGccDefinitionFile()));
+    QString error;
+    if (create && !CreateImportProjectFile(projectFile, harbourPreset(harbour), &error)) {
+        c.err << error << '\n';
+        return 1;
+    }
+    TProjectList list;
+    if (!QFileInfo(projectFile).isFile()) {
+        c.err << "Arquivo não encontrado: " << projectFile << '\n';
+        return 1;
+    }
+    if (!OpenProject(list, projectFile))
+        return 1;
+    TProject &project = *list.Current();
+    // New entries get the properties of the project's own definition.
+    CompilerList().SetItemIndex(CompilerList().IndexForProject(project));
+
+    ImportDefinition definition;
+    if (harbour) {
+        definition.key = [harbour](const QString &key) { return harbour->GetKey(key); };
+        if (harbour->IndexOfPresetID(project.Compiler()) >= 0)
+            definition.presetId = project.Compiler().trimmed();
+    }
+    const ForeignImportResult result = ImportForeignProject(project, *format, foreign, definition);
+    auto shown = [&](const QString &name) { return ToStoredName(RelativeToRoot(name, project.Root())); };
+    for (const QString &name : result.added)
+        c.out << "added " << shown(name) << '\n';
+    for (const QString &name : result.missing)
+        c.out << "missing " << shown(name) << '\n';
+    for (const QString &name : result.skipped)
+        c.out << "skipped " << shown(name) << '\n';
+    for (const QString &option : result.ignored)
+        c.out << "ignored " << option << '\n';
+    if (!result.Succeeded()) {
+        c.err << result.error << '\n';
+        // A project made for this import goes again: on disk it is still empty.
+        if (create)
+            QFile::remove(projectFile);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace vorn::cli

@@ -1,0 +1,158 @@
+#include "builder/projectoptions.h"
+
+#include "builder/compilerlist.h"
+#include "core/paths.h"
+#include "project/unit.h"
+
+#include <QFileInfo>
+
+namespace vorn {
+
+namespace {
+
+QStringList presetItems(const QString &list)
+{
+    QStringList items;
+    for (const QString &item : list.split(u','))
+        if (!item.trimmed().isEmpty())
+            items << item.trimmed();
+    return items;
+}
+
+} // namespace
+
+TProjectOptions::TProjectOptions(const TProject &project, const TCompilerList &compilers)
+    : m_compilers(compilers), m_copy(std::make_unique<TProject>()), m_development(project.Compiler())
+{
+    m_copy->Assign(project);
+}
+
+std::vector<TOptionsPreset> TProjectOptions::Presets() const
+{
+    std::vector<TOptionsPreset> presets;
+    for (int i = 0; i < m_compilers.Count(); ++i) {
+        const TCompiler *definition = m_compilers.Items(i);
+        const QString file = ExtractFileName(definition->FileName());
+        const int set = m_copy->CompilerParamsList().IndexOfName(file);
+        const QStringList enabled =
+            set >= 0 ? presetItems(m_copy->CompilerParamsList().Items(set)->PresetsName()) : QStringList();
+        for (const TCompilerPreset &p : definition->ParsedPresets())
+            if (!p.ID.trimmed().isEmpty())
+                presets.push_back({file, definition->Name(), p.Version, p.ID.trimmed(), enabled.contains(p.ID.trimmed())});
+    }
+    return presets;
+}
+
+bool TProjectOptions::Tick(const QString &id, bool on)
+{
+    for (int i = 0; i < m_compilers.Count(); ++i) {
+        const TCompiler *definition = m_compilers.Items(i);
+        if (definition->IndexOfPresetID(id) < 0)
+            continue;
+        const QString file = ExtractFileName(definition->FileName());
+        TCompilerParamsList &sets = m_copy->CompilerParamsList();
+        int set = sets.IndexOfName(file);
+        if (set < 0) {
+            if (!on)
+                return true;
+            set = sets.Add();
+            sets.Items(set)->SetName(file);
+            definition->FillParameterSet(*sets.Items(set));
+        }
+        QStringList enabled = presetItems(sets.Items(set)->PresetsName());
+        if (on && !enabled.contains(id))
+            enabled << id;
+        if (!on)
+            enabled.removeAll(id);
+        sets.Items(set)->SetPresetsName(enabled.join(u','));
+        if (!on && m_development == id)
+            m_development.clear();
+        m_changed = true;
+        return true;
+    }
+    return false;
+}
+
+bool TProjectOptions::SetDevelopment(const QString &id)
+{
+    if (id.isEmpty()) {
+        m_development.clear();
+        m_changed = true;
+        return true;
+    }
+    if (!Tick(id, true))
+        return false;
+    m_development = id;
+    return true;
+}
+
+bool TProjectOptions::AddFile(const QString &fileName)
+{
+    const QString full = QFileInfo(fileName).isAbsolute() ? fileName : ResolveAgainstRoot(fileName, m_copy->Root());
+    if (m_copy->IndexOfFile(full) >= 0)
+        return false;
+    m_copy->AddFile(full);
+    m_changed = true;
+    return true;
+}
+
+bool TProjectOptions::RemoveFile(const QString &fileName)
+{
+    const QString full = QFileInfo(fileName).isAbsolute() ? fileName : ResolveAgainstRoot(fileName, m_copy->Root());
+    const int index = m_copy->IndexOfFile(full);
+    if (index < 0)
+        return false;
+    m_copy->DeleteUnit(index);
+    m_changed = true;
+    return true;
+}
+
+QString TProjectOptions::Target() const
+{
+    const QString folder = ExcludeTrailingSeparator(m_copy->OutputFolder());
+    const QString ext = m_copy->TargetType().isEmpty() ? QString() : u'.' + m_copy->TargetType().toLower();
+    return folder + u'/' + m_copy->OutPutName() + ext;
+}
+
+void TProjectOptions::SetTarget(const QString &targetFile)
+{
+    const QString root = ExcludeTrailingSeparator(m_copy->Root());
+    const QString full = QFileInfo(targetFile).isAbsolute() ? targetFile : ResolveAgainstRoot(targetFile, root);
+    const QFileInfo info(full);
+    m_copy->SetTargetType(info.suffix().toUpper());
+    m_copy->SetOutPutName(info.suffix().isEmpty() ? info.fileName() : info.completeBaseName());
+    // The output folder is read against the root: stored so.
+    const QString folder = info.absolutePath();
+    m_copy->SetOutPutPath(SamePath(folder, root)     ? QString()
+                          : IsBelowFolder(folder, root) ? RelativeToRoot(folder, root)
+                                                        : folder);
+    m_changed = true;
+}
+
+bool TProjectOptions::SetValue(const QString &name, const QString &value)
+{
+    if (name.compare(QLatin1String("target"), Qt::CaseInsensitive) == 0) {
+        SetTarget(value);
+        return true;
+    }
+    if (!m_copy->SetValue(name, value))
+        return false;
+    m_changed = true;
+    return true;
+}
+
+bool TProjectOptions::Save(TProject &project, QString *error)
+{
+    TCompilerParamsList &sets = m_copy->CompilerParamsList();
+    for (int i = sets.Count() - 1; i >= 0; --i)
+        if (presetItems(sets.Items(i)->PresetsName()).isEmpty())
+            sets.Delete(i);
+    project.Assign(*m_copy);
+    project.SetCompiler(m_development);
+    if (!project.Save(error))
+        return false;
+    m_changed = false;
+    return true;
+}
+
+} // namespace vorn

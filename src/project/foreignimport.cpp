@@ -1,0 +1,402 @@
+#include "project/foreignimport.h"
+
+#include "core/messagesink.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "project/project.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vorn {
+
+namespace {
+
+// Foreign project files are small; anything larger is no project file.
+constexpr qint64 kMaxForeignFileSize = 16 * 1024 * 1024;
+
+bool readForeignFile(const QString &fileName, QString &text, QString *error)
+{
+    const QFileInfo info(fileName);
+    QString why;
+    if (!info.exists())
+        why = QStringLiteral("Arquivo não encontrado: %1").arg(fileName);
+    else if (!info.isFile())
+        why = QStringLiteral("\"%1\" não é um arquivo").arg(fileName);
+    else if (info.size() > kMaxForeignFileSize)
+        why = QStringLiteral("O arquivo \"%1\" é grande demais para ser um projeto").arg(fileName);
+    DecodedText decoded;
+    QString readError;
+    if (why.isEmpty() && !ReadTextFile(fileName, decoded, &readError))
+        why = QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(fileName, readError);
+    if (!why.isEmpty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    text = decoded.text;
+    return true;
+}
+
+// The part of `line` after `head` characters and before the last `tail`;
+// empty when the line is too short to have any.
+QString between(const QString &line, qsizetype head, qsizetype tail)
+{
+    const qsizetype size = line.size() - head - tail;
+    return size > 0 ? line.mid(head, size) : QString();
+}
+
+bool isNonZeroWholeNumber(QStringView text)
+{
+    bool nonZero = false;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+        nonZero = nonZero || c != u'0';
+    }
+    return nonZero;
+}
+
+QStringList namesOf(ForeignFormat format, const QString &text)
+{
+    switch (format) {
+    case ForeignFormat::Med:
+        return ReadMedNames(text);
+    case ForeignFormat::MyMake:
+        return ReadMyMakeNames(text);
+    case ForeignFormat::XBuild:
+        return ReadXBuildNames(text);
+    case ForeignFormat::XMate:
+        return ReadXMateNames(text);
+    case ForeignFormat::Hbmk2:
+        break;
+    }
+    return {};
+}
+
+// Adds every name not in the project yet, in order, with the standard
+// properties; a file that does not exist is added and reported.
+void addNames(TProject &project, const QStringList &names, const QString &folder, ForeignImportResult &result)
+{
+    for (const QString &name : names) {
+        if (name.trimmed().isEmpty())
+            continue;
+        const QString full = ResolveForeignName(name, folder);
+        if (const int known = project.IndexOfFile(full); known >= 0) {
+            result.skipped << project.UnitAt(known)->Filename();
+            continue;
+        }
+        // A drive's path names no file here; nothing relative is tried
+        // against the current folder.
+        const bool exists = !HasDriveLetter(full) && IsAbsoluteName(full) && QFileInfo(full).isFile();
+        const int index = project.AddFile(full);
+        if (index < 0)
+            continue;
+        const QString stored = project.UnitAt(index)->Filename();
+        if (exists) {
+            result.added << stored;
+        } else {
+            result.missing << stored;
+            MessageSink().AddErrorText(QStringLiteral("Arquivo não encontrado ") + name);
+        }
+    }
+}
+
+// A folder as the project keeps it in a list: relative to the root when
+// below it.
+QString storedFolder(const QString &folder, const QString &root)
+{
+    return ToStoredName(IsBelowFolder(folder, root) ? RelativeToRoot(folder, root) : folder);
+}
+
+// The ";" list with the folders it lacks appended.
+QString withFolders(QString list, const QStringList &folders, const QString &root)
+{
+    for (const QString &folder : folders) {
+        bool present = false;
+        for (const QString &item : list.split(u';'))
+            present = present || (!item.trimmed().isEmpty() && SamePath(ResolveAgainstRoot(item.trimmed(), root), folder));
+        if (!present)
+            list += (list.trimmed().isEmpty() ? QString() : QStringLiteral(";")) + storedFolder(folder, root);
+    }
+    return list;
+}
+
+// The ";" list with the items it lacks appended.
+QString withItems(QString list, const QStringList &items)
+{
+    for (const QString &item : items) {
+        if (item.trimmed().isEmpty() || list.split(u';').contains(item))
+            continue;
+        list += (list.trimmed().isEmpty() ? QString() : QStringLiteral(";")) + item;
+    }
+    return list;
+}
+
+// The options with the ones it lacks appended, blank-separated.
+QString withWords(QString text, const QStringList &words)
+{
+    for (const QString &word : words) {
+        const QString w = word.trimmed();
+        const QString padded = u' ' + text.simplified() + u' ';
+        if (w.isEmpty() || padded.contains(QString(u' ' + w.simplified() + u' ')))
+            continue;
+        text += (text.trimmed().isEmpty() ? QString() : QStringLiteral(" ")) + w;
+    }
+    return text;
+}
+
+// The definition's choice whose value is `value` ("-w3" gives "Todos");
+// empty when the definition has none.
+QString choiceFor(const ImportDefinition &definition, const QString &parameter, const QString &value)
+{
+    if (!definition.key)
+        return QString();
+    const QStringList values = definition.key(u'.' + parameter + QStringLiteral(".values")).split(u',');
+    const QStringList choices = definition.key(u'.' + parameter + QStringLiteral(".select")).split(u',');
+    for (qsizetype i = 0; i < values.size() && i < choices.size(); ++i)
+        if (values.at(i).trimmed().compare(value, Qt::CaseInsensitive) == 0)
+            return choices.at(i).trimmed();
+    return QString();
+}
+
+class ParameterSet
+{
+public:
+    ParameterSet(TProject &project, const ImportDefinition &definition) : m_project(project), m_definition(definition) {}
+
+    // The set of the Harbour + GCC definition, made on first use.
+    TCompilerParam &Get()
+    {
+        TCompilerParamsList &params = m_project.CompilerParamsList();
+        int index = params.IndexOfName(HarbourGccDefinitionFile());
+        if (index < 0) {
+            index = params.Add();
+            params.Items(index)->SetName(HarbourGccDefinitionFile());
+            params.Items(index)->SetPresetsName(m_definition.presetId);
+        }
+        return *params.Items(index);
+    }
+    void AddWords(const QString &parameter, const QStringList &words)
+    {
+        if (words.isEmpty())
+            return;
+        TCompilerParam &set = Get();
+        set.SetValue(parameter, withWords(set.GetValue(parameter), words));
+    }
+
+private:
+    TProject &m_project;
+    const ImportDefinition &m_definition;
+};
+
+void applyHbmk2Settings(TProject &project, const Hbmk2Project &hbmk, const ImportDefinition &definition,
+                        ForeignImportResult &result)
+{
+    const QString root = project.Root();
+    if (!hbmk.includePaths.isEmpty())
+        project.SetValue(QStringLiteral("PathCH"), withFolders(project.PathCH(), hbmk.includePaths, root));
+    if (!hbmk.libraryPaths.isEmpty())
+        project.SetValue(QStringLiteral("PathLib"), withFolders(project.PathLib(), hbmk.libraryPaths, root));
+    if (!hbmk.defines.isEmpty())
+        project.SetValue(QStringLiteral("Defines"), withItems(project.Defines(), hbmk.defines));
+    if (!hbmk.outputName.isEmpty())
+        project.SetOutPutName(hbmk.outputName);
+    if (!hbmk.outputFolder.isEmpty())
+        project.SetOutPutPath(storedFolder(hbmk.outputFolder, root));
+    // The output's extension on this platform: none for a program.
+    if (hbmk.targetType == QLatin1String("hbexe"))
+        project.SetTargetType(QString());
+    else if (hbmk.targetType == QLatin1String("hblib"))
+        project.SetTargetType(QStringLiteral("a"));
+    else if (hbmk.targetType == QLatin1String("hbdyn"))
+        project.SetTargetType(QStringLiteral("so"));
+
+    ParameterSet set(project, definition);
+    static const std::pair<const char *, const char *> levels[] = {
+        {"-w", "hbwarnings"}, {"-es", "hbexit"}, {"-gc", "hbcode"}};
+    for (const QString &level : hbmk.harbourLevels) {
+        QString parameter;
+        for (const auto &[prefix, name] : levels)
+            if (level.startsWith(QLatin1String(prefix)))
+                parameter = QString::fromLatin1(name);
+        const QString choice = choiceFor(definition, parameter, level);
+        if (choice.isEmpty())
+            result.ignored << level;
+        else
+            set.Get().SetValue(parameter, choice);
+    }
+    set.AddWords(QStringLiteral("hbflags"), hbmk.prgFlags);
+    set.AddWords(QStringLiteral("cflags"), hbmk.cFlags);
+    QStringList linkWords = hbmk.ldFlags;
+    for (const QString &library : hbmk.libraries)
+        if (!library.trimmed().isEmpty())
+            linkWords << QStringLiteral("-l") + library.trimmed();
+    set.AddWords(QStringLiteral("ldflags"), linkWords);
+}
+
+} // namespace
+
+std::optional<ForeignFormat> ForeignFormatFromName(const QString &name)
+{
+    static const std::pair<const char *, ForeignFormat> formats[] = {
+        {"med", ForeignFormat::Med},     {"mymake", ForeignFormat::MyMake}, {"xbuild", ForeignFormat::XBuild},
+        {"xmate", ForeignFormat::XMate}, {"hbmk2", ForeignFormat::Hbmk2}};
+    for (const auto &[text, format] : formats)
+        if (name.compare(QLatin1String(text), Qt::CaseInsensitive) == 0)
+            return format;
+    return std::nullopt;
+}
+
+QStringList SplitForeignLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines << text.mid(start);
+    return lines;
+}
+
+QString ResolveForeignName(const QString &name, const QString &folder)
+{
+    if (HasDriveLetter(name))
+        return name;
+    return ResolveAgainstRoot(name, folder);
+}
+
+// MED: "files<n>=<name>" with n a whole number other than 0.
+QStringList ReadMedNames(const QString &text)
+{
+    QStringList names;
+    const QLatin1String key("files");
+    for (const QString &line : SplitForeignLines(text)) {
+        if (!line.startsWith(key))
+            continue;
+        const qsizetype eq = line.indexOf(u'=', key.size());
+        if (eq >= 0 && isNonZeroWholeNumber(QStringView(line).mid(key.size(), eq - key.size())))
+            names << line.mid(eq + 1);
+    }
+    return names;
+}
+
+// MyMake: "#[<name>" and two closing characters.
+QStringList ReadMyMakeNames(const QString &text)
+{
+    QStringList names;
+    for (const QString &line : SplitForeignLines(text))
+        if (line.startsWith(QLatin1String("#[")))
+            names << between(line, 2, 2);
+    return names;
+}
+
+// xBuild: "[<name>]".
+QStringList ReadXBuildNames(const QString &text)
+{
+    QStringList names;
+    for (const QString &line : SplitForeignLines(text))
+        if (line.startsWith(u'['))
+            names << between(line, 1, 1);
+    return names;
+}
+
+// xMate: the lines of the [Files] section, "<path>=<anything>", of whose
+// path the part after its first backslash is the name.
+QStringList ReadXMateNames(const QString &text)
+{
+    QStringList names;
+    bool inFiles = false;
+    for (const QString &line : SplitForeignLines(text)) {
+        if (line.compare(QLatin1String("[Files]"), Qt::CaseInsensitive) == 0) {
+            inFiles = true;
+        } else if (line.startsWith(u'[')) {
+            inFiles = false;
+        } else if (inFiles && !line.isEmpty()) {
+            const qsizetype eq = line.indexOf(u'=');
+            const QString path = eq < 0 ? line : line.left(eq);
+            const qsizetype slash = path.indexOf(u'\\');
+            names << (slash < 0 ? path : path.mid(slash + 1));
+        }
+    }
+    return names;
+}
+
+Hbmk2Access Hbmk2DiskAccess()
+{
+    Hbmk2Access access;
+    // A relative name (a drive's path on this system) would be read in the
+    // current folder: it names no file here.
+    access.readFile = [](const QString &path) -> std::optional<QString> {
+        QString text;
+        if (QDir::isRelativePath(path) || !readForeignFile(path, text, nullptr))
+            return std::nullopt;
+        return text;
+    };
+    access.listFolder = [](const QString &folder) {
+        return QDir::isRelativePath(folder) ? QStringList() : QDir(folder).entryList(QDir::Files, QDir::Name);
+    };
+    access.environment = [](const QString &name) { return qEnvironmentVariable(name.toLocal8Bit().constData()); };
+    return access;
+}
+
+ForeignImportResult ImportForeignProject(TProject &project, ForeignFormat format, const QString &foreignFile,
+                                         const ImportDefinition &definition)
+{
+    ForeignImportResult result;
+    const QString file = QFileInfo(foreignFile).absoluteFilePath();
+    QString text;
+    if (!readForeignFile(file, text, &result.error))
+        return result;
+    if (format == ForeignFormat::Hbmk2) {
+        const Hbmk2Project hbmk = ReadHbmk2Project(file);
+        if (!hbmk.error.isEmpty()) {
+            result.error = hbmk.error;
+            return result;
+        }
+        addNames(project, hbmk.sources, QString(), result);
+        result.ignored << hbmk.ignored;
+        applyHbmk2Settings(project, hbmk, definition, result);
+    } else {
+        addNames(project, namesOf(format, text), QFileInfo(file).absolutePath(), result);
+    }
+    project.Save(&result.error);
+    return result;
+}
+
+QString HarbourGccDefinitionFile() { return QStringLiteral("Harbour.xCompiler"); }
+
+bool CreateImportProjectFile(const QString &fileName, const QString &presetId, QString *error)
+{
+    const QString absolute = QFileInfo(fileName).absoluteFilePath();
+    if (QFileInfo::exists(absolute)) {
+        if (error)
+            *error = QStringLiteral("O projeto \"%1\" já existe").arg(absolute);
+        return false;
+    }
+    TProject project;
+    project.SetOutPutName(FileNameWithoutExt(absolute));
+    project.SetRoot(QFileInfo(absolute).absolutePath());
+    project.SetCompiler(presetId);
+    // What the build makes on the way stays apart from the sources (a
+    // Harbour source's C file would otherwise lie beside a C source of the
+    // same name).
+    project.SetValue(QStringLiteral("PathToOutput"), QStringLiteral("obj"));
+    if (!presetId.isEmpty()) {
+        TCompilerParamsList &params = project.CompilerParamsList();
+        TCompilerParam &set = *params.Items(params.Add());
+        set.SetName(HarbourGccDefinitionFile());
+        set.SetPresetsName(presetId);
+    }
+    return project.SaveAs(absolute, error);
+}
+
+} // namespace vorn

@@ -1,0 +1,196 @@
+// Reading hbmk2 projects, over files kept in memory: tokens, quotes, macros,
+// filters, options, nested and package files.
+#include "project/foreignimport.h"
+
+#include <QMap>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+// Files in memory under /p; every read is counted.
+struct MemoryFiles
+{
+    QMap<QString, QString> files;
+    QMap<QString, QString> environment;
+    QMap<QString, int> reads;
+    // When set, every path reads as this text (for nesting without end).
+    std::optional<QString> everywhere;
+
+    Hbmk2Access Access()
+    {
+        Hbmk2Access access;
+        access.readFile = [this](const QString &path) -> std::optional<QString> {
+            ++reads[path];
+            if (everywhere)
+                return everywhere;
+            if (!files.contains(path))
+                return std::nullopt;
+            return files.value(path);
+        };
+        access.listFolder = [this](const QString &folder) {
+            QStringList names;
+            for (const QString &path : files.keys())
+                if (path.startsWith(folder + u'/') && !path.mid(folder.size() + 1).contains(u'/'))
+                    names << path.mid(folder.size() + 1);
+            return names;
+        };
+        access.environment = [this](const QString &name) { return environment.value(name); };
+        return access;
+    }
+
+    Hbmk2Project Read(const QString &text)
+    {
+        files[QStringLiteral("/p/main.hbp")] = text;
+        return ReadHbmk2Project(QStringLiteral("/p/main.hbp"), Access());
+    }
+};
+
+QStringList inP(const QStringList &names)
+{
+    QStringList out;
+    for (const QString &n : names)
+        out << QStringLiteral("/p/") + n;
+    return out;
+}
+
+} // namespace
+
+TEST(Hbmk2Reader, TokensQuotesCommentsAndMacros)
+{
+    struct Case
+    {
+        const char *text;
+        QStringList sources;
+    };
+    const Case cases[] = {
+        {"a.prg  b.c\tc.cpp\r\nd.ch e.h f.rc",
+         {"/p/a.prg", "/p/b.c", "/p/c.cpp", "/p/d.ch", "/p/e.h", "/p/f.rc"}},
+        {"\"a b.prg\" 'c d.prg' x\"y z\".prg", {"/p/a b.prg", "/p/c d.prg", "/p/xy z.prg"}},
+        {"\"open quote.prg", {"/p/open quote.prg"}},
+        {"# x.prg\n   # y.prg\rz.prg", {"/p/z.prg"}},
+        {"main", {"/p/main.prg"}},
+        {"${hb_dir}x.prg ${hb_name}.prg ${VORN_T}.prg ${unset}y.prg", {"/p/x.prg", "/p/main.prg", "/p/t.prg", "/p/y.prg"}},
+        // What a macro gives is not read again.
+        {"${LOOP}.prg", {"/p/${LOOP}.prg"}},
+        {"sub\\win.prg ../up.prg /abs/c.c", {"/p/sub/win.prg", "/up.prg", "/abs/c.c"}},
+    };
+    for (const Case &c : cases) {
+        MemoryFiles fs;
+        fs.environment = {{"VORN_T", "t"}, {"LOOP", "${LOOP}"}};
+        EXPECT_EQ(fs.Read(QString::fromUtf8(c.text)).sources, c.sources) << c.text;
+    }
+}
+
+TEST(Hbmk2Reader, FiltersKeepOrSkipTheirToken)
+{
+    struct Case
+    {
+        const char *filter;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"linux", true},        {"unix", true},         {"gcc", true},           {"allgcc", true},
+        {"LINUX", true},        {"win", false},         {"msvc", false},         {"!win", true},
+        {"!linux", false},      {"unix|win", true},     {"win|unix", true},      {"unix&win", false},
+        {"linux&&gcc", true},   {"win||gcc", true},     {"(win|linux)&!msvc", true}, {"!(linux|win)", false},
+        {"hb_ispath='x'", false}, {"", true},            {"linux&", false},
+        {"(linux", false},      {"linux)", false},      {"&", false},            {"!!linux", true},
+    };
+    for (const Case &c : cases) {
+        MemoryFiles fs;
+        const QString token = u'{' + QString::fromLatin1(c.filter) + QStringLiteral("}a.prg");
+        const Hbmk2Project p = fs.Read(token + QStringLiteral(" -cflag={") + QString::fromLatin1(c.filter) +
+                                       QStringLiteral("}-DX"));
+        EXPECT_EQ(p.sources, c.keeps ? inP({"a.prg"}) : QStringList()) << c.filter;
+        EXPECT_EQ(p.cFlags, c.keeps ? QStringList{"-DX"} : QStringList()) << c.filter;
+        EXPECT_EQ(p.ignored.contains(token), !c.keeps) << c.filter;
+    }
+    // A brace without its closing one is no filter; a macro's braces are none.
+    MemoryFiles fs;
+    const Hbmk2Project p = fs.Read(QStringLiteral("{linux a.prg ${hb_name}{win}.prg"));
+    EXPECT_EQ(p.sources, inP({"{linux.prg", "a.prg"}));
+    EXPECT_EQ(p.ignored, QStringList{"${hb_name}{win}.prg"});
+}
+
+TEST(Hbmk2Reader, OptionsGoWhereTheProjectKeepsThem)
+{
+    MemoryFiles fs;
+    const Hbmk2Project p = fs.Read(QStringLiteral(
+        "-inc -incpath=i1 -ii2 -i -Llib -lfoo -l -obin/out -dA -dB=2 -w3 -ES2 -gc1 -w -prgflag=-b -ldflag=-s "
+        "-ldflag+=-z -hblib -hbdyn -optim -debug -lang=pt -instpath=x -icon=a.ico -gtcgi -mt -plugin=p.hb "
+        "-env:A=1 -run x.txt other.hbp"));
+    EXPECT_EQ(p.includePaths, inP({"i1", "i2"}));
+    EXPECT_EQ(p.libraryPaths, inP({"lib"}));
+    EXPECT_EQ(p.libraries, QStringList{"foo"});
+    EXPECT_EQ(p.outputName, QStringLiteral("out"));
+    EXPECT_EQ(p.outputFolder, QStringLiteral("/p/bin"));
+    EXPECT_EQ(p.defines, QStringList({"A", "B=2"}));
+    EXPECT_EQ(p.harbourLevels, QStringList({"-w3", "-es2", "-gc1"}));
+    EXPECT_EQ(p.prgFlags, QStringList{"-b"});
+    EXPECT_EQ(p.ldFlags, QStringList({"-s", "-z"}));
+    EXPECT_EQ(p.targetType, QStringLiteral("hblib")); // the first one counts
+    EXPECT_EQ(p.ignored, QStringList({"-inc", "-i", "-l", "-w", "-optim", "-debug", "-lang=pt", "-instpath=x",
+                                      "-icon=a.ico", "-gtcgi", "-mt", "-plugin=p.hb", "-env:A=1", "-run", "x.txt",
+                                      "other.hbp"}));
+    EXPECT_TRUE(p.sources.isEmpty());
+
+    struct Output
+    {
+        const char *option;
+        const char *name;
+        const char *folder;
+    };
+    const Output outputs[] = {{"-oname", "name", ""}, {"-obin/", "", "/p/bin"}, {"-o../b\\x", "x", "/b"}};
+    for (const Output &o : outputs) {
+        MemoryFiles other;
+        const Hbmk2Project q = other.Read(QString::fromLatin1(o.option));
+        EXPECT_EQ(q.outputName, QString::fromLatin1(o.name)) << o.option;
+        EXPECT_EQ(q.outputFolder, QString::fromLatin1(o.folder)) << o.option;
+    }
+}
+
+TEST(Hbmk2Reader, NestedFilesAreReadOnceFromTheirOwnFolder)
+{
+    MemoryFiles fs;
+    fs.files[QStringLiteral("/p/inc1.hbm")] = QStringLiteral("one.prg @sub/two ${hb_name}.c");
+    fs.files[QStringLiteral("/p/sub/two.hbm")] = QStringLiteral("two.prg @../inc1.hbm ../main.hbp -i.\n@gone");
+    const Hbmk2Project p = fs.Read(QStringLiteral("@inc1 sub/two.hbm x.prg"));
+    EXPECT_EQ(p.sources, inP({"one.prg", "sub/two.prg", "inc1.c", "x.prg"}));
+    EXPECT_EQ(p.includePaths, inP({"sub"}));
+    for (auto it = fs.reads.cbegin(); it != fs.reads.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    EXPECT_TRUE(p.ignored.contains(QStringLiteral("/p/sub/gone.hbm (não foi possível ler)"))) << p.ignored.join(u'|').toStdString();
+
+    // Files that name a deeper file of the same text: the nesting stops.
+    MemoryFiles deep;
+    deep.everywhere = QStringLiteral("@sub/x s.prg");
+    const Hbmk2Project q = ReadHbmk2Project(QStringLiteral("/p/main.hbp"), deep.Access());
+    EXPECT_LE(deep.reads.size(), 20);
+    EXPECT_EQ(q.ignored.size(), 1);
+    EXPECT_GT(q.sources.size(), 1);
+}
+
+TEST(Hbmk2Reader, PackageFiles)
+{
+    MemoryFiles fs;
+    fs.files[QStringLiteral("/p/pk.hbc")] =
+        QStringLiteral("# package\nlibs=a b\r\nlibpaths=l\nincpaths=${hb_dir}inc\nhbcs=sub/pk2\n{win}libs=w\n"
+                       "{linux}libs=c\nsources=s.prg\n\n");
+    fs.files[QStringLiteral("/p/sub/pk2.hbc")] = QStringLiteral("libs=d\nlibpaths=../l2 \"with blank\"\nhbcs=../pk");
+    const Hbmk2Project p = fs.Read(QStringLiteral("-hbc=pk pk.hbc gone.hbc"));
+    EXPECT_EQ(p.libraries, QStringList({"a", "b", "d", "c"}));
+    EXPECT_EQ(p.libraryPaths, inP({"l", "l2", "sub/with blank"}));
+    EXPECT_EQ(p.includePaths, inP({"inc"}));
+    EXPECT_EQ(p.ignored, QStringList({"{win}libs=w", "sources=s.prg", "/p/gone.hbc (não foi possível ler)"}));
+    EXPECT_EQ(fs.reads.value(QStringLiteral("/p/pk.hbc")), 1);
+}
+
+TEST(Hbmk2Reader, AProjectThatCannotBeReadIsAnError)
+{
+    MemoryFiles fs;
+    const Hbmk2Project p = ReadHbmk2Project(QStringLiteral("/p/none.hbp"), fs.Access());
+    EXPECT_FALSE(p.error.isEmpty());
+    EXPECT_TRUE(fs.Read(QString()).error.isEmpty());
+}
