@@ -4,7 +4,7 @@
 #include "app/cli_import.h"
 
 #include "builder/buildsetup.h"
-#include "builder/compilerlist.h"
+#include "builder/importsetup.h"
 #include "core/paths.h"
 #include "project/foreignimport.h"
 #include "project/projectlist.h"
@@ -13,20 +13,6 @@
 #include <QFileInfo>
 
 namespace vorn::cli {
-
-namespace {
-
-// The first preset of the Harbour + GCC definition: a new project builds with it.
-QString harbourPreset(const TCompiler *definition)
-{
-    if (definition)
-        for (const TCompilerPreset &preset : definition->ParsedPresets())
-            if (!preset.ID.trimmed().isEmpty())
-                return preset.ID.trimmed();
-    return QString();
-}
-
-} // namespace
 
 int ProjectImportCommand(Context &c, const QStringList &args)
 {
@@ -57,9 +43,8 @@ int ProjectImportCommand(Context &c, const QStringList &args)
                                     : ChangeFileExt(foreign, QStringLiteral(".Vorn"));
 
     LoadBuildEnvironment();
-    const TCompiler *harbour = CompilerList().Items(CompilerList().IndexOfFileName(HarbourGccDefinitionFile()));
     QString error;
-    if (create && !CreateImportProjectFile(projectFile, harbourPreset(harbour), &error)) {
+    if (create && !CreateImportProjectFile(projectFile, HarbourImportPreset(), &error)) {
         c.err << error << '\n';
         return 1;
     }
@@ -71,16 +56,8 @@ int ProjectImportCommand(Context &c, const QStringList &args)
     if (!OpenProject(list, projectFile))
         return 1;
     TProject &project = *list.Current();
-    // New entries get the properties of the project's own definition.
-    CompilerList().SetItemIndex(CompilerList().IndexForProject(project));
-
-    ImportDefinition definition;
-    if (harbour) {
-        definition.key = [harbour](const QString &key) { return harbour->GetKey(key); };
-        if (harbour->IndexOfPresetID(project.Compiler()) >= 0)
-            definition.presetId = project.Compiler().trimmed();
-    }
-    const ForeignImportResult result = ImportForeignProject(project, *format, foreign, definition);
+    const ForeignImportResult result =
+        ImportForeignProject(project, *format, foreign, HarbourImportDefinition(project));
     auto shown = [&](const QString &name) { return ToStoredName(RelativeToRoot(name, project.Root())); };
     for (const QString &name : result.added)
         c.out << "added " << shown(name) << '\n';

@@ -543,3 +543,72 @@ TEST(Panels, RecompileRunsThePresetsInTheIde)
     ASSERT_GE(prompt.shown.size(), 2u);
     EXPECT_EQ(prompt.shown.back().caption, QStringLiteral("Info")) << prompt.Texts().join(u'|').toStdString();
 }
+
+// "Importar projeto do xMate...": the question names the file; No adds
+// nothing, Yes adds what the file lists (resolved against its own folder,
+// however the IDE was started), a missing file said in the message list.
+// hbmk2 without an open project makes one beside the file.
+TEST(Panels, ImportForeignProjects)
+{
+    ConfigHome home;
+    LoadBuildEnvironment();
+    QTemporaryDir dir;
+    const QString project = writeProject(dir, {QStringLiteral("a.prg")});
+    test::CopyTree(QStringLiteral(VORN_FIXTURES_DIR "/import"), dir.filePath(QStringLiteral("imp")));
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    desktop.UpdateActions();
+    EXPECT_FALSE(action(desktop, "actFileImportXMate")->isEnabled());
+    EXPECT_TRUE(action(desktop, "actFileImportHbmk2")->isEnabled());
+    EXPECT_FALSE(action(desktop, "actFileImportLnk")->isEnabled());
+    ASSERT_TRUE(desktop.OpenProjectFile(project));
+    desktop.UpdateActions();
+    ASSERT_TRUE(action(desktop, "actFileImportXMate")->isEnabled());
+    const QString xhp = dir.filePath(QStringLiteral("imp/demo.xhp"));
+
+    prompt.fileNames = {xhp};
+    prompt.answers = {PromptResult::No};
+    action(desktop, "actFileImportXMate")->trigger();
+    ASSERT_EQ(prompt.fileRequests.size(), 1u);
+    EXPECT_EQ(prompt.fileRequests.back().title, QStringLiteral("Importar projeto do xMate..."));
+    EXPECT_EQ(prompt.fileRequests.back().filter, QStringLiteral("xMate projects (*.xhp)| *.xhp"));
+    ASSERT_FALSE(prompt.shown.empty());
+    EXPECT_EQ(prompt.shown.back().caption, QStringLiteral("Importar projeto do xMate"));
+    EXPECT_TRUE(prompt.shown.back().text.contains(xhp));
+    EXPECT_EQ(desktop.Projects().Current()->UnitCount(), 1);
+
+    prompt.fileNames = {xhp};
+    prompt.answers = {PromptResult::Yes};
+    action(desktop, "actFileImportXMate")->trigger();
+    TProject &p = *desktop.Projects().Current();
+    EXPECT_GE(p.IndexOfFile(dir.filePath(QStringLiteral("imp/src/main.prg"))), 0);
+    EXPECT_GE(p.IndexOfFile(dir.filePath(QStringLiteral("imp/src/lib.c"))), 0);
+    EXPECT_LT(p.IndexOfFile(dir.filePath(QStringLiteral("imp/src/zero.prg"))), 0);
+    EXPECT_TRUE(test::ReadFile(project).contains("main.prg"));
+
+    // MED: a missing file is said and added all the same; one the project has is not added again.
+    prompt.fileNames = {dir.filePath(QStringLiteral("imp/demo.mpj"))};
+    prompt.answers = {PromptResult::Yes};
+    action(desktop, "actFileImportMED")->trigger();
+    EXPECT_GE(p.IndexOfFile(dir.filePath(QStringLiteral("imp/nothere.prg"))), 0);
+    int mains = 0;
+    for (int i = 0; i < p.UnitCount(); ++i)
+        mains += p.UnitAt(i)->Filename().endsWith(QLatin1String("/main.prg"));
+    EXPECT_EQ(mains, 1);
+    QStringList rows;
+    for (int row = 0; row < desktop.Messages()->rowCount(); ++row)
+        rows << desktop.Messages()->index(row, TMessageListModel::colMessage).data().toString();
+    EXPECT_TRUE(rows.join(u'\n').contains(QStringLiteral("Arquivo não encontrado nothere.prg")))
+        << rows.join(u'\n').toStdString();
+    EXPECT_TRUE(rows.join(u'\n').contains(QStringLiteral("main.prg"))) << rows.join(u'\n').toStdString();
+
+    desktop.CloseCurrentProject();
+    desktop.UpdateActions();
+    const QString hbp = dir.filePath(QStringLiteral("imp/hbmk2/app/app.hbp"));
+    prompt.fileNames = {hbp};
+    prompt.answers = {PromptResult::Yes};
+    action(desktop, "actFileImportHbmk2")->trigger();
+    ASSERT_NE(desktop.Projects().Current(), nullptr);
+    EXPECT_EQ(desktop.Projects().Current()->FileName(), dir.filePath(QStringLiteral("imp/hbmk2/app/app.Vorn")));
+    EXPECT_GT(desktop.Projects().Current()->UnitCount(), 0);
+}

@@ -21,6 +21,9 @@
 #include "workspace/ui/projectoptionsdialog.h"
 #include "textutils/projecttags.h"
 #include "builder/compilerlist.h"
+#include "builder/importsetup.h"
+#include "core/messagesink.h"
+#include "project/foreignimport.h"
 #include "builder/projectbuild.h"
 #include "workspace/ui/runparameters.h"
 #include "workspace/ui/vorntabsheet.h"
@@ -206,6 +209,27 @@ void TDesktop::createMoreCommands()
     a.Add(QStringLiteral("actProjectAddFile"), tr("&Adicionar arquivo..."), QKeySequence(),
           [this] { ShowProjectOptions(2); }, [this] { return m_projects.Current() != nullptr && !isBuilding(); });
     a.Action(QStringLiteral("actProjectAddFile"))->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    // Imports of other tools' projects; LNK, HbMake and BrMake are listed but not read.
+    struct Import
+    {
+        const char *name, *caption;
+        ForeignFormat format;
+    };
+    for (const Import &i : {Import{"actFileImportMED", "Projeto do MED...", ForeignFormat::Med},
+                            Import{"actFileImportMyMake", "Projeto do MyMake...", ForeignFormat::MyMake},
+                            Import{"actFileImportxBuild", "Projeto do xBuild...", ForeignFormat::XBuild},
+                            Import{"actFileImportXMate", "Projeto do xMate...", ForeignFormat::XMate}}) {
+        const ForeignFormat format = i.format;
+        a.Add(QString::fromLatin1(i.name), tr(i.caption), QKeySequence(), [this, format] { ImportForeign(format); },
+              [this] { return m_projects.Current() != nullptr && !isBuilding(); });
+    }
+    // hbmk2 projects: without an open project one is made beside the file.
+    a.Add(QStringLiteral("actFileImportHbmk2"), tr("Projeto do hbmk2..."), QKeySequence(),
+          [this] { ImportForeign(ForeignFormat::Hbmk2); }, [this] { return !isBuilding(); });
+    for (const auto &[name, caption] : {std::pair{"actFileImportLnk", "Arquivo LNK..."},
+                                        std::pair{"actFileImportHbMake", "Projeto do HbMake..."},
+                                        std::pair{"actFileImportBrMake", "Projeto do BrMake..."}})
+        a.Add(QString::fromLatin1(name), tr(caption), QKeySequence(), [] {}, never);
     a.Add(QStringLiteral("actProjectRemoveFile"), tr("&Remover arquivo..."), QKeySequence(),
           [this] { RemoveFileFromProject(); }, hasProject);
     a.Add(QStringLiteral("actProjectParameters"), tr("P&arâmetros..."), QKeySequence(), [this] { EditRunParameters(); },
@@ -627,6 +651,66 @@ bool TDesktop::ShowProjectOptions(int mode)
     RefreshPresetMenu();
     UpdateActions();
     return true;
+}
+
+bool TDesktop::ImportForeign(ForeignFormat format)
+{
+    struct Form
+    {
+        const char *title, *filter, *ext, *caption;
+    };
+    static const Form forms[] = {
+        {"Importar projeto do MED...", "MED projects (*.mpj)| *.mpj", ".mpj", "Importar projeto do MED"},
+        {"Importar projeto do MyMake...", "MyMake Files (*.mmk)| *.mmk", ".mmk", "Importar projeto do MyMake"},
+        {"Importar projeto do xBuild...", "xBuild projects (*.xbp)| *.xbp", ".xbp", "Importar projeto do xBuild"},
+        {"Importar projeto do xMate...", "xMate projects (*.xhp)| *.xhp", ".xhp", "Importar projeto do xMate"},
+        {"Importar projeto do hbmk2...", "hbmk2 projects (*.hbp;*.hbm)| *.hbp;*.hbm", ".hbp",
+         "Importar projeto do hbmk2"},
+    };
+    const Form &form = forms[static_cast<int>(format)];
+    if (isBuilding() || (format != ForeignFormat::Hbmk2 && !m_projects.Current()))
+        return false;
+    FileNameRequest request;
+    request.title = tr(form.title);
+    request.filter = QString::fromLatin1(form.filter);
+    request.defaultExt = QString::fromLatin1(form.ext);
+    const std::optional<QString> chosen = UserPrompt().AskFileName(request);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    const QString foreign = QFileInfo(*chosen).absoluteFilePath();
+    const QString question = m_projects.Current()
+                                 ? tr("Deseja importar os arquivos listados no projeto\r\n%1\r\ne incluí-los no seu "
+                                      "projeto atual?")
+                                       .arg(foreign)
+                                 : tr("Deseja criar o projeto\r\n%1\r\ncom os arquivos listados em\r\n%2?")
+                                       .arg(ChangeFileExt(foreign, QStringLiteral(".Vorn")), foreign);
+    if (UserPrompt().Message(question, tr(form.caption), PromptIcon::Information, PromptButtons::YesNo,
+                             PromptResult::Yes) != PromptResult::Yes)
+        return false;
+    if (!m_projects.Current()) {
+        const QString projectFile = ChangeFileExt(foreign, QStringLiteral(".Vorn"));
+        QString error;
+        if (!CreateImportProjectFile(projectFile, HarbourImportPreset(), &error)) {
+            UserPrompt().ShowError(error);
+            return false;
+        }
+        if (!OpenProjectFile(projectFile))
+            return false;
+    }
+    m_messages->ClearMessages();
+    TProject &project = *m_projects.Current();
+    const ForeignImportResult result = ImportForeignProject(project, format, foreign, HarbourImportDefinition(project));
+    for (const QString &name : result.skipped)
+        m_messages->AddWarningText(tr("Já está no projeto: %1").arg(name));
+    for (const QString &option : result.ignored)
+        m_messages->AddWarningText(tr("Ignorado: %1").arg(option));
+    if (!result.Succeeded())
+        UserPrompt().ShowError(result.error);
+    FollowProjectFiles(project);
+    RefreshProjectTree();
+    RefreshPresetMenu();
+    UpdateActions();
+    return result.Succeeded();
 }
 
 void TDesktop::EditRunParameters()

@@ -636,6 +636,11 @@ void TDesktop::createMenus()
                QString(), QStringLiteral("actFileReload"), QStringLiteral("actFileClose"),
                QStringLiteral("actFileCloseAll"), QStringLiteral("actFileCloseAllOtherFiles"), QString(),
                QStringLiteral("actFileRename"), QStringLiteral("actFileCompare"), QStringLiteral("actFileCompareFolders")});
+    QMenu *importMenu = file->addMenu(tr("&Importar"));
+    add(importMenu, {QStringLiteral("actFileImportMED"), QStringLiteral("actFileImportMyMake"),
+                     QStringLiteral("actFileImportxBuild"), QStringLiteral("actFileImportXMate"),
+                     QStringLiteral("actFileImportHbmk2"), QString(), QStringLiteral("actFileImportLnk"),
+                     QStringLiteral("actFileImportHbMake"), QStringLiteral("actFileImportBrMake")});
     m_exportMenu = file->addMenu(tr("E&xportar"));
     add(m_exportMenu, {QStringLiteral("actExportAsHTML"), QStringLiteral("actExportAsRTF")});
     m_mailMenu = file->addMenu(tr("E&nviar"));

@@ -36,6 +36,7 @@ class QTreeWidget;
 
 namespace vorn {
 
+enum class ForeignFormat;
 class TActionRegistry;
 class TFormEditor;
 struct TTextCommand;
@@ -170,6 +171,9 @@ public:
     // 2 for "Adicionar arquivo..."; true when the project was saved.
     bool ShowProjectOptions(int mode);
     std::function<void(TProjectOptionsDialog &)> onProjectOptionsShown;
+    // "Importar projeto do ...": the files of another tool's project added to
+    // the current one (hbmk2 makes a project beside the file when none is open).
+    bool ImportForeign(ForeignFormat format);
     // "Scripts de Recompilação...": the project rebuilt once per chosen preset.
     void ShowRecompileDialog();
     // "Como HTML..." / "Como RTF...": the active code editor's text, coloured, to a file.

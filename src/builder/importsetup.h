@@ -1,0 +1,22 @@
+#pragma once
+// What an import needs of the loaded compiler definitions: the Harbour + GCC
+// definition's first preset (a project made for an import builds with it)
+// and its keys, for the hbmk2 options the project keeps as that
+// definition's choices.
+
+#include "project/foreignimport.h"
+
+namespace vorn {
+
+class TProject;
+
+// The first preset of the Harbour + GCC definition; empty without one.
+QString HarbourImportPreset();
+
+// The import's view of the Harbour + GCC definition for `project`; the
+// preset is the project's own when it is one of that definition's. Also
+// makes the project's definition the current one, so new entries get its
+// standard properties.
+ImportDefinition HarbourImportDefinition(const TProject &project);
+
+} // namespace vorn
