@@ -1,4 +1,5 @@
 #include "builder/buildmacros.h"
+#include "builder/compilerlist.h"
 
 #include "core/datafolders.h"
 #include "core/paths.h"
@@ -181,7 +182,7 @@ QString qtFormat(QString format)
 QString CompilerDefines(const QString &compilerText, const TProject *project, const QString &dateFormat,
                         const QString &timeFormat, QString *error)
 {
-    const QString file = FindFileIgnoringCase(DataFolder(), QStringLiteral("Compilers.txt"));
+    const QString file = CompilerVersionListFile();
     DecodedText decoded;
     if (file.isEmpty() || !ReadTextFile(file, decoded) || decoded.text.trimmed().isEmpty())
         return QString();

@@ -6,7 +6,7 @@ namespace vorn {
 
 void LoadBuildEnvironment()
 {
-    CompilerList().LoadDefinitions(ScriptsFolder());
+    CompilerList().LoadDefinitions(ScriptsFolder(), UserScriptsFolder());
     SetDefinitionCatalog(&CompilerList());
 }
 

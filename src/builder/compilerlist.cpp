@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
+#include <QSaveFile>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -28,6 +30,46 @@ QString ScriptsFolder()
 }
 
 QString UserPresetsFileName() { return ConfigFolder() + QStringLiteral("/Presets.xIni"); }
+
+QString UserScriptsFolder() { return ConfigFolder() + QStringLiteral("/scripts"); }
+
+QString UserCompilerVersionListFile() { return ConfigFolder() + QStringLiteral("/Compilers.txt"); }
+
+QString CompilerVersionListFile()
+{
+    const QString user = FindFileIgnoringCase(ConfigFolder(), QStringLiteral("Compilers.txt"));
+    return user.isEmpty() ? FindFileIgnoringCase(DataFolder(), QStringLiteral("Compilers.txt")) : user;
+}
+
+QString UserCopyOf(const QString &shipped, const QString &userFile, bool emptyWhenMissing, QString *error)
+{
+    if (QFileInfo(userFile).isFile())
+        return userFile;
+    const QFileInfo source(shipped);
+    if (!source.isFile() && !emptyWhenMissing) {
+        if (error)
+            *error = QStringLiteral("Arquivo não encontrado: %1").arg(shipped);
+        return QString();
+    }
+    QDir().mkpath(QFileInfo(userFile).absolutePath());
+    QByteArray bytes;
+    if (source.isFile()) {
+        QFile in(shipped);
+        if (!in.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = QStringLiteral("Não foi possível ler %1: %2").arg(shipped, in.errorString());
+            return QString();
+        }
+        bytes = in.readAll();
+    }
+    QSaveFile out(userFile);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        if (error)
+            *error = QStringLiteral("Não foi possível gravar %1: %2").arg(userFile, out.errorString());
+        return QString();
+    }
+    return userFile;
+}
 
 QString PresetsFileName()
 {
@@ -85,18 +127,23 @@ int TCompilerList::IndexOfPresetID(const QString &id) const
     return -1;
 }
 
-void TCompilerList::LoadDefinitions(const QString &folder)
+void TCompilerList::LoadDefinitions(const QString &folder, const QString &userFolder)
 {
     Clear();
-    QDir dir(folder);
-    if (!dir.exists())
-        return;
-    QStringList entries = dir.entryList(QDir::Files);
-    entries = entries.filter(QRegularExpression(QStringLiteral("\\.xcompiler$"), QRegularExpression::CaseInsensitiveOption));
-    entries.sort(); // the same order on every machine
-    for (const QString &entry : entries) {
+    const QRegularExpression definitionFile(QStringLiteral("\\.xcompiler$"), QRegularExpression::CaseInsensitiveOption);
+    // File name (lower case) -> full name; the user's copy replaces the shipped one.
+    QMap<QString, QString> files;
+    for (const QString &base : {folder, userFolder}) {
+        if (base.isEmpty() || !QDir(base).exists())
+            continue;
+        const QDir dir(base);
+        for (const QString &entry : dir.entryList(QDir::Files).filter(definitionFile))
+            files.insert(entry.toLower(), dir.filePath(entry));
+    }
+    // The same order on every machine.
+    for (const QString &file : files) {
         TCompiler definition;
-        if (definition.ReadDefinition(dir.filePath(entry)))
+        if (definition.ReadDefinition(file))
             AddDefinition(definition);
     }
     LoadPresets(PresetsFileName());

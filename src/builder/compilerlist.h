@@ -29,8 +29,10 @@ public:
     int IndexOfPresetID(const QString &id) const;
 
     // Every <name>.xCompiler of `folder`, then the presets. Definitions that
-    // fail to read are reported and left out.
-    void LoadDefinitions(const QString &folder);
+    // fail to read are reported and left out. A definition of the same file
+    // name in `userFolder` (the user's edited copy) is read instead of the
+    // shipped one; the user's own definitions are read too.
+    void LoadDefinitions(const QString &folder, const QString &userFolder = QString());
     // Presets: the user's copy when there is one, else the shipped file.
     void LoadPresets(const QString &fileName);
     void LoadPresetsText(const QString &text);
@@ -71,5 +73,15 @@ TCompilerList &CompilerList();
 QString ScriptsFolder();
 QString PresetsFileName();     // the one to read
 QString UserPresetsFileName(); // the one to write
+// The user's copies of definitions and their scripts, made to be edited.
+QString UserScriptsFolder();
+// The compiler version list: the user's copy when there is one, else the shipped one.
+QString CompilerVersionListFile();
+QString UserCompilerVersionListFile();
+// Copies a shipped file into the user's folder `userFolder` unless a copy is
+// there; the copy's name (the existing one, the new one); empty when the
+// copy cannot be made (`error` says why). A missing shipped file gives an
+// empty copy when `emptyWhenMissing`.
+QString UserCopyOf(const QString &shipped, const QString &userFile, bool emptyWhenMissing, QString *error = nullptr);
 
 } // namespace vorn

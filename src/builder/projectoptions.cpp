@@ -65,6 +65,7 @@ bool TProjectOptions::Tick(const QString &id, bool on)
         if (!on)
             enabled.removeAll(id);
         sets.Items(set)->SetPresetsName(enabled.join(u','));
+        m_ticksChanged = true;
         if (!on && m_development == id)
             m_development.clear();
         m_changed = true;
@@ -141,8 +142,25 @@ bool TProjectOptions::SetValue(const QString &name, const QString &value)
     return true;
 }
 
+void TProjectOptions::ApplyUnitProperties()
+{
+    if (!m_ticksChanged)
+        return;
+    m_ticksChanged = false;
+    const TCompilerParamsList &sets = m_copy->CompilerParamsList();
+    for (int i = 0; i < m_compilers.Count(); ++i) {
+        const TCompiler *definition = m_compilers.Items(i);
+        const int set = sets.IndexOfName(ExtractFileName(definition->FileName()));
+        if (set < 0 || presetItems(sets.Items(set)->PresetsName()).isEmpty())
+            continue;
+        for (int u = 0; u < m_copy->UnitCount(); ++u)
+            definition->AddUnitProperties(*m_copy->UnitAt(u));
+    }
+}
+
 bool TProjectOptions::Save(TProject &project, QString *error)
 {
+    ApplyUnitProperties();
     TCompilerParamsList &sets = m_copy->CompilerParamsList();
     for (int i = sets.Count() - 1; i >= 0; --i)
         if (presetItems(sets.Items(i)->PresetsName()).isEmpty())

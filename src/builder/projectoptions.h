@@ -41,6 +41,10 @@ public:
     bool SetDevelopment(const QString &id);
     const QString &Development() const { return m_development; }
 
+    // After presets were ticked or unticked: every file gets the per-file
+    // properties of each definition that has a ticked preset. Nothing when
+    // no tick changed since the last call.
+    void ApplyUnitProperties();
     // A file not in the project yet is added; false when it was there.
     bool AddFile(const QString &fileName);
     bool RemoveFile(const QString &fileName);
@@ -60,6 +64,7 @@ private:
     std::unique_ptr<TProject> m_copy;
     QString m_development;
     bool m_changed = false;
+    bool m_ticksChanged = false;
 };
 
 } // namespace vorn

@@ -266,13 +266,12 @@ QStringList TInspector::ChoiceItems(const QString &choices)
     QStringList items;
     QString current;
     bool quoted = false;
-    const QString text = QString(choices).replace(u',', u';');
-    for (const QChar c : text) {
+    for (const QChar c : choices) {
         if (c == u'"') {
             quoted = !quoted;
             continue;
         }
-        if (c == u';' && !quoted) {
+        if ((c == u';' || c == u',') && !quoted) {
             items << current.trimmed();
             current.clear();
             continue;
@@ -287,10 +286,18 @@ QStringList TInspector::ChoiceItems(const QString &choices)
 
 QString TInspector::NormalizeTruth(const QString &text)
 {
-    static const QStringList yes = {QStringLiteral("true"), QStringLiteral("t"), QStringLiteral("sim"),
-                                    QStringLiteral("s"), QStringLiteral("yes"), QStringLiteral("y"),
-                                    QStringLiteral("1"), QStringLiteral(".t.")};
-    return yes.contains(text.trimmed().toLower()) ? QStringLiteral("True") : QStringLiteral("False");
+    static const QStringList yes = {QStringLiteral(".t."), QStringLiteral("t"),   QStringLiteral("y"),
+                                    QStringLiteral(".y."), QStringLiteral("sim"), QStringLiteral("yes"),
+                                    QStringLiteral("true")};
+    static const QStringList no = {QStringLiteral(".f."), QStringLiteral("f"),   QStringLiteral("n"),
+                                   QStringLiteral(".n."), QStringLiteral("nao"), QStringLiteral("não"),
+                                   QStringLiteral("no"),  QStringLiteral("false")};
+    const QString key = text.trimmed().toLower();
+    if (yes.contains(key))
+        return QStringLiteral("True");
+    if (no.contains(key))
+        return QStringLiteral("False");
+    return text;
 }
 
 } // namespace vorn

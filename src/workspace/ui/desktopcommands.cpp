@@ -18,6 +18,8 @@
 #include "workspace/ui/printing.h"
 #include "workspace/ui/projectpage.h"
 #include "workspace/ui/recompiledialog.h"
+#include "workspace/ui/compileroptionsdialog.h"
+#include "builder/buildsetup.h"
 #include "workspace/ui/projectoptionsdialog.h"
 #include "textutils/projecttags.h"
 #include "builder/compilerlist.h"
@@ -204,6 +206,8 @@ void TDesktop::createMoreCommands()
               form == MailForm::Attachment ? std::function<bool()>() : std::function<bool()>(hasCodeEditor));
     }
 
+    a.Add(QStringLiteral("actToolsConfigureCompilers"), tr("&Compiladores..."), QKeySequence(),
+          [this] { ShowCompilerOptions(); }, [this] { return !isBuilding(); });
     a.Add(QStringLiteral("actProjectProperties"), tr("&Propriedades..."), QKeySequence(),
           [this] { ShowProjectOptions(0); }, [this] { return m_projects.Current() != nullptr && !isBuilding(); });
     a.Add(QStringLiteral("actProjectAddFile"), tr("&Adicionar arquivo..."), QKeySequence(),
@@ -651,6 +655,26 @@ bool TDesktop::ShowProjectOptions(int mode)
     RefreshPresetMenu();
     UpdateActions();
     return true;
+}
+
+bool TDesktop::ShowCompilerOptions()
+{
+    if (isBuilding())
+        return false;
+    TCompilerOptions dialog(CompilerList(), this);
+    dialog.openFiles = [this](const QStringList &files) {
+        for (const QString &file : files)
+            m_editors->OpenFile(file);
+    };
+    if (onCompilerOptionsShown)
+        QMetaObject::invokeMethod(&dialog, [&] { onCompilerOptionsShown(dialog); }, Qt::QueuedConnection);
+    const bool saved = dialog.exec() == QDialog::Accepted && dialog.Changed();
+    // The user's copies are read from now on.
+    if (dialog.CopiedFiles())
+        LoadBuildEnvironment();
+    RefreshPresetMenu();
+    UpdateActions();
+    return saved;
 }
 
 bool TDesktop::ImportForeign(ForeignFormat format)

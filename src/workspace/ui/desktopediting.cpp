@@ -402,7 +402,7 @@ void TDesktop::createEditingMenus(QMenu *edit)
                     QStringLiteral("actBookMarkSelect"), QString(), QStringLiteral("actBookMarkClear")});
 
     QMenu *tools = m_toolsMenu = new QMenu(tr("&Ferramentas"), this);
-    add(tools, {QStringLiteral("actToolsConfigureEnviroment")});
+    add(tools, {QStringLiteral("actToolsConfigureEnviroment"), QStringLiteral("actToolsConfigureCompilers")});
 
     QMenu *selection = menuBar()->addMenu(tr("Se&leção"));
     add(selection, {QStringLiteral("actEditStartSelection"), QStringLiteral("actEditEndSelection"),

@@ -37,6 +37,7 @@ class QTreeWidget;
 namespace vorn {
 
 enum class ForeignFormat;
+class TCompilerOptions;
 class TActionRegistry;
 class TFormEditor;
 struct TTextCommand;
@@ -171,6 +172,9 @@ public:
     // 2 for "Adicionar arquivo..."; true when the project was saved.
     bool ShowProjectOptions(int mode);
     std::function<void(TProjectOptionsDialog &)> onProjectOptionsShown;
+    // "Compiladores": the definitions' presets; true when saved.
+    bool ShowCompilerOptions();
+    std::function<void(TCompilerOptions &)> onCompilerOptionsShown;
     // "Importar projeto do ...": the files of another tool's project added to
     // the current one (hbmk2 makes a project beside the file when none is open).
     bool ImportForeign(ForeignFormat format);

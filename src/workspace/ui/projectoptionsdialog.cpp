@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -119,29 +120,63 @@ TProjectOptionsDialog::TProjectOptionsDialog(TProject &project, const TCompilerL
     auto *targetRow = new QHBoxLayout;
     targetRow->addWidget(m_target, 1);
     targetRow->addWidget(m_types);
+    auto *browseTarget = new QToolButton(general);
+    browseTarget->setText(QStringLiteral("..."));
+    browseTarget->setToolTip(tr("Salvar Resultado da compilação como ..."));
+    targetRow->addWidget(browseTarget);
     g->addRow(tr("Arquivo gerado:"), targetRow);
-    auto folderField = [&](const QString &label, const QString &value, const QString &hint, bool list) {
+    connect(browseTarget, &QToolButton::clicked, this, [this] {
+        const TProject &copy = m_options.Copy();
+        const QString target = ResolveAgainstRoot(m_target->text().trimmed(), copy.Root());
+        FileNameRequest request;
+        request.save = true;
+        request.title = tr("Salvar Resultado da compilação como ...");
+        request.folder = m_target->text().contains(u'/') ? ExtractFileDir(target) : copy.Root();
+        request.fileName = ExtractFileName(target);
+        request.filter = QStringLiteral(
+            "Programa (sem extensão)| *|Biblioteca (*.a)| *.a|Biblioteca Dinâmica (*.so)| *.so|Executável (*.EXE)| "
+            "*.exe|Biblioteca (*.LIB)| *.lib|Biblioteca Dinâmica(*.DLL)| *.dll");
+        const std::optional<QString> chosen = UserPrompt().AskFileName(request);
+        if (!chosen || chosen->isEmpty())
+            return;
+        // Kept against the root (where the build reads it), absolute outside it.
+        m_target->setText(RelativeToRoot(*chosen, copy.Root()));
+        Q_EMIT m_target->textEdited(m_target->text());
+    });
+    // A field with a "..." button when it has something to browse.
+    using Browse = std::function<void(QLineEdit *)>;
+    auto folderField = [&](const QString &label, const QString &value, const QString &hint, const Browse &browse) {
         auto *edit = new QLineEdit(value, general);
         edit->setPlaceholderText(hint);
         auto *row = new QHBoxLayout;
         row->addWidget(edit, 1);
-        if (list) {
-            auto *browse = new QToolButton(general);
-            browse->setText(QStringLiteral("..."));
-            connect(browse, &QToolButton::clicked, this,
-                    [this, edit] { m_generalChanged |= EditFolderList(edit, m_options.Copy().Root()); });
-            row->addWidget(browse);
+        if (browse) {
+            auto *button = new QToolButton(general);
+            button->setText(QStringLiteral("..."));
+            connect(button, &QToolButton::clicked, this, [browse, edit] { browse(edit); });
+            row->addWidget(button);
         }
         g->addRow(label, row);
         connect(edit, &QLineEdit::textEdited, this, [this] { m_generalChanged = true; });
         return edit;
     };
-    m_pathToOutput = folderField(tr("Pasta dos arquivos objeto:"), copy.PathToOutput(), tr("Objetos"), false);
-    m_pathCH = folderField(tr("Pastas de cabeçalhos (.ch):"), copy.PathCH(), tr("Cabeçalhos"), true);
-    m_pathLib = folderField(tr("Pastas de bibliotecas:"), copy.PathLib(), tr("Bibliotecas"), true);
-    m_pathObj = folderField(tr("Pastas de objetos:"), copy.PathObj(), tr("Objetos"), true);
-    m_defines = folderField(tr("Defines adicionais:"), copy.Defines(), tr("separados por vírgula ou ponto e vírgula"), false);
-    m_documentRoot = folderField(tr("Endereço para testes (web):"), copy.DocumentRoot(), QString(), false);
+    const Browse folderList = [this](QLineEdit *edit) { m_generalChanged |= EditFolderList(edit, m_options.Copy().Root()); };
+    const Browse outputFolder = [this](QLineEdit *edit) {
+        const QString root = m_options.Copy().Root();
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, tr("Selecione a pasta onde deseja salvar os arquivos *.OBJ:"),
+                                              ResolveAgainstRoot(edit->text().trimmed(), root));
+        if (folder.isEmpty())
+            return;
+        edit->setText(RelativeToRoot(folder, root));
+        m_generalChanged = true;
+    };
+    m_pathToOutput = folderField(tr("Pasta dos arquivos objeto:"), copy.PathToOutput(), tr("Objetos"), outputFolder);
+    m_pathCH = folderField(tr("Pastas de cabeçalhos (.ch):"), copy.PathCH(), tr("Cabeçalhos"), folderList);
+    m_pathLib = folderField(tr("Pastas de bibliotecas:"), copy.PathLib(), tr("Bibliotecas"), folderList);
+    m_pathObj = folderField(tr("Pastas de objetos:"), copy.PathObj(), tr("Objetos"), folderList);
+    m_defines = folderField(tr("Defines adicionais:"), copy.Defines(), tr("separados por vírgula ou ponto e vírgula"), {});
+    m_documentRoot = folderField(tr("Endereço para testes (web):"), copy.DocumentRoot(), QString(), {});
     m_pages->addTab(general, tr("Opções Gerais"));
     connect(m_target, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_generalChanged = true;
@@ -178,9 +213,10 @@ TProjectOptionsDialog::TProjectOptionsDialog(TProject &project, const TCompilerL
     });
     connect(m_presets, &QListWidget::currentRowChanged, this, [this](int row) {
         QListWidgetItem *item = m_presets->item(row);
+        const bool filling = m_filling;
         m_filling = true;
         m_development->setChecked(item && item->data(Qt::UserRole).toString() == m_options.Development());
-        m_filling = false;
+        m_filling = filling;
     });
     connect(m_development, &QCheckBox::toggled, this, [this](bool on) {
         QListWidgetItem *item = m_presets->currentItem();
@@ -256,6 +292,16 @@ TProjectOptionsDialog::TProjectOptionsDialog(TProject &project, const TCompilerL
         m_fileInspector->SetObjects(m_fileInspector->Objects());
     });
 
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 2) {
+            // Presets ticked since: the files get their definitions' properties.
+            m_options.ApplyUnitProperties();
+            m_fileInspector->SetObjects(m_fileInspector->Objects());
+        } else if (page < 2) {
+            m_files->clearSelection();
+        }
+    });
+
     fillDefinitions();
     fillSets();
     fillFiles();
@@ -283,28 +329,30 @@ void TProjectOptionsDialog::fillPresets()
     const QString definition = m_definitions->currentItem() ? m_definitions->currentItem()->text() : QString();
     const QString selected = m_presets->currentItem() ? m_presets->currentItem()->data(Qt::UserRole).toString() : QString();
     m_filling = true;
-    m_presets->clear();
-    std::vector<TOptionsPreset> presets;
-    for (const TOptionsPreset &p : m_options.Presets())
-        if (p.definition == definition)
-            presets.push_back(p);
-    std::stable_sort(presets.begin(), presets.end(),
-                     [](const auto &a, const auto &b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
-    for (const TOptionsPreset &p : presets) {
-        auto *item = new QListWidgetItem(p.id == m_options.Development() ? p.name + tr("  (desenvolvimento)") : p.name,
-                                         m_presets);
-        item->setData(Qt::UserRole, p.id);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(p.ticked ? Qt::Checked : Qt::Unchecked);
-        if (p.id == selected || (selected.isEmpty() && p.id == m_options.Development()))
-            m_presets->setCurrentItem(item);
+    {
+        // The list is rebuilt without its signals: a half-made item must not
+        // read as an unticked preset.
+        const QSignalBlocker quiet(m_presets);
+        m_presets->clear();
+        std::vector<TOptionsPreset> presets;
+        for (const TOptionsPreset &p : m_options.Presets())
+            if (p.definition == definition)
+                presets.push_back(p);
+        std::stable_sort(presets.begin(), presets.end(),
+                         [](const auto &a, const auto &b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
+        for (const TOptionsPreset &p : presets) {
+            auto *item = new QListWidgetItem(p.id == m_options.Development() ? p.name + tr("  (desenvolvimento)") : p.name,
+                                             m_presets);
+            item->setData(Qt::UserRole, p.id);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(p.ticked ? Qt::Checked : Qt::Unchecked);
+            if (p.id == selected || (selected.isEmpty() && p.id == m_options.Development()))
+                m_presets->setCurrentItem(item);
+        }
     }
+    const QListWidgetItem *item = m_presets->currentItem();
+    m_development->setChecked(item && item->data(Qt::UserRole).toString() == m_options.Development());
     m_filling = false;
-    if (QListWidgetItem *item = m_presets->currentItem()) {
-        m_filling = true;
-        m_development->setChecked(item->data(Qt::UserRole).toString() == m_options.Development());
-        m_filling = false;
-    }
 }
 
 void TProjectOptionsDialog::fillSets()

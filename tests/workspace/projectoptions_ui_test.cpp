@@ -1,0 +1,177 @@
+// "Opções do Projeto" and its property inspector as the user drives them
+// (offscreen), on a copy of the C example bound to the shipped presets.
+#include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
+#include "project/projectlist.h"
+#include "project/ui/inspector.h"
+#include "project/unit.h"
+#include "support/files.h"
+#include "support/scriptedprompt.h"
+#include "workspace/ui/projectoptionsdialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+class ProjectOptionsUi : public ::testing::Test
+{
+protected:
+    QTemporaryDir home, dir;
+    TProjectList projects;
+    QString file;
+
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+        LoadBuildEnvironment();
+        test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c"), dir.path());
+        file = dir.filePath(QStringLiteral("hello.Vorn"));
+        ASSERT_TRUE(OpenProject(projects, file));
+    }
+    TProject &project() { return *projects.Current(); }
+
+    static QListWidgetItem *presetItem(TProjectOptionsDialog &dialog, const QString &definition, const QString &id)
+    {
+        const QList<QListWidgetItem *> found = dialog.Definitions()->findItems(definition, Qt::MatchExactly);
+        if (found.isEmpty())
+            return nullptr;
+        dialog.Definitions()->setCurrentItem(found.first());
+        for (int i = 0; i < dialog.PresetList()->count(); ++i)
+            if (dialog.PresetList()->item(i)->data(Qt::UserRole).toString() == id)
+                return dialog.PresetList()->item(i);
+        return nullptr;
+    }
+};
+
+} // namespace
+
+// Ticking Harbour's preset and making it the development one, a .so target
+// chosen by type below bin/: Salvar writes all of it, the target's folder
+// against the root; unticking GCC's last preset drops its parameter set.
+TEST_F(ProjectOptionsUi, TicksDevelopmentTargetAndSave)
+{
+    test::ScriptedPrompt prompt;
+    const QString before = project().Compiler();
+    ASSERT_EQ(before, QStringLiteral("1")) << "the example builds with GCC's preset";
+    TProjectOptionsDialog dialog(project(), CompilerList(), 0);
+    QListWidgetItem *harbour = presetItem(dialog, QStringLiteral("Harbour + GCC"), QStringLiteral("2"));
+    ASSERT_NE(harbour, nullptr);
+    harbour->setCheckState(Qt::Checked);
+    harbour = presetItem(dialog, QStringLiteral("Harbour + GCC"), QStringLiteral("2"));
+    dialog.PresetList()->setCurrentItem(harbour);
+    dialog.Development()->setChecked(true);
+    EXPECT_EQ(dialog.Options().Development(), QStringLiteral("2"));
+    QListWidgetItem *gcc = presetItem(dialog, QStringLiteral("GCC"), QStringLiteral("1"));
+    ASSERT_NE(gcc, nullptr);
+    gcc->setCheckState(Qt::Unchecked);
+
+    // The sets page offers the sets with presets, the first chosen.
+    dialog.Pages()->setCurrentIndex(1);
+    ASSERT_GE(dialog.Sets()->count(), 2);
+    EXPECT_EQ(dialog.Sets()->itemText(0), QStringLiteral("(Selecione um item)"));
+    EXPECT_EQ(dialog.Sets()->currentIndex(), 1);
+    EXPECT_FALSE(dialog.SetInspector()->Objects().empty());
+
+    dialog.Pages()->setCurrentIndex(3);
+    dialog.TargetField()->setText(QStringLiteral("bin/app"));
+    Q_EMIT dialog.TargetField()->textEdited(dialog.TargetField()->text());
+    dialog.TargetTypes()->setCurrentIndex(dialog.TargetTypes()->findData(QStringLiteral("so")));
+    EXPECT_EQ(dialog.TargetField()->text(), QStringLiteral("bin/app.so"));
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << prompt.Texts().join(u'|').toStdString();
+
+    EXPECT_EQ(project().Compiler(), QStringLiteral("2"));
+    EXPECT_EQ(project().TargetType(), QStringLiteral("SO"));
+    EXPECT_EQ(project().OutPutName(), QStringLiteral("app"));
+    EXPECT_EQ(project().OutPutPath(), QStringLiteral("bin"));
+    const TCompilerParamsList &sets = project().CompilerParamsList();
+    EXPECT_LT(sets.IndexOfName(QStringLiteral("GCC.xCompiler")), 0);
+    ASSERT_GE(sets.IndexOfName(QStringLiteral("Harbour.xCompiler")), 0);
+    EXPECT_EQ(sets.Items(sets.IndexOfName(QStringLiteral("Harbour.xCompiler")))->PresetsName(), QStringLiteral("2"));
+    const QByteArray saved = test::ReadFile(file);
+    EXPECT_TRUE(saved.contains("Harbour.xCompiler")) << saved.constData();
+    EXPECT_FALSE(saved.contains("GCC.xCompiler")) << saved.constData();
+}
+
+// Cancel with changes asks: "Cancelar" stays, "Não" leaves the project and
+// its file as they were. A new project whose file step is cancelled closes
+// unchanged; a chosen name holding "," is one file.
+TEST_F(ProjectOptionsUi, CancelAndTheNewProjectsFileStep)
+{
+    test::ScriptedPrompt prompt;
+    const QByteArray before = test::ReadFile(file);
+    const int units = project().UnitCount();
+    {
+        TProjectOptionsDialog dialog(project(), CompilerList(), 0);
+        dialog.AddFiles({dir.filePath(QStringLiteral("novo.c"))});
+        prompt.answers = {PromptResult::Cancel, PromptResult::No};
+        dialog.reject();
+        EXPECT_EQ(dialog.result(), 0);
+        ASSERT_EQ(prompt.shown.size(), 1u);
+        EXPECT_EQ(prompt.shown[0].caption, QStringLiteral("Salvar alterações?"));
+        dialog.reject();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(project().UnitCount(), units);
+    EXPECT_EQ(test::ReadFile(file), before);
+
+    {
+        TProjectOptionsDialog dialog(project(), CompilerList(), 1);
+        dialog.askFiles = [] { return QStringList(); };
+        EXPECT_EQ(dialog.Run(), QDialog::Rejected);
+    }
+    EXPECT_EQ(test::ReadFile(file), before);
+
+    TProjectOptionsDialog dialog(project(), CompilerList(), 1);
+    const QString odd = dir.filePath(QStringLiteral("a,b.c"));
+    test::WriteFile(odd, "int x;\n");
+    dialog.AddFiles({odd, dir.filePath(QStringLiteral("src/hello.c"))});
+    EXPECT_EQ(dialog.Options().Copy().UnitCount(), units + 1) << "the file the project had is not added again";
+    EXPECT_GE(dialog.Options().Copy().IndexOfFile(odd), 0);
+    dialog.accept();
+    EXPECT_GE(project().IndexOfFile(odd), 0);
+}
+
+// With several files selected a value goes to all of them, and a value new
+// only to the second file still counts as a change.
+TEST(Inspector, SeveralObjectsAndTheirChanges)
+{
+    TProject project;
+    project.SetRoot(QStringLiteral("/tmp/p"));
+    TUnit *a = project.UnitAt(project.AddFile(QStringLiteral("/tmp/p/a.prg")));
+    TUnit *b = project.UnitAt(project.AddFile(QStringLiteral("/tmp/p/b.prg")));
+    b->SetValue(QStringLiteral("Compile"), QStringLiteral("Não"));
+    TInspector inspector;
+    inspector.SetObjects({a, b});
+    EXPECT_FALSE(inspector.Changed());
+    inspector.SetValue(QStringLiteral("Compile"), a->GetValue(QStringLiteral("Compile")));
+    EXPECT_TRUE(inspector.Changed()) << "the second file's value changed";
+    EXPECT_EQ(b->GetValue(QStringLiteral("Compile")), a->GetValue(QStringLiteral("Compile")));
+    inspector.ResetChanged();
+    inspector.SetValue(QStringLiteral("Compile"), a->GetValue(QStringLiteral("Compile")));
+    EXPECT_FALSE(inspector.Changed());
+    inspector.SetValue(QStringLiteral("Group"), QStringLiteral("Rotinas"));
+    EXPECT_EQ(a->GetValue(QStringLiteral("Group")), QStringLiteral("Rotinas"));
+    EXPECT_EQ(b->GetValue(QStringLiteral("Group")), QStringLiteral("Rotinas"));
+}
+
+TEST(Inspector, TruthAndChoices)
+{
+    const std::pair<const char *, const char *> truths[] = {
+        {"true", "True"}, {"T", "True"}, {"Sim", "True"}, {".y.", "True"}, {" yes ", "True"},
+        {"FALSE", "False"}, {"f", "False"}, {"NÃO", "False"}, {"nao", "False"}, {".N.", "False"},
+        {"1", "1"}, {"talvez", "talvez"}};
+    for (const auto &[in, out] : truths)
+        EXPECT_EQ(TInspector::NormalizeTruth(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+    EXPECT_EQ(TInspector::ChoiceItems(QStringLiteral("Sim,Não")), (QStringList{"Não", "Sim"}));
+    EXPECT_EQ(TInspector::ChoiceItems(QStringLiteral("\"b, c\";a")), (QStringList{"a", "b, c"}));
+    EXPECT_FALSE(TInspector::ChoiceItems(QStringLiteral("$fontnames$")).isEmpty());
+}
