@@ -145,10 +145,10 @@ PresetDetection DetectPreset(const TCompiler &definition, const PresetFields &fi
     PresetDetection result;
     const QString compilerKey = definition.GetKey(QStringLiteral("compiler")).trimmed();
     result.needed = !compilerKey.isEmpty();
-    // An empty SET PATH finds nothing: FindOnPath would search the
-    // environment's PATH, which is not the preset's.
-    if (!result.needed || fields.path.trimmed().isEmpty())
+    if (!result.needed)
         return result;
+    // An empty SET PATH is the system's PATH, as the build reads it: the
+    // shipped presets of the system's toolchains leave it empty.
     result.compiler = FindOnPath(compilerKey, fields.path);
     if (result.compiler.isEmpty())
         return result;

@@ -198,8 +198,11 @@ void TCompilerPathOptions::Detect(bool silent)
     m_detectedVersion = found.version;
     m_version->setText(found.version);
     m_location->setText(found.compiler);
-    if (m_name->text().trimmed().isEmpty())
-        m_name->setText(UniquePresetName(found.version, m_otherNames));
+    // A name proposed from what was found before follows what is found now.
+    if (m_name->text().trimmed().isEmpty() || (!m_proposedName.isEmpty() && m_name->text() == m_proposedName)) {
+        m_proposedName = UniquePresetName(found.version, m_otherNames);
+        m_name->setText(m_proposedName);
+    }
     if (m_subfolders->isChecked()) {
         AddToolchainSubfolders(found.compiler, fields);
         m_include->setText(fields.include);

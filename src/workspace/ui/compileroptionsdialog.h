@@ -56,6 +56,7 @@ private:
     QStringList m_otherNames;
     QString m_detectedCompiler;
     QString m_detectedVersion;
+    QString m_proposedName;
     QLineEdit *m_name = nullptr, *m_path = nullptr, *m_include = nullptr, *m_lib = nullptr, *m_obj = nullptr,
               *m_defines = nullptr;
     QLabel *m_version = nullptr, *m_location = nullptr;
