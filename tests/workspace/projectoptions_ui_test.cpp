@@ -4,6 +4,7 @@
 #include "builder/compilerlist.h"
 #include "project/projectlist.h"
 #include "project/ui/inspector.h"
+#include "project/ui/texteditordialog.h"
 #include "project/unit.h"
 #include "support/files.h"
 #include "support/scriptedprompt.h"
@@ -11,7 +12,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -152,15 +156,39 @@ TEST(Inspector, SeveralObjectsAndTheirChanges)
     TInspector inspector;
     inspector.SetObjects({a, b});
     EXPECT_FALSE(inspector.Changed());
+    auto shown = [&](const QString &caption) {
+        for (QTreeWidgetItemIterator it(inspector.Properties()); *it; ++it)
+            if ((*it)->text(0).trimmed() == caption)
+                return (*it)->text(1);
+        QStringList captions;
+        for (QTreeWidgetItemIterator it(inspector.Properties()); *it; ++it)
+            captions << (*it)->text(0);
+        return QStringLiteral("<no row in %1>").arg(captions.join(u','));
+    };
+    EXPECT_EQ(shown(QStringLiteral("Compile")), QString()) << "the files differ";
     inspector.SetValue(QStringLiteral("Compile"), a->GetValue(QStringLiteral("Compile")));
     EXPECT_TRUE(inspector.Changed()) << "the second file's value changed";
     EXPECT_EQ(b->GetValue(QStringLiteral("Compile")), a->GetValue(QStringLiteral("Compile")));
+    EXPECT_EQ(shown(QStringLiteral("Compile")), a->GetValue(QStringLiteral("Compile")));
     inspector.ResetChanged();
     inspector.SetValue(QStringLiteral("Compile"), a->GetValue(QStringLiteral("Compile")));
     EXPECT_FALSE(inspector.Changed());
     inspector.SetValue(QStringLiteral("Group"), QStringLiteral("Rotinas"));
     EXPECT_EQ(a->GetValue(QStringLiteral("Group")), QStringLiteral("Rotinas"));
     EXPECT_EQ(b->GetValue(QStringLiteral("Group")), QStringLiteral("Rotinas"));
+}
+
+// "Editor": the line count above the text, tabs as three blanks on Ok.
+TEST(Inspector, TextEditorDialog)
+{
+    const std::pair<int, const char *> counts[] = {{0, "Nenhuma Linha"}, {1, "1 Linha"}, {3, "3 Linhas"}};
+    for (const auto &[lines, text] : counts)
+        EXPECT_EQ(TTextEditorDialog::LineCountText(lines), QString::fromUtf8(text));
+    TTextEditorDialog dialog{QString()};
+    EXPECT_EQ(dialog.LineCount()->text(), QStringLiteral("Nenhuma Linha"));
+    dialog.Memo()->setPlainText(QStringLiteral("a\tb\nc"));
+    EXPECT_EQ(dialog.LineCount()->text(), QStringLiteral("2 Linhas"));
+    EXPECT_EQ(dialog.Text(), QStringLiteral("a   b\nc"));
 }
 
 TEST(Inspector, TruthAndChoices)

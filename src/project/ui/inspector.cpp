@@ -1,6 +1,8 @@
 #include "project/ui/inspector.h"
+#include "project/ui/texteditordialog.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QDate>
 #include <QDateEdit>
 #include <QFileDialog>
@@ -23,8 +25,28 @@ namespace {
 constexpr int kNameRole = Qt::UserRole + 1;
 constexpr int kKindRole = Qt::UserRole + 2;
 constexpr int kChoicesRole = Qt::UserRole + 3;
+constexpr int kValueRole = Qt::UserRole + 4; // the value itself where the cell shows another text
 constexpr int kTruthKind = 4;
 constexpr int kEventKind = 2;
+constexpr int kMemoKind = 5;
+constexpr int kPictureKind = 10;
+
+// A line editor with a "..." button beside it (the editor's focus goes to the line).
+QWidget *lineWithButton(QWidget *parent, const std::function<void(QLineEdit *)> &clicked)
+{
+    auto *box = new QWidget(parent);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *edit = new QLineEdit(box);
+    auto *browse = new QToolButton(box);
+    browse->setText(QStringLiteral("..."));
+    row->addWidget(edit, 1);
+    row->addWidget(browse);
+    QObject::connect(browse, &QToolButton::clicked, box, [edit, clicked] { clicked(edit); });
+    box->setFocusProxy(edit);
+    return box;
+}
 
 // The row editors, by the entry's kind.
 class RowEditors : public QStyledItemDelegate
@@ -49,23 +71,27 @@ public:
             return date;
         }
         if (kind == IPropertySource::ekFileName) {
-            auto *box = new QWidget(parent);
-            auto *row = new QHBoxLayout(box);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->setSpacing(0);
-            auto *edit = new QLineEdit(box);
-            auto *browse = new QToolButton(box);
-            browse->setText(QStringLiteral("..."));
-            row->addWidget(edit, 1);
-            row->addWidget(browse);
-            QObject::connect(browse, &QToolButton::clicked, box, [edit, box] {
-                const QString chosen = QFileDialog::getOpenFileName(box, QObject::tr("Selecionar arquivo..."),
+            return lineWithButton(parent, [parent](QLineEdit *edit) {
+                const QString chosen = QFileDialog::getOpenFileName(parent, QObject::tr("Selecionar arquivo..."),
                                                                     QFileInfo(edit->text()).absolutePath(),
                                                                     QObject::tr("Todos os arquivos (*)"));
                 if (!chosen.isEmpty())
                     edit->setText(chosen);
             });
-            box->setFocusProxy(edit);
+        }
+        // Text (but the name) and memo rows: the "Editor" dialog for several lines.
+        const bool named = index.data(kNameRole).toString().compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0;
+        if ((kind == IPropertySource::ekText && !named) || kind == kMemoKind) {
+            QWidget *box = lineWithButton(parent, [parent](QLineEdit *edit) {
+                TTextEditorDialog dialog(edit->property("fullText").toString(), parent->window());
+                if (dialog.exec() != QDialog::Accepted)
+                    return;
+                edit->setProperty("fullText", dialog.Text());
+                edit->setText(dialog.Text());
+                edit->setFocus();
+            });
+            if (kind == kMemoKind)
+                box->findChild<QLineEdit *>()->setReadOnly(true);
             return box;
         }
         return new QLineEdit(parent);
@@ -84,7 +110,9 @@ public:
             const QDate d = QDate::fromString(value, QStringLiteral("dd/MM/yyyy"));
             date->setDate(d.isValid() ? d : QDate::currentDate());
         } else if (auto *edit = editor->findChild<QLineEdit *>(); edit && !qobject_cast<QLineEdit *>(editor)) {
-            edit->setText(value);
+            const QString full = index.data(kValueRole).toString();
+            edit->setProperty("fullText", full);
+            edit->setText(index.data(kKindRole).toInt() == kMemoKind ? value : full);
         } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
             line->setText(value);
         }
@@ -100,7 +128,7 @@ public:
         else if (auto *line = qobject_cast<QLineEdit *>(editor))
             value = line->text();
         else if (auto *edit = editor->findChild<QLineEdit *>())
-            value = edit->text();
+            value = index.data(kKindRole).toInt() == kMemoKind ? edit->property("fullText").toString() : edit->text();
         if (index.data(kKindRole).toInt() == kTruthKind)
             value = TInspector::NormalizeTruth(value);
         m_inspector->SetValue(index.data(kNameRole).toString(), value);
@@ -203,30 +231,56 @@ void TInspector::fill()
     m_events->clear();
     if (!m_objects.empty()) {
         IPropertySource *first = m_objects.front();
+        // With several objects: the names all of them have, but the name.
+        QStringList names;
         for (int i = 0; i < first->Count(); ++i) {
             const QString name = first->PropertyName(i);
             if (name.endsWith(u':'))
                 continue; // a group: made with its first member
+            if (m_objects.size() > 1 && name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
+                continue;
+            if (std::all_of(m_objects.begin(), m_objects.end(),
+                            [&](IPropertySource *object) { return object->IndexOf(name) >= 0; }))
+                names << name;
+        }
+        names.sort(Qt::CaseInsensitive);
+        for (const QString &name : names) {
+            const int i = first->IndexOf(name);
             const int kind = first->EditorKind(i);
             QTreeWidget *tree = kind == kEventKind ? m_events : m_properties;
-            const int level = int(name.count(u':'));
-            QTreeWidgetItem *row = rowFor(tree, name, level);
+            QTreeWidgetItem *row = rowFor(tree, name, int(name.count(u':')));
             const QString caption = first->Caption(i).isEmpty() ? first->DisplayName(i).section(u':', -1) : first->Caption(i);
+            // The common value; empty where the objects differ.
+            QString value = first->GetValue(name);
+            for (IPropertySource *object : m_objects)
+                if (object->GetValue(name) != value)
+                    value.clear();
             row->setText(0, caption);
-            row->setText(1, first->GetValue(name));
+            row->setText(1, shownValue(kind, value));
             row->setToolTip(1, first->Hint(i));
             for (int c = 0; c < 2; ++c) {
                 row->setData(c, kNameRole, name);
                 row->setData(c, kKindRole, kind);
                 row->setData(c, kChoicesRole, first->Choices(i));
+                row->setData(c, kValueRole, value);
             }
-            if (!first->IsReadOnly(i))
+            if (!first->IsReadOnly(i) && kind != kPictureKind)
                 row->setFlags(row->flags() | Qt::ItemIsEditable);
             else
                 row->setForeground(1, palette().color(QPalette::Disabled, QPalette::Text));
         }
+        m_pages->setTabVisible(1, m_events->topLevelItemCount() > 0);
     }
     m_filling = false;
+}
+
+QString TInspector::shownValue(int kind, const QString &value)
+{
+    if (kind == kMemoKind)
+        return QStringLiteral("(Memo)");
+    if (kind == kPictureKind)
+        return QStringLiteral("(Picture)");
+    return value;
 }
 
 void TInspector::SetValue(const QString &name, const QString &value)
@@ -244,11 +298,14 @@ void TInspector::SetValue(const QString &name, const QString &value)
         return;
     m_changed = true;
     // The first object's value as it took it (completed against its choices).
-    const QString shown = m_objects.front()->GetValue(name);
+    const QString stored = m_objects.front()->GetValue(name);
     for (QTreeWidget *tree : {m_properties, m_events})
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if ((*it)->data(1, kNameRole).toString() == name && (*it)->text(1) != shown)
-                (*it)->setText(1, shown);
+            if ((*it)->data(1, kNameRole).toString() == name) {
+                (*it)->setText(1, shownValue((*it)->data(1, kKindRole).toInt(), stored));
+                for (int c = 0; c < 2; ++c)
+                    (*it)->setData(c, kValueRole, stored);
+            }
     Q_EMIT valueChanged(name);
 }
 

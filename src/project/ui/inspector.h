@@ -50,6 +50,8 @@ Q_SIGNALS:
 
 private:
     void fill();
+    // What a cell shows for a value of this kind ("(Memo)", "(Picture)").
+    static QString shownValue(int kind, const QString &value);
     QTreeWidgetItem *rowFor(QTreeWidget *tree, const QString &name, int level);
 
     std::vector<IPropertySource *> m_objects;

@@ -1,0 +1,33 @@
+#pragma once
+// "Editor": a property's text edited over several lines, loaded from or
+// saved to a text file.
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace vorn {
+
+class TTextEditorDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TTextEditorDialog(const QString &text, QWidget *parent = nullptr);
+
+    QPlainTextEdit *Memo() const { return m_memo; }
+    QLabel *LineCount() const { return m_count; }
+    // The text as accepted: every tab three blanks.
+    QString Text() const;
+    // "Nenhuma Linha", "1 Linha", "n Linhas".
+    static QString LineCountText(int lines);
+
+    void Load(const QString &fileName);
+    bool SaveTo(const QString &fileName);
+
+private:
+    QPlainTextEdit *m_memo = nullptr;
+    QLabel *m_count = nullptr;
+};
+
+} // namespace vorn
