@@ -25,6 +25,14 @@ TProjectOptions::TProjectOptions(const TProject &project, const TCompilerList &c
     : m_compilers(compilers), m_copy(std::make_unique<TProject>()), m_development(project.Compiler())
 {
     m_copy->Assign(project);
+    // A set read from the file holds only the values given there: the
+    // definition declares the rest, so every parameter can be edited.
+    TCompilerParamsList &sets = m_copy->CompilerParamsList();
+    for (int i = 0; i < sets.Count(); ++i) {
+        const int definition = compilers.IndexOfFileName(sets.Items(i)->Name());
+        if (definition >= 0)
+            compilers.Items(definition)->FillParameterSet(*sets.Items(i));
+    }
 }
 
 std::vector<TOptionsPreset> TProjectOptions::Presets() const

@@ -269,8 +269,8 @@ void TInspector::fill()
             else
                 row->setForeground(1, palette().color(QPalette::Disabled, QPalette::Text));
         }
-        m_pages->setTabVisible(1, m_events->topLevelItemCount() > 0);
     }
+    m_pages->setTabVisible(1, m_events->topLevelItemCount() > 0);
     m_filling = false;
 }
 
