@@ -11,6 +11,8 @@
 #include "workspace/filefilters.h"
 #include "workspace/preferences.h"
 #include "workspace/ui/formeditor.h"
+#include "diff/ui/diffeditor.h"
+#include "workspace/desktopsettings.h"
 #include "workspace/ui/noticebar.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -101,6 +103,10 @@ void TVornTabSheet::SetReadOnly(bool readOnly)
 
 QString TVornTabSheet::DisplayName() const
 {
+    if (m_tabType == ttDiff)
+        return tr("Comparar arquivos");
+    if (m_tabType == ttDiffPath)
+        return tr("Comparar pastas");
     if (m_fileName.isEmpty())
         return tr("Sem título ") + QString::number(m_untitled);
     return ExtractFileName(m_fileName);
@@ -180,6 +186,17 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
         fileReadOnly = !m_fileName.isEmpty() && !QFileInfo(m_fileName).isWritable();
     }
 
+    if (m_tabType == ttDiff || m_tabType == ttDiffPath) {
+        // The comparison opens empty: its files or folders come from its own commands.
+        auto *diff = new TDiffEditor(ProgramSettingsFileName(), this);
+        if (m_tabType == ttDiffPath)
+            diff->ShowFolderView(true);
+        layout()->addWidget(diff);
+        m_diff = diff;
+        connect(diff, &TDiffEditor::modifiedChanged, this, &TVornTabSheet::SetChanged);
+        m_loading = false;
+        return true;
+    }
     if (m_tabType != ttPRG && m_tabType != ttSarp) {
         // The windows of these kinds arrive with their own parts of the program.
         const QString what = m_tabType == ttForm ? tr("formulários") : m_tabType == ttUrl ? tr("páginas no navegador")
@@ -340,6 +357,13 @@ void TVornTabSheet::CheckDiskChange()
 
 bool TVornTabSheet::Save()
 {
+    if (m_diff) {
+        bool ok = true;
+        for (int side : {1, 2})
+            if (m_diff->SideChanged(side))
+                ok = m_diff->SaveSide(side) && ok;
+        return ok;
+    }
     if (m_fileName.isEmpty() || m_temporary)
         return SaveAs(); // a listing is never written over the file it shows
     if (!m_editor) {
@@ -432,6 +456,22 @@ bool TVornTabSheet::SaveCopyTo(const QString &path)
 
 bool TVornTabSheet::ConfirmSave()
 {
+    if (m_diff) {
+        // A side changed by merging blocks is saved (or not) before the tab goes.
+        for (int side : {1, 2}) {
+            if (!m_diff->SideChanged(side))
+                continue;
+            const PromptResult answer = UserPrompt().Message(
+                tr("O arquivo \"%1\" foi alterado. Deseja salvar as alterações efetuadas neste arquivo?")
+                    .arg(ExtractFileName(m_diff->Path(side))),
+                tr("Salvar?"), PromptIcon::Information, PromptButtons::YesNoCancel, PromptResult::Yes);
+            if (answer == PromptResult::Cancel || answer == PromptResult::None)
+                return false;
+            if (answer == PromptResult::Yes && !m_diff->SaveSide(side))
+                return false;
+        }
+        return true;
+    }
     if (!m_changed || m_temporary)
         return true;
     const QString caption = m_fileName.isEmpty() ? DisplayName() : ExtractFileName(m_fileName);

@@ -18,6 +18,7 @@ class QTimer;
 
 namespace vorn {
 
+class TDiffEditor;
 class TFormEditor;
 class TNoticeBar;
 class TProjectList;
@@ -60,6 +61,8 @@ public:
         m_pendingLine = line;
     }
     TFormEditor *Editor() const { return m_editor; }
+    // The comparison a ttDiff / ttDiffPath tab shows.
+    TDiffEditor *Diff() const { return m_diff; }
 
     // The tab's own symbol list, for a file that is no project's.
     TTagList &TagList() const { return *m_tagList; }
@@ -150,6 +153,7 @@ private:
     bool m_checkingDisk = false;
     DiskState m_disk;
     TFormEditor *m_editor = nullptr;
+    TDiffEditor *m_diff = nullptr;
     std::unique_ptr<TTagList> m_tagList;
     const TProjectList *m_projects = nullptr;
     TNoticeBar *m_diskNotice = nullptr;

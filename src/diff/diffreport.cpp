@@ -1,0 +1,102 @@
+// The difference report and the lines of a compared file.
+#include "diff/diffreport.h"
+
+#include <QLocale>
+#include <QTimeZone>
+
+namespace vorn {
+
+namespace {
+
+QString ShortDateTime(const QDateTime &when)
+{
+    if (!when.isValid())
+        return {};
+    const QLocale locale;
+    return locale.toString(when.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
+           locale.toString(when.time(), QLocale::ShortFormat);
+}
+
+QString LineAt(const QStringList &lines, int64_t index)
+{
+    return index >= 0 && index < lines.size() ? lines.at(qsizetype(index)) : QString();
+}
+
+} // namespace
+
+QStringList DiffTextLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = text.at(i);
+        if (ch != u'\n' && ch != u'\r')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (ch == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QString DiffReport(const TDiffReportSide &side1, const TDiffReportSide &side2,
+                   const std::vector<TDiffChange> &changes, const QDateTime &when)
+{
+    const QString eol = QStringLiteral("\r\n");
+    const QString rule = QString(80, u'=');
+    QString out;
+    out += QStringLiteral("Difference Report - ") + ShortDateTime(when) + eol;
+    out += rule + eol + eol;
+    out += QStringLiteral("File 1: \"") + side1.fileName + u'"' + eol;
+    out += QStringLiteral("        Last modified on ") + ShortDateTime(side1.modified) + eol;
+    out += QStringLiteral("File 2: \"") + side2.fileName + u'"' + eol;
+    out += QStringLiteral("        Last modified on ") + ShortDateTime(side2.modified) + eol;
+    out += eol;
+
+    // As the file view shows them: a new block head whenever the colour
+    // changes from one line to the next, so a record that directly follows
+    // one of another kind gets its own head, one of the same kind does not.
+    int previousKind = -1;
+    int64_t previousEnd = -1; // file-1 line after the previous record
+    for (const TDiffChange &c : changes) {
+        if (c.Count <= 0 || c.Kind < dcAdded || c.Kind > dcModified)
+            continue;
+        const int64_t pos1 = c.Pos1, pos2 = c.Pos2;
+        const bool adjacent = previousEnd == pos1;
+        if (!(adjacent && previousKind == c.Kind)) {
+            out += rule + eol;
+            if (c.Kind == dcAdded)
+                out += QStringLiteral("Lines added at ") + QString::number(pos1 + 1) + eol;
+            else if (c.Kind == dcModified)
+                out += QStringLiteral("Lines modified at ") + QString::number(pos1 + 1) + eol;
+            else
+                out += QStringLiteral("Lines deleted at ") + QString::number(pos1 + 1) + eol;
+            out += rule + eol;
+        }
+        for (int64_t k = 0; k < c.Count; ++k) {
+            if (c.Kind != dcAdded)
+                out += QStringLiteral("- ") + LineAt(side1.lines, pos1 + k) + eol;
+            if (c.Kind != dcDeleted)
+                out += QStringLiteral("+ ") + LineAt(side2.lines, pos2 + k) + eol;
+        }
+        previousKind = c.Kind;
+        previousEnd = c.Kind == dcAdded ? pos1 : pos1 + c.Count;
+    }
+    return out;
+}
+
+QDateTime DiffReportDate()
+{
+    const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");
+    bool ok = false;
+    const qint64 seconds = epoch.trimmed().toLongLong(&ok);
+    if (ok && seconds >= 0)
+        return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
+    return QDateTime::currentDateTime();
+}
+
+} // namespace vorn

@@ -1,0 +1,183 @@
+// The file comparison window as the user drives it (offscreen).
+#include "diff/ui/diffeditor.h"
+#include "support/files.h"
+#include "support/scriptedprompt.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QAction>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+struct Pair
+{
+    QTemporaryDir dir;
+    QString one, two, settings;
+    Pair(const QByteArray &a, const QByteArray &b)
+    {
+        one = test::WriteFile(dir.filePath(QStringLiteral("one.prg")), a);
+        two = test::WriteFile(dir.filePath(QStringLiteral("two.prg")), b);
+        settings = dir.filePath(QStringLiteral("vornstudio.ini"));
+    }
+};
+
+int caretLine(QsciScintilla *view)
+{
+    int line = 0, index = 0;
+    view->getCursorPosition(&line, &index);
+    return line;
+}
+
+} // namespace
+
+// Compare: rows aligned (placeholders on the other side), numbered in their
+// own files; Next/Prev walk the runs; "Show Diffs Only" keeps only them.
+TEST(DiffEditor, CompareWalkAndShowDiffsOnly)
+{
+    Pair files("a\nb\nc\nd\ne\nf\n", "a\nB\nc\nd\ne\nnew1\nnew2\nf\n");
+    TDiffEditor editor(files.settings);
+    EXPECT_FALSE(editor.Action(QStringLiteral("mnuCompare"))->isEnabled());
+    ASSERT_TRUE(editor.LoadFile(1, files.one));
+    ASSERT_TRUE(editor.LoadFile(2, files.two));
+    EXPECT_TRUE(editor.Action(QStringLiteral("mnuCompare"))->isEnabled());
+    EXPECT_FALSE(editor.Action(QStringLiteral("mnuNext"))->isEnabled());
+    ASSERT_TRUE(editor.Compare());
+    EXPECT_EQ(editor.StatusText(), QStringLiteral("  2 linhas adicionadas, 1 linhas modificadas, 0 linhas deletadas.  "));
+    EXPECT_EQ(editor.RowKinds(), (std::vector<int>{-1, dcModified, -1, -1, -1, dcAdded, dcAdded, -1}));
+    EXPECT_EQ(editor.View(1)->lines(), editor.View(2)->lines());
+    EXPECT_EQ(editor.View(1)->text(5), QStringLiteral("\n")) << "a placeholder faces an added line";
+    EXPECT_EQ(editor.View(2)->text(5), QStringLiteral("new1\n"));
+    EXPECT_TRUE(editor.Action(QStringLiteral("mnuNext"))->isEnabled());
+    EXPECT_TRUE(editor.Action(QStringLiteral("mnuSaveReport"))->isEnabled());
+
+    editor.View(1)->setFocus();
+    editor.View(1)->setCursorPosition(0, 0);
+    editor.NextDifference();
+    EXPECT_EQ(caretLine(editor.View(1)), 1);
+    editor.NextDifference();
+    EXPECT_EQ(caretLine(editor.View(1)), 5);
+    editor.NextDifference(); // no further run: stays
+    EXPECT_EQ(caretLine(editor.View(1)), 5);
+    editor.View(1)->setCursorPosition(6, 0);
+    editor.PreviousDifference();
+    EXPECT_EQ(caretLine(editor.View(1)), 1);
+
+    editor.SetShowDiffsOnly(true);
+    EXPECT_EQ(editor.RowKinds(), (std::vector<int>{dcModified, dcAdded, dcAdded}));
+    EXPECT_EQ(editor.View(2)->text(1), QStringLiteral("new1\n"));
+    EXPECT_FALSE(editor.Action(QStringLiteral("mnuSave1"))->isEnabled());
+    editor.SetShowDiffsOnly(false);
+    EXPECT_EQ(editor.RowKinds().size(), 8u);
+
+    // Loading again ends the comparison on display.
+    ASSERT_TRUE(editor.LoadFile(1, files.one));
+    EXPECT_FALSE(editor.Compared());
+    EXPECT_FALSE(editor.Action(QStringLiteral("mnuNext"))->isEnabled());
+    EXPECT_TRUE(editor.StatusText().isEmpty());
+}
+
+// Equal files, an empty file, the option note.
+TEST(DiffEditor, EqualAndEmptyFilesAndTheOptionNote)
+{
+    {
+        Pair files("Abc\nx  y\n", "abc\nxy\n");
+        TDiffEditor editor(files.settings);
+        editor.LoadFile(1, files.one);
+        editor.LoadFile(2, files.two);
+        editor.SetIgnoreCase(true);
+        editor.SetIgnoreBlanks(true);
+        ASSERT_TRUE(editor.Compare());
+        EXPECT_EQ(editor.StatusText(),
+                  QStringLiteral("  Nenhuma diferença encontrada.    (Ignorando Maiusculas/Minusculas, Ignorando espaços)"));
+    }
+    Pair files("", "one\ntwo\n");
+    TDiffEditor editor(files.settings);
+    editor.LoadFile(1, files.one);
+    editor.LoadFile(2, files.two);
+    EXPECT_TRUE(editor.Action(QStringLiteral("mnuCompare"))->isEnabled()) << "an empty file compares too";
+    ASSERT_TRUE(editor.Compare());
+    EXPECT_EQ(editor.RowKinds(), (std::vector<int>{dcAdded, dcAdded}));
+}
+
+// The report comes from the records: with "Show Diffs Only" the lines added
+// after line 5 are still "Lines added at 6".
+TEST(DiffEditor, ReportFromTheRecords)
+{
+    Pair files("1\n2\n3\n4\n5\n6\n", "1\n2\n3\n4\n5\nx\ny\n6\n");
+    qputenv("SOURCE_DATE_EPOCH", "0");
+    TDiffEditor editor(files.settings);
+    editor.LoadFile(1, files.one);
+    editor.LoadFile(2, files.two);
+    ASSERT_TRUE(editor.Compare());
+    editor.SetShowDiffsOnly(true);
+    const QString report = files.dir.filePath(QStringLiteral("report.txt"));
+    ASSERT_TRUE(editor.SaveReport(report));
+    const QByteArray text = test::ReadFile(report);
+    EXPECT_TRUE(text.contains("Lines added at 6\r\n")) << text.constData();
+    EXPECT_TRUE(text.contains("+ x\r\n+ y\r\n")) << text.constData();
+    EXPECT_TRUE(text.startsWith("Difference Report - ")) << text.constData();
+    qunsetenv("SOURCE_DATE_EPOCH");
+}
+
+// Copy Block Right: the block replaces its counterpart in file 2 (one undo
+// step), which can then be saved; the file keeps its line ends.
+TEST(DiffEditor, MergeABlockAndSave)
+{
+    Pair files("a\r\nb\r\nc\r\nd\r\n", "a\r\nX\r\nY\r\nd\r\n");
+    TDiffEditor editor(files.settings);
+    editor.LoadFile(1, files.one);
+    editor.LoadFile(2, files.two);
+    ASSERT_TRUE(editor.Compare());
+    EXPECT_FALSE(editor.SideChanged(2));
+    editor.View(1)->setFocus();
+    editor.View(1)->setCursorPosition(2, 0);
+    ASSERT_TRUE(editor.CopyBlock(true));
+    EXPECT_TRUE(editor.SideChanged(2));
+    EXPECT_EQ(editor.Lines(2), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(editor.StatusText(), QStringLiteral("  Nenhuma diferença encontrada.  "));
+    EXPECT_TRUE(editor.Action(QStringLiteral("mnuSave2"))->isEnabled());
+    EXPECT_EQ(test::ReadFile(files.two), "a\r\nX\r\nY\r\nd\r\n") << "nothing written before Save";
+
+    ASSERT_TRUE(editor.UndoMerge(2));
+    EXPECT_EQ(editor.Lines(2), (QStringList{"a", "X", "Y", "d"}));
+    EXPECT_FALSE(editor.SideChanged(2));
+    editor.View(1)->setCursorPosition(1, 0);
+    ASSERT_TRUE(editor.CopyBlock(true));
+    ASSERT_TRUE(editor.SaveSide(2));
+    EXPECT_EQ(test::ReadFile(files.two), "a\r\nb\r\nc\r\nd\r\n");
+    EXPECT_FALSE(editor.SideChanged(2));
+
+    // A deleted run copied right is inserted where it stands.
+    Pair more("a\nb\nc\n", "a\nc\n");
+    TDiffEditor second(more.settings);
+    second.LoadFile(1, more.one);
+    second.LoadFile(2, more.two);
+    ASSERT_TRUE(second.Compare());
+    second.View(1)->setCursorPosition(1, 0);
+    ASSERT_TRUE(second.CopyBlock(true));
+    EXPECT_EQ(second.Lines(2), (QStringList{"a", "b", "c"}));
+    // Nothing to copy from an unchanged row.
+    second.View(1)->setCursorPosition(0, 0);
+    EXPECT_FALSE(second.CopyBlock(true));
+}
+
+// The settings: colours as "$00BBGGRR", a bad number falls back.
+TEST(DiffEditor, SettingsRoundTrip)
+{
+    EXPECT_EQ(TDiffSettings::ColorText(QColor(0xA8, 0xCC, 0xF0)), QStringLiteral("$00F0CCA8"));
+    EXPECT_EQ(TDiffSettings::ColorFromText(QStringLiteral("$006FFB8A"), Qt::black), QColor(0x8A, 0xFB, 0x6F));
+    EXPECT_EQ(TDiffSettings::ColorFromText(QStringLiteral("255"), Qt::black), QColor(255, 0, 0));
+    EXPECT_EQ(TDiffSettings::ColorFromText(QStringLiteral("verde"), Qt::black), QColor(Qt::black));
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("vornstudio.ini"));
+    {
+        TDiffEditor editor(ini);
+        editor.SetHorizontal(true);
+    }
+    const TDiffSettings read = TDiffSettings::Read(ini);
+    EXPECT_TRUE(read.horizontal);
+    EXPECT_EQ(read.added, QColor(0xA8, 0xCC, 0xF0));
+}
