@@ -348,15 +348,22 @@ TEST(DirectoryWatch, AContinuousBurstIsReportedWhileItLasts)
     WatchProbe probe(tmp.path());
     // Writes every 20 ms for 1.5 s: a watch that waits for quiet would only
     // speak after the last one.
+    int writes = 0, writesSeen = 0;
+    probe.watch.OnChange = [&] {
+        ++probe.reports;
+        writesSeen = writes;
+    };
     QDeadlineTimer burst(1500);
     while (!burst.hasExpired()) {
         AppendTo(file, "line\n");
+        ++writes;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(20);
     }
-    const int duringBurst = probe.reports;
-    EXPECT_GE(duringBurst, 1);
-    EXPECT_TRUE(test::WaitFor([&] { return probe.reports > duringBurst; }, 5000)); // and the tail once more
+    EXPECT_GE(probe.reports, 1);
+    EXPECT_LT(writesSeen, writes) << probe.reports;
+    // ... and the last write is reported too.
+    EXPECT_TRUE(test::WaitFor([&] { return writesSeen == writes; }, 5000));
 }
 
 TEST(DirectoryWatch, FoldersToWatchMustExist)

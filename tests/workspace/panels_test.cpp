@@ -17,6 +17,8 @@
 #include "workspace/ui/recompiledialog.h"
 #include "workspace/ui/runparameters.h"
 #include "workspace/ui/vorntabsheet.h"
+#include "diff/ui/diffeditor.h"
+#include <QAction>
 
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
@@ -611,4 +613,21 @@ TEST(Panels, ImportForeignProjects)
     ASSERT_NE(desktop.Projects().Current(), nullptr);
     EXPECT_EQ(desktop.Projects().Current()->FileName(), dir.filePath(QStringLiteral("imp/hbmk2/app/app.Vorn")));
     EXPECT_GT(desktop.Projects().Current()->UnitCount(), 0);
+}
+
+// "Comparar arquivos" opens an empty comparison tab; its files come from
+// its own commands, never from the program's arguments.
+TEST(Panels, CompareFilesOpensAComparisonTab)
+{
+    ConfigHome home;
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    action(desktop, "actFileCompare")->trigger();
+    TVornTabSheet *tab = desktop.Editors()->GetTab(-1);
+    ASSERT_NE(tab, nullptr) << prompt.Texts().join(u'|').toStdString();
+    ASSERT_NE(tab->Diff(), nullptr);
+    EXPECT_EQ(tab->DisplayName(), QStringLiteral("Comparar arquivos"));
+    EXPECT_TRUE(tab->Diff()->Path(1).isEmpty());
+    EXPECT_FALSE(tab->Diff()->Action(QStringLiteral("mnuCompare"))->isEnabled());
+    EXPECT_TRUE(tab->ConfirmSave());
 }

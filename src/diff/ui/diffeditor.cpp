@@ -191,6 +191,7 @@ QsciScintilla *TDiffEditor::makeView()
     view->setFolding(QsciScintilla::NoFoldStyle);
     view->setWrapMode(QsciScintilla::WrapNone);
     view->setCaretLineVisible(true);
+    view->setCaretLineBackgroundColor(QColor(0xEE, 0xEE, 0xF6));
     const QColor colors[3] = {m_settings.added, m_settings.deleted, m_settings.modified};
     for (int k = 0; k < 3; ++k) {
         view->markerDefine(QsciScintilla::Background, kKindMarker[k]);

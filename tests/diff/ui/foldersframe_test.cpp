@@ -135,7 +135,6 @@ TEST(FoldersFrame, ListsComparesAndShowsTheStatus)
     EXPECT_TRUE(f.frame.CanOpenModified());
     f.frame.Grid(1)->setCurrentIndex(f.frame.Grid(1)->model()->index(added, 0));
     EXPECT_FALSE(f.frame.CanOpenModified());
-    f.frame.grab().save("/tmp/ff.png"); // TEMP
 }
 
 TEST(FoldersFrame, SettingAFolderAgainListsTheOtherSideFromItsOwnPath)
