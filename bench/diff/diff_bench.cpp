@@ -4,8 +4,10 @@
 // common. Prints the medians, the ratios (vorn / diff), the changed lines
 // each reports and the peak memory of each (from /usr/bin/time).
 //   build/bench/bench_diff [runs] [vorn binary]
+//   build/bench/bench_diff --generate FOLDER   only writes the four files
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -138,13 +140,14 @@ void Case(const char *name, const QString &vorn, const QString &a, const QString
 
 int main(int argc, char **argv)
 {
-    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
+    const bool generateOnly = argc > 2 && QByteArray(argv[1]) == "--generate";
+    const int runs = argc > 1 && !generateOnly ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
 #ifdef VORN_BIN
     QString vorn = QStringLiteral(VORN_BIN);
 #else
     QString vorn;
 #endif
-    if (argc > 2)
+    if (argc > 2 && !generateOnly)
         vorn = QString::fromLocal8Bit(argv[2]);
     if (vorn.isEmpty()) {
         std::fprintf(stderr, "usage: bench_diff [runs] [vorn binary]\n");
@@ -158,10 +161,13 @@ int main(int argc, char **argv)
         c += "left line " + QByteArray::number(i) + '\n';
         d += "right line " + QByteArray::number(i) + '\n';
     }
-    const QString fa = dir.filePath(QStringLiteral("a.prg")), fb = dir.filePath(QStringLiteral("b.prg"));
-    const QString fc = dir.filePath(QStringLiteral("c.txt")), fd = dir.filePath(QStringLiteral("d.txt"));
+    const QString folder = generateOnly ? QString::fromLocal8Bit(argv[2]) : dir.path();
+    const QString fa = QDir(folder).filePath(QStringLiteral("a.prg")), fb = QDir(folder).filePath(QStringLiteral("b.prg"));
+    const QString fc = QDir(folder).filePath(QStringLiteral("c.txt")), fd = QDir(folder).filePath(QStringLiteral("d.txt"));
     if (!Write(fa, a) || !Write(fb, b) || !Write(fc, c) || !Write(fd, d))
         return 1;
+    if (generateOnly)
+        return 0;
     Case("100,000 lines, about 1% changed", vorn, fa, fb, runs);
     Case("40,000 lines, nothing in common", vorn, fc, fd, runs);
     return 0;

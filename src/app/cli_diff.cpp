@@ -39,14 +39,16 @@ bool ParseArgs(const QStringList &args, DiffArgs &parsed)
     return parsed.files.size() == 2;
 }
 
-bool ReadLines(Context &c, const QString &fileName, QStringList &lines)
+// The file's text and its lines (views into the text).
+bool ReadLines(Context &c, const QString &fileName, QString &text, std::vector<QStringView> &lines)
 {
-    DecodedText text;
+    DecodedText decoded;
     QString error;
     if (QFileInfo(fileName).isDir()) {
         error = QStringLiteral("é uma pasta");
-    } else if (ReadTextFile(fileName, text, &error)) {
-        lines = DiffTextLines(text.text);
+    } else if (ReadTextFile(fileName, decoded, &error)) {
+        text = std::move(decoded.text);
+        lines = DiffTextLineViews(text);
         return true;
     }
     c.err << "Não foi possível ler " << fileName << ": " << error << '\n';
@@ -92,17 +94,28 @@ int DiffFilesCommand(Context &c, const QStringList &args)
     DiffArgs parsed;
     if (!ParseArgs(args, parsed))
         return (c.err << Usage(), 2);
-    QStringList lines1, lines2;
-    if (!ReadLines(c, parsed.files.at(0), lines1) || !ReadLines(c, parsed.files.at(1), lines2))
+    QString text1, text2;
+    std::vector<QStringView> lines1, lines2;
+    if (!ReadLines(c, parsed.files.at(0), text1, lines1) || !ReadLines(c, parsed.files.at(1), text2, lines2))
         return 1;
     TDiff diff;
-    if (!diff.Compare(lines1, lines2, parsed.ignoreCase, parsed.ignoreBlanks)) {
-        c.err << "A comparação falhou: arquivos grandes demais\n";
-        return 1;
+    {
+        const TLineIds ids = MakeLineIds(lines1, lines2, parsed.ignoreCase, parsed.ignoreBlanks);
+        if (!diff.CompareHashes(ids.a.data(), ids.b.data(), int(ids.a.size()), int(ids.b.size()))) {
+            c.err << "A comparação falhou: arquivos grandes demais\n";
+            return 1;
+        }
     }
     if (parsed.report) {
-        const TDiffReportSide side1{parsed.files.at(0), QFileInfo(parsed.files.at(0)).lastModified(), lines1};
-        const TDiffReportSide side2{parsed.files.at(1), QFileInfo(parsed.files.at(1)).lastModified(), lines2};
+        const auto list = [](const std::vector<QStringView> &views) {
+            QStringList lines;
+            lines.reserve(qsizetype(views.size()));
+            for (QStringView view : views)
+                lines.append(view.toString());
+            return lines;
+        };
+        const TDiffReportSide side1{parsed.files.at(0), QFileInfo(parsed.files.at(0)).lastModified(), list(lines1)};
+        const TDiffReportSide side2{parsed.files.at(1), QFileInfo(parsed.files.at(1)).lastModified(), list(lines2)};
         c.out << DiffReport(side1, side2, diff.Changes(), DiffReportDate());
         return 0;
     }

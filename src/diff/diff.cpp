@@ -27,6 +27,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QStringView>
 
 #include <algorithm>
 #include <array>
@@ -356,28 +357,58 @@ uint32_t LineHash(const QString &line, bool ignoreCase, bool ignoreBlanks)
     return ~crc;
 }
 
-TLineIds MakeLineIds(const QStringList &a, const QStringList &b, bool ignoreCase, bool ignoreBlanks)
+TLineIds MakeLineIds(const std::vector<QStringView> &a, const std::vector<QStringView> &b, bool ignoreCase,
+                     bool ignoreBlanks)
 {
     TLineIds ids;
-    ids.a.reserve(size_t(a.size()));
-    ids.b.reserve(size_t(b.size()));
-    QHash<QString, int32_t> known;
-    known.reserve(a.size() + b.size());
+    const size_t total = a.size() + b.size();
+    ids.a.reserve(a.size());
+    ids.b.reserve(b.size());
+    // With an option a line is looked up by its key, kept here for as long
+    // as the table refers to it.
     const bool plain = !ignoreCase && !ignoreBlanks;
-    const auto idOf = [&](const QString &line) {
-        const QString key = plain ? line : LineKey(line, ignoreCase, ignoreBlanks);
-        const auto it = known.constFind(key);
-        if (it != known.constEnd())
-            return *it;
-        const int32_t id = int32_t(known.size());
-        known.insert(key, id);
-        return id;
+    std::vector<QString> keys;
+    if (!plain)
+        keys.reserve(total);
+    // Open addressing: a slot holds an id (or -1); an id's hash and text are
+    // kept by id. Lines are equal only when their texts are.
+    size_t capacity = 1024;
+    while (capacity < 2 * total)
+        capacity *= 2;
+    const size_t mask = capacity - 1;
+    std::vector<int32_t> slots(capacity, -1);
+    std::vector<size_t> idHash;
+    std::vector<QStringView> idText;
+    const auto idOf = [&](QStringView line) {
+        if (!plain) {
+            keys.push_back(LineKey(line.toString(), ignoreCase, ignoreBlanks));
+            line = keys.back();
+        }
+        const size_t hash = qHash(line, size_t(0x9E3779B9u));
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const int32_t id = slots[i];
+            if (id < 0) {
+                const int32_t fresh = int32_t(idText.size());
+                slots[i] = fresh;
+                idHash.push_back(hash);
+                idText.push_back(line);
+                return fresh;
+            }
+            if (idHash[size_t(id)] == hash && idText[size_t(id)] == line)
+                return id;
+        }
     };
-    for (const QString &line : a)
+    for (QStringView line : a)
         ids.a.push_back(idOf(line));
-    for (const QString &line : b)
+    for (QStringView line : b)
         ids.b.push_back(idOf(line));
     return ids;
+}
+
+TLineIds MakeLineIds(const QStringList &a, const QStringList &b, bool ignoreCase, bool ignoreBlanks)
+{
+    const std::vector<QStringView> va(a.cbegin(), a.cend()), vb(b.cbegin(), b.cend());
+    return MakeLineIds(va, vb, ignoreCase, ignoreBlanks);
 }
 
 bool TDiff::CompareHashes(const int32_t *a, const int32_t *b, int countA, int countB)

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <atomic>
 #include <cstdint>
@@ -43,6 +44,9 @@ struct TLineIds
     std::vector<int32_t> a, b;
 };
 TLineIds MakeLineIds(const QStringList &a, const QStringList &b, bool ignoreCase, bool ignoreBlanks);
+// The same for lines given as views (into the texts, which must outlive the call).
+TLineIds MakeLineIds(const std::vector<QStringView> &a, const std::vector<QStringView> &b, bool ignoreCase,
+                     bool ignoreBlanks);
 
 class TDiff
 {

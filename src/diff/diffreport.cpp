@@ -24,22 +24,40 @@ QString LineAt(const QStringList &lines, int64_t index)
 
 } // namespace
 
+std::vector<QStringView> DiffTextLineViews(QStringView text)
+{
+    std::vector<QStringView> lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        // The next LF (a fast search), then any CR before it.
+        qsizetype lf = text.indexOf(u'\n', start);
+        if (lf < 0)
+            lf = n;
+        QStringView segment = text.mid(start, lf - start);
+        qsizetype cr;
+        while ((cr = segment.indexOf(u'\r')) >= 0) {
+            if (cr + 1 == segment.size() && lf < n)
+                break; // CR LF
+            lines.push_back(segment.left(cr));
+            segment = segment.mid(cr + 1);
+        }
+        if (segment.endsWith(u'\r'))
+            segment.chop(1);
+        if (lf < n || !segment.isEmpty())
+            lines.push_back(segment);
+        start = lf + 1;
+    }
+    return lines;
+}
+
 QStringList DiffTextLines(const QString &text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar ch = text.at(i);
-        if (ch != u'\n' && ch != u'\r')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (ch == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
+    const std::vector<QStringView> views = DiffTextLineViews(text);
+    lines.reserve(qsizetype(views.size()));
+    for (QStringView view : views)
+        lines.append(view.toString());
     return lines;
 }
 

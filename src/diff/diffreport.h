@@ -15,6 +15,8 @@ namespace vorn {
 // The lines of a text: a line ends at CR LF, LF or a lone CR; a line end at
 // the very end adds no empty line (an empty text has no lines).
 QStringList DiffTextLines(const QString &text);
+// The same lines as views into `text`.
+std::vector<QStringView> DiffTextLineViews(QStringView text);
 
 // One side of a report: the file's path, its recorded modification time
 // (invalid: unknown, printed empty) and its lines.

@@ -353,15 +353,16 @@ TEST(DirectoryWatch, AContinuousBurstIsReportedWhileItLasts)
         ++probe.reports;
         writesSeen = writes;
     };
+    int reportsBeforeLastWrite = 0;
     QDeadlineTimer burst(1500);
     while (!burst.hasExpired()) {
+        reportsBeforeLastWrite = probe.reports;
         AppendTo(file, "line\n");
         ++writes;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(20);
     }
-    EXPECT_GE(probe.reports, 1);
-    EXPECT_LT(writesSeen, writes) << probe.reports;
+    EXPECT_GE(reportsBeforeLastWrite, 1);
     // ... and the last write is reported too.
     EXPECT_TRUE(test::WaitFor([&] { return writesSeen == writes; }, 5000));
 }

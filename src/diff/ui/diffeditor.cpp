@@ -5,6 +5,7 @@
 #include "core/userprompt.h"
 #include "diff/diffreport.h"
 #include "diff/ui/findreplace.h"
+#include "diff/ui/foldersframe.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <Qsci/qscistyle.h>
@@ -238,6 +239,26 @@ void TDiffEditor::createViews()
     row->addWidget(m_overview);
     m_stack = new QStackedWidget(this);
     m_stack->addWidget(m_fileView);
+    m_folders = new TFoldersFrame(this);
+    m_folders->SetColors(m_settings.added, m_settings.modified, m_settings.deleted);
+    m_stack->addWidget(m_folders);
+    m_folders->onStatus = [this](const QString &text) {
+        if (FolderViewShown())
+            setStatus(text);
+    };
+    m_folders->onCommandsChanged = [this] { updateActions(); };
+    m_folders->openPair = [this](const QString &left, const QString &right) {
+        // The pair goes to the file view and is compared there.
+        for (int side : {1, 2}) {
+            const QString &file = side == 1 ? left : right;
+            if (file.isEmpty())
+                ClearSide(side);
+            else
+                LoadFile(side, file);
+        }
+        ShowFolderView(false);
+        Compare();
+    };
 
     // The views scroll together once a comparison is on display.
     auto follow = [this](QsciScintilla *from, QsciScintilla *to) {
@@ -305,8 +326,10 @@ void TDiffEditor::createActions()
         return action;
     };
     QMenu *file = m_menus->addMenu(tr("&File"));
-    add(file, "mnuOpen1", tr("Op&en File1 ..."), QKeySequence(Qt::CTRL | Qt::Key_1), [this] { openFile(1); });
-    add(file, "mnuOpen2", tr("Ope&n File2 ..."), QKeySequence(Qt::CTRL | Qt::Key_2), [this] { openFile(2); });
+    add(file, "mnuOpen1", tr("Op&en File1 ..."), QKeySequence(Qt::CTRL | Qt::Key_1),
+        [this] { FolderViewShown() ? openFolder(1) : openFile(1); });
+    add(file, "mnuOpen2", tr("Ope&n File2 ..."), QKeySequence(Qt::CTRL | Qt::Key_2),
+        [this] { FolderViewShown() ? openFolder(2) : openFile(2); });
     add(file, "mnuSave1", tr("Save File&1 ..."), {}, [this] { SaveSide(1); });
     add(file, "mnuSave2", tr("Save File&2 ..."), {}, [this] { SaveSide(2); });
     file->addSeparator();
@@ -363,9 +386,16 @@ void TDiffEditor::createActions()
     add(options, "mnuFont", tr("&Font ..."), {}, [this] { chooseFont(); });
 
     QMenu *actions = m_menus->addMenu(tr("&Actions"));
-    add(actions, "mnuCompare", tr("&Compare"), QKeySequence(Qt::Key_F9), [this] { Compare(); });
+    add(actions, "mnuCompare", tr("&Compare"), QKeySequence(Qt::Key_F9), [this] {
+        if (FolderViewShown())
+            m_folders->Compare();
+        else
+            Compare();
+    });
     add(actions, "mnuCancel", tr("Cancel  C&ompare"), QKeySequence(Qt::Key_Escape), [this] { CancelCompare(); });
-    add(actions, "mnuCompareFiles", tr("Compare Modified &Files"), QKeySequence(Qt::Key_Return), [] {})->setVisible(false);
+    add(actions, "mnuCompareFiles", tr("Compare Modified &Files"), QKeySequence(Qt::Key_Return),
+        [this] { m_folders->OpenSelected(); })
+        ->setVisible(false);
     actions->addSeparator();
     add(actions, "mnuNext", tr("Goto &Next Difference"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NextDifference(); });
     add(actions, "mnuPrev", tr("Goto &Prev Difference"), QKeySequence(Qt::CTRL | Qt::Key_P),
@@ -407,7 +437,8 @@ void TDiffEditor::createActions()
     m_tools->addSeparator();
     button("tbFindNext", QStyle::SP_FileDialogContentsView, tr("Localizar"), "mnuFindNext");
     button("tbReplace", QStyle::SP_FileDialogDetailedView, tr("Repaçar"), "mnuReplace");
-    m_actions["tbFolder"]->setVisible(false);
+    if (m_settings.folderView)
+        ShowFolderView(true);
 }
 
 QAction *TDiffEditor::Action(const QString &name) const
@@ -452,8 +483,18 @@ void TDiffEditor::updateActions()
         if (QAction *a = Action(QString::fromLatin1(name)))
             a->setEnabled(on);
     };
+    if (FolderViewShown()) {
+        enable("mnuCompare", m_folders->CanCompare());
+        enable("mnuCompareFiles", m_folders->CanOpenModified());
+        for (const char *name : {"mnuCancel", "mnuNext", "mnuPrev", "mnuSaveReport", "mnuSave1", "mnuSave2",
+                                 "mnuReplace", "mnuFind", "mnuFindNext", "mnuCopyBlockRight", "mnuCopyBlockLeft"})
+            enable(name, false);
+        return;
+    }
+    enable("mnuFind", true);
+    enable("mnuFindNext", true);
     // Two loaded files compare, an empty one too (all added or all deleted).
-    const bool both = !m_side1.path.isEmpty() && !m_side2.path.isEmpty();
+    const bool both = m_side1.loaded && m_side2.loaded;
     enable("mnuCompare", both && !m_comparing);
     enable("mnuCancel", m_comparing);
     enable("mnuNext", m_compared && !m_comparing);
@@ -534,6 +575,7 @@ bool TDiffEditor::LoadFile(int side, const QString &fileName)
     s.bom = text.utf8Bom;
     s.finalLineEnd = text.text.endsWith(u'\n') || text.text.endsWith(u'\r');
     s.lines = DiffTextLines(text.text);
+    s.loaded = true;
     s.path = QFileInfo(fileName).absoluteFilePath();
     s.time = QFileInfo(fileName).lastModified();
     (side == 1 ? m_caption1 : m_caption2)->setText(QStringLiteral("  ") + s.path);
@@ -566,7 +608,7 @@ void TDiffEditor::showPlain(int side)
 
 bool TDiffEditor::Compare()
 {
-    if (m_comparing || m_side1.path.isEmpty() || m_side2.path.isEmpty())
+    if (m_comparing || !m_side1.loaded || !m_side2.loaded)
         return false;
     m_comparing = true;
     updateActions();
@@ -944,6 +986,7 @@ void TDiffEditor::chooseColor(QColor &color)
     if (!chosen.isValid())
         return;
     color = chosen;
+    m_folders->SetColors(m_settings.added, m_settings.modified, m_settings.deleted);
     updateActions();
 }
 
@@ -1001,34 +1044,48 @@ void TDiffEditor::runFind(bool replace)
         QApplication::beep();
 }
 
-void TDiffEditor::SetFolderView(QWidget *view)
+void TDiffEditor::ClearSide(int side)
 {
-    if (m_folderView)
+    Side &s = sideOf(side);
+    s = Side{};
+    s.loaded = true;
+    (side == 1 ? m_caption1 : m_caption2)->setText(tr("  (nenhum arquivo)"));
+    m_compared = false;
+    m_overview->hide();
+    showPlain(1);
+    showPlain(2);
+    setStatus(QString());
+    updateActions();
+}
+
+void TDiffEditor::openFolder(int side)
+{
+    const QString start = m_folders->Folder(side).isEmpty() ? (side == 1 ? m_settings.folder1 : m_settings.folder2)
+                                                            : m_folders->Folder(side);
+    const QString folder = askFileName ? askFileName(tr("Abrir pasta %1").arg(side), start, false)
+                                       : QFileDialog::getExistingDirectory(this, tr("Abrir pasta %1").arg(side), start);
+    if (folder.isEmpty() || !m_folders->SetFolder(side, folder))
         return;
-    m_folderView = view;
-    m_stack->addWidget(view);
-    m_actions["tbFolder"]->setVisible(true);
-    if (m_settings.folderView)
-        ShowFolderView(true);
+    (side == 1 ? m_settings.folder1 : m_settings.folder2) = folder;
+    updateActions();
 }
 
 void TDiffEditor::ShowFolderView(bool show)
 {
-    if (!m_folderView)
-        show = false;
-    m_stack->setCurrentWidget(show ? m_folderView : m_fileView);
+    m_stack->setCurrentWidget(show ? static_cast<QWidget *>(m_folders) : m_fileView);
     Action(QStringLiteral("mnuFolder"))->setChecked(show);
     QAction *folder = Action(QStringLiteral("tbFolder"));
     folder->setToolTip(show ? tr("Visualizar arquivos") : tr("Visualizar Pastas"));
     for (const char *name : {"mnuCopyBlockRight", "mnuCopyBlockLeft"})
         Action(QString::fromLatin1(name))->setVisible(!show);
     Action(QStringLiteral("mnuCompareFiles"))->setVisible(show);
-    setStatus(show ? QString() : (m_compared ? m_status : QString()));
+    setStatus(show ? m_folders->StatusText() : (m_compared ? m_status : QString()));
+    updateActions();
 }
 
 bool TDiffEditor::FolderViewShown() const
 {
-    return m_folderView && m_stack->currentWidget() == m_folderView;
+    return m_stack->currentWidget() == m_folders;
 }
 
 } // namespace vorn

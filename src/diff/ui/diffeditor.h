@@ -28,6 +28,7 @@ namespace vorn {
 
 class TOverviewStrip;
 class TFindForm;
+class TFoldersFrame;
 
 // The comparison window's settings, in the program settings file's
 // "Options" section.
@@ -98,10 +99,12 @@ public:
     // The kind of each row of the views: -1 unchanged, else a TDiffKind.
     const std::vector<int> &RowKinds() const { return m_rowKind; }
 
-    // The folder view (made by the opener of folder comparisons).
-    void SetFolderView(QWidget *view);
+    // The folder view; a file pair opened there is compared here.
+    TFoldersFrame *FolderView() const { return m_folders; }
     void ShowFolderView(bool show);
     bool FolderViewShown() const;
+    // A side with no file: a file on the other side only compares against it.
+    void ClearSide(int side);
 
     // Asks for file names (tests set their own; by default a dialog).
     std::function<QString(const QString &title, const QString &folder, bool save)> askFileName;
@@ -125,6 +128,7 @@ private:
         LineEnd lineEnd = LineEnd::Lf;
         bool finalLineEnd = true;
         bool changed = false;
+        bool loaded = false;
         std::vector<QStringList> undo;
     };
     // A row of the views: each side's file line (-1: an empty placeholder)
@@ -152,6 +156,7 @@ private:
     void chooseColor(QColor &color);
     void chooseFont();
     void openFile(int side);
+    void openFolder(int side);
     void saveReportAs();
     void runFind(bool replace);
 
@@ -177,7 +182,7 @@ private:
     QToolBar *m_tools = nullptr;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_fileView = nullptr;
-    QWidget *m_folderView = nullptr;
+    TFoldersFrame *m_folders = nullptr;
     QSplitter *m_splitter = nullptr;
     QsciScintilla *m_view1 = nullptr;
     QsciScintilla *m_view2 = nullptr;

@@ -1,5 +1,6 @@
 // The file comparison window as the user drives it (offscreen).
 #include "diff/ui/diffeditor.h"
+#include "diff/ui/foldersframe.h"
 #include "support/files.h"
 #include "support/scriptedprompt.h"
 
@@ -180,4 +181,34 @@ TEST(DiffEditor, SettingsRoundTrip)
     const TDiffSettings read = TDiffSettings::Read(ini);
     EXPECT_TRUE(read.horizontal);
     EXPECT_EQ(read.added, QColor(0xA8, 0xCC, 0xF0));
+}
+
+// The folder view hands a modified pair to the file view, which compares
+// it; a file on one side only is compared against an empty side.
+TEST(DiffEditor, FolderViewOpensPairsInTheFileView)
+{
+    QTemporaryDir dir;
+    const QString left = dir.filePath(QStringLiteral("left")), right = dir.filePath(QStringLiteral("right"));
+    test::WriteFile(left + QStringLiteral("/same.prg"), "x\n");
+    test::WriteFile(right + QStringLiteral("/same.prg"), "y\nz\n");
+    test::WriteFile(right + QStringLiteral("/novo.prg"), "1\n2\n");
+    TDiffEditor editor(dir.filePath(QStringLiteral("vornstudio.ini")));
+    editor.ShowFolderView(true);
+    EXPECT_TRUE(editor.FolderViewShown());
+    EXPECT_TRUE(editor.Action(QStringLiteral("mnuCompareFiles"))->isVisible());
+    EXPECT_FALSE(editor.Action(QStringLiteral("mnuCopyBlockRight"))->isVisible());
+    ASSERT_TRUE(editor.FolderView()->SetFolder(1, left));
+    ASSERT_TRUE(editor.FolderView()->SetFolder(2, right));
+    editor.Action(QStringLiteral("mnuCompare"))->trigger();
+    ASSERT_TRUE(editor.FolderView()->Compared());
+
+    editor.FolderView()->openPair(left + QStringLiteral("/same.prg"), right + QStringLiteral("/same.prg"));
+    EXPECT_FALSE(editor.FolderViewShown());
+    ASSERT_TRUE(editor.Compared());
+    EXPECT_EQ(editor.RowKinds(), (std::vector<int>{dcModified, dcAdded}));
+
+    editor.FolderView()->openPair(QString(), right + QStringLiteral("/novo.prg"));
+    ASSERT_TRUE(editor.Compared());
+    EXPECT_TRUE(editor.Path(1).isEmpty());
+    EXPECT_EQ(editor.RowKinds(), (std::vector<int>{dcAdded, dcAdded}));
 }
