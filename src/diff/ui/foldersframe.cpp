@@ -196,7 +196,11 @@ TFoldersFrame::TFoldersFrame(QWidget *parent) : QWidget(parent)
         s.grid->verticalHeader()->hide();
         s.grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         s.grid->verticalHeader()->setDefaultSectionSize(18);
-        s.grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        // The name takes what the size and the date leave.
+        s.grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        s.grid->horizontalHeader()->setStretchLastSection(false);
+        s.grid->horizontalHeader()->setMinimumSectionSize(60);
+        s.grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         s.grid->horizontalHeader()->setHighlightSections(false);
         s.grid->installEventFilter(this);
         v->addWidget(s.grid);
