@@ -1,14 +1,20 @@
 // vorn diff A B [--ignore-case] [--ignore-blanks] [--report]: two files
 // compared line by line, one line per change record "<A|D|M> <Pos1> <Pos2>
 // <Count>" (nothing when they are equal), or with --report the difference
-// report. Two folders: the folder comparison (cli_difffolders.cpp).
+// report. Two folders: the folder comparison (cli_difffolders.cpp), which
+// reads its own options.
 #include "app/cli_diff.h"
 
 #include "core/text.h"
 #include "diff/diff.h"
 #include "diff/diffreport.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
 
 namespace vorn::cli {
 
@@ -39,20 +45,57 @@ bool ParseArgs(const QStringList &args, DiffArgs &parsed)
     return parsed.files.size() == 2;
 }
 
-// The file's text and its lines (views into the text).
-bool ReadLines(Context &c, const QString &fileName, QString &text, std::vector<QStringView> &lines)
+// The file's bytes, or a message on standard error. A regular file is
+// mapped rather than copied (`bytes` then refers to the mapping, which
+// lives as long as `file`).
+bool ReadBytes(Context &c, const QString &fileName, QFile &file, QByteArray &bytes)
 {
-    DecodedText decoded;
     QString error;
+    file.setFileName(fileName);
     if (QFileInfo(fileName).isDir()) {
         error = QStringLiteral("é uma pasta");
-    } else if (ReadTextFile(fileName, decoded, &error)) {
-        text = std::move(decoded.text);
-        lines = DiffTextLineViews(text);
-        return true;
+    } else if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+    } else {
+        const qint64 size = file.size();
+        if (size > 0 && size < qint64(INT_MAX) && !file.isSequential()) {
+            if (uchar *mapped = file.map(0, size)) {
+                bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size));
+                return true;
+            }
+        }
+        bytes = file.readAll();
+        // A read that fails half way is no text to compare.
+        if (file.error() == QFileDevice::NoError)
+            return true;
+        error = file.errorString();
     }
     c.err << "Não foi possível ler " << fileName << ": " << error << '\n';
     return false;
+}
+
+// IsValidUtf8, with the ASCII at the start skipped 8 bytes at a time: a
+// byte above 0x7F there starts a sequence, so the rest is checked alone.
+bool ValidUtf8(const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80)
+        ++i;
+    return i == n || IsValidUtf8(QByteArray::fromRawData(p + i, n - i));
+}
+
+QByteArrayView WithoutBom(const QByteArray &bytes)
+{
+    const QByteArrayView view(bytes);
+    return bytes.startsWith("\xEF\xBB\xBF") ? view.sliced(3) : view;
 }
 
 char KindLetter(int32_t kind)
@@ -69,10 +112,12 @@ char KindLetter(int32_t kind)
 
 int diffCommand(Context &c, const QStringList &args)
 {
-    DiffArgs parsed;
-    if (!ParseArgs(args, parsed))
-        return (c.err << Usage(), 2);
-    if (QFileInfo(parsed.files.at(0)).isDir() && QFileInfo(parsed.files.at(1)).isDir())
+    // Two folders: the folder comparison, which reads its own options.
+    QStringList names;
+    for (const QString &a : args)
+        if (!a.isEmpty() && !a.startsWith(u'-'))
+            names.append(a);
+    if (names.size() == 2 && QFileInfo(names.at(0)).isDir() && QFileInfo(names.at(1)).isDir())
         return DiffFoldersCommand(c, args);
     return DiffFilesCommand(c, args);
 }
@@ -83,8 +128,10 @@ const CommandRegistration registration{
     "                                  two files compared line by line: one line per block\n"
     "                                  '<A|D|M> <line in A> <line in B> <count>' (0-based; nothing\n"
     "                                  when equal), or with --report the difference report\n"
-    "                                  (dated SOURCE_DATE_EPOCH when set); two folders: the\n"
-    "                                  folder comparison\n",
+    "                                  (dated SOURCE_DATE_EPOCH when set)\n"
+    "  diff FOLDER1 FOLDER2 [--content]\n"
+    "                                  the rows of the folder comparison (--content: files of\n"
+    "                                  equal size compared by their bytes, not times)\n",
     diffCommand};
 
 } // namespace
@@ -94,18 +141,36 @@ int DiffFilesCommand(Context &c, const QStringList &args)
     DiffArgs parsed;
     if (!ParseArgs(args, parsed))
         return (c.err << Usage(), 2);
+    QFile file1, file2;
+    QByteArray bytes1, bytes2;
+    if (!ReadBytes(c, parsed.files.at(0), file1, bytes1) || !ReadBytes(c, parsed.files.at(1), file2, bytes2))
+        return 1;
+    // The lines as the file view reads them (the project's reading rule:
+    // UTF-8 when valid, else Windows-1252). When both files are UTF-8 and no
+    // option applies, equal bytes are equal lines: the lines are compared
+    // as bytes, with no decoding.
     QString text1, text2;
     std::vector<QStringView> lines1, lines2;
-    if (!ReadLines(c, parsed.files.at(0), text1, lines1) || !ReadLines(c, parsed.files.at(1), text2, lines2))
-        return 1;
-    TDiff diff;
-    {
-        const TLineIds ids = MakeLineIds(lines1, lines2, parsed.ignoreCase, parsed.ignoreBlanks);
-        if (!diff.CompareHashes(ids.a.data(), ids.b.data(), int(ids.a.size()), int(ids.b.size()))) {
-            c.err << "A comparação falhou: arquivos grandes demais\n";
-            return 1;
-        }
+    TLineIds ids;
+    if (!parsed.ignoreCase && !parsed.ignoreBlanks && !parsed.report && ValidUtf8(bytes1) &&
+        ValidUtf8(bytes2)) {
+        ids = MakeLineIds(DiffTextLineViews(WithoutBom(bytes1)), DiffTextLineViews(WithoutBom(bytes2)));
+    } else {
+        text1 = DecodeTextBytes(bytes1).text;
+        bytes1 = {};
+        text2 = DecodeTextBytes(bytes2).text;
+        bytes2 = {};
+        lines1 = DiffTextLineViews(text1);
+        lines2 = DiffTextLineViews(text2);
+        ids = MakeLineIds(lines1, lines2, parsed.ignoreCase, parsed.ignoreBlanks);
     }
+    TDiff diff;
+    if (ids.a.size() > size_t(INT_MAX) || ids.b.size() > size_t(INT_MAX) ||
+        !diff.CompareHashes(ids.a.data(), ids.b.data(), int(ids.a.size()), int(ids.b.size()))) {
+        c.err << "A comparação falhou: arquivos grandes demais\n";
+        return 1;
+    }
+    ids = {};
     if (parsed.report) {
         const auto list = [](const std::vector<QStringView> &views) {
             QStringList lines;

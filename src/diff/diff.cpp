@@ -26,12 +26,13 @@
 #include "diff/diff.h"
 
 #include <QElapsedTimer>
-#include <QHash>
+#include <QHashFunctions>
 #include <QStringView>
 
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <new>
 #include <unordered_map>
 
@@ -64,7 +65,7 @@ class Search
 public:
     Search(const int32_t *xv, const int32_t *yv, int n, int m, uint8_t *changedX, uint8_t *changedY,
            std::atomic<bool> &cancel, const std::function<void(int)> &onProgress, int intervalMs)
-        : m_xv(xv), m_yv(yv), m_n(n), m_m(m), m_changedX(changedX), m_changedY(changedY), m_cancel(cancel),
+        : m_xv(xv), m_yv(yv), m_n(n), m_changedX(changedX), m_changedY(changedY), m_cancel(cancel),
           m_onProgress(onProgress), m_intervalMs(intervalMs)
     {
         // Diagonals k = x - y run from -m to n; one more entry on each side
@@ -80,6 +81,7 @@ public:
         m_tooExpensive = std::max(4096, m_tooExpensive);
         m_forwardFront = 0;
         m_backwardFront = n;
+        m_nextTick = intervalMs;
         m_timer.start();
     }
 
@@ -274,7 +276,7 @@ private:
 
     const int32_t *m_xv;
     const int32_t *m_yv;
-    int m_n, m_m;
+    int m_n;
     uint8_t *m_changedX;
     uint8_t *m_changedY;
     std::atomic<bool> &m_cancel;
@@ -334,6 +336,98 @@ bool BuildRecords(const std::vector<uint8_t> &changedA, const std::vector<uint8_
     return true;
 }
 
+// A quick hash of a line's bytes, 8 at a time: only the table below uses
+// it, and equal hashes are always checked against the texts. The seed
+// (Qt's, random per process) keeps lines made to collide from being easy.
+inline uint64_t QuickHash(const void *data, size_t size, uint64_t seed)
+{
+    const auto *p = static_cast<const unsigned char *>(data);
+    uint64_t h = seed ^ 0x9E3779B97F4A7C15ull ^ (size * 0xC2B2AE3D27D4EB4Full);
+    while (size >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+        p += 8;
+        size -= 8;
+    }
+    uint64_t w = 0;
+    if (size > 0)
+        std::memcpy(&w, p, size);
+    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 29;
+    h *= 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 32);
+}
+
+// One id per distinct line, in order of first appearance: open addressing,
+// a bucket holds part of the hash and the id (-1: free); an id keeps its
+// line, so lines are equal only when their texts are.
+template <typename View>
+TLineIds IdsOf(const std::vector<View> &a, const std::vector<View> &b)
+{
+    struct Bucket
+    {
+        uint32_t tag = 0;
+        int32_t id = -1;
+    };
+    TLineIds ids;
+    const size_t total = a.size() + b.size();
+    ids.a.reserve(a.size());
+    ids.b.reserve(b.size());
+    size_t capacity = 1024;
+    while (capacity < 2 * total)
+        capacity *= 2;
+    const size_t mask = capacity - 1;
+    const uint64_t seed = uint64_t(size_t(QHashSeed::globalSeed()));
+    std::vector<Bucket> buckets(capacity);
+    std::vector<View> lines;
+    // Hashes are taken some lines ahead, so that the bucket of a line can
+    // be fetched from memory while earlier ones are looked up: the table is
+    // far larger than the caches, and the wait for its buckets is most of
+    // the time otherwise.
+    constexpr size_t ahead = 16;
+    uint64_t hashes[ahead];
+    const auto lineAt = [&](size_t k) -> const View & { return k < a.size() ? a[k] : b[k - a.size()]; };
+    const auto hashAt = [&](size_t k) {
+        const View &line = lineAt(k);
+        return QuickHash(line.data(), size_t(line.size()) * sizeof(*line.data()), seed);
+    };
+    for (size_t k = 0; k < ahead && k < total; ++k) {
+        hashes[k] = hashAt(k);
+        __builtin_prefetch(&buckets[size_t(hashes[k]) & mask]);
+    }
+    for (size_t k = 0; k < total; ++k) {
+        const uint64_t hash = hashes[k % ahead];
+        if (k + ahead < total) {
+            hashes[k % ahead] = hashAt(k + ahead);
+            __builtin_prefetch(&buckets[size_t(hashes[k % ahead]) & mask]);
+        }
+        const View &line = lineAt(k);
+        const size_t bytes = size_t(line.size()) * sizeof(*line.data());
+        const uint32_t tag = uint32_t(hash >> 32);
+        int32_t id = -1;
+        for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
+            Bucket &bucket = buckets[i];
+            if (bucket.id < 0) {
+                bucket = {tag, int32_t(lines.size())};
+                lines.push_back(line);
+                id = bucket.id;
+                break;
+            }
+            if (bucket.tag == tag) {
+                const View &known = lines[size_t(bucket.id)];
+                if (known.size() == line.size() && (bytes == 0 || std::memcmp(known.data(), line.data(), bytes) == 0)) {
+                    id = bucket.id;
+                    break;
+                }
+            }
+        }
+        (k < a.size() ? ids.a : ids.b).push_back(id);
+    }
+    return ids;
+}
+
 } // namespace
 
 QString LineKey(const QString &line, bool ignoreCase, bool ignoreBlanks)
@@ -360,49 +454,22 @@ uint32_t LineHash(const QString &line, bool ignoreCase, bool ignoreBlanks)
 TLineIds MakeLineIds(const std::vector<QStringView> &a, const std::vector<QStringView> &b, bool ignoreCase,
                      bool ignoreBlanks)
 {
-    TLineIds ids;
-    const size_t total = a.size() + b.size();
-    ids.a.reserve(a.size());
-    ids.b.reserve(b.size());
-    // With an option a line is looked up by its key, kept here for as long
-    // as the table refers to it.
-    const bool plain = !ignoreCase && !ignoreBlanks;
+    if (!ignoreCase && !ignoreBlanks)
+        return IdsOf(a, b);
+    // With an option a line is looked up by its key.
     std::vector<QString> keys;
-    if (!plain)
-        keys.reserve(total);
-    // Open addressing: a slot holds an id (or -1); an id's hash and text are
-    // kept by id. Lines are equal only when their texts are.
-    size_t capacity = 1024;
-    while (capacity < 2 * total)
-        capacity *= 2;
-    const size_t mask = capacity - 1;
-    std::vector<int32_t> slots(capacity, -1);
-    std::vector<size_t> idHash;
-    std::vector<QStringView> idText;
-    const auto idOf = [&](QStringView line) {
-        if (!plain) {
+    keys.reserve(a.size() + b.size());
+    for (const auto *side : {&a, &b})
+        for (QStringView line : *side)
             keys.push_back(LineKey(line.toString(), ignoreCase, ignoreBlanks));
-            line = keys.back();
-        }
-        const size_t hash = qHash(line, size_t(0x9E3779B9u));
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            const int32_t id = slots[i];
-            if (id < 0) {
-                const int32_t fresh = int32_t(idText.size());
-                slots[i] = fresh;
-                idHash.push_back(hash);
-                idText.push_back(line);
-                return fresh;
-            }
-            if (idHash[size_t(id)] == hash && idText[size_t(id)] == line)
-                return id;
-        }
-    };
-    for (QStringView line : a)
-        ids.a.push_back(idOf(line));
-    for (QStringView line : b)
-        ids.b.push_back(idOf(line));
-    return ids;
+    const std::vector<QStringView> ka(keys.cbegin(), keys.cbegin() + qsizetype(a.size()));
+    const std::vector<QStringView> kb(keys.cbegin() + qsizetype(a.size()), keys.cend());
+    return IdsOf(ka, kb);
+}
+
+TLineIds MakeLineIds(const std::vector<QByteArrayView> &a, const std::vector<QByteArrayView> &b)
+{
+    return IdsOf(a, b);
 }
 
 TLineIds MakeLineIds(const QStringList &a, const QStringList &b, bool ignoreCase, bool ignoreBlanks)

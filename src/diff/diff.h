@@ -7,6 +7,7 @@
 // options (ignore case, ignore blanks): equal ids mean equal texts, never
 // merely equal hashes.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -47,6 +48,9 @@ TLineIds MakeLineIds(const QStringList &a, const QStringList &b, bool ignoreCase
 // The same for lines given as views (into the texts, which must outlive the call).
 TLineIds MakeLineIds(const std::vector<QStringView> &a, const std::vector<QStringView> &b, bool ignoreCase,
                      bool ignoreBlanks);
+// Lines as bytes, compared exactly (no options): for two texts in the same
+// encoding, equal bytes are equal lines.
+TLineIds MakeLineIds(const std::vector<QByteArrayView> &a, const std::vector<QByteArrayView> &b);
 
 class TDiff
 {

@@ -24,31 +24,46 @@ QString LineAt(const QStringList &lines, int64_t index)
 
 } // namespace
 
-std::vector<QStringView> DiffTextLineViews(QStringView text)
+namespace {
+
+template <typename View, typename Char>
+std::vector<View> SplitLines(View text, Char lineFeed, Char carriageReturn)
 {
-    std::vector<QStringView> lines;
+    std::vector<View> lines;
     const qsizetype n = text.size();
     qsizetype start = 0;
     while (start < n) {
         // The next LF (a fast search), then any CR before it.
-        qsizetype lf = text.indexOf(u'\n', start);
+        qsizetype lf = text.indexOf(lineFeed, start);
         if (lf < 0)
             lf = n;
-        QStringView segment = text.mid(start, lf - start);
+        View segment = text.sliced(start, lf - start);
         qsizetype cr;
-        while ((cr = segment.indexOf(u'\r')) >= 0) {
+        while ((cr = segment.indexOf(carriageReturn)) >= 0) {
             if (cr + 1 == segment.size() && lf < n)
                 break; // CR LF
-            lines.push_back(segment.left(cr));
-            segment = segment.mid(cr + 1);
+            lines.push_back(segment.first(cr));
+            segment = segment.sliced(cr + 1);
         }
-        if (segment.endsWith(u'\r'))
+        if (segment.endsWith(carriageReturn))
             segment.chop(1);
         if (lf < n || !segment.isEmpty())
             lines.push_back(segment);
         start = lf + 1;
     }
     return lines;
+}
+
+} // namespace
+
+std::vector<QStringView> DiffTextLineViews(QStringView text)
+{
+    return SplitLines(text, QChar(u'\n'), QChar(u'\r'));
+}
+
+std::vector<QByteArrayView> DiffTextLineViews(QByteArrayView bytes)
+{
+    return SplitLines(bytes, '\n', '\r');
 }
 
 QStringList DiffTextLines(const QString &text)

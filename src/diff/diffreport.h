@@ -17,6 +17,7 @@ namespace vorn {
 QStringList DiffTextLines(const QString &text);
 // The same lines as views into `text`.
 std::vector<QStringView> DiffTextLineViews(QStringView text);
+std::vector<QByteArrayView> DiffTextLineViews(QByteArrayView bytes);
 
 // One side of a report: the file's path, its recorded modification time
 // (invalid: unknown, printed empty) and its lines.

@@ -52,8 +52,10 @@ TEST(CliDiff, RecordsOfTwoFiles)
         {"a b\n", "ab\n", {}, "M 0 0 1\n"},
         {"a\t b\n", "ab\n", {"--ignore-blanks"}, ""},
         {"A b\n", "ab\n", {"--ignore-blanks", "--ignore-case"}, ""},
-        // Not UTF-8: read as Windows-1252.
+        // Not UTF-8: read as Windows-1252. A UTF-8 byte-order mark is no text.
         {"a\xE7\xE3o\n", "ação\n", {}, ""},
+        {"\xEF\xBB\xBF" "a\nb\n", "a\nc\n", {}, "M 1 1 1\n"},
+        {"\xEF\xBB\xBF" "A\n", "a\n", {"--ignore-case"}, ""},
     };
     for (const auto &c : cases) {
         const QString a = test::WriteFile(dir.filePath(QStringLiteral("a.txt")), c.a);

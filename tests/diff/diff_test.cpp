@@ -163,7 +163,7 @@ TEST(Diff, LinesWithTheSameCrcStayDifferent)
 {
     const QString a = QStringLiteral("plumless"), b = QStringLiteral("buckeroo");
     ASSERT_EQ(LineHash(a, false, false), LineHash(b, false, false));
-    const TLineIds ids = MakeLineIds({a, a, b}, {b, a}, false, false);
+    const TLineIds ids = MakeLineIds(QStringList{a, a, b}, QStringList{b, a}, false, false);
     EXPECT_NE(ids.a[0], ids.a[2]);
     EXPECT_EQ(ids.a[0], ids.a[1]);
     EXPECT_EQ(ids.a[0], ids.b[1]);
