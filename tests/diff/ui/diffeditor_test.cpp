@@ -212,3 +212,27 @@ TEST(DiffEditor, FolderViewOpensPairsInTheFileView)
     EXPECT_TRUE(editor.Path(1).isEmpty());
     EXPECT_EQ(editor.RowKinds(), (std::vector<int>{dcAdded, dcAdded}));
 }
+
+// Find runs in the active view from its caret; Replace stays off on the
+// read-only views.
+TEST(DiffEditor, FindInTheActiveView)
+{
+    Pair files("ação a\nxx cat\n", "gato\n");
+    TDiffEditor editor(files.settings);
+    editor.LoadFile(1, files.one);
+    editor.LoadFile(2, files.two);
+    EXPECT_FALSE(editor.Action(QStringLiteral("mnuReplace"))->isEnabled());
+    editor.View(1)->setFocus();
+    editor.View(1)->setCursorPosition(0, 0);
+    ASSERT_TRUE(editor.FindNext(TLineSearch{QStringLiteral("a"), false, true, true}));
+    int line = 0, from = 0, lineTo = 0, to = 0;
+    editor.View(1)->getSelection(&line, &from, &lineTo, &to);
+    EXPECT_EQ(line, 0);
+    EXPECT_EQ(editor.View(1)->selectedText(), QStringLiteral("a"));
+    EXPECT_EQ(from, 5) << "the whole word after \"ação\"";
+    // Backwards from the end of "xx cat" finds the word ending there.
+    editor.View(1)->setCursorPosition(1, 6);
+    ASSERT_TRUE(editor.FindNext(TLineSearch{QStringLiteral("cat"), false, false, false}));
+    EXPECT_EQ(editor.View(1)->selectedText(), QStringLiteral("cat"));
+    EXPECT_FALSE(editor.FindNext(TLineSearch{QStringLiteral("zzz")}));
+}
