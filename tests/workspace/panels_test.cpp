@@ -7,6 +7,7 @@
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
 #include "workspace/filefilters.h"
+#include "workspace/preferences.h"
 #include "workspace/filerename.h"
 #include "workspace/ui/actionregistry.h"
 #include "workspace/ui/explorerpage.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QClipboard>
+#include <QDir>
 #include <QFont>
 #include <QMenu>
 #include <QMouseEvent>
@@ -630,4 +632,69 @@ TEST(Panels, CompareFilesOpensAComparisonTab)
     EXPECT_TRUE(tab->Diff()->Path(1).isEmpty());
     EXPECT_FALSE(tab->Diff()->Action(QStringLiteral("mnuCompare"))->isEnabled());
     EXPECT_TRUE(tab->ConfirmSave());
+}
+
+// The tools: web searches from the selected text, the terminal in the
+// explorer's folder while that page shows (else the project's root), a
+// database utility that is not there said so.
+TEST(Panels, ToolCommands)
+{
+    ConfigHome home;
+    QTemporaryDir dir;
+    const QString project = writeProject(dir, {QStringLiteral("a.prg")});
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    QStringList opened;
+    struct Started
+    {
+        QString program;
+        QStringList arguments;
+        QString folder;
+    };
+    std::vector<Started> started;
+    desktop.openAddress = [&](const QString &address) { opened << address; };
+    desktop.startTool = [&](const QString &program, const QStringList &arguments, const QString &folder) {
+        started.push_back({program, arguments, folder});
+        return true;
+    };
+    ASSERT_TRUE(desktop.OpenProjectFile(project));
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(dir.filePath(QStringLiteral("a.prg")));
+    ASSERT_NE(tab, nullptr);
+
+    action(desktop, "actToolsTranslate")->trigger();
+    EXPECT_TRUE(opened.isEmpty()) << "nothing to translate";
+    action(desktop, "actHelpGoogle")->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.back().endsWith(QStringLiteral("/search?hl=pt-BR"))) << opened.back().toStdString();
+    tab->Editor()->Texto()->setText(QStringLiteral("ação x"));
+    tab->Editor()->Texto()->selectAll();
+    action(desktop, "actToolsTranslate")->trigger();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened.back().endsWith(QStringLiteral("trtext=a%C3%A7%C3%A3o+x"))) << opened.back().toStdString();
+
+    const QString terminal = dir.filePath(QStringLiteral("bin/meuterm"));
+    test::WriteExecutable(terminal, "#!/bin/sh\n");
+    Preferences().TerminalCommand = terminal + QStringLiteral(" --hold");
+    desktop.ShowProjectPage();
+    desktop.LeftPages()->setCurrentIndex(1);
+    action(desktop, "actToolsPrompt")->trigger();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].program, terminal);
+    EXPECT_EQ(started[0].arguments, QStringList{QStringLiteral("--hold")});
+    EXPECT_EQ(QDir(started[0].folder).absolutePath(), QDir(dir.path()).absolutePath());
+    desktop.ShowLeftPage(0);
+    desktop.Explorer()->SetFolder(QDir::tempPath());
+    action(desktop, "actToolsPrompt")->trigger();
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(QDir(started[1].folder).absolutePath(), QDir(QDir::tempPath()).absolutePath());
+    Preferences().TerminalCommand.clear();
+
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toUtf8());
+    action(desktop, "actToolsDBU")->trigger();
+    qputenv("PATH", path);
+    EXPECT_EQ(started.size(), 2u);
+    ASSERT_FALSE(prompt.shown.empty());
+    EXPECT_EQ(prompt.shown.back().text, QStringLiteral("Aplicativo \"dbu.exe\" não foi localizado!"));
+    EXPECT_FALSE(action(desktop, "actToolsPellesC")->isVisible());
 }

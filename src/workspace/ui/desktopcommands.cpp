@@ -359,11 +359,11 @@ QMenu *TDesktop::CreateTabMenu(int index)
     name->setEnabled(false);
     menu->addSeparator();
     const QString file = t ? t->FileName() : QString();
-    QAction *explore = menu->addAction(tr("Explorar esta pasta..."), this, [this, file] {
-        if (m_explorer->SetFolder(QFileInfo(file).absolutePath()))
-            ShowLeftPage(0);
-    });
-    explore->setEnabled(!file.isEmpty());
+    // The file shown in the desktop's file manager.
+    if (QAction *explore = m_actions->Action(QStringLiteral("actToolsExplorerHere"))) {
+        menu->addAction(explore);
+        explore->setEnabled(!file.isEmpty());
+    }
     QAction *copyPath = menu->addAction(tr("Copiar caminho"), this, [file] { QApplication::clipboard()->setText(file); });
     copyPath->setEnabled(!file.isEmpty());
     menu->addSeparator();

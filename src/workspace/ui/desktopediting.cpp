@@ -402,7 +402,10 @@ void TDesktop::createEditingMenus(QMenu *edit)
                     QStringLiteral("actBookMarkSelect"), QString(), QStringLiteral("actBookMarkClear")});
 
     QMenu *tools = m_toolsMenu = new QMenu(tr("&Ferramentas"), this);
-    add(tools, {QStringLiteral("actToolsConfigureEnviroment"), QStringLiteral("actToolsConfigureCompilers")});
+    add(tools, {QStringLiteral("actToolsConfigureEnviroment"), QStringLiteral("actToolsConfigureTools"),
+                QStringLiteral("actToolsConfigureCompilers"), QString(), QStringLiteral("actToolsTranslate"),
+                QStringLiteral("actToolsDBU"), QStringLiteral("actToolsPrompt"), QStringLiteral("actToolsPellesC"),
+                QStringLiteral("actToolsPrometheus"), QString(), QStringLiteral("actToolsExplorer")});
 
     QMenu *selection = menuBar()->addMenu(tr("Se&leção"));
     add(selection, {QStringLiteral("actEditStartSelection"), QStringLiteral("actEditEndSelection"),

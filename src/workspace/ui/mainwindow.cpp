@@ -179,6 +179,7 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     createNavigationCommands();
     createMoreCommands();
     createTemplateCommands();
+    createToolCommands();
     createMenus();
     resize(1100, 760);
     resizeDocks({m_leftDock, m_rightDock}, {240, 220}, Qt::Horizontal);
@@ -706,6 +707,10 @@ void TDesktop::createMenus()
     QMenu *windows = menuBar()->addMenu(tr("&Janelas"));
     add(windows, {QStringLiteral("actWindowPrevious"), QStringLiteral("actWindowNext"), QString(),
                   QStringLiteral("actWindowList")});
+    QMenu *help = menuBar()->addMenu(tr("Aj&uda"));
+    add(help, {QStringLiteral("actHelpxHDNdoc"), QStringLiteral("actHelpBorlandBCC"), QString(),
+               QStringLiteral("actHelpMsdnSeek"), QStringLiteral("actHelpGoogle"), QString(),
+               QStringLiteral("actHelpAbout")});
     refreshRecentMenus();
 }
 

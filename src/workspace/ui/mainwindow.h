@@ -172,6 +172,17 @@ public:
     // 2 for "Adicionar arquivo..."; true when the project was saved.
     bool ShowProjectOptions(int mode);
     std::function<void(TProjectOptionsDialog &)> onProjectOptionsShown;
+    // The tools and help commands.
+    QString SelectedEditorText() const;
+    // Where the terminal and the database utility start: the explorer's folder
+    // while it is the left panel's page, else the project's root.
+    QString ToolsWorkingFolder() const;
+    // An address in the browser (the system's until the browser tab exists).
+    void OpenAddress(const QString &address);
+    bool StartTool(const QString &program, const QStringList &arguments, const QString &folder);
+    // Tests see what would be opened or started through these.
+    std::function<void(const QString &)> openAddress;
+    std::function<bool(const QString &, const QStringList &, const QString &)> startTool;
     // "Compiladores": the definitions' presets; true when saved.
     bool ShowCompilerOptions();
     std::function<void(TCompilerOptions &)> onCompilerOptionsShown;
@@ -217,6 +228,7 @@ private:
     void createPanelConnections();
     void createMoreCommands();
     void createTemplateCommands();
+    void createToolCommands();
     TTemplateContext templateContext() const;
     TTemplateFolders templateFolders() const;
     void dragEnterEvent(QDragEnterEvent *event) override;

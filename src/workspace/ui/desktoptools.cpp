@@ -1,0 +1,187 @@
+// The tools and help commands: web searches on the selected text, the
+// terminal, the file manager, the database utility, the about box.
+#include "core/privateprofile.h"
+#include "core/userprompt.h"
+#include "project/project.h"
+#include "builder/compilerlist.h"
+#include "workspace/desktopsettings.h"
+#include "workspace/preferences.h"
+#include "workspace/terminalrun.h"
+#include "workspace/toolcommands.h"
+#include "workspace/ui/actionregistry.h"
+#include "workspace/ui/explorerpage.h"
+#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/vorntabsheet.h"
+
+#include <QCoreApplication>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStyle>
+#include <QToolBar>
+#include <QProcessEnvironment>
+#include <QTabWidget>
+#include <QUrl>
+
+namespace vorn {
+
+namespace {
+
+QString notFound(const QString &program)
+{
+    return QStringLiteral("Aplicativo \"%1\" não foi localizado!").arg(program);
+}
+
+// Shows `file` selected in the desktop's file manager; else opens its folder.
+void showInFileManager(const QString &file, const QString &folder)
+{
+    if (!file.isEmpty()) {
+        QDBusInterface manager(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+                               QStringLiteral("org.freedesktop.FileManager1"));
+        if (manager.isValid()) {
+            const QDBusMessage reply = manager.call(QStringLiteral("ShowItems"),
+                                                    QStringList{QUrl::fromLocalFile(file).toString()}, QString());
+            if (reply.type() != QDBusMessage::ErrorMessage)
+                return;
+        }
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+} // namespace
+
+QString TDesktop::SelectedEditorText() const
+{
+    const TVornTabSheet *tab = m_editors->GetTab(-1);
+    return tab ? tab->SelectedText() : QString();
+}
+
+QString TDesktop::ToolsWorkingFolder() const
+{
+    // The explorer's folder while it is the left panel's page, else the project's root.
+    if (m_leftPages->currentWidget() == m_explorer || !m_projects.Current())
+        return m_explorer->Folder();
+    return m_projects.Current()->Root();
+}
+
+void TDesktop::OpenAddress(const QString &address)
+{
+    if (address.isEmpty())
+        return;
+    // The browser tab opens addresses once it exists; until then the system's browser does.
+    if (openAddress)
+        openAddress(address);
+    else
+        QDesktopServices::openUrl(QUrl(address));
+}
+
+bool TDesktop::StartTool(const QString &program, const QStringList &arguments, const QString &folder)
+{
+    // The folder goes to the child as its working folder, never into a command line.
+    if (startTool)
+        return startTool(program, arguments, folder);
+    return QProcess::startDetached(program, arguments, folder);
+}
+
+void TDesktop::createToolCommands()
+{
+    TActionRegistry &a = *m_actions;
+    auto never = [] { return false; };
+    auto search = [this](WebService service) {
+        const PrivateProfile settings(ProgramSettingsFileName());
+        OpenAddress(WebSearchAddress(service, WebServiceHost(service, settings), SelectedEditorText()));
+    };
+    a.Add(QStringLiteral("actToolsConfigureTools"), tr("C&onfigurar Ferramentas..."), QKeySequence(), [] {}, never);
+    a.Add(QStringLiteral("actToolsTranslate"), tr("&Traduzir Texto"), QKeySequence(),
+          [search] { search(WebService::Translate); });
+    a.Action(QStringLiteral("actToolsTranslate"))->setToolTip(tr("Traduzir Texto selecionado"));
+    a.Add(QStringLiteral("actToolsDBU"), tr("&DBU em Português"), QKeySequence(), [this] {
+        QString dbu;
+        for (const char *name : {"dbu", "dbu.exe"}) {
+            const QString beside = QCoreApplication::applicationDirPath() + u'/' + QString::fromLatin1(name);
+            if (QFileInfo(beside).isExecutable()) {
+                dbu = beside;
+                break;
+            }
+        }
+        if (dbu.isEmpty())
+            dbu = FindOnPath(QStringLiteral("dbu"));
+        if (dbu.isEmpty()) {
+            UserPrompt().ShowError(notFound(QStringLiteral("dbu.exe")));
+            return;
+        }
+        StartTool(dbu, {}, ToolsWorkingFolder());
+    });
+    a.Add(QStringLiteral("actToolsPrompt"), tr("&Prompt de comando"), QKeySequence(), [this] {
+        const QString terminal = FindTerminal(Preferences().TerminalCommand, QProcessEnvironment::systemEnvironment());
+        if (terminal.isEmpty()) {
+            UserPrompt().ShowError(notFound(tr("terminal")));
+            return;
+        }
+        QStringList words = QProcess::splitCommand(terminal);
+        const QString program = words.takeFirst();
+        StartTool(program, words, ToolsWorkingFolder());
+    });
+    a.Action(QStringLiteral("actToolsPrompt"))->setToolTip(tr("Exibe o prompt de comando"));
+    // Programs of other systems: shown only when their path is set ("Tools" section).
+    struct Outside
+    {
+        const char *action, *caption, *key, *name;
+    };
+    for (const Outside &o : {Outside{"actToolsPellesC", "P&elles C IDE", "PellesC", "Pelles C"},
+                             Outside{"actToolsPrometheus", "P&rometheus 2000", "Prometheus", "Prometheus 2000"}}) {
+        const QString key = QString::fromLatin1(o.key), name = QString::fromLatin1(o.name);
+        a.Add(QString::fromLatin1(o.action), tr(o.caption), QKeySequence(), [this, key, name] {
+            const QString program =
+                PrivateProfile(ProgramSettingsFileName()).ReadString(QStringLiteral("Tools"), key).trimmed();
+            if (program.isEmpty() || !QFileInfo(program).isFile()) {
+                UserPrompt().ShowError(notFound(name));
+                return;
+            }
+            StartTool(program, {}, QFileInfo(program).absolutePath());
+        });
+        a.Action(QString::fromLatin1(o.action))
+            ->setVisible(!PrivateProfile(ProgramSettingsFileName()).ReadString(QStringLiteral("Tools"), key).trimmed().isEmpty());
+    }
+    a.Add(QStringLiteral("actToolsExplorer"), tr("Explorar esta pasta..."), QKeySequence(), [this] {
+        const QStringList selected = m_explorer->SelectedFiles();
+        QString folder = m_explorer->Folder();
+        if (m_leftPages->currentWidget() != m_explorer && m_projects.Current())
+            folder = m_projects.Current()->Root();
+        showInFileManager(selected.value(0), folder);
+    });
+    a.Add(QStringLiteral("actToolsExplorerHere"), tr("Explorar esta pasta..."), QKeySequence(), [this] {
+        const TVornTabSheet *tab = m_editors->GetTab(-1);
+        if (!tab || tab->FileName().isEmpty())
+            return;
+        showInFileManager(tab->FileName(), QFileInfo(tab->FileName()).absolutePath());
+    });
+
+    m_explorer->ToolBar()->addAction(a.Action(QStringLiteral("actToolsExplorer")));
+    a.Action(QStringLiteral("actToolsExplorer"))->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+
+    a.Add(QStringLiteral("actHelpGoogle"), tr("G&oogle Pesquisar..."), QKeySequence(Qt::CTRL | Qt::Key_F1),
+          [search] { search(WebService::Google); });
+    a.Action(QStringLiteral("actHelpGoogle"))->setToolTip(tr("Google Search"));
+    a.Add(QStringLiteral("actHelpMsdnSeek"), tr("&MSDN Pesquisar..."), QKeySequence(Qt::ALT | Qt::Key_F1),
+          [search] { search(WebService::Msdn); });
+    a.Action(QStringLiteral("actHelpMsdnSeek"))->setToolTip(tr("Find more info @ MSDN for current selected text"));
+    a.Add(QStringLiteral("actHelpxHDNdoc"), tr("&xHDN On-line"), QKeySequence(Qt::SHIFT | Qt::Key_F1),
+          [search] { search(WebService::XHarbourDocs); });
+    a.Action(QStringLiteral("actHelpxHDNdoc"))->setToolTip(tr("Look at xHDN documentation"));
+    a.Add(QStringLiteral("actHelpBorlandBCC"), tr("&BCC - Guia de Referência"), QKeySequence(),
+          [] { UserPrompt().ShowInfo(QStringLiteral("Em desenvolvimento!")); });
+    a.Add(QStringLiteral("actHelpAbout"), tr("&Sobre a Vorn Studio..."), QKeySequence(), [this] {
+        QMessageBox::about(this, tr("Sobre a Vorn Studio"),
+                           tr("<b>%1</b><p>Ambiente de desenvolvimento para a família xBase: Harbour, xHarbour e "
+                              "Clipper, com fontes em C.</p><p>Qt %2</p>")
+                               .arg(ProgramTitle().toHtmlEscaped(), QString::fromLatin1(qVersion())));
+    });
+    a.Action(QStringLiteral("actHelpAbout"))->setToolTip(tr("Exibe informações sobre este aplicativo"));
+}
+
+} // namespace vorn

@@ -1,0 +1,51 @@
+// The addresses the web searches open and the version file of the update check.
+#include "core/privateprofile.h"
+#include "workspace/toolcommands.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+TEST(ToolCommands, UrlEncodeSendsUtf8)
+{
+    EXPECT_EQ(UrlEncode(QStringLiteral("ação")), QStringLiteral("a%C3%A7%C3%A3o"));
+    EXPECT_EQ(UrlEncode(QStringLiteral("a b&c")), QStringLiteral("a+b%26c"));
+    EXPECT_EQ(UrlEncode(QStringLiteral("a b"), false), QStringLiteral("a%20b"));
+    EXPECT_EQ(UrlEncode(QStringLiteral("€")), QStringLiteral("%E2%82%AC"));
+}
+
+TEST(ToolCommands, WebSearchAddresses)
+{
+    PrivateProfile settings;
+    const QString google = WebServiceHost(WebService::Google, settings);
+    EXPECT_EQ(WebSearchAddress(WebService::Google, google, QString()), google + QStringLiteral("/search?hl=pt-BR"));
+    EXPECT_EQ(WebSearchAddress(WebService::Google, google, QStringLiteral("DbSkip x")),
+              google + QStringLiteral("/search?hl=pt-BR&q=DbSkip+x"));
+    EXPECT_TRUE(WebSearchAddress(WebService::Translate, QStringLiteral("https://t"), QStringLiteral("  ")).isEmpty())
+        << "translation needs a text";
+    // 300 characters: only the first 250 go.
+    const QString long300 = QString(300, u'x');
+    EXPECT_TRUE(WebSearchAddress(WebService::Translate, QStringLiteral("https://t"), long300)
+                    .endsWith(QStringLiteral("trtext=") + QString(250, u'x')));
+    // A cut never splits a character.
+    const QString emoji = QString(249, u'x') + QString::fromUtf8("😀") + QStringLiteral("yy");
+    EXPECT_TRUE(WebSearchAddress(WebService::Translate, QStringLiteral("https://t"), emoji)
+                    .endsWith(QStringLiteral("trtext=") + QString(249, u'x')));
+    settings.WriteString(QStringLiteral("WebSearch"), QStringLiteral("Google"), QStringLiteral("https://busca.example/"));
+    EXPECT_EQ(WebServiceHost(WebService::Google, settings), QStringLiteral("https://busca.example"));
+}
+
+TEST(ToolCommands, VersionFileAndNewerVersions)
+{
+    const TVersionInfo info = ParseVersionInfo(
+        QStringLiteral("NEWVERSION = 0.71<br>NEWRELEASE=Maio/2027\r\nLINK=https://x/y\n[ReleaseNotes]\nCorreções."));
+    EXPECT_EQ(info.version, QStringLiteral("0.71"));
+    EXPECT_EQ(info.release, QStringLiteral("Maio/2027"));
+    EXPECT_EQ(info.link, QStringLiteral("https://x/y"));
+    EXPECT_EQ(info.notes, QStringLiteral("Correções."));
+    const std::pair<const char *, std::optional<bool>> cases[] = {
+        {"0.70", false}, {"0.69", false}, {"0.71", true}, {"0.700", true}, {"1.0", true},
+        {"0.70.1", true}, {"garbage", std::nullopt}, {"", std::nullopt}, {"0.7a", std::nullopt}};
+    for (const auto &[found, newer] : cases)
+        EXPECT_EQ(IsNewerVersion(QString::fromLatin1(found)), newer) << found;
+}
