@@ -3,6 +3,7 @@
 #include "builder/buildsetup.h"
 #include "project/project.h"
 #include "project/unit.h"
+#include "support/fakenetwork.h"
 #include "support/files.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
@@ -35,6 +36,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -697,4 +700,46 @@ TEST(Panels, ToolCommands)
     ASSERT_FALSE(prompt.shown.empty());
     EXPECT_EQ(prompt.shown.back().text, QStringLiteral("Aplicativo \"dbu.exe\" não foi localizado!"));
     EXPECT_FALSE(action(desktop, "actToolsPellesC")->isVisible());
+}
+
+// "Checar novas atualizações...": a newer version opens the dialog whose
+// notes are plain text and whose link (https only) opens in the browser; the
+// same version says so; no address set and no file: the failure box.
+TEST(Panels, UpdateCheck)
+{
+    ConfigHome home;
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    QStringList opened;
+    desktop.openAddress = [&](const QString &address) { opened << address; };
+    action(desktop, "actHelpCheckNewRelease")->trigger();
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_TRUE(prompt.shown[0].text.startsWith(QStringLiteral("Ocorreu um erro durante o processo")));
+
+    test::WriteFile(home.dir.filePath(QStringLiteral("vornstudio/vornstudio.ini")),
+                    "[Update]\r\nAddress=https://site/versao\r\n");
+    test::FakeNetwork network;
+    desktop.network = &network;
+    network.body = "NEWVERSION=0.80<br>NEWRELEASE=Jan/2027<br>LINK=https://site/baixar\n[ReleaseNotes]\n<b>Novo</b>";
+    QString notes;
+    desktop.onListShown = [&](QDialog &dialog) {
+        if (auto *text = dialog.findChild<QPlainTextEdit *>(QStringLiteral("ReleaseNotes")))
+            notes = text->toPlainText();
+        for (QPushButton *button : dialog.findChildren<QPushButton *>())
+            if (button->text().startsWith(QStringLiteral("Clique aqui")))
+                button->click();
+    };
+    action(desktop, "actHelpCheckNewRelease")->trigger();
+    ASSERT_TRUE(test::WaitFor([&] { return !opened.isEmpty(); }, 5000));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://site/baixar")});
+    EXPECT_EQ(notes, QStringLiteral("<b>Novo</b>"));
+
+    network.body = "NEWVERSION=0.70\nNEWRELEASE=Abril/2008\n";
+    action(desktop, "actHelpCheckNewRelease")->trigger();
+    ASSERT_TRUE(test::WaitFor([&] { return prompt.shown.size() == 2; }, 5000));
+    EXPECT_EQ(prompt.shown[1].caption, QStringLiteral("Vorn Studio v0.70 Release Abril/2008"));
+    desktop.network = nullptr;
+    qunsetenv("XDG_CACHE_HOME");
 }

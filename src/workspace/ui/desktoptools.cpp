@@ -8,6 +8,7 @@
 #include "workspace/preferences.h"
 #include "workspace/terminalrun.h"
 #include "workspace/toolcommands.h"
+#include "workspace/updatecheck.h"
 #include "workspace/ui/actionregistry.h"
 #include "workspace/ui/explorerpage.h"
 #include "workspace/ui/mainwindow.h"
@@ -18,7 +19,14 @@
 #include <QDBusReply>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QMenu>
+#include <QNetworkAccessManager>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStyle>
@@ -175,6 +183,8 @@ void TDesktop::createToolCommands()
     a.Action(QStringLiteral("actHelpxHDNdoc"))->setToolTip(tr("Look at xHDN documentation"));
     a.Add(QStringLiteral("actHelpBorlandBCC"), tr("&BCC - Guia de Referência"), QKeySequence(),
           [] { UserPrompt().ShowInfo(QStringLiteral("Em desenvolvimento!")); });
+    a.Add(QStringLiteral("actHelpCheckNewRelease"), tr("C&hecar novas atualizações..."), QKeySequence(),
+          [this] { CheckForUpdates(); });
     a.Add(QStringLiteral("actHelpAbout"), tr("&Sobre a Vorn Studio..."), QKeySequence(), [this] {
         QMessageBox::about(this, tr("Sobre a Vorn Studio"),
                            tr("<b>%1</b><p>Ambiente de desenvolvimento para a família xBase: Harbour, xHarbour e "
@@ -182,6 +192,94 @@ void TDesktop::createToolCommands()
                                .arg(ProgramTitle().toHtmlEscaped(), QString::fromLatin1(qVersion())));
     });
     a.Action(QStringLiteral("actHelpAbout"))->setToolTip(tr("Exibe informações sobre este aplicativo"));
+}
+
+void TDesktop::CheckForUpdates()
+{
+    const PrivateProfile settings(ProgramSettingsFileName());
+    const QString address = settings.ReadString(QStringLiteral("Update"), QStringLiteral("Address")).trimmed();
+    if (address.isEmpty()) {
+        // Nowhere to ask: a version file already here is all there is.
+        showUpdateResult();
+        return;
+    }
+    if (!network)
+        network = new QNetworkAccessManager(this);
+    auto *fetch = new TVersionFetch(network, QUrl(address), VersionFileName(), this);
+    connect(fetch, &TVersionFetch::finished, this, [this, fetch](bool, const QString &) {
+        fetch->deleteLater();
+        showUpdateResult();
+    });
+    fetch->Start();
+}
+
+void TDesktop::showUpdateResult()
+{
+    bool ok = false;
+    const TVersionInfo info = ReadVersionFile(VersionFileName(), &ok);
+    switch (UpdateVerdict(info, ok)) {
+    case TUpdateVerdict::Failed:
+        UserPrompt().ShowError(tr("Ocorreu um erro durante o processo e infelizmente não foi possível verificar se há "
+                                  "atualizações disponíveis para o seu produto. Por favor, tente mais tarde executar "
+                                  "novamente este procedimento e desde já pedimos desculpas pelo transtorno."));
+        return;
+    case TUpdateVerdict::Current:
+        UserPrompt().ShowInfo(tr("Parabéns! Você já está utilizando a versão mais recente da Vorn Studio e portanto não "
+                                 "há atualizações disponíveis."),
+                              tr("Vorn Studio v%1 Release %2").arg(info.version, info.release));
+        return;
+    case TUpdateVerdict::Newer:
+        break;
+    }
+    const PrivateProfile settings(ProgramSettingsFileName());
+    const QString productPage = settings.ReadString(QStringLiteral("Update"), QStringLiteral("DownloadPage")).trimmed();
+    // Only an https link is followed; it opens in the browser, nothing is downloaded here.
+    const QString link = QUrl(info.link).scheme() == QLatin1String("https") ? info.link : productPage;
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("UpdateDialog"));
+    dialog.setWindowTitle(tr("Informações sobre a Vorn Studio"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *heading = new QLabel(tr("Vorn Studio versão %1 Release %2").arg(info.version, info.release), &dialog);
+    QFont big = heading->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 3);
+    heading->setFont(big);
+    heading->setTextFormat(Qt::PlainText);
+    layout->addWidget(heading);
+    layout->addWidget(new QLabel(tr("Uma nova versão da Vorn Studio foi encotrada!"), &dialog));
+    layout->addWidget(new QLabel(tr("Versão atualmente instalada: 0.70 Release Abril/2008"), &dialog));
+    auto *found = new QLabel(tr("Versão encontrada no site: %1 Release %2").arg(info.version, info.release), &dialog);
+    found->setTextFormat(Qt::PlainText);
+    found->setStyleSheet(QStringLiteral("color: red"));
+    layout->addWidget(found);
+    // The notes as plain text: never markup from outside.
+    auto *notes = new QPlainTextEdit(&dialog);
+    notes->setReadOnly(true);
+    notes->setObjectName(QStringLiteral("ReleaseNotes"));
+    QString text = info.notes;
+    text.replace(QStringLiteral("#10"), QStringLiteral("\n"));
+    notes->setPlainText(text.isEmpty() ? tr("Não há nenhuma nota ou informação adicional disponível.") : text);
+    layout->addWidget(notes, 1);
+    auto *buttons = new QDialogButtonBox(&dialog);
+    QPushButton *visit = buttons->addButton(tr("&Visitar site do produto"), QDialogButtonBox::ActionRole);
+    QPushButton *download = buttons->addButton(tr("Clique aqui para fazer o download da última versão!"),
+                                               QDialogButtonBox::AcceptRole);
+    buttons->addButton(tr("&Fechar"), QDialogButtonBox::RejectRole);
+    visit->setEnabled(!productPage.isEmpty());
+    download->setEnabled(!link.isEmpty());
+    connect(visit, &QPushButton::clicked, &dialog, [&] {
+        OpenAddress(productPage);
+        dialog.accept();
+    });
+    connect(download, &QPushButton::clicked, &dialog, [&] {
+        OpenAddress(link);
+        dialog.accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (onListShown)
+        QMetaObject::invokeMethod(&dialog, [&] { onListShown(dialog); }, Qt::QueuedConnection);
+    dialog.exec();
 }
 
 } // namespace vorn

@@ -710,7 +710,7 @@ void TDesktop::createMenus()
     QMenu *help = menuBar()->addMenu(tr("Aj&uda"));
     add(help, {QStringLiteral("actHelpxHDNdoc"), QStringLiteral("actHelpBorlandBCC"), QString(),
                QStringLiteral("actHelpMsdnSeek"), QStringLiteral("actHelpGoogle"), QString(),
-               QStringLiteral("actHelpAbout")});
+               QStringLiteral("actHelpCheckNewRelease"), QStringLiteral("actHelpAbout")});
     refreshRecentMenus();
 }
 

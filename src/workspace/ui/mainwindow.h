@@ -20,6 +20,7 @@
 #include <optional>
 
 class QDockWidget;
+class QNetworkAccessManager;
 class QThread;
 class QLabel;
 class QLineEdit;
@@ -180,6 +181,10 @@ public:
     // An address in the browser (the system's until the browser tab exists).
     void OpenAddress(const QString &address);
     bool StartTool(const QString &program, const QStringList &arguments, const QString &folder);
+    // "Checar novas atualizações...": the version page fetched in the
+    // background (the "Update" section's Address), then the verdict.
+    void CheckForUpdates();
+    QNetworkAccessManager *network = nullptr;
     // Tests see what would be opened or started through these.
     std::function<void(const QString &)> openAddress;
     std::function<bool(const QString &, const QStringList &, const QString &)> startTool;
@@ -229,6 +234,7 @@ private:
     void createMoreCommands();
     void createTemplateCommands();
     void createToolCommands();
+    void showUpdateResult();
     TTemplateContext templateContext() const;
     TTemplateFolders templateFolders() const;
     void dragEnterEvent(QDragEnterEvent *event) override;
