@@ -4,6 +4,8 @@
 #include "project/project.h"
 #include "project/unit.h"
 #include "support/fakenetwork.h"
+#include "table/dbfbuilder.h"
+#include "table/ui/dbfeditor.h"
 #include "support/files.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
@@ -742,4 +744,29 @@ TEST(Panels, UpdateCheck)
     EXPECT_EQ(prompt.shown[1].caption, QStringLiteral("Vorn Studio v0.70 Release Abril/2008"));
     desktop.network = nullptr;
     qunsetenv("XDG_CACHE_HOME");
+}
+
+// A .dbf opens as a table tab (read only: Save writes nothing).
+TEST(Panels, TableOpensInItsTab)
+{
+    ConfigHome home;
+    QTemporaryDir dir;
+    test::DbfBuilder table(0x03, {{"NOME", 'C', 10}, {"IDADE", 'N', 3}});
+    table.Record({"Ana", " 30"}).Record({"Rui", " 41"});
+    const QString file = test::WriteFile(dir.filePath(QStringLiteral("clientes.dbf")), table.Bytes());
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(file);
+    ASSERT_NE(tab, nullptr) << prompt.Texts().join(u'|').toStdString();
+    ASSERT_NE(tab->Table(), nullptr);
+    EXPECT_EQ(tab->TabType(), ttDBF);
+    EXPECT_TRUE(tab->Table()->GeneratedText().contains(QStringLiteral("NOME")));
+    EXPECT_TRUE(tab->Save());
+    EXPECT_EQ(test::ReadFile(file), table.Bytes());
+    // A damaged table: said, no tab.
+    const QString bad = test::WriteFile(dir.filePath(QStringLiteral("ruim.dbf")), "not a table");
+    const int before = desktop.Editors()->Count();
+    EXPECT_EQ(desktop.Editors()->OpenFile(bad), nullptr);
+    EXPECT_EQ(desktop.Editors()->Count(), before);
+    EXPECT_FALSE(prompt.shown.empty());
 }

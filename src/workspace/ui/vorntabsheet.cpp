@@ -12,6 +12,7 @@
 #include "workspace/preferences.h"
 #include "workspace/ui/formeditor.h"
 #include "diff/ui/diffeditor.h"
+#include "table/ui/dbfeditor.h"
 #include "workspace/desktopsettings.h"
 #include "workspace/ui/noticebar.h"
 
@@ -186,6 +187,21 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
         fileReadOnly = !m_fileName.isEmpty() && !QFileInfo(m_fileName).isWritable();
     }
 
+    if (m_tabType == ttDBF) {
+        // Tables are shown, never written.
+        auto *table = new TDbfEditor(this);
+        QString error;
+        if (!table->LoadFile(m_fileName, &error)) {
+            UserPrompt().ShowError(error);
+            delete table;
+            return false;
+        }
+        layout()->addWidget(table);
+        m_table = table;
+        m_loading = false;
+        m_pendingColumn = m_pendingLine = -1;
+        return true;
+    }
     if (m_tabType == ttDiff || m_tabType == ttDiffPath) {
         // The comparison opens empty: its files or folders come from its own commands.
         auto *diff = new TDiffEditor(ProgramSettingsFileName(), this);
@@ -357,6 +373,8 @@ void TVornTabSheet::CheckDiskChange()
 
 bool TVornTabSheet::Save()
 {
+    if (m_table)
+        return true;
     if (m_diff) {
         bool ok = true;
         for (int side : {1, 2})

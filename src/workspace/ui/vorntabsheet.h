@@ -18,6 +18,7 @@ class QTimer;
 
 namespace vorn {
 
+class TDbfEditor;
 class TDiffEditor;
 class TFormEditor;
 class TNoticeBar;
@@ -63,6 +64,8 @@ public:
     TFormEditor *Editor() const { return m_editor; }
     // The comparison a ttDiff / ttDiffPath tab shows.
     TDiffEditor *Diff() const { return m_diff; }
+    // The table a ttDBF tab shows.
+    TDbfEditor *Table() const { return m_table; }
 
     // The tab's own symbol list, for a file that is no project's.
     TTagList &TagList() const { return *m_tagList; }
@@ -154,6 +157,7 @@ private:
     DiskState m_disk;
     TFormEditor *m_editor = nullptr;
     TDiffEditor *m_diff = nullptr;
+    TDbfEditor *m_table = nullptr;
     std::unique_ptr<TTagList> m_tagList;
     const TProjectList *m_projects = nullptr;
     TNoticeBar *m_diskNotice = nullptr;

@@ -1,0 +1,34 @@
+// Any bytes as a page file: read, generated and read again. The second read
+// must succeed whenever the first did, and the page generated from it must
+// be the same text (a generated page is a fixed point).
+#include "core/text.h"
+#include "webdesign/webpage.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const vorn::DecodedText decoded = vorn::DecodeTextBytes(bytes);
+    vorn::TWebPage first;
+    first.LineEnds = vorn::DetectLineEnd(decoded.text, vorn::LineEnd::CrLf);
+    const vorn::TWebReadResult read = first.Read(decoded.text);
+    const std::optional<QString> once = first.Generate();
+    if (!read.ok) {
+        // A failed read never gives a page to save.
+        if (once)
+            std::abort();
+        return 0;
+    }
+    if (!once)
+        std::abort();
+    vorn::TWebPage second;
+    second.LineEnds = first.LineEnds;
+    if (!second.Read(*once).ok)
+        std::abort();
+    const std::optional<QString> twice = second.Generate();
+    if (!twice || *twice != *once)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,147 @@
+// vorn dbf FILE: a table's header and fields; --records its records;
+// --code the "Estrutura" text of the table browser.
+#include "app/clicommands.h"
+
+#include "table/dbf.h"
+#include "table/structurecode.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace vorn::cli {
+
+namespace {
+
+struct DbfArgs
+{
+    QString file;
+    bool records = false;
+    qint64 first = 1;
+    qint64 count = -1; // all
+    bool code = false;
+    bool ansi = false;
+    TStructureSettings settings;
+    bool aliasGiven = false;
+};
+
+bool ParseNumber(const QString &text, qint64 &value, qint64 minimum)
+{
+    bool ok = false;
+    value = text.toLongLong(&ok);
+    return ok && value >= minimum;
+}
+
+bool ParseArgs(const QStringList &args, DbfArgs &a)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        auto value = [&](QString &out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args.at(++i);
+            return true;
+        };
+        if (arg == QLatin1String("--records")) {
+            a.records = true;
+            // FIRST and COUNT, when the words after it are numbers.
+            static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+            if (i + 1 < args.size() && number.match(args.at(i + 1)).hasMatch()) {
+                if (!ParseNumber(args.at(++i), a.first, 1))
+                    return false;
+                if (i + 1 < args.size() && number.match(args.at(i + 1)).hasMatch() && !ParseNumber(args.at(++i), a.count, 0))
+                    return false;
+            }
+        } else if (arg == QLatin1String("--code")) {
+            a.code = true;
+        } else if (arg == QLatin1String("--ansi")) {
+            a.ansi = true;
+        } else if (arg == QLatin1String("--prefix")) {
+            if (!value(a.settings.Prefix))
+                return false;
+        } else if (arg == QLatin1String("--scope")) {
+            if (!value(a.settings.Scope))
+                return false;
+        } else if (arg == QLatin1String("--alias")) {
+            if (!value(a.settings.Alias))
+                return false;
+            a.aliasGiven = true;
+        } else if (!arg.isEmpty() && !arg.startsWith(u'-') && a.file.isEmpty()) {
+            a.file = arg;
+        } else {
+            return false;
+        }
+    }
+    return !a.file.isEmpty() && !(a.records && a.code);
+}
+
+int dbfCommand(Context &c, const QStringList &args)
+{
+    DbfArgs a;
+    if (!ParseArgs(args, a)) {
+        c.err << "uso: vorn dbf FILE [--records [FIRST [COUNT]] | --code [--prefix P] [--scope S] [--alias A]] [--ansi]\n";
+        return 2;
+    }
+    TDbfTable table;
+    QString error;
+    if (!table.Open(a.file, &error)) {
+        c.err << "Não foi possível abrir a tabela " << a.file << ": " << error << '\n';
+        return 1;
+    }
+    table.SetAnsi(a.ansi);
+    if (a.code) {
+        TStructureSettings settings = a.settings;
+        if (!a.aliasGiven)
+            settings.Alias = AliasChoices(a.file).value(0);
+        c.out << GenerateStructureCode(QFileInfo(a.file).absoluteFilePath(), StructureFields(table), settings,
+                                       GenerationStamp(GenerationTime()));
+        return 0;
+    }
+    if (a.records) {
+        const qint64 begin = a.first - 1;
+        const qint64 end = a.count < 0 ? table.RecordCount() : qMin(table.RecordCount(), begin + a.count);
+        QByteArray record;
+        for (qint64 r = begin; r < end; ++r) {
+            if (!table.ReadRecord(r, record, &error)) {
+                c.err << error << '\n';
+                return 1;
+            }
+            c.out << (r + 1) << '\t' << (TDbfTable::IsDeleted(record) ? '*' : ' ');
+            for (int f = 0; f < table.Fields().size(); ++f)
+                c.out << '\t' << DbfTsvValue(table.FieldText(record, f));
+            c.out << '\n';
+        }
+        return 0;
+    }
+    c.out << QStringLiteral("0x%1").arg(QString::number(table.Version(), 16).rightJustified(2, u'0').toUpper()) << '\t'
+          << table.RecordCount() << '\t' << table.HeaderLength() << '\t' << table.RecordLength() << '\t'
+          << (table.Ansi() ? 1252 : table.CodePage()) << '\t'
+          << (table.MemoFileName().isEmpty() ? QStringLiteral("-") : QFileInfo(table.MemoFileName()).fileName()) << '\n';
+    for (int f = 0; f < table.Fields().size(); ++f) {
+        const TDbfField &field = table.Fields().at(f);
+        QString typeName = DbfTypeName(field, table.IsVisualFoxPro());
+        if (typeName.isEmpty())
+            typeName = QStringLiteral("( Desconhecido )");
+        c.out << (f + 1) << '\t' << field.Name << '\t' << QLatin1Char(field.Type) << '\t' << field.Length << '\t'
+              << field.Decimals << '\t' << typeName << '\n';
+    }
+    if (!table.MemoError().isEmpty())
+        c.err << "Aviso: " << table.MemoError() << '\n';
+    return 0;
+}
+
+const CommandRegistration registration{
+    "dbf",
+    "  dbf FILE [--ansi]               a table's header '<version>\\t<records>\\t<header length>\\t\n"
+    "                                  <record length>\\t<code page>\\t<memo file or ->' and one line\n"
+    "                                  per field '<n>\\t<name>\\t<letter>\\t<length>\\t<decimals>\\t<type>'\n"
+    "                                  (--ansi: text as Windows-1252, not by the language driver)\n"
+    "  dbf FILE --records [FIRST [COUNT]]\n"
+    "                                  one line per record '<recno>\\t<* or blank>\\t<values...>'\n"
+    "                                  (tab, line breaks and backslash written \\t \\n \\r \\\\)\n"
+    "  dbf FILE --code [--prefix P] [--scope S] [--alias A]\n"
+    "                                  the generated structure code (dated SOURCE_DATE_EPOCH when set)\n",
+    dbfCommand};
+
+} // namespace
+
+} // namespace vorn::cli

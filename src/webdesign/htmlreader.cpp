@@ -1,0 +1,453 @@
+// The page reader: one pass over the text, recognising only WEB elements
+// and the form's start and end tags; everything else is kept verbatim as
+// raw parts, in page order.
+#include "webdesign/webpage.h"
+
+#include "webdesign/webregistry.h"
+
+#include <QHash>
+
+namespace vorn {
+
+namespace {
+
+bool IsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+bool IsBlankText(const QString &text)
+{
+    for (QChar c : text)
+        if (!IsBlank(c))
+            return false;
+    return true;
+}
+
+class THTmlObjectList
+{
+public:
+    THTmlObjectList(const QString &text, const TWebFont &font, std::vector<std::unique_ptr<TWebObject>> &entries)
+        : t(text), n(text.size()), m_font(font), m_entries(entries)
+    {
+    }
+
+    TWebReadResult Read();
+
+private:
+    struct Frame
+    {
+        TWebObject *object;
+        std::unique_ptr<TWebObject> owned; // a child, until its container takes it
+        bool child;
+        bool accepts;
+    };
+
+    bool At(qsizetype at, QLatin1StringView s) const
+    {
+        return at >= 0 && at + s.size() <= n &&
+               QStringView(t).mid(at, s.size()).compare(s, Qt::CaseInsensitive) == 0;
+    }
+    bool IsFormTag(qsizetype at, bool end) const;
+    qsizetype ClosingTagEnd(qsizetype at) const;
+    qsizetype UnknownElementEnd(qsizetype at) const;
+    bool OpenElement();
+    bool ReadAttributes(TWebObject *object, bool &selfClosed);
+    bool Assign(TWebObject *object, const QString &name, const QString &value, qsizetype at);
+    void Adopt(std::unique_ptr<TWebObject> child);
+    void EndContainer();
+    void FlushRaw();
+    void AddFormPart(bool end);
+    bool Fail(qsizetype at, const QString &message);
+    int LineOf(qsizetype at) const;
+
+    const QString &t;
+    const qsizetype n;
+    qsizetype p = 0;
+    const TWebFont &m_font;
+    std::vector<std::unique_ptr<TWebObject>> &m_entries;
+    QString m_raw;
+    std::vector<Frame> m_open; // open containers, innermost last
+    QHash<QString, const TWebObject *> m_ids; // upper-case ID -> its object
+    TWebReadResult m_result;
+};
+
+int THTmlObjectList::LineOf(qsizetype at) const
+{
+    int line = 1;
+    for (qsizetype i = 0; i < at && i < n; ++i) {
+        if (t.at(i) == QLatin1Char('\n'))
+            ++line;
+        else if (t.at(i) == QLatin1Char('\r') && !(i + 1 < n && t.at(i + 1) == QLatin1Char('\n')))
+            ++line;
+    }
+    return line;
+}
+
+bool THTmlObjectList::Fail(qsizetype at, const QString &message)
+{
+    if (m_result.ok) {
+        m_result.ok = false;
+        m_result.line = LineOf(at);
+        m_result.message = message;
+    }
+    return false;
+}
+
+bool THTmlObjectList::IsFormTag(qsizetype at, bool end) const
+{
+    // "<FORM" needs a blank, ">" or "/" after it: "<FORMAT>" is no form.
+    const qsizetype after = at + (end ? 6 : 5);
+    if (!At(at, end ? QLatin1StringView("</FORM") : QLatin1StringView("<FORM")))
+        return false;
+    if (after >= n)
+        return true;
+    const QChar c = t.at(after);
+    return IsBlank(c) || c == QLatin1Char('>') || (!end && c == QLatin1Char('/'));
+}
+
+// After "</WEB:" + name: the closing ">" when only blanks come before it.
+qsizetype THTmlObjectList::ClosingTagEnd(qsizetype at) const
+{
+    qsizetype q = at + 6;
+    while (q < n && !IsBlank(t.at(q)) && t.at(q) != QLatin1Char('>') && t.at(q) != QLatin1Char('<'))
+        ++q;
+    qsizetype r = q;
+    while (r < n && (t.at(r) == QLatin1Char(' ') || t.at(r) == QLatin1Char('\t')))
+        ++r;
+    return r < n && t.at(r) == QLatin1Char('>') ? r + 1 : q;
+}
+
+// An element of a class nobody knows: its whole source, up to its closing
+// tag (elements nested in it counted), or the end of the text.
+qsizetype THTmlObjectList::UnknownElementEnd(qsizetype at) const
+{
+    int depth = 0;
+    qsizetype q = at;
+    while (q < n) {
+        if (t.at(q) == QLatin1Char('<')) {
+            if (At(q, QLatin1StringView("</WEB:"))) {
+                const qsizetype end = ClosingTagEnd(q);
+                if (--depth <= 0)
+                    return end;
+                q = end;
+                continue;
+            }
+            if (At(q, QLatin1StringView("<WEB:"))) {
+                ++depth;
+                q += 5;
+                continue;
+            }
+        }
+        ++q;
+    }
+    return n;
+}
+
+void THTmlObjectList::FlushRaw()
+{
+    // Blank text between elements is layout: the writer makes it again.
+    if (!IsBlankText(m_raw)) {
+        auto part = std::make_unique<TWebRawHMTL>();
+        part->OnPageAssign(m_raw);
+        m_entries.push_back(std::move(part));
+    }
+    m_raw.clear();
+}
+
+void THTmlObjectList::AddFormPart(bool end)
+{
+    FlushRaw();
+    // The whole tag is kept (a form has its action and method).
+    qsizetype q = p;
+    QChar quote;
+    while (q < n) {
+        const QChar c = t.at(q);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('>')) {
+            break;
+        }
+        ++q;
+    }
+    const qsizetype stop = q < n ? q + 1 : n;
+    const QString tag = t.mid(p, stop - p);
+    if (end) {
+        auto part = std::make_unique<TWebPageEnd>();
+        part->TagText = tag;
+        m_entries.push_back(std::move(part));
+    } else {
+        auto part = std::make_unique<TWebPageBegin>();
+        part->TagText = tag;
+        m_entries.push_back(std::move(part));
+    }
+    p = stop;
+}
+
+bool THTmlObjectList::Assign(TWebObject *object, const QString &rawName, const QString &value, qsizetype at)
+{
+    const QString name = rawName.trimmed();
+    if (name.isEmpty())
+        return true;
+    const TWebPropInfo *prop = object->FindProperty(name);
+    if (!prop) {
+        // "text" is a Caption, "visible" is Visibled, "items" a Collection.
+        const QString aliased = WebPropertyRegistry().PropertyOfAlias(name);
+        if (!aliased.isEmpty())
+            prop = object->FindProperty(aliased);
+    }
+    const bool isId = name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 ||
+                      name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0 ||
+                      (prop && prop->name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0);
+    if (isId) {
+        if (value.isEmpty())
+            return true;
+        if (!IsWebIdentifier(value))
+            return Fail(at, QStringLiteral("\"%1\" não é um nome de componente válido").arg(value));
+        const QString key = value.toUpper();
+        const auto found = m_ids.constFind(key);
+        if (found != m_ids.constEnd() && *found != object)
+            return Fail(at, QStringLiteral("Já existe um componente chamado \"%1\"").arg(value));
+        if (!object->ID().isEmpty())
+            m_ids.remove(object->ID().toUpper());
+        object->SetID(value);
+        m_ids.insert(key, object);
+        return true;
+    }
+    if (prop && prop->type == TWebPropType::Integer &&
+        (prop->name == QLatin1String("Height") || prop->name == QLatin1String("Width") ||
+         prop->name == QLatin1String("Left") || prop->name == QLatin1String("Top"))) {
+        // "10px" is 10; anything without leading digits is 0.
+        prop->setOrdinal(*object, LeadingNumber(value));
+        return true;
+    }
+    if (prop) {
+        QString error;
+        const QString text = prop->type == TWebPropType::String ? WebUnescape(value) : value;
+        if (!object->SetPropertyText(*prop, text, &error))
+            return Fail(at, error);
+        return true;
+    }
+    TDesignerEvent event;
+    event.first = name;
+    event.second = WebUnescape(value);
+    object->OnDesignerEvent(deSetAttribute, event);
+    return true;
+}
+
+bool THTmlObjectList::ReadAttributes(TWebObject *object, bool &selfClosed)
+{
+    const auto nameStop = [this](qsizetype at) {
+        const QChar c = t.at(at);
+        return IsBlank(c) || c == QLatin1Char('=') || c == QLatin1Char('>') || c == QLatin1Char('"') ||
+               c == QLatin1Char('\'') || c == QLatin1Char('<') ||
+               (c == QLatin1Char('/') && at + 1 < n && t.at(at + 1) == QLatin1Char('>'));
+    };
+    for (;;) {
+        while (p < n && IsBlank(t.at(p)))
+            ++p;
+        if (p >= n)
+            return true;
+        const QChar c = t.at(p);
+        if (c == QLatin1Char('>')) {
+            ++p;
+            return true;
+        }
+        if (c == QLatin1Char('/') && p + 1 < n && t.at(p + 1) == QLatin1Char('>')) {
+            p += 2;
+            selfClosed = true;
+            return true;
+        }
+        if (nameStop(p)) {
+            // A quote or "=" that belongs to no attribute.
+            ++p;
+            continue;
+        }
+        const qsizetype nameStart = p;
+        while (p < n && !nameStop(p))
+            ++p;
+        const QString name = t.mid(nameStart, p - nameStart);
+        qsizetype look = p;
+        while (look < n && IsBlank(t.at(look)))
+            ++look;
+        QString value;
+        if (look < n && t.at(look) == QLatin1Char('=')) {
+            // Blanks around "=" are allowed, as HTML has them.
+            p = look + 1;
+            while (p < n && IsBlank(t.at(p)))
+                ++p;
+            if (p < n && (t.at(p) == QLatin1Char('"') || t.at(p) == QLatin1Char('\''))) {
+                const qsizetype close = t.indexOf(t.at(p), p + 1);
+                if (close < 0) {
+                    // A value whose quote never closes runs to the end and is dropped.
+                    p = n;
+                    return true;
+                }
+                value = t.mid(p + 1, close - p - 1);
+                p = close + 1;
+            } else {
+                const qsizetype start = p;
+                while (p < n && !IsBlank(t.at(p)) && t.at(p) != QLatin1Char('>'))
+                    ++p;
+                value = t.mid(start, p - start);
+            }
+        }
+        if (!Assign(object, name, value, nameStart))
+            return false;
+    }
+}
+
+void THTmlObjectList::Adopt(std::unique_ptr<TWebObject> child)
+{
+    if (m_open.empty() || !child)
+        return;
+    TDesignerEvent event;
+    event.first = child->ClassName().toUpper();
+    event.child = std::move(child);
+    // A refused child goes with the event.
+    m_open.back().object->OnDesignerEvent(deAdoptChild, event);
+}
+
+void THTmlObjectList::EndContainer()
+{
+    Frame frame = std::move(m_open.back());
+    m_open.pop_back();
+    if (frame.child)
+        Adopt(std::move(frame.owned));
+}
+
+bool THTmlObjectList::OpenElement()
+{
+    qsizetype q = p + 5;
+    // A line break ends the name like a blank does.
+    while (q < n && !IsBlank(t.at(q)) && t.at(q) != QLatin1Char('>') && t.at(q) != QLatin1Char('<') &&
+           !(t.at(q) == QLatin1Char('/') && q + 1 < n && t.at(q + 1) == QLatin1Char('>')))
+        ++q;
+    const QString name = t.mid(p + 5, q - p - 5);
+    if (name.isEmpty())
+        return false;
+    QString className = QLatin1String("TWeb") + name;
+    bool child = false;
+    if (!m_open.empty() && m_open.back().accepts) {
+        TDesignerEvent event;
+        event.first = className.toUpper();
+        if (m_open.back().object->OnDesignerEvent(deCanAdopt, event) == deYes) {
+            event.first = className.toUpper().left(255);
+            m_open.back().object->OnDesignerEvent(deMapChildTag, event);
+            className = event.first;
+            child = true;
+        }
+    }
+    std::unique_ptr<TWebObject> object = CreateWebObject(className, m_font);
+    if (!object || object->IsPart() || (!child && object->IsChildOnly())) {
+        // Unknown here: the element's whole source stays as a raw part.
+        const qsizetype end = UnknownElementEnd(p);
+        FlushRaw();
+        auto part = std::make_unique<TWebRawHMTL>();
+        part->OnPageAssign(t.mid(p, end - p));
+        m_entries.push_back(std::move(part));
+        p = end;
+        return true;
+    }
+    FlushRaw();
+    TWebObject *o = object.get();
+    o->Loading = true;
+    if (!child)
+        m_entries.push_back(std::move(object));
+    p = q;
+    bool selfClosed = false;
+    if (!ReadAttributes(o, selfClosed))
+        return false;
+    o->OnAttributesRead();
+    TDesignerEvent ask;
+    if (o->OnDesignerEvent(deIsContainer, ask) == deYes) {
+        const bool accepts = o->OnDesignerEvent(deAcceptsChildren, ask) == deYes;
+        m_open.push_back({o, std::move(object), child, accepts});
+        if (selfClosed)
+            EndContainer();
+        return true;
+    }
+    if (!selfClosed) {
+        // After the opening tag only "</WEB:" ends the content: quotes,
+        // "=" and ">" in it are text.
+        qsizetype close = p;
+        while ((close = t.indexOf(QLatin1Char('<'), close)) >= 0 && !At(close, QLatin1StringView("</WEB:")))
+            ++close;
+        const qsizetype end = close < 0 ? n : close;
+        o->OnPageAssign(WebUnescape(t.mid(p, end - p)));
+        p = close < 0 ? n : ClosingTagEnd(close);
+    }
+    if (child)
+        Adopt(std::move(object));
+    return true;
+}
+
+TWebReadResult THTmlObjectList::Read()
+{
+    while (p < n && m_result.ok) {
+        const QChar c = t.at(p);
+        if (c == QLatin1Char('<')) {
+            if (At(p, QLatin1StringView("</WEB:"))) {
+                const qsizetype end = ClosingTagEnd(p);
+                if (!m_open.empty()) {
+                    // The blanks between a container's children are layout.
+                    if (IsBlankText(m_raw))
+                        m_raw.clear();
+                    EndContainer();
+                }
+                else
+                    m_raw += t.mid(p, end - p); // closes nothing: kept as it stands
+                p = end;
+                continue;
+            }
+            if (At(p, QLatin1StringView("<WEB:"))) {
+                if (OpenElement())
+                    continue;
+                if (!m_result.ok)
+                    break;
+            }
+            if (m_open.empty() && (IsFormTag(p, false) || IsFormTag(p, true))) {
+                AddFormPart(IsFormTag(p, true));
+                continue;
+            }
+        }
+        m_raw += c;
+        ++p;
+    }
+    if (m_result.ok) {
+        // Containers the page leaves open still get their children.
+        while (!m_open.empty())
+            EndContainer();
+        FlushRaw();
+    }
+    m_open.clear();
+    for (const auto &entry : m_entries) {
+        entry->Loading = false;
+        entry->OnPageLoadComplete();
+        std::vector<TWebObject *> pending = entry->Children();
+        while (!pending.empty()) {
+            TWebObject *o = pending.back();
+            pending.pop_back();
+            o->Loading = false;
+            o->OnPageLoadComplete();
+            for (TWebObject *c : o->Children())
+                pending.push_back(c);
+        }
+    }
+    return m_result;
+}
+
+} // namespace
+
+TWebReadResult ReadWebPage(const QString &text, const TWebFont &designerFont,
+                           std::vector<std::unique_ptr<TWebObject>> &entries)
+{
+    entries.clear();
+    THTmlObjectList reader(text, designerFont, entries);
+    return reader.Read();
+}
+
+} // namespace vorn

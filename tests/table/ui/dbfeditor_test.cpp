@@ -1,0 +1,194 @@
+// The table browser offscreen: its pages, the grid over a large table, the
+// deleted marks and the hide switch, copying, the code page switch, F5, and
+// the structure text following the tool bar.
+#include "dbfbuilder.h"
+
+#include "support/files.h"
+#include "table/structurecode.h"
+#include "table/ui/dbfeditor.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+QString Cell(TDbfEditor &e, int row, int column)
+{
+    return e.Model()->data(e.Model()->index(row, column)).toString();
+}
+
+QString WriteClientes(const QTemporaryDir &dir, const QString &name = "CLIENTES.DBF")
+{
+    // "JOSÉ" in code page 850 (É is 0x90).
+    DbfBuilder t(0x03, {{"NOME", 'C', 30}, {"IDADE", 'N', 3}}, 0x02);
+    t.Record({"ANA", "30"}).Record({"JOS\x90", "41"}, true).Record({"CAIO", "7"}).Record({"DORA", "55"}, true);
+    return WriteFile(dir.filePath(name), t.Bytes());
+}
+
+TEST(DbfEditor, OpensWithItsFourPagesAndTheGeneratedText)
+{
+    QTemporaryDir dir;
+    const QString file = WriteClientes(dir);
+    TDbfEditor editor(nullptr);
+    QString error;
+    ASSERT_TRUE(editor.LoadFile(file, &error)) << error.toStdString();
+
+    auto *tabs = editor.findChild<QTabBar *>("tsTop");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 4);
+    EXPECT_EQ(QStringList({tabs->tabText(0), tabs->tabText(1), tabs->tabText(2), tabs->tabText(3)}),
+              QStringList({"Campos", "Índices", "Dados", "Estrutura"}));
+    auto *pages = editor.findChild<QStackedWidget *>("Pages");
+    tabs->setCurrentIndex(3);
+    EXPECT_EQ(pages->currentWidget()->objectName(), "Estrutura");
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(pages->currentWidget()->objectName(), "Dados");
+
+    auto *fields = editor.findChild<QTreeWidget *>("lvDbf");
+    ASSERT_EQ(fields->topLevelItemCount(), 2);
+    QStringList row;
+    for (int c = 0; c < 6; ++c)
+        row.append(fields->topLevelItem(1)->text(c));
+    EXPECT_EQ(row, QStringList({"2", "IDADE", "Numerico", "3", "", ""}));
+
+    auto *alias = editor.findChild<QComboBox *>("cbAliasName");
+    QStringList aliases;
+    for (int i = 0; i < alias->count(); ++i)
+        aliases.append(alias->itemText(i));
+    EXPECT_EQ(aliases, QStringList({"CLIENTES->", "CLI->"}));
+    auto *prefix = editor.findChild<QComboBox *>("cbMemvarPrefix");
+    EXPECT_GE(prefix->findText("CLIENTES:<VarName>"), 0);
+
+    const QString text = editor.GeneratedText();
+    EXPECT_TRUE(text.contains("\nLOCAL m_NOME, m_IDADE\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nm_NOME := CLIENTES->NOME\n"));
+
+    // Every change of the tool bar makes the text again.
+    prefix->setEditText("c<VarName>");
+    EXPECT_TRUE(editor.GeneratedText().contains("\nLOCAL cNOME , cIDADE\n")) << editor.GeneratedText().toStdString();
+    prefix->setCurrentIndex(prefix->findText("CLIENTES:<VarName>"));
+    EXPECT_TRUE(editor.GeneratedText().contains("\nCLASS TCLIENTES\n"));
+    prefix->setEditText("m_<VarName>");
+    auto *scope = editor.findChild<QComboBox *>("cbMemvarScope");
+    scope->setCurrentIndex(scope->findText("STATIC"));
+    EXPECT_TRUE(editor.GeneratedText().contains("\nSTATIC m_NOME, m_IDADE\n"));
+    alias->setCurrentIndex(1);
+    EXPECT_TRUE(editor.GeneratedText().contains("\nm_NOME := CLI->NOME\n"));
+    EXPECT_TRUE(editor.findChild<QsciScintilla *>("Memo1")->isReadOnly());
+}
+
+TEST(DbfEditor, DeletedMarksHideSwitchCopyAndCodePage)
+{
+    QTemporaryDir dir;
+    TDbfEditor editor(nullptr);
+    ASSERT_TRUE(editor.LoadFile(WriteClientes(dir), nullptr));
+    TDbfRecordModel *model = editor.Model();
+    ASSERT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(model->headerData(1, Qt::Vertical).toString(), "* 2");
+    EXPECT_EQ(model->headerData(2, Qt::Vertical).toString(), "3");
+    EXPECT_TRUE(model->data(model->index(1, 0), Qt::FontRole).value<QFont>().strikeOut());
+    EXPECT_EQ(Cell(editor, 1, 0), "JOSÉ");
+
+    editor.SetAnsi(true);
+    EXPECT_EQ(Cell(editor, 1, 0), "JOS\u0090");
+    editor.SetAnsi(false);
+
+    // On a deleted record, hiding moves to the first remaining one.
+    editor.Next();
+    editor.Next();
+    editor.SetHideDeleted(true);
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(Cell(editor, 1, 0), "CAIO");
+    EXPECT_EQ(model->headerData(1, Qt::Vertical).toString(), "3");
+    editor.findChild<QCheckBox *>("cbHideDeleted")->setChecked(false);
+    ASSERT_EQ(model->rowCount(), 4);
+
+    auto *grid = editor.findChild<QTableView *>("Grid");
+    grid->selectRow(2);
+    grid->selectionModel()->select(model->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    editor.CopySelectedRecords();
+    EXPECT_EQ(QApplication::clipboard()->text(), "ANA\t30\nCAIO\t7\n");
+}
+
+// A million records: the grid walks to the last one, reading only what it shows.
+TEST(DbfEditor, GridWalksToTheLastRecordOfALargeTable)
+{
+    QTemporaryDir dir;
+    const int count = 1000000;
+    QByteArray bytes = DbfBuilder(0x03, {{"N", 'N', 7}}).ClaimRecords(count).Bytes();
+    bytes.chop(1);
+    bytes.reserve(bytes.size() + count * 8 + 1);
+    for (int i = 0; i < count; ++i)
+        bytes += ' ' + QByteArray::number(i + 1).rightJustified(7);
+    bytes += '\x1A';
+    const QString file = WriteFile(dir.filePath("grande.dbf"), bytes);
+    bytes.clear();
+
+    TDbfEditor editor(nullptr);
+    editor.resize(800, 600);
+    editor.show();
+    ASSERT_TRUE(editor.LoadFile(file, nullptr));
+    editor.ShowPage(2);
+    ASSERT_EQ(editor.Model()->rowCount(), count);
+    editor.Last();
+    auto *grid = editor.findChild<QTableView *>("Grid");
+    EXPECT_EQ(grid->currentIndex().row(), count - 1);
+    EXPECT_EQ(Cell(editor, grid->currentIndex().row(), 0), "1000000");
+    editor.Prior();
+    EXPECT_EQ(Cell(editor, grid->currentIndex().row(), 0), "999999");
+    editor.First();
+    editor.Prior();
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    editor.Next();
+    EXPECT_EQ(Cell(editor, grid->currentIndex().row(), 0), "2");
+}
+
+TEST(DbfEditor, F5ReadsTheTableAgain)
+{
+    QTemporaryDir dir;
+    const QString file = WriteClientes(dir);
+    TDbfEditor editor(nullptr);
+    ASSERT_TRUE(editor.LoadFile(file, nullptr));
+    editor.findChild<QComboBox *>("cbMemvarPrefix")->setEditText("s<VarName>");
+    DbfBuilder t(0x03, {{"NOME", 'C', 30}, {"IDADE", 'N', 3}, {"CIDADE", 'C', 20}}, 0x02);
+    t.Record({"ANA", "30", "Recife"});
+    WriteFile(file, t.Bytes());
+    ASSERT_TRUE(editor.Reload());
+    EXPECT_EQ(editor.Model()->columnCount(), 3);
+    EXPECT_EQ(Cell(editor, 0, 2), "Recife");
+    EXPECT_TRUE(editor.GeneratedText().contains("\nsCIDADE := CLIENTES->CIDADE\n")) << editor.GeneratedText().toStdString();
+}
+
+TEST(DbfEditor, ATableThatDoesNotOpen)
+{
+    QTemporaryDir dir;
+    const QString file = WriteFile(dir.filePath("NETRUIM.DBF"), "isto não é uma tabela de verdade, nem de longe");
+    TDbfEditor editor(nullptr);
+    QString error;
+    EXPECT_FALSE(editor.LoadFile(file, &error));
+    EXPECT_TRUE(error.contains("versão")) << error.toStdString();
+    EXPECT_EQ(editor.findChild<QTreeWidget *>("lvDbf")->topLevelItemCount(), 0);
+    EXPECT_EQ(editor.Model()->rowCount(), 0);
+    EXPECT_EQ(editor.FileName(), file);
+    EXPECT_TRUE(editor.GeneratedText().contains(" * Nenhum campo encontrado na estrutura do arquivo: "));
+    auto *alias = editor.findChild<QComboBox *>("cbAliasName");
+    EXPECT_EQ(alias->count(), 3);
+    EXPECT_EQ(alias->itemText(2), "RUIM->");
+    EXPECT_TRUE(editor.SaveFile());
+    EXPECT_EQ(ReadFile(file), QByteArray("isto não é uma tabela de verdade, nem de longe"));
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// `vorn page html|show|new` as a process: the round-trip fixture is stable
+// byte for byte, an 8-bit page stays 8-bit, a failed read prints nothing.
+#include "support/files.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+struct PageRun
+{
+    int code;
+    QByteArray out, err;
+};
+
+PageRun Page(const QStringList &args)
+{
+    QProcess vorn;
+    vorn.start(QStringLiteral(VORN_BIN), QStringList{QStringLiteral("page")} + args);
+    vorn.waitForFinished(30000);
+    return {vorn.exitCode(), vorn.readAllStandardOutput(), vorn.readAllStandardError()};
+}
+
+const QString kFixture = QStringLiteral(VORN_FIXTURES_DIR "/webdesign/roundtrip.Sarp");
+
+} // namespace
+
+TEST(CliPage, FixtureIsStableByteForByte)
+{
+    const PageRun run = Page({QStringLiteral("html"), kFixture});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, QByteArray());
+    EXPECT_EQ(run.out, test::ReadFile(kFixture));
+}
+
+TEST(CliPage, FixtureKeepsEveryValue)
+{
+    const PageRun run = Page({QStringLiteral("show"), kFixture});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QList<QByteArray> lines = run.out.split('\n');
+    const auto has = [&lines](const char *start, const char *part = "") {
+        for (const QByteArray &line : lines)
+            if (line.startsWith(start) && line.contains(part))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has("form-begin <form action=\"save.prg\" method=\"post\">"));
+    EXPECT_TRUE(has("form-end"));
+    EXPECT_TRUE(has("TWebLabel L1 ", " content=it&#039;s a=b&#039;s &gt; c"));
+    EXPECT_TRUE(has("TWebLabel L2 ", " FontSize=12px content="));
+    EXPECT_TRUE(has("TWebTextArea T1 ", " content=a&#13;&#10;&#13;&#10;b"));
+    EXPECT_TRUE(has("TWebTextBox T2 ", " visible=False fontweight=bold content=x &#8364;"));
+    EXPECT_TRUE(has("  TWebListBoxItem Selected=true Value=a&quot;b content=R&amp;D"));
+    EXPECT_TRUE(has("TWebListBox LB1 ", " data-x=R&amp;D"));
+    EXPECT_TRUE(has("TWebCheckBox C1 ", " FontFace=Courier New FontSize=14px FontStyle=BI textalign=Left_Align text=Aceito"));
+    EXPECT_TRUE(has("    TWebDataGridColumnItemStyle FontFace=Verdana FontSize=10px"));
+    EXPECT_TRUE(has("TWebButton B1 ", " text=it&#039;s &quot;ok&quot;"));
+    // The unknown element, the markup between components: raw parts where they stood.
+    EXPECT_TRUE(has("raw 35 chars"));
+    const qsizetype begin = run.out.indexOf("form-begin"), table = run.out.indexOf("raw", begin),
+                    label = run.out.indexOf("TWebLabel L1");
+    EXPECT_LT(begin, table);
+    EXPECT_LT(table, label);
+}
+
+TEST(CliPage, EightBitPageWithLfStaysSo)
+{
+    QTemporaryDir dir;
+    const QString first = test::WriteFile(dir.filePath(QStringLiteral("a.Sarp")),
+                                          "<p>caf\xe9</p>\n<form>\n<WEB:Label id=\"L\">&#8364; \xe9</WEB:Label>\n</form>\n");
+    const PageRun once = Page({QStringLiteral("html"), first});
+    ASSERT_EQ(once.code, 0) << once.err.toStdString();
+    EXPECT_TRUE(once.out.contains("<p>caf\xe9</p>  \n"));
+    EXPECT_TRUE(once.out.contains(">&#8364; &eacute;</WEB:Label>  \n"));
+    EXPECT_FALSE(once.out.contains('\r'));
+    const QString second = test::WriteFile(dir.filePath(QStringLiteral("b.Sarp")), once.out);
+    EXPECT_EQ(Page({QStringLiteral("html"), second}).out, once.out);
+}
+
+TEST(CliPage, FailedReadPrintsNothing)
+{
+    QTemporaryDir dir;
+    const QString file = test::WriteFile(dir.filePath(QStringLiteral("bad.Sarp")),
+                                         "<form>\r\n<WEB:Label id=\"L\"></WEB:Label>\r\n<WEB:Label id=\"l\">");
+    for (const char *command : {"html", "show"}) {
+        const PageRun run = Page({QString::fromLatin1(command), file});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out, QByteArray());
+        EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("[Lin: 3] Já existe um componente chamado \"l\"\n"));
+    }
+    const PageRun missing = Page({QStringLiteral("html"), dir.filePath(QStringLiteral("none.Sarp"))});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_FALSE(missing.err.isEmpty());
+    EXPECT_EQ(Page({}).code, 2);
+}
+
+TEST(CliPage, NewPage)
+{
+    const PageRun run = Page({QStringLiteral("new")});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, QByteArray("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html>\r\n"
+                                  "   <head>\r\n      <title></title>\r\n   </head>\r\n   <body>\r\n      <form>\r\n"
+                                  "      </form>\r\n   </body>\r\n</html>\r\n"));
+}
