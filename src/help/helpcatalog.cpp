@@ -98,6 +98,7 @@ THelpContents ReadHelpContents(const QString &text, const std::function<int(cons
             topic.EntryIndex = topic.Key.trimmed().isEmpty() || !entryIndexOf ? -1 : entryIndexOf(topic.Key);
             const QString last = paths.isEmpty() ? QString() : paths.last();
             topic.Level = last.trimmed().isEmpty() ? u'.' + topic.Title : last;
+            topic.Depth = std::max(0, int(paths.size()) - 2);
             contents.topics.push_back(topic);
             if (topic.Key.trimmed().isEmpty())
                 continue;

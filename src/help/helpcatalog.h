@@ -23,6 +23,7 @@ struct THelpItem
     QString Title;      // "Name"
     int EntryIndex = -1; // position of Key among the sorted entry names; -1: none
     QString Level;      // "." + the ancestors' titles, each after a "."
+    int Depth = 0;      // how many lists deep (0: the first level)
 };
 
 struct THelpContents

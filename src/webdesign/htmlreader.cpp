@@ -56,7 +56,7 @@ private:
     bool Assign(TWebObject *object, const QString &name, const QString &value, qsizetype at);
     void Adopt(std::unique_ptr<TWebObject> child);
     void EndContainer();
-    void FlushRaw();
+    void FlushRaw(bool adjacent = true);
     void AddFormPart(bool end);
     bool Fail(qsizetype at, const QString &message);
     int LineOf(qsizetype at) const;
@@ -144,12 +144,13 @@ qsizetype THTmlObjectList::UnknownElementEnd(qsizetype at) const
     return n;
 }
 
-void THTmlObjectList::FlushRaw()
+void THTmlObjectList::FlushRaw(bool adjacent)
 {
     // Blank text between elements is layout: the writer makes it again.
     if (!IsBlankText(m_raw)) {
         auto part = std::make_unique<TWebRawHMTL>();
         part->OnPageAssign(m_raw);
+        part->Adjacent = adjacent;
         m_entries.push_back(std::move(part));
     }
     m_raw.clear();
@@ -396,6 +397,8 @@ TWebReadResult THTmlObjectList::Read()
                     // The blanks between a container's children are layout.
                     if (IsBlankText(m_raw))
                         m_raw.clear();
+                    else
+                        FlushRaw(false);
                     EndContainer();
                 }
                 else
@@ -409,7 +412,7 @@ TWebReadResult THTmlObjectList::Read()
                 if (!m_result.ok)
                     break;
             }
-            if (m_open.empty() && (IsFormTag(p, false) || IsFormTag(p, true))) {
+            if (IsFormTag(p, false) || IsFormTag(p, true)) {
                 AddFormPart(IsFormTag(p, true));
                 continue;
             }

@@ -311,7 +311,11 @@ const TWebPropTable &TWebRadioButton::Properties() const
                                    kVisibled,
                                    EnumP("TextAlign", &TWebRadioButton::TextAlign, {"Left_Align", "Right_Align"},
                                          TWebRadioButton::Right_Align),
-                                   kCaption,
+                                   [] {
+                                       P caption = kCaption;
+                                       caption.writeBlank = true;
+                                       return caption;
+                                   }(),
                                    ColorP("Color", &TWebControl::Color),
                                    BagP()};
     return table;

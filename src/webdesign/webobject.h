@@ -30,6 +30,9 @@ struct TWebPropInfo
     TWebPropType type = TWebPropType::String;
     QStringList identifiers; // of an enumeration, in ordinal order
     std::optional<qint64> defaultValue; // integers, booleans (0/1), enumerations (ordinal), colours
+    // A string whose start value is not blank: written even when blank, or
+    // a reader would give it its start value back.
+    bool writeBlank = false;
     std::function<qint64(const TWebObject &)> getOrdinal;
     std::function<void(TWebObject &, qint64)> setOrdinal;
     std::function<QString(const TWebObject &)> getString;

@@ -74,9 +74,11 @@ QStringList SplitLines(const QString &text)
 // Raw markup (and a form tag) starts after the line end of what stands
 // before it and ends with the one before what follows: those two are the
 // page's line breaks, not the markup's.
-QString WithoutOuterLineBreaks(QString text)
+QString WithoutOuterLineBreaks(QString text, bool leading)
 {
-    if (text.startsWith(QLatin1String("\r\n")))
+    if (!leading)
+        ;
+    else if (text.startsWith(QLatin1String("\r\n")))
         text.remove(0, 2);
     else if (text.startsWith(QLatin1Char('\n')) || text.startsWith(QLatin1Char('\r')))
         text.remove(0, 1);
@@ -85,6 +87,20 @@ QString WithoutOuterLineBreaks(QString text)
     else if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
         text.chop(1);
     return text;
+}
+
+bool IsBlank(QChar c);
+
+// Markup that ends inside a tag ("<p><form" right before an element): a line
+// break after it would make another tag of it, so what follows goes on the
+// same line.
+bool EndsInsideATag(const QString &markup)
+{
+    if (markup.isEmpty() || IsBlank(markup.back()))
+        return false;
+    const qsizetype lt = markup.lastIndexOf(QLatin1Char('<'));
+    const qsizetype lineStart = qMax(markup.lastIndexOf(QLatin1Char('\n')), markup.lastIndexOf(QLatin1Char('\r')));
+    return lt > lineStart && lt > markup.lastIndexOf(QLatin1Char('>'));
 }
 
 bool IsBlank(QChar c)
@@ -242,14 +258,23 @@ std::optional<QString> TWebPage::Generate(QString *error) const
         return std::nullopt;
     }
     QStringList lines;
+    bool join = false;
     for (const auto &entry : m_entries) {
         QString r = entry->Renderize();
+        bool joinNext = false;
         if (entry->IsPart()) {
-            r = WithoutOuterLineBreaks(r);
+            const auto *raw = dynamic_cast<const TWebRawHMTL *>(entry.get());
+            joinNext = EndsInsideATag(r) && (!raw || raw->Adjacent);
+            // Joined to what stands before it, a leading line break is its own.
+            r = WithoutOuterLineBreaks(r, !join);
             if (r.isEmpty())
                 continue;
         }
-        lines += SplitLines(r);
+        QStringList rendered = SplitLines(r);
+        if (join && !lines.isEmpty())
+            lines.last() += rendered.takeFirst();
+        lines += rendered;
+        join = joinNext;
     }
     const QString eol = LineEndText(LineEnds);
     QString text;

@@ -36,7 +36,7 @@ bool IsFontGroupName(const QString &name)
 
 } // namespace
 
-TWebAttributes RenderWebAttributes(const TWebObject &object, const QString &contentProperty)
+TWebAttributes RenderWebAttributes(const TWebObject &object, const QString &contentProperty, bool complete)
 {
     TWebAttributes out;
     auto &self = const_cast<TWebObject &>(object);
@@ -82,7 +82,7 @@ TWebAttributes RenderWebAttributes(const TWebObject &object, const QString &cont
         }
         case TWebPropType::String: {
             const QString s = p.getString(object);
-            if (s.trimmed().isEmpty())
+            if (s.trimmed().isEmpty() && !(p.writeBlank && complete))
                 continue;
             value = p.name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 ? s : WebEscapeAttribute(s);
             break;
@@ -113,7 +113,7 @@ TWebAttributes RenderWebAttributes(const TWebObject &object, const QString &cont
 
 QString RenderWebComponent(const TWebObject &object, const QString &contentProperty, bool complete)
 {
-    TWebAttributes a = RenderWebAttributes(object, contentProperty);
+    TWebAttributes a = RenderWebAttributes(object, contentProperty, complete);
     if (!complete)
         return a.attributes.join(QLatin1Char(' '));
     if (!a.held.isEmpty())

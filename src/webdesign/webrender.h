@@ -16,7 +16,7 @@ struct TWebAttributes
     QString held;           // the held-back text attribute, when any
 };
 // The attributes a component writes, leaving out the content property.
-TWebAttributes RenderWebAttributes(const TWebObject &object, const QString &contentProperty);
+TWebAttributes RenderWebAttributes(const TWebObject &object, const QString &contentProperty, bool complete = true);
 
 // Complete: "<WEB:" tag, attributes, the held text attribute, ">", the
 // escaped content, the closing tag. Attribute-only: the attributes joined

@@ -1,0 +1,112 @@
+// vorn help list|search|toc|pack: the installed help catalogs from the
+// command line, and making a catalog from a folder of pages.
+#include "app/clicommands.h"
+
+#include "core/datafolders.h"
+#include "core/privateprofile.h"
+#include "help/manuallist.h"
+
+#include <QFileInfo>
+
+namespace vorn::cli {
+
+namespace {
+
+QByteArray catalogPassword()
+{
+    const PrivateProfile settings(ConfigFolder() + QStringLiteral("/vornstudio.ini"));
+    const QString value = settings.ReadString(QStringLiteral("Help"), QStringLiteral("CatalogPassword"));
+    return value.isEmpty() ? TCHMZipFile::DefaultPassword() : value.toUtf8();
+}
+
+QString helpFolder()
+{
+    const QString found = FindFileIgnoringCase(DataFolder(), QStringLiteral("help"));
+    return found.isEmpty() ? DataFolder() + QStringLiteral("/help") : found;
+}
+
+int list(Context &c)
+{
+    TManualList catalogs;
+    catalogs.Register(helpFolder(), catalogPassword());
+    for (int i = 0; i < catalogs.Count(); ++i) {
+        TCHMZipFile *file = catalogs.Catalog(i);
+        QString error;
+        const bool open = file->Open(&error);
+        c.out << QFileInfo(file->FileName()).fileName() << '\t' << file->Title() << '\t'
+              << (open ? QString::number(file->Topics().size()) : QStringLiteral("-")) << '\n';
+        if (!open)
+            c.err << error << '\n';
+    }
+    return 0;
+}
+
+int search(Context &c, const QString &word)
+{
+    TManualList catalogs;
+    catalogs.Register(helpFolder(), catalogPassword());
+    for (const THelpHit &hit : SearchHelp(catalogs, word))
+        c.out << hit.title << '\t' << hit.where << '\n';
+    return 0;
+}
+
+int toc(Context &c, const QString &name)
+{
+    QString path = name;
+    if (!QFileInfo(path).isFile()) {
+        TManualList catalogs;
+        catalogs.Register(helpFolder(), catalogPassword());
+        int index = catalogs.IndexOfFileName(name);
+        if (index < 0)
+            index = catalogs.IndexOfFileName(name + QStringLiteral(".xCHM"));
+        if (index < 0) {
+            c.err << "Catálogo não encontrado: " << name << '\n';
+            return 1;
+        }
+        path = catalogs.Catalog(index)->FileName();
+    }
+    TCHMZipFile file(path, catalogPassword());
+    QString error;
+    if (!file.Open(&error)) {
+        c.err << error << '\n';
+        return 1;
+    }
+    for (const THelpItem &topic : file.Topics()) {
+        c.out << QString(topic.Depth * 2, u' ') << topic.Title << '\t' << topic.Key << '\n';
+    }
+    return 0;
+}
+
+int help(Context &c, const QStringList &args)
+{
+    const QString what = args.value(0);
+    if (what == QLatin1String("list") && args.size() == 1)
+        return list(c);
+    if (what == QLatin1String("search") && args.size() == 2)
+        return search(c, args.at(1));
+    if (what == QLatin1String("toc") && args.size() == 2)
+        return toc(c, args.at(1));
+    if (what == QLatin1String("pack") && (args.size() == 3 || (args.size() == 4 && args.at(3) == QLatin1String("--no-password")))) {
+        QString error;
+        if (!PackHelpCatalog(args.at(1), args.at(2), args.size() == 4 ? QByteArray() : catalogPassword(), &error)) {
+            c.err << error << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    c.err << Usage();
+    return 2;
+}
+
+const CommandRegistration registration{
+    "help",
+    "  help list                       the installed help catalogs '<file>\\t<title>\\t<topics>'\n"
+    "  help search WORD                topics whose title holds WORD '<topic>\\t<catalog> » <place>'\n"
+    "  help toc CATALOG                a catalog's contents '<title>\\t<page>', two blanks per level\n"
+    "  help pack FOLDER OUT.xCHM [--no-password]\n"
+    "                                  a catalog from a folder holding index.php and its pages\n",
+    help};
+
+} // namespace
+
+} // namespace vorn::cli
