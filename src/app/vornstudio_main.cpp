@@ -1,6 +1,7 @@
 // The IDE: one instance per user; a second start hands its command line over.
 #include "builder/buildsetup.h"
 #include "core/datafolders.h"
+#include "help/ui/helpscheme.h"
 #include "textutils/keywords.h"
 #include "workspace/singleinstance.h"
 #include "workspace/ui/dialogprompt.h"
@@ -16,6 +17,9 @@
 
 int main(int argc, char **argv)
 {
+    // The embedded browser's scheme for help pages exists before the application.
+    vorn::PrepareWebEngine();
+    vorn::RegisterHelpScheme();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorn Studio"));
     QApplication::setOrganizationName(QStringLiteral("Vorn"));

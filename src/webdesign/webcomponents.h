@@ -237,7 +237,6 @@ public:
     std::vector<TWebObject *> Children() const override;
     int BorderWidth = 1;
     bool AutoPostBack = false, AllowPaging = false, AllowSorting = false, AutoGenerateColumns = true;
-    TColor ForeColorUnused = clNone;
     TColor BorderColor = clNone;
     int CellPadding = -1, CellSpacing = 0, PageSize = 10;
     int PageIndex = 1, PageFirst = 1, PageLast = -1, PageCount = -1, RecordCount = -1;

@@ -76,11 +76,9 @@ QStringList SplitLines(const QString &text)
 // page's line breaks, not the markup's.
 QString WithoutOuterLineBreaks(QString text, bool leading)
 {
-    if (!leading)
-        ;
-    else if (text.startsWith(QLatin1String("\r\n")))
+    if (leading && text.startsWith(QLatin1String("\r\n")))
         text.remove(0, 2);
-    else if (text.startsWith(QLatin1Char('\n')) || text.startsWith(QLatin1Char('\r')))
+    else if (leading && (text.startsWith(QLatin1Char('\n')) || text.startsWith(QLatin1Char('\r'))))
         text.remove(0, 1);
     if (text.endsWith(QLatin1String("\r\n")))
         text.chop(2);
@@ -210,6 +208,7 @@ QString RightTrimmed(const QString &s)
 
 QStringList TWebPage::LayOutLines(const QStringList &lines)
 {
+    constexpr int kMaxIndentLevel = 40;
     QStringList out;
     int level = 0;
     QStringList opened; // tag names of the lines that raised the level
@@ -232,7 +231,10 @@ QStringList TWebPage::LayOutLines(const QStringList &lines)
             if (!opened.isEmpty())
                 opened.removeLast();
         }
-        QString laid = startsInside ? QString() : QString(qMax(level, 0) * 3, QLatin1Char(' '));
+        // Tags opened and never closed raise the level for good; the
+        // indentation stops growing somewhere, or such a page would grow
+        // with the square of its length.
+        QString laid = startsInside ? QString() : QString(qBound(0, level, kMaxIndentLevel) * 3, QLatin1Char(' '));
         laid += body;
         if (!endsInside)
             laid += QLatin1String("  ");

@@ -375,3 +375,12 @@ TEST(WebText, ColourTexts)
     EXPECT_EQ(ColorToText(RgbColor(1, 0xab, 255)), QStringLiteral("#01abff"));
     EXPECT_EQ(ColorToText(clNone), QString());
 }
+
+TEST(WebLayout, IndentationStopsGrowing)
+{
+    // Tags never closed: the page must not grow with the square of its length.
+    const QStringList lines(200, QStringLiteral("<div>"));
+    const QStringList laid = TWebPage::LayOutLines(lines);
+    EXPECT_EQ(laid.last(), QString(120, QLatin1Char(' ')) + QStringLiteral("<div>  "));
+    EXPECT_EQ(TWebPage::LayOutLines(laid), laid);
+}

@@ -213,10 +213,12 @@ TEST(WebWriter, EdgeCasesOfSingleElements)
         auto o = Make(c.className);
         c.change(*o);
         const QString html = o->Renderize();
-        if (c.contains)
+        if (c.contains) {
             EXPECT_TRUE(html.contains(QString::fromUtf8(c.contains))) << html.toStdString();
-        if (c.absent)
+        }
+        if (c.absent) {
             EXPECT_FALSE(html.contains(QString::fromUtf8(c.absent))) << html.toStdString();
+        }
     }
 }
 
@@ -252,14 +254,15 @@ TEST(WebWriter, CustomAttributes)
             o->WebProps()->Set(QString::fromLatin1(c.name), QString::fromUtf8(c.value));
             const QString html = o->Renderize();
             const QString firstLine = html.section(QLatin1Char('\n'), 0, 0);
-            if (c.written)
+            if (c.written) {
                 EXPECT_TRUE(firstLine.contains(QString::fromUtf8(c.written) + QLatin1Char('>')) ||
                             firstLine.contains(QString::fromUtf8(c.written) + QLatin1Char(' ')))
                     << cls << ' ' << html.toStdString();
-            else
+            } else {
                 EXPECT_EQ(html.count(QString::fromLatin1(c.name).trimmed(), Qt::CaseInsensitive),
                           QString::fromLatin1(c.name).trimmed() == QLatin1String("FontFace") ? 1 : 0)
                     << cls << ' ' << html.toStdString();
+            }
         }
 }
 

@@ -708,7 +708,10 @@ void TDesktop::createMenus()
     add(windows, {QStringLiteral("actWindowPrevious"), QStringLiteral("actWindowNext"), QString(),
                   QStringLiteral("actWindowList")});
     QMenu *help = menuBar()->addMenu(tr("Aj&uda"));
-    add(help, {QStringLiteral("actHelpxHDNdoc"), QStringLiteral("actHelpBorlandBCC"), QString(),
+    add(help, {QStringLiteral("actHelpSensitive"), QStringLiteral("actHelpClipperBR"), QStringLiteral("actHelpClipper"),
+               QStringLiteral("actHelpClipperTechRef"), QStringLiteral("actHelpxHDNdoc"),
+               QStringLiteral("actHelpFiveWinClasses"), QStringLiteral("actHelpFiveWinFunctions"),
+               QStringLiteral("actHelpFiveWinCmds"), QStringLiteral("actHelpMiniGUI"), QStringLiteral("actHelpCPP"), QStringLiteral("actHelpBorlandBCC"), QString(),
                QStringLiteral("actHelpMsdnSeek"), QStringLiteral("actHelpGoogle"), QString(),
                QStringLiteral("actHelpCheckNewRelease"), QStringLiteral("actHelpAbout")});
     refreshRecentMenus();
