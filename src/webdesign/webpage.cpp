@@ -352,15 +352,34 @@ TWebObject *TWebPage::AddComponent(const QString &className, QString *error)
             break;
         }
     }
+    return InsertComponent(std::move(object));
+}
+
+TWebObject *TWebPage::InsertComponent(std::unique_ptr<TWebObject> component)
+{
+    if (!component || component->IsPart() || component->IsChildOnly())
+        return nullptr;
     auto at = m_entries.end();
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
         if (dynamic_cast<const TWebPageEnd *>(it->get())) {
             at = it;
             break;
         }
-    TWebObject *raw = object.get();
-    m_entries.insert(at, std::move(object));
+    TWebObject *raw = component.get();
+    m_entries.insert(at, std::move(component));
     return raw;
+}
+
+QString TWebPage::UniqueDesignerName(const QString &className) const
+{
+    QString base = WebClassName(className);
+    if (base.isEmpty())
+        base = className;
+    if (base.startsWith(u'T') || base.startsWith(u't'))
+        base.remove(0, 1);
+    for (int k = 1;; ++k)
+        if (!FindById(base + QString::number(k)))
+            return base + QString::number(k);
 }
 
 bool TWebPage::RemoveComponent(TWebObject *component)

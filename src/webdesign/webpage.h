@@ -63,7 +63,14 @@ public:
     // A new component of a registered class, placed before the form's end
     // (at the end of the page when it has none), with a free ID ("Label1").
     TWebObject *AddComponent(const QString &className, QString *error = nullptr);
+    // Puts a component made elsewhere (pasted) before the form's end, as
+    // AddComponent does; nothing for parts and child-only objects.
+    TWebObject *InsertComponent(std::unique_ptr<TWebObject> component);
     bool RemoveComponent(TWebObject *component);
+    // The designer's name for a new component: the class name without its
+    // leading "T" and the smallest number from 1 that no object's ID uses
+    // ("WebLabel1").
+    QString UniqueDesignerName(const QString &className) const;
 
     // Sets a property from its text. An ID must be an identifier, unique on
     // the page (without regard to case).

@@ -132,14 +132,16 @@ TEST(EditorTabs, MissingFilesOpenNothing)
     EXPECT_EQ(p.pages.Count(), 0);
 }
 
-TEST(EditorTabs, KindsWithoutTheirWindowYetSaySo)
+// A table that does not read and a kind without its window say why and
+// open no tab.
+TEST(EditorTabs, WhatCannotOpenSaysSo)
 {
     QTemporaryDir dir;
     const QString dbf = makeFile(dir, "T.DBF", "x");
     Pages p;
     test::ScriptedPrompt prompt;
     EXPECT_EQ(p.pages.OpenFile(dbf), nullptr);
-    EXPECT_EQ(p.pages.OpenFile(makeFile(dir, "page.HTML", "<p>")), nullptr);
+    EXPECT_EQ(p.pages.OpenFile(makeFile(dir, "tela.frm", "x"), ttForm), nullptr);
     EXPECT_EQ(prompt.shown.size(), 2u);
     EXPECT_EQ(p.pages.Count(), 0);
 }

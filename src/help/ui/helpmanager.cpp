@@ -1,5 +1,7 @@
 #include "help/ui/helpmanager.h"
 
+#include "help/ui/browsertools.h"
+
 #include "core/userprompt.h"
 #include "help/ui/helpscheme.h"
 
@@ -184,8 +186,7 @@ THelpManager::THelpManager(TManualList &list, QWidget *parent) : QWidget(parent,
     tools->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), tr("Procurar"), this,
                      &THelpManager::SearchAll);
     tools->addAction(style()->standardIcon(QStyle::SP_FileIcon), tr("&Imprimir"), this,
-                     [this] { m_view->page()->printToPdf(QString()); })
-        ->setEnabled(false);
+                     [this] { PrintBrowserPage(m_view, this); });
     m_catalogButton = new QToolButton(tools);
     m_catalogButton->setText(tr("&Catálogo"));
     m_catalogButton->setPopupMode(QToolButton::InstantPopup);
@@ -222,9 +223,17 @@ THelpManager::THelpManager(TManualList &list, QWidget *parent) : QWidget(parent,
     });
     connect(m_view, &QWebEngineView::titleChanged, this, &THelpManager::updateTitle);
 
+    m_findBar = new TBrowserFindBar(m_view, this);
+    AskBeforeDownloads(m_view);
+    auto *pageSide = new QWidget(this);
+    auto *pageLayout = new QVBoxLayout(pageSide);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    pageLayout->addWidget(m_view, 1);
+    pageLayout->addWidget(m_findBar);
     auto *split = new QSplitter(this);
     split->addWidget(m_pages);
-    split->addWidget(m_view);
+    split->addWidget(pageSide);
     split->setStretchFactor(1, 3);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -25,6 +25,7 @@ class QWebEngineView;
 namespace vorn {
 
 class THelpSchemeHandler;
+class TBrowserFindBar;
 
 class THelpSearchDialog : public QDialog
 {
@@ -75,6 +76,7 @@ public:
     QLineEdit *IndexFilter() const { return m_filter; }
     QRadioButton *FilterOption(int which) const { return m_options[which]; }
     QWebEngineView *Browser() const { return m_view; }
+    TBrowserFindBar *FindBar() const { return m_findBar; }
     QString PageAddress() const;
     // Tests drive the search dialog through this, once shown.
     std::function<void(THelpSearchDialog &)> onSearchShown;
@@ -97,6 +99,7 @@ private:
     QRadioButton *m_options[3] = {nullptr, nullptr, nullptr};
     QListWidget *m_index = nullptr;
     QWebEngineView *m_view = nullptr;
+    TBrowserFindBar *m_findBar = nullptr;
     QToolButton *m_catalogButton = nullptr;
     QString m_caption;
 };

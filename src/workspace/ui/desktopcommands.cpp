@@ -15,6 +15,8 @@
 #include "workspace/ui/explorerpage.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
+
+#include "webdesign/ui/pageviews.h"
 #include "workspace/ui/printing.h"
 #include "workspace/ui/projectpage.h"
 #include "workspace/ui/recompiledialog.h"
@@ -251,7 +253,10 @@ void TDesktop::createMoreCommands()
             t->setFocus();
         }
     }, webTab);
-    a.Add(QStringLiteral("actViewForm"), tr("&Visualizar Designer"), QKeySequence(Qt::Key_F12), [] {}, never);
+    a.Add(QStringLiteral("actViewForm"), tr("&Visualizar Designer"), QKeySequence(Qt::Key_F12), [tab] {
+        if (TVornTabSheet *t = tab(); t && t->PageViews())
+            t->PageViews()->SwitchView(t->PageViews()->View() == 1 ? 0 : 1);
+    }, webTab);
     a.Add(QStringLiteral("actProjectFileExplorer"), tr("&Explorar arquivos"), QKeySequence(Qt::SHIFT | Qt::Key_F8), // Ctrl+Alt+F8 switches consoles
           [this] {
               ShowLeftPage(0);

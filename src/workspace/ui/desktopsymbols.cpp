@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
+#include "webdesign/ui/webpalette.h"
 #include <atomic>
 
 namespace vorn {
@@ -33,9 +34,8 @@ void TDesktop::createSymbolCommands()
     m_rightPages = new QTabWidget(this);
     m_rightPages->setObjectName(QStringLiteral("pgRight"));
     m_rightPages->addTab(m_structure, tr("Estrutura"));
-    m_componentsPage = new QLabel(tr("Componentes da página da Web"), m_rightPages);
+    m_componentsPage = new TWebPalette(m_rightPages);
     m_componentsPage->setObjectName(QStringLiteral("tsComponentes"));
-    m_componentsPage->setAlignment(Qt::AlignCenter);
     m_rightPages->addTab(m_componentsPage, tr("Componentes"));
     m_rightPages->setTabVisible(1, false);
     m_rightDock = new QDockWidget(tr("Estrutura"), this);

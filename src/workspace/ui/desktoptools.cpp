@@ -17,6 +17,7 @@
 #include <Qsci/qsciscintilla.h>
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/vorntabsheet.h"
+#include "workspace/ui/webclient.h"
 
 #include <QCoreApplication>
 #include <QDBusInterface>
@@ -84,11 +85,10 @@ void TDesktop::OpenAddress(const QString &address)
 {
     if (address.isEmpty())
         return;
-    // The browser tab opens addresses once it exists; until then the system's browser does.
     if (openAddress)
         openAddress(address);
     else
-        QDesktopServices::openUrl(QUrl(address));
+        m_editors->OpenFile(address, ttUnknow, true);
 }
 
 bool TDesktop::StartTool(const QString &program, const QStringList &arguments, const QString &folder)
@@ -218,6 +218,20 @@ void TDesktop::createToolCommands()
             HelpOnWord(QString(), catalog);
         });
     }
+    a.Add(QStringLiteral("actHelpShowHomePage"), tr("&Exibir página inicial"), QKeySequence(),
+          [this] { m_editors->OpenFile(QStringLiteral("vorn://default.htm"), ttUnknow, true); });
+    // Browser tabs run the start page's commands and show its projects.
+    m_editors->webSetup = [this](TFormWebClient &web) {
+        web.runAction = [this](const QString &name) {
+            UpdateActions();
+            if (QAction *action = m_actions->Action(name); action && action->isEnabled())
+                action->trigger();
+        };
+        web.startPageInputs = [this] {
+            const TProject *project = m_projects.Current();
+            return StartPageInputs(project ? project->FileName() : QString(), m_recentProjects.Items());
+        };
+    };
     a.Add(QStringLiteral("actHelpCheckNewRelease"), tr("C&hecar novas atualizações..."), QKeySequence(),
           [this] { CheckForUpdates(); });
     a.Add(QStringLiteral("actHelpAbout"), tr("&Sobre a Vorn Studio..."), QKeySequence(), [this] {

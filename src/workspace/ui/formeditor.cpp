@@ -526,6 +526,16 @@ void TFormEditor::SetText(const QString &text)
     updateIndentStyle();
 }
 
+void TFormEditor::ReplaceAllText(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    m_texto->SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
+    m_texto->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, 0L);
+    m_texto->SendScintilla(QsciScintilla::SCI_SETTARGETEND, m_texto->SendScintilla(QsciScintilla::SCI_GETLENGTH));
+    m_texto->SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<uintptr_t>(utf8.size()), utf8.constData());
+    m_texto->SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
+}
+
 QString TFormEditor::Text() const
 {
     const long length = m_texto->SendScintilla(QsciScintilla::SCI_GETLENGTH);

@@ -50,6 +50,9 @@ public:
     // cannot hold is reported before anything is written.
     bool SaveText(const QString &path = QString());
     void SetText(const QString &text);
+    // Replaces the whole text as one edit that can be undone (the page
+    // designer's text coming back).
+    void ReplaceAllText(const QString &text);
     // The whole document, NUL characters included.
     QString Text() const;
     // The bytes a save would write now (encoding, byte-order mark, OEM mode);

@@ -1,5 +1,7 @@
 #include "workspace/ui/mainwindow.h"
 
+#include "webdesign/ui/designercommands.h"
+
 #include "builder/compilerlist.h"
 #include "builder/projectbuild.h"
 #include "core/messagesink.h"
@@ -175,6 +177,7 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     createPanels();
     createActions();
     createSymbolCommands();
+    createDesignerCommands();
     createEditingCommands();
     createNavigationCommands();
     createMoreCommands();
@@ -517,21 +520,36 @@ void TDesktop::createActions()
     };
     auto writable = [sci] { return sci() && !sci()->isReadOnly(); };
     auto selection = [sci] { return sci() && sci()->hasSelectedText(); };
-    a.Add(QStringLiteral("actEditUndo"), tr("&Desfazer"), QKeySequence(Qt::CTRL | Qt::Key_Z), [sci] { sci()->undo(); },
-          [=] { return writable() && sci()->isUndoAvailable(); }, QIcon::fromTheme(QStringLiteral("edit-undo")));
+    // While a page tab shows its designer, they act on the design surface.
+    auto designer = [this] { return ActiveDesigner(); };
+    auto on = [designer](const char *command, bool run) {
+        return DesignerEditCommand(*designer(), QString::fromLatin1(command), run);
+    };
+    a.Add(QStringLiteral("actEditUndo"), tr("&Desfazer"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+          [=] { designer() ? void(on("undo", true)) : sci()->undo(); },
+          [=] { return designer() ? on("undo", false) : writable() && sci()->isUndoAvailable(); },
+          QIcon::fromTheme(QStringLiteral("edit-undo")));
     a.Add(QStringLiteral("actEditRedo"), tr("&Refazer"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-          [sci] { sci()->redo(); }, [=] { return writable() && sci()->isRedoAvailable(); },
+          [=] { designer() ? void(on("redo", true)) : sci()->redo(); },
+          [=] { return designer() ? on("redo", false) : writable() && sci()->isRedoAvailable(); },
           QIcon::fromTheme(QStringLiteral("edit-redo")));
-    a.Add(QStringLiteral("actEditCut"), tr("Recortar"), QKeySequence(Qt::CTRL | Qt::Key_X), [sci] { sci()->cut(); },
-          [=] { return writable() && selection(); }, QIcon::fromTheme(QStringLiteral("edit-cut")));
-    a.Add(QStringLiteral("actEditCopy"), tr("&Copiar"), QKeySequence(Qt::CTRL | Qt::Key_C), [sci] { sci()->copy(); },
-          selection, QIcon::fromTheme(QStringLiteral("edit-copy")));
-    a.Add(QStringLiteral("actEditPaste"), tr("Colar"), QKeySequence(Qt::CTRL | Qt::Key_V), [sci] { sci()->paste(); },
-          writable, QIcon::fromTheme(QStringLiteral("edit-paste")));
-    a.Add(QStringLiteral("actEditDelete"), tr("&Deletar"), QKeySequence(), [sci] { sci()->removeSelectedText(); },
-          [=] { return writable() && selection(); }, QIcon::fromTheme(QStringLiteral("edit-delete")));
+    a.Add(QStringLiteral("actEditCut"), tr("Recortar"), QKeySequence(Qt::CTRL | Qt::Key_X),
+          [=] { designer() ? void(on("cut", true)) : sci()->cut(); },
+          [=] { return designer() ? on("cut", false) : writable() && selection(); },
+          QIcon::fromTheme(QStringLiteral("edit-cut")));
+    a.Add(QStringLiteral("actEditCopy"), tr("&Copiar"), QKeySequence(Qt::CTRL | Qt::Key_C),
+          [=] { designer() ? void(on("copy", true)) : sci()->copy(); },
+          [=] { return designer() ? on("copy", false) : selection(); }, QIcon::fromTheme(QStringLiteral("edit-copy")));
+    a.Add(QStringLiteral("actEditPaste"), tr("Colar"), QKeySequence(Qt::CTRL | Qt::Key_V),
+          [=] { designer() ? void(on("paste", true)) : sci()->paste(); },
+          [=] { return designer() ? on("paste", false) : writable(); }, QIcon::fromTheme(QStringLiteral("edit-paste")));
+    a.Add(QStringLiteral("actEditDelete"), tr("&Deletar"), QKeySequence(),
+          [=] { designer() ? void(on("delete", true)) : sci()->removeSelectedText(); },
+          [=] { return designer() ? on("delete", false) : writable() && selection(); },
+          QIcon::fromTheme(QStringLiteral("edit-delete")));
     a.Add(QStringLiteral("actEditSelectAll"), tr("Selecionar tudo"), QKeySequence(Qt::CTRL | Qt::Key_A),
-          [sci] { sci()->selectAll(); }, [sci] { return sci() != nullptr; });
+          [=] { designer() ? void(on("selectall", true)) : sci()->selectAll(); },
+          [=] { return designer() ? on("selectall", false) : sci() != nullptr; });
     a.Add(QStringLiteral("actEditReadOnly"), tr("Somente Leitura"), QKeySequence(), [this, tab] {
         TVornTabSheet *t = tab();
         if (!t)
@@ -708,7 +726,7 @@ void TDesktop::createMenus()
     add(windows, {QStringLiteral("actWindowPrevious"), QStringLiteral("actWindowNext"), QString(),
                   QStringLiteral("actWindowList")});
     QMenu *help = menuBar()->addMenu(tr("Aj&uda"));
-    add(help, {QStringLiteral("actHelpSensitive"), QStringLiteral("actHelpClipperBR"), QStringLiteral("actHelpClipper"),
+    add(help, {QStringLiteral("actHelpShowHomePage"), QStringLiteral("actHelpSensitive"), QStringLiteral("actHelpClipperBR"), QStringLiteral("actHelpClipper"),
                QStringLiteral("actHelpClipperTechRef"), QStringLiteral("actHelpxHDNdoc"),
                QStringLiteral("actHelpFiveWinClasses"), QStringLiteral("actHelpFiveWinFunctions"),
                QStringLiteral("actHelpFiveWinCmds"), QStringLiteral("actHelpMiniGUI"), QStringLiteral("actHelpCPP"), QStringLiteral("actHelpBorlandBCC"), QString(),

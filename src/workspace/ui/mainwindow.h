@@ -57,6 +57,9 @@ class TStructurePanel;
 class TTextSearchDialog;
 class TFindFilesWindow;
 class TVornTabSheet;
+class TWebPalette;
+class TDesignSurface;
+class TPageViews;
 
 class TDesktop : public QMainWindow, public IMessageNavigator, public IMessagePostProcessor
 {
@@ -67,6 +70,9 @@ public:
 
     QTabWidget *Pages() const { return m_pages; }
     TEditorPages *Editors() const { return m_editors; }
+    // The design surface of the active page tab while its designer is shown.
+    TDesignSurface *ActiveDesigner() const;
+    TWebPalette *Palette() const { return m_componentsPage; }
     TProjectList &Projects() { return m_projects; }
     TActionRegistry *Actions() const { return m_actions; }
     TMessageListModel *Messages() const { return m_messages; }
@@ -250,6 +256,12 @@ private:
     bool confirmManyFiles(int count);
     bool activeDocumentForSending(QString &name, QString &text, bool selectionOnly);
     void createSymbolCommands();
+    void createDesignerCommands();
+    // The page designer's hookup of a new page tab.
+    void setUpPageViews(TPageViews &views);
+    // The side pages follow a page tab's view: structure for the code, the
+    // palette (and the inspector page) for the designer.
+    void followPageView(int view);
     void createEditingCommands();
     void createNavigationCommands();
     void createNavigationMenu();
@@ -291,7 +303,7 @@ private:
     TExplorerPage *m_explorer = nullptr;
     TProjectPage *m_projectPage = nullptr;
     QLabel *m_propertiesPage = nullptr;
-    QLabel *m_componentsPage = nullptr;
+    TWebPalette *m_componentsPage = nullptr;
     int m_bottomHeight = 200;
     bool m_propsByName = false;
     std::unique_ptr<TVornPrinter> m_printer;

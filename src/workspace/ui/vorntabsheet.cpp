@@ -13,6 +13,8 @@
 #include "workspace/ui/formeditor.h"
 #include "diff/ui/diffeditor.h"
 #include "table/ui/dbfeditor.h"
+#include "workspace/ui/webclient.h"
+#include "webdesign/ui/pageviews.h"
 #include "workspace/desktopsettings.h"
 #include "workspace/ui/noticebar.h"
 
@@ -104,6 +106,8 @@ void TVornTabSheet::SetReadOnly(bool readOnly)
 
 QString TVornTabSheet::DisplayName() const
 {
+    if (m_web)
+        return m_web->Caption().isEmpty() ? tr("Página Web") : m_web->Caption();
     if (m_tabType == ttDiff)
         return tr("Comparar arquivos");
     if (m_tabType == ttDiffPath)
@@ -187,6 +191,18 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
         fileReadOnly = !m_fileName.isEmpty() && !QFileInfo(m_fileName).isWritable();
     }
 
+    if (url) {
+        // Pages, HTML files and the start page: the browser.
+        auto *web = new TFormWebClient(this);
+        layout()->addWidget(web);
+        m_web = web;
+        connect(web, &TFormWebClient::captionChanged, this, [this] { Q_EMIT changed(); });
+        if (webSetup)
+            webSetup(*web);
+        web->Navigate(m_fileName);
+        m_loading = false;
+        return true;
+    }
     if (m_tabType == ttDBF) {
         // Tables are shown, never written.
         auto *table = new TDbfEditor(this);
@@ -223,7 +239,22 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
     }
 
     m_editor = new TFormEditor(this);
-    layout()->addWidget(m_editor);
+    if (m_tabType == ttSarp) {
+        // A web page: the code and the designer, as two views of the tab.
+        m_pageViews = new TPageViews(m_editor, this);
+        layout()->addWidget(m_pageViews);
+        m_pageViews->getText = [this] { return m_editor->Text(); };
+        m_pageViews->setText = [this](const QString &text) { m_editor->ReplaceAllText(text); };
+        m_pageViews->showError = [](const QString &message) { UserPrompt().ShowError(message); };
+        // Every designer edit reaches the text at once: saving, closing and
+        // the modified mark need nothing more.
+        connect(m_pageViews, &TPageViews::designerChanged, this, [this] { m_pageViews->SyncText(); });
+        connect(m_pageViews, &TPageViews::viewChanged, this, [this] { Q_EMIT changed(); });
+        if (pageSetup)
+            pageSetup(*m_pageViews);
+    } else {
+        layout()->addWidget(m_editor);
+    }
     if (projects && !m_fileName.isEmpty()) {
         const TProjectList::UnitRef ref = projects->FindByFileName(m_fileName);
         if (ref.project)
@@ -373,7 +404,7 @@ void TVornTabSheet::CheckDiskChange()
 
 bool TVornTabSheet::Save()
 {
-    if (m_table)
+    if (m_table || m_web)
         return true;
     if (m_diff) {
         bool ok = true;
@@ -760,6 +791,8 @@ TVornTabSheet *TEditorPages::OpenFile(const QString &nameIn, TVornTabType kind, 
         return defaultFolder ? defaultFolder() : QDir::currentPath();
     };
     m_nextReadOnly = false;
+    tab->webSetup = webSetup;
+    tab->pageSetup = pageSetup;
     const bool ok = tab->Load(m_projects, NextUntitledNumber());
     QApplication::restoreOverrideCursor();
     if (!listing.isEmpty())

@@ -19,6 +19,8 @@ class QTimer;
 namespace vorn {
 
 class TDbfEditor;
+class TFormWebClient;
+class TPageViews;
 class TDiffEditor;
 class TFormEditor;
 class TNoticeBar;
@@ -66,6 +68,14 @@ public:
     TDiffEditor *Diff() const { return m_diff; }
     // The table a ttDBF tab shows.
     TDbfEditor *Table() const { return m_table; }
+    // The browser a ttUrl tab shows.
+    TFormWebClient *Web() const { return m_web; }
+    // Connects a new browser to the main window (its commands, the start page's data).
+    std::function<void(TFormWebClient &)> webSetup;
+    // The code and designer views of a ttSarp tab.
+    TPageViews *PageViews() const { return m_pageViews; }
+    // Connects a new page tab's designer to the main window (palette, grid, defaults).
+    std::function<void(TPageViews &)> pageSetup;
 
     // The tab's own symbol list, for a file that is no project's.
     TTagList &TagList() const { return *m_tagList; }
@@ -158,6 +168,8 @@ private:
     TFormEditor *m_editor = nullptr;
     TDiffEditor *m_diff = nullptr;
     TDbfEditor *m_table = nullptr;
+    TFormWebClient *m_web = nullptr;
+    TPageViews *m_pageViews = nullptr;
     std::unique_ptr<TTagList> m_tagList;
     const TProjectList *m_projects = nullptr;
     TNoticeBar *m_diskNotice = nullptr;
@@ -203,6 +215,10 @@ public:
     // The program's commands offered by an editor's context menu (a null
     // entry is a separator).
     std::function<QList<QAction *>()> contextActions;
+    // Given to every browser tab before it loads.
+    std::function<void(TFormWebClient &)> webSetup;
+    // Given to every web page tab before it loads.
+    std::function<void(TPageViews &)> pageSetup;
 
     // Program title without a document.
     static QString ProgramTitle() { return QStringLiteral("Vorn Studio v0.70"); }

@@ -1,0 +1,89 @@
+#include "webdesign/ui/pageviews.h"
+
+#include "webdesign/ui/designsurface.h"
+#include "webdesign/ui/pagedesigner.h"
+
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+TPageViews::TPageViews(QWidget *codeView, QWidget *parent) : QWidget(parent), m_code(codeView)
+{
+    m_stack = new QStackedWidget(this);
+    m_stack->addWidget(m_code);
+    m_designer = new TPageDesigner(m_stack);
+    m_stack->addWidget(m_designer);
+    m_tabs = new QTabBar(this);
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    m_tabs->addTab(tr("Código Fonte"));
+    m_tabs->addTab(tr("Designer"));
+    m_tabs->addTab(tr("Histórico"));
+    m_tabs->setTabEnabled(2, false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_stack, 1);
+    layout->addWidget(m_tabs);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (!m_switching && !SwitchView(index)) {
+            m_switching = true;
+            m_tabs->setCurrentIndex(m_stack->currentIndex());
+            m_switching = false;
+        }
+    });
+    TDesignSurface *surface = m_designer->Surface();
+    connect(surface, &TDesignSurface::changed, this, &TPageViews::designerChanged);
+    connect(surface, &TDesignSurface::codeViewRequested, this, [this] { SwitchView(0); });
+}
+
+int TPageViews::View() const { return m_stack->currentIndex(); }
+
+bool TPageViews::SwitchView(int view)
+{
+    if (view == View() || view < 0 || view > 1)
+        return view == View();
+    TDesignSurface *surface = m_designer->Surface();
+    if (view == 1) {
+        const TWebReadResult read = surface->Read(getText ? getText() : QString());
+        if (!read.ok) {
+            // The code view stays, its text untouched; no surface is shown.
+            if (showError)
+                showError(read.Text());
+            return false;
+        }
+    } else {
+        if (!SyncText())
+            return false;
+        surface->ClearSelection();
+    }
+    m_switching = true;
+    m_stack->setCurrentIndex(view);
+    m_tabs->setCurrentIndex(view);
+    m_switching = false;
+    if (view == 1)
+        surface->setFocus();
+    else
+        m_code->setFocus();
+    Q_EMIT viewChanged(view);
+    return true;
+}
+
+bool TPageViews::SyncText()
+{
+    if (View() != 1)
+        return true;
+    QString error;
+    const std::optional<QString> text = m_designer->Surface()->Generate(&error);
+    if (!text) {
+        if (showError)
+            showError(error);
+        return false;
+    }
+    if (getText && setText && getText() != *text)
+        setText(*text);
+    return true;
+}
+
+} // namespace vorn

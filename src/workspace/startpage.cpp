@@ -1,0 +1,115 @@
+#include "workspace/startpage.h"
+
+#include "core/datafolders.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "workspace/toolcommands.h"
+#include "workspace/updatecheck.h"
+
+#include <QRegularExpression>
+
+namespace vorn {
+
+QString StartPageFileName()
+{
+    return CacheFolder() + QStringLiteral("/index.html");
+}
+
+QString GenerateStartPage(const QString &templateText, const TStartPageInputs &inputs)
+{
+    auto recentFile = [&](int n) { return n == 0 ? inputs.project : inputs.recent.value(n - 1); };
+    QStringList out;
+    static const QRegularExpression marker(QStringLiteral("^<!-- FILE(\\d)"));
+    static const QRegularExpression fileMacro(QStringLiteral("%FILENAME(\\d)%"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString &raw : NormalizeLineEnds(templateText, LineEnd::Lf).split(u'\n')) {
+        const QString trimmed = raw.trimmed();
+        if (const QRegularExpressionMatch m = marker.match(trimmed); m.hasMatch()) {
+            // A marker whose project is missing stays an open comment, hiding what follows.
+            out << (recentFile(m.captured(1).toInt()).isEmpty() ? trimmed.left(11) : trimmed);
+            continue;
+        }
+        QString line = raw;
+        const QString none = QStringLiteral("(sem info)");
+        line.replace(QStringLiteral("%VERSION%"), QStringLiteral("0.70"), Qt::CaseInsensitive);
+        line.replace(QStringLiteral("%RELEASE%"), QStringLiteral("Abril/2008"), Qt::CaseInsensitive);
+        line.replace(QStringLiteral("%NEW_VERSION%"),
+                     inputs.newVersion.isEmpty() ? none : inputs.newVersion.toHtmlEscaped(), Qt::CaseInsensitive);
+        line.replace(QStringLiteral("%NEW_RELEASE%"),
+                     inputs.newVersion.isEmpty() ? none : inputs.newRelease.toHtmlEscaped(), Qt::CaseInsensitive);
+        if (const QRegularExpressionMatch m = fileMacro.match(line); m.hasMatch()) {
+            const int n = m.captured(1).toInt();
+            line.replace(m.capturedStart(), m.capturedLength(), ExtractFileName(recentFile(n)).toHtmlEscaped());
+            if (n > 0)
+                line.replace(QStringLiteral("actProjectOpenRecent"), QStringLiteral("actRecentProject%1").arg(n));
+        }
+        out << line;
+    }
+    return out.join(QStringLiteral("\r\n"));
+}
+
+TStartPageInputs StartPageInputs(const QString &project, const QStringList &recent)
+{
+    TStartPageInputs inputs;
+    inputs.project = project;
+    inputs.recent = recent.mid(0, 9);
+    bool ok = false;
+    const TVersionInfo info = ReadVersionFile(VersionFileName(), &ok);
+    if (ok && IsNewerVersion(info.version).value_or(false)) {
+        inputs.newVersion = info.version;
+        inputs.newRelease = info.release;
+    }
+    return inputs;
+}
+
+bool WriteStartPage(const TStartPageInputs &inputs, QString *error)
+{
+    const QString model = FindFileIgnoringCase(DataFolder() + QStringLiteral("/home"), QStringLiteral("modelo.html"));
+    if (model.isEmpty())
+        return true;
+    DecodedText text;
+    if (!ReadTextFile(model, text, error))
+        return false;
+    return WriteTextFile(StartPageFileName(), GenerateStartPage(text.text, inputs), TextEncoding::Utf8, error);
+}
+
+QString WebCaption(const QString &title, const QString &address)
+{
+    if (!title.trimmed().isEmpty() && title != address)
+        return title;
+    QString a = QString(address).replace(u'\\', u'/');
+    if (a.trimmed() == QLatin1String("about:blank") || a.startsWith(QLatin1String("vorn://about:blank")))
+        return QStringLiteral("Página em branco");
+    const qsizetype scheme = a.indexOf(QStringLiteral("://"));
+    if (scheme >= 0)
+        a = a.mid(scheme + 3);
+    for (const QChar cut : {u'&', u'?'})
+        if (const qsizetype at = a.indexOf(cut); at >= 0)
+            a.truncate(at);
+    const qsizetype slash = a.lastIndexOf(u'/', a.size() - 2);
+    if (slash >= 0 && !a.mid(slash + 1).trimmed().isEmpty())
+        a = a.mid(slash + 1);
+    return a;
+}
+
+QString VornAddressCommand(const QString &address)
+{
+    const qsizetype colon = address.indexOf(u':');
+    if (colon < 0 || address.left(colon).trimmed().toLower() != QLatin1String("vorn"))
+        return QString();
+    const QString rest = address.mid(colon + 1).trimmed().toLower();
+    if (rest == QLatin1String("newproject()"))
+        return QStringLiteral("actFileNewProject");
+    if (rest == QLatin1String("projectopen()"))
+        return QStringLiteral("actProjectOpen");
+    if (rest == QLatin1String("fileopen()"))
+        return QStringLiteral("actFileOpen");
+    if (rest == QLatin1String("//default.htm"))
+        return QStringLiteral("home");
+    // Only the start page's own: a recent project.
+    static const QRegularExpression recent(QStringLiteral("^execute\\(actrecentproject([1-9])\\)$"));
+    if (const QRegularExpressionMatch m = recent.match(rest); m.hasMatch())
+        return QStringLiteral("actRecentProject") + m.captured(1);
+    return QString();
+}
+
+} // namespace vorn

@@ -1,0 +1,73 @@
+#pragma once
+// The browser tab: web pages, HTML files and the program's start page, whose
+// links run a few of the main window's commands through "vorn:" addresses.
+
+#include "workspace/startpage.h"
+
+#include <QWebEnginePage>
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+class QLabel;
+class QToolButton;
+class QWebEngineView;
+
+namespace vorn {
+
+class TBrowserFindBar;
+
+// Follows every address but "vorn:" ones, which count only as a click on a
+// link of the start page itself.
+class TVornWebPage : public QWebEnginePage
+{
+    Q_OBJECT
+public:
+    using QWebEnginePage::QWebEnginePage;
+    std::function<void(const QString &command)> onCommand;
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+};
+
+class TFormWebClient : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFormWebClient(QWidget *parent = nullptr);
+
+    // An address, a file, "vorn://default.htm" (the start page) or HTML text
+    // (beginning with "<" or ">").
+    void Navigate(const QString &address);
+    void Home();
+    QString Caption() const { return m_caption; }
+    QWebEngineView *View() const { return m_view; }
+    QLineEdit *AddressBox() const { return m_address; }
+    TBrowserFindBar *FindBar() const { return m_findBar; }
+
+    // Runs a main-window command (set by the main window).
+    std::function<void(const QString &action)> runAction;
+    // What the start page shows (set by the main window).
+    std::function<TStartPageInputs()> startPageInputs;
+
+Q_SIGNALS:
+    void captionChanged(const QString &caption);
+
+private:
+    void showStartPage();
+    void command(const QString &name);
+    void setCaption(const QString &caption);
+
+    TVornWebPage *m_page = nullptr;
+    QWebEngineView *m_view = nullptr;
+    QLineEdit *m_address = nullptr;
+    QLabel *m_status = nullptr;
+    QToolButton *m_stop = nullptr;
+    QToolButton *m_reload = nullptr;
+    TBrowserFindBar *m_findBar = nullptr;
+    QString m_caption;
+    bool m_htmlText = false; // the page shown is HTML text given to the tab
+};
+
+} // namespace vorn

@@ -1,0 +1,293 @@
+// The page designer, offscreen: components dropped from the palette, moved
+// with the keys, edited, undone, and the page text that comes back; a page
+// that does not read never reaches the surface.
+#include "webdesign/pageinspector.h"
+#include "webdesign/ui/colorpalette.h"
+#include "webdesign/ui/designsurface.h"
+#include "webdesign/ui/pagedesigner.h"
+#include "webdesign/ui/pageviews.h"
+#include "webdesign/ui/webpalette.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+// A page tab's views over a plain text editor standing for the code view.
+struct PageTab
+{
+    QPlainTextEdit *code = new QPlainTextEdit;
+    TPageViews views{code};
+    QStringList errors;
+
+    explicit PageTab(const QString &text)
+    {
+        code->setPlainText(text);
+        views.getText = [this] { return code->toPlainText(); };
+        views.setText = [this](const QString &t) { code->setPlainText(t); };
+        views.showError = [this](const QString &m) { errors << m; };
+        views.resize(900, 700);
+        views.show();
+    }
+    TDesignSurface *surface() const { return views.Designer()->Surface(); }
+};
+
+void key(QWidget *target, int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, k, modifiers);
+    QApplication::sendEvent(target, &press);
+}
+
+void dropOn(TDesignSurface *surface, const QString &className, const QPoint &at)
+{
+    QMimeData data;
+    data.setData(QString::fromLatin1(kWebClassMime), className.toUtf8());
+    QWidget *overlay = surface->focusProxy();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(overlay, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(overlay, &drop);
+}
+
+QString newPage() { return TWebPage::NewPageText(LineEnd::Lf); }
+
+} // namespace
+
+TEST(PageDesigner, DropMoveEditUndoAndTheTextThatComesBack)
+{
+    PageTab tab(newPage());
+    ASSERT_TRUE(tab.views.SwitchView(1));
+    TDesignSurface *surface = tab.surface();
+
+    dropOn(surface, QStringLiteral("TWebLabel"), QPoint(16, 16));
+    dropOn(surface, QStringLiteral("TWebButton"), QPoint(83, 13)); // snapped to the grid
+    ASSERT_EQ(surface->Page().Components().size(), 2u);
+    EXPECT_EQ(surface->Page().Components().at(0)->ID(), QStringLiteral("WebLabel1"));
+    EXPECT_EQ(surface->Page().Components().at(1)->ID(), QStringLiteral("WebButton1"));
+
+    // The label, moved two pixels right and one grid step down.
+    surface->SetSelection({surface->Page().Components().at(0)});
+    key(surface->focusProxy(), Qt::Key_Right);
+    key(surface->focusProxy(), Qt::Key_Right);
+    key(surface->focusProxy(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(tab.views.Designer()->PositionText(), QStringLiteral("X: 18, Y:24"));
+
+    // The button's caption changed as the inspector does it, then undone.
+    TWebObject *button = surface->Page().Components().at(1);
+    surface->BeginEdit();
+    ASSERT_TRUE(ApplyInspectorEdit(surface->Page(), {button}, QStringLiteral("Caption"), QStringLiteral("Enviar")));
+    surface->EndEdit(QStringLiteral("Caption"));
+    const int steps = surface->UndoStack()->count();
+    surface->UndoStack()->undo();
+    EXPECT_EQ(surface->UndoStack()->index(), steps - 1);
+
+    // New components keep the size they were shown with.
+    const QRect labelRect = surface->RectOf(surface->Page().Components().at(0));
+    const QRect buttonRect = surface->RectOf(button);
+    ASSERT_TRUE(tab.views.SwitchView(0));
+    const QString expected =
+        QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">  \n"
+                       "<html>  \n"
+                       "   <head>  \n"
+                       "      <title></title>  \n"
+                       "   </head>  \n"
+                       "   <body>  \n"
+                       "      <form>  \n"
+                       "         <WEB:Label id=\"WebLabel1\" left=\"18\" top=\"24\" width=\"%1\" height=\"%2\" "
+                       "FontFace=\"Arial\" FontSize=\"12px\">Label</WEB:Label>  \n"
+                       "         <WEB:Button id=\"WebButton1\" left=\"80\" top=\"16\" width=\"%3\" height=\"%4\" "
+                       "FontFace=\"Arial\" FontSize=\"12px\"></WEB:Button>  \n"
+                       "      </form>  \n"
+                       "   </body>  \n"
+                       "</html>  \n")
+            .arg(labelRect.width())
+            .arg(labelRect.height())
+            .arg(buttonRect.width())
+            .arg(buttonRect.height());
+    EXPECT_EQ(tab.code->toPlainText().toStdString(), expected.toStdString());
+    EXPECT_TRUE(tab.errors.isEmpty());
+}
+
+// A read that fails (a repeated ID) keeps the code view and its text, and
+// builds no surface.
+TEST(PageDesigner, APageThatDoesNotReadStaysInTheCodeView)
+{
+    const QString text = QStringLiteral("<html><body><form>\n"
+                                        "<WEB:Label id=\"A\" left=\"1\" top=\"1\">um</WEB:Label>\n"
+                                        "<WEB:Label id=\"a\" left=\"1\" top=\"9\">dois</WEB:Label>\n"
+                                        "</form></body></html>\n");
+    PageTab tab(text);
+    EXPECT_FALSE(tab.views.SwitchView(1));
+    EXPECT_EQ(tab.views.View(), 0);
+    EXPECT_EQ(tab.views.Tabs()->currentIndex(), 0);
+    ASSERT_EQ(tab.errors.size(), 1);
+    EXPECT_TRUE(tab.errors.first().startsWith(QStringLiteral("[Lin: 3]"))) << tab.errors.first().toStdString();
+    EXPECT_FALSE(tab.surface()->HasPage());
+    EXPECT_TRUE(tab.surface()->Page().Components().empty());
+    EXPECT_EQ(tab.code->toPlainText(), text);
+    // The tab strip refuses the same way.
+    tab.views.Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(tab.views.View(), 0);
+    EXPECT_EQ(tab.views.Tabs()->currentIndex(), 0);
+}
+
+// Names follow the designer's rule; deleting frees a name; the palette's
+// pointer and its items of classes that do not exist insert nothing.
+TEST(PageDesigner, NamesPaletteAndClicks)
+{
+    PageTab tab(newPage());
+    ASSERT_TRUE(tab.views.SwitchView(1));
+    TDesignSurface *surface = tab.surface();
+    TWebPalette palette;
+    QObject::connect(&palette, &TWebPalette::classChosen, surface, &TDesignSurface::SetInsertClass);
+    QObject::connect(surface, &TDesignSurface::inserted, &palette, &TWebPalette::ResetToPointer);
+    QWidget *overlay = surface->focusProxy();
+    auto click = [&](const QPoint &at) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), overlay->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(overlay, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), overlay->mapToGlobal(QPointF(at)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(overlay, &release);
+    };
+    struct Case
+    {
+        const char *item;
+        QPoint at;
+        const char *inserted; // empty: nothing
+    };
+    const Case cases[] = {
+        {"Label", {16, 16}, "WebLabel1"},
+        {"Label", {16, 80}, "WebLabel2"},
+        {"Pointer", {300, 300}, ""},
+        {"Image", {300, 300}, ""},        // a class that does not exist
+        {"CPFValidator", {300, 300}, ""}, // the same
+        {"Banner Rotator", {16, 160}, "WebBannerRotator1"},
+        {"TextBox", {16, 400}, "WebTextBox1"},
+    };
+    for (const Case &c : cases) {
+        const size_t before = surface->Page().Components().size();
+        ASSERT_TRUE(palette.Choose(QString::fromUtf8(c.item))) << c.item;
+        click(c.at);
+        const std::vector<TWebObject *> now = surface->Page().Components();
+        if (*c.inserted) {
+            ASSERT_EQ(now.size(), before + 1) << c.item;
+            EXPECT_EQ(now.back()->ID(), QString::fromUtf8(c.inserted));
+            EXPECT_TRUE(palette.ChosenClass().isEmpty()) << "back to the pointer";
+        } else {
+            EXPECT_EQ(now.size(), before) << c.item;
+        }
+    }
+    // The first label goes; the next label takes its name again.
+    surface->SetSelection({surface->Page().Components().at(0)});
+    key(overlay, Qt::Key_Delete);
+    ASSERT_TRUE(palette.Choose(QStringLiteral("Label")));
+    click({200, 16});
+    EXPECT_EQ(surface->Page().Components().back()->ID(), QStringLiteral("WebLabel1"));
+    // With nothing selected the panels are empty and the boxes show the surface font.
+    surface->ClearSelection();
+    EXPECT_TRUE(tab.views.Designer()->PositionText().isEmpty());
+    EXPECT_TRUE(tab.views.Designer()->SizeText().isEmpty());
+}
+
+// Copy and paste: fresh names, one grid step away; a paste into another
+// page; the text carried is page elements.
+TEST(PageDesigner, ClipboardCarriesPageElements)
+{
+    PageTab first(newPage());
+    ASSERT_TRUE(first.views.SwitchView(1));
+    TDesignSurface *a = first.surface();
+    TWebObject *label = a->InsertComponent(QStringLiteral("TWebLabel"), {40, 40});
+    ASSERT_TRUE(label);
+    a->CopySelection();
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("<WEB:Label id=\"WebLabel1\"")))
+        << QApplication::clipboard()->text().toStdString();
+    ASSERT_TRUE(a->Paste());
+    ASSERT_EQ(a->Page().Components().size(), 2u);
+    auto *copy = dynamic_cast<TWebControl *>(a->Page().Components().at(1));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->ID(), QStringLiteral("WebLabel2"));
+    EXPECT_EQ(copy->Left, 48);
+    EXPECT_EQ(copy->Top, 48);
+    EXPECT_EQ(a->Selection(), QList<TWebObject *>{copy});
+
+    PageTab second(newPage());
+    ASSERT_TRUE(second.views.SwitchView(1));
+    ASSERT_TRUE(second.surface()->Paste());
+    ASSERT_EQ(second.surface()->Page().Components().size(), 1u);
+    EXPECT_EQ(second.surface()->Page().Components().at(0)->ID(), QStringLiteral("WebLabel1"));
+    // One undo step takes the paste back.
+    second.surface()->UndoStack()->undo();
+    EXPECT_TRUE(second.surface()->Page().Components().empty());
+}
+
+// The tool bar: bold keeps strike-out; a size without digits changes nothing.
+TEST(PageDesigner, ToolBarKeepsWhatItDoesNotSet)
+{
+    PageTab tab(QStringLiteral("<html><body><form>\n"
+                               "<WEB:Label id=\"L\" left=\"8\" top=\"8\" FontFace=\"Arial\" FontSize=\"12px\" "
+                               "FontStyle=\"L\">x</WEB:Label>\n</form></body></html>\n"));
+    ASSERT_TRUE(tab.views.SwitchView(1));
+    TDesignSurface *surface = tab.surface();
+    surface->SetSelection({surface->Page().Components().at(0)});
+    TPageDesigner *designer = tab.views.Designer();
+    designer->StyleButton(0)->click();
+    EXPECT_EQ(surface->Page().Components().at(0)->Font()->style, fsBold | fsStrikeOut);
+    designer->ApplyFontSize(QStringLiteral("px"));
+    EXPECT_EQ(surface->Page().Components().at(0)->Font()->height, 12);
+    designer->ApplyFontSize(QStringLiteral("18px"));
+    EXPECT_EQ(surface->Page().Components().at(0)->Font()->height, 18);
+    // The defaults: a size the list lacks shows 16px (nothing selected: the surface's font).
+    surface->ClearSelection();
+    designer->SetDefaults(QStringLiteral("Arial"), 13);
+    EXPECT_EQ(designer->FontSizeBox()->currentText(), QStringLiteral("16px"));
+}
+
+// The colour palette: a left click picks the swatch under it; a right
+// click or Escape closes it with nothing.
+TEST(PageDesigner, ColorPaletteIsAPopup)
+{
+    TColorPalette palette;
+    std::optional<TColor> picked;
+    int cancelled = 0;
+    QObject::connect(&palette, &TColorPalette::colorPicked, [&](TColor c) { picked = c; });
+    QObject::connect(&palette, &TColorPalette::cancelled, [&] { ++cancelled; });
+    auto press = [&](Qt::MouseButton button, const QPoint &at) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), palette.mapToGlobal(QPointF(at)), button, button,
+                      Qt::NoModifier);
+        QApplication::sendEvent(&palette, &e);
+    };
+    palette.Popup(QPoint(10, 10));
+    press(Qt::RightButton, {5, 5});
+    EXPECT_FALSE(palette.isVisible());
+    EXPECT_FALSE(picked.has_value());
+    EXPECT_EQ(cancelled, 1);
+
+    palette.Popup(QPoint(10, 10));
+    key(&palette, Qt::Key_Escape);
+    EXPECT_EQ(cancelled, 2);
+
+    palette.Popup(QPoint(10, 10));
+    const QPoint firstRedSwatch(1 + 3 * TColorPalette::kCell + 8, 1 + TColorPalette::kCell + 8);
+    press(Qt::LeftButton, firstRedSwatch);
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(*picked, RgbColor(255, 0, 0));
+    EXPECT_EQ(cancelled, 2);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

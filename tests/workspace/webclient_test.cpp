@@ -1,0 +1,161 @@
+// The browser tab (offscreen, with the embedded browser): the start page's
+// links run the main window's commands, the same links on any other page
+// do nothing.
+#include "help/ui/browsertools.h"
+#include "help/ui/helpscheme.h"
+#include "support/waitfor.h"
+#include "workspace/startpage.h"
+#include "workspace/ui/vorntabsheet.h"
+#include "workspace/ui/webclient.h"
+
+#include "project/projectlist.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTabWidget>
+#include <QLineEdit>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+QVariant evaluate(QWebEngineView *view, const QString &script)
+{
+    std::optional<QVariant> result;
+    view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant &v) { result = v; });
+    test::WaitFor([&] { return result.has_value(); }, 10000);
+    return result.value_or(QVariant());
+}
+
+// A real click of the mouse on the link (a script's click is no user's).
+void clickLink(QWebEngineView *view, const QString &href)
+{
+    const QVariantList box =
+        evaluate(view, QStringLiteral("(function() { for (const a of document.links) if (a.getAttribute('href') == '%1') {"
+                                      " const r = a.getBoundingClientRect(); return [r.left + 3, r.top + r.height / 2]; }"
+                                      " return []; })()")
+                           .arg(href))
+            .toList();
+    ASSERT_EQ(box.size(), 2) << href.toStdString();
+    const QPointF at(box.at(0).toDouble(), box.at(1).toDouble());
+    QWidget *target = view->focusProxy();
+    ASSERT_TRUE(target);
+    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+} // namespace
+
+TEST(WebClient, StartPageLinksRunCommandsOnlyThere)
+{
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    TFormWebClient web;
+    web.resize(800, 600);
+    web.show();
+    QStringList ran;
+    web.runAction = [&](const QString &name) { ran << name; };
+    int pagesMade = 0;
+    web.startPageInputs = [&] {
+        ++pagesMade;
+        TStartPageInputs inputs;
+        inputs.recent = {QStringLiteral("/p/Estoque.Vorn"), QStringLiteral("/p/Caixa.Vorn")};
+        return inputs;
+    };
+    bool loaded = false;
+    QObject::connect(web.View(), &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
+    web.Home();
+    ASSERT_TRUE(test::WaitFor([&] { return loaded; }, 20000));
+    EXPECT_EQ(web.View()->url().toLocalFile(), StartPageFileName());
+    EXPECT_TRUE(test::WaitFor([&] { return web.Caption() == QStringLiteral("Vorn Studio"); }, 5000))
+        << web.Caption().toStdString();
+    // The second recent project's link is there, a third one is hidden.
+    EXPECT_EQ(evaluate(web.View(), QStringLiteral("document.links.length")).toInt(), 5);
+
+    // Find in page: the count of matches, none, and Escape closes the bar.
+    web.FindBar()->Open();
+    web.FindBar()->Text()->setText(QStringLiteral("Estoque.Vorn"));
+    EXPECT_TRUE(test::WaitFor([&] { return web.FindBar()->Result() == QStringLiteral("1 de 1"); }, 5000))
+        << web.FindBar()->Result().toStdString();
+    web.FindBar()->Text()->setText(QStringLiteral("Faturamento.Vorn"));
+    EXPECT_TRUE(test::WaitFor([&] { return web.FindBar()->Result() == QStringLiteral("Não encontrado"); }, 5000));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(web.FindBar()->Text(), &escape);
+    EXPECT_TRUE(web.FindBar()->isHidden());
+
+    clickLink(web.View(), QStringLiteral("vorn:newproject()"));
+    ASSERT_TRUE(test::WaitFor([&] { return !ran.isEmpty(); }, 5000));
+    EXPECT_EQ(ran, QStringList{QStringLiteral("actFileNewProject")});
+
+    // A recent project opens, and the page is made again.
+    loaded = false;
+    clickLink(web.View(), QStringLiteral("vorn:Execute(actRecentProject2)"));
+    ASSERT_TRUE(test::WaitFor([&] { return ran.size() == 2 && loaded; }, 20000));
+    EXPECT_EQ(ran.last(), QStringLiteral("actRecentProject2"));
+    EXPECT_EQ(pagesMade, 2);
+
+    // The same links on another page, and addresses given to the tab, run nothing.
+    loaded = false;
+    web.Navigate(QStringLiteral("<html><body><a href=\"vorn:newproject()\">novo</a></body></html>"));
+    ASSERT_TRUE(test::WaitFor([&] { return loaded; }, 20000));
+    EXPECT_EQ(web.Caption(), QStringLiteral("Página Web"));
+    clickLink(web.View(), QStringLiteral("vorn:newproject()"));
+    test::WaitFor([] { return false; }, 1000);
+    EXPECT_EQ(ran.size(), 2);
+    web.Navigate(QStringLiteral(" vorn:fileopen() "));
+    web.Navigate(QStringLiteral("vorn:Execute(actFileExit)"));
+    EXPECT_EQ(ran.size(), 2);
+}
+
+// HTML files and addresses open in a browser tab captioned by the page.
+TEST(WebClient, HtmlFilesOpenInABrowserTab)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("pagina.HTML"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("<html><head><title>Cadastro</title></head><body>x</body></html>");
+    out.close();
+    QTabWidget widget;
+    TProjectList projects;
+    TEditorPages pages(&widget, &projects);
+    TVornTabSheet *tab = pages.OpenFile(file);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->TabType(), ttUrl);
+    ASSERT_NE(tab->Web(), nullptr);
+    EXPECT_TRUE(test::WaitFor([&] { return tab->DisplayName() == QStringLiteral("Cadastro"); }, 20000))
+        << tab->DisplayName().toStdString();
+    EXPECT_TRUE(tab->Save()); // nothing to write
+}
+
+TEST(WebClient, ZoomSteps)
+{
+    struct Case
+    {
+        qreal from;
+        int direction;
+        qreal to;
+    };
+    const Case cases[] = {{1.0, 1, 1.1}, {1.0, -1, 0.9}, {1.05, 1, 1.1}, {1.05, -1, 1.0},
+                          {5.0, 1, 5.0}, {0.25, -1, 0.25}, {7.0, -1, 5.0}, {0.1, 1, 0.25}};
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(NextZoomFactor(c.from, c.direction), c.to) << c.from << " " << c.direction;
+}
+
+int main(int argc, char **argv)
+{
+    PrepareWebEngine();
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
