@@ -612,8 +612,8 @@ int SetFontStyleFlags(const std::vector<TWebObject *> &objects, bool bold, bool 
         TWebFont *font = o ? o->Font() : nullptr;
         if (!font)
             continue;
-        font->style = (font->style & fsStrikeOut) | (bold ? fsBold : 0) | (italic ? fsItalic : 0) |
-                      (underline ? fsUnderline : 0);
+        font->style = (font->style & fsStrikeOut) | (bold ? fsBold : 0u) | (italic ? fsItalic : 0u) |
+                      (underline ? fsUnderline : 0u);
         ++count;
     }
     return count;

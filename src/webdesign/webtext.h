@@ -2,6 +2,8 @@
 // The texts of a page element: escaping of values and content, colours as
 // written in attributes, and fonts (the font group of attributes).
 
+#include "core/fontstyle.h"
+
 #include <QString>
 
 namespace vorn {
@@ -23,7 +25,7 @@ QString ColorToText(TColor color);
 // colour name ("Red" is clRed), black when unknown. "None" gives none.
 TColor TextToColor(const QString &text);
 
-enum TWebFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TWebFontStyle = TFontStyleFlag;
 
 struct TWebFont
 {

@@ -5,6 +5,8 @@
 // in the preferences dialog, applied to every code editor and written back
 // when the main window closes.
 
+#include "core/fontstyle.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -38,7 +40,6 @@ struct TVornColor
     }
 };
 
-enum TFontStyleFlag : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4 };
 
 struct TVornColorItem
 {

@@ -2,6 +2,7 @@
 
 #include "webdesign/ui/designsurface.h"
 #include "webdesign/ui/pagedesigner.h"
+#include "webdesign/ui/pageinspectorview.h"
 
 #include <QStackedWidget>
 #include <QTabBar>
@@ -34,8 +35,18 @@ TPageViews::TPageViews(QWidget *codeView, QWidget *parent) : QWidget(parent), m_
         }
     });
     TDesignSurface *surface = m_designer->Surface();
-    connect(surface, &TDesignSurface::changed, this, &TPageViews::designerChanged);
+    // Every designer edit reaches the text at once: saving, closing and the
+    // modified mark of the tab need nothing more.
+    connect(surface, &TDesignSurface::changed, this, [this] {
+        SyncText();
+        Q_EMIT designerChanged();
+    });
     connect(surface, &TDesignSurface::codeViewRequested, this, [this] { SwitchView(0); });
+    // A double click on a list or a grid opens its item editor.
+    connect(surface, &TDesignSurface::openEditorRequested, this, [this, surface](TWebObject *component) {
+        if (component)
+            EditComponentCollection(*surface, *component, QString(), window());
+    });
 }
 
 int TPageViews::View() const { return m_stack->currentIndex(); }

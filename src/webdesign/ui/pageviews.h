@@ -41,7 +41,7 @@ public:
 
 Q_SIGNALS:
     void viewChanged(int view);
-    // The designer changed the page (the tab marks itself modified).
+    // The designer changed the page (its text is in the code editor already).
     void designerChanged();
 
 private:

@@ -16,7 +16,9 @@
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 
+#include "webdesign/ui/pageinspectorview.h"
 #include "webdesign/ui/pageviews.h"
+#include "webdesign/ui/propertygrid.h"
 #include "workspace/ui/printing.h"
 #include "workspace/ui/projectpage.h"
 #include "workspace/ui/recompiledialog.h"
@@ -248,7 +250,7 @@ void TDesktop::createMoreCommands()
     a.Add(QStringLiteral("actViewObjectInspector"), tr("&Inspetor de Propriedades"), QKeySequence(Qt::Key_F11), [this, tab] {
         if (m_leftPages->isTabVisible(2)) {
             ShowLeftPage(2);
-            m_propertiesPage->setFocus();
+            m_propertiesPage->Grid()->setFocus();
         } else if (TVornTabSheet *t = tab()) {
             t->setFocus();
         }
@@ -264,11 +266,13 @@ void TDesktop::createMoreCommands()
           });
     a.Add(QStringLiteral("actViewPropsByName"), tr("Ordenar por &Nomes"), QKeySequence(), [this] {
         m_propsByName = true;
+        m_propertiesPage->SetByCategory(false);
         m_actions->UpdateActions();
     }, webTab);
     a.SetChecked(QStringLiteral("actViewPropsByName"), [this] { return m_propsByName; });
     a.Add(QStringLiteral("actViewPropsByCategory"), tr("Ordenar por &Categorias"), QKeySequence(), [this] {
         m_propsByName = false;
+        m_propertiesPage->SetByCategory(true);
         m_actions->UpdateActions();
     }, webTab);
     a.SetChecked(QStringLiteral("actViewPropsByCategory"), [this] { return !m_propsByName; });

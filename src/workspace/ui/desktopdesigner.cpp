@@ -9,6 +9,7 @@
 #include "workspace/ui/vorntabsheet.h"
 #include "webdesign/ui/designsurface.h"
 #include "webdesign/ui/pagedesigner.h"
+#include "webdesign/ui/pageinspectorview.h"
 #include "webdesign/ui/pageviews.h"
 #include "webdesign/ui/webpalette.h"
 
@@ -39,6 +40,8 @@ void TDesktop::createDesignerCommands()
             surface->SetInsertClass(className);
     });
     m_editors->pageSetup = [this](TPageViews &views) { setUpPageViews(views); };
+    // The inspector follows the active page tab's designer.
+    connect(m_editors, &TEditorPages::activeTabChanged, this, [this] { m_propertiesPage->Attach(ActiveDesigner()); });
 }
 
 void TDesktop::setUpPageViews(TPageViews &views)
@@ -56,6 +59,7 @@ void TDesktop::setUpPageViews(TPageViews &views)
     connect(surface, &TDesignSurface::selectionChanged, this, [this] { UpdateActions(); });
     connect(surface->UndoStack(), &QUndoStack::indexChanged, this, [this] { UpdateActions(); });
     connect(&views, &TPageViews::viewChanged, this, [this](int view) {
+        m_propertiesPage->Attach(ActiveDesigner());
         followPageView(view);
         UpdateActions();
     });

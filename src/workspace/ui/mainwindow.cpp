@@ -1,6 +1,7 @@
 #include "workspace/ui/mainwindow.h"
 
 #include "webdesign/ui/designercommands.h"
+#include "webdesign/ui/pageinspectorview.h"
 
 #include "builder/compilerlist.h"
 #include "builder/projectbuild.h"
@@ -252,9 +253,8 @@ void TDesktop::createPanels()
     m_explorer = new TExplorerPage(m_leftPages);
     m_projectPage = new TProjectPage(m_treeModel, m_leftPages);
     m_projectView = m_projectPage->Tree();
-    m_propertiesPage = new QLabel(tr("Propriedades da página da Web"), m_leftPages);
+    m_propertiesPage = new TPageInspector(m_leftPages);
     m_propertiesPage->setObjectName(QStringLiteral("tsPropriedades"));
-    m_propertiesPage->setAlignment(Qt::AlignCenter);
     m_leftPages->addTab(m_explorer, tr("Explorer"));
     m_leftPages->addTab(m_projectPage, tr("Projeto"));
     m_leftPages->addTab(m_propertiesPage, tr("Propriedades"));

@@ -58,6 +58,7 @@ class TTextSearchDialog;
 class TFindFilesWindow;
 class TVornTabSheet;
 class TWebPalette;
+class TPageInspector;
 class TDesignSurface;
 class TPageViews;
 
@@ -73,6 +74,7 @@ public:
     // The design surface of the active page tab while its designer is shown.
     TDesignSurface *ActiveDesigner() const;
     TWebPalette *Palette() const { return m_componentsPage; }
+    TPageInspector *Inspector() const { return m_propertiesPage; }
     TProjectList &Projects() { return m_projects; }
     TActionRegistry *Actions() const { return m_actions; }
     TMessageListModel *Messages() const { return m_messages; }
@@ -302,7 +304,7 @@ private:
     QTabWidget *m_rightPages = nullptr;
     TExplorerPage *m_explorer = nullptr;
     TProjectPage *m_projectPage = nullptr;
-    QLabel *m_propertiesPage = nullptr;
+    TPageInspector *m_propertiesPage = nullptr;
     TWebPalette *m_componentsPage = nullptr;
     int m_bottomHeight = 200;
     bool m_propsByName = false;

@@ -246,9 +246,6 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
         m_pageViews->getText = [this] { return m_editor->Text(); };
         m_pageViews->setText = [this](const QString &text) { m_editor->ReplaceAllText(text); };
         m_pageViews->showError = [](const QString &message) { UserPrompt().ShowError(message); };
-        // Every designer edit reaches the text at once: saving, closing and
-        // the modified mark need nothing more.
-        connect(m_pageViews, &TPageViews::designerChanged, this, [this] { m_pageViews->SyncText(); });
         connect(m_pageViews, &TPageViews::viewChanged, this, [this] { Q_EMIT changed(); });
         if (pageSetup)
             pageSetup(*m_pageViews);

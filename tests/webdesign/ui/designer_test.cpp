@@ -2,11 +2,16 @@
 // with the keys, edited, undone, and the page text that comes back; a page
 // that does not read never reaches the surface.
 #include "webdesign/pageinspector.h"
+#include "webdesign/ui/collectiondialog.h"
 #include "webdesign/ui/colorpalette.h"
 #include "webdesign/ui/designsurface.h"
 #include "webdesign/ui/pagedesigner.h"
+#include "webdesign/ui/pageinspectorview.h"
+#include "webdesign/ui/propertygrid.h"
 #include "webdesign/ui/pageviews.h"
 #include "webdesign/ui/webpalette.h"
+
+#include "support/scriptedprompt.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -283,6 +288,89 @@ TEST(PageDesigner, ColorPaletteIsAPopup)
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(*picked, RgbColor(255, 0, 0));
     EXPECT_EQ(cancelled, 2);
+}
+
+// The inspector: the current row after a selection change, an edit as one
+// undo step, a refused value keeps the old one, no selection shows the document.
+TEST(PageInspector, EditsAreStepsAndRefusalsKeepTheValue)
+{
+    PageTab tab(QStringLiteral("<html><body><form>\n"
+                               "<WEB:Label id=\"L\" left=\"8\" top=\"8\" width=\"40\" height=\"16\">x</WEB:Label>\n"
+                               "</form></body></html>\n"));
+    ASSERT_TRUE(tab.views.SwitchView(1));
+    TDesignSurface *surface = tab.surface();
+    TPageInspector inspector;
+    inspector.Attach(surface);
+    test::ScriptedPrompt prompt;
+    QStringList refused;
+    QObject::connect(inspector.Grid(), &TPropertyGrid::editRefused, [&](const QString &m) { refused << m; });
+    // Nothing selected: the document.
+    const TInspectorRow *current = inspector.Grid()->CurrentRow();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->propertyName, QStringLiteral("DocTitle"));
+
+    surface->SetSelection({surface->Page().Components().at(0)});
+    current = inspector.Grid()->CurrentRow();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->propertyName, QStringLiteral("Caption"));
+    const int caption = int(current - inspector.Grid()->Rows().data());
+    const int before = surface->UndoStack()->count();
+    ASSERT_TRUE(inspector.Grid()->EditRow(caption, QStringLiteral("Olá")));
+    EXPECT_EQ(surface->UndoStack()->count(), before + 1);
+    EXPECT_TRUE(tab.code->toPlainText().contains(QStringLiteral(">Ol&aacute;</WEB:Label>")) ||
+                tab.code->toPlainText().contains(QStringLiteral(">Olá</WEB:Label>")))
+        << tab.code->toPlainText().toStdString();
+
+    QApplication::processEvents(); // the grid is made again
+    const int color = FindInspectorRow(inspector.Grid()->Rows(), QStringLiteral("BackColor"));
+    ASSERT_GE(color, 0);
+    const QString old = inspector.Grid()->Rows()[size_t(color)].value;
+    EXPECT_FALSE(inspector.Grid()->EditRow(color, QStringLiteral("256,0,0")));
+    EXPECT_EQ(refused.size(), 1);
+    EXPECT_EQ(inspector.Grid()->ItemOf(color)->text(1), old);
+    EXPECT_EQ(surface->UndoStack()->count(), before + 1);
+    ASSERT_TRUE(inspector.Grid()->EditRow(color, QStringLiteral("#12")));
+    QApplication::processEvents();
+    EXPECT_EQ(inspector.Grid()->Rows()[size_t(color)].value, QStringLiteral("18,255,255"));
+}
+
+// "Lista de Valores": Cancel after an add, an edit and a remove leaves the
+// list as it was; OK shows in the page text.
+TEST(PageInspector, ItemEditorCancelAndOk)
+{
+    PageTab tab(QStringLiteral("<html><body><form>\n"
+                               "<WEB:ListBox id=\"LB\" left=\"8\" top=\"8\" width=\"80\" height=\"60\">\n"
+                               "<Web:ListBoxItem>um</Web:ListBoxItem>\n"
+                               "<Web:ListBoxItem>dois</Web:ListBoxItem>\n"
+                               "</WEB:ListBox>\n</form></body></html>\n"));
+    ASSERT_TRUE(tab.views.SwitchView(1));
+    TDesignSurface *surface = tab.surface();
+    auto *list = dynamic_cast<TWebListBox *>(surface->Page().Components().at(0));
+    ASSERT_TRUE(list);
+    const QString page = *surface->Generate();
+    {
+        TCollectionDialog dialog(list->Items, &surface->Page());
+        EXPECT_EQ(dialog.Members()->count(), 2);
+        ASSERT_TRUE(dialog.Model().Add());
+        ASSERT_TRUE(dialog.Model().EditMember(QStringLiteral("Text"), QStringLiteral("três")));
+        dialog.Model().Select(0);
+        ASSERT_TRUE(dialog.Model().Remove());
+        dialog.reject();
+    }
+    EXPECT_EQ(*surface->Generate(), page);
+    EXPECT_EQ(list->Items.Count(), 2);
+    {
+        TCollectionDialog dialog(list->Items, &surface->Page());
+        ASSERT_TRUE(dialog.Model().Add());
+        ASSERT_TRUE(dialog.Grid()->EditRow(dialog.Model().CurrentMemberRow(), QStringLiteral("tres")));
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.Members()->item(2)->text(), QStringLiteral("tres"));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(list->Items.Count(), 3);
+    EXPECT_TRUE(surface->Generate()->contains(QStringLiteral(">tres</Web:ListBoxItem>")))
+        << surface->Generate()->toStdString();
 }
 
 int main(int argc, char **argv)
