@@ -18,7 +18,7 @@ TCollectionDialog::TCollectionDialog(TWebCollectionItems &collection, const TWeb
     : QDialog(parent), m_model(std::make_unique<TCollectionEditModel>(collection, page))
 {
     setWindowTitle(m_model->Caption());
-    resize(560, 380);
+    resize(720, 420);
     m_members = new QListWidget(this);
     auto *membersLabel = new QLabel(tr("&Membros da Lista:"), this);
     membersLabel->setBuddy(m_members);
@@ -27,6 +27,7 @@ TCollectionDialog::TCollectionDialog(TWebCollectionItems &collection, const TWeb
     auto *up = new QPushButton(tr("Mover para cima"), this);
     auto *down = new QPushButton(tr("Mover para baixo"), this);
     m_grid = new TPropertyGrid(this);
+    m_grid->setMinimumWidth(300);
     auto *gridLabel = new QLabel(tr("&Propriedades:"), this);
     gridLabel->setBuddy(m_grid);
     auto *buttons = new QDialogButtonBox(this);
@@ -44,8 +45,8 @@ TCollectionDialog::TCollectionDialog(TWebCollectionItems &collection, const TWeb
     right->addWidget(gridLabel);
     right->addWidget(m_grid, 1);
     auto *body = new QHBoxLayout;
-    body->addLayout(left, 1);
-    body->addLayout(right, 1);
+    body->addLayout(left, 2);
+    body->addLayout(right, 3);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addWidget(buttons);

@@ -387,6 +387,9 @@ TDesignSurface::TDesignSurface(QWidget *parent) : QWidget(parent)
 {
     setFixedSize(kSize, kSize);
     setAutoFillBackground(false);
+    // Components take the page's colours, not those of whatever holds the surface.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
     m_undo = new QUndoStack(this);
     m_overlay = new TDesignOverlay(this);
     m_overlay->setGeometry(rect());

@@ -118,14 +118,15 @@ void TPageDesigner::SetDefaults(const QString &fontName, int fontSize)
     int at = m_fontName->findText(name, Qt::MatchFixedString);
     if (at < 0)
         at = m_fontName->findText(QStringLiteral("Times New Roman"), Qt::MatchFixedString);
-    if (at >= 0)
-        m_fontName->setCurrentIndex(at);
-    else
-        m_fontName->setEditText(QStringLiteral("Times New Roman"));
+    if (at < 0) {
+        // Not installed here: the name still stands (the page's reader picks its own font).
+        m_fontName->insertItem(0, QStringLiteral("Times New Roman"));
+        at = 0;
+    }
+    m_fontName->setCurrentIndex(at);
     const QString size = QStringLiteral("%1px").arg(fontSize);
     m_fontSize->setEditText(m_fontSize->findText(size) >= 0 ? size : QStringLiteral("16px"));
-    m_surface->SetDesignerFont(FontOfBoxes(at >= 0 ? m_fontName->currentText() : QStringLiteral("Times New Roman"),
-                                           m_fontSize->currentText()));
+    m_surface->SetDesignerFont(FontOfBoxes(m_fontName->currentText(), m_fontSize->currentText()));
     refreshState();
 }
 

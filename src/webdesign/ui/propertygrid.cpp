@@ -63,7 +63,8 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
         const TInspectorRow *row = rowOf(index);
-        if (!row || index.column() != 1 || row->readOnly)
+        // A list is read-only as text, but its button opens the item editor.
+        if (!row || index.column() != 1 || (row->readOnly && row->editor != TInspectorEditor::Collection))
             return nullptr;
         switch (row->editor) {
         case TInspectorEditor::ValueList: {
@@ -245,7 +246,8 @@ void TPropertyGrid::rebuild(int current)
                 item->setIcon(1, ColorSwatch(color));
         }
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (!row.readOnly && row.editor != TInspectorEditor::Font && row.editor != TInspectorEditor::Object)
+        if ((!row.readOnly && row.editor != TInspectorEditor::Font && row.editor != TInspectorEditor::Object) ||
+            row.editor == TInspectorEditor::Collection)
             flags |= Qt::ItemIsEditable;
         item->setFlags(flags);
         if (row.readOnly)

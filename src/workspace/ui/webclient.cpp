@@ -175,6 +175,9 @@ void TFormWebClient::showStartPage()
 
 void TFormWebClient::command(const QString &name)
 {
+    // The page stays where it was: no loading to stop.
+    m_stop->setEnabled(false);
+    m_reload->setEnabled(true);
     if (name.isEmpty())
         return;
     if (name == QLatin1String("home")) {

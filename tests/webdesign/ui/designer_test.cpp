@@ -258,6 +258,27 @@ TEST(PageDesigner, ToolBarKeepsWhatItDoesNotSet)
     EXPECT_EQ(designer->FontSizeBox()->currentText(), QStringLiteral("16px"));
 }
 
+// Components are drawn: a new label shows its caption (the scroll area's
+// dark backdrop must not turn the surface's text light).
+TEST(PageDesigner, ComponentsAreDrawn)
+{
+    PageTab tab(newPage());
+    ASSERT_TRUE(tab.views.SwitchView(1));
+    tab.views.Designer()->SetDefaults(QStringLiteral("Times New Roman"), 16);
+    TDesignSurface *surface = tab.surface();
+    TWebObject *label = surface->InsertComponent(QStringLiteral("TWebLabel"), {40, 40});
+    ASSERT_TRUE(label);
+    QWidget *widget = surface->WidgetOf(label);
+    ASSERT_TRUE(widget);
+    EXPECT_TRUE(widget->isVisible());
+    const QImage picture = widget->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 10) << "the caption is not drawn";
+}
+
 // The colour palette: a left click picks the swatch under it; a right
 // click or Escape closes it with nothing.
 TEST(PageDesigner, ColorPaletteIsAPopup)
