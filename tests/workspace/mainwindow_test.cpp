@@ -5,6 +5,7 @@
 #include "builder/commandexecution.h"
 #include "process/compilestatus.h"
 #include "project/projectlist.h"
+#include "support/files.h"
 #include "support/harbour.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
@@ -29,6 +30,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTreeView>
+#include "webdesign/ui/designsurface.h"
+#include "webdesign/ui/pageinspectorview.h"
+#include "webdesign/ui/pageviews.h"
+#include "webdesign/ui/webpalette.h"
+#include "workspace/ui/structurepanel.h"
+
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -106,6 +114,59 @@ TEST(MainWindow, ActionStatesFollowTabsAndProjects)
     EXPECT_FALSE(enabled(desktop, "actRunCompileOnly"));
     desktop.buildRunning = nullptr;
     desktop.Editors()->GetTab(-1)->SetChanged(false);
+}
+
+// A page tab's designer in the main window: the palette inserts, the
+// structure tree lists the components with the selected one marked, a node
+// selects its component, the inspector follows, and the edit commands act
+// on the surface.
+TEST(MainWindow, PageDesignerWithPaletteTreeAndInspector)
+{
+    ConfigHome home;
+    QTemporaryDir dir;
+    TDesktop desktop;
+    const QString page = makeFile(dir, QStringLiteral("cadastro.Sarp"), TWebPage::NewPageText().toUtf8());
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(page);
+    ASSERT_TRUE(tab && tab->PageViews());
+    ASSERT_TRUE(tab->PageViews()->SwitchView(1));
+    TDesignSurface *surface = desktop.ActiveDesigner();
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(desktop.Inspector()->Surface(), surface);
+
+    ASSERT_TRUE(desktop.Palette()->Choose(QStringLiteral("Button")));
+    EXPECT_EQ(surface->InsertClass(), QStringLiteral("TWebButton"));
+    ASSERT_TRUE(surface->InsertComponent(surface->InsertClass(), {16, 16}));
+    ASSERT_TRUE(surface->InsertComponent(QStringLiteral("TWebLabel"), {16, 64}));
+    QTreeWidget *tree = desktop.Structure()->Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem *root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("(cadastro.Sarp)"));
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("WebButton1"));
+    EXPECT_TRUE(root->child(1)->isSelected());
+
+    Q_EMIT desktop.Structure()->componentActivated(QStringLiteral("WebButton1"));
+    ASSERT_EQ(surface->Selection().size(), 1);
+    EXPECT_EQ(surface->Selection().first()->ID(), QStringLiteral("WebButton1"));
+    EXPECT_TRUE(root->child(0)->isSelected());
+
+    // Delete and undo through the window's commands.
+    desktop.UpdateActions();
+    ASSERT_TRUE(enabled(desktop, "actEditDelete"));
+    desktop.Actions()->Action(QStringLiteral("actEditDelete"))->trigger();
+    EXPECT_EQ(surface->Page().Components().size(), 1u);
+    desktop.UpdateActions();
+    ASSERT_TRUE(enabled(desktop, "actEditUndo"));
+    desktop.Actions()->Action(QStringLiteral("actEditUndo"))->trigger();
+    EXPECT_EQ(surface->Page().Components().size(), 2u);
+    EXPECT_TRUE(tab->Changed());
+
+    // Back to the code: the text holds both, and saving writes it.
+    ASSERT_TRUE(tab->PageViews()->SwitchView(0));
+    EXPECT_EQ(desktop.ActiveDesigner(), nullptr);
+    ASSERT_TRUE(tab->Save());
+    const QByteArray saved = test::ReadFile(page);
+    EXPECT_TRUE(saved.contains("id=\"WebButton1\"") && saved.contains("id=\"WebLabel1\"")) << saved.constData();
 }
 
 TEST(MainWindow, RecentMenusKeepThePathInTheirData)

@@ -397,7 +397,11 @@ TDesignSurface::TDesignSurface(QWidget *parent) : QWidget(parent)
     m_page.DesignerFont = DefaultDesignerFont();
 }
 
-TDesignSurface::~TDesignSurface() = default;
+TDesignSurface::~TDesignSurface()
+{
+    // The stack clears itself when it goes: nobody is to hear of it then.
+    m_undo->blockSignals(true);
+}
 
 TWebReadResult TDesignSurface::Read(const QString &text)
 {

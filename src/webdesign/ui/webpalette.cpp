@@ -53,6 +53,26 @@ QIcon paletteIcon(int index)
     return QIcon(pixmap);
 }
 
+} // namespace
+
+QIcon WebComponentIcon(int imageIndex)
+{
+    if (imageIndex == 18) { // the page: a sheet
+        QPixmap pixmap(20, 20);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setPen(QColor(40, 60, 110));
+        p.setBrush(Qt::white);
+        p.drawRect(4, 2, 12, 16);
+        for (int y = 6; y < 16; y += 3)
+            p.drawLine(6, y, 14, y);
+        return QIcon(pixmap);
+    }
+    return paletteIcon(imageIndex);
+}
+
+namespace {
+
 class TPaletteList : public QListWidget
 {
 public:

@@ -12,6 +12,9 @@ class QListWidgetItem;
 
 namespace vorn {
 
+// The picture of a component kind by its image index (18: the page itself).
+QIcon WebComponentIcon(int imageIndex);
+
 class TWebPalette : public QToolBox
 {
     Q_OBJECT

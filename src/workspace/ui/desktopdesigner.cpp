@@ -6,6 +6,7 @@
 #include "core/privateprofile.h"
 #include "workspace/desktopsettings.h"
 #include "workspace/ui/actionregistry.h"
+#include "workspace/ui/structurepanel.h"
 #include "workspace/ui/vorntabsheet.h"
 #include "webdesign/ui/designsurface.h"
 #include "webdesign/ui/pagedesigner.h"
@@ -40,6 +41,13 @@ void TDesktop::createDesignerCommands()
             surface->SetInsertClass(className);
     });
     m_editors->pageSetup = [this](TPageViews &views) { setUpPageViews(views); };
+    connect(m_propertiesPage, &TPageInspector::structureChanged, this, [this] { showDesignerStructure(); });
+    // A component's node selects it on the surface.
+    connect(m_structure, &TStructurePanel::componentActivated, this, [this](const QString &name) {
+        if (TDesignSurface *surface = ActiveDesigner())
+            if (TWebObject *component = surface->Page().FindById(name))
+                surface->SetSelection({component});
+    });
     // The inspector follows the active page tab's designer.
     connect(m_editors, &TEditorPages::activeTabChanged, this, [this] { m_propertiesPage->Attach(ActiveDesigner()); });
 }
@@ -56,13 +64,41 @@ void TDesktop::setUpPageViews(TPageViews &views)
     connect(surface, &TDesignSurface::inserted, m_componentsPage, &TWebPalette::ResetToPointer);
     connect(surface, &TDesignSurface::inspectorRequested, this,
             [this] { m_actions->Action(QStringLiteral("actViewObjectInspector"))->trigger(); });
-    connect(surface, &TDesignSurface::selectionChanged, this, [this] { UpdateActions(); });
+    connect(surface, &TDesignSurface::selectionChanged, this, [this, surface] {
+        UpdateActions();
+        if (surface == ActiveDesigner())
+            showDesignerStructure();
+    });
+    connect(surface, &TDesignSurface::changed, this, [this, surface] {
+        if (surface == ActiveDesigner())
+            showDesignerStructure();
+    });
+
     connect(surface->UndoStack(), &QUndoStack::indexChanged, this, [this] { UpdateActions(); });
     connect(&views, &TPageViews::viewChanged, this, [this](int view) {
         m_propertiesPage->Attach(ActiveDesigner());
         followPageView(view);
+        RefreshStructure(true);
         UpdateActions();
     });
+}
+
+void TDesktop::showDesignerStructure()
+{
+    TDesignSurface *surface = ActiveDesigner();
+    TVornTabSheet *tab = m_editors->GetTab(-1);
+    if (!surface || !tab)
+        return;
+    // The surface has no name of its own: the tab's.
+    const QString shown = tab->DisplayName();
+    std::vector<TStructurePanel::TDesignNode> nodes;
+    for (TWebObject *c : surface->Page().Components())
+        nodes.push_back({c->ID().isEmpty() ? c->ClassName() : c->ID(), c->ImageIndex()});
+    m_structure->ShowComponents(shown.isEmpty() ? QStringLiteral("(Document)") : QStringLiteral("(%1)").arg(shown), nodes);
+    QStringList selected;
+    for (TWebObject *c : surface->Selection())
+        selected << c->ID();
+    m_structure->MarkComponents(selected);
 }
 
 void TDesktop::followPageView(int view)

@@ -100,6 +100,10 @@ void TDesktop::RefreshStructure(bool changed)
 {
     if (m_restoring || !m_structure)
         return;
+    if (ActiveDesigner()) {
+        showDesignerStructure(); // a page's designer shows its components
+        return;
+    }
     TVornTabSheet *tab = m_editors->GetTab(-1);
     const TVornTabSheet::SymbolSource source = tab ? tab->Symbols() : TVornTabSheet::SymbolSource();
     if (!tab || !source.list) {

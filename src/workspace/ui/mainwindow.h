@@ -264,6 +264,8 @@ private:
     // The side pages follow a page tab's view: structure for the code, the
     // palette (and the inspector page) for the designer.
     void followPageView(int view);
+    // The structure tree of the active page's designer: its components, the selected ones marked.
+    void showDesignerStructure();
     void createEditingCommands();
     void createNavigationCommands();
     void createNavigationMenu();

@@ -1,5 +1,6 @@
 #include "workspace/ui/structurepanel.h"
 
+#include "webdesign/ui/webpalette.h"
 #include "workspace/structurefollow.h"
 
 #include <QHeaderView>
@@ -20,6 +21,7 @@ namespace vorn {
 namespace {
 
 constexpr int kSymbolRole = Qt::UserRole + 1;
+constexpr int kComponentRole = Qt::UserRole + 2;
 
 QColor kindColor(TTagKind kind)
 {
@@ -121,6 +123,10 @@ TStructurePanel::TStructurePanel(QWidget *parent) : QWidget(parent)
 
     connect(m_tree, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem *node) { updateInfo(node); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) { updateInfo(node); });
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) {
+        if (const QString name = node->data(0, kComponentRole).toString(); !name.isEmpty())
+            Q_EMIT componentActivated(name);
+    });
     connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *node) {
         if (const TTagItem *symbol = SymbolOf(node))
             Q_EMIT symbolActivated(*symbol);
@@ -201,6 +207,42 @@ void TStructurePanel::SetSourceOrder(bool sourceOrder)
     m_sourceOrder = sourceOrder;
     if (m_key != -1 && !m_symbols.empty())
         build();
+}
+
+void TStructurePanel::ShowComponents(const QString &rootName, const std::vector<TDesignNode> &nodes)
+{
+    m_key = -2; // no file's symbols: the next ShowSymbols builds again
+    m_symbols.clear();
+    m_all.clear();
+    m_marked = nullptr;
+    const QSignalBlocker quiet(m_tree);
+    m_tree->clear();
+    auto *root = new QTreeWidgetItem(QStringList{rootName});
+    root->setIcon(0, WebComponentIcon(18));
+    m_tree->addTopLevelItem(root);
+    for (const TDesignNode &n : nodes) {
+        auto *node = new QTreeWidgetItem(root, QStringList{n.name});
+        node->setIcon(0, WebComponentIcon(n.imageIndex < 0 ? 18 : n.imageIndex));
+        node->setData(0, kComponentRole, n.name);
+    }
+    root->setExpanded(true);
+    m_info->clear();
+    m_stack->setCurrentIndex(0);
+}
+
+void TStructurePanel::MarkComponents(const QStringList &names)
+{
+    const QSignalBlocker quiet(m_tree);
+    m_tree->clearSelection();
+    QTreeWidgetItem *first = nullptr;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if (names.contains((*it)->data(0, kComponentRole).toString(), Qt::CaseInsensitive)) {
+            (*it)->setSelected(true);
+            if (!first || names.indexOf((*it)->text(0)) == 0)
+                first = *it;
+        }
+    if (first)
+        m_tree->scrollToItem(first);
 }
 
 void TStructurePanel::build()

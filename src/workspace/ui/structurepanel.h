@@ -29,6 +29,16 @@ public:
     // False when nothing is shown (the empty page then).
     bool ShowSymbols(int32_t key, const QString &fileName, const std::vector<const TTagItem *> &symbols, bool changed);
     void ShowEmpty();
+    // A web page's designer: a root node and one node per component (its
+    // picture by the component's image index), in page order.
+    struct TDesignNode
+    {
+        QString name;
+        int imageIndex;
+    };
+    void ShowComponents(const QString &rootName, const std::vector<TDesignNode> &nodes);
+    // Selects the nodes of the selected components; the first comes into view.
+    void MarkComponents(const QStringList &names);
     // The file shown: 0 none yet, -1 the empty page.
     int32_t ShownKey() const { return m_key; }
 
@@ -48,6 +58,8 @@ public:
 Q_SIGNALS:
     // A node was activated (double click or Enter).
     void symbolActivated(const TTagItem &symbol);
+    // A component's node was chosen.
+    void componentActivated(const QString &name);
     void orderButtonClicked();
 
 private:
