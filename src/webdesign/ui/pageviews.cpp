@@ -81,6 +81,22 @@ bool TPageViews::SwitchView(int view)
     return true;
 }
 
+void TPageViews::Reload()
+{
+    if (View() != 1)
+        return;
+    const TWebReadResult read = m_designer->Surface()->Read(getText ? getText() : QString());
+    if (read.ok)
+        return;
+    if (showError)
+        showError(read.Text());
+    m_switching = true;
+    m_stack->setCurrentIndex(0);
+    m_tabs->setCurrentIndex(0);
+    m_switching = false;
+    Q_EMIT viewChanged(0);
+}
+
 bool TPageViews::SyncText()
 {
     if (View() != 1)

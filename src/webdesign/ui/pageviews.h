@@ -36,6 +36,10 @@ public:
     // Before a save: the designer's page into the code editor (nothing when
     // the code view is shown).
     bool SyncText();
+    // The text changed under the designer (read again from disk): the
+    // surface is made again from it, or the code view comes back when it
+    // does not read.
+    void Reload();
     TPageDesigner *Designer() const { return m_designer; }
     QTabBar *Tabs() const { return m_tabs; }
 

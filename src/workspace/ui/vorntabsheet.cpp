@@ -563,6 +563,8 @@ bool TVornTabSheet::reloadFromDisk()
     sci->SendScintilla(QsciScintilla::SCI_SETXOFFSET, left);
     recordDiskState();
     watchFile();
+    if (m_pageViews)
+        m_pageViews->Reload(); // the designer shows the page as it is now
     m_changed = false;
     m_changedStru = true;
     ParseSymbols();

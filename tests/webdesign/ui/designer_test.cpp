@@ -140,6 +140,17 @@ TEST(PageDesigner, APageThatDoesNotReadStaysInTheCodeView)
     EXPECT_FALSE(tab.surface()->HasPage());
     EXPECT_TRUE(tab.surface()->Page().Components().empty());
     EXPECT_EQ(tab.code->toPlainText(), text);
+    // A page that stops reading under the designer (read again from disk)
+    // brings the code view back with the new text.
+    PageTab shown(newPage());
+    ASSERT_TRUE(shown.views.SwitchView(1));
+    ASSERT_TRUE(shown.surface()->InsertComponent(QStringLiteral("TWebLabel"), {8, 8}));
+    shown.code->setPlainText(text);
+    shown.views.Reload();
+    EXPECT_EQ(shown.views.View(), 0);
+    EXPECT_EQ(shown.code->toPlainText(), text);
+    EXPECT_FALSE(shown.surface()->HasPage());
+    EXPECT_EQ(shown.errors.size(), 1);
     // The tab strip refuses the same way.
     tab.views.Tabs()->setCurrentIndex(1);
     EXPECT_EQ(tab.views.View(), 0);
