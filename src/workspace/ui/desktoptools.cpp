@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QNetworkAccessManager>
+#include <QNetworkInformation>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -272,6 +273,14 @@ bool TDesktop::HelpOnWord(const QString &given, int catalog)
 
 void TDesktop::CheckForUpdates()
 {
+    // The system says there is no network at all: nothing to ask. (No
+    // backend, or an unknown state, is no reason to stop.)
+    if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability) &&
+        QNetworkInformation::instance()->reachability() == QNetworkInformation::Reachability::Disconnected) {
+        UserPrompt().ShowError(tr("Não há conexão com a internet disponível neste momento!") + u'\n' +
+                               tr("Não é possível verificar se há atualizações disponíveis."));
+        return;
+    }
     const PrivateProfile settings(ProgramSettingsFileName());
     const QString address = settings.ReadString(QStringLiteral("Update"), QStringLiteral("Address")).trimmed();
     if (address.isEmpty()) {

@@ -87,11 +87,15 @@ TEST(PageDesigner, DropMoveEditUndoAndTheTextThatComesBack)
     key(surface->focusProxy(), Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(tab.views.Designer()->PositionText(), QStringLiteral("X: 18, Y:24"));
 
-    // The button's caption changed as the inspector does it, then undone.
+    // The button's caption changed in the inspector, then undone.
     TWebObject *button = surface->Page().Components().at(1);
-    surface->BeginEdit();
-    ASSERT_TRUE(ApplyInspectorEdit(surface->Page(), {button}, QStringLiteral("Caption"), QStringLiteral("Enviar")));
-    surface->EndEdit(QStringLiteral("Caption"));
+    TPageInspector inspector;
+    inspector.Attach(surface);
+    surface->SetSelection({button});
+    const int caption = FindInspectorRow(inspector.Grid()->Rows(), QStringLiteral("Caption"));
+    ASSERT_GE(caption, 0);
+    ASSERT_TRUE(inspector.Grid()->EditRow(caption, QStringLiteral("Enviar")));
+    EXPECT_TRUE(tab.code->toPlainText().contains(QStringLiteral("Enviar"))) << tab.code->toPlainText().toStdString();
     const int steps = surface->UndoStack()->count();
     surface->UndoStack()->undo();
     EXPECT_EQ(surface->UndoStack()->index(), steps - 1);
