@@ -465,7 +465,7 @@ QRect TDesignSurface::RectOf(TWebObject *component) const
 
 TWebObject *TDesignSurface::ComponentAt(const QPoint &point) const
 {
-    const std::vector<TWebObject *> components = const_cast<TWebPage &>(m_page).Components();
+    const std::vector<TWebObject *> components = m_page.Components();
     for (auto it = components.rbegin(); it != components.rend(); ++it)
         if (RectOf(*it).contains(point))
             return *it;
@@ -493,7 +493,7 @@ void TDesignSurface::ClearSelection() { SetSelection({}); }
 
 QList<int> TDesignSurface::SelectionIndexes() const
 {
-    const std::vector<TWebObject *> components = const_cast<TWebPage &>(m_page).Components();
+    const std::vector<TWebObject *> components = m_page.Components();
     QList<int> indexes;
     for (TWebObject *c : m_selection) {
         const auto it = std::find(components.begin(), components.end(), c);
