@@ -127,8 +127,13 @@ public:
         else if (auto *edit = qobject_cast<QLineEdit *>(editor))
             edit->setText(row->value);
         else if (auto *composite = dynamic_cast<TButtonEditor *>(editor))
-            if (auto *box = qobject_cast<QComboBox *>(composite->field))
-                box->setEditText(row->value);
+            if (auto *box = qobject_cast<QComboBox *>(composite->field)) {
+                const int at = box->findText(row->value, Qt::MatchFixedString);
+                if (at >= 0)
+                    box->setCurrentIndex(at); // its swatch with it
+                else
+                    box->setEditText(row->value);
+            }
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
