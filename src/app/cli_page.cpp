@@ -6,7 +6,7 @@
 // set: one inspector edit, then the page generated again.
 #include "app/clicommands.h"
 
-#include "webdesign/pageinspector.h"
+#include "webdesign/componentproperties.h"
 #include "webdesign/webpage.h"
 #include "webdesign/webrender.h"
 

@@ -31,7 +31,7 @@
 #include <QThread>
 #include <QTreeView>
 #include "webdesign/ui/designsurface.h"
-#include "webdesign/ui/pageinspectorview.h"
+#include "webdesign/ui/propertiespage.h"
 #include "webdesign/ui/pageviews.h"
 #include "webdesign/ui/webpalette.h"
 #include "workspace/ui/structurepanel.h"

@@ -3,7 +3,7 @@
 #include "builder/buildsetup.h"
 #include "builder/compilerlist.h"
 #include "project/projectlist.h"
-#include "project/ui/inspector.h"
+#include "project/ui/propertysourcegrid.h"
 #include "project/ui/texteditordialog.h"
 #include "project/unit.h"
 #include "support/files.h"

@@ -1,7 +1,7 @@
 #include "webdesign/ui/collectiondialog.h"
 
 #include "core/userprompt.h"
-#include "webdesign/pageinspector.h"
+#include "webdesign/componentproperties.h"
 #include "webdesign/ui/propertygrid.h"
 
 #include <QDialogButtonBox>

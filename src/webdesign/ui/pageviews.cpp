@@ -2,7 +2,7 @@
 
 #include "webdesign/ui/designsurface.h"
 #include "webdesign/ui/pagedesigner.h"
-#include "webdesign/ui/pageinspectorview.h"
+#include "webdesign/ui/propertiespage.h"
 
 #include <QStackedWidget>
 #include <QTabBar>

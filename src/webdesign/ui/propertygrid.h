@@ -1,11 +1,11 @@
 #pragma once
 // The property grid of the page designer: rows of a page inspector (see
-// webdesign/pageinspector.h) under bold category bars, or by name, with an
+// webdesign/componentproperties.h) under bold category bars, or by name, with an
 // editor per kind of row: value lists, the web colour editor (names, "#",
 // decimals, a swatch, the colour dialog), "(Collection)" with its button,
 // and plain text. What an edit does is the owner's.
 
-#include "webdesign/pageinspector.h"
+#include "webdesign/componentproperties.h"
 
 #include <QTreeWidget>
 

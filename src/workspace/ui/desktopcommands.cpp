@@ -16,7 +16,7 @@
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 
-#include "webdesign/ui/pageinspectorview.h"
+#include "webdesign/ui/propertiespage.h"
 #include "webdesign/ui/pageviews.h"
 #include "webdesign/ui/propertygrid.h"
 #include "workspace/ui/printing.h"

@@ -10,7 +10,7 @@
 #include "workspace/ui/vorntabsheet.h"
 #include "webdesign/ui/designsurface.h"
 #include "webdesign/ui/pagedesigner.h"
-#include "webdesign/ui/pageinspectorview.h"
+#include "webdesign/ui/propertiespage.h"
 #include "webdesign/ui/pageviews.h"
 #include "webdesign/ui/webpalette.h"
 

@@ -1,7 +1,7 @@
 #include "workspace/ui/mainwindow.h"
 
 #include "webdesign/ui/designercommands.h"
-#include "webdesign/ui/pageinspectorview.h"
+#include "webdesign/ui/propertiespage.h"
 
 #include "builder/compilerlist.h"
 #include "builder/projectbuild.h"

@@ -3,7 +3,7 @@
 #include "builder/compilerlist.h"
 #include "core/paths.h"
 #include "core/userprompt.h"
-#include "project/ui/inspector.h"
+#include "project/ui/propertysourcegrid.h"
 #include "project/unit.h"
 #include "templates/ui/wizardfolders.h"
 #include "workspace/filefilters.h"

@@ -1,12 +1,12 @@
 // The page designer, offscreen: components dropped from the palette, moved
 // with the keys, edited, undone, and the page text that comes back; a page
 // that does not read never reaches the surface.
-#include "webdesign/pageinspector.h"
+#include "webdesign/componentproperties.h"
 #include "webdesign/ui/collectiondialog.h"
 #include "webdesign/ui/colorpalette.h"
 #include "webdesign/ui/designsurface.h"
 #include "webdesign/ui/pagedesigner.h"
-#include "webdesign/ui/pageinspectorview.h"
+#include "webdesign/ui/propertiespage.h"
 #include "webdesign/ui/propertygrid.h"
 #include "webdesign/ui/pageviews.h"
 #include "webdesign/ui/webpalette.h"

@@ -2,7 +2,7 @@
 // named, grouped and ordered; the value rules of an edit (value lists, the
 // web colour editor, the ID rule, font style flags); several objects at
 // once; the item editor's working copy; `vorn page inspect|set`.
-#include "webdesign/pageinspector.h"
+#include "webdesign/componentproperties.h"
 
 #include "support/clirun.h"
 #include "support/files.h"

@@ -1,7 +1,7 @@
-#include "webdesign/ui/pageinspectorview.h"
+#include "webdesign/ui/propertiespage.h"
 
 #include "core/userprompt.h"
-#include "webdesign/pageinspector.h"
+#include "webdesign/componentproperties.h"
 #include "webdesign/ui/collectiondialog.h"
 #include "webdesign/ui/designsurface.h"
 #include "webdesign/ui/propertygrid.h"

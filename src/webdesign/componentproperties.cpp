@@ -1,4 +1,4 @@
-#include "webdesign/pageinspector.h"
+#include "webdesign/componentproperties.h"
 
 #include "webdesign/webregistry.h"
 

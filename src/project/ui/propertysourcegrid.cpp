@@ -1,4 +1,4 @@
-#include "project/ui/inspector.h"
+#include "project/ui/propertysourcegrid.h"
 #include "project/ui/texteditordialog.h"
 
 #include <QComboBox>
