@@ -3,7 +3,6 @@
 #include "app/clicommands.h"
 
 #include "core/privateprofile.h"
-#include "core/text.h"
 #include "workspace/desktopsettings.h"
 #include "workspace/startpage.h"
 
@@ -23,20 +22,12 @@ int home(Context &c, const QStringList &args)
     const TSessionState session = ReadSession(PrivateProfile(ProfileFileName()));
     const TStartPageInputs inputs = StartPageInputs(QString(), session.recentProjects);
     QString error;
-    if (!WriteStartPage(inputs, &error)) {
+    if (!WriteStartPage(inputs, &error) || (!output.isEmpty() && !WriteStartPage(inputs, &error, output))) {
         c.err << error << '\n';
         return 1;
     }
-    if (output.isEmpty()) {
+    if (output.isEmpty())
         c.out << StartPageFileName() << '\n';
-        return 0;
-    }
-    DecodedText page;
-    if (!ReadTextFile(StartPageFileName(), page, &error) ||
-        !WriteTextFile(output, page.text, TextEncoding::Utf8, &error)) {
-        c.err << error << '\n';
-        return 1;
-    }
     return 0;
 }
 

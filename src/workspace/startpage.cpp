@@ -61,7 +61,7 @@ TStartPageInputs StartPageInputs(const QString &project, const QStringList &rece
     return inputs;
 }
 
-bool WriteStartPage(const TStartPageInputs &inputs, QString *error)
+bool WriteStartPage(const TStartPageInputs &inputs, QString *error, const QString &fileName)
 {
     const QString model = FindFileIgnoringCase(DataFolder() + QStringLiteral("/home"), QStringLiteral("modelo.html"));
     if (model.isEmpty())
@@ -69,7 +69,7 @@ bool WriteStartPage(const TStartPageInputs &inputs, QString *error)
     DecodedText text;
     if (!ReadTextFile(model, text, error))
         return false;
-    return WriteTextFile(StartPageFileName(), GenerateStartPage(text.text, inputs), TextEncoding::Utf8, error);
+    return WriteTextFile(fileName, GenerateStartPage(text.text, inputs), TextEncoding::Utf8, error);
 }
 
 QString WebCaption(const QString &title, const QString &address)

@@ -19,6 +19,9 @@ struct TStartPageInputs
 
 QString GenerateStartPage(const QString &templateText, const TStartPageInputs &inputs);
 
+// Where the generated page goes: the user's cache folder, never the program's.
+QString StartPageFileName();
+
 // The inputs with the newest version of the last update check, when it is
 // newer than this one.
 TStartPageInputs StartPageInputs(const QString &project, const QStringList &recent);
@@ -26,10 +29,8 @@ TStartPageInputs StartPageInputs(const QString &project, const QStringList &rece
 // Generates the start page from the installed template into
 // StartPageFileName(). A missing template leaves the page as it is (true);
 // false with a message when the page cannot be written.
-bool WriteStartPage(const TStartPageInputs &inputs, QString *error);
+bool WriteStartPage(const TStartPageInputs &inputs, QString *error, const QString &fileName = StartPageFileName());
 
-// Where the generated page goes: the user's cache folder, never the program's.
-QString StartPageFileName();
 
 // The caption of a browser tab: the title when there is one, else the
 // address's last part without its query.

@@ -3,7 +3,9 @@
 // do nothing.
 #include "help/ui/browsertools.h"
 #include "help/ui/helpscheme.h"
+#include "support/files.h"
 #include "support/waitfor.h"
+#include "support/webscript.h"
 #include "workspace/startpage.h"
 #include "workspace/ui/vorntabsheet.h"
 #include "workspace/ui/webclient.h"
@@ -11,7 +13,6 @@
 #include "project/projectlist.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -26,19 +27,11 @@ using namespace vorn;
 
 namespace {
 
-QVariant evaluate(QWebEngineView *view, const QString &script)
-{
-    std::optional<QVariant> result;
-    view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant &v) { result = v; });
-    test::WaitFor([&] { return result.has_value(); }, 10000);
-    return result.value_or(QVariant());
-}
-
 // A real click of the mouse on the link (a script's click is no user's).
 void clickLink(QWebEngineView *view, const QString &href)
 {
     const QVariantList box =
-        evaluate(view, QStringLiteral("(function() { for (const a of document.links) if (a.getAttribute('href') == '%1') {"
+        test::RunPageScript(view, QStringLiteral("(function() { for (const a of document.links) if (a.getAttribute('href') == '%1') {"
                                       " const r = a.getBoundingClientRect(); return [r.left + 3, r.top + r.height / 2]; }"
                                       " return []; })()")
                            .arg(href))
@@ -80,7 +73,7 @@ TEST(WebClient, StartPageLinksRunCommandsOnlyThere)
     EXPECT_TRUE(test::WaitFor([&] { return web.Caption() == QStringLiteral("Vorn Studio"); }, 5000))
         << web.Caption().toStdString();
     // The second recent project's link is there, a third one is hidden.
-    EXPECT_EQ(evaluate(web.View(), QStringLiteral("document.links.length")).toInt(), 5);
+    EXPECT_EQ(test::RunPageScript(web.View(), QStringLiteral("document.links.length")).toInt(), 5);
 
     // Find in page: the count of matches, none, and Escape closes the bar.
     web.FindBar()->Open();
@@ -121,11 +114,8 @@ TEST(WebClient, StartPageLinksRunCommandsOnlyThere)
 TEST(WebClient, HtmlFilesOpenInABrowserTab)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("pagina.HTML"));
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("<html><head><title>Cadastro</title></head><body>x</body></html>");
-    out.close();
+    const QString file = test::WriteFile(dir.filePath(QStringLiteral("pagina.HTML")),
+                                         "<html><head><title>Cadastro</title></head><body>x</body></html>");
     QTabWidget widget;
     TProjectList projects;
     TEditorPages pages(&widget, &projects);

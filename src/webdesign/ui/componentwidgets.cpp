@@ -20,19 +20,14 @@ namespace vorn {
 
 namespace {
 
-QColor qtColor(TColor color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
 void applyLook(QWidget *w, TWebControl &control, QPalette::ColorRole textRole, QPalette::ColorRole backRole)
 {
     w->setFont(QtFontOf(control.FontValue));
     QPalette palette = w->palette();
     if (control.FontValue.color != clNone)
-        palette.setColor(textRole, qtColor(control.FontValue.color));
+        palette.setColor(textRole, QtColorOf(control.FontValue.color));
     if (control.Color != clNone) {
-        palette.setColor(backRole, qtColor(control.Color));
+        palette.setColor(backRole, QtColorOf(control.Color));
         w->setAutoFillBackground(true);
     }
     w->setPalette(palette);
@@ -52,6 +47,11 @@ QStringList itemTexts(const TWebCollectionItems &items)
 }
 
 } // namespace
+
+QColor QtColorOf(int color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
 
 QFont QtFontOf(const TWebFont &font)
 {

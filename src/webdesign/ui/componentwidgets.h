@@ -4,6 +4,7 @@
 // component's font and colours. The widgets never take the mouse or the
 // focus: the surface's overlay owns both.
 
+#include <QColor>
 #include <QFont>
 #include <QSize>
 
@@ -15,6 +16,8 @@ class TWebObject;
 struct TWebFont;
 
 QFont QtFontOf(const TWebFont &font);
+// A page colour (0x00BBGGRR) as the widgets take it; none is not one.
+QColor QtColorOf(int color);
 // A new widget showing `component`, placed and sized as it is (a label or a
 // text box without a size takes the size its text needs).
 QWidget *CreateComponentWidget(TWebObject &component, QWidget *parent);

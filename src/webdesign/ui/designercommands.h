@@ -1,6 +1,6 @@
 #pragma once
-// The main window's edit commands on a design surface, for code that does
-// not see the page model.
+// The main window's edit commands on a design surface, by name, so the
+// main window's own code needs no part of the page model.
 
 #include <QString>
 

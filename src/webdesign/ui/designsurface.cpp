@@ -412,6 +412,7 @@ TWebReadResult TDesignSurface::Read(const QString &text)
     m_hasPage = result.ok;
     if (!m_hasPage)
         m_page.Clear(); // never a half page on the surface
+    m_text = m_hasPage ? m_page.Generate().value_or(QString()) : QString();
     rebuildWidgets();
     Q_EMIT selectionChanged();
     return result;
@@ -508,6 +509,7 @@ void TDesignSurface::RestoreState(const QString &text, const QList<int> &selecti
     m_selection.clear();
     const TWebReadResult result = m_page.Read(text);
     m_hasPage = result.ok;
+    m_text = m_hasPage ? text : QString(); // a step's text was generated: it reads back to itself
     rebuildWidgets();
     const std::vector<TWebObject *> components = m_page.Components();
     QList<TWebObject *> chosen;
@@ -523,7 +525,7 @@ void TDesignSurface::BeginEdit()
 {
     if (m_editDepth++ > 0)
         return;
-    m_stepText = Generate().value_or(QString());
+    m_stepText = m_text;
     m_stepSelection = SelectionIndexes();
 }
 
@@ -532,6 +534,7 @@ void TDesignSurface::EndEdit(const QString &what)
     if (m_editDepth == 0 || --m_editDepth > 0)
         return;
     const QString after = Generate().value_or(QString());
+    m_text = after;
     if (after == m_stepText) {
         m_overlay->update();
         return;
@@ -746,10 +749,8 @@ void TDesignSurface::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     QColor back = palette().color(QPalette::Window);
-    if (m_document.BackgroundColor != clNone) {
-        const TColor c = m_document.BackgroundColor;
-        back = QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-    }
+    if (m_document.BackgroundColor != clNone)
+        back = QtColorOf(m_document.BackgroundColor);
     if (!m_grid) {
         p.fillRect(event->rect(), back);
         return;

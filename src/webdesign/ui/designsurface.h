@@ -41,6 +41,9 @@ public:
     TWebReadResult Read(const QString &text);
     bool HasPage() const { return m_hasPage; }
     std::optional<QString> Generate(QString *error = nullptr) const;
+    // The page's text as it stands after the last read or edit step (what
+    // Generate would give then, without generating it again); empty without a page.
+    const QString &Text() const { return m_text; }
     TWebPage &Page() { return m_page; }
     // The page as a document (title, colours, links): what the inspector
     // shows when no component is selected.
@@ -127,6 +130,7 @@ private:
     QUndoStack *m_undo = nullptr;
     bool m_grid = true;
     int m_editDepth = 0;
+    QString m_text;
     QString m_stepText;
     QList<int> m_stepSelection;
 };

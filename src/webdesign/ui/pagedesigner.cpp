@@ -1,5 +1,6 @@
 #include "webdesign/ui/pagedesigner.h"
 
+#include "webdesign/componentproperties.h"
 #include "webdesign/ui/colorpalette.h"
 #include "webdesign/ui/designsurface.h"
 
@@ -64,7 +65,7 @@ TPageDesigner::TPageDesigner(QWidget *parent) : QWidget(parent)
         f.setUnderline(i == 2);
         m_style[i]->setFont(f);
         bar->addWidget(m_style[i]);
-        connect(m_style[i], &QToolButton::clicked, this, [this, i] { ApplyStyle(i); });
+        connect(m_style[i], &QToolButton::clicked, this, [this] { ApplyStyle(); });
     }
     bar->addSeparator();
     m_grid = new QToolButton(bar);
@@ -204,20 +205,17 @@ void TPageDesigner::ApplyFontSize(const QString &sizeText)
     m_surface->EndEdit(tr("Tamanho da fonte"));
 }
 
-void TPageDesigner::ApplyStyle(int which)
+void TPageDesigner::ApplyStyle()
 {
     if (m_refreshing || targets().isEmpty()) {
         refreshState();
         return;
     }
-    static const int flags[3] = {fsBold, fsItalic, fsUnderline};
-    const bool on = m_style[which]->isChecked();
     m_surface->BeginEdit();
-    for (TWebObject *c : targets())
-        if (TWebFont *font = c->Font()) {
-            // Only the clicked flag changes: strike-out and the others stay.
-            font->style = on ? (font->style | flags[which]) : (font->style & ~flags[which]);
-        }
+    // The three buttons' states; strike-out stays as each font has it.
+    const QList<TWebObject *> selected = targets();
+    SetFontStyleFlags(std::vector<TWebObject *>(selected.begin(), selected.end()), m_style[0]->isChecked(),
+                      m_style[1]->isChecked(), m_style[2]->isChecked());
     m_surface->RefreshComponents();
     m_surface->EndEdit(tr("Estilo da fonte"));
 }

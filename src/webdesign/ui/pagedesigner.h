@@ -47,7 +47,7 @@ public:
     // The tool bar's commands, on every selected component that has the property.
     void ApplyFontName(const QString &name);
     void ApplyFontSize(const QString &sizeText);
-    void ApplyStyle(int which);
+    void ApplyStyle(); // the three style buttons as they stand
     void ApplyColor(const QString &property, TColor color);
 
 Q_SIGNALS:

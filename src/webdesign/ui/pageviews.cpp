@@ -101,15 +101,15 @@ bool TPageViews::SyncText()
 {
     if (View() != 1)
         return true;
-    QString error;
-    const std::optional<QString> text = m_designer->Surface()->Generate(&error);
-    if (!text) {
+    TDesignSurface *surface = m_designer->Surface();
+    if (!surface->HasPage()) {
         if (showError)
-            showError(error);
+            showError(tr("A página não foi lida."));
         return false;
     }
-    if (getText && setText && getText() != *text)
-        setText(*text);
+    // The surface keeps the text of its last step: nothing is generated again here.
+    if (getText && setText && getText() != surface->Text())
+        setText(surface->Text());
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "webdesign/ui/propertygrid.h"
 
+#include "webdesign/ui/componentwidgets.h"
+
 #include <QColorDialog>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -15,8 +17,6 @@ namespace vorn {
 namespace {
 
 constexpr int kRowRole = Qt::UserRole + 1;
-
-QColor qtColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // An editor with a button at its right ("...").
 class TButtonEditor : public QWidget
@@ -46,7 +46,7 @@ QIcon ColorSwatch(TColor color)
     pixmap.fill(Qt::transparent);
     if (color != clNone) {
         QPainter p(&pixmap);
-        const QColor c = qtColor(color);
+        const QColor c = QtColorOf(color);
         p.fillRect(1, 1, 12, 12, c);
         const bool light = c.red() > 192 || c.green() > 192 || c.blue() > 192;
         p.setPen(light ? Qt::black : c);
@@ -90,7 +90,7 @@ public:
             connect(editor->button, &QToolButton::clicked, editor, [this, editor, box, copy] {
                 TColor now = clNone;
                 ParseWebColorInput(copy.value, &now);
-                const QColor chosen = QColorDialog::getColor(now == clNone ? QColor(Qt::black) : qtColor(now), editor,
+                const QColor chosen = QColorDialog::getColor(now == clNone ? QColor(Qt::black) : QtColorOf(now), editor,
                                                              QString(), QColorDialog::DontUseNativeDialog);
                 if (!chosen.isValid())
                     return;

@@ -211,6 +211,19 @@ void TStructurePanel::SetSourceOrder(bool sourceOrder)
 
 void TStructurePanel::ShowComponents(const QString &rootName, const std::vector<TDesignNode> &nodes)
 {
+    // The same components: the tree stays (a node being clicked is not taken away under it).
+    auto same = [&] {
+        if (m_key != -2 || m_designRoot != rootName || m_designNodes.size() != nodes.size())
+            return false;
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (m_designNodes[i].name != nodes[i].name || m_designNodes[i].imageIndex != nodes[i].imageIndex)
+                return false;
+        return true;
+    };
+    if (same())
+        return;
+    m_designRoot = rootName;
+    m_designNodes = nodes;
     m_key = -2; // no file's symbols: the next ShowSymbols builds again
     m_symbols.clear();
     m_all.clear();

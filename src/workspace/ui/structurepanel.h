@@ -78,6 +78,8 @@ private:
     std::vector<TTagItem> m_symbols; // the copies the nodes show
     std::vector<TTagItem> m_all;     // every declaration of the file, in list order
     QTreeWidgetItem *m_marked = nullptr;
+    QString m_designRoot;                   // the designer's tree as shown
+    std::vector<TDesignNode> m_designNodes;
 };
 
 } // namespace vorn

@@ -6,6 +6,7 @@
 #include "support/files.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
+#include "support/webscript.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,14 +43,6 @@ QString makeCatalog(const QTemporaryDir &dir)
     return dir.filePath(QStringLiteral("help"));
 }
 
-QVariant evaluate(QWebEngineView *view, const QString &script)
-{
-    std::optional<QVariant> result;
-    view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant &v) { result = v; });
-    test::WaitFor([&] { return result.has_value(); }, 10000);
-    return result.value_or(QVariant());
-}
-
 } // namespace
 
 TEST(HelpManager, PagesPicturesLinksAndIndex)
@@ -67,11 +60,11 @@ TEST(HelpManager, PagesPicturesLinksAndIndex)
     ASSERT_TRUE(test::WaitFor([&] { return loaded; }, 20000)) << help.PageAddress().toStdString();
     EXPECT_TRUE(help.windowTitle().startsWith(QStringLiteral("Gerenciador de Ajuda » Guia")));
     // The picture came from the catalog.
-    EXPECT_TRUE(test::WaitFor([&] { return evaluate(help.Browser(), QStringLiteral("document.images[0].naturalWidth")).toInt() == 8; }, 10000));
+    EXPECT_TRUE(test::WaitFor([&] { return test::RunPageScript(help.Browser(), QStringLiteral("document.images[0].naturalWidth")).toInt() == 8; }, 10000));
 
     // A link inside the page selects its topic.
     loaded = false;
-    evaluate(help.Browser(), QStringLiteral("document.links[0].click()"));
+    test::RunPageScript(help.Browser(), QStringLiteral("document.links[0].click()"));
     ASSERT_TRUE(test::WaitFor([&] { return loaded; }, 20000));
     ASSERT_NE(help.Contents()->currentItem(), nullptr);
     EXPECT_EQ(help.Contents()->currentItem()->text(0), QStringLiteral("DbSkip()"));
