@@ -11,7 +11,8 @@ using namespace vorn;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const std::vector<TVornTemplateItem> items = ParseTemplateLibrary(text, QStringLiteral("f.txt"));
+    QString head;
+    const std::vector<TVornTemplateItem> items = ParseTemplateLibrary(text, QStringLiteral("f.txt"), &head);
     TTemplateContext context;
     context.now = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
     context.fileName = QStringLiteral("/a/b.prg");
@@ -27,12 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (ins.caretOffset > ins.text.size())
             std::abort();
     }
-    const QByteArray written = WriteTemplateLibrary(pointers);
-    const std::vector<TVornTemplateItem> again = ParseTemplateLibrary(QString::fromUtf8(written), QStringLiteral("f.txt"));
-    if (again.size() != items.size())
-        std::abort(); // every template comes back
-    for (size_t i = 0; i < items.size(); ++i)
-        if (again[i].ParameterLines().size() != items[i].ParameterLines().size())
+    // Written and read again: every template comes back, and so does every
+    // line outside the format, where it stood; a second pass is byte-exact.
+    const QString written = TemplateLibraryText(pointers, head);
+    QString headAgain;
+    const std::vector<TVornTemplateItem> again = ParseTemplateLibrary(written, QStringLiteral("f.txt"), &headAgain);
+    if (again.size() != items.size() || headAgain != head)
+        std::abort();
+    std::vector<const TVornTemplateItem *> pointersAgain;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (again[i].ParameterLines().size() != items[i].ParameterLines().size() || again[i].Kept != items[i].Kept)
             std::abort();
+        pointersAgain.push_back(&again[i]);
+    }
+    if (TemplateLibraryText(pointersAgain, headAgain) != written)
+        std::abort();
     return 0;
 }

@@ -92,8 +92,9 @@ int expandCommand(Context &c, const QStringList &args)
     // The form's values as it shows them, then what was given.
     std::vector<std::pair<QString, QString>> values = DefaultTemplateValues(item, context);
     for (const auto &[variable, value] : given) {
-        auto at = std::find_if(values.begin(), values.end(),
-                               [&](const auto &v) { return v.first.compare(variable, Qt::CaseInsensitive) == 0; });
+        auto at = std::find_if(values.begin(), values.end(), [&name = variable](const auto &v) {
+            return v.first.compare(name, Qt::CaseInsensitive) == 0;
+        });
         if (at == values.end())
             return (c.err << "O template " << item.Name << " não tem o parâmetro " << variable << '\n', 2);
         at->second = value;
@@ -116,12 +117,16 @@ int resaveCommand(Context &c, const QStringList &args)
     QString error;
     if (!ReadTextFile(args[0], text, &error))
         return (c.err << error << '\n', 1);
-    const std::vector<TVornTemplateItem> items = ParseTemplateLibrary(text.text, QFileInfo(args[0]).fileName());
+    if (text.text.contains(QChar(u'\0')))
+        return (c.err << "A biblioteca de templates " << args[0] << " não é um arquivo de texto\n", 1);
+    QString head;
+    const std::vector<TVornTemplateItem> items = ParseTemplateLibrary(text.text, QFileInfo(args[0]).fileName(), &head);
     std::vector<const TVornTemplateItem *> pointers;
     for (const TVornTemplateItem &item : items)
         pointers.push_back(&item);
-    if (!WriteFileAtomically(args[1], WriteTemplateLibrary(pointers), &error))
-        return (c.err << error << '\n', 1);
+    const QString out = TemplateLibraryText(pointers, head);
+    if (!WriteTextFile(args[1], out, EncodingForWriting(out, text.encoding), &error))
+        return (c.err << args[1] << ": " << error << '\n', 1);
     return 0;
 }
 

@@ -146,6 +146,12 @@ std::vector<std::pair<QString, int>> TVornTemplateLibray::Names() const
     return names;
 }
 
+const TVornTemplateLibray::FileState *TVornTemplateLibray::FindFileState(const QString &fileName) const
+{
+    const auto at = m_files.find(fileName);
+    return at == m_files.end() ? nullptr : &at->second;
+}
+
 QStringList TVornTemplateLibray::FileNames(const QString &defaultFile)
 {
     QStringList files;
@@ -170,13 +176,23 @@ QString DuplicateTemplateName(const QString &name, const QStringList &taken)
 
 // --- the library file --------------------------------------------------------
 
-std::vector<TVornTemplateItem> ParseTemplateLibrary(const QString &text, const QString &fileName)
+std::vector<TVornTemplateItem> ParseTemplateLibrary(const QString &text, const QString &fileName, QString *head)
 {
     std::vector<TVornTemplateItem> items;
     const QStringList lines = splitLines(text);
     qsizetype i = 0;
     // A file that ends with a line break gives an empty last piece: no line.
     const qsizetype count = !lines.isEmpty() && lines.last().isEmpty() ? lines.size() - 1 : lines.size();
+    const QString crlf = QStringLiteral("\r\n");
+    // Where a line outside the format goes: the head, or the last template's Kept.
+    auto keep = [&](const QString &line) {
+        if (trimRight(line) == QLatin1String("!"))
+            return; // the separator the writer puts before each template
+        if (!items.empty())
+            items.back().Kept += line + crlf;
+        else if (head)
+            *head += line + crlf;
+    };
     while (i < count) {
         const QString &line = lines.at(i++);
         QString name;
@@ -184,20 +200,27 @@ std::vector<TVornTemplateItem> ParseTemplateLibrary(const QString &text, const Q
             name = line.mid(6);
         else if (startsWithNoCase(line, "!indentText="))
             name = line.mid(12);
-        else
+        else {
+            keep(line);
             continue;
+        }
         TVornTemplateItem item;
         item.Name = QString(name).replace(u'\t', u' ').trimmed();
         item.FileName = fileName;
         QString code;
         while (i < count) {
-            const QString body = trimRight(lines.at(i++));
+            const QString &raw = lines.at(i++);
+            const QString body = trimRight(raw);
             if (body.startsWith(QLatin1String("!#"))) {
                 item.Comment = body.trimmed().mid(2);
             } else if (body.startsWith(QLatin1String("!\\"))) {
                 item.Parameters += body.mid(1) + QStringLiteral("  \r\n");
             } else if (body.startsWith(u'!')) {
-                break; // ends the template, and is taken with it
+                // Ends the template, and is taken with it; only the bare "!"
+                // that the writer puts between templates is no loss.
+                if (body != QLatin1String("!"))
+                    item.Kept += raw + crlf;
+                break;
             } else {
                 code += body + QStringLiteral("  \r\n");
             }
@@ -217,9 +240,9 @@ int FirstUnstorableCodeLine(const QString &code)
     return 0;
 }
 
-QByteArray WriteTemplateLibrary(const std::vector<const TVornTemplateItem *> &items)
+QString TemplateLibraryText(const std::vector<const TVornTemplateItem *> &items, const QString &head)
 {
-    QString out;
+    QString out = head;
     const QString crlf = QStringLiteral("\r\n");
     auto withoutFinalBreak = [](QString s) {
         if (s.endsWith(QLatin1String("\r\n")))
@@ -239,8 +262,15 @@ QByteArray WriteTemplateLibrary(const std::vector<const TVornTemplateItem *> &it
         if (!code.isEmpty() || !item->Code.isEmpty())
             for (const QString &line : splitLines(code))
                 out += (line.startsWith(u'!') ? u' ' + line : line) + crlf;
+        // What the template kept is read back as kept only after a line
+        // that ends the template.
+        const bool endsTemplate = item->Kept.startsWith(u'!') && !item->Kept.startsWith(QLatin1String("!#")) &&
+                                  !item->Kept.startsWith(QLatin1String("!\\"));
+        if (!item->Kept.isEmpty() && !endsTemplate)
+            out += u'!' + crlf;
+        out += item->Kept;
     }
-    return out.toUtf8();
+    return out;
 }
 
 // --- folders -----------------------------------------------------------------
@@ -274,10 +304,39 @@ void LoadTemplateLibraries(TVornTemplateLibray &library, const TTemplateFolders 
                 *errors << QStringLiteral("Não foi possível ler a biblioteca de templates %1: %2").arg(path, error);
             continue;
         }
-        for (const TVornTemplateItem &item : ParseTemplateLibrary(text.text, name))
+        if (text.text.contains(QChar(u'\0'))) {
+            if (errors)
+                *errors << QStringLiteral("A biblioteca de templates %1 não é um arquivo de texto: não foi lida e não "
+                                          "será gravada")
+                               .arg(path);
+            continue;
+        }
+        TVornTemplateLibray::FileState state;
+        state.encoding = text.encoding;
+        const std::vector<TVornTemplateItem> items = ParseTemplateLibrary(text.text, name, &state.head);
+        std::vector<const TVornTemplateItem *> pointers;
+        for (const TVornTemplateItem &item : items) {
             library.Add(item);
+            pointers.push_back(&item);
+        }
+        state.asRead = TemplateLibraryText(pointers, state.head);
+        library.SetFileState(name, std::move(state));
     }
 }
+
+namespace {
+
+bool writeLibraryFile(const QString &fileName, const QString &text, TextEncoding readIn, QString *error)
+{
+    QString why;
+    if (WriteTextFile(fileName, text, EncodingForWriting(text, readIn), &why))
+        return true;
+    if (error)
+        *error = why.contains(fileName) ? why : QStringLiteral("%1: %2").arg(fileName, why);
+    return false;
+}
+
+} // namespace
 
 bool SaveTemplateLibraries(TVornTemplateLibray &library, const TTemplateFolders &folders, const QStringList &filesBefore,
                            QString *error)
@@ -293,16 +352,27 @@ bool SaveTemplateLibraries(TVornTemplateLibray &library, const TTemplateFolders 
         for (int i = 0; i < library.Count(); ++i)
             if (library.Item(i)->FileName == file)
                 items.push_back(library.Item(i));
-        if (!WriteFileAtomically(QDir(folders.user).filePath(file), WriteTemplateLibrary(items), error))
+        const TVornTemplateLibray::FileState *was = library.FindFileState(file);
+        TVornTemplateLibray::FileState state = was ? *was : TVornTemplateLibray::FileState{};
+        const QString text = TemplateLibraryText(items, state.head);
+        // A file whose templates are as they were read stays as it is on disk.
+        if (was && text == was->asRead)
+            continue;
+        if (!writeLibraryFile(QDir(folders.user).filePath(file), text, state.encoding, error))
             return false;
+        state.asRead = text;
+        library.SetFileState(file, std::move(state));
     }
     // A file whose templates were all removed must not bring them back.
     for (const QString &file : filesBefore) {
         if (files.contains(file))
             continue;
         const QString user = QDir(folders.user).filePath(file);
-        if (!folders.shipped.isEmpty() && QFileInfo::exists(QDir(folders.shipped).filePath(file))) {
-            if (!WriteFileAtomically(user, QByteArray(), error))
+        const TVornTemplateLibray::FileState *was = library.FindFileState(file);
+        const QString head = was ? was->head : QString();
+        const bool shadowsShipped = !folders.shipped.isEmpty() && QFileInfo::exists(QDir(folders.shipped).filePath(file));
+        if (shadowsShipped || !head.isEmpty()) {
+            if (!writeLibraryFile(user, head, was ? was->encoding : TextEncoding::Utf8, error))
                 return false;
         } else if (QFileInfo::exists(user) && !QFile::remove(user)) {
             if (error)

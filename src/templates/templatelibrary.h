@@ -5,10 +5,14 @@
 // folder, the user's in Templates/ of the config folder (a user file of the
 // same name replaces the shipped one); changes are written to the user's.
 
+#include "core/text.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -37,6 +41,10 @@ struct TVornTemplateItem
     QString Code;
     QString Comment;
     QString FileName; // the library file's name (no folder); empty for a new template
+    // Lines of the file outside the format that followed this template (the
+    // "!..." line that ended it, notes before the next template), each with
+    // CR LF: written back after it, so a save keeps what it could not parse.
+    QString Kept;
     int UniqueID = 0;
     QString ExpandedText;
     int CaretColumn = 0;
@@ -55,7 +63,11 @@ class TVornTemplateLibray
 public:
     // A copy of `item`; it keeps the item's number when asked, else gets a new one.
     int Add(const TVornTemplateItem &item, bool keepID = false);
-    void Clear() { m_items.clear(); }
+    void Clear()
+    {
+        m_items.clear();
+        m_files.clear();
+    }
     int Count() const { return int(m_items.size()); }
     TVornTemplateItem *Item(int index) const;
     int IndexOfID(int uniqueID) const;
@@ -67,19 +79,41 @@ public:
     // file is given `defaultFile` first.
     QStringList FileNames(const QString &defaultFile = QStringLiteral("Template Library.txt"));
 
+    // What a library file held when it was read: the lines before its first
+    // template (kept and written back), its encoding, and its text as the
+    // writer makes it (a file whose templates did not change is not written).
+    struct FileState
+    {
+        QString head;
+        TextEncoding encoding = TextEncoding::Utf8;
+        QString asRead;
+    };
+    void SetFileState(const QString &fileName, FileState state) { m_files[fileName] = std::move(state); }
+    const FileState *FindFileState(const QString &fileName) const;
+
 private:
     std::vector<std::unique_ptr<TVornTemplateItem>> m_items;
+    std::map<QString, FileState> m_files;
 };
 
 // name + " (cópia n)" with the smallest n from 1 that `taken` does not hold.
 QString DuplicateTemplateName(const QString &name, const QStringList &taken);
 
-// Reads a library file's text (lines end in CR LF, LF or CR).
-std::vector<TVornTemplateItem> ParseTemplateLibrary(const QString &text, const QString &fileName);
-// Writes templates as a library file: CR LF, a "!" line before each template.
-// A code line that begins with "!" would end the template when read again:
-// it is written with a blank in front.
-QByteArray WriteTemplateLibrary(const std::vector<const TVornTemplateItem *> &items);
+// Reads a library file's text (lines end in CR LF, LF or CR). Lines outside
+// the format are not lost: those before the first template go to `head`,
+// the others to the `Kept` of the template they follow.
+std::vector<TVornTemplateItem> ParseTemplateLibrary(const QString &text, const QString &fileName,
+                                                    QString *head = nullptr);
+// Writes templates as a library file: the head, then a "!" line before each
+// template, its lines and what it kept; CR LF. A code line that begins with
+// "!" would end the template when read again: it is written with a blank in
+// front.
+QString TemplateLibraryText(const std::vector<const TVornTemplateItem *> &items, const QString &head = QString());
+inline QByteArray WriteTemplateLibrary(const std::vector<const TVornTemplateItem *> &items,
+                                       const QString &head = QString())
+{
+    return TemplateLibraryText(items, head).toUtf8();
+}
 // The first code line that a library file could not keep as it is (it
 // begins with "!"), 1-based; 0 when there is none.
 int FirstUnstorableCodeLine(const QString &code);
@@ -93,12 +127,15 @@ struct TTemplateFolders
 };
 
 // Loads every "*.txt" of both folders (a user file replaces the shipped one
-// of the same name), in name order. A file that cannot be read is reported
-// in `errors` and the others are still loaded.
+// of the same name), in name order. A file that cannot be read, or that is
+// no text (NUL bytes), is reported in `errors`, never written, and the
+// others are still loaded.
 void LoadTemplateLibraries(TVornTemplateLibray &library, const TTemplateFolders &folders, QStringList *errors = nullptr);
-// Writes every library file that has templates to the user's folder; a file
+// Writes every library file whose templates changed to the user's folder, in
+// the encoding it was read in (UTF-8 when its text no longer fits); a file
 // left without templates is removed there (an empty one stays when a
-// shipped file of that name would come back). False with the reason.
+// shipped file of that name would come back; one that held lines outside
+// the format keeps them). False with the reason, naming the file.
 bool SaveTemplateLibraries(TVornTemplateLibray &library, const TTemplateFolders &folders,
                            const QStringList &filesBefore, QString *error = nullptr);
 

@@ -257,3 +257,97 @@ TEST(TemplateLibrary, TheShippedLibrariesReadAndExpand)
         EXPECT_FALSE(e.text.contains(QStringLiteral("\\%"))) << t.Name.toStdString() << ": " << e.text.toStdString();
     }
 }
+
+// What a library file holds outside the format (notes before the first
+// template, a "!note" line that ends one and the lines after it) is written
+// back; a file whose templates did not change is not written at all, and a
+// file that is no text is never written.
+TEST(TemplateLibrary, ASaveKeepsWhatItCouldNotParse)
+{
+    QTemporaryDir user;
+    const TTemplateFolders folders{QString(), user.path()};
+    const QByteArray notes = "; notes of the library\r\n"
+                             "!\r\n!text=Loop\r\nFOR n := 1 TO 10\r\n"
+                             "!note inside\r\n"
+                             "? 'the code after it'\r\n"
+                             "!\r\n!text=Other\r\nx\r\n";
+    // Windows-1252 ("ç" is one byte), no templates changed: never rewritten.
+    const QByteArray latin = "; fa\xe7\x61\r\n!\r\n!text=Ol\xe1\r\ny\r\n";
+    const QByteArray binary = QByteArray("!text=Bin\r\n\0\x01\x02\xff junk", 22) + QByteArray(4096, '\0');
+    test::WriteFile(user.filePath(QStringLiteral("notes.txt")), notes);
+    test::WriteFile(user.filePath(QStringLiteral("latin.txt")), latin);
+    test::WriteFile(user.filePath(QStringLiteral("binary.txt")), binary);
+
+    TVornTemplateLibray library;
+    QStringList errors;
+    LoadTemplateLibraries(library, folders, &errors);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("binary.txt")));
+    ASSERT_EQ(library.Count(), 3);
+    const QStringList before = library.FileNames();
+
+    // A save with nothing changed writes nothing.
+    QString error;
+    ASSERT_TRUE(SaveTemplateLibraries(library, folders, before, &error)) << error.toStdString();
+    EXPECT_EQ(test::ReadFile(user.filePath(QStringLiteral("notes.txt"))), notes);
+    EXPECT_EQ(test::ReadFile(user.filePath(QStringLiteral("latin.txt"))), latin);
+
+    // A change in notes.txt: the lines outside the format stay, in place.
+    library.Item(library.IndexOfName(QStringLiteral("Other")))->Code = QStringLiteral("changed\r\n");
+    // latin.txt loses its one template: its notes stay, in its own code page.
+    library.Delete(library.IndexOfName(QStringLiteral("Olá")));
+    ASSERT_TRUE(SaveTemplateLibraries(library, folders, before, &error)) << error.toStdString();
+    const QByteArray written = test::ReadFile(user.filePath(QStringLiteral("notes.txt")));
+    EXPECT_TRUE(written.startsWith("; notes of the library\r\n!\r\n!text=Loop\r\nFOR n := 1 TO 10  \r\n"
+                                   "!note inside\r\n? 'the code after it'\r\n!\r\n!text=Other\r\nchanged\r\n"))
+        << written.toStdString();
+    EXPECT_EQ(test::ReadFile(user.filePath(QStringLiteral("latin.txt"))), "; fa\xe7\x61\r\n");
+    EXPECT_EQ(test::ReadFile(user.filePath(QStringLiteral("binary.txt"))), binary);
+
+    // Read and written again (the reader's two blanks after each code
+    // line the first time), then the same bytes each time.
+    QString head;
+    const auto items = ParseTemplateLibrary(QString::fromUtf8(written), QStringLiteral("notes.txt"), &head);
+    ASSERT_EQ(items.size(), 2u);
+    const QString second = TemplateLibraryText(pointers(items), head);
+    QString head2;
+    const auto items2 = ParseTemplateLibrary(second, QStringLiteral("notes.txt"), &head2);
+    EXPECT_EQ(TemplateLibraryText(pointers(items2), head2), second);
+    EXPECT_TRUE(second.contains(QStringLiteral("!note inside\r\n? 'the code after it'\r\n")));
+}
+
+// The lines the reader set aside are the ones it did not take.
+TEST(TemplateFile, LinesOutsideTheFormatAreKeptWhereTheyStood)
+{
+    struct Case
+    {
+        const char *text;
+        const char *head;
+        std::vector<const char *> kept;
+    } cases[] = {
+        {"; a\r\n!text=A\r\nx\r\n", "; a\r\n", {""}},
+        {"!text=A\r\nx\r\n!\r\n!text=B\r\ny\r\n", "", {"", ""}},
+        {"!text=A\r\nx\r\n!stop\r\nlost?\r\n!\r\n!text=B\r\n", "", {"!stop\r\nlost?\r\n", ""}},
+        {"!text=A\r\nx\r\n!\r\nnote, no code\r\n!#nor a comment\r\n", "", {"note, no code\r\n!#nor a comment\r\n"}},
+        {"!text=A\r\n!text=B, taken by A\r\ny\r\n", "", {"!text=B, taken by A\r\ny\r\n"}},
+        {"no template at all\n\nsecond\n", "no template at all\r\n\r\nsecond\r\n", {}},
+    };
+    for (const Case &c : cases) {
+        QString head;
+        const auto items = ParseTemplateLibrary(QString::fromUtf8(c.text), QStringLiteral("f.txt"), &head);
+        EXPECT_EQ(head, QString::fromUtf8(c.head)) << c.text;
+        ASSERT_EQ(items.size(), c.kept.size()) << c.text;
+        for (size_t i = 0; i < items.size(); ++i)
+            EXPECT_EQ(items[i].Kept, QString::fromUtf8(c.kept[i])) << c.text;
+        // Written and read again: the same templates, the same kept lines.
+        const QString text = TemplateLibraryText(pointers(items), head);
+        QString head2;
+        const auto again = ParseTemplateLibrary(text, QStringLiteral("f.txt"), &head2);
+        EXPECT_EQ(head2, head) << c.text;
+        ASSERT_EQ(again.size(), items.size()) << c.text;
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(again[i].Kept, items[i].Kept) << c.text;
+            EXPECT_EQ(again[i].Code, items[i].Code) << c.text;
+        }
+    }
+}
