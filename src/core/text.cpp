@@ -5,6 +5,11 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vorn {
 
 namespace {
@@ -203,24 +208,73 @@ bool ReadTextFile(const QString &fileName, DecodedText &out, QString *error)
     return true;
 }
 
+QString WriteErrorText(const QString &fileName, int error, const QString &qtText)
+{
+    static const struct
+    {
+        int error;
+        const char *cause;
+    } causes[] = {
+        {ENOSPC, "não há espaço no disco"},
+        {EDQUOT, "a cota de disco do usuário acabou"},
+        {EACCES, "sem permissão de escrita"},
+        {EPERM, "sem permissão de escrita"},
+        {EROFS, "o sistema de arquivos é somente leitura"},
+        {ENOENT, "a pasta não existe"},
+        {EISDIR, "o nome é de uma pasta"},
+    };
+    QString cause;
+    for (const auto &c : causes)
+        if (c.error == error)
+            cause = QString::fromUtf8(c.cause);
+    if (cause.isEmpty()) {
+        if (!qtText.isEmpty() && qtText != QLatin1String("Unknown error"))
+            cause = qtText;
+        else if (error != 0)
+            cause = QString::fromLocal8Bit(std::strerror(error));
+        else
+            cause = QStringLiteral("erro desconhecido");
+    }
+    return QStringLiteral("Não foi possível gravar %1: %2").arg(fileName, cause);
+}
+
 bool WriteFileAtomically(const QString &fileName, const QByteArray &bytes, QString *error)
 {
+    // The file is replaced by a new one: it keeps its mode and, where the
+    // user may give it, its owner (a save as root must not take a file over).
+    struct stat before {};
+    const QByteArray native = QFile::encodeName(fileName);
+    const bool existed = ::stat(native.constData(), &before) == 0 && S_ISREG(before.st_mode);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    auto fail = [&](int cause, const QString &qtText) {
         if (error)
-            *error = file.errorString();
+            *error = WriteErrorText(fileName, cause, qtText);
         return false;
-    }
+    };
+    // Unbuffered: a full disk shows at the write that met it, with its cause.
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(errno, file.errorString());
+    errno = 0;
     if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
+        const int cause = errno;
+        const QString text = file.errorString();
         file.cancelWriting();
-        return false;
+        return fail(cause, text);
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    errno = 0;
+    if (!file.commit())
+        return fail(errno, file.errorString());
+    if (existed) {
+        struct stat after {};
+        if (::stat(native.constData(), &after) == 0) {
+            if ((after.st_mode & 07777) != (before.st_mode & 07777))
+                ::chmod(native.constData(), before.st_mode & 07777);
+            if (after.st_uid != before.st_uid || after.st_gid != before.st_gid)
+                if (::chown(native.constData(), before.st_uid, before.st_gid) != 0) {
+                    // Only root may give a file away; anyone else made it as themselves.
+                }
+        }
     }
     return true;
 }

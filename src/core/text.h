@@ -57,8 +57,13 @@ bool ReadTextFile(const QString &fileName, DecodedText &out, QString *error = nu
 // anything is written, text that the encoding cannot hold.
 bool WriteTextFile(const QString &fileName, const QString &text, TextEncoding encoding,
                    QString *error = nullptr, bool utf8Bom = false);
-// Writes bytes atomically.
+// Writes bytes atomically; an existing file keeps its mode and owner. The
+// error names the file and the cause (no space, no permission, read-only
+// file system, ...).
 bool WriteFileAtomically(const QString &fileName, const QByteArray &bytes, QString *error = nullptr);
+
+// "Não foi possível gravar <file>: <cause>" for an errno (0: the Qt text).
+QString WriteErrorText(const QString &fileName, int error, const QString &qtText);
 
 // Setting names compare without regard to case.
 bool SameText(const QString &a, const QString &b);

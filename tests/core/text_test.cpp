@@ -1,8 +1,12 @@
 #include "core/text.h"
 #include "core/truth.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vorn;
 
@@ -81,4 +85,58 @@ TEST(FileIdentity, HashIgnoresCaseAndCollides)
     EXPECT_EQ(FileIdOf(QStringLiteral("ç")), 0xC7);
     // Long names wrap around instead of overflowing.
     (void)FileIdOf(QString(100000, u'Z'));
+}
+
+// A save replaces the file: the new one keeps the old one's mode and, where
+// the user may give it away (root), its owner.
+TEST(TextFiles, AnAtomicSaveKeepsModeAndOwner)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kept.prg"));
+    const QByteArray native = QFile::encodeName(file);
+    ASSERT_TRUE(WriteFileAtomically(file, "old"));
+    ASSERT_EQ(::chmod(native.constData(), 0444), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(native.constData(), 4321, 4321), 0);
+    }
+    QString error;
+    if (!root) {
+        // Not ours to replace: refused, naming the file.
+        EXPECT_FALSE(WriteFileAtomically(file, "new", &error));
+        EXPECT_TRUE(error.contains(file)) << error.toStdString();
+        return;
+    }
+    ASSERT_TRUE(WriteFileAtomically(file, "new", &error)) << error.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4321u);
+}
+
+// Every write error names the file and says why.
+TEST(TextFiles, WriteErrorsNameTheFileAndTheCause)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("no/such/folder/a.txt"));
+    QString error;
+    EXPECT_FALSE(WriteFileAtomically(missing, "x", &error));
+    EXPECT_TRUE(error.contains(missing)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("a pasta não existe"))) << error.toStdString();
+    const struct
+    {
+        int error;
+        const char *cause;
+    } causes[] = {
+        {ENOSPC, "não há espaço no disco"},
+        {EACCES, "sem permissão"},
+        {EROFS, "somente leitura"},
+        {0, "erro desconhecido"},
+    };
+    for (const auto &c : causes) {
+        const QString text = WriteErrorText(QStringLiteral("/x/y.prg"), c.error, QStringLiteral("Unknown error"));
+        EXPECT_TRUE(text.contains(QStringLiteral("/x/y.prg"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.cause))) << text.toStdString();
+    }
 }

@@ -22,7 +22,6 @@
 #include <QMouseEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QSaveFile>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -557,9 +556,7 @@ bool TFormEditor::SaveText(const QString &path)
         message = tr("O texto contém caracteres que a codificação do arquivo não comporta (%1); nada foi gravado.")
                       .arg(QStringLiteral("IBM850"));
     } else {
-        QSaveFile file(target);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            message = file.errorString();
+        WriteFileAtomically(target, bytes, &message);
     }
     if (!message.isEmpty()) {
         UserPrompt().ShowError(tr("Ocorreu um erro durante a gravação dos dados deste arquivo no disco.") +
