@@ -13,10 +13,44 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <atomic>
+#include <csignal>
 
 namespace vorn::cli {
 
 namespace {
+
+// Ctrl+C and SIGTERM cancel the build as the window's Cancel does: the
+// running tools end (with what they started), nothing is linked, and the
+// exit code is the shell's 128 + signal.
+std::atomic<bool> g_stop{false};
+std::atomic<int> g_stopSignal{0};
+
+extern "C" void stopBuild(int signal)
+{
+    g_stopSignal.store(signal);
+    g_stop.store(true);
+}
+
+struct StopOnSignals
+{
+    struct sigaction oldInt {}, oldTerm {};
+    StopOnSignals()
+    {
+        g_stop.store(false);
+        g_stopSignal.store(0);
+        struct sigaction action {};
+        action.sa_handler = stopBuild;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &oldInt);
+        sigaction(SIGTERM, &action, &oldTerm);
+    }
+    ~StopOnSignals()
+    {
+        sigaction(SIGINT, &oldInt, nullptr);
+        sigaction(SIGTERM, &oldTerm, nullptr);
+    }
+};
 
 int buildCommand(Context &c, const QStringList &args)
 {
@@ -86,6 +120,8 @@ int buildCommand(Context &c, const QStringList &args)
                                              .ReadInteger(QStringLiteral("Preferences"), QStringLiteral("Jobs"), 0)));
     if (messages)
         build.Processes().SetSink(messages);
+    StopOnSignals stopOnSignals;
+    build.Processes().SetStopFlag(&g_stop);
     bool ranProgram = false;
     build.startProgram = [&](const QString &program, const QStringList &arguments, const QString &folder) {
         c.out.flush();
@@ -125,6 +161,11 @@ int buildCommand(Context &c, const QStringList &args)
     const IMessageSink &rows = build.Processes().Sink();
     c.err << build.CompiledFiles() << " compiled, " << build.UpToDateFiles() << " up to date, " << rows.ErrorCount()
           << " errors, " << rows.WarningCount() << " warnings\n";
+    if (const int signal = g_stopSignal.load()) {
+        c.err << "Compilação cancelada (sinal " << signal << ")\n";
+        c.err.flush();
+        return 128 + signal;
+    }
     c.err.flush();
     if (!ok)
         return 1;

@@ -185,7 +185,9 @@ void TBatchRecorder::RecordFileCommand(const QString &batchLine, const QString &
     if (!m_recording)
         return;
     addOrigin(origin);
-    m_lines.push_back({replaceRoot(batchLine, QStringLiteral(".")), replaceRoot(shellLine, QStringLiteral("."))});
+    // No batch line: what only sh needs (cmd's own commands do it themselves).
+    m_lines.push_back({replaceRoot(batchLine, QStringLiteral(".")), replaceRoot(shellLine, QStringLiteral(".")),
+                       !batchLine.isEmpty(), !shellLine.isEmpty()});
 }
 
 QStringList TBatchRecorder::Lines() const

@@ -6,6 +6,7 @@
 #include "core/datafolders.h"
 #include "core/messagesink.h"
 #include "core/paths.h"
+#include "core/quoting.h"
 #include "core/text.h"
 #include "core/userprompt.h"
 #include "process/buildprogress.h"
@@ -474,8 +475,21 @@ bool TProjectBuild::compile(Step step, TCompiler &definition, TProject &project,
             return false;
         }
     }
-    // Outputs keep their source's folder inside the intermediate folder.
-    QDir().mkpath(ExtractFileDir(output));
+    // Outputs keep their source's folder inside the intermediate folder; the
+    // recorded sh script makes it as well (it may run after a clean).
+    const QString outputFolder = ExtractFileDir(output);
+    QDir().mkpath(outputFolder);
+    if (IBatchRecorder *recorder = step.host.Recorder(); recorder && recorder->IsRecording()) {
+        bool first = false;
+        {
+            const std::lock_guard guard(m_stepLock);
+            first = !m_recordedFolders.contains(outputFolder);
+            m_recordedFolders.insert(outputFolder);
+        }
+        if (first)
+            recorder->RecordFileCommand(QString(), QStringLiteral("mkdir -p ") + QuoteShellArg(outputFolder),
+                                        std::nullopt);
+    }
     machine.SetMemvarText(QStringLiteral("m_sOutPut"), bytes(output));
     machine.SetMemvarText(QStringLiteral("m_sFileName"), bytes(source));
     const QString compiler = definition.GetKey(QStringLiteral("compiler"));
@@ -505,7 +519,9 @@ bool TProjectBuild::compile(Step step, TCompiler &definition, TProject &project,
             machine.SetMemvarText(name, bytes(p->Value));
         }
     }
+    m_inFlight.Begin(output);
     const bool result = runFunction(step, function);
+    m_inFlight.End(output, result && !canceled());
     for (const Saved &s : saved)
         if (THB_ITEM *variable = machine.Memvar(s.name))
             *variable = s.value;
@@ -756,6 +772,7 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
     m_compiledFiles = 0;
     m_upToDateFiles = 0;
     m_inUseRefused = false;
+    m_recordedFolders.clear();
     m_unsavedFiles.clear();
     if (m_unsaved)
         for (const UnsavedDocument &d : m_unsaved->ModifiedDocuments())
@@ -792,6 +809,12 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
                 m_compileAll = true;
             m_intermediate = intermediate;
             m_sourceRoot = project->Root();
+            // Objects a killed build was writing are no objects.
+            for (const QString &gone : m_inFlight.Open(IncludeTrailingSeparator(intermediate) +
+                                                        FileNameWithoutExt(project->FileName()) +
+                                                        QStringLiteral(".vorn-inflight")))
+                Processes().Sink().AddInternalText(
+                    QStringLiteral("Removido o arquivo incompleto de uma compilação interrompida: \"%1\"").arg(gone));
             // What earlier builds found the sources include.
             m_includes->Load(includesFile);
             m_finalOutput = project->OutputFolder() + m_macros.ExpandMacros(project->OutputFileName(), project);
@@ -843,6 +866,7 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
     }
     if (prepared && m_includes)
         m_includes->Save(includesFile); // a cache: a build goes on without it
+    m_inFlight.Close();
     m_intermediate.clear();
     m_sourceRoot.clear();
     m_recorder.SetNameReplacement(QString(), QString());

@@ -22,11 +22,13 @@
 #include "builder/buildinterfaces.h"
 #include "builder/buildmacros.h"
 #include "builder/compilerlist.h"
+#include "builder/inflightoutputs.h"
 #include "builder/includescan.h"
 #include "script/harbourvm.h"
 #include "script/scripthost.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -153,6 +155,9 @@ private:
     // each source includes (read once per build).
     QStringList m_unsavedFiles;
     std::unique_ptr<TIncludeScanner> m_includes;
+    TInFlightOutputs m_inFlight;
+    // The output folders the recorded sh script already makes.
+    QSet<QString> m_recordedFolders;
     THarbourVM m_machine;
     TBuildMacros m_macros;
     // One build's state.

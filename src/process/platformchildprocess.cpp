@@ -30,7 +30,14 @@ void EndWithThisProcess(QProcess &process)
 
 TPlatformChildProcess::TPlatformChildProcess(bool redirectInput) : TChildProcess(redirectInput)
 {
-    EndWithThisProcess(m_process);
+    const pid_t parent = getpid();
+    m_process.setChildProcessModifier([parent] {
+        // In the child, before it runs the program: only async-signal-safe calls.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(127); // the parent was gone before the request took hold
+        setpgid(0, 0);
+    });
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     if (!redirectInput)
         m_process.setStandardInputFile(QProcess::nullDevice());
@@ -39,9 +46,16 @@ TPlatformChildProcess::TPlatformChildProcess(bool redirectInput) : TChildProcess
 TPlatformChildProcess::~TPlatformChildProcess()
 {
     if (m_process.state() != QProcess::NotRunning) {
+        signalGroup(SIGKILL);
         m_process.kill();
         m_process.waitForFinished(kKillAfterMs);
     }
+}
+
+void TPlatformChildProcess::signalGroup(int signal)
+{
+    if (m_group > 0)
+        ::kill(pid_t(-m_group), signal);
 }
 
 QString TPlatformChildProcess::FindProgram(const QString &program, const QStringList &environment)
@@ -76,6 +90,7 @@ void TPlatformChildProcess::Execute(const QString &commandLine, const QString &f
     // Normal priority: a build must not take the machine away from the user.
     m_process.start(m_redirectInput ? QIODevice::ReadWrite : QIODevice::ReadOnly);
     m_started = m_process.waitForStarted(-1);
+    m_group = m_started ? m_process.processId() : 0;
 
     m_output = std::make_unique<TPipeStream>(&m_process, [this] { return waitForData(); });
     if (m_redirectInput)
@@ -96,6 +111,7 @@ void TPlatformChildProcess::Terminate()
         return;
     m_terminating = true;
     m_terminateClock.start();
+    signalGroup(SIGTERM);
     m_process.terminate();
 }
 
@@ -103,8 +119,10 @@ void TPlatformChildProcess::checkCancel()
 {
     if (!m_terminating && cancelRequested && cancelRequested())
         Terminate();
-    if (m_terminating && m_process.state() != QProcess::NotRunning && m_terminateClock.elapsed() >= kKillAfterMs)
+    if (m_terminating && m_process.state() != QProcess::NotRunning && m_terminateClock.elapsed() >= kKillAfterMs) {
+        signalGroup(SIGKILL);
         m_process.kill();
+    }
 }
 
 void TPlatformChildProcess::waitOnce()
@@ -133,6 +151,9 @@ int TPlatformChildProcess::WaitFor()
         throw EChildProcessException(m_process.errorString());
     while (m_process.state() != QProcess::NotRunning)
         waitOnce();
+    // What the cancelled child started and left behind ends with it.
+    if (m_terminating)
+        signalGroup(SIGKILL);
     if (m_process.exitStatus() == QProcess::CrashExit) {
         // Killed by a signal: never report that as success (the shell's 128 + signal).
         const int signal = m_process.exitCode();

@@ -42,6 +42,10 @@ private:
     QProcess m_process;
     bool m_started = false;
     bool m_terminating = false;
+    // The child leads a process group of its own: a cancel ends what a
+    // compiler driver started too (cc1, as, ...), not only the driver.
+    qint64 m_group = 0;
+    void signalGroup(int signal);
     QElapsedTimer m_terminateClock;
 };
 

@@ -69,7 +69,14 @@ public:
     // see it. Safe to set from any thread.
     void RequestCancel() { m_cancel.store(true); }
     void ResetCancel() { m_cancel.store(false); }
-    bool CancelRequested() const { return m_cancel.load() || (m_cancelParent && m_cancelParent->CancelRequested()); }
+    bool CancelRequested() const
+    {
+        return m_cancel.load() || (m_stopFlag && m_stopFlag->load()) ||
+               (m_cancelParent && m_cancelParent->CancelRequested());
+    }
+    // A flag that cancels as well and that ResetCancel leaves alone: a
+    // signal handler of the command line sets it (it must outlive the use).
+    void SetStopFlag(const std::atomic<bool> *flag) { m_stopFlag = flag; }
 
     // A context for one part of a build run by a helper thread: the settings
     // of `parent` as they are now (environment, folder, encoding, children,
@@ -117,6 +124,7 @@ private:
     ChildOutputEncoding m_encoding = ChildOutputEncoding::Utf8OrAnsi;
     std::atomic<bool> m_cancel{false};
     const TProcessContext *m_cancelParent = nullptr;
+    const std::atomic<bool> *m_stopFlag = nullptr;
     std::atomic<int> m_lastExitCode{0};
     QString m_lastErrorMessage;
     QString m_workingFolder;

@@ -39,7 +39,8 @@ public:
     // A line of shell text a script ran as it stands (RunBat): recorded as written.
     virtual void RecordShellLine(const QString &line, const std::optional<TRecordOrigin> &origin) = 0;
     // What a host function did itself (copy, erase, ...), as a batch line and
-    // as an sh line; names inserted into both are already quoted.
+    // as an sh line; names inserted into both are already quoted. An empty
+    // line is left out of its file.
     virtual void RecordFileCommand(const QString &batchLine, const QString &shellLine,
                                    const std::optional<TRecordOrigin> &origin) = 0;
     virtual void AddEnvironmentLine(const QString &line) = 0;

@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <map>
 #include <thread>
 
@@ -876,6 +877,14 @@ protected:
                   "echo \"$name\" >> \"$VORN_TEST_NOTES/compiled.txt\"\n"
                   "echo $$ > \"$VORN_TEST_NOTES/running/$$\"\n"
                   "ls \"$VORN_TEST_NOTES/running\" | wc -l >> \"$VORN_TEST_NOTES/concurrency.txt\"\n"
+                  "out=\"\"; prev=\"\"\n"
+                  "for a; do [ \"$prev\" = -o ] && out=\"$a\"; prev=\"$a\"; done\n"
+                  // A compiler killed while it writes: half an object, and a
+                  // process of its own that would write later.
+                  "if [ \"$VORN_TEST_HANG\" = partial ]; then\n"
+                  "  printf half > \"$out\"\n"
+                  "  (sleep 2; echo \"$name\" >> \"$VORN_TEST_NOTES/late.txt\") &\n"
+                  "fi\n"
                   "[ -n \"$VORN_TEST_HANG\" ] && exec sleep 60\n"
                   "sleep 0.1\n"
                   "\"$@\" 2>&1; rc=$?\n"
@@ -961,6 +970,35 @@ protected:
         return QString();
     }
 
+    // A build of every file with four jobs whose compiles hang; once four
+    // run, the user cancels. The processes that ran, the build's result in `ok`.
+    QStringList CancelFourHangingCompiles(bool &ok)
+    {
+        TProjectList projects;
+        EXPECT_TRUE(OpenProject(projects, projectFile));
+        TProjectBuild build(projects, CompilerList());
+        build.SetPrompt(&prompt);
+        build.SetJobs(4);
+        MessageList rows;
+        build.Processes().SetSink(&rows);
+        std::unique_ptr<QThread> thread(QThread::create([&] { ok = StartBuild(build, 1, false, true); }));
+        thread->start();
+        QStringList pids = WaitForRunning(4);
+        build.Status()->Cancel();
+        EXPECT_TRUE(thread->wait(30000)) << "the build ends after a cancel";
+        return pids;
+    }
+    // The compiles running, once `count` of them run (or after 15 s).
+    QStringList WaitForRunning(int count) const
+    {
+        QStringList pids;
+        for (int i = 0; i < 300 && pids.size() < count; ++i) {
+            QThread::msleep(50);
+            pids = QDir(notes + "/running").entryList(QDir::Files);
+        }
+        return pids;
+    }
+
     QString notes;
     QString projectFile;
     QByteArray savedPath;
@@ -1035,30 +1073,99 @@ TEST_F(ParallelBuild, ABrokenFileStopsTheBuildWithItsRow)
 TEST_F(ParallelBuild, CancelEndsEveryRunningCompile)
 {
     qputenv("VORN_TEST_HANG", "1");
-    TProjectList projects;
-    ASSERT_TRUE(OpenProject(projects, projectFile));
-    TProjectBuild build(projects, CompilerList());
-    build.SetPrompt(&prompt);
-    build.SetJobs(4);
-    MessageList rows;
-    build.Processes().SetSink(&rows);
     bool ok = true;
-    std::unique_ptr<QThread> thread(QThread::create([&] { ok = StartBuild(build, 1, false, true); }));
-    thread->start();
-
-    // Four compiles hang; then the user cancels.
-    QStringList pids;
-    for (int i = 0; i < 300 && pids.size() < 4; ++i) {
-        QThread::msleep(50);
-        pids = QDir(notes + "/running").entryList(QDir::Files);
-    }
+    const QStringList pids = CancelFourHangingCompiles(ok);
     ASSERT_EQ(pids.size(), 4) << "four compiles at once";
-    build.Status()->Cancel();
-    ASSERT_TRUE(thread->wait(30000)) << "the build ends after a cancel";
     EXPECT_FALSE(ok);
     for (const QString &pid : pids)
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/") + pid)) << "compile " << pid.toStdString() << " still runs";
     EXPECT_EQ(Compiled().size(), 4) << "nothing started after the cancel";
+}
+
+// A cancel ends the compilers with what they started, and leaves no half
+// object that a later build would take as up to date.
+TEST_F(ParallelBuild, ACancelledCompileLeavesNoObjectAndNoProcessBehind)
+{
+    qputenv("VORN_TEST_HANG", "partial");
+    bool ok = true;
+    ASSERT_EQ(CancelFourHangingCompiles(ok).size(), 4);
+    EXPECT_FALSE(ok);
+    QThread::msleep(2500); // longer than the compilers' own children wait
+    EXPECT_FALSE(QFileInfo::exists(notes + "/late.txt")) << "a compiler's child outlived the cancel";
+    for (const QString &name : Compiled())
+        EXPECT_FALSE(QFileInfo::exists(root + "/obj/src/" + QFileInfo(name).completeBaseName() + ".o"))
+            << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root + "/obj/hello.vorn-inflight"));
+
+    // The next build compiles what the cancel cut.
+    qunsetenv("VORN_TEST_HANG");
+    QFile::remove(notes + "/compiled.txt");
+    const BuildResult again = Build(projectFile, 0, true);
+    ASSERT_TRUE(again.ok) << Describe(again);
+    EXPECT_EQ(again.programOutput, QStringLiteral("780"));
+    EXPECT_EQ(Compiled().size(), kFiles);
+}
+
+// A build killed while it compiled leaves its journal: the next build
+// removes the objects it names before it looks at their times.
+TEST_F(ParallelBuild, ObjectsAKilledBuildWasWritingAreBuiltAgain)
+{
+    ASSERT_TRUE(Build(projectFile, 0, false).ok);
+    SettleTimes(root);
+    const QString object = root + "/obj/src/f05.o";
+    WriteFile(object, "half");
+    WriteFile(root + "/obj/hello.vorn-inflight", (object + "\n/etc/passwd-not-ours\n").toUtf8());
+    QFile::remove(notes + "/compiled.txt");
+    const BuildResult again = Build(projectFile, 0, true);
+    ASSERT_TRUE(again.ok) << Describe(again);
+    EXPECT_EQ(Compiled(), QStringList{QStringLiteral("f05.c")});
+    EXPECT_EQ(again.programOutput, QStringLiteral("780"));
+    EXPECT_FALSE(QFileInfo::exists(root + "/obj/hello.vorn-inflight"));
+}
+
+// Ctrl+C or SIGTERM to `vorn build`: the build is cancelled as the window's
+// Cancel does, nothing is linked, and the exit code says which signal.
+TEST_F(ParallelBuild, SignalsCancelTheCommandLineBuild)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        QDir(notes + "/running").removeRecursively();
+        QDir().mkpath(notes + "/running");
+        QFile::remove(notes + "/compiled.txt");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VORN_TEST_HANG"), QStringLiteral("partial"));
+        QProcess vorn;
+        vorn.setProcessEnvironment(env);
+        vorn.start(QStringLiteral(VORN_BIN), {QStringLiteral("build"), projectFile, QStringLiteral("--all"),
+                                              QStringLiteral("-j"), QStringLiteral("2")});
+        ASSERT_TRUE(vorn.waitForStarted());
+        const QStringList pids = WaitForRunning(2);
+        ASSERT_EQ(pids.size(), 2) << vorn.readAll().toStdString();
+        ::kill(pid_t(vorn.processId()), signal);
+        ASSERT_TRUE(vorn.waitForFinished(10000)) << "the build went on after signal " << signal;
+        EXPECT_EQ(vorn.exitCode(), 128 + signal);
+        EXPECT_TRUE(vorn.readAllStandardError().contains("cancelada"));
+        EXPECT_FALSE(QFileInfo::exists(root + "/hello")) << "nothing is linked";
+        for (const QString &pid : pids)
+            EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/") + pid)) << "compile " << pid.toStdString();
+    }
+}
+
+// The recorded sh script makes the folders it writes into: it runs after
+// the intermediate folder was removed.
+TEST_F(BuildRun, TheRecordedShScriptRunsAfterAClean)
+{
+    const QString project = CopyExample(QStringLiteral("hello-c"));
+    ASSERT_TRUE(Build(project, 1, false).ok);
+    ASSERT_TRUE(QDir(root + "/obj").removeRecursively());
+    QFile::remove(root + "/hello");
+    QProcess sh;
+    sh.setWorkingDirectory(root);
+    sh.setProcessChannelMode(QProcess::MergedChannels);
+    sh.start(QStringLiteral("sh"), {root + "/Build_hello.sh"});
+    ASSERT_TRUE(sh.waitForFinished(60000));
+    EXPECT_EQ(sh.exitCode(), 0) << sh.readAll().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(root + "/hello"));
+    EXPECT_FALSE(ReadFile(root + "/Build_hello.bat").contains("mkdir -p")) << "the .bat stays as it was";
 }
 
 } // namespace
