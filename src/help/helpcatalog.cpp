@@ -8,6 +8,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -49,6 +51,13 @@ THelpContents ReadHelpContents(const QString &text, const std::function<int(cons
 {
     THelpContents contents;
     QStringList paths{QString()};
+    // The first topic of each title and the page names already listed: one
+    // look-up each, however many topics the catalog has.
+    QHash<QString, int> firstOfTitle;
+    QSet<QString> listedKeys;
+    // A title as a level's name: long ones are clipped, so a level's name
+    // stays small whatever the nesting.
+    constexpr qsizetype kLevelTitle = 128;
     THelpItem topic;
     qsizetype start = 0;
     auto chunkEnd = [&](qsizetype from) {
@@ -69,8 +78,12 @@ THelpContents ReadHelpContents(const QString &text, const std::function<int(cons
         chunk = chunk.trimmed();
         const QString key = chunk.left(13).toLower();
         if (key.startsWith(QLatin1String("<ul>"))) {
+            if (paths.size() > kMaxHelpContentsLevels) {
+                contents.error = QStringLiteral("o sumário tem mais de %1 níveis de listas").arg(kMaxHelpContentsLevels);
+                return contents;
+            }
             const QString last = paths.isEmpty() ? QString() : paths.last();
-            const QString title = contents.topics.empty() ? QString() : contents.topics.back().Title;
+            const QString title = contents.topics.empty() ? QString() : contents.topics.back().Title.left(kLevelTitle);
             paths << last + u'.' + title;
         } else if (key.startsWith(QLatin1String("</ul>"))) {
             if (!paths.isEmpty())
@@ -100,18 +113,14 @@ THelpContents ReadHelpContents(const QString &text, const std::function<int(cons
             topic.Level = last.trimmed().isEmpty() ? u'.' + topic.Title : last;
             topic.Depth = std::max(0, int(paths.size()) - 2);
             contents.topics.push_back(topic);
+            const int first = firstOfTitle.value(topic.Title, int(contents.topics.size()) - 1);
+            firstOfTitle.insert(topic.Title, first);
             if (topic.Key.trimmed().isEmpty())
                 continue;
-            int first = -1;
-            for (int i = 0; i < int(contents.topics.size()); ++i)
-                if (contents.topics[size_t(i)].Title == topic.Title) {
-                    first = i;
-                    break;
-                }
-            const bool known = std::any_of(contents.keywords.begin(), contents.keywords.end(),
-                                           [&](const auto &k) { return k.first == topic.Key; });
-            if (!known && first >= 0)
+            if (!listedKeys.contains(topic.Key)) {
+                listedKeys.insert(topic.Key);
                 contents.keywords.emplace_back(topic.Key, first);
+            }
         }
     }
     std::stable_sort(contents.keywords.begin(), contents.keywords.end(), [](const auto &a, const auto &b) {
@@ -205,6 +214,12 @@ bool TCHMZipFile::Open(QString *error)
         return false;
     }
     m_contents = ReadHelpContents(DecodeTextBytes(*text).text, [this](const QString &key) { return EntryIndexOf(key); });
+    if (!m_contents.error.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(m_fileName, m_contents.error);
+        Close();
+        return false;
+    }
     return true;
 }
 
@@ -220,11 +235,14 @@ void TCHMZipFile::Close()
 
 int TCHMZipFile::EntryIndexOf(const QString &name) const
 {
+    // The entries are sorted without regard to case: the first that matches.
     const QString wanted = normalizedName(name);
-    for (int i = 0; i < m_entries.size(); ++i)
-        if (m_entries.at(i).compare(wanted, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    const auto at = std::lower_bound(m_entries.cbegin(), m_entries.cend(), wanted, [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    if (at == m_entries.cend() || at->compare(wanted, Qt::CaseInsensitive) != 0)
+        return -1;
+    return int(at - m_entries.cbegin());
 }
 
 std::optional<QByteArray> TCHMZipFile::ReadEntry(int index, QString *error) const

@@ -31,9 +31,15 @@ struct THelpContents
     std::vector<THelpItem> topics;
     // (page name, index of the first topic with that page's title), sorted by page name.
     std::vector<std::pair<QString, int>> keywords;
+    // Why the contents could not be read (too deep); empty when they were.
+    QString error;
 };
 
+// Levels of nested lists a table of contents may have.
+constexpr int kMaxHelpContentsLevels = 64;
+
 // Reads a table of contents; `entryIndexOf` gives a page name's entry (-1 when absent).
+// Linear in the text: deeper nesting than kMaxHelpContentsLevels is an error.
 THelpContents ReadHelpContents(const QString &text, const std::function<int(const QString &)> &entryIndexOf);
 
 // A page name that stays inside the catalog: relative, no ".." part, no

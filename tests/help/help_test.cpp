@@ -59,6 +59,30 @@ TEST(HelpContents, LevelsPagesAndKeywords)
     EXPECT_TRUE(IsSafeHelpLocal(QStringLiteral("img/logo.png")));
 }
 
+// Nesting past the limit is an error, not memory that grows with the square
+// of the depth; at the limit the levels are still named, and their names
+// stay small however long the titles are.
+TEST(HelpContents, NestingHasALimit)
+{
+    auto nested = [](int levels, const QString &title) -> QString {
+        QString text;
+        for (int i = 0; i < levels; ++i)
+            text += QStringLiteral("<object type=\"text/sitemap\">\n<param name=\"Name\" value=\"%1\">\n</object>\n<ul>\n")
+                        .arg(title);
+        return text + QStringLiteral("<object type=\"text/sitemap\">\n<param name=\"Name\" value=\"leaf\">\n"
+                                     "<param name=\"Local\" value=\"leaf.htm\">\n</object>\n");
+    };
+    const THelpContents deep = ReadHelpContents(nested(30000, QStringLiteral("t")), {});
+    EXPECT_FALSE(deep.error.isEmpty());
+    const QString longTitle(10000, u'x');
+    const THelpContents limit = ReadHelpContents(nested(kMaxHelpContentsLevels, longTitle), {});
+    EXPECT_TRUE(limit.error.isEmpty()) << limit.error.toStdString();
+    ASSERT_EQ(limit.topics.size(), size_t(kMaxHelpContentsLevels) + 1);
+    EXPECT_EQ(limit.topics.back().Depth, kMaxHelpContentsLevels - 1);
+    EXPECT_LT(limit.topics.back().Level.size(), 200 * kMaxHelpContentsLevels);
+    EXPECT_EQ(limit.keywords, (std::vector<std::pair<QString, int>>{{"leaf.htm", kMaxHelpContentsLevels}}));
+}
+
 // Packed with the password and without; the wrong password opens nothing;
 // entries (pictures too) are read in memory and nothing is written anywhere.
 TEST(HelpCatalog, PackOpenReadAndSearch)
