@@ -52,8 +52,12 @@ bool ReadBytes(Context &c, const QString &fileName, QFile &file, QByteArray &byt
 {
     QString error;
     file.setFileName(fileName);
-    if (QFileInfo(fileName).isDir()) {
+    const QFileInfo info(fileName);
+    if (info.isDir()) {
         error = QStringLiteral("é uma pasta");
+    } else if (info.exists() && !info.isFile()) {
+        // A device or a FIFO has no end to compare (or no writer to wait for).
+        error = QStringLiteral("não é um arquivo comum (dispositivo, FIFO ou socket)");
     } else if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
     } else {

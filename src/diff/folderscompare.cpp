@@ -83,6 +83,9 @@ bool ListFolder(const QString &path, TFolderList &list, QString *error)
 
 bool SameFileContents(const QString &file1, const QString &file2)
 {
+    // Only regular files are read: a FIFO would wait for a writer, a device never end.
+    if (!QFileInfo(file1).isFile() || !QFileInfo(file2).isFile())
+        return false;
     QFile a(file1), b(file2);
     if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
         return false;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace vorn;
 
@@ -99,6 +100,8 @@ TEST(CliDiff, ErrorsAndUsage)
     QTemporaryDir dir;
     const QString a = test::WriteFile(dir.filePath(QStringLiteral("a.txt")), "a\n");
     const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const struct
     {
         QStringList args;
@@ -112,6 +115,10 @@ TEST(CliDiff, ErrorsAndUsage)
         {{}, 2, "usage"},
         {{a, a, a}, 2, "usage"},
         {{a, a, QStringLiteral("--ignore")}, 2, "usage"},
+        // Devices and FIFOs are not read: /dev/zero never ends, a FIFO
+        // without a writer would wait for ever.
+        {{QStringLiteral("/dev/zero"), a}, 1, "não é um arquivo comum"},
+        {{a, fifo}, 1, "não é um arquivo comum"},
     };
     for (const auto &c : cases) {
         const DiffRun r = Diff(c.args);

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -287,6 +288,12 @@ TEST(FolderContents, ComparedBlockByBlockToTheLastByte)
         EXPECT_EQ(SameFileContents(a, b), c.same) << c.title;
     }
     EXPECT_FALSE(SameFileContents(a, tmp.filePath(QStringLiteral("missing"))));
+    // Two FIFOs (no writer: an open would wait) and a device are never read.
+    const QString f1 = tmp.filePath(QStringLiteral("f1")), f2 = tmp.filePath(QStringLiteral("f2"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(f1).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(f2).constData(), 0600), 0);
+    EXPECT_FALSE(SameFileContents(f1, f2));
+    EXPECT_FALSE(SameFileContents(QStringLiteral("/dev/zero"), QStringLiteral("/dev/zero")));
 }
 
 TEST(FolderStatus, CountsInTheirOrder)
