@@ -21,7 +21,10 @@ int foldersCommand(Context &c, const QStringList &args)
     QString base = args.at(0);
     if (!IsAbsoluteFolderName(base))
         base = QDir::cleanPath(QDir::current().absoluteFilePath(base));
-    const QStringList folders = ReadFolderList(args.at(1), base);
+    QString error;
+    const QStringList folders = ReadFolderList(args.at(1), base, &error);
+    if (!error.isEmpty())
+        return (c.err << error << '\n', 1);
     for (const QString &folder : folders)
         c.out << folder << '\t' << (FolderExists(folder) ? "ok" : "missing") << '\n';
     c.out << "= " << WriteFolderList(folders, base) << '\n';

@@ -42,12 +42,20 @@ QString BaseWithSeparator(const QString &baseFolder)
 
 namespace {
 
-// AbsoluteFolder with the base already prepared.
-QString absoluteBelow(const QString &folder, const QString &base)
+// AbsoluteFolder with the base already prepared. A name that would grow
+// past kMaxFolderName once every "($)" is the base stays as written (and
+// `tooLong` says so): a field of many "($)" must not take the memory.
+QString absoluteBelow(const QString &folder, const QString &base, bool *tooLong = nullptr)
 {
     QString out = folder;
     if (!IsAbsoluteFolderName(out) && !out.startsWith(kBaseMacro))
         out.prepend(kBaseMacro);
+    const qsizetype macros = out.count(kBaseMacro);
+    if (out.size() + macros * (base.size() - kBaseMacro.size()) > kMaxFolderName) {
+        if (tooLong)
+            *tooLong = true;
+        return folder;
+    }
     out.replace(kBaseMacro, base);
     return WithoutTrailingSeparator(out);
 }
@@ -59,10 +67,11 @@ QString AbsoluteFolder(const QString &folder, const QString &baseFolder)
     return absoluteBelow(folder, BaseWithSeparator(baseFolder));
 }
 
-QStringList ReadFolderList(const QString &text, const QString &baseFolder)
+QStringList ReadFolderList(const QString &text, const QString &baseFolder, QString *error)
 {
     const QString base = BaseWithSeparator(baseFolder);
     QStringList out;
+    qsizetype expanded = 0;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size()) {
@@ -70,8 +79,24 @@ QStringList ReadFolderList(const QString &text, const QString &baseFolder)
             if (c != u';' && c != u',' && c != u'\n' && c != u'\r')
                 continue;
         }
-        if (i > start)
-            out << absoluteBelow(text.mid(start, i - start), base);
+        if (i > start) {
+            bool tooLong = false;
+            const QString item = text.mid(start, i - start);
+            // The whole list is bounded too: past it, folders stay as written.
+            if (expanded > kMaxFolderListChars) {
+                out << item;
+                tooLong = true;
+            } else {
+                out << absoluteBelow(item, base, &tooLong);
+            }
+            expanded += out.last().size();
+            if (tooLong && error && error->isEmpty())
+                *error = QStringLiteral("A pasta %1 da lista passa do limite de tamanho com a base no lugar de ($) "
+                                        "(%2 caracteres por pasta, %3 na lista); ficou como está escrita")
+                             .arg(out.size())
+                             .arg(kMaxFolderName)
+                             .arg(kMaxFolderListChars);
+        }
         start = i + 1;
     }
     return out;

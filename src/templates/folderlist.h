@@ -35,9 +35,15 @@ QString BaseWithSeparator(const QString &baseFolder);
 // One folder of the list as shown: `($)` expanded, a folder that is neither
 // absolute nor starting with `($)` put below the base, no trailing separator.
 QString AbsoluteFolder(const QString &folder, const QString &baseFolder);
+// The longest folder name a list expands to (the system's PATH_MAX).
+constexpr qsizetype kMaxFolderName = 4096;
+// The most a whole list expands to.
+constexpr qsizetype kMaxFolderListChars = 16 * 1024 * 1024;
 // The field's text as the list of absolute folders, in the field's order;
 // empty items ("inc;;lib;") are skipped.
-QStringList ReadFolderList(const QString &text, const QString &baseFolder);
+// A folder longer than kMaxFolderName with the base in place stays as
+// written, and `error` says which.
+QStringList ReadFolderList(const QString &text, const QString &baseFolder, QString *error = nullptr);
 // The field's text for the list: a folder below the base is written relative
 // to it, every folder without its trailing separator, joined with ";". A
 // folder is cut only when what stays reads back as the same folder.

@@ -172,6 +172,40 @@ TEST(FolderList, MoveFolder)
     }
 }
 
+// Many "($)" and a long base: the expansion is bounded, the folder that
+// would pass the limit stays as written (and reads back the same), and the
+// caller is told.
+TEST(FolderList, ExpansionIsBounded)
+{
+    const QString base = QStringLiteral("/") + QString(1000, u'b');
+    struct Case
+    {
+        QString text;
+        bool error;
+    } cases[] = {
+        {QStringLiteral("($)inc;lib"), false},
+        {QStringLiteral("($)") + QStringLiteral("/($)").repeated(3), false},
+        {QStringLiteral("($)").repeated(5) + QStringLiteral(";lib"), true},
+        {QStringLiteral("($)/x;").repeated(20000), true},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        const QStringList folders = ReadFolderList(c.text, base, &error);
+        EXPECT_EQ(!error.isEmpty(), c.error) << c.text.left(40).toStdString();
+        qsizetype total = 0;
+        for (const QString &f : folders) {
+            EXPECT_LE(f.size(), std::max(kMaxFolderName, c.text.size()));
+            total += f.size();
+        }
+        EXPECT_LE(total, kMaxFolderListChars + kMaxFolderName + c.text.size());
+    }
+    QString error;
+    const QStringList kept = ReadFolderList(QStringLiteral("($)").repeated(5) + QStringLiteral(";lib"), base, &error);
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0], QStringLiteral("($)").repeated(5));
+    EXPECT_EQ(kept[1], base + QStringLiteral("/lib"));
+}
+
 TEST(FolderList, CommandLine)
 {
     Tree tree;
