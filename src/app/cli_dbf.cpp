@@ -88,6 +88,12 @@ int dbfCommand(Context &c, const QStringList &args)
         return 1;
     }
     table.SetAnsi(a.ansi);
+    // A header that claims more records than the file holds: said, and the
+    // exit code says the table was not read whole.
+    const bool cut = table.RecordCount() < table.HeaderRecordCount();
+    if (cut)
+        c.err << "Aviso: o cabeçalho de " << a.file << " indica " << table.HeaderRecordCount()
+              << " registros; o arquivo tem " << table.RecordCount() << " (incompleto)\n";
     if (a.code) {
         TStructureSettings settings = a.settings;
         if (!a.aliasGiven)
@@ -110,7 +116,7 @@ int dbfCommand(Context &c, const QStringList &args)
                 c.out << '\t' << DbfTsvValue(table.FieldText(record, f));
             c.out << '\n';
         }
-        return 0;
+        return cut ? 1 : 0;
     }
     c.out << QStringLiteral("0x%1").arg(QString::number(table.Version(), 16).rightJustified(2, u'0').toUpper()) << '\t'
           << table.RecordCount() << '\t' << table.HeaderLength() << '\t' << table.RecordLength() << '\t'
@@ -126,7 +132,7 @@ int dbfCommand(Context &c, const QStringList &args)
     }
     if (!table.MemoError().isEmpty())
         c.err << "Aviso: " << table.MemoError() << '\n';
-    return 0;
+    return cut ? 1 : 0;
 }
 
 const CommandRegistration registration{

@@ -47,8 +47,12 @@ int tagsCommand(Context &c, const QStringList &args)
             c.err << "Arquivo não encontrado: " << args[1] << '\n';
             return 1;
         }
-        if (!ok && mode == QLatin1String("--api")) {
-            c.err << "Não foi possível ler " << args[1] << '\n';
+        if (!ok) {
+            // What could not be read is an error, also when some symbols came before it.
+            c.err << "Não foi possível ler " << args[1];
+            if (mode == QLatin1String("--read") && !list.LastError().isEmpty())
+                c.err << ": " << list.LastError();
+            c.err << '\n';
             return 1;
         }
         return 0;

@@ -230,6 +230,13 @@ bool TTagList::LoadFromText(const QString &text, const QString &fileName)
             }
         },
         &m_lastError, fileName);
+    // A file cut short (a full disk, a killed writer) is said, with what it
+    // still held: the writer always ends the list.
+    if (ok && !text.contains(QLatin1String("</taglist>"), Qt::CaseInsensitive)) {
+        m_lastError = QStringLiteral("%1: arquivo de símbolos incompleto (falta o fim, </taglist>)")
+                          .arg(fileName.isEmpty() ? QStringLiteral("texto") : fileName);
+        return false;
+    }
     return ok;
 }
 

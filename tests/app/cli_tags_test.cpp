@@ -36,6 +36,26 @@ TEST(CliTags, FilesSymbolFilesApiListsAndUsage)
                                     QStringList{QStringLiteral("tags"), QStringLiteral("--project"), tags, QStringLiteral("--y")}})
         EXPECT_EQ(test::RunCli(args).code, 2) << args.join(u' ').toStdString();
     EXPECT_EQ(test::RunCli({QStringLiteral("tags"), QStringLiteral("--read"), dir.filePath(QStringLiteral("none.xTag"))}).code, 1);
+
+    // A symbol file cut short, or no symbol file at all: an error, never
+    // "no symbols" and success.
+    const QByteArray whole = test::ReadFile(tags);
+    const struct
+    {
+        const char *title;
+        QByteArray bytes;
+        const char *said;
+    } broken[] = {
+        {"cut before the end", whole.left(whole.indexOf("</taglist>")), "incompleto"},
+        {"cut inside a tag", whole.left(60), "Não foi possível ler"},
+        {"binary", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe", 14), "Não foi possível ler"},
+    };
+    for (const auto &b : broken) {
+        test::WriteFile(tags, b.bytes);
+        const test::CliResult r = test::RunCli({QStringLiteral("tags"), QStringLiteral("--read"), tags});
+        EXPECT_EQ(r.code, 1) << b.title;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(b.said))) << b.title << ": " << r.err.toStdString();
+    }
 }
 
 TEST(CliTags, ProjectRebuildWritesTheSymbolFileAndUsesItsCache)

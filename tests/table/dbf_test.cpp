@@ -40,6 +40,8 @@ struct ReadCase
     std::function<QVector<TableFile>()> Files; // the first is the table
     QStringList Options;
     QString Out;
+    // A table read only in part: exit 1 and a warning naming the cut.
+    bool Cut = false;
 };
 
 void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.Title; }
@@ -153,7 +155,8 @@ TEST_P(ReadTest, PrintsTheTable)
     for (const TableFile &f : files)
         WriteFile(dir.filePath(f.Name), f.Bytes);
     const CliResult r = RunCli(QStringList{"dbf", dir.filePath(files.first().Name)} + c.Options);
-    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.code, c.Cut ? 1 : 0) << r.err.toStdString();
+    EXPECT_EQ(r.err.contains("incompleto"), c.Cut) << r.err.toStdString();
     EXPECT_EQ(r.out, c.Out);
 }
 
@@ -201,8 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"no_driver_is_oem", [] { return Accents(0x00); }, {"--records"}, "1\t \tAÇÃO\n2\t \tação\n"},
         ReadCase{"ansi_by_driver", [] { return Accents(0x57); }, {"--records"}, "1\t \tA€ÇO\n2\t \ta‡Æo\n"},
         ReadCase{"ansi_switch", [] { return Accents(0x02); }, {"--records", "--ansi"}, "1\t \tA€ÇO\n2\t \ta‡Æo\n"},
-        ReadCase{"truncated_file", Truncated, {"--records"}, "1\t \tum\n2\t \tdois\n"},
-        ReadCase{"million_claimed", MillionClaimed, {}, kMillionLine},
+        ReadCase{"truncated_file", Truncated, {"--records"}, "1\t \tum\n2\t \tdois\n", true},
+        ReadCase{"million_claimed", MillionClaimed, {}, kMillionLine, true},
         ReadCase{"memo_file_missing", MemoMissing, {"--records"},
                  "1\t \tAna\t(memo ilegível: arquivo de memos (semmemo.dbt) não encontrado)\n"
                  "2\t \tBia\t\n"},
