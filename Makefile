@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run test sanitize fuzz clean install deb
+.PHONY: all setup configure build run test sanitize fuzz fuzz-check clean install deb
 
 all: build
 
@@ -37,10 +37,20 @@ sanitize: setup
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
-# libFuzzer targets, built with clang; run one with tools/fuzz NAME [SECONDS].
-fuzz: setup
+# libFuzzer targets, built with clang (the whole tree, GUI off); run one with
+# tools/fuzz NAME [SECONDS]. `make fuzz-check`, what CI runs: the targets and
+# the command line built with clang, then every target for FUZZ_SECONDS on
+# its corpus; any finding fails it.
+FUZZ_SECONDS ?= 15
+build-fuzz/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_FUZZ=ON -DVORN_GUI=OFF
+
+fuzz: setup build-fuzz/build.ninja
 	cmake --build build-fuzz -j $(JOBS)
+
+fuzz-check: setup build-fuzz/build.ninja
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	tools/fuzz-all $(FUZZ_SECONDS)
 
 # Installs into PREFIX (default /usr/local): programs, data, desktop entry,
 # icon and the MIME type of project files.

@@ -58,6 +58,7 @@ function(vorn_fuzz_target name)
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(fuzz_${name} PRIVATE ${A_LIBS})
+    set_property(GLOBAL APPEND PROPERTY VORN_FUZZ_TARGETS fuzz_${name})
   endif()
 endfunction()
 
