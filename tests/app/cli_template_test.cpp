@@ -72,7 +72,13 @@ TEST(CliTemplate, ResaveWritesWhatReadsBack)
     EXPECT_EQ(test::RunCli({QStringLiteral("template"), QStringLiteral("resave"), once, twice}).code, 0);
     EXPECT_EQ(test::ReadFile(once), test::ReadFile(twice));
     EXPECT_TRUE(test::ReadFile(once).startsWith("!\r\n!text=Sum\r\n!\\%A=EditText,A,,,,,1  \r\n"));
-    EXPECT_FALSE(test::ReadFile(once).contains("Swallowed"));
+    // The line a template swallowed is no template of its own, but it is
+    // written back after the one that took it, with what followed it.
+    EXPECT_TRUE(test::ReadFile(once).contains("x := \\%A + \\%AB  \r\n!text=Swallowed\r\nnever\r\n!\r\n!text=Time"))
+        << test::ReadFile(once).toStdString();
+    const test::CliResult list = test::RunCli(
+        {QStringLiteral("template"), QStringLiteral("list"), QStringLiteral("--library"), dir.path()});
+    EXPECT_FALSE(list.out.contains(QStringLiteral("\tSwallowed\t"))) << list.out.toStdString();
     EXPECT_EQ(test::RunCli({QStringLiteral("template"), QStringLiteral("resave"), dir.filePath(QStringLiteral("none")), once})
                   .code,
               1);
