@@ -42,8 +42,12 @@ int RunCaptured(TProcessContext &context, const QString &commandLine, const TCap
         sink.AddErrorText(e.message());
     }
     const ChildOutputEncoding encoding = options.encoding.value_or(context.OutputEncoding());
+    const int errorsBefore = sink.ErrorCount();
+    QString lastWords; // the tool's last line that says something
     while (!child->Eof()) {
         const QString line = DecodeChildOutput(child->ReadOutputLine(), encoding);
+        if (!line.trimmed().isEmpty())
+            lastWords = line.trimmed().left(500);
         if (options.onLine)
             options.onLine(line);
         else
@@ -51,8 +55,17 @@ int RunCaptured(TProcessContext &context, const QString &commandLine, const TCap
     }
     const int exitCode = child->WaitFor();
     // A cancelled child ends with a signal; the cancel itself is already a row.
+    // Any other failure is an error row: the code above 1, and a tool that
+    // failed without a line naming the fault (Harbour's "No code generated."
+    // after a warning under -es2) gets one with its last words.
     if (exitCode > 1 && !canceled)
         sink.AddErrorText(QCoreApplication::translate("vorn", "Falha na execução, retornou: %1").arg(exitCode));
+    else if (exitCode == 1 && !canceled && sink.ErrorCount() == errorsBefore)
+        sink.AddErrorText(lastWords.isEmpty()
+                              ? QCoreApplication::translate("vorn", "Falha na execução, retornou: %1").arg(exitCode)
+                              : QCoreApplication::translate("vorn", "%1 (falha na execução, retornou: %2)")
+                                    .arg(lastWords)
+                                    .arg(exitCode));
     context.SetLastExitCode(exitCode);
     return exitCode;
 }

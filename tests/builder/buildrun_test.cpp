@@ -681,6 +681,32 @@ TEST_F(RealHarbour, AMissingFunctionIsTheLinkersRowNamingIt)
     EXPECT_TRUE(named) << Describe(result);
 }
 
+// Harbour under -es2 (the default "warnings stop the build") with a warning
+// prints "No code generated." and exits 1: the build fails with an error row,
+// counts it, links nothing, runs nothing, and the next build compiles again.
+TEST_F(RealHarbour, AWarningThatStopsTheCompilerFailsTheBuild)
+{
+    const QString project = CopyExample(QStringLiteral("hello-prg"));
+    ASSERT_TRUE(Build(project, 1, false).ok);
+    SettleTimes(root);
+    QByteArray main = ReadFile(Source(QStringLiteral("hello.prg")));
+    main.replace("   IF Empty( cName )", "   LOCAL nUnused\n   IF Empty( cName )");
+    WriteFile(Source(QStringLiteral("hello.prg")), main);
+    const QByteArray program = ReadFile(root + "/hello");
+    for (int pass = 0; pass < 2; ++pass) {
+        messages.ClearMessages();
+        const BuildResult result = Build(project, 0, true);
+        EXPECT_FALSE(result.ok) << Describe(result);
+        EXPECT_FALSE(result.ran);
+        const auto errors = result.RowsOf(mkError);
+        ASSERT_EQ(errors.size(), 1u) << Describe(result);
+        EXPECT_TRUE(errors[0].text.contains(QStringLiteral("No code generated"))) << Describe(result);
+        EXPECT_EQ(messages.ErrorCount(), 1);
+        EXPECT_EQ(result.RowsOf(mkWarning).size(), 1u) << Describe(result);
+        EXPECT_EQ(ReadFile(root + "/hello"), program) << "nothing linked";
+    }
+}
+
 TEST_F(RealHarbour, TheCompilersDefinesReachTheProgram)
 {
     // The preset's version defines (-DHB, -DHB_300, ...) and the generated

@@ -157,14 +157,14 @@ TEST(ChildProcess, ReadsLinesOfARealChild)
     EXPECT_EQ(withoutEmpty(r.lines), (QStringList{"a", "b", "cd", "é", "é"}));
 }
 
-TEST(ChildProcess, ExitCodesAboveOneAddAnErrorRow)
+TEST(ChildProcess, AFailedToolIsAnErrorRow)
 {
     for (int code : {0, 1, 2, 7}) {
         Captured r;
         runCaptured(r, shellCommand(QStringLiteral("exit %1").arg(code).toUtf8().constData()));
         EXPECT_EQ(r.exitCode, code);
         EXPECT_EQ(r.processes.LastExitCode(), code);
-        if (code > 1) {
+        if (code > 0) {
             ASSERT_EQ(r.sink.Rows().size(), 1u);
             EXPECT_EQ(r.sink.Rows()[0].kind, mkError);
             EXPECT_EQ(r.sink.Rows()[0].text, QStringLiteral("Falha na execução, retornou: %1").arg(code));
@@ -173,6 +173,33 @@ TEST(ChildProcess, ExitCodesAboveOneAddAnErrorRow)
             EXPECT_TRUE(r.sink.Rows().empty());
         }
     }
+}
+
+// A tool that fails with only a warning (Harbour under -es2) gets a row with
+// its last words; one whose own line names the fault gets no second row.
+TEST(ChildProcess, AToolThatFailsWithoutAnErrorLineGetsOneWithItsLastWords)
+{
+    Captured warned;
+    runCaptured(warned, shellCommand("echo 'x.prg(3) Warning W0003  Variable N declared but not used'; "
+                                     "echo 'No code generated.'; echo; exit 1"));
+    ASSERT_EQ(warned.sink.ErrorCount(), 1);
+    bool found = false;
+    for (const MessageRow &row : warned.sink.Rows())
+        found = found || (row.kind == mkError && row.text == QStringLiteral("No code generated. (falha na execução, retornou: 1)"));
+    EXPECT_TRUE(found);
+
+    // The tool's own error line, classified as it comes: no second row.
+    MessageList sink;
+    TProcessContext processes;
+    TCaptureOptions options;
+    options.sink = &sink;
+    options.onLine = [&](const QString &line) {
+        if (line.contains(QLatin1String(": error:")))
+            sink.AddErrorText(line);
+    };
+    options.cancelRequested = [] { return false; };
+    EXPECT_EQ(RunCaptured(processes, shellCommand("echo 'x.c:1:1: error: y'; echo 'last'; exit 1"), options), 1);
+    EXPECT_EQ(sink.ErrorCount(), 1);
 }
 
 TEST(ChildProcess, AChildKilledByASignalIsNoSuccess)
