@@ -5,19 +5,92 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 
 namespace vorn {
 
-TMessageListModel::TMessageListModel(QObject *parent) : QAbstractItemModel(parent) {}
+TMessageListModel::TMessageListModel(QObject *parent) : QAbstractItemModel(parent)
+{
+    m_flushTimer = new QTimer(this);
+    m_flushTimer->setSingleShot(true);
+    m_flushTimer->setInterval(kBatchMs);
+    connect(m_flushTimer, &QTimer::timeout, this, &TMessageListModel::Flush);
+}
 
 // Rows arrive from a build that may run on a worker thread; the model and
 // its views belong to the window's thread.
-template <typename F> bool TMessageListModel::runInOwnThread(F &&f)
+bool TMessageListModel::onWorkerThread() const { return QThread::currentThread() != thread(); }
+
+void TMessageListModel::scheduleFlush()
 {
-    if (QThread::currentThread() == thread())
-        return false;
-    QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::BlockingQueuedConnection);
-    return true;
+    // Called with the lock held: one batch asked for at a time.
+    if (m_flushScheduled)
+        return;
+    m_flushScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_flushTimer->isActive())
+                m_flushTimer->start();
+        },
+        Qt::QueuedConnection);
+}
+
+void TMessageListModel::wait(Waiting::Op op, const MessageRow &row, int errorCount)
+{
+    const std::lock_guard guard(m_waitingLock);
+    // The store would keep no more than this; what it would refuse never
+    // leaves the worker.
+    m_waitingLimit.Pass(row, [&](const MessageRow &kept) {
+        m_waitingRows.push_back(Waiting{TRowLimit::IsNoteRow(kept) ? Waiting::Op::Row : op, kept, errorCount});
+    });
+    scheduleFlush();
+}
+
+void TMessageListModel::Flush()
+{
+    if (onWorkerThread())
+        return;
+    bool clear = false;
+    std::vector<Waiting> rows;
+    QStringList log;
+    {
+        const std::lock_guard guard(m_waitingLock);
+        m_flushScheduled = false;
+        clear = m_clearWaits;
+        m_clearWaits = false;
+        rows.swap(m_waitingRows);
+        log = m_waitingLog.Lines();
+        m_waitingLog.Clear();
+    }
+    if (clear) {
+        beginResetModel();
+        m_store.ClearMessages();
+        m_listed.clear();
+        endResetModel();
+        Q_EMIT logCleared();
+        m_jumpArmed = true;
+    }
+    for (const Waiting &w : rows) {
+        if (w.op == Waiting::Op::Classified)
+            addClassified(w.row, w.errorCount);
+        else
+            store(w.row, true);
+    }
+    if (!log.isEmpty()) {
+        for (const QString &line : std::as_const(log))
+            m_store.AddLogLine(line);
+        Q_EMIT logLinesAdded(log);
+    }
+    if (clear || !rows.empty())
+        emitCounters();
+}
+
+void TMessageListModel::emitCounters()
+{
+    m_store.SetErrorCount(m_errors.load());
+    m_store.SetWarningCount(m_warnings.load());
+    Q_EMIT countersChanged(m_errors.load(), m_warnings.load());
 }
 
 QModelIndex TMessageListModel::index(int row, int column, const QModelIndex &parent) const
@@ -123,60 +196,89 @@ void TMessageListModel::rebuild()
 
 void TMessageListModel::AddMessageRow(const MessageRow &row)
 {
-    if (runInOwnThread([this, row] { AddMessageRow(row); }))
-        return;
     MessageRow r = row;
     r.file = r.file.trimmed();
+    if (onWorkerThread())
+        return wait(Waiting::Op::Row, r);
+    Flush();
     store(r, true);
 }
 
 void TMessageListModel::AddErrorText(const QString &text)
 {
-    if (runInOwnThread([this, text] { AddErrorText(text); }))
-        return;
-    SetErrorCount(m_store.ErrorCount() + 1);
-    store(MessageRow{mkError, {}, 0, text}, true);
+    ++m_errors;
+    const MessageRow row{mkError, {}, 0, text};
+    if (onWorkerThread())
+        return wait(Waiting::Op::Row, row);
+    Flush();
+    emitCounters();
+    store(row, true);
 }
 
 void TMessageListModel::AddWarningText(const QString &text)
 {
-    if (runInOwnThread([this, text] { AddWarningText(text); }))
-        return;
-    SetWarningCount(m_store.WarningCount() + 1);
-    store(MessageRow{mkWarning, {}, 0, text}, true);
+    ++m_warnings;
+    const MessageRow row{mkWarning, {}, 0, text};
+    if (onWorkerThread())
+        return wait(Waiting::Op::Row, row);
+    Flush();
+    emitCounters();
+    store(row, true);
 }
 
 void TMessageListModel::AddLogLine(const QString &text)
 {
-    if (runInOwnThread([this, text] { AddLogLine(text); }))
+    if (onWorkerThread()) {
+        const std::lock_guard guard(m_waitingLock);
+        m_waitingLog.Append(text); // only the tail the store would keep waits
+        scheduleFlush();
         return;
+    }
+    Flush();
     m_store.AddLogLine(text);
-    Q_EMIT logLineAdded(text);
+    Q_EMIT logLinesAdded({text});
 }
 
 void TMessageListModel::ClearMessages()
 {
-    if (runInOwnThread([this] { ClearMessages(); }))
+    m_errors = 0;
+    m_warnings = 0;
+    if (onWorkerThread()) {
+        const std::lock_guard guard(m_waitingLock);
+        // What waited belongs to what is cleared.
+        m_clearWaits = true;
+        m_waitingRows.clear();
+        m_waitingLimit.Clear();
+        m_waitingLog.Clear();
+        scheduleFlush();
         return;
-    beginResetModel();
-    m_store.ClearMessages();
-    m_listed.clear();
-    endResetModel();
-    Q_EMIT logCleared();
-    m_jumpArmed = true;
-    Q_EMIT countersChanged(0, 0);
+    }
+    {
+        const std::lock_guard guard(m_waitingLock);
+        m_clearWaits = true;
+        m_waitingRows.clear();
+        m_waitingLimit.Clear();
+        m_waitingLog.Clear();
+    }
+    Flush();
 }
 
 void TMessageListModel::AddClassifiedRow(const MessageRow &row)
 {
-    if (runInOwnThread([this, row] { AddClassifiedRow(row); }))
-        return;
     // The counter first: the post-processing of a build's first error sees 1.
     if (row.kind == mkError || row.kind == mkInternal)
-        SetErrorCount(m_store.ErrorCount() + 1);
+        ++m_errors;
     else if (row.kind == mkWarning)
-        SetWarningCount(m_store.WarningCount() + 1);
+        ++m_warnings;
+    if (onWorkerThread())
+        return wait(Waiting::Op::Classified, row, m_errors.load());
+    Flush();
+    emitCounters();
+    addClassified(row, m_errors.load());
+}
 
+void TMessageListModel::addClassified(const MessageRow &row, int errorCount)
+{
     MessageRow r = row;
     r.file = r.file.trimmed();
     QString file = ResolveAgainstRoot(r.file, m_root);
@@ -189,7 +291,7 @@ void TMessageListModel::AddClassifiedRow(const MessageRow &row)
         const bool armed = m_jumpArmed;
         m_jumpArmed = false;
         if (m_postProcessor && QFileInfo(file).isFile())
-            m_postProcessor->ErrorRowAdded(file, r.line, armed, m_store.ErrorCount());
+            m_postProcessor->ErrorRowAdded(file, r.line, armed, errorCount);
     }
     store(r, false);
 }
@@ -212,14 +314,16 @@ void TMessageListModel::SetShowErrors(bool show)
 
 void TMessageListModel::SetErrorCount(int count)
 {
-    m_store.SetErrorCount(count);
-    Q_EMIT countersChanged(m_store.ErrorCount(), m_store.WarningCount());
+    m_errors = count;
+    if (!onWorkerThread())
+        emitCounters();
 }
 
 void TMessageListModel::SetWarningCount(int count)
 {
-    m_store.SetWarningCount(count);
-    Q_EMIT countersChanged(m_store.ErrorCount(), m_store.WarningCount());
+    m_warnings = count;
+    if (!onWorkerThread())
+        emitCounters();
 }
 
 bool TMessageListModel::JumpTarget(int row, QString &file, int &line) const

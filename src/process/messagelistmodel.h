@@ -8,7 +8,11 @@
 
 #include <QAbstractItemModel>
 #include <QStringList>
+#include <atomic>
+#include <mutex>
 #include <vector>
+
+class QTimer;
 
 namespace vorn {
 
@@ -52,8 +56,11 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // IMessageSink. Safe to call from a worker thread:
-    // the call runs in the model's thread and returns when it is done.
+    // IMessageSink. Safe to call from a worker thread: the call returns at
+    // once (the counters are already raised); what it adds waits, bounded by
+    // the same limits as the store (TRowLimit, TLogTail), and reaches the
+    // model's thread in batches a few times a second, so a tool that prints
+    // without end neither fills the memory nor holds the window up.
     void AddMessageRow(const MessageRow &row) override;
     void AddErrorText(const QString &text) override;
     void AddWarningText(const QString &text) override;
@@ -68,8 +75,8 @@ public:
     void SetShowWarnings(bool show);
     void SetShowErrors(bool show);
 
-    int ErrorCount() const override { return m_store.ErrorCount(); }
-    int WarningCount() const override { return m_store.WarningCount(); }
+    int ErrorCount() const override { return m_errors.load(); }
+    int WarningCount() const override { return m_warnings.load(); }
     void SetErrorCount(int count);
     void SetWarningCount(int count);
 
@@ -92,9 +99,16 @@ public:
     // Double-click: opens the row's file at its line through the navigator.
     bool ActivateRow(int row);
 
+    // Lists now what worker threads added and the model did not list yet
+    // (the model's thread; before reading the rows after a build).
+    void Flush();
+    // The longest a worker's rows wait before they are listed.
+    static constexpr int kBatchMs = 150;
+
 Q_SIGNALS:
     void countersChanged(int errors, int warnings);
-    void logLineAdded(const QString &text);
+    // Log lines, in the order they came, as they are listed (one or a batch).
+    void logLinesAdded(const QStringList &lines);
     void logCleared();
     // An error row added with AddMessageRow passed the filters: show the message page.
     void errorRowListed();
@@ -102,11 +116,26 @@ Q_SIGNALS:
     void rowListed(int row);
 
 private:
+    // What worker threads added, waiting for the model's thread.
+    struct Waiting
+    {
+        enum class Op { Row, Classified };
+        Op op;
+        MessageRow row;
+        int errorCount = 0; // the counter when a classified row came
+    };
     bool passes(const MessageRow &row) const;
     void store(const MessageRow &row, bool bringForward);
     void list(const MessageRow &row, bool bringForward);
     void rebuild();
-    template <typename F> bool runInOwnThread(F &&f);
+    bool onWorkerThread() const;
+    // From a worker: the row waits (within the limits) for the next batch.
+    void wait(Waiting::Op op, const MessageRow &row, int errorCount = 0);
+    void scheduleFlush();
+    void addError(const QString &text);
+    void addWarning(const QString &text);
+    void addClassified(const MessageRow &row, int errorCount);
+    void emitCounters();
 
     // The rows, the log and the counters: the model is a view over this store.
     MessageList m_store;
@@ -117,6 +146,17 @@ private:
     QString m_root;
     IMessagePostProcessor *m_postProcessor = nullptr;
     IMessageNavigator *m_navigator = nullptr;
+
+    std::mutex m_waitingLock;
+    // What waits:
+    bool m_clearWaits = false;
+    std::vector<Waiting> m_waitingRows;
+    TRowLimit m_waitingLimit;
+    TLogTail m_waitingLog;
+    bool m_flushScheduled = false;
+    QTimer *m_flushTimer = nullptr;
+    std::atomic<int> m_errors{0};
+    std::atomic<int> m_warnings{0};
 };
 
 } // namespace vorn

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -222,10 +223,49 @@ TEST(MessageListModel, FedFromAWorkerThread)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     worker->wait();
     delete worker;
+    m.Flush(); // what the last batch holds
     EXPECT_EQ(m.ErrorCount(), 50);
     EXPECT_EQ(m.WarningCount(), 1);
     EXPECT_EQ(m.rowCount(), 51);
     EXPECT_EQ(m.LogLines().size(), 51);
+}
+
+// A tool that prints without end from a worker thread: the worker never
+// waits for the window, what waits stays within the store's limits, the
+// window lists it in a few batches, and the counters stay exact.
+TEST(MessageListModel, AFloodFromAWorkerReachesTheWindowInBoundedBatches)
+{
+    TMessageListModel m;
+    int batches = 0;
+    qsizetype linesListed = 0;
+    QObject::connect(&m, &TMessageListModel::logLinesAdded, [&](const QStringList &lines) {
+        ++batches;
+        linesListed += lines.size();
+    });
+    constexpr int kLines = 200000;
+    std::atomic<bool> done{false};
+    QThread *worker = QThread::create([&] {
+        m.ClearMessages();
+        for (int i = 0; i < kLines; ++i) {
+            m.AddLogLine(QStringLiteral("line %1 of a tool that never stops talking").arg(i));
+            m.AddWarningText(QStringLiteral("warning %1").arg(i));
+        }
+        done = true;
+    });
+    worker->start();
+    // The worker ends without the window's help: nothing it does blocks on it.
+    ASSERT_TRUE(worker->wait(60000));
+    delete worker;
+    EXPECT_TRUE(done);
+    EXPECT_EQ(m.WarningCount(), kLines) << "counters are exact at once";
+    m.Flush();
+    EXPECT_LE(batches, 3);
+    EXPECT_LE(linesListed, TLogTail::kMaxLines);
+    EXPECT_EQ(m.LogLines().size(), TLogTail::kMaxLines);
+    EXPECT_EQ(m.LogLines().last(), QStringLiteral("line %1 of a tool that never stops talking").arg(kLines - 1));
+    EXPECT_LE(m.AllRows().size(), size_t(TRowLimit::kMaxRowsPerKind) + 1);
+    EXPECT_TRUE(TRowLimit::IsNoteRow(m.AllRows().back()));
+    EXPECT_EQ(m.WarningCount(), kLines);
 }
 
 TEST(CompileStatus, CancelOnceAndDurations)

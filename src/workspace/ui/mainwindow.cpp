@@ -162,6 +162,7 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
         m_build->SetJobs(Preferences().Jobs);
         m_buildThread = QThread::create([this, all, run] { StartBuild(*m_build, all ? 1 : 0, run, false); });
         connect(m_buildThread, &QThread::finished, this, [this] {
+            m_messages->Flush();
             m_buildThread->deleteLater();
             m_buildThread = nullptr;
             m_unsavedAtStart.documents.clear();
@@ -195,10 +196,15 @@ std::function<void()> TDesktop::onWindowThread(std::function<void()> work)
     if (!work)
         return {};
     return [this, work] {
-        if (QThread::currentThread() == thread())
+        // What the build listed so far is there before the window acts on it.
+        auto listedFirst = [this, work] {
+            m_messages->Flush();
             work();
+        };
+        if (QThread::currentThread() == thread())
+            listedFirst();
         else
-            QMetaObject::invokeMethod(this, work, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(this, listedFirst, Qt::BlockingQueuedConnection);
     };
 }
 
@@ -370,13 +376,23 @@ void TDesktop::createPanels()
     m_bottomPages->addTab(logPage, tr("Compiler Log"));
     m_output = new TOutputPage(this);
     m_bottomPages->addTab(m_output, tr("Saída"));
-    connect(m_messages, &TMessageListModel::logLineAdded, m_log, [this](const QString &text) {
-        m_log->appendPlainText(text);
+    connect(m_messages, &TMessageListModel::logLinesAdded, m_log, [this](const QStringList &lines) {
+        // One append a batch: a flood of output is a few repaints a second.
+        m_log->appendPlainText(lines.size() > TLogTail::kMaxLines ? lines.mid(lines.size() - TLogTail::kMaxLines).join(u'\n')
+                                                                  : lines.join(u'\n'));
+        // The oldest lines beyond the log's size go, in one cut.
         QTextDocument *doc = m_log->document();
-        while (doc->characterCount() > TLogTail::kMaxChars && doc->blockCount() > 1) {
-            QTextCursor first(doc->firstBlock());
-            first.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
-            first.removeSelectedText();
+        const int excess = doc->characterCount() - int(TLogTail::kMaxChars);
+        if (excess > 0) {
+            QTextBlock keepFrom = doc->firstBlock();
+            int cut = 0;
+            while (keepFrom.isValid() && keepFrom != doc->lastBlock() && cut < excess) {
+                cut += keepFrom.length();
+                keepFrom = keepFrom.next();
+            }
+            QTextCursor oldest(doc);
+            oldest.setPosition(keepFrom.position(), QTextCursor::KeepAnchor);
+            oldest.removeSelectedText();
         }
     });
     connect(m_messages, &TMessageListModel::logCleared, m_log, &QPlainTextEdit::clear);
