@@ -130,8 +130,9 @@ const CommandRegistration registration{
     "diff",
     "  diff A B [--ignore-case] [--ignore-blanks] [--report]\n"
     "                                  two files compared line by line: one line per block\n"
-    "                                  '<A|D|M> <line in A> <line in B> <count>' (0-based; nothing\n"
-    "                                  when equal), or with --report the difference report\n"
+    "                                  '<A|D|M> <line in A> <line in B> <count>' (0-based; a D\n"
+    "                                  gives the line of B where the deleted lines would stand;\n"
+    "                                  nothing when equal), or with --report the difference report\n"
     "                                  (dated SOURCE_DATE_EPOCH when set)\n"
     "  diff FOLDER1 FOLDER2 [--content]\n"
     "                                  the rows of the folder comparison (--content: files of\n"
@@ -188,11 +189,18 @@ int DiffFilesCommand(Context &c, const QStringList &args)
         c.out << DiffReport(side1, side2, diff.Changes(), DiffReportDate());
         return 0;
     }
+    // A deletion has no line of B in the engine's record (0); the user is
+    // given the line of B where it sits: its line in A moved by the lines
+    // added and deleted before it.
     QString out;
-    for (const TDiffChange &change : diff.Changes())
+    qint64 shift = 0;
+    for (const TDiffChange &change : diff.Changes()) {
+        const qint64 pos2 = change.Kind == dcDeleted ? change.Pos1 + shift : change.Pos2;
         out += QLatin1Char(KindLetter(change.Kind)) + QLatin1Char(' ') + QString::number(change.Pos1) +
-               QLatin1Char(' ') + QString::number(change.Pos2) + QLatin1Char(' ') + QString::number(change.Count) +
+               QLatin1Char(' ') + QString::number(pos2) + QLatin1Char(' ') + QString::number(change.Count) +
                QLatin1Char('\n');
+        shift += change.Kind == dcAdded ? change.Count : change.Kind == dcDeleted ? -qint64(change.Count) : 0;
+    }
     c.out << out;
     return 0;
 }

@@ -1,11 +1,19 @@
-// vorn grep [-i] [-w] [-l] [--include=MASKS] [--no-subfolders] [--project P.Vorn] [--stats] TEXT PATH...
+// vorn grep [-i] [-w] [-l] [-a] [--oem] [--include=MASKS] [--no-subfolders] [--project P.Vorn] [--stats] [--] TEXT PATH...
 // Find in files on the command line: one line per matching line,
-// file:line:col:text (the line as stored, like grep -n).
+// file:line:col:text (the line as stored, like grep -n). Files are read in
+// the code page the editor reads them in (the DOS preference and the flags
+// the profile keeps per file; --oem: every file in the DOS code page).
+// Binary files are skipped unless -a. "--" ends the options, so a text
+// that begins with "-" ("->") can be searched.
 #include "app/clicommands.h"
 
+#include "builder/buildsetup.h"
+#include "core/privateprofile.h"
 #include "project/project.h"
 #include "project/projectlist.h"
 #include "search/findfiles.h"
+#include "workspace/desktopsettings.h"
+#include "workspace/preferences.h"
 
 #include <QFileInfo>
 
@@ -16,18 +24,27 @@ namespace {
 int grepCommand(Context &c, const QStringList &args)
 {
     TFindOptions options;
-    bool namesOnly = false, subfolders = true, stats = false;
+    bool namesOnly = false, subfolders = true, stats = false, allOem = false;
     QStringList masks;
     QString projectFile;
     QStringList plain;
+    bool optionsEnded = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
-        if (a == QLatin1String("-i"))
+        if (optionsEnded || !a.startsWith(u'-') || a.size() == 1)
+            plain << a;
+        else if (a == QLatin1String("--"))
+            optionsEnded = true;
+        else if (a == QLatin1String("-i"))
             options.caseSensitive = false;
         else if (a == QLatin1String("-w"))
             options.wholeWord = true;
         else if (a == QLatin1String("-l"))
             namesOnly = true;
+        else if (a == QLatin1String("-a") || a == QLatin1String("--text"))
+            options.binaryFiles = true;
+        else if (a == QLatin1String("--oem"))
+            allOem = true;
         else if (a.startsWith(QLatin1String("--include=")))
             masks = SplitFileMasks(a.mid(10));
         else if (a == QLatin1String("--no-subfolders"))
@@ -36,16 +53,16 @@ int grepCommand(Context &c, const QStringList &args)
             stats = true;
         else if (a == QLatin1String("--project") && i + 1 < args.size())
             projectFile = args[++i];
-        else if (a.startsWith(u'-') && a.size() > 1)
-            return (c.err << Usage(), 2);
         else
-            plain << a;
+            return (c.err << Usage(), 2);
     }
     if (plain.isEmpty() || (projectFile.isEmpty() && plain.size() < 2))
         return (c.err << Usage(), 2);
     const QString text = plain.takeFirst();
     QStringList files;
     if (!projectFile.isEmpty()) {
+        // The definitions too, so the project's compiler is known as in a build.
+        LoadBuildEnvironment();
         TProjectList projects;
         if (!OpenProject(projects, QFileInfo(projectFile).absoluteFilePath())) {
             c.err << "Não foi possível abrir o projeto " << projectFile << '\n';
@@ -64,6 +81,14 @@ int grepCommand(Context &c, const QStringList &args)
             c.err << "Diretório não encontrado: " << path << '\n';
             return 2;
         }
+    }
+    if (allOem) {
+        options.oem = true;
+    } else {
+        // As the editor would read each file.
+        TVornPreferences preferences;
+        LoadPreferences(PrivateProfile(ProgramSettingsFileName()), preferences);
+        options.oemFile = OemFileRule(PrivateProfile(ProfileFileName()), preferences.ForceDOSOem);
     }
     c.out.flush();
     QIODevice *device = c.out.device();
@@ -89,8 +114,10 @@ int grepCommand(Context &c, const QStringList &args)
 
 const CommandRegistration registration{
     "grep",
-    "  grep [-i] [-w] [-l] [--include=MASKS] [--no-subfolders] [--project P.Vorn] [--stats] TEXT PATH...\n"
-    "                                  find a text in files (file:line:col:text)\n",
+    "  grep [-i] [-w] [-l] [-a] [--oem] [--include=MASKS] [--no-subfolders] [--project P.Vorn] [--stats]\n"
+    "       [--] TEXT PATH...           find a text in files (file:line:col:text); -w: whole words\n"
+    "                                  (letters, digits, _); -a: binary files too; --oem: every\n"
+    "                                  file in the DOS code page; -- ends the options (-- '->')\n",
     grepCommand};
 
 } // namespace

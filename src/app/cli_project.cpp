@@ -2,6 +2,7 @@
 #include "app/cli_import.h"
 #include "app/cli_recompile.h"
 
+#include "builder/buildsetup.h"
 #include "core/messagesink.h"
 #include "core/userprompt.h"
 #include "project/projectfile.h"
@@ -32,6 +33,9 @@ int loadProject(Context &c, const QString &file, TProjectList &list)
         c.err << "Arquivo não encontrado: " << file << '\n';
         return 1;
     }
+    // The compiler definitions, as a build has them: the project's compiler
+    // is then reported only when it really is unknown (a build would fail).
+    LoadBuildEnvironment();
     // The reader shows its errors through the prompt (standard error here).
     if (!OpenProject(list, QFileInfo(file).absoluteFilePath()))
         return 1;

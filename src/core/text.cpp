@@ -1,6 +1,7 @@
 #include "core/text.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -110,26 +111,35 @@ bool IsValidUtf8(const QByteArray &bytes)
     return true;
 }
 
-DecodedText DecodeTextBytes(const QByteArray &bytes)
+TextEncoding TextEncodingOf(const QByteArray &bytes, bool oem)
+{
+    if (oem)
+        return TextEncoding::Ibm850;
+    return IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+}
+
+DecodedText DecodeTextBytes(const QByteArray &bytes, bool oem)
 {
     DecodedText out;
-    if (IsValidUtf8(bytes)) {
-        out.encoding = TextEncoding::Utf8;
-        // The mark is only a mark in UTF-8 text; in any other file these three
-        // bytes are text and are written back as they were.
-        out.utf8Bom = bytes.startsWith("\xEF\xBB\xBF");
-        out.text = QString::fromUtf8(out.utf8Bom ? bytes.mid(3) : bytes);
-    } else {
-        out.encoding = TextEncoding::Windows1252;
-        out.text = DecodeBytes(bytes, TextEncoding::Windows1252);
-    }
+    out.encoding = TextEncodingOf(bytes, oem);
+    // The mark is only a mark in UTF-8 text; in any other file these three
+    // bytes are text and are written back as they were.
+    out.utf8Bom = out.encoding == TextEncoding::Utf8 && bytes.startsWith("\xEF\xBB\xBF");
+    out.text = out.encoding == TextEncoding::Utf8 ? QString::fromUtf8(out.utf8Bom ? bytes.mid(3) : bytes)
+                                                  : DecodeBytes(bytes, out.encoding);
     return out;
+}
+
+DecodedText DecodeTextBytes(const QByteArray &bytes) { return DecodeTextBytes(bytes, false); }
+
+bool HasNulBytes(const QByteArray &head)
+{
+    return QByteArrayView(head).first(std::min(head.size(), kBinaryProbeSize)).contains('\0');
 }
 
 bool LooksBinary(const QByteArray &bytes)
 {
-    constexpr qsizetype kProbe = 8 * 1024;
-    if (bytes.left(kProbe).contains('\0'))
+    if (HasNulBytes(bytes))
         return true;
     const DecodedText decoded = DecodeTextBytes(bytes);
     if (decoded.encoding == TextEncoding::Utf8)

@@ -32,6 +32,17 @@ struct DecodedText
     bool utf8Bom = false;
 };
 DecodedText DecodeTextBytes(const QByteArray &bytes);
+// The code page a file's text is read in, the one rule of the editor and of
+// find in files: IBM850 when the DOS (OEM) setting is on for the file (the
+// preference, or the flag kept for the file), else UTF-8 when the bytes are
+// valid UTF-8 (with or without a byte-order mark), else Windows-1252.
+TextEncoding TextEncodingOf(const QByteArray &bytes, bool oem);
+// The text read by that rule (the byte-order mark of UTF-8 text removed and reported).
+DecodedText DecodeTextBytes(const QByteArray &bytes, bool oem);
+// The bytes a reader looks at to tell a binary file: the first 8 KiB.
+constexpr qsizetype kBinaryProbeSize = 8 * 1024;
+// NUL bytes among the first kBinaryProbeSize bytes: no text (grep's rule).
+bool HasNulBytes(const QByteArray &head);
 // A file that is no text for an editor: NUL bytes in its first 8 KiB, or
 // bytes that neither the UTF-8 nor the Windows-1252 reading gives back
 // unchanged. Such a file opens read-only; it is still loaded and saved byte

@@ -67,6 +67,23 @@ bool matchClassic(const QString &text, MessageRow &row)
     return true;
 }
 
+// The compiler about its command line, before any file:
+//   "Error F0035  Bad command-line parameter '-x'"
+// (the -ge1 form writes "error"). Two blanks follow the code, as the compiler
+// writes it; the Borland tools put one there and a file after it.
+bool matchWithoutFile(const QString &text, MessageRow &row)
+{
+    static const QRegularExpression noFile(
+        QStringLiteral(R"(^(?<sev>[Ee]rror|[Ww]arning) (?<code>[EFW]\d{4})  +(?<msg>\S.*)$)"));
+    const QRegularExpressionMatch m = noFile.match(text);
+    if (!m.hasMatch())
+        return false;
+    const bool warning = m.captured(QStringLiteral("sev")).compare(QLatin1String("warning"), Qt::CaseInsensitive) == 0;
+    row = MakeMessageRow("H.Harbour", warning ? mkWarning : mkError, {}, 0,
+                         u' ' + m.captured(QStringLiteral("code")) + u' ' + m.captured(QStringLiteral("msg")), false);
+    return true;
+}
+
 // The preprocessor on its own ("(12) Error: ...", "(3) Fatal: ...") and a
 // program built with Harbour that ends on an internal error
 // ("Unrecoverable error 9001: ...").
@@ -100,7 +117,7 @@ MatchResult THarbourMessageMatcher::Match(const TMessageLine &line, const TMessa
     // third word when the file name holds a blank.
     if (const MatchResult ge1 = THarbourGe1Matcher().Match(line, context, row); ge1 != MatchResult::None)
         return ge1;
-    if (matchClassic(line.text, row) || matchRuntimeAndPreprocessor(line.text, row))
+    if (matchClassic(line.text, row) || matchWithoutFile(line.text, row) || matchRuntimeAndPreprocessor(line.text, row))
         return MatchResult::Row;
     const TMessageTokens &t = line.tokens;
     const bool f1 = IsLen5(t[1]);

@@ -22,13 +22,52 @@ QString sourceOrNothing(const QString &file)
     return binary.match(file.trimmed()).hasMatch() ? QString() : file;
 }
 
+// The linker about one of its inputs, or about the link as a whole:
+//   "ld: x.o: warning: relocation against `p' in read-only section `.text'"
+//   "ld: x.o: relocation R_X86_64_PC32 against symbol `p' can not be used ...; recompile with -fPIC"
+//   "/usr/bin/ld:bad.o:0: syntax error"
+//   "ld: final link failed: bad value"
+// An object or archive is no place to jump to: its name goes into the
+// message. "in function" lines, gold's "previous definition here" and the
+// linker's notes are context.
+MatchResult matchAboutInput(const QString &text, MessageRow &row)
+{
+    static const QRegularExpression aboutInput(QStringLiteral(
+        R"(^(?:\S*/)?ld(?:\.\w+)?(?:\.exe)?: ?(?<what>[^:\s][^:]*?)(?::(?<line>\d+))?: (?<msg>.+)$)"));
+    const QRegularExpressionMatch m = aboutInput.match(text);
+    if (!m.hasMatch())
+        return MatchResult::None;
+    const QString what = m.captured(QStringLiteral("what"));
+    QString msg = m.captured(QStringLiteral("msg"));
+    if (what == QLatin1String("NOTE") || msg.startsWith(QLatin1String("in function ")) ||
+        msg == QLatin1String("previous definition here"))
+        return MatchResult::LogOnly;
+    const bool warning = msg.startsWith(QLatin1String("warning: "));
+    if (warning)
+        msg = msg.mid(9);
+    QString file;
+    if (what.contains(u' ') && sourceOrNothing(what) == what) {
+        // Words, not a name: "final link failed".
+        msg = what + QStringLiteral(": ") + msg;
+    } else {
+        file = sourceOrNothing(what);
+        if (file.isEmpty())
+            msg += QStringLiteral(" (") + what + u')';
+    }
+    row = MakeMessageRow(warning ? "F.LD" : "G.LD", warning ? mkWarning : mkError, file,
+                         MessageLineNumber(m.captured(QStringLiteral("line"))), u' ' + msg, true);
+    return MatchResult::Row;
+}
+
 } // namespace
 
 MatchResult TLdMessageMatcher::Match(const TMessageLine &line, const TMessageParserContext &, MessageRow &row) const
 {
-    // [ld: ][object.o:]file:(line|(section+offset)): undefined reference to `sym'[rest]
+    // [ld: ][object.o:][file:](line|(section+offset)): undefined reference to `sym'[rest]; the
+    // file is missing when the reference comes from the C start-up object
+    // ("(.text+0x17): undefined reference to `main'").
     static const QRegularExpression reference(QStringLiteral(
-        R"(^(?:(?:\S*/)?ld(?:\.\w+)?(?:\.exe)?: )?(?:[^:\s]+\.o(?:bj)?:)?(?<file>(?:[A-Za-z]:)?[^:]+?):)"
+        R"(^(?:(?:\S*/)?ld(?:\.\w+)?(?:\.exe)?: )?(?:[^:\s]+\.o(?:bj)?:)?(?:(?<file>(?:[A-Za-z]:)?[^:]+?):)?)"
         R"((?:(?<line>\d+)|\([^)]*\)): (?<what>undefined reference to|multiple definition of) )"
         R"([`'‘"](?<sym>[^`'’"]+)['’"]?(?<rest>.*)$)"));
     static const QRegularExpression linker(QStringLiteral(
@@ -82,7 +121,7 @@ MatchResult TLdMessageMatcher::Match(const TMessageLine &line, const TMessagePar
     }
     m = linker.match(line.text);
     if (!m.hasMatch())
-        return MatchResult::None;
+        return matchAboutInput(line.text, row);
     QString msg = m.captured(QStringLiteral("find"));
     if (msg.isEmpty()) {
         msg = m.captured(QStringLiteral("msg"));

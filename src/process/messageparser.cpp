@@ -11,6 +11,7 @@
 #include "process/ldmessagematcher.h"
 #include "process/makemessagematcher.h"
 #include "process/msvcmessagematcher.h"
+#include "process/watcommessagematcher.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,6 +48,7 @@ TMessageParser::TMessageParser()
     m_current.push_back(std::make_unique<TLdMessageMatcher>());
     m_current.push_back(std::make_unique<TMakeMessageMatcher>());
     m_current.push_back(std::make_unique<TMsvcMessageMatcher>());
+    m_current.push_back(std::make_unique<TWatcomMessageMatcher>());
 }
 
 TMessageParser::~TMessageParser() = default;

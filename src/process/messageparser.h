@@ -52,7 +52,7 @@ public:
 
     // The rules of the Harbour family, then those of the classic C tools
     // (Borland, Pelles C, Blinker, TLIB), then those of today's compilers
-    // (GCC, Clang, GNU ld, MSVC, Harbour -ge1, hbmk2).
+    // (GCC, Clang, GNU ld, MSVC, Open Watcom, Harbour -ge1, hbmk2).
     MatchResult MatchHarbourMessage(const TMessageLine &line, MessageRow &row) const;
     MatchResult MatchToolMessage(const TMessageLine &line, MessageRow &row) const;
     MatchResult MatchCurrentToolMessage(const TMessageLine &line, MessageRow &row) const;

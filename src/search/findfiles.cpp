@@ -41,9 +41,108 @@ bool MatchesFileMask(const QString &name, const QStringList &masks)
     return false;
 }
 
+bool IsWordCharacter(char32_t c) { return c == U'_' || QChar::isLetterOrNumber(c); }
+
 namespace {
 
-bool wordByte(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 128; }
+bool asciiWord(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+// Which of the 256 bytes of an 8-bit code page are word characters.
+struct ByteWords
+{
+    bool word[256] = {};
+    explicit ByteWords(TextEncoding encoding)
+    {
+        for (int b = 0; b < 256; ++b) {
+            if (b < 128) {
+                word[b] = asciiWord(static_cast<unsigned char>(b));
+                continue;
+            }
+            const QString c = DecodeBytes(QByteArray(1, char(b)), encoding);
+            word[b] = c.size() == 1 && IsWordCharacter(c.at(0).unicode());
+        }
+    }
+};
+
+const ByteWords &byteWords(TextEncoding encoding)
+{
+    static const ByteWords windows1252(TextEncoding::Windows1252);
+    static const ByteWords ibm850(TextEncoding::Ibm850);
+    return encoding == TextEncoding::Ibm850 ? ibm850 : windows1252;
+}
+
+// The code point of [p, p + n) when it is exactly one well-formed UTF-8 sequence, else -1.
+qint64 utf8CodePoint(const char *p, qsizetype n)
+{
+    if (n < 2 || n > 4 || !IsValidUtf8(QByteArray::fromRawData(p, n)))
+        return -1;
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    const int lead = n == 2 ? 0xC0 : n == 3 ? 0xE0 : 0xF0;
+    if ((u[0] & ~((0xFF >> (n + 1)))) != lead)
+        return -1;
+    qint64 c = u[0] & (0xFF >> (n + 1));
+    for (qsizetype k = 1; k < n; ++k)
+        c = (c << 6) | (u[k] & 0x3F);
+    return c;
+}
+
+// The whole-word rule on the bytes of one code page: is the character that
+// ends at `at` (or starts there) a word character? A UTF-8 line that is no
+// valid UTF-8 reads its bytes as Windows-1252, as the text rule does.
+class WordRule
+{
+public:
+    explicit WordRule(TextEncoding encoding)
+        : m_utf8(encoding == TextEncoding::Utf8), m_bytes(byteWords(encoding))
+    {
+    }
+
+    bool Before(const char *lineStart, const char *at) const
+    {
+        if (at <= lineStart)
+            return false;
+        const auto last = static_cast<unsigned char>(at[-1]);
+        if (last < 128 || !m_utf8)
+            return m_bytes.word[last];
+        const char *p = at - 1;
+        while (p > lineStart && at - p < 4 && (static_cast<unsigned char>(*p) & 0xC0) == 0x80)
+            --p;
+        const qint64 c = utf8CodePoint(p, at - p);
+        return c >= 0 ? IsWordCharacter(char32_t(c)) : m_bytes.word[last];
+    }
+
+    bool After(const char *at, const char *end) const
+    {
+        if (at >= end)
+            return false;
+        const auto first = static_cast<unsigned char>(*at);
+        if (first < 128 || !m_utf8)
+            return m_bytes.word[first];
+        const qsizetype n = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+        const qint64 c = end - at >= n ? utf8CodePoint(at, n) : -1;
+        return c >= 0 ? IsWordCharacter(char32_t(c)) : m_bytes.word[first];
+    }
+
+private:
+    bool m_utf8;
+    const ByteWords &m_bytes;
+};
+
+// The character of `text` that ends before `at` or starts at `at`, surrogate pairs joined.
+char32_t characterBefore(const QString &text, qsizetype at)
+{
+    const QChar c = text.at(at - 1);
+    if (c.isLowSurrogate() && at >= 2 && text.at(at - 2).isHighSurrogate())
+        return QChar::surrogateToUcs4(text.at(at - 2), c);
+    return c.unicode();
+}
+char32_t characterAt(const QString &text, qsizetype at)
+{
+    const QChar c = text.at(at);
+    if (c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text.at(at + 1));
+    return c.unicode();
+}
 
 // Finds `needle` in [from, end) of `hay`; with a folded table compares ASCII letters without case.
 const char *findIn(const char *hay, const char *end, const QByteArray &needle, bool fold)
@@ -86,8 +185,9 @@ qsizetype characters(const char *from, const char *to, bool utf8)
 class LineSearch
 {
 public:
-    LineSearch(const QString &text, const TFindOptions &options, bool utf8)
-        : m_options(options), m_utf8(utf8), m_text(text)
+    LineSearch(const QString &text, const TFindOptions &options, TextEncoding encoding)
+        : m_options(options), m_encoding(encoding), m_utf8(encoding == TextEncoding::Utf8), m_text(text),
+          m_words(encoding)
     {
         bool ascii = true;
         for (const QChar c : text)
@@ -96,7 +196,7 @@ public:
         // Without case and with letters beyond ASCII the lines are compared as text.
         m_asText = !options.caseSensitive && !ascii;
         bool ok = true;
-        m_needle = utf8 ? text.toUtf8() : EncodeText(text, TextEncoding::Windows1252, &ok);
+        m_needle = EncodeText(text, encoding, &ok);
         m_impossible = !ok; // the text has characters this file's code page cannot hold
     }
 
@@ -125,8 +225,7 @@ public:
                 lineStart = lf + 1;
             }
             const char *after = hit + m_needle.size();
-            if (m_options.wholeWord && ((hit > lineStart && wordByte(static_cast<unsigned char>(hit[-1]))) ||
-                                        (after < end && *after != '\n' && wordByte(static_cast<unsigned char>(*after))))) {
+            if (m_options.wholeWord && (m_words.Before(lineStart, hit) || m_words.After(after, end))) {
                 p = hit + 1;
                 continue;
             }
@@ -166,16 +265,14 @@ private:
             const char *lf = static_cast<const char *>(memchr(start, '\n', size_t(end - start)));
             const char *lineEnd = lf ? lf : end;
             const QByteArray bytes(start, lineEnd - start);
-            const QString text = m_utf8 ? QString::fromUtf8(bytes) : DecodeBytes(bytes, TextEncoding::Windows1252);
+            const QString text = m_utf8 && !IsValidUtf8(bytes) ? DecodeBytes(bytes, TextEncoding::Windows1252)
+                                                               : DecodeBytes(bytes, m_encoding);
             qsizetype at = 0;
             bool first = true;
             while ((at = text.indexOf(m_text, at, Qt::CaseInsensitive)) >= 0) {
                 const qsizetype after = at + m_text.size();
-                auto word = [&](qsizetype i) {
-                    const QChar c = text.at(i);
-                    return c.unicode() >= 128 || (c.unicode() < 128 && wordByte(static_cast<unsigned char>(c.unicode())));
-                };
-                if (m_options.wholeWord && ((at > 0 && word(at - 1)) || (after < text.size() && word(after)))) {
+                if (m_options.wholeWord && ((at > 0 && IsWordCharacter(characterBefore(text, at))) ||
+                                            (after < text.size() && IsWordCharacter(characterAt(text, after))))) {
                     ++at;
                     continue;
                 }
@@ -190,9 +287,11 @@ private:
     }
 
     TFindOptions m_options;
+    TextEncoding m_encoding;
     bool m_utf8;
     QString m_text;
     QByteArray m_needle;
+    WordRule m_words;
     bool m_fold = false;
     bool m_asText = false;
     bool m_impossible = false;
@@ -202,8 +301,8 @@ private:
 // line feed at the end) to the search: no byte is seen twice. One buffer
 // serves the whole file; the cut line of a block moves to its front.
 template <typename Reader>
-void searchBlocks(Reader read, const QString &text, const TFindOptions &options, const std::atomic<bool> *stop,
-                  TFileResult &out)
+void searchBlocks(Reader read, const QString &text, const TFindOptions &options, bool oem,
+                  const std::atomic<bool> *stop, TFileResult &out)
 {
     qsizetype line = 1;
     std::optional<LineSearch> search;
@@ -240,13 +339,10 @@ void searchBlocks(Reader read, const QString &text, const TFindOptions &options,
             usable = lf ? lf - data + 1 : 0;
         }
         if (!search && (usable > 0 || last)) {
-            // The text rule, decided on the whole lines the file starts with;
-            // an ASCII text is the same bytes in both readings (columns are
-            // counted per line then), so the look is spared.
-            bool ascii = true;
-            for (const QChar c : text)
-                ascii = ascii && c.unicode() < 128;
-            search.emplace(text, options, ascii || IsValidUtf8(QByteArray::fromRawData(data, usable)));
+            // The editor's reading rule, decided on the whole lines the file
+            // starts with (columns of UTF-8 are still counted per line).
+            out.encoding = TextEncodingOf(QByteArray::fromRawData(data, usable), oem);
+            search.emplace(text, options, out.encoding);
         }
         if (usable > 0)
             line = search->Search(data, data + usable, line, out);
@@ -260,10 +356,22 @@ void searchBlocks(Reader read, const QString &text, const TFindOptions &options,
 
 } // namespace
 
+QString FoundLineText(const TFileResult &result, const TFoundLine &line)
+{
+    // A line of a UTF-8 file that is no UTF-8 itself reads as Windows-1252, as in the search.
+    if (result.encoding == TextEncoding::Utf8 && !IsValidUtf8(line.text))
+        return DecodeBytes(line.text, TextEncoding::Windows1252);
+    return DecodeBytes(line.text, result.encoding);
+}
+
 TFileResult SearchBytes(const QByteArray &bytes, const QString &text, const TFindOptions &options,
                         const std::atomic<bool> *stop)
 {
     TFileResult out;
+    if (!options.binaryFiles && HasNulBytes(bytes)) {
+        out.binary = true;
+        return out;
+    }
     qsizetype at = 0;
     searchBlocks(
         [&](char *into, qsizetype n) {
@@ -273,7 +381,7 @@ TFileResult SearchBytes(const QByteArray &bytes, const QString &text, const TFin
             at += std::max<qsizetype>(count, 0);
             return std::max<qsizetype>(count, 0);
         },
-        text, options, stop, out);
+        text, options, options.oem, stop, out);
     return out;
 }
 
@@ -287,10 +395,15 @@ TFileResult SearchFile(const QString &file, const QString &text, const TFindOpti
         out.readable = false;
         return out;
     }
+    if (!options.binaryFiles && HasNulBytes(f.peek(kBinaryProbeSize))) {
+        out.binary = true;
+        return out;
+    }
     // A small file needs no block of full size (the buffer is filled, not cleared, but it is allocated).
     TFindOptions sized = options;
     sized.blockSize = std::min<qsizetype>(options.blockSize, std::max<qint64>(f.size(), 1) + 1);
-    searchBlocks([&](char *into, qsizetype n) { return qsizetype(f.read(into, n)); }, text, sized, stop, out);
+    const bool oem = options.oem || (options.oemFile && options.oemFile(file));
+    searchBlocks([&](char *into, qsizetype n) { return qsizetype(f.read(into, n)); }, text, sized, oem, stop, out);
     return out;
 }
 

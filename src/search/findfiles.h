@@ -1,14 +1,18 @@
 #pragma once
 // Find in files, without widgets: the folder walk (a folder's files by
 // name, then its subfolders; links are not followed), file masks, and the
-// search of one file for a literal text. Files are read by the text rule
-// (UTF-8 when valid, else Windows-1252); lines, columns and occurrences are
-// what `grep -n` and `grep -o` count on the same bytes: every byte counts
-// once, whatever the block size.
+// search of one file for a literal text. Each file is read in the code page
+// the editor reads it in (TextEncodingOf: the DOS setting, else UTF-8 when
+// valid, else Windows-1252), decided on its first block; lines, columns and
+// occurrences are what `grep -n` and `grep -o` count on the same bytes:
+// every byte counts once, whatever the block size. A file with NUL bytes
+// near its start is binary and is skipped, as `grep -I` does, unless asked.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include "core/text.h"
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -24,16 +28,29 @@ bool MatchesFileMask(const QString &name, const QStringList &masks);
 struct TFindOptions
 {
     bool caseSensitive = true;
-    bool wholeWord = false; // neither neighbour a digit, a letter A-Z/a-z or a byte of 128 and up
+    // A match counts only when neither neighbour is a word character: a
+    // letter, a digit or "_" (identifiers of xBase and C).
+    bool wholeWord = false;
+    // Files with NUL bytes in their first kBinaryProbeSize bytes are searched
+    // too (as text in their code page) instead of being skipped.
+    bool binaryFiles = false;
+    // The DOS (OEM) code page, IBM850: for every file and text (the
+    // preference), or for the files `oemFile` names (the flag the editor
+    // keeps per file).
+    bool oem = false;
+    std::function<bool(const QString &file)> oemFile;
     qsizetype blockSize = 1 << 20;
 };
+
+// A word character of the whole-word rule.
+bool IsWordCharacter(char32_t c);
 
 // One line with a match.
 struct TFoundLine
 {
     qsizetype line = 0;   // 1-based
     qsizetype column = 0; // 1-based character of the line's first match
-    QByteArray text;      // the line as stored, without its line feed
+    QByteArray text;      // the line as stored, without its line feed (in the file's encoding)
 };
 
 struct TFileResult
@@ -41,8 +58,13 @@ struct TFileResult
     QString file;
     int occurrences = 0; // non-overlapping, left to right
     std::vector<TFoundLine> lines;
+    TextEncoding encoding = TextEncoding::Utf8; // how the lines' bytes read
     bool readable = true;
+    bool binary = false; // skipped as binary
 };
+
+// A found line as text, read in its file's code page.
+QString FoundLineText(const TFileResult &result, const TFoundLine &line);
 
 // Searches one file; `stop` ends it early (what was found stays).
 TFileResult SearchFile(const QString &file, const QString &text, const TFindOptions &options,

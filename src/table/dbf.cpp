@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringDecoder>
 
+#include <cmath>
 #include <cstring>
 
 namespace vorn {
@@ -100,6 +102,22 @@ QDate DateOfJulianDay(qint64 jd) { return QDate::fromJulianDay(jd); }
 
 QString DateText(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
+// A double as a reader shows it: every digit it holds (the shortest text
+// that reads back the same value), at least the header's decimals, in
+// exponent form only when it is very large or very small.
+QString DoubleText(double v, int decimals)
+{
+    const double magnitude = std::fabs(v);
+    if (!std::isfinite(v) || magnitude >= 1e15 || (magnitude != 0 && magnitude < 1e-6))
+        return QString::number(v, 'g', QLocale::FloatingPointShortest);
+    QString text = QString::number(v, 'f', QLocale::FloatingPointShortest);
+    const qsizetype dot = text.indexOf(u'.');
+    const qsizetype have = dot < 0 ? 0 : text.size() - dot - 1;
+    if (have < decimals)
+        text += (dot < 0 ? QStringLiteral(".") : QString()) + QString(decimals - have, u'0');
+    return text;
+}
+
 struct TDriverPage
 {
     quint8 driver;
@@ -186,7 +204,7 @@ QString DbfTypeName(const TDbfField &field, bool visualFoxPro)
     case 'D': return QStringLiteral("Data");
     case 'T': return QStringLiteral("Data e Hora");
     case 'M': return QStringLiteral("Memorando");
-    case 'G': case 'P': case 'Q': return QStringLiteral("Blob");
+    case 'G': case 'P': case 'Q': case 'W': return QStringLiteral("Blob");
     default: return QString();
     }
 }
@@ -195,6 +213,7 @@ bool DbfFieldUsesMemo(const TDbfField &field, bool visualFoxPro)
 {
     switch (field.Type) {
     case 'M': case 'G': case 'P': return true;
+    case 'W': return visualFoxPro; // Visual FoxPro's blob
     case 'B': return !visualFoxPro;
     default: return false;
     }
@@ -613,6 +632,25 @@ bool TDbfTable::ReadFptMemo(quint64 block, QByteArray &bytes, bool &text, QStrin
     return true;
 }
 
+QString TDbfTable::MemoText(const QByteArray &record, const TDbfField &f)
+{
+    quint64 block = 0;
+    bool valid = true;
+    MemoBlockOf(record, f, block, valid);
+    if (!valid)
+        return QStringLiteral("(memo ilegível: número de bloco inválido)");
+    if (block == 0)
+        return QString();
+    QByteArray bytes;
+    bool text = true;
+    QString why;
+    if (!ReadMemo(block, bytes, text, &why))
+        return QStringLiteral("(memo ilegível: %1)").arg(why);
+    if (f.Type == 'M' && text)
+        return Decode(bytes);
+    return QStringLiteral("(binário, %1 bytes)").arg(bytes.size());
+}
+
 QString TDbfTable::FieldText(const QByteArray &record, int index)
 {
     if (index < 0 || index >= m_fields.size() || record.size() != m_recordLength)
@@ -671,14 +709,21 @@ QString TDbfTable::FieldText(const QByteArray &record, int index)
             const quint32 ms = Le32(p + 4);
             if (day == 0)
                 return QString();
-            const QDate d = DateOfJulianDay(day);
+            QDate d = DateOfJulianDay(day);
             if (!d.isValid() || ms >= 86400000u)
                 return QStringLiteral("(data e hora inválida)");
+            // Times are kept to the second; the milliseconds stored are often
+            // one short of it (12:00:00 as 43199999), so they are rounded.
+            quint32 seconds = (ms + 500) / 1000;
+            if (seconds == 86400) {
+                d = d.addDays(1);
+                seconds = 0;
+            }
             return DateText(d) + QLatin1Char(' ')
                 + QStringLiteral("%1:%2:%3")
-                      .arg(ms / 3600000, 2, 10, QLatin1Char('0'))
-                      .arg(ms / 60000 % 60, 2, 10, QLatin1Char('0'))
-                      .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'));
+                      .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+                      .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                      .arg(seconds % 60, 2, 10, QLatin1Char('0'));
         }
         break;
     case 'B':
@@ -687,28 +732,17 @@ QString TDbfTable::FieldText(const QByteArray &record, int index)
                 const quint64 bits = quint64(Le64(p));
                 double v;
                 std::memcpy(&v, &bits, sizeof v);
-                return QString::number(v, 'f', qBound(0, f.Decimals, 18));
+                return DoubleText(v, qBound(0, f.Decimals, 18));
             }
             break;
         }
-        [[fallthrough]];
-    case 'M': case 'G': case 'P': {
-        quint64 block = 0;
-        bool valid = true;
-        MemoBlockOf(record, f, block, valid);
-        if (!valid)
-            return QStringLiteral("(memo ilegível: número de bloco inválido)");
-        if (block == 0)
-            return QString();
-        QByteArray bytes;
-        bool text = true;
-        QString why;
-        if (!ReadMemo(block, bytes, text, &why))
-            return QStringLiteral("(memo ilegível: %1)").arg(why);
-        if (f.Type == 'M' && text)
-            return Decode(bytes);
-        return QStringLiteral("(binário, %1 bytes)").arg(bytes.size());
-    }
+        return MemoText(record, f); // dBase IV: binary data in the memo file
+    case 'W':
+        if (vfp)
+            return MemoText(record, f); // Visual FoxPro's blob
+        break;
+    case 'M': case 'G': case 'P':
+        return MemoText(record, f);
     default:
         break;
     }

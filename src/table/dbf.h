@@ -119,6 +119,8 @@ private:
     bool ReadDbtMemo(quint64 block, QByteArray &bytes, QString *error);
     bool ReadFptMemo(quint64 block, QByteArray &bytes, bool &text, QString *error);
     bool IsNullBit(const QByteArray &record, int bit) const;
+    // A field kept in the memo file: its text, or a short description of binary data.
+    QString MemoText(const QByteArray &record, const TDbfField &field);
 
     std::unique_ptr<IDbfSource> m_source;
     std::unique_ptr<IDbfSource> m_memo;

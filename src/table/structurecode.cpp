@@ -43,6 +43,24 @@ QString PlainBaseName(const QString &fileName)
     return base;
 }
 
+// "<keyword> a, b, ..." lines, each opened once a line would pass 70
+// columns; every line begins with a line feed.
+QString DeclarationLines(const QString &keyword, const QStringList &variables, int n)
+{
+    QString lines;
+    int column = 90; // makes the first variable open a line
+    for (const QString &variable : variables) {
+        column += int(variable.size()) + 2;
+        if (column > 70) {
+            lines += QLatin1Char('\n') + keyword + QLatin1Char(' ') + variable;
+            column = n + int(keyword.size()) + 3;
+        } else {
+            lines += QStringLiteral(", ") + variable;
+        }
+    }
+    return lines;
+}
+
 } // namespace
 
 QVector<TStructureField> StructureFields(const TDbfTable &table)
@@ -137,11 +155,10 @@ QString GenerateStructureCode(const QString &fullFileName, const QVector<TStruct
             ++emitted;
 
     QString declaration, initialisation, filling, writing, defines;
+    QStringList variables;
     // aField holds only the fields that get code, numbered among them: a
     // hole would leave a NIL that DbCreate refuses.
-    QString aField = QStringLiteral("/*\n * Estrutura do arquivo: ") + fullFileName + QStringLiteral("\n */\nLOCAL aField[")
-        + QString::number(emitted) + QStringLiteral("]");
-    int column = 90; // makes the first variable open a line
+    QString aField = QStringLiteral("/*\n * Estrutura do arquivo: ") + fullFileName + QStringLiteral("\n */");
     int k = 0;
     for (int i = 0; i < fields.size(); ++i) {
         const TStructureField &f = fields.at(i);
@@ -158,17 +175,10 @@ QString GenerateStructureCode(const QString &fullFileName, const QVector<TStruct
             + QStringLiteral("\", ") + QString::number(f.Length).rightJustified(w2) + QLatin1Char(',')
             + QString::number(f.Decimals).rightJustified(3) + QLatin1Char('}');
         const QString variable = QString(prefix + name).leftJustified(n + 1);
-        if (classForm) {
+        if (classForm)
             declaration += QStringLiteral("   DATA ") + variable.mid(variable.indexOf(u':') + 1) + QLatin1Char('\n');
-        } else {
-            column += int(variable.size()) + 2;
-            if (column > 70) {
-                declaration += QLatin1Char('\n') + scope + QLatin1Char(' ') + variable;
-                column = n + int(scope.size()) + 3;
-            } else {
-                declaration += QStringLiteral(", ") + variable;
-            }
-        }
+        else
+            variables.append(variable);
         initialisation += variable + QStringLiteral(" := ") + StructureEmptyValue(f) + QLatin1Char('\n');
         filling += variable + QStringLiteral(" := ") + alias + QStringLiteral("->") + name + QLatin1Char('\n');
         writing += alias + QStringLiteral("->") + name.leftJustified(classForm ? n - int(prefix.size()) + 1 : n + 1)
@@ -190,11 +200,26 @@ QString GenerateStructureCode(const QString &fullFileName, const QVector<TStruct
             + QStringLiteral("\n */\n");
     }
 
+    // The declarations come before any statement of the function the text
+    // goes into (aField's too): the compiler refuses a LOCAL after a
+    // statement, and PUBLIC and PRIVATE are statements. Their variables are
+    // also declared MEMVAR, so the compiler knows what they name.
+    const QString arrayDeclaration = QStringLiteral("aField[") + QString::number(emitted) + u']';
     if (classForm && !declaration.isEmpty()) {
+        // The class goes at the file's level, the rest into a function
+        // that declares the object and the array.
         const QString cls = prefix.left(prefix.indexOf(u':'));
-        declaration = QStringLiteral("\nCLASS T") + cls + QLatin1Char('\n') + declaration + QStringLiteral("ENDCLASS");
+        declaration = QStringLiteral("\nCLASS T") + cls + QLatin1Char('\n') + declaration + QStringLiteral("ENDCLASS\n")
+            + QStringLiteral("\nLOCAL ") + cls + QStringLiteral(", ") + arrayDeclaration;
         initialisation = cls + QStringLiteral(" := T") + cls
             + QStringLiteral("():New()   /* Criamos o objeto para os campos */\n") + initialisation;
+    } else if (!variables.isEmpty()) {
+        declaration = QStringLiteral("\nLOCAL ") + arrayDeclaration;
+        const bool memvars = scope.trimmed().compare(QLatin1String("PUBLIC"), Qt::CaseInsensitive) == 0
+            || scope.trimmed().compare(QLatin1String("PRIVATE"), Qt::CaseInsensitive) == 0;
+        if (memvars)
+            declaration += DeclarationLines(QStringLiteral("MEMVAR"), variables, n);
+        declaration += DeclarationLines(scope, variables, n);
     }
 
     QString text;

@@ -3,6 +3,8 @@
 #include "core/datafolders.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QHostInfo>
 #include <unistd.h>
 #include <pwd.h>
@@ -47,6 +49,19 @@ void writeList(PrivateProfile &profile, const QString &section, const QStringLis
 }
 
 } // namespace
+
+QString ViewStatesSection() { return QStringLiteral("Recent Files"); }
+
+std::function<bool(const QString &file)> OemFileRule(const PrivateProfile &profile, bool forceOem)
+{
+    QHash<QString, bool> kept;
+    for (const QString &file : profile.Keys(ViewStatesSection()))
+        kept.insert(file, TEditorViewState::FromText(profile.ReadString(ViewStatesSection(), file)).oem);
+    // Kept under the full name; a name relative to the current folder is made whole.
+    return [kept = std::move(kept), forceOem](const QString &file) {
+        return kept.value(QFileInfo(file).absoluteFilePath(), forceOem);
+    };
+}
 
 QString ProgramSettingsFileName() { return ConfigFolder() + QStringLiteral("/vornstudio.ini"); }
 

@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QStringList>
 
+#include <functional>
+
 namespace vorn {
 
 QString ProgramSettingsFileName(); // <config>/vornstudio.ini
@@ -30,6 +32,13 @@ struct TEditorViewState
     QString ToText() const;
     static TEditorViewState FromText(const QString &text);
 };
+
+// The profile's section of view states, one key per file name.
+QString ViewStatesSection();
+// The files the editor reads in the DOS (OEM) code page: a file whose view
+// state is kept follows its flag, any other the preference `forceOem` (a new
+// editor starts with it). Read once from `profile`.
+std::function<bool(const QString &file)> OemFileRule(const PrivateProfile &profile, bool forceOem);
 
 struct TWindowBounds
 {

@@ -1,4 +1,5 @@
 #include "support/clirun.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,40 @@ TEST(CliProject, ShowPrintsSettingsSetsAndFiles)
                                     "unit %1/lib/helper.c\n  compile=Não\n"
                                     "unit /abs/elsewhere.c\n  compile=Sim\n")
                          .arg(d));
+}
+
+// The compiler of a project is reported as not loaded only when a build
+// would not find it: the command loads the definitions a build loads.
+TEST(CliProject, ShowWarnsOnlyOfACompilerABuildWouldNotFind)
+{
+    QTemporaryDir dir;
+    QFile example(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg/hello.Vorn"));
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    const QByteArray harbourProject = example.readAll();
+    ASSERT_TRUE(harbourProject.contains("compiler=\"2\""));
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"harbour", harbourProject, false},
+        {"gcc", QByteArray(harbourProject).replace("compiler=\"2\"", "compiler=\"GCC\""), false},
+        {"unknown", QByteArray(harbourProject).replace("compiler=\"2\"", "compiler=\"Nenhum\""), true},
+    };
+    for (const Case &c : cases) {
+        const QString file = test::WriteFile(dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".Vorn")), c.bytes);
+        for (const QString &command : {QStringLiteral("show"), QStringLiteral("resave")}) {
+            const QStringList args = command == QLatin1String("show")
+                                         ? QStringList{QStringLiteral("project"), command, file}
+                                         : QStringList{QStringLiteral("project"), command, file, file + ".copy"};
+            const Result r = test::RunCli(args);
+            EXPECT_EQ(r.code, 0) << c.name << " " << r.err.toStdString();
+            EXPECT_EQ(r.err.contains(QStringLiteral("não foi carregado")), c.warned)
+                << c.name << " " << command.toStdString() << ": " << r.err.toStdString();
+        }
+    }
 }
 
 TEST(CliProject, ResaveAndConvert)

@@ -47,7 +47,11 @@ TEST(CliDiff, RecordsOfTwoFiles)
         {"", "", {}, ""},
         {"", "a\nb\n", {}, "A 0 0 2\n"},
         {"1\n2\n3\n4\n5\n6\n", "1\n2\n3\n4\n5\nn\nm\n6\n", {}, "A 5 5 2\n"},
-        {"a\nb\nc\nd\n", "a\nx\nd\n", {}, "M 1 1 1\nD 2 0 1\n"},
+        // A deletion gives the line of B where the deleted lines would stand.
+        {"a\nb\nc\nd\n", "a\nx\nd\n", {}, "M 1 1 1\nD 2 2 1\n"},
+        {"x\na\nb\n", "a\nb\n", {}, "D 0 0 1\n"},
+        {"1\n2\n3\n4\n5\n6\n7\n", "1\n2\n3\n4\n5\nn\nm\n6\n", {}, "A 5 5 2\nD 6 8 1\n"},
+        {"a\nx\ny\nb\nz\nc\n", "a\nb\nc\n", {}, "D 1 1 2\nD 4 2 1\n"},
         {"AÇÃO\n", "ação\n", {}, "M 0 0 1\n"},
         {"AÇÃO\n", "ação\n", {"--ignore-case"}, ""},
         {"a b\n", "ab\n", {}, "M 0 0 1\n"},

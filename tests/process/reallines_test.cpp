@@ -1,6 +1,6 @@
 // Real output of gcc, clang, GNU ld, gold, lld, make, the Harbour compiler
 // and hbmk2 (run on small broken inputs), and lines of the MSVC-style tools
-// as they document them: each becomes the row it should, with its file and
+// and of Open Watcom as they document them: each becomes the row it should, with its file and
 // line, and context never becomes a row.
 #include "process/messageparser.h"
 
@@ -52,6 +52,14 @@ TEST(RealCompilerLines, MessagesKeepTheirQuotesAsPrinted)
          " D9002: ignoring unknown option '-Wall'"},
         {"/usr/bin/ld: x.o:(.data.rel+0x50): undefined reference to `HB_FUN_NOSUCHFUNCTION'",
          " undefined reference to NOSUCHFUNCTION"},
+        {"(.text+0x17): undefined reference to `main'", " undefined reference to main"},
+        // The object a linker line names is no place to jump to: the message keeps it.
+        {"ld: x.o: warning: relocation against `p' in read-only section `.text'",
+         " relocation against `p' in read-only section `.text' (x.o)"},
+        {"ld: final link failed: bad value", " final link failed: bad value"},
+        {"Error F0035  Bad command-line parameter '-x'", " F0035 Bad command-line parameter '-x'"},
+        {"file.c(557): Error! E1058: Cannot use typedef 'x' as a variable",
+         " E1058: Cannot use typedef 'x' as a variable"},
     };
     for (const Case &c : cases) {
         const TLineClassification r = parser.Classify(QString::fromUtf8(c.line));

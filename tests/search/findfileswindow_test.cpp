@@ -70,3 +70,29 @@ TEST(FindFilesWindow, RowsStopAndOpen)
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_TRUE(window.Status()->text().startsWith(QStringLiteral("Canceled:")));
 }
+
+// A DOS source the editor reads in IBM850 is searched and shown in it.
+TEST(FindFilesWindow, DosSourcesInTheEditorsCodePage)
+{
+    test::ScriptedPrompt prompt;
+    QTemporaryDir dir, home;
+    const QString root = dir.path();
+    const QString dos = test::WriteFile(root + "/dos.prg", "? 'A\x80\xC7O' // \xDA\xC4\n");
+    test::WriteFile(root + "/win.prg", "? 'A\x80\xC7O'\n");
+    TFindFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")));
+    window.oemFiles = [dos] { return std::function<bool(const QString &)>([dos](const QString &f) { return f == dos; }); };
+    window.ShowWith(QStringLiteral("ação"));
+    window.Folder()->setCurrentText(root);
+    bool done = false;
+    QObject::connect(&window, &TFindFilesWindow::searchFinished, [&] { done = true; });
+    window.StartSearch();
+    ASSERT_TRUE(test::WaitFor([&] { return done; }));
+    QStringList shown;
+    for (const auto &r : window.RowsOfPage(0))
+        if (r.line > 0)
+            shown << r.file + u' ' + r.display;
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(dos + u' '));
+    EXPECT_TRUE(shown[1].endsWith(QStringLiteral("\\color{clBlue}? '\\color{clRed}AÇÃO\\color{clBlue}' // ┌─")))
+        << shown[1].toStdString();
+}

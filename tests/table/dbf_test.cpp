@@ -281,6 +281,111 @@ TEST(DbfCommand, MissingFileAndFolder)
     EXPECT_TRUE(r.err.contains("pasta"));
 }
 
+// Each field kind of dBase III and IV, FoxPro and Visual FoxPro shows the
+// value the stored bytes hold, as an independent reader shows it (values
+// worked out by hand from the documented layouts).
+TEST(DbfTable, EveryFieldKindShowsItsValue)
+{
+    const qint64 leapDay = QDate(2024, 2, 29).toJulianDay(); // 2460370
+    const struct
+    {
+        const char *what;
+        quint8 version;
+        DbfFieldSpec field;
+        QByteArray stored;
+        QString shown;
+        int nullFlags = -1; // Visual FoxPro: the _NullFlags byte after the field
+    } cases[] = {
+        {"C: leading blanks kept", 0x03, {"NOME", 'C', 8}, "  Ana", "  Ana"},
+        {"C: trailing NULs", 0x03, {"NOME", 'C', 8}, QByteArray("Ana\0\0\0\0\0", 8), "Ana"},
+        {"N with decimals", 0x03, {"VALOR", 'N', 8, 2}, "12.50", "12.50"},
+        {"N negative", 0x03, {"N", 'N', 5}, "-3", "-3"},
+        {"N blank", 0x03, {"N", 'N', 5}, "", ""},
+        {"D", 0x03, {"QUANDO", 'D', 8}, "20240229", "29/02/2024"},
+        {"D blank", 0x03, {"QUANDO", 'D', 8}, "", ""},
+        {"L true", 0x03, {"OK", 'L', 1}, "y", ".T."},
+        {"L false", 0x03, {"OK", 'L', 1}, "N", ".F."},
+        {"L unknown", 0x03, {"OK", 'L', 1}, "?", ""},
+        {"F of dBase IV", 0x8B, {"PI", 'F', 10, 3}, "     3.142", "3.142"},
+        {"F of FoxPro", 0xF5, {"PI", 'F', 10, 3}, "    -0.500", "-0.500"},
+        {"B: the fraction without decimals in the header", 0x30, {"PESO", 'B', 8, 0}, DoubleBytes(1.25), "1.25"},
+        {"B: a whole number", 0x30, {"PESO", 'B', 8, 0}, DoubleBytes(-2), "-2"},
+        {"B: at least the header's decimals", 0x30, {"PESO", 'B', 8, 3}, DoubleBytes(0.1), "0.100"},
+        {"B: every digit it holds", 0x30, {"PESO", 'B', 8, 2}, DoubleBytes(1.0 / 3), "0.3333333333333333"},
+        {"B: very large", 0x30, {"PESO", 'B', 8, 0}, DoubleBytes(1e20), "1e+20"},
+        {"Y: four decimals", 0x30, {"PRECO", 'Y', 8, 4}, Le64Bytes(12345678), "1234.5678"},
+        {"Y: negative", 0x30, {"PRECO", 'Y', 8, 4}, Le64Bytes(-15000), "-1.5000"},
+        {"Y: zero", 0x30, {"PRECO", 'Y', 8, 4}, Le64Bytes(0), "0.0000"},
+        {"I", 0x30, {"ID", 'I', 4}, Le32Bytes(quint32(-123456)), "-123456"},
+        {"T", 0x30, {"QUANDO", 'T', 8}, Le32Bytes(quint32(leapDay)) + Le32Bytes(45296000), "29/02/2024 12:34:56"},
+        {"T: milliseconds one short of the second", 0x30, {"QUANDO", 'T', 8},
+         Le32Bytes(quint32(leapDay)) + Le32Bytes(43199999), "29/02/2024 12:00:00"},
+        {"T blank", 0x30, {"QUANDO", 'T', 8}, QByteArray(8, '\0'), ""},
+        {"V shorter than the field", 0x30, {"APELIDO", 'V', 10}, QByteArray("abc\0\0\0\0\0\0\x03", 10), "abc", 0x01},
+        {"V full", 0x30, {"APELIDO", 'V', 4}, "abcd", "abcd", 0x00},
+        {"Q", 0x30, {"BITS", 'Q', 6}, QByteArray("\x01\x02\x03\0\0\x03", 6), "(binário, 3 bytes)", 0x01},
+        {"N .NULL.", 0x30, {"N", 'N', 5, 0, 0x02}, "    7", ".NULL.", 0x01},
+        {"N nullable with a value", 0x30, {"N", 'N', 5, 0, 0x02}, "    7", "7", 0x00},
+    };
+    for (const auto &c : cases) {
+        QVector<DbfFieldSpec> fields{c.field};
+        QVector<QByteArray> values{c.stored};
+        if (c.nullFlags >= 0) {
+            fields.append({"_NullFlags", '0', 1, 0, 0x05});
+            values.append(QByteArray(1, char(c.nullFlags)));
+        }
+        DbfBuilder t(c.version, fields, 0x03);
+        t.Record(values);
+        TDbfTable table;
+        QString error;
+        ASSERT_TRUE(table.OpenBytes(t.Bytes(), nullptr, &error)) << c.what << ": " << error.toStdString();
+        QByteArray record;
+        ASSERT_TRUE(table.ReadRecord(0, record, &error)) << c.what;
+        EXPECT_EQ(table.FieldText(record, 0), c.shown) << c.what;
+    }
+}
+
+// The kinds kept in the memo file: text, pictures and objects, blobs.
+TEST(DbfTable, MemoFieldKindsShowTheirValues)
+{
+    QVector<int> fptBlocks;
+    const QByteArray fpt = Fpt(64, {{1, "ol\xe1"}, {0, QByteArray("\x89PNG\r", 5)}, {2, QByteArray(7, 'o')}}, fptBlocks);
+    QVector<int> dbtBlocks;
+    const QByteArray dbt4 = Dbt4(512, {QByteArray("\0\x01\x02", 3)}, dbtBlocks);
+    const struct
+    {
+        const char *what;
+        quint8 version;
+        DbfFieldSpec field;
+        QByteArray stored;
+        const QByteArray *memo;
+        QString shown;
+    } cases[] = {
+        {"M of Visual FoxPro (binary block number)", 0x30, {"OBS", 'M', 4}, Le32Bytes(quint32(fptBlocks[0])), &fpt, "olá"},
+        {"W: a blob of Visual FoxPro", 0x30, {"DADOS", 'W', 4}, Le32Bytes(quint32(fptBlocks[1])), &fpt,
+         "(binário, 5 bytes)"},
+        {"G of Visual FoxPro", 0x30, {"OBJ", 'G', 4}, Le32Bytes(quint32(fptBlocks[2])), &fpt, "(binário, 7 bytes)"},
+        {"G of FoxPro", 0xF5, {"OBJ", 'G', 10}, QByteArray::number(fptBlocks[2]).rightJustified(10), &fpt,
+         "(binário, 7 bytes)"},
+        {"P of FoxPro", 0xF5, {"FOTO", 'P', 10}, QByteArray::number(fptBlocks[1]).rightJustified(10), &fpt,
+         "(binário, 5 bytes)"},
+        {"B of dBase IV: binary in the memo file", 0x8B, {"ANEXO", 'B', 10},
+         QByteArray::number(dbtBlocks[0]).rightJustified(10), &dbt4, "(binário, 3 bytes)"},
+        {"empty memo", 0x30, {"OBS", 'M', 4}, Le32Bytes(0), &fpt, ""},
+    };
+    for (const auto &c : cases) {
+        DbfBuilder t(c.version, {c.field}, 0x03);
+        t.Record({c.stored});
+        TDbfTable table;
+        QString error;
+        ASSERT_TRUE(table.OpenBytes(t.Bytes(), c.memo, &error)) << c.what << ": " << error.toStdString();
+        QByteArray record;
+        ASSERT_TRUE(table.ReadRecord(0, record, &error)) << c.what;
+        EXPECT_EQ(table.FieldText(record, 0), c.shown) << c.what;
+        EXPECT_TRUE(table.HasMemoFields()) << c.what;
+    }
+}
+
 // Records are read a block at a time: walking forwards, backwards and
 // jumping across blocks gives every record, and one that the file no longer
 // holds (another program cut it) is an error, not a fault.

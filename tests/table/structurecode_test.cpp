@@ -1,12 +1,14 @@
 // The "Estrutura" text: the golden CLIENTES.DBF, the class form, the alias
-// choices, the wrapped declaration, an empty structure, and the field kinds
-// that used to come out wrong.
+// choices, the wrapped declaration, an empty structure, the field kinds
+// that used to come out wrong, and the real compiler on every choice.
 #include "dbfbuilder.h"
 
 #include "support/clirun.h"
 #include "support/files.h"
+#include "support/harbour.h"
 #include "table/structurecode.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -69,7 +71,10 @@ TEST(StructureCode, ClassForm)
     EXPECT_TRUE(text.contains(" */\nCLIENTES := TCLIENTES():New()   /* Criamos o objeto para os campos */\n"
                               "CLIENTES:NOME   := Space(30)\nCLIENTES:IDADE  := 0\n"));
     EXPECT_TRUE(text.contains("\nCLIENTES->NOME  := CLIENTES:NOME  \nCLIENTES->IDADE := CLIENTES:IDADE \nCOMMIT\n"));
-    EXPECT_FALSE(text.contains("LOCAL CLIENTES"));
+    // No scope declaration of the members; the object and aField are the
+    // function's locals, after the class.
+    EXPECT_FALSE(text.contains("LOCAL CLIENTES:"));
+    EXPECT_TRUE(text.contains("ENDCLASS\n\nLOCAL CLIENTES, aField[2]\n\n/*\n * Inicializa")) << text.toStdString();
 }
 
 TEST(StructureCode, SettingsAsTyped)
@@ -88,6 +93,10 @@ TEST(StructureCode, SettingsAsTyped)
     }
 }
 
+// The declaration wraps once a line would pass 70 columns, each line
+// starting with the scope. Every declaration comes before the first
+// statement, aField's too; the variables of PUBLIC and PRIVATE are also
+// declared MEMVAR (wrapped alike), so the compiler knows what they name.
 TEST(StructureCode, DeclarationWrapsPast70Columns)
 {
     QVector<TStructureField> fields;
@@ -101,14 +110,30 @@ TEST(StructureCode, DeclarationWrapsPast70Columns)
         {"LOCAL",
          {"LOCAL m_CAMPO01, m_CAMPO02, m_CAMPO03, m_CAMPO04, m_CAMPO05, m_CAMPO06",
           "LOCAL m_CAMPO07, m_CAMPO08, m_CAMPO09, m_CAMPO10, m_CAMPO11, m_CAMPO12"}},
+        {"STATIC",
+         {"STATIC m_CAMPO01, m_CAMPO02, m_CAMPO03, m_CAMPO04, m_CAMPO05",
+          "STATIC m_CAMPO06, m_CAMPO07, m_CAMPO08, m_CAMPO09, m_CAMPO10",
+          "STATIC m_CAMPO11, m_CAMPO12"}},
         {"PRIVATE",
-         {"PRIVATE m_CAMPO01, m_CAMPO02, m_CAMPO03, m_CAMPO04, m_CAMPO05",
+         {"MEMVAR m_CAMPO01, m_CAMPO02, m_CAMPO03, m_CAMPO04, m_CAMPO05",
+          "MEMVAR m_CAMPO06, m_CAMPO07, m_CAMPO08, m_CAMPO09, m_CAMPO10",
+          "MEMVAR m_CAMPO11, m_CAMPO12",
+          "PRIVATE m_CAMPO01, m_CAMPO02, m_CAMPO03, m_CAMPO04, m_CAMPO05",
           "PRIVATE m_CAMPO06, m_CAMPO07, m_CAMPO08, m_CAMPO09, m_CAMPO10",
           "PRIVATE m_CAMPO11, m_CAMPO12"}},
+        {"PUBLIC",
+         {"MEMVAR m_CAMPO01, m_CAMPO02, m_CAMPO03, m_CAMPO04, m_CAMPO05",
+          "MEMVAR m_CAMPO06, m_CAMPO07, m_CAMPO08, m_CAMPO09, m_CAMPO10",
+          "MEMVAR m_CAMPO11, m_CAMPO12",
+          "PUBLIC m_CAMPO01, m_CAMPO02, m_CAMPO03, m_CAMPO04, m_CAMPO05",
+          "PUBLIC m_CAMPO06, m_CAMPO07, m_CAMPO08, m_CAMPO09, m_CAMPO10",
+          "PUBLIC m_CAMPO11, m_CAMPO12"}},
     };
     for (const Case &c : cases) {
         const QString text = Code(fields, "m_<VarName>", c.Scope);
-        EXPECT_EQ(Section(text, " * Gerado em", "/*").mid(1, c.Lines.size() + 1), c.Lines + QStringList{""});
+        const QStringList expected = QStringList{" */", "LOCAL aField[12]"} + c.Lines + QStringList{""};
+        EXPECT_EQ(Section(text, " * Gerado em", "/*"), expected) << text.toStdString();
+        EXPECT_EQ(text.count("LOCAL aField["), 1);
     }
 }
 
@@ -134,8 +159,9 @@ TEST(StructureCode, FieldKindsAField)
         {"PESO", 'B', 8, 2, true},
     };
     const QString text = Code(fields, "m_<VarName>", "LOCAL", "T->", "/d/T.DBF");
-    EXPECT_EQ(Section(text, "LOCAL aField[", "   /*"),
-              (QStringList{"   aField[1] := {\"ID\"      , \"I\",    4,  0}",
+    EXPECT_EQ(Section(text, " * Estrutura do arquivo", "   /*"),
+              (QStringList{" */",
+                           "   aField[1] := {\"ID\"      , \"I\",    4,  0}",
                            "   aField[2] := {\"VALOR\"   , \"Y\",    8,  4}",
                            "   aField[3] := {\"QUANDO\"  , \"T\",    8,  0}",
                            "   aField[4] := {\"NOME\"    , \"C\", 1000,  0}",
@@ -219,3 +245,60 @@ TEST(StructureCode, CommandLineCodeFromATable)
 }
 
 } // namespace
+
+// The text compiles with the real Harbour compiler, with -n -w3 and no
+// error or warning about it, for every scope and prefix choice and the alias
+// choices: as the body of a function, the class of the class form at the
+// file's level.
+TEST(StructureCode, CompilesWithTheRealHarbour)
+{
+    const QString bin = RealHarbourBin();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "no Harbour compiler (tools/setup-harbour builds one)";
+    const QVector<TStructureField> fields = {
+        {"NOME", 'C', 30, 0},       {"IDADE", 'N', 3, 0},     {"SALDO", 'N', 12, 2},   {"NASCEU", 'D', 8, 0},
+        {"ATIVO", 'L', 1, 0},       {"OBS", 'M', 10, 0},      {"TAXA", 'F', 10, 3},    {"ID", 'I', 4, 0, true},
+        {"PRECO", 'Y', 8, 4, true}, {"PESO", 'B', 8, 2, true}, {"QUANDO", 'T', 8, 0, true},
+        {"APELIDO", 'V', 20, 0, true}, {"FOTO", 'G', 4, 0, true}, {"ESTRANHO", 'X', 3, 0, true},
+    };
+    const QStringList prefixes = {"m_<VarName>", "c_<VarName>", "m<VarName>", "c<VarName>",
+                                  "s<VarName>",  "Obj:<VarName>", ClassPrefixChoice("/dados/CLIENTES.DBF")};
+    QStringList aliases = AliasChoices("/dados/CLIENTES.DBF");
+    aliases << "ALIAS->";
+    QTemporaryDir dir;
+    int compiled = 0;
+    for (const QString scope : {"LOCAL", "PUBLIC", "PRIVATE", "STATIC"})
+        for (const QString &prefix : prefixes)
+            for (const QString &alias : aliases) {
+                const QString text = Code(fields, prefix, scope, alias);
+                // The class declaration goes at the file's level, after the function.
+                QString body = text, classPart;
+                const qsizetype begin = text.indexOf("\nCLASS T");
+                if (begin >= 0) {
+                    const qsizetype end = text.indexOf("ENDCLASS\n", begin) + 9;
+                    classPart = text.mid(begin + 1, end - begin - 1);
+                    body.remove(begin + 1, end - begin - 1);
+                }
+                const QString source = "#include \"hbclass.ch\"\n\nPROCEDURE Estrutura()\n" + body + "\nRETURN\n\n" + classPart;
+                const QString file = dir.filePath(QStringLiteral("estrutura%1.prg").arg(compiled++));
+                WriteFile(file, source.toUtf8());
+                QProcess harbour;
+                harbour.setProcessChannelMode(QProcess::MergedChannels);
+                harbour.setWorkingDirectory(dir.path());
+                harbour.start(bin + "/harbour", {file, "-n", "-w3", "-q0", "-I" + bin + "/../include", "-o" + dir.path() + "/"});
+                ASSERT_TRUE(harbour.waitForFinished(60000));
+                const QString output = QString::fromUtf8(harbour.readAll());
+                EXPECT_EQ(harbour.exitCode(), 0) << scope.toStdString() << " " << prefix.toStdString() << " "
+                                                 << alias.toStdString() << "\n" << output.toStdString() << source.toStdString();
+                // The sections are alternatives put in a row here: the filling
+                // overwrites the empty values before anything reads them, which
+                // -w3 reports (W0032). Any other warning is a fault of the text.
+                QStringList faults;
+                for (const QString &line : output.split(u'\n'))
+                    if ((line.contains("Warning") && !line.contains("W0032")) || line.contains("Error"))
+                        faults << line;
+                EXPECT_TRUE(faults.isEmpty()) << scope.toStdString() << " " << prefix.toStdString() << " "
+                                              << alias.toStdString() << "\n"
+                                              << faults.join(u'\n').toStdString() << "\n" << source.toStdString();
+            }
+}

@@ -353,6 +353,8 @@ void TFindFilesWindow::StartSearch()
     TFindOptions options;
     options.caseSensitive = m_case->isChecked();
     options.wholeWord = m_word->isChecked();
+    if (oemFiles)
+        options.oemFile = oemFiles();
     const bool namesOnly = m_namesOnly->isChecked();
     const bool subfolders = m_subfolders->isChecked();
     const QStringList masks = SplitFileMasks(m_types->currentText());
@@ -370,7 +372,7 @@ void TFindFilesWindow::StartSearch()
         if (namesOnly)
             return rows;
         for (const TFoundLine &l : r.lines) {
-            QString line = QString::fromUtf8(l.text);
+            QString line = FoundLineText(r, l);
             while (line.endsWith(u'\r'))
                 line.chop(1);
             const int lead = int(line.size() - QString(line).remove(QRegularExpression(QStringLiteral("^[ \\t]+"))).size());

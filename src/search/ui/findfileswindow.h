@@ -37,6 +37,10 @@ public:
     std::function<QStringList()> projectFiles;                             // the project's files in order
     std::function<std::vector<std::pair<QString, QByteArray>>()> openTexts; // open tabs: name, text (UTF-8)
     std::function<void(const QString &file, int line, int column)> openAt;
+    // Asked when a search starts: which files the editor reads in the DOS
+    // code page (the preference, or the flag kept per file); the answer is
+    // used on the search's threads.
+    std::function<std::function<bool(const QString &file)>()> oemFiles;
 
     // Shows the window with the search text preset.
     void ShowWith(const QString &text);

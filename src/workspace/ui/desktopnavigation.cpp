@@ -22,6 +22,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QHash>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -497,6 +498,20 @@ TFindFilesWindow *TDesktop::FindFilesWindow()
                 texts.emplace_back(tab->FileName().isEmpty() ? tab->DisplayName() : tab->FileName(),
                                    tab->Editor()->Text().toUtf8());
         return texts;
+    };
+    m_findFiles->oemFiles = [this] {
+        // The open editors as they show their files now, the others as the
+        // profile keeps them.
+        QHash<QString, bool> open;
+        for (int i = 0; i < m_editors->Count(); ++i)
+            if (TVornTabSheet *tab = m_editors->GetTab(i); tab->Editor() && !tab->FileName().isEmpty())
+                open.insert(tab->FileName(), tab->Editor()->OemMode());
+        std::function<bool(const QString &)> kept =
+            OemFileRule(PrivateProfile(ProfileFileName()), Preferences().ForceDOSOem);
+        return std::function<bool(const QString &)>([open = std::move(open), kept = std::move(kept)](const QString &file) {
+            const auto it = open.constFind(file);
+            return it != open.constEnd() ? it.value() : kept(file);
+        });
     };
     m_findFiles->openAt = [this](const QString &file, int line, int column) {
         m_editors->SetPendingPosition(column, line);

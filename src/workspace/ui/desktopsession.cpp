@@ -17,7 +17,6 @@
 namespace vorn {
 
 namespace {
-const QString kViewStates = QStringLiteral("Recent Files");
 
 int arrangementToStored(TreeArrangement a)
 {
@@ -58,7 +57,7 @@ void TDesktop::saveTabState(TVornTabSheet *tab)
             if (const int line = tab->Editor()->BookmarkLine(n); line >= 0)
                 state.bookmarks.push_back({n, tab->Editor()->BookmarkColumn(n) + 1, line + 1});
     PrivateProfile profile(ProfileFileName());
-    profile.WriteString(kViewStates, tab->FileName(), state.ToText());
+    profile.WriteString(ViewStatesSection(), tab->FileName(), state.ToText());
     profile.Save();
 }
 
@@ -67,7 +66,7 @@ void TDesktop::restoreTabState(TVornTabSheet *tab)
     if (!tab || !tab->Editor() || tab->FileName().isEmpty())
         return;
     const PrivateProfile profile(ProfileFileName());
-    const QString text = profile.ReadString(kViewStates, tab->FileName());
+    const QString text = profile.ReadString(ViewStatesSection(), tab->FileName());
     if (text.isEmpty())
         return;
     const TEditorViewState state = TEditorViewState::FromText(text);

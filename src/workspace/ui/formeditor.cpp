@@ -480,16 +480,11 @@ bool TFormEditor::LoadFile(const QString &fileName, int pendingColumn, int pendi
     }
     const QByteArray bytes = file.readAll();
     m_binary = LooksBinary(bytes);
-    QString text;
-    if (m_oemMode) {
-        text = OemToText(bytes);
-        m_encoding = TextEncoding::Ibm850;
-    } else {
-        const DecodedText decoded = DecodeTextBytes(bytes);
-        text = decoded.text;
-        m_encoding = decoded.encoding;
+    const DecodedText decoded = DecodeTextBytes(bytes, m_oemMode);
+    const QString &text = decoded.text;
+    m_encoding = decoded.encoding;
+    if (!m_oemMode)
         m_utf8Bom = decoded.utf8Bom;
-    }
     m_lineEnd = DetectLineEnd(text, LineEnd::CrLf);
     m_texto->setEolMode(static_cast<QsciScintilla::EolMode>(eolModeOf(m_lineEnd)));
     setDocumentText(text);

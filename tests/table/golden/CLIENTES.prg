@@ -3,6 +3,7 @@
  * @FILE@
  * Gerado em 15/01/2027 08:00:00 via Vorn Studio v0.70
  */
+LOCAL aField[2]
 LOCAL m_NOME, m_IDADE
 
 /*
@@ -27,7 +28,6 @@ COMMIT
 /*
  * Estrutura do arquivo: @FILE@
  */
-LOCAL aField[2]
    aField[1] := {"NOME" , "C", 30,  0}
    aField[2] := {"IDADE", "N",  3,  0}
    /*
