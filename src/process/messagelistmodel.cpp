@@ -3,6 +3,8 @@
 #include "core/paths.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
@@ -51,6 +53,11 @@ void TMessageListModel::Flush()
 {
     if (onWorkerThread())
         return;
+    // However long listing a batch takes, the window gets most of its time
+    // back before the next one: the pause grows with the batch's cost.
+    QElapsedTimer cost;
+    cost.start();
+    const auto paced = qScopeGuard([&] { m_flushTimer->setInterval(int(qMax<qint64>(kBatchMs, 4 * cost.elapsed()))); });
     bool clear = false;
     std::vector<Waiting> rows;
     QStringList log;

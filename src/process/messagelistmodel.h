@@ -102,7 +102,8 @@ public:
     // Lists now what worker threads added and the model did not list yet
     // (the model's thread; before reading the rows after a build).
     void Flush();
-    // The longest a worker's rows wait before they are listed.
+    // The least a worker's rows wait before they are listed (longer when
+    // listing the last batch took long).
     static constexpr int kBatchMs = 150;
 
 Q_SIGNALS:
