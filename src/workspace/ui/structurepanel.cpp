@@ -31,6 +31,7 @@ QColor kindColor(TTagKind kind)
     case ptProcedure: return QColor(0x00, 0x80, 0x00);
     case ptConstant: return QColor(0xFF, 0x00, 0x00);
     case ptPseudoFUNC: return QColor(0x80, 0x80, 0x00);
+    case ptClass: return QColor(0x80, 0x00, 0x00);
     default: return QColor(Qt::black);
     }
 }
@@ -46,6 +47,7 @@ QIcon kindIcon(TTagKind kind)
     case ptMethod:
     case ptMethodInline: letter = QStringLiteral("p"); break;
     case ptPseudoFUNC: letter = QStringLiteral("#"); break;
+    case ptClass: letter = QStringLiteral("C"); break;
     default: return QIcon();
     }
     QPixmap picture(16, 16);
@@ -176,7 +178,7 @@ bool TStructurePanel::ShowSymbols(int32_t key, const QString &fileName, const st
     m_all.clear();
     for (const TTagItem *s : symbols) {
         m_all.push_back(*s);
-        if (s->Kind == ptMethod || s->Kind == ptMethodInline || s->IsCallable)
+        if (IsListedKind(s->Kind))
             m_symbols.push_back(*s);
     }
     build();
