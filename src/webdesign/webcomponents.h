@@ -257,9 +257,6 @@ public:
     void OnPageAssign(const QString &content) override { Markup = content; }
     QString Renderize() const override { return Markup; }
     QString Markup;
-    // The markup stood right before what follows it on the page (not before
-    // a container's closing tag, which is written elsewhere).
-    bool Adjacent = true;
 };
 
 class TWebPageBegin : public TWebObject
