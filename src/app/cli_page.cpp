@@ -57,6 +57,8 @@ void Show(Context &c, TWebObject &o, int depth)
             attributes.append(QStringLiteral("Selected=true"));
         if (!item->Value.trimmed().isEmpty())
             attributes.append(QLatin1String("Value=") + WebEscapeAttribute(item->Value));
+        for (const QString &attribute : RenderBagAttributes(item->Bag))
+            attributes.append(ShownAttributes(attribute));
     } else {
         const TWebAttributes a = RenderWebAttributes(o, o.ContentProperty());
         for (const QString &attribute : a.attributes)

@@ -314,8 +314,9 @@ std::vector<bool> LinesOfTheLayout(const QStringList &lines)
 
 // A component written anew: its rendering, whose lines after the first
 // (outside element content) keep the line they were read from where the
-// content is the same, and else take the indentation of such a line of the
-// same depth. Only lines with neither get the generator's layout (`indent`
+// content is the same, else take the indentation of such a line of the same
+// depth, else (with as many lines as before) that of the line in their
+// place. Only lines with none of these get the generator's layout (`indent`
 // and three blanks a level); that, or a tag's own line breaks lost, sets
 // `relaid`.
 QString RenderedLines(const QString &rendering, const QString &was, const QString &indent, const QString &eol,
@@ -358,6 +359,10 @@ QString RenderedLines(const QString &rendering, const QString &was, const QStrin
         const auto sibling = indentOfLevel.find(level);
         if (sibling != indentOfLevel.end()) {
             lines[k] = sibling->second + lines[k].trimmed();
+        } else if (before.size() == lines.size() && laidBefore[size_t(k)]) {
+            // As many lines as before: each takes the place of the one it replaces.
+            indentOfLevel[level] = LeadingBlanks(before[k]);
+            lines[k] = indentOfLevel[level] + lines[k].trimmed();
         } else {
             lines[k].prepend(indent);
             *relaid = true;

@@ -162,6 +162,17 @@ TEST(WebReader, KeepsWhatARoundTripMustNotLose)
              EXPECT_FALSE(list.contains(QLatin1String("runat")));
              EXPECT_TRUE(Nth<TWebDataGrid>(p)->Renderize().contains(QLatin1String(" summary=\"s\">")));
          }},
+        {"items, styles and columns keep their other attributes",
+         "<WEB:ListBox id=\"LB\"><Web:ListBoxItem Value=\"2\" data-extra=\"x&amp;y\">Dois</Web:ListBoxItem></WEB:ListBox>"
+         "<WEB:DataGrid id=\"G\"><Web:HeaderStyle backcolor=\"#ff0000\" data-h=\"1\"></Web:HeaderStyle>"
+         "<Web:Column id=\"C1\" data-c=\"2\"></Web:Column></WEB:DataGrid>",
+         [](const TWebPage &p) {
+             const QString list = Nth<TWebListBox>(p)->Renderize();
+             EXPECT_TRUE(list.contains(QLatin1String("Value=\"2\" data-extra=\"x&amp;y\">Dois<"))) << list.toStdString();
+             const QString grid = Nth<TWebDataGrid>(p)->Renderize();
+             EXPECT_TRUE(grid.contains(QLatin1String(" data-h=\"1\"></Web:HeaderStyle>"))) << grid.toStdString();
+             EXPECT_TRUE(grid.contains(QLatin1String(" data-c=\"2\">"))) << grid.toStdString();
+         }},
         {"an adopted style keeps its own font",
          "<WEB:DataGrid id=\"G\" FontFace=\"Arial\" FontSize=\"12px\">"
          "<Web:HeaderStyle FontFace=\"Verdana\" FontSize=\"9px\"></Web:HeaderStyle>"
