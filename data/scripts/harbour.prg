@@ -14,7 +14,7 @@
 MEMVAR m_sFileName, m_sOutPut, m_PathToOutput, m_bCompileAll
 MEMVAR m_PreSetInclude, m_PreSetLib, m_PreSetDefines, m_PresetConstants
 MEMVAR Compiler
-MEMVAR hbwarnings, hbexit, hbcode, hbflags
+MEMVAR hbwarnings, hbexit, hbcode, hbflags, hbmain, hbvm, hbrdd, hbnolibs
 MEMVAR ccompiler, warnings, optimize, debug, cflags, ldflags, libs
 MEMVAR fileprgflags, filecflags
 
@@ -51,29 +51,82 @@ FUNCTION CompileC()
    RETURN execute( cCmd )
 
 FUNCTION LinkProgram()
-   PRIVATE aObjects, cCmd, i
+   PRIVATE aObjects, cCmd, i, cMainObj
    Status( "Linkando", ExtractFileName( m_sOutPut ) )
    aObjects := Project( "*.o" )
    cCmd := CDriver() + " -o " + QuoteArg( m_sOutPut )
    FOR i := 1 TO Len( aObjects )
       cCmd += " " + QuoteArg( aObjects[ i ] )
    NEXT
+   IF !Empty( Opt( hbmain ) )
+      cMainObj := StartObject( AllTrim( hbmain ) )
+      IF Empty( cMainObj )
+         RETURN .F.
+      ENDIF
+      cCmd += " " + QuoteArg( cMainObj )
+   ENDIF
    cCmd += " " + Opt( debug ) + ListFlags( m_PreSetLib, "-L" ) + " " + Opt( ldflags ) + " " + ;
            iif( Empty( Opt( libs ) ), HarbourLibs(), Opt( libs ) )
    RETURN execute( cCmd )
+
+/* The object that makes the program start at cName: a C file, written in
+   the intermediate folder and compiled, that names the function to the
+   virtual machine before it starts (and links it in, so a wrong name is a
+   link error, not a program that stops at start). Empty when it fails. */
+FUNCTION StartObject( cName )
+   PRIVATE cBase, cSource, cObject
+   cName := Upper( cName )
+   cBase := iif( Empty( m_PathToOutput ), ExtractFilePath( m_sOutPut ), m_PathToOutput + "/" ) + "vorn_start"
+   cSource := cBase + ".c"
+   cObject := cBase + ".o"
+   IF !MemoWrit( cSource, { ;
+         "/* Written by the build: the program starts at " + cName + ". */", ;
+         '#include "hbapi.h"', ;
+         '#include "hbinit.h"', ;
+         "", ;
+         "HB_FUNC_EXTERN( " + cName + " );", ;
+         "", ;
+         "void vorn_start_link( void )", ;
+         "{", ;
+         "   HB_FUNC_EXEC( " + cName + " );", ;
+         "}", ;
+         "", ;
+         "HB_CALL_ON_STARTUP_BEGIN( vorn_start_init )", ;
+         '   hb_vmSetLinkedMain( "' + cName + '" );', ;
+         "HB_CALL_ON_STARTUP_END( vorn_start_init )", ;
+         "", ;
+         "#if defined( HB_PRAGMA_STARTUP )", ;
+         "   #pragma startup vorn_start_init", ;
+         "#elif defined( HB_DATASEG_STARTUP )", ;
+         "   #define HB_DATASEG_BODY    HB_DATASEG_FUNC( vorn_start_init )", ;
+         '   #include "hbiniseg.h"', ;
+         "#endif" } )
+      RETURN ""
+   ENDIF
+   IF !execute( CDriver() + " -c -x c " + Opt( optimize ) + ListFlags( m_PreSetInclude, "-I" ) + " " + ;
+                QuoteArg( cSource ) + " -o " + QuoteArg( cObject ) )
+      RETURN ""
+   ENDIF
+   RETURN cObject
 
 /* The libraries of the Harbour installation the preset's LIB folders hold,
    in one linker group (their order then does not matter), and what they
    need of the system: a Harbour built without its own zlib or PCRE uses the
    system's. An installation with only the shared library links that. */
 FUNCTION HarbourLibs()
-   PRIVATE aNames, cOut, i
-   aNames := { "hbextern", "hbdebug", "hbvm", "hbrtl", "hblang", "hbcpage", "gtcgi", "gtpca", "gtstd", ;
-               "gttrm", "hbrdd", "hbuddall", "hbusrrdd", "rddntx", "rddcdx", "rddnsx", "rddfpt", "hbhsx", ;
-               "hbsix", "hbmacro", "hbcplr", "hbpp", "hbcommon", "hbpcre", "hbzlib" }
+   PRIVATE aNames, cOut, i, cVM
+   cVM := iif( Opt( hbvm ) == "hbvmmt" .AND. HasLib( "hbvmmt" ), "hbvmmt", "hbvm" )
+   IF Opt( hbrdd ) == "nulrdd"
+      aNames := { "hbextern", "hbdebug", cVM, "hbrtl", "hblang", "hbcpage", "gtcgi", "gtpca", "gtstd", ;
+                  "gttrm", "hbnulrdd", "hbmacro", "hbcplr", "hbpp", "hbcommon", "hbpcre", "hbzlib" }
+   ELSE
+      aNames := { "hbextern", "hbdebug", cVM, "hbrtl", "hblang", "hbcpage", "gtcgi", "gtpca", "gtstd", ;
+                  "gttrm", "hbrdd", "hbuddall", "hbusrrdd", "rddntx", "rddcdx", "rddnsx", "rddfpt", "hbhsx", ;
+                  "hbsix", "hbmacro", "hbcplr", "hbpp", "hbcommon", "hbpcre", "hbzlib" }
+   ENDIF
    cOut := ""
    FOR i := 1 TO Len( aNames )
-      IF HasLib( aNames[ i ] )
+      IF HasLib( aNames[ i ] ) .AND. !Omitted( aNames[ i ] )
          cOut += " -l" + aNames[ i ]
       ENDIF
    NEXT
@@ -91,6 +144,10 @@ FUNCTION HarbourLibs()
       cOut += " -lpcre"
    ENDIF
    RETURN cOut + " -lm -ldl -lrt -lpthread"
+
+/* Whether "Bibliotecas Harbour omitidas" names cName. */
+FUNCTION Omitted( cName )
+   RETURN " " + Lower( cName ) + " " $ " " + Lower( StrTran( Opt( hbnolibs ), ";", " " ) ) + " "
 
 /* Whether one of the LIB folders holds lib<name>.a or lib<name>.so. */
 FUNCTION HasLib( cName )

@@ -1,6 +1,6 @@
 // vorn page html FILE.Sarp: the page read and generated again, in the
-// file's encoding and line ends (compared with the file, it tells whether
-// the page is stable). vorn page show FILE.Sarp: the parts and components
+// file's encoding and line ends (a page is written back as it stands, so
+// the bytes are the file's). vorn page show FILE.Sarp: the parts and components
 // as read. vorn page new: the text of a new page. vorn page inspect: the
 // rows of the page inspector for a component (or the document). vorn page
 // set: one inspector edit, then the page generated again.
@@ -57,6 +57,8 @@ void Show(Context &c, TWebObject &o, int depth)
             attributes.append(QStringLiteral("Selected=true"));
         if (!item->Value.trimmed().isEmpty())
             attributes.append(QLatin1String("Value=") + WebEscapeAttribute(item->Value));
+        for (const QString &attribute : RenderBagAttributes(item->Bag))
+            attributes.append(ShownAttributes(attribute));
     } else {
         const TWebAttributes a = RenderWebAttributes(o, o.ContentProperty());
         for (const QString &attribute : a.attributes)
@@ -152,6 +154,9 @@ int Set(Context &c, const QStringList &args)
         c.err << error << '\n';
         return 1;
     }
+    // Told before the page is written: these lines lose the layout they had.
+    if (const QStringList relaid = page.RelaidComponents(); !relaid.isEmpty())
+        c.err << "Leiaute refeito pelo gerador: " << relaid.join(QStringLiteral(", ")) << '\n';
     if (output.isEmpty()) {
         WriteBytes(c, *bytes);
         return 0;
@@ -214,7 +219,9 @@ const CommandRegistration registration{
     "                                  without ID): category, name and value, tab-separated\n"
     "  page set FILE.Sarp ID NAME VALUE [-o OUT]\n"
     "                                  one inspector edit (NAME as shown or the property's name),\n"
-    "                                  then the page generated again, to OUT or standard output\n",
+    "                                  then the page generated again, to OUT or standard output;\n"
+    "                                  a component whose lines the generator lays out anew is named\n"
+    "                                  on standard error first\n",
     pageCommand};
 
 } // namespace

@@ -179,7 +179,9 @@ const CommandRegistration registration{
     "  project import med|mymake|xbuild|xmate|hbmk2 FOREIGN [FILE.Vorn] [--create]\n"
     "                                  add the files (of hbmk2 also the settings) of another tool's project\n"
     "  project options FILE.Vorn [--tick ID] [--untick ID] [--dev ID] [--add F] [--remove F]\n"
-    "                  [--set NAME=VALUE]...  change the project's options, save, show\n",
+    "                  [--set NAME=VALUE]...  change the project's options, save, show\n"
+    "                                  (NAME: a general option, or a compiler parameter as hbflags\n"
+    "                                  or Harbour.xCompiler.hbflags)\n",
     projectCommand};
 
 } // namespace

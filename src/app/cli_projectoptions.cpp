@@ -1,6 +1,7 @@
 // vorn project options P.Vorn [--tick ID] [--untick ID] [--dev ID] [--add F] [--remove F] [--set NAME=VALUE]:
 // the project options applied in the order given, saved as the dialog saves,
-// then the project as `vorn project show` prints it.
+// then the project as `vorn project show` prints it. NAME is a general option
+// ("PathCH") or a compiler parameter ("hbflags", "Harbour.xCompiler.hbflags").
 #include "app/cli_recompile.h"
 
 #include "builder/buildsetup.h"
@@ -44,7 +45,9 @@ int ProjectOptionsCommand(Context &c, const QStringList &args)
             ok = options.RemoveFile(value);
         else if (a == QLatin1String("--set")) {
             const qsizetype eq = value.indexOf(u'=');
-            ok = eq > 0 && options.SetValue(value.left(eq), value.mid(eq + 1));
+            // A general option, else a compiler parameter of the project.
+            ok = eq > 0 && (options.SetValue(value.left(eq), value.mid(eq + 1)) ||
+                            options.SetParameter(value.left(eq), value.mid(eq + 1)));
         } else
             return (c.err << Usage(), 2);
         if (!ok) {

@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace vorn {
 
 namespace {
@@ -146,6 +148,58 @@ bool TProjectOptions::SetValue(const QString &name, const QString &value)
     }
     if (!m_copy->SetValue(name, value))
         return false;
+    m_changed = true;
+    return true;
+}
+
+bool TProjectOptions::SetParameter(const QString &name, const QString &value)
+{
+    TCompilerParamsList &sets = m_copy->CompilerParamsList();
+    TCompilerParam *target = nullptr;
+    const TCompiler *definition = nullptr;
+    QString parameter = name.trimmed();
+    // The sets that build something: a set without an enabled preset goes at Save.
+    const auto definitionOf = [&](const TCompilerParam &set) -> const TCompiler * {
+        const int index = m_compilers.IndexOfFileName(set.Name());
+        return index >= 0 && !presetItems(set.PresetsName()).isEmpty() ? m_compilers.Items(index) : nullptr;
+    };
+    const auto has = [](const TCompiler *d, const QString &p) {
+        return d && !p.isEmpty() && !d->GetKey(u'.' + p).isEmpty();
+    };
+    if (const qsizetype dot = parameter.lastIndexOf(u'.'); dot > 0) {
+        const int set = sets.IndexOfName(parameter.left(dot));
+        const TCompiler *d = set >= 0 ? definitionOf(*sets.Items(set)) : nullptr;
+        if (has(d, parameter.mid(dot + 1))) {
+            target = sets.Items(set);
+            definition = d;
+            parameter = parameter.mid(dot + 1);
+        }
+    }
+    if (!target) {
+        for (int i = 0; i < sets.Count(); ++i) {
+            const TCompiler *d = definitionOf(*sets.Items(i));
+            if (!has(d, parameter))
+                continue;
+            if (target)
+                return false; // more than one set has it: the definition must be named
+            target = sets.Items(i);
+            definition = d;
+        }
+    }
+    if (!target)
+        return false;
+    QString text = value;
+    const QString select = definition->GetKey(u'.' + parameter + QStringLiteral(".select"));
+    if (!select.trimmed().isEmpty()) {
+        const QStringList choices = select.split(u',');
+        const auto choice = std::find_if(choices.begin(), choices.end(), [&](const QString &c) {
+            return c.trimmed().compare(value.trimmed(), Qt::CaseInsensitive) == 0;
+        });
+        if (choice == choices.end())
+            return false;
+        text = choice->trimmed();
+    }
+    target->SetValue(parameter, text);
     m_changed = true;
     return true;
 }

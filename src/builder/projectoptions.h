@@ -54,6 +54,12 @@ public:
     QString Target() const;
     // A general option by its stored name ("PathCH", "Defines", ...).
     bool SetValue(const QString &name, const QString &value);
+    // A compiler parameter of one of the project's parameter sets:
+    // "Harbour.xCompiler.hbflags", or "hbflags" when one set's definition
+    // alone has it. A parameter with choices takes one of them (any case).
+    // False when no set (with an enabled preset) has such a parameter or
+    // the value is no choice of it.
+    bool SetParameter(const QString &name, const QString &value);
 
     // In order: sets without enabled presets removed, the project takes the
     // copy, its Compiler becomes the development preset, it is saved.

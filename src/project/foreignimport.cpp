@@ -122,17 +122,6 @@ QString withFolders(QString list, const QStringList &folders, const QString &roo
     return list;
 }
 
-// The ";" list with the items it lacks appended.
-QString withItems(QString list, const QStringList &items)
-{
-    for (const QString &item : items) {
-        if (item.trimmed().isEmpty() || list.split(u';').contains(item))
-            continue;
-        list += (list.trimmed().isEmpty() ? QString() : QStringLiteral(";")) + item;
-    }
-    return list;
-}
-
 // The options with the ones it lacks appended, blank-separated.
 QString withWords(QString text, const QStringList &words)
 {
@@ -190,6 +179,20 @@ private:
     const ImportDefinition &m_definition;
 };
 
+// One word of a command line: quoted when it holds blanks (a literal quote
+// tripled, as the command line's splitting reads it).
+QString commandWord(const QString &word)
+{
+    if (!word.contains(u' ') && !word.contains(u'\t') && !word.contains(u'"'))
+        return word;
+    return u'"' + QString(word).replace(QStringLiteral("\""), QStringLiteral("\"\"\"")) + u'"';
+}
+
+bool hasParameter(const ImportDefinition &definition, const QString &parameter)
+{
+    return definition.key && !definition.key(u'.' + parameter).isEmpty();
+}
+
 void applyHbmk2Settings(TProject &project, const Hbmk2Project &hbmk, const ImportDefinition &definition,
                         ForeignImportResult &result)
 {
@@ -198,8 +201,6 @@ void applyHbmk2Settings(TProject &project, const Hbmk2Project &hbmk, const Impor
         project.SetValue(QStringLiteral("PathCH"), withFolders(project.PathCH(), hbmk.includePaths, root));
     if (!hbmk.libraryPaths.isEmpty())
         project.SetValue(QStringLiteral("PathLib"), withFolders(project.PathLib(), hbmk.libraryPaths, root));
-    if (!hbmk.defines.isEmpty())
-        project.SetValue(QStringLiteral("Defines"), withItems(project.Defines(), hbmk.defines));
     if (!hbmk.outputName.isEmpty())
         project.SetOutPutName(hbmk.outputName);
     if (!hbmk.outputFolder.isEmpty())
@@ -213,6 +214,14 @@ void applyHbmk2Settings(TProject &project, const Hbmk2Project &hbmk, const Impor
         project.SetTargetType(QStringLiteral("so"));
 
     ParameterSet set(project, definition);
+    // A choice of the definition: the option as hbmk2 has it when there is none.
+    const auto choose = [&](const QString &parameter, const QString &value, const QString &option) {
+        const QString choice = choiceFor(definition, parameter, value);
+        if (choice.isEmpty())
+            result.ignored << option;
+        else
+            set.Get().SetValue(parameter, choice);
+    };
     static const std::pair<const char *, const char *> levels[] = {
         {"-w", "hbwarnings"}, {"-es", "hbexit"}, {"-gc", "hbcode"}};
     for (const QString &level : hbmk.harbourLevels) {
@@ -220,19 +229,41 @@ void applyHbmk2Settings(TProject &project, const Hbmk2Project &hbmk, const Impor
         for (const auto &[prefix, name] : levels)
             if (level.startsWith(QLatin1String(prefix)))
                 parameter = QString::fromLatin1(name);
-        const QString choice = choiceFor(definition, parameter, level);
-        if (choice.isEmpty())
-            result.ignored << level;
-        else
-            set.Get().SetValue(parameter, choice);
+        choose(parameter, level, level);
     }
-    set.AddWords(QStringLiteral("hbflags"), hbmk.prgFlags);
+    if (!hbmk.virtualMachine.isEmpty())
+        choose(QStringLiteral("hbvm"), hbmk.virtualMachine,
+               hbmk.virtualMachine == QLatin1String("hbvmmt") ? QStringLiteral("-mt") : QStringLiteral("-st"));
+    if (hbmk.nulRdd)
+        choose(QStringLiteral("hbrdd"), *hbmk.nulRdd ? QStringLiteral("nulrdd") : QStringLiteral("rdd"),
+               *hbmk.nulRdd ? QStringLiteral("-nulrdd") : QStringLiteral("-nulrdd-"));
+    if (!hbmk.mainFunction.isEmpty()) {
+        if (hasParameter(definition, QStringLiteral("hbmain")))
+            set.Get().SetValue(QStringLiteral("hbmain"), hbmk.mainFunction);
+        else
+            result.ignored << QStringLiteral("-main=") + hbmk.mainFunction;
+    }
+
+    // hbmk2 gives the defines to the Harbour compiler only.
+    QStringList harbourWords = hbmk.prgFlags + hbmk.harbourFlags;
+    for (const QString &define : hbmk.defines)
+        harbourWords << QStringLiteral("-D") + define;
+    for (QString &word : harbourWords)
+        word = commandWord(word);
+    set.AddWords(QStringLiteral("hbflags"), harbourWords);
     set.AddWords(QStringLiteral("cflags"), hbmk.cFlags);
     QStringList linkWords = hbmk.ldFlags;
     for (const QString &library : hbmk.libraries)
-        if (!library.trimmed().isEmpty())
+        if (!library.trimmed().isEmpty() && !hbmk.excludedLibraries.contains(library.trimmed()))
             linkWords << QStringLiteral("-l") + library.trimmed();
     set.AddWords(QStringLiteral("ldflags"), linkWords);
+    if (!hbmk.excludedLibraries.isEmpty()) {
+        if (hasParameter(definition, QStringLiteral("hbnolibs")))
+            set.AddWords(QStringLiteral("hbnolibs"), hbmk.excludedLibraries);
+        else
+            for (const QString &library : hbmk.excludedLibraries)
+                result.ignored << QStringLiteral("-l-") + library;
+    }
 }
 
 } // namespace

@@ -58,11 +58,16 @@ struct Hbmk2Project
     QStringList includePaths;   // -i, -incpath=, incpaths= of .hbc files
     QStringList libraryPaths;   // -L, libpaths=
     QStringList libraries;      // -l, libs= (names without "lib")
-    QStringList defines;        // -d: NAME or NAME=value
-    QStringList harbourLevels;  // -w<n>, -es<n>, -gc<n>, as written
-    QStringList prgFlags;       // -prgflag=
-    QStringList cFlags;         // -cflag=
-    QStringList ldFlags;        // -ldflag=, -ldflag+=
+    QStringList excludedLibraries; // -l-NAME: not linked, also not from the default list
+    QStringList defines;        // -d: NAME or NAME=value (for the Harbour compiler only)
+    QStringList harbourLevels;  // -w<n>, -es<n>, -gc<n> (-w is -w1, -es -es0, -gc -gc0)
+    QStringList harbourFlags;   // the other switches of the Harbour compiler, as written (-kmo, -l, -i-)
+    QStringList prgFlags;       // -prgflag=, prgflags=
+    QStringList cFlags;         // -cflag=, -cflag+=, cflags=
+    QStringList ldFlags;        // -ldflag=, -ldflag+=, ldflags=
+    QString mainFunction;       // -main=: where the program starts (empty: its first function)
+    QString virtualMachine;     // -mt: "hbvmmt", -st: "hbvm"; the last one given (empty: none)
+    std::optional<bool> nulRdd; // -nulrdd, -nulrdd-: linked without database drivers
     QString outputName;         // -o: the name part (empty when none)
     QString outputFolder;       // -o: the folder part, absolute (empty when none)
     QString targetType;         // "hbexe", "hblib" or "hbdyn": the first one given
@@ -71,9 +76,15 @@ struct Hbmk2Project
 };
 
 // Reads an hbmk2 project (.hbp or .hbm) with its nested files, each read
-// once. Targets this platform: the filters {linux}, {unix}, {gcc} and
-// {allgcc} hold, every other one fails. Nothing is run.
+// once; a package file (.hbc) given itself is read as one (its libraries,
+// folders and flags). Targets this platform: the filters {linux}, {unix},
+// {gcc} and {allgcc} hold, every other one fails. Nothing is run.
 Hbmk2Project ReadHbmk2Project(const QString &fileName, const Hbmk2Access &access = Hbmk2DiskAccess());
+
+// Whether the Harbour compiler itself takes `option` (as its command line
+// reads switches: "-kmo", "-w3", "-es2", "-gc3", "-l", "-u", "-dNAME",
+// "-i-", several in one as "-q0-w3"); hbmk2 hands such options to it.
+bool IsHarbourCompilerSwitch(const QString &option);
 
 struct ForeignImportResult
 {
@@ -103,12 +114,16 @@ struct ImportDefinition
 // "Arquivo não encontrado " + its name as written. When the foreign file
 // cannot be read the project is left as it was.
 //
-// hbmk2's settings go to the project (PathCH, PathLib, Defines, OutPutName,
+// hbmk2's settings go to the project (PathCH, PathLib, OutPutName,
 // OutPutPath, TargetType) and to its parameter set of the Harbour + GCC
-// definition (made when missing): -w, -es and -gc as the definition's choices,
-// -prgflag= to "hbflags", -cflag= to "cflags", -ldflag= and the libraries as
-// -l<name> to "ldflags" (the definition's "libs" would replace the Harbour
-// libraries, where hbmk2 adds to them).
+// definition (made when missing): -w, -es and -gc, -mt/-st ("hbvm") and
+// -nulrdd ("hbrdd") as the definition's choices; the other Harbour compiler
+// switches, -prgflag= and the defines (which hbmk2 gives the Harbour
+// compiler only) to "hbflags"; -main= to "hbmain"; -cflag= to "cflags";
+// -ldflag= and the libraries as -l<name> to "ldflags" (the definition's
+// "libs" would replace the Harbour libraries, where hbmk2 adds to them);
+// -l-NAME to "hbnolibs". What the definition has no parameter for is
+// reported as ignored.
 ForeignImportResult ImportForeignProject(TProject &project, ForeignFormat format, const QString &foreignFile,
                                          const ImportDefinition &definition = {});
 

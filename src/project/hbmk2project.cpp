@@ -7,6 +7,7 @@
 #include "core/paths.h"
 
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QSet>
 
 namespace vorn {
@@ -59,13 +60,20 @@ QStringList splitTokens(const QString &line)
     return tokens;
 }
 
-// A filter expression for this platform: linux, unix, gcc and allgcc hold;
-// any other word, and any comparison, fails. `!`, `&` (or `&&`), `|` (or
-// `||`) and parentheses combine them. An expression that does not parse fails.
+// A filter expression for this platform, as hbmk2 reads it: linux, unix,
+// gcc and allgcc hold; the names of other platforms, compilers and
+// processors fail; any other word is a variable of the environment, which
+// holds when it is set to anything but "0" or "no", and NAME='value' (also
+// with > or <) compares its value without regard to case. `!`, `&` (or
+// `&&`), `|` (or `||`) and parentheses combine them. An expression that does
+// not parse fails.
 class FilterExpression
 {
 public:
-    explicit FilterExpression(const QString &text) : m_text(text) {}
+    FilterExpression(const QString &text, const std::function<QString(const QString &)> &environment)
+        : m_text(text), m_environment(environment)
+    {
+    }
 
     bool Holds()
     {
@@ -133,10 +141,10 @@ private:
             m_bad = true;
             return false;
         }
-        const QString name = m_text.mid(start, m_pos - start).toLower();
-        // NAME='value' and the like compare macros: not known here.
+        const QString word = m_text.mid(start, m_pos - start);
+        const QString name = word.toLower();
         if (m_pos < m_text.size() && QStringView(u"=<>").contains(m_text.at(m_pos))) {
-            ++m_pos;
+            const QChar op = m_text.at(m_pos++);
             if (!take(u'\'')) {
                 m_bad = true;
                 return false;
@@ -146,22 +154,54 @@ private:
                 m_bad = true;
                 return false;
             }
+            const QString value = m_text.mid(m_pos, close - m_pos).toLower();
             m_pos = close + 1;
-            return false;
+            // hb_ispath='...' asks for a file: not looked for here.
+            if (name == QLatin1String("hb_ispath") || isPlatformWord(name))
+                return false;
+            const QString current = variable(word).toLower();
+            return op == u'=' ? current == value : op == u'>' ? current > value : current < value;
         }
         static const QStringList holding = {QStringLiteral("linux"), QStringLiteral("unix"), QStringLiteral("gcc"),
-                                            QStringLiteral("allgcc")};
-        return holding.contains(name);
+                                            QStringLiteral("allgcc"), hostProcessor()};
+        if (holding.contains(name))
+            return true;
+        if (isPlatformWord(name))
+            return false;
+        const QString value = variable(word).trimmed().toLower();
+        return !value.isEmpty() && value != QLatin1String("0") && value != QLatin1String("no");
+    }
+    // hbmk2's name of the processor this program runs on (it builds for it).
+    static QString hostProcessor()
+    {
+        const QString cpu = QSysInfo::buildCpuArchitecture();
+        return cpu == QLatin1String("i386") ? QStringLiteral("x86") : cpu;
+    }
+    QString variable(const QString &name) const { return m_environment ? m_environment(name) : QString(); }
+    // The words hbmk2 knows as platforms, compilers, processors, target
+    // types and modes: never variables.
+    static bool isPlatformWord(const QString &name)
+    {
+        static const QStringList words =
+            QStringLiteral("win wce dos os2 bsd hpux sunos beos qnx android vxworks symbian darwin cygwin minix aix "
+                           "msvc msvc64 msvcia64 msvcarm msvcarm64 pocc pocc64 poccarm xcc tcc zig mingw mingw64 "
+                           "mingwarm bcc bcc64 watcom gccomf djgpp hblib hbdyn hbdynvm hbimplib hbexe icc iccia64 "
+                           "clang open64 sunpro diab pcc x86 x86_64 ia64 arm arm64 mips sh mt st gui std debug "
+                           "nodebug shared static lngcpp lngc winuni winansi abstr allwin allmingw allmsvc allbcc "
+                           "allpocc allicc xhb hb10 hb20 hb30")
+                .split(u' ');
+        return words.contains(name);
     }
 
     const QString m_text;
+    const std::function<QString(const QString &)> &m_environment;
     qsizetype m_pos = 0;
     bool m_bad = false;
 };
 
 // The item without its filter `{...}` (the first brace not opening a macro
 // `${...}`); none when the filter fails.
-std::optional<QString> withoutFilter(const QString &item)
+std::optional<QString> withoutFilter(const QString &item, const std::function<QString(const QString &)> &environment)
 {
     qsizetype open = -1;
     qsizetype close = -1;
@@ -178,32 +218,236 @@ std::optional<QString> withoutFilter(const QString &item)
     }
     const QString filter = item.mid(open + 1, close - open - 1);
     const QString rest = item.left(open) + item.mid(close + 1);
-    if (filter.trimmed().isEmpty() || FilterExpression(filter).Holds())
+    if (filter.trimmed().isEmpty() || FilterExpression(filter, environment).Holds())
         return rest;
     return std::nullopt;
 }
 
-// Options of hbmk2 that begin like -i<folder>, -l<library>, -o<name> or
-// -d<define> but are none of them: whole names, and names ending in "=" that
-// take a value.
-bool isOtherOption(const QString &lower)
+// hbmk2's own options (its help lists them), which it never hands to the
+// Harbour compiler: whole names (those marked so also with a trailing "-"
+// that turns them off) and names that take a value.
+bool isHbmk2Option(const QString &lower)
 {
     static const QStringList names =
-        QStringLiteral("-ignore -ignore- -implib -implib- -inc -inc- -info -instforce -instforce- -longhelp "
-                       "-longhelpmd -optim -optim- -debug -debug- -debugdepd -debugi18n -debuginc -debugpars "
-                       "-debugrte -debugstub -debugtime -depimplib -depimplib-")
+        QStringLiteral("-static -shared -inc -hbexe -hblib -hbdyn -hbdynvm -help -mt -st -gui -std -fullstatic -pic "
+                       "-fixshared -fullshared -nulrdd -debug -optim -cpp -map -implib -strip -trace -beep -ignore "
+                       "-hbcppmm -winuni -nohblib -nodefgt -nolibgrouping -nomiscsyslib -traceonly -safe -run "
+                       "-instforce -depimplib -stop -pause -exitstr -info -quiet -bldf -rebuild -rebuildall -clean "
+                       "-hbcontainer -hbimplib -hbl -minipo -rebuildpo -hbx -autohbm -hbrun -hbraw -hbcmp -clipper "
+                       "-hbcc -hblnk -hb10 -hb20 -hb30 -xhb -hbc -rtlink -blinker -exospace -hbreg -hbunreg -find "
+                       "-shl -viewhelp -longhelp -longhelpmd -harbourhelp -version -build -credits -debugtime "
+                       "-debuginc -debugstub -debugi18n -debugdepd -debugpars -debugrte")
             .split(u' ');
     static const QStringList prefixes =
-        QStringLiteral("-icon= -iflag= -implib= -instfile= -instpath= -inctrypath= -lang= -ln= -lng= "
-                       "-depcontrol= -depfinish= -depimplibd= -depimplibs= -depincpath= -depincpathlocal= "
-                       "-depincroot= -depkeyhead= -depoptional= -deppkgname= -dflag= -dflag+=")
+        QStringLiteral("-main= -request= -cpp= -c= -implib= -ln= -warn= -compr= -vcshead= -tshead= -icon= "
+                       "-manifest= -sign= -signpw= -instfile= -instpath= -stop= -echo= -bldf= -prgflag= -cflag= "
+                       "-resflag= -ldflag= -dflag= -aflag= -iflag= -signflag= -runflag= -cflag+= -ldflag+= -dflag+= "
+                       "-3rd= -env: -jobs= -head= -workdir= -hbl= -lng= -po= -hbx= -autohbc= -deppkgname= "
+                       "-depkeyhead= -depoptional= -depcontrol= -depincroot= -depincpath= -depincpathlocal= "
+                       "-depimplibs= -depimplibd= -depfinish= -plugin= -pi= -pflag= -target= -hbreg= -hbunreg= "
+                       "-hbmake= -xbp= -xhp= -plat= -cpu= -comp= -build= -lang= -width= -incpath= -inctrypath= "
+                       "-hbc= -gt --")
             .split(u' ');
-    if (names.contains(lower))
+    const QString plain = lower.endsWith(u'-') ? lower.chopped(1) : lower;
+    if (names.contains(lower) || names.contains(plain))
         return true;
     for (const QString &p : prefixes)
         if (lower.startsWith(p))
             return true;
     return false;
+}
+
+// Where one switch of the Harbour compiler's command line ends, read as
+// the compiler reads it (`at` is its "-"; on this platform "/" begins a
+// file name); -1 when it takes no such switch.
+qsizetype harbourSwitchEnd(const QString &s, qsizetype at)
+{
+    const qsizetype n = s.size();
+    const auto ch = [&](qsizetype i) { return i < n ? s.at(i).toUpper() : QChar(); };
+    const auto isSeparator = [&](qsizetype i) { return i < n && s.at(i) == u'-'; };
+    // The text of a switch up to a blank or the next "-", upper case.
+    const auto word = [&](qsizetype i) {
+        qsizetype e = i;
+        while (e < n && s.at(e) != u' ' && s.at(e) != u'-')
+            ++e;
+        return s.mid(i, e - i).toUpper();
+    };
+    qsizetype p = at + 1;
+    const auto optional = [&](QChar c) {
+        if (p < n && s.at(p) == c)
+            ++p;
+    };
+    switch (ch(p).unicode()) {
+    case 'A': ++p; optional(u'-'); break;
+    case 'B':
+        if (word(p) == QLatin1String("BUILD"))
+            p += 5;
+        else
+            p += ch(p + 1) == u'-' ? 2 : 1;
+        break;
+    case 'C': {
+        const QString w = word(p);
+        if (w.size() >= 4 && QStringLiteral("CREDITS").startsWith(w))
+            p += w.size();
+        break;
+    }
+    case 'D':
+        // A define: up to a blank or the next switch; "=" takes the rest.
+        ++p;
+        while (p < n && s.at(p) != u' ' && !isSeparator(p)) {
+            if (s.at(p) == u'=') {
+                p = n;
+                break;
+            }
+            ++p;
+        }
+        break;
+    case 'E':
+        if (ch(p + 1) == u'S') {
+            p += 2;
+            if (ch(p) == u'0' || ch(p) == u'1' || ch(p) == u'2')
+                ++p;
+        }
+        break;
+    case 'F':
+        switch (ch(p + 1).unicode()) {
+        case 'N':
+        case 'D':
+            if (ch(p + 2) == u':') {
+                if (ch(p + 3) == u'U' || ch(p + 3) == u'L')
+                    p += 4;
+            } else {
+                p += 2;
+                optional(u'-');
+            }
+            break;
+        case 'P':
+            p += 2;
+            if (ch(p) == u':') {
+                if (p + 1 < n && s.at(p + 1) != u' ')
+                    p += 2;
+            } else {
+                optional(u'-');
+            }
+            break;
+        case 'S':
+            p += 2;
+            optional(u'-');
+            break;
+        default: break;
+        }
+        break;
+    case 'G':
+        switch (ch(p + 1).unicode()) {
+        case 'C':
+            p += 2;
+            if (ch(p) >= u'0' && ch(p) <= u'3')
+                ++p;
+            break;
+        case 'H': p += 2; break;
+        case 'D':
+            p += 2;
+            if (ch(p) == u'-')
+                ++p;
+            else if (ch(p) == u'.')
+                p = n;
+            break;
+        case 'E':
+            p += 2;
+            if (ch(p) == u'0' || ch(p) == u'1')
+                ++p;
+            break;
+        default: return -1;
+        }
+        break;
+    case 'I':
+        ++p;
+        if (ch(p) == u'-' || ch(p) == u'+')
+            ++p;
+        else
+            p = n; // a folder: the rest
+        break;
+    case 'J':
+    case 'O':
+    case 'T': p = n; break; // a file name or folder: the rest
+    case 'K':
+        ++p;
+        while (p < n) {
+            const QChar c = ch(p);
+            if (c == u'?' || c == u'C') {
+                ++p;
+            } else if (QStringView(u"HXIDRSOU").contains(c)) {
+                ++p;
+                optional(u'-');
+            } else if (c == u'J' || c == u'M') {
+                ++p;
+                optional(u'+');
+            } else {
+                break;
+            }
+        }
+        break;
+    case 'L':
+    case 'M':
+    case 'V':
+    case 'Z': ++p; optional(u'-'); break;
+    case 'N':
+        ++p;
+        if (QStringView(u"-012").contains(ch(p)))
+            ++p;
+        break;
+    case 'P':
+        ++p;
+        if (ch(p) == u'+' || ch(p) == u'-')
+            ++p;
+        else
+            p = n;
+        break;
+    case 'Q':
+        ++p;
+        if (ch(p) == u'L' || ch(p) == u'0' || ch(p) == u'2')
+            ++p;
+        break;
+    case 'R':
+        ++p;
+        if (ch(p) == u':' && ch(p + 1).isDigit()) {
+            ++p;
+            while (ch(p).isDigit())
+                ++p;
+        } else {
+            p = n;
+        }
+        break;
+    case 'S':
+        ++p;
+        if (ch(p) == u'-' || ch(p) == u'M')
+            ++p;
+        break;
+    case 'U':
+        if (s.mid(p, 6).toUpper() == QLatin1String("UNDEF:")) {
+            p += 6;
+            while (p < n && s.at(p) != u' ' && !isSeparator(p))
+                ++p;
+        } else if (ch(p + 1) == u'+') {
+            if (p + 2 >= n)
+                return -1;
+            p = n;
+        } else {
+            p = n;
+        }
+        break;
+    case 'W':
+        ++p;
+        if (ch(p) >= u'0' && ch(p) <= u'3')
+            ++p;
+        break;
+    default: return -1;
+    }
+    // The switch must have taken something and end where the text or the
+    // next switch begins.
+    if (p - at <= 1 || (p < n && s.at(p) != u' ' && !isSeparator(p)))
+        return -1;
+    return p;
 }
 
 bool isSourceExtension(const QString &ext)
@@ -230,6 +474,17 @@ public:
             for (const QString &token : splitTokens(line))
                 option(token, path, depth);
         }
+        return true;
+    }
+
+    // A package file given itself: what it names joins the project. False
+    // when it cannot be read.
+    bool ReadPackageFile(const QString &path)
+    {
+        const std::optional<QString> text = readOnce(path, 0);
+        if (!text)
+            return false;
+        packageLines(*text, path, 0);
         return true;
     }
 
@@ -313,7 +568,7 @@ private:
 
     void option(const QString &raw, const QString &file, int depth)
     {
-        const std::optional<QString> filtered = withoutFilter(raw);
+        const std::optional<QString> filtered = withoutFilter(raw, m_access.environment);
         if (!filtered) {
             m_out.ignored << raw;
             return;
@@ -338,7 +593,7 @@ private:
         }
         const QString lower = token.toLower();
         auto value = [&](const char *prefix) { return token.mid(qsizetype(qstrlen(prefix))); };
-        static const QRegularExpression level(QStringLiteral("^-(w|es|gc)[0-9]+$"));
+        static const QRegularExpression level(QStringLiteral("^-(w[0-3]?|es[0-2]?|gc[0-3]?)$"));
         if (lower.startsWith(QLatin1String("-hbc="))) {
             hbcFile(pathOf(withHbcExtension(value("-hbc=")), file), depth);
         } else if (lower.startsWith(QLatin1String("-incpath="))) {
@@ -347,29 +602,51 @@ private:
             m_out.prgFlags << value("-prgflag=");
         } else if (lower.startsWith(QLatin1String("-cflag="))) {
             m_out.cFlags << value("-cflag=");
+        } else if (lower.startsWith(QLatin1String("-cflag+="))) {
+            m_out.cFlags << value("-cflag+=");
         } else if (lower.startsWith(QLatin1String("-ldflag="))) {
             m_out.ldFlags << value("-ldflag=");
         } else if (lower.startsWith(QLatin1String("-ldflag+="))) {
             m_out.ldFlags << value("-ldflag+=");
+        } else if (lower.startsWith(QLatin1String("-main="))) {
+            // "@NAME" is hbmk2's own form of the same.
+            QString name = value("-main=").trimmed();
+            if (name.startsWith(u'@'))
+                name.remove(0, 1);
+            m_out.mainFunction = name;
+        } else if (lower == QLatin1String("-mt") || lower == QLatin1String("-st")) {
+            m_out.virtualMachine = lower == QLatin1String("-mt") ? QStringLiteral("hbvmmt") : QStringLiteral("hbvm");
+        } else if (lower == QLatin1String("-nulrdd") || lower == QLatin1String("-nulrdd-")) {
+            m_out.nulRdd = lower == QLatin1String("-nulrdd");
         } else if (lower == QLatin1String("-hbexe") || lower == QLatin1String("-hblib") ||
                    lower == QLatin1String("-hbdyn")) {
             // The first target type given counts, as with hbmk2.
             if (m_out.targetType.isEmpty())
                 m_out.targetType = lower.mid(1);
         } else if (level.match(lower).hasMatch()) {
-            m_out.harbourLevels << lower;
-        } else if (token.size() > 2 && isOtherOption(lower)) {
+            // Without a number each means what the compiler takes it for.
+            const QString levelText = lower == QLatin1String("-w")    ? QStringLiteral("-w1")
+                                      : lower == QLatin1String("-es") ? QStringLiteral("-es0")
+                                      : lower == QLatin1String("-gc") ? QStringLiteral("-gc0")
+                                                                      : lower;
+            m_out.harbourLevels << levelText;
+        } else if (isHbmk2Option(lower)) {
             m_out.ignored << token;
         } else if (token.startsWith(QLatin1String("-L")) && token.size() > 2) {
             addPath(m_out.libraryPaths, token.mid(2), file);
-        } else if (token.startsWith(QLatin1String("-l")) && token.size() > 2) {
+        } else if (token.startsWith(QLatin1String("-l-")) && token.size() > 3) {
+            m_out.excludedLibraries << token.mid(3);
+        } else if (token.startsWith(QLatin1String("-l")) && token.size() > 2 && token != QLatin1String("-l-")) {
             m_out.libraries << token.mid(2);
-        } else if (lower.startsWith(QLatin1String("-i")) && token.size() > 2) {
+        } else if (lower.startsWith(QLatin1String("-i")) && token.size() > 2 && lower != QLatin1String("-i-") &&
+                   lower != QLatin1String("-i+")) {
             addPath(m_out.includePaths, token.mid(2), file);
         } else if (lower.startsWith(QLatin1String("-o")) && token.size() > 2) {
             output(token.mid(2), file);
         } else if (lower.startsWith(QLatin1String("-d")) && token.size() > 2) {
             m_out.defines << token.mid(2);
+        } else if (IsHarbourCompilerSwitch(token)) {
+            m_out.harbourFlags << token;
         } else {
             m_out.ignored << token;
         }
@@ -446,18 +723,24 @@ private:
         return ExtractFileExt(name).isEmpty() ? name + QStringLiteral(".hbc") : name;
     }
 
-    // A package file: libraries, their folders and header folders; the
-    // packages it embeds (hbcs=). Filters stand before a line's directive.
+    // A package file named by a project: read once, its lines taken.
     void hbcFile(const QString &path, int depth)
     {
         const std::optional<QString> text = readOnce(path, depth + 1);
-        if (!text)
-            return;
-        for (const QString &rawLine : SplitForeignLines(*text)) {
+        if (text)
+            packageLines(*text, path, depth + 1);
+    }
+
+    // The lines of a package file: libraries, their folders and header
+    // folders, compiler and linker flags, the packages it embeds (hbcs=).
+    // Filters stand before a line's directive.
+    void packageLines(const QString &text, const QString &path, int depth)
+    {
+        for (const QString &rawLine : SplitForeignLines(text)) {
             const QString line = rawLine.trimmed();
             if (line.isEmpty() || line.startsWith(u'#'))
                 continue;
-            const std::optional<QString> filtered = withoutFilter(line);
+            const std::optional<QString> filtered = withoutFilter(line, m_access.environment);
             if (!filtered) {
                 m_out.ignored << line;
                 continue;
@@ -470,7 +753,8 @@ private:
                 continue;
             }
             const QStringList values = splitTokens(expanded);
-            if (key == QLatin1String("libs")) {
+            const QString yesNo = expanded.trimmed().toLower();
+            if (key == QLatin1String("libs") || key == QLatin1String("syslibs")) {
                 m_out.libraries << values;
             } else if (key == QLatin1String("libpaths")) {
                 for (const QString &v : values)
@@ -478,9 +762,20 @@ private:
             } else if (key == QLatin1String("incpaths")) {
                 for (const QString &v : values)
                     addPath(m_out.includePaths, v, path);
+            } else if (key == QLatin1String("cflags") || key == QLatin1String("cflags+")) {
+                m_out.cFlags << values;
+            } else if (key == QLatin1String("ldflags") || key == QLatin1String("ldflags+")) {
+                m_out.ldFlags << values;
+            } else if (key == QLatin1String("prgflags")) {
+                m_out.prgFlags << values;
+            } else if (key == QLatin1String("mt") && (yesNo == QLatin1String("yes") || yesNo == QLatin1String("no"))) {
+                m_out.virtualMachine = yesNo == QLatin1String("yes") ? QStringLiteral("hbvmmt") : QStringLiteral("hbvm");
+            } else if (key == QLatin1String("nulrdd") &&
+                       (yesNo == QLatin1String("yes") || yesNo == QLatin1String("no"))) {
+                m_out.nulRdd = yesNo == QLatin1String("yes");
             } else if (key == QLatin1String("hbcs")) {
                 for (const QString &v : values)
-                    hbcFile(pathOf(withHbcExtension(v), path), depth + 1);
+                    hbcFile(pathOf(withHbcExtension(v), path), depth);
             } else {
                 m_out.ignored << line;
             }
@@ -495,11 +790,25 @@ private:
 
 } // namespace
 
+bool IsHarbourCompilerSwitch(const QString &option)
+{
+    if (option.size() < 2 || option.at(0) != u'-' || option.startsWith(QLatin1String("--")))
+        return false;
+    for (qsizetype at = 0; at < option.size();) {
+        const qsizetype end = harbourSwitchEnd(option, at);
+        if (end < 0 || end == at)
+            return false;
+        at = end;
+    }
+    return true;
+}
+
 Hbmk2Project ReadHbmk2Project(const QString &fileName, const Hbmk2Access &access)
 {
     Hbmk2Project project;
     Hbmk2Reader reader(access, project);
-    if (!reader.ReadOptionsFile(fileName, 0))
+    const bool package = ExtractFileExt(fileName).compare(QLatin1String(".hbc"), Qt::CaseInsensitive) == 0;
+    if (!(package ? reader.ReadPackageFile(fileName) : reader.ReadOptionsFile(fileName, 0)))
         project.error = QStringLiteral("Não foi possível ler o arquivo \"%1\"").arg(fileName);
     return project;
 }

@@ -176,7 +176,9 @@ std::vector<const TTagItem *> DeclarationsOf(const TSymbolSource &source, const 
 
 int DeclarationLine(const TTagItem &symbol)
 {
-    const bool oneLine = symbol.Kind == ptMethodInline || symbol.Kind == ptConstant || symbol.Kind == ptPseudoFUNC;
+    // A C function stands at its name's line: the caret goes there.
+    const bool oneLine = symbol.Kind == ptMethodInline || symbol.Kind == ptConstant || symbol.Kind == ptPseudoFUNC ||
+                         symbol.Kind == ptClass || symbol.Kind == ptCFunction;
     return symbol.Line + (oneLine ? 1 : 2);
 }
 

@@ -138,6 +138,91 @@ bool oddInC(const TSourceParser::Token &t)
     return c < 32 || c >= 127 || std::strchr("#+-<=>?@\\^`{|}~", char(c)) != nullptr;
 }
 
+bool isIdentifierStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+// The index of the "(" that the ")" at `close` closes; -1 when none does.
+int matchingOpen(const Tokens &t, int close)
+{
+    int depth = 0;
+    for (int k = close; k >= 0; --k) {
+        if (isExactly(t[size_t(k)], ")"))
+            ++depth;
+        else if (isExactly(t[size_t(k)], "(") && --depth == 0)
+            return k;
+    }
+    return -1;
+}
+
+// Words of C that stand before "(" in statements, never as a function's name.
+bool isCKeyword(const TSourceParser::Token &t)
+{
+    const auto [p, n] = trimmed(t);
+    for (const char *word : {"if", "else", "switch", "while", "for", "do", "return", "sizeof", "case", "goto"})
+        if (n == int(std::strlen(word)) && std::memcmp(p, word, size_t(n)) == 0)
+            return true;
+    return false;
+}
+
+// A C function's parameter text: per parameter its name, the token before
+// "[" or its last token ("int a[ 10 ]" is a, "char * s" is s); a function
+// pointer's name is the last word inside its first parentheses
+// ("int ( * cb )( int )" is cb). "void" and a closing "]" name nothing.
+QString cParameterText(const Tokens &t, int open, int close, const TextOf &text)
+{
+    QString params = QStringLiteral("(");
+    bool firstParam = true;
+    int k = open + 1;
+    while (k < close) {
+        int end = k;
+        int depth = 0;
+        for (; end < close; ++end) {
+            if (isExactly(t[size_t(end)], "("))
+                ++depth;
+            else if (isExactly(t[size_t(end)], ")"))
+                --depth;
+            else if (depth == 0 && isExactly(t[size_t(end)], ","))
+                break;
+        }
+        int name = -1;
+        const int nested = [&] {
+            for (int j = k; j < end; ++j)
+                if (isExactly(t[size_t(j)], "("))
+                    return j;
+            return -1;
+        }();
+        if (nested >= 0) {
+            for (int j = nested + 1; j < end && !isExactly(t[size_t(j)], ")") && !isExactly(t[size_t(j)], "("); ++j)
+                if (isIdentifierStart(t[size_t(j)].text[0]))
+                    name = j;
+        } else {
+            name = end - 1;
+            for (int j = k; j < end; ++j)
+                if (isExactly(t[size_t(j)], "[")) {
+                    name = j - 1;
+                    break;
+                }
+        }
+        if (name >= k && !isExactly(t[size_t(name)], "]") && !is(t[size_t(name)], "void")) {
+            if (!firstParam)
+                params += QStringLiteral(", ");
+            params += u'<' + text(t[size_t(name)]) + u'>';
+            firstParam = false;
+        }
+        k = end + 1;
+    }
+    return params + u')';
+}
+
+// The words that follow CLASS inside a class's body: CLASS VAR, CLASS
+// METHOD and their like declare members, not a class.
+bool isClassMemberWord(const TSourceParser::Token &t)
+{
+    for (const char *word : {"VAR", "METHOD", "DATA", "ACCESS", "ASSIGN", "MESSAGE"})
+        if (is(t, word))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool MatchesAbbrev(const char *word, qsizetype length, const char *keyword)
@@ -209,21 +294,41 @@ bool TSourceParser::ReadLineTokens(int line, std::vector<Token> &tokens, bool &c
 
     bool preprocessor = false;
     if (m_cMode) {
-        if (!tokens.empty())
+        if (!tokens.empty()) {
             preprocessor = tokens.front().length > 0 && tokens.front().text[0] == '#';
-        else
-            preprocessor = !found.empty() && found.front().length > 0 && text[found.front().start] == '#';
+        } else {
+            // The line's first token that is not a blank: "   #define X"
+            // (indented inside an #if) is a preprocessor line as well.
+            for (const TSynAnySyn::Token &f : found)
+                if (f.kind != tkSpace) {
+                    preprocessor = f.length > 0 && text[f.start] == '#';
+                    break;
+                }
+        }
+    }
+    if (preprocessor) {
+        // C joins a line that ends in "\" with the next one before it reads
+        // anything else, so the line's last character decides: a "&&" or a
+        // comment before it (which the xBase tokens take for a comment to
+        // the line's end) changes nothing.
+        qsizetype end = text.size();
+        while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+            --end;
+        continued = end > 0 && text[end - 1] == '\\';
+        for (const TSynAnySyn::Token &f : found) {
+            const char *p = text.constData() + f.start;
+            const int n = int(f.length);
+            if (f.kind != tkSpace && f.kind != tkComment && !(n == 1 && p[0] == '\\'))
+                tokens.push_back({p, n, line - 1, int(f.start)});
+        }
+        return true;
     }
     for (const TSynAnySyn::Token &f : found) {
         const char *p = text.constData() + f.start;
         const int n = int(f.length);
         const bool blankOrComment = f.kind == tkSpace || f.kind == tkComment;
         if (m_cMode) {
-            if (preprocessor) {
-                continued = n == 1 && p[0] == '\\';
-                if (continued)
-                    return true;
-            } else if (n == 1 && p[0] == '{') {
+            if (n == 1 && p[0] == '{') {
                 tokens.push_back({p, n, line - 1, int(f.start)});
                 continued = false;
                 return true;
@@ -246,13 +351,76 @@ bool TSourceParser::ReadLineTokens(int line, std::vector<Token> &tokens, bool &c
     return true;
 }
 
+QByteArray TSourceParser::DirectiveAt(int line) const
+{
+    // A directive only where no block comment runs over the line's start.
+    if (line < 1 || line > m_lines.size() || m_range != TSynRange::Normal || m_rangeLine != line)
+        return QByteArray();
+    const QByteArray text = m_lines[line - 1].trimmed();
+    if (!text.startsWith('#'))
+        return QByteArray();
+    qsizetype i = 1;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    qsizetype end = i;
+    while (end < text.size() && ((text[end] >= 'a' && text[end] <= 'z') || (text[end] >= 'A' && text[end] <= 'Z')))
+        ++end;
+    return '#' + text.mid(i, end - i).toLower();
+}
+
+void TSourceParser::SkipDirective(int &line)
+{
+    std::vector<Token> ignored;
+    bool continued = true;
+    while (continued && ReadLineTokens(line, ignored, continued) && continued && line < m_lines.size())
+        ++line;
+}
+
 const std::vector<TSourceParser::Token> &TSourceParser::ReadStatement(int &line)
 {
     m_statement.clear();
     bool continued = false;
     if (!ReadLineTokens(line, m_statement, continued))
         return m_statement;
+    // HB_FUNC_TRANSLATE( NAME, OTHER ) is a whole definition without ";".
+    if (m_cMode && continued && m_statement.size() > 1 && isExactly(m_statement.front(), "HB_FUNC_TRANSLATE") &&
+        isExactly(m_statement.back(), ")") && matchingOpen(m_statement, int(m_statement.size()) - 1) == 1)
+        return m_statement;
     while (continued && line < m_lines.size()) {
+        // In C a directive is a line of its own. Within a statement that has
+        // not ended (a function's header before its "{") conditions are
+        // followed into their first branch, as a C tagger does: #if lines
+        // are passed over, #else and #elif pass over the rest up to #endif.
+        // Any other directive ends the statement (a prototype without ";").
+        if (m_cMode && !m_statement.empty() && m_statement.front().text[0] != '#') {
+            const QByteArray directive = DirectiveAt(line + 1);
+            if (directive == "#if" || directive == "#ifdef" || directive == "#ifndef" || directive == "#endif") {
+                ++line;
+                SkipDirective(line);
+                continue;
+            }
+            if (directive == "#else" || directive == "#elif") {
+                int depth = 0;
+                while (line < m_lines.size()) {
+                    ++line;
+                    const QByteArray inner = DirectiveAt(line);
+                    if (inner.isEmpty()) {
+                        std::vector<Token> ignored;
+                        bool more = false;
+                        ReadLineTokens(line, ignored, more);
+                        continue;
+                    }
+                    SkipDirective(line);
+                    if (inner == "#if" || inner == "#ifdef" || inner == "#ifndef")
+                        ++depth;
+                    else if (inner == "#endif" && depth-- == 0)
+                        break;
+                }
+                continue;
+            }
+            if (!directive.isEmpty())
+                break;
+        }
         ++line;
         ReadLineTokens(line, m_statement, continued);
     }
@@ -269,15 +437,30 @@ int TSourceParser::Parse(TTagList &list, const QString &fileName, int32_t unitID
     m_range = TSynRange::Normal;
     m_rangeLine = 1;
     QString currentClass;
+    // A class's body runs from CLASS to ENDCLASS; after it a METHOD
+    // without CLASS implements a method of the class declared last.
+    bool inClassBody = false;
+    QString lastClass;
     const int lineCount = int(m_lines.size());
+    std::string directive;
     for (int i = 1; i <= lineCount; ++i) {
         Tokens t = ReadStatement(i);
         const int last = i; // 1-based last line of the statement
         if (t.empty())
             continue;
+        // "#  define" (blanks after the "#", as nested conditions are
+        // written in C) is the directive "#define".
+        if (t.size() >= 2 && isExactly(t[0], "#") && t[1].line == t[0].line && t[1].length > 0 &&
+            isIdentifierStart(t[1].text[0])) {
+            directive = '#' + std::string(t[1].text, size_t(t[1].length));
+            t[1].text = directive.data();
+            t[1].length = int(directive.size());
+            t.erase(t.begin());
+        }
         // ENDCLASS alone is one token: known before the two-token rule.
         if (is(t[0], "ENDCLASS")) {
             currentClass.clear();
+            inClassBody = false;
             continue;
         }
         if (t.size() < 2)
@@ -294,6 +477,15 @@ int TSourceParser::Parse(TTagList &list, const QString &fileName, int32_t unitID
             kwToken = t[1];
             nameIndex = 2;
             first = 2;
+        } else if (!m_cMode && (is(t[0], "INIT") || is(t[0], "EXIT")) && t.size() >= 3 &&
+                   (abbrev(t[1], "FUNCTION") || abbrev(t[1], "PROCEDURE"))) {
+            // INIT and EXIT procedures run at start and end; the compiler
+            // gives them a name of their own ("NAME$"), so no other file
+            // calls them by theirs.
+            isStatic = true;
+            kwToken = t[1];
+            nameIndex = 2;
+            first = 2;
         }
         const auto kwIs = [&](const char *x) { return is(kwToken, x) || is(t[0], x); };
         const auto kwEquals = [&](const char *x) { return is(kwToken, x); };
@@ -304,6 +496,7 @@ int TSourceParser::Parse(TTagList &list, const QString &fileName, int32_t unitID
         QString returnType;
         QString className;
         bool cFunction = false;
+        int nameLine = -1; // where the symbol is found, when not the statement's last line
 
         if (kwIs("#pragma")) {
             if (is(t[1], "BEGINDUMP"))
@@ -312,7 +505,8 @@ int TSourceParser::Parse(TTagList &list, const QString &fileName, int32_t unitID
                 m_cMode = false;
             continue;
         }
-        if (m_cMode) {
+        if (m_cMode && !(kwToken.length > 0 && kwToken.text[0] == '#')) {
+            // (Preprocessor lines go on to the rules below: "#define X" is two tokens.)
             if (t.size() < 3)
                 continue;
             bool control = false;
@@ -320,33 +514,26 @@ int TSourceParser::Parse(TTagList &list, const QString &fileName, int32_t unitID
                 control = control || kwIs(word);
             if (control)
                 continue;
-            const int open = indexOf(t, "(");
-            const int close = indexOf(t, ")");
+            // A definition: words, the name, the parameters in parentheses
+            // (a function pointer's own parentheses among them), "{". The
+            // words may hold a macro's parentheses: LOCAL(void) name( ... ).
             const int n = int(t.size());
-            bool definition = !(kwToken.length > 0 && kwToken.text[0] == '#') && isExactly(t[size_t(n - 2)], ")") &&
-                              isExactly(t[size_t(n - 1)], "{") && open >= 2 && indexOf(t, "(", size_t(open) + 1) < 0 &&
-                              close == n - 2;
+            const int close = n - 2;
+            const int open = isExactly(t[size_t(close)], ")") ? matchingOpen(t, close) : -1;
+            bool definition = isExactly(t[size_t(n - 1)], "{") && open >= 2 && t[size_t(open - 1)].length > 0 &&
+                              isIdentifierStart(t[size_t(open - 1)].text[0]) && !isCKeyword(t[size_t(open - 1)]);
             for (int k = 0; definition && k < n - 1; ++k)
                 definition = !oddInC(t[size_t(k)]);
             if (definition) {
                 cFunction = true;
                 kind = ptCFunction;
                 name = text(t[size_t(open - 1)]);
+                nameLine = t[size_t(open - 1)].line;
                 QStringList words;
                 for (int k = 0; k <= open - 2; ++k)
                     words << text(t[size_t(k)]);
                 returnType = words.join(u' ');
-                params = QStringLiteral("(");
-                for (int k = open + 1; k < close; ++k) {
-                    const Token &next = t[size_t(k + 1)];
-                    if ((isExactly(next, ",") || isExactly(next, ")") || isExactly(next, "[")) &&
-                        !isExactly(t[size_t(k)], "]") && !is(t[size_t(k)], "void")) {
-                        params += u'<' + text(t[size_t(k)]) + u'>';
-                        if (isExactly(next, ","))
-                            params += QStringLiteral(", ");
-                    }
-                }
-                params += u')';
+                params = cParameterText(t, open, close, text);
                 isStatic = is(t[0], "Static");
             }
         }
@@ -359,32 +546,53 @@ int TSourceParser::Parse(TTagList &list, const QString &fileName, int32_t unitID
                 name = text(t[size_t(nameIndex)]);
                 paramsAfter = first;
             } else if (kwIs("HB_FUNC") || kwIs("HB_FUNC_STATIC")) {
+                // HB_FUNC( NAME ) { ... }: found, as a C function, at its name.
                 if (t.size() < 3 || !isExactly(t.back(), "{"))
                     continue;
                 kind = ptFunction;
                 name = text(t[2]);
+                nameLine = t[2].line;
                 isStatic = kwIs("HB_FUNC_STATIC");
                 params = QStringLiteral("()");
+            } else if (m_cMode && kwEquals("HB_FUNC_TRANSLATE") && t.size() >= 4 && isExactly(t[1], "(")) {
+                // HB_FUNC_TRANSLATE( NAME, OTHER ): NAME calls OTHER.
+                kind = ptFunction;
+                name = text(t[2]);
+                nameLine = t[2].line;
+                params = QStringLiteral("()");
             } else if (kwEquals("CLASS") || (is(t[0], "CREATE") && is(t[1], "CLASS"))) {
-                // CLASS name, CREATE CLASS name; CLASS VAR declares a class variable.
+                // CLASS name [FROM|INHERIT parents] [STATIC], CREATE CLASS
+                // name ...: a class, and the class of the inline methods
+                // that follow. CLASS VAR, CLASS METHOD declare members.
                 const bool create = is(t[0], "CREATE") && !kwEquals("CLASS");
                 const size_t at = create ? 2 : size_t(nameIndex);
-                if (at < t.size() && !is(t[at], "VAR"))
-                    currentClass = text(t[at]);
-                continue;
+                if (at >= t.size() || isClassMemberWord(t[at]) || t[at].length == 0 ||
+                    !isIdentifierStart(t[at].text[0]))
+                    continue;
+                currentClass = text(t[at]);
+                if (m_cMode)
+                    continue;
+                inClassBody = true;
+                lastClass = currentClass;
+                kind = ptClass;
+                name = currentClass;
+                params = QStringLiteral("()");
+                for (size_t k = at + 1; k < t.size(); ++k)
+                    isStatic = isStatic || is(t[k], "STATIC");
             } else if (is(t[0], "END") && is(t[1], "CLASS")) {
                 currentClass.clear();
+                inClassBody = false;
                 continue;
             } else if (kwEquals("#include")) {
                 continue;
             } else if (kwEquals("#define")) {
-                if (t.size() < 3)
-                    continue;
                 name = text(t[1]);
                 // A pseudo-function: the name itself directly followed by "(".
+                // "#define NAME" alone is a constant too (#ifdef tests it).
                 const Token &nameToken = t[1];
-                const bool direct = isExactly(t[2], "(") && trimmed(nameToken).second == nameToken.length &&
-                                    t[2].line == nameToken.line && t[2].start == nameToken.start + nameToken.length;
+                const bool direct = t.size() >= 3 && isExactly(t[2], "(") &&
+                                    trimmed(nameToken).second == nameToken.length && t[2].line == nameToken.line &&
+                                    t[2].start == nameToken.start + nameToken.length;
                 if (direct) {
                     const int close = indexOf(t, ")");
                     if (close < 0)
@@ -423,14 +631,33 @@ int TSourceParser::Parse(TTagList &list, const QString &fileName, int32_t unitID
                 }
             } else if (abbrev(kwToken, "METHOD")) {
                 const int inlineAt = indexOfIgnoringCase(t, "INLINE");
+                // METHOD PROCEDURE name, METHOD FUNCTION name: the name is the third word.
+                const size_t at = t.size() > 2 && (abbrev(t[1], "PROCEDURE") || abbrev(t[1], "FUNCTION")) &&
+                                          t[2].length > 0 && isIdentifierStart(t[2].text[0])
+                                      ? 2
+                                      : 1;
                 if (inlineAt < 0) {
-                    if (t.size() < 3 || !is(t[t.size() - 2], "CLASS"))
+                    // METHOD name ... CLASS cls implements a method; inside a
+                    // class's body METHOD declares one of that class; after
+                    // the body, without CLASS, it implements one of the class
+                    // declared last (as hbclass.ch reads it).
+                    if (t.size() >= 3 && is(t[t.size() - 2], "CLASS"))
+                        className = text(t.back());
+                    else if (inClassBody)
+                        className = currentClass;
+                    else if (!lastClass.isEmpty())
+                        className = lastClass;
+                    else
                         continue;
                     kind = ptMethod;
-                    name = text(t[1]);
-                    className = text(t.back());
-                    if (const int close = indexOf(t, ")"); close >= 0)
-                        t.resize(size_t(close));
+                    name = text(t[at]);
+                    isStatic = false;
+                    // Parameters only in the parentheses right after the name.
+                    if (at + 1 < t.size() && isExactly(t[at + 1], "(")) {
+                        if (const int close = indexOf(t, ")"); close >= 0)
+                            t.resize(size_t(close));
+                        paramsAfter = int(at) + 1;
+                    }
                 } else if (indexOfIgnoringCase(t, "CLASS") < 0) {
                     t.resize(size_t(inlineAt));
                     if (const int close = indexOf(t, ")"); close >= 0)
@@ -440,11 +667,11 @@ int TSourceParser::Parse(TTagList &list, const QString &fileName, int32_t unitID
                     kind = ptMethodInline;
                     name = text(t[1]);
                     className = currentClass;
+                    isStatic = false;
+                    paramsAfter = indexOf(t, "(");
                 } else {
                     continue;
                 }
-                isStatic = false;
-                paramsAfter = indexOf(t, "(");
             } else {
                 continue;
             }
@@ -476,7 +703,7 @@ int TSourceParser::Parse(TTagList &list, const QString &fileName, int32_t unitID
         item.IsStatic = isStatic;
         item.Scope = isStatic ? QStringLiteral("STATIC") : QStringLiteral("PUBLIC");
         item.FileName = fileName;
-        item.Line = last - 1;
+        item.Line = nameLine >= 0 ? nameLine : last - 1;
         item.IsCallable = IsCallableKind(kind);
     }
     return list.Count();

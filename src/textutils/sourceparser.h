@@ -64,6 +64,13 @@ public:
     int Parse(TTagList &list, const QString &fileName, int32_t unitID, bool utf8);
 
 private:
+    // "#if", "#else", ... of a directive at the 1-based `line` (outside a
+    // block comment); empty for any other line.
+    QByteArray DirectiveAt(int line) const;
+    // Reads the directive at `line` and the lines it continues with "\";
+    // `line` becomes its last line.
+    void SkipDirective(int &line);
+
     const QList<QByteArray> &m_lines;
     TSynAnySyn m_tokenizer;
     TSynRange m_range = TSynRange::Normal;

@@ -18,7 +18,7 @@ constexpr KindNames kKinds[] = {
     {ptFunction, "ptFunction", "ptFunction"},     {ptCFunction, "ptCFunction", "ptC Function"},
     {ptProcedure, "ptProcedure", "ptProcedure"},  {ptMethod, "ptMethod", "ptMethod"},
     {ptMethodInline, "ptMethodInline", "ptInline Method"}, {ptConstant, "ptConstant", "ptConstant"},
-    {ptPseudoFUNC, "ptPseudoFUNC", "ptPseudo FUNC"},
+    {ptPseudoFUNC, "ptPseudoFUNC", "ptPseudo FUNC"}, {ptClass, "ptClass", "ptClass"},
 };
 
 } // namespace
@@ -56,6 +56,11 @@ TTagKind KindFromName(const QString &name)
 bool IsCallableKind(TTagKind kind)
 {
     return kind == ptFunction || kind == ptCFunction || kind == ptProcedure || kind == ptPseudoFUNC;
+}
+
+bool IsListedKind(TTagKind kind)
+{
+    return IsCallableKind(kind) || kind == ptMethod || kind == ptMethodInline || kind == ptClass;
 }
 
 void TTagItem::Assign(const TTagItem *other)
@@ -103,6 +108,7 @@ QString TTagItem::GetText() const
     case ptProcedure: text = QStringLiteral("procedure "); break;
     case ptConstant: text = QStringLiteral("constant "); break;
     case ptPseudoFUNC: text = QStringLiteral("pseudofunc "); break;
+    case ptClass: text = QStringLiteral("class "); break;
     default: break;
     }
     text += SymbolName;
@@ -130,6 +136,7 @@ QString TTagItem::GetFormatedText() const
     case ptMethodInline: text = QStringLiteral(" \\color{clTeal}method") + tail; break;
     case ptConstant: text = QStringLiteral(" \\color{clRed}constant") + tail; break;
     case ptPseudoFUNC: text = QStringLiteral(" \\color{clOlive}pseudofunc") + tail; break;
+    case ptClass: text = QStringLiteral(" \\color{clMaroon}class") + tail; break;
     default: break;
     }
     if (!ClassName.trimmed().isEmpty())
@@ -157,6 +164,7 @@ uint32_t TTagItem::GetDefaultColor() const
     case ptProcedure: return 0x008000;   // clGreen
     case ptConstant: return 0xFF0000;    // clRed
     case ptPseudoFUNC: return 0x808000;  // clOlive
+    case ptClass: return 0x800000;       // clMaroon
     default: return 0x000000;
     }
 }

@@ -18,6 +18,9 @@ enum TTagKind : uint8_t {
     ptExamined = 6, // only while a statement is looked at
     ptConstant = 7,
     ptPseudoFUNC = 8,
+    // A class (CLASS, CREATE CLASS). Symbol files of older versions read
+    // the name as a function, which is what a class's function is.
+    ptClass = 9,
 };
 
 // The kind's name in symbol files ("ptFunction", "itNone" for none).
@@ -27,6 +30,9 @@ QString KindDisplayName(TTagKind kind);
 // A name of either form, compared exactly; any other text reads as ptFunction.
 TTagKind KindFromName(const QString &name);
 bool IsCallableKind(TTagKind kind);
+// What the structure view and the symbol chooser list: methods, classes
+// and whatever can be called.
+bool IsListedKind(TTagKind kind);
 
 struct TTagItem
 {

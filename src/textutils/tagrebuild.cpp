@@ -62,10 +62,12 @@ struct FileResult
 };
 
 // --- The cache file ------------------------------------------------------------
-// "vorn-tagcache 1", then per file "F<TAB>path<TAB>size<TAB>time<TAB>lines<TAB>count"
+// "vorn-tagcache 2", then per file "F<TAB>path<TAB>size<TAB>time<TAB>lines<TAB>count"
 // and `count` lines "kind<TAB>line<TAB>static<TAB>class<TAB>name<TAB>params<TAB>result";
 // texts with "\" escapes for backslash, tab, LF and CR.
-const QByteArray kCacheForm = "vorn-tagcache 1";
+// The number counts the parser's versions too: what an older parser found
+// is no answer of this one.
+const QByteArray kCacheForm = "vorn-tagcache 2";
 constexpr qint64 kLargestCache = 512 * 1024 * 1024;
 
 QByteArray escaped(const QString &text)
@@ -143,7 +145,7 @@ QHash<QString, CachedFile> readCacheBytes(const QByteArray &bytes)
             TTagItem item;
             const int kind = f[0].toInt(&ok[0]);
             item.Line = f[1].toInt(&ok[1]);
-            if (!ok[0] || !ok[1] || kind < 1 || kind > ptPseudoFUNC || kind == ptExamined)
+            if (!ok[0] || !ok[1] || kind < 1 || kind > ptClass || kind == ptExamined)
                 return bad();
             item.Kind = TTagKind(kind);
             item.IsCallable = IsCallableKind(item.Kind);

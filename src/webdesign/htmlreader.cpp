@@ -27,8 +27,9 @@ bool IsBlankText(const QString &text)
 class THTmlObjectList
 {
 public:
-    THTmlObjectList(const QString &text, const TWebFont &font, std::vector<std::unique_ptr<TWebObject>> &entries)
-        : t(text), n(text.size()), m_font(font), m_entries(entries)
+    THTmlObjectList(const QString &text, const TWebFont &font, std::vector<std::unique_ptr<TWebObject>> &entries,
+                    TWebPageSource *source)
+        : t(text), n(text.size()), m_font(font), m_entries(entries), m_source(source)
     {
     }
 
@@ -55,8 +56,10 @@ private:
     bool ReadAttributes(TWebObject *object, bool &selfClosed);
     bool Assign(TWebObject *object, const QString &name, const QString &value, qsizetype at);
     void Adopt(std::unique_ptr<TWebObject> child);
-    void EndContainer();
-    void FlushRaw(bool adjacent = true);
+    void EndContainer(qsizetype end);
+    void FlushRaw();
+    // A top-level entry and where its text stands.
+    void Record(const TWebObject *entry, qsizetype begin, qsizetype end);
     void AddFormPart(bool end);
     bool Fail(qsizetype at, const QString &message);
     int LineOf(qsizetype at) const;
@@ -66,9 +69,12 @@ private:
     qsizetype p = 0;
     const TWebFont &m_font;
     std::vector<std::unique_ptr<TWebObject>> &m_entries;
+    TWebPageSource *m_source;
     QString m_raw;
+    QString m_gap; // blanks between top-level entries, for the next one
     std::vector<Frame> m_open; // open containers, innermost last
     QHash<QString, const TWebObject *> m_ids; // upper-case ID -> its object
+    bool m_contentSet = false; // an attribute gave the element's content property
     TWebReadResult m_result;
 };
 
@@ -144,14 +150,32 @@ qsizetype THTmlObjectList::UnknownElementEnd(qsizetype at) const
     return n;
 }
 
-void THTmlObjectList::FlushRaw(bool adjacent)
+void THTmlObjectList::Record(const TWebObject *entry, qsizetype begin, qsizetype end)
 {
-    // Blank text between elements is layout: the writer makes it again.
+    if (!m_source)
+        return;
+    TWebSourceSpan &span = m_source->spans[entry];
+    span.begin = begin;
+    span.end = end;
+    if (!m_open.empty()) {
+        span.within = m_open.front().object;
+        return;
+    }
+    span.gap = m_gap;
+    m_gap.clear();
+}
+
+void THTmlObjectList::FlushRaw()
+{
+    // Blank text between elements is no part: the page keeps it as the gap
+    // before what follows.
     if (!IsBlankText(m_raw)) {
         auto part = std::make_unique<TWebRawHMTL>();
         part->OnPageAssign(m_raw);
-        part->Adjacent = adjacent;
+        Record(part.get(), p - m_raw.size(), p);
         m_entries.push_back(std::move(part));
+    } else if (m_open.empty()) {
+        m_gap += m_raw;
     }
     m_raw.clear();
 }
@@ -179,10 +203,12 @@ void THTmlObjectList::AddFormPart(bool end)
     if (end) {
         auto part = std::make_unique<TWebPageEnd>();
         part->TagText = tag;
+        Record(part.get(), p, stop);
         m_entries.push_back(std::move(part));
     } else {
         auto part = std::make_unique<TWebPageBegin>();
         part->TagText = tag;
+        Record(part.get(), p, stop);
         m_entries.push_back(std::move(part));
     }
     p = stop;
@@ -230,6 +256,7 @@ bool THTmlObjectList::Assign(TWebObject *object, const QString &rawName, const Q
         const QString text = prop->type == TWebPropType::String ? WebUnescape(value) : value;
         if (!object->SetPropertyText(*prop, text, &error))
             return Fail(at, error);
+        m_contentSet = m_contentSet || prop->name.compare(object->ContentProperty(), Qt::CaseInsensitive) == 0;
         return true;
     }
     TDesignerEvent event;
@@ -312,12 +339,15 @@ void THTmlObjectList::Adopt(std::unique_ptr<TWebObject> child)
     m_open.back().object->OnDesignerEvent(deAdoptChild, event);
 }
 
-void THTmlObjectList::EndContainer()
+void THTmlObjectList::EndContainer(qsizetype end)
 {
     Frame frame = std::move(m_open.back());
     m_open.pop_back();
     if (frame.child)
         Adopt(std::move(frame.owned));
+    else if (m_source && m_open.empty())
+        if (auto span = m_source->spans.find(frame.object); span != m_source->spans.end())
+            span->second.end = end;
 }
 
 bool THTmlObjectList::OpenElement()
@@ -349,6 +379,7 @@ bool THTmlObjectList::OpenElement()
         FlushRaw();
         auto part = std::make_unique<TWebRawHMTL>();
         part->OnPageAssign(t.mid(p, end - p));
+        Record(part.get(), p, end);
         m_entries.push_back(std::move(part));
         p = end;
         return true;
@@ -356,10 +387,14 @@ bool THTmlObjectList::OpenElement()
     FlushRaw();
     TWebObject *o = object.get();
     o->Loading = true;
-    if (!child)
+    const qsizetype begin = p;
+    if (!child) {
+        Record(o, begin, n);
         m_entries.push_back(std::move(object));
+    }
     p = q;
     bool selfClosed = false;
+    m_contentSet = false;
     if (!ReadAttributes(o, selfClosed))
         return false;
     o->OnAttributesRead();
@@ -368,7 +403,7 @@ bool THTmlObjectList::OpenElement()
         const bool accepts = o->OnDesignerEvent(deAcceptsChildren, ask) == deYes;
         m_open.push_back({o, std::move(object), child, accepts});
         if (selfClosed)
-            EndContainer();
+            EndContainer(p);
         return true;
     }
     if (!selfClosed) {
@@ -378,11 +413,16 @@ bool THTmlObjectList::OpenElement()
         while ((close = t.indexOf(QLatin1Char('<'), close)) >= 0 && !At(close, QLatin1StringView("</WEB:")))
             ++close;
         const qsizetype end = close < 0 ? n : close;
-        o->OnPageAssign(WebUnescape(t.mid(p, end - p)));
+        // Empty content does not undo what an attribute gave the same
+        // property (<WEB:Label text="hello"></WEB:Label>).
+        if (end > p || !m_contentSet)
+            o->OnPageAssign(WebUnescape(t.mid(p, end - p)));
         p = close < 0 ? n : ClosingTagEnd(close);
     }
     if (child)
         Adopt(std::move(object));
+    else if (m_source)
+        m_source->spans[o].end = p;
     return true;
 }
 
@@ -398,8 +438,8 @@ TWebReadResult THTmlObjectList::Read()
                     if (IsBlankText(m_raw))
                         m_raw.clear();
                     else
-                        FlushRaw(false);
-                    EndContainer();
+                        FlushRaw();
+                    EndContainer(end);
                 }
                 else
                     m_raw += t.mid(p, end - p); // closes nothing: kept as it stands
@@ -421,10 +461,13 @@ TWebReadResult THTmlObjectList::Read()
         ++p;
     }
     if (m_result.ok) {
-        // Containers the page leaves open still get their children.
-        while (!m_open.empty())
-            EndContainer();
+        // Containers the page leaves open still get their children; their
+        // text runs to the end, the text after their last child with it.
         FlushRaw();
+        while (!m_open.empty())
+            EndContainer(n);
+        if (m_source)
+            m_source->trailingGap = m_gap;
     }
     m_open.clear();
     for (const auto &entry : m_entries) {
@@ -446,10 +489,14 @@ TWebReadResult THTmlObjectList::Read()
 } // namespace
 
 TWebReadResult ReadWebPage(const QString &text, const TWebFont &designerFont,
-                           std::vector<std::unique_ptr<TWebObject>> &entries)
+                           std::vector<std::unique_ptr<TWebObject>> &entries, TWebPageSource *source)
 {
     entries.clear();
-    THTmlObjectList reader(text, designerFont, entries);
+    if (source) {
+        *source = {};
+        source->text = text;
+    }
+    THTmlObjectList reader(text, designerFont, entries, source);
     return reader.Read();
 }
 

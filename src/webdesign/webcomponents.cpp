@@ -437,7 +437,16 @@ QString TWebListItem::Renderize() const
         out += QLatin1String(" Selected=\"true\"");
     if (!Value.trimmed().isEmpty())
         out += QLatin1String(" Value=\"") + WebEscapeAttribute(Value) + QLatin1Char('"');
+    for (const QString &attribute : RenderBagAttributes(Bag))
+        out += QLatin1Char(' ') + attribute;
     return out + QLatin1Char('>') + WebEscape(Text) + QLatin1String("</Web:") + Tag() + QLatin1Char('>');
+}
+
+int TWebListItem::OnDesignerEvent(int code, TDesignerEvent &event)
+{
+    if (code == deSetAttribute)
+        return HandleWebAttribute(event.first, event.second, nullptr, &Bag, nullptr);
+    return deNotHandled;
 }
 
 // ---- list box, combo box ----
@@ -539,14 +548,15 @@ const TWebPropTable &TWebBasicStyle::Properties() const
         EnumP("horizontalAlign", &TWebBasicStyle::HorizontalAlign,
               {"Default_HorzAlign", "Left_HorzAlign", "Center_HorzAlign", "Right_HorzAlign", "Justify_HorzAlign"}, 0),
         EnumP("verticalAlign", &TWebBasicStyle::VerticalAlign,
-              {"Default_VertAlign", "Top_VertAlign", "Middle_VertAlign", "Bottom_VertAlign"}, 0)};
+              {"Default_VertAlign", "Top_VertAlign", "Middle_VertAlign", "Bottom_VertAlign"}, 0),
+        BagP()};
     return table;
 }
 
 int TWebBasicStyle::OnDesignerEvent(int code, TDesignerEvent &event)
 {
     if (code == deSetAttribute)
-        return HandleWebAttribute(event.first, event.second, this, nullptr, &FontValue);
+        return HandleWebAttribute(event.first, event.second, this, &Bag, &FontValue);
     return deNotHandled;
 }
 
@@ -586,7 +596,7 @@ const TWebPropTable &TWebDataGridColumn::Properties() const
                                           StrP("Picture", &TWebDataGridColumn::Picture),
                                           EnumP("ColumnType", &TWebDataGridColumn::ColumnType,
                                                 {"BoundColumn", "ButtonColumn", "HyperLinkColumn"}, 0),
-                                          style};
+                                          style, BagP()};
     }();
     return table;
 }
@@ -610,7 +620,7 @@ QString TWebDataGridColumn::Renderize() const
 int TWebDataGridColumn::OnDesignerEvent(int code, TDesignerEvent &event)
 {
     switch (code) {
-    case deSetAttribute: return HandleWebAttribute(event.first, event.second, this, nullptr, nullptr);
+    case deSetAttribute: return HandleWebAttribute(event.first, event.second, this, &Bag, nullptr);
     case deIsContainer:
     case deAcceptsChildren: return deYes;
     case deCanAdopt:

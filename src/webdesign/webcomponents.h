@@ -140,9 +140,12 @@ public:
     QString ContentProperty() const override { return QStringLiteral("Text"); }
     void OnPageAssign(const QString &content) override { Text = content; }
     QString Renderize() const override;
+    int OnDesignerEvent(int code, TDesignerEvent &event) override;
+    TWebProperties *WebProps() override { return &Bag; }
     int Left = 0, Top = 0, Width = 0, Height = 0;
     QString Value, Text;
     bool Selected = false;
+    TWebProperties Bag; // the item's other attributes, written after Value
 };
 
 // List box and combo box: their items as child elements.
@@ -185,8 +188,10 @@ public:
     // that is not the default. Null reference: always in use.
     bool InUse(const TWebFont *reference) const;
     QString Renderize() const override;
+    TWebProperties *WebProps() override { return &Bag; }
     int Left = 0, Top = 0, Width = 0, Height = 0;
     TWebFont FontValue;
+    TWebProperties Bag; // the style's other attributes
     TColor BackColor = clNone;
     int HorizontalAlign = Default_HorzAlign;
     int VerticalAlign = Default_VertAlign;
@@ -213,6 +218,7 @@ public:
     bool IsChildOnly() const override { return true; }
     QString Renderize() const override;
     int OnDesignerEvent(int code, TDesignerEvent &event) override;
+    TWebProperties *WebProps() override { return &Bag; }
     std::vector<TWebObject *> Children() const override { return {ItemStyle.get()}; }
     // Header text, then " (" + data field + ")" when there is one.
     QString DisplayText() const;
@@ -257,9 +263,6 @@ public:
     void OnPageAssign(const QString &content) override { Markup = content; }
     QString Renderize() const override { return Markup; }
     QString Markup;
-    // The markup stood right before what follows it on the page (not before
-    // a container's closing tag, which is written elsewhere).
-    bool Adjacent = true;
 };
 
 class TWebPageBegin : public TWebObject

@@ -2,7 +2,9 @@
 
 #include "core/text.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 namespace vorn {
 
@@ -28,11 +30,17 @@ void TWebPage::Clear()
 {
     m_entries.clear();
     m_read = {};
+    m_source = {};
 }
 
 TWebReadResult TWebPage::Read(const QString &text)
 {
-    m_read = ReadWebPage(text, DesignerFont, m_entries);
+    m_read = ReadWebPage(text, DesignerFont, m_entries, &m_source);
+    // What each entry renders as read: while it renders the same, the
+    // model did not change it and its own text is written back.
+    for (const auto &entry : m_entries)
+        if (auto span = m_source.spans.find(entry.get()); span != m_source.spans.end())
+            span->second.rendering = entry->Renderize();
     return m_read;
 }
 
@@ -69,36 +77,6 @@ QStringList SplitLines(const QString &text)
     }
     lines.append(text.mid(start));
     return lines;
-}
-
-// Raw markup (and a form tag) starts after the line end of what stands
-// before it and ends with the one before what follows: those two are the
-// page's line breaks, not the markup's.
-QString WithoutOuterLineBreaks(QString text, bool leading)
-{
-    if (leading && text.startsWith(QLatin1String("\r\n")))
-        text.remove(0, 2);
-    else if (leading && (text.startsWith(QLatin1Char('\n')) || text.startsWith(QLatin1Char('\r'))))
-        text.remove(0, 1);
-    if (text.endsWith(QLatin1String("\r\n")))
-        text.chop(2);
-    else if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
-        text.chop(1);
-    return text;
-}
-
-bool IsBlank(QChar c);
-
-// Markup that ends inside a tag ("<p><form" right before an element): a line
-// break after it would make another tag of it, so what follows goes on the
-// same line.
-bool EndsInsideATag(const QString &markup)
-{
-    if (markup.isEmpty() || IsBlank(markup.back()))
-        return false;
-    const qsizetype lt = markup.lastIndexOf(QLatin1Char('<'));
-    const qsizetype lineStart = qMax(markup.lastIndexOf(QLatin1Char('\n')), markup.lastIndexOf(QLatin1Char('\r')));
-    return lt > lineStart && lt > markup.lastIndexOf(QLatin1Char('>'));
 }
 
 bool IsBlank(QChar c)
@@ -206,7 +184,7 @@ QString RightTrimmed(const QString &s)
 
 } // namespace
 
-QStringList TWebPage::LayOutLines(const QStringList &lines)
+QStringList TWebPage::LayOutLines(const QStringList &lines, const QString &tail)
 {
     constexpr int kMaxIndentLevel = 40;
     QStringList out;
@@ -237,7 +215,7 @@ QStringList TWebPage::LayOutLines(const QStringList &lines)
         QString laid = startsInside ? QString() : QString(qBound(0, level, kMaxIndentLevel) * 3, QLatin1Char(' '));
         laid += body;
         if (!endsInside)
-            laid += QLatin1String("  ");
+            laid += tail;
         out.append(laid);
         if (s.startsWith(QLatin1Char('<')) && !s.startsWith(QLatin1String("<!")) && !s.contains(QLatin1String("</"))) {
             ++level;
@@ -252,6 +230,165 @@ QStringList TWebPage::LayOutLines(const QStringList &lines)
     return out;
 }
 
+namespace {
+
+bool IsLineBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
+// Where the last line of `text` starts.
+qsizetype LastLineStart(const QString &text)
+{
+    qsizetype i = text.size();
+    while (i > 0 && !IsLineBreak(text.at(i - 1)))
+        --i;
+    return i;
+}
+
+QString LeadingBlanks(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && (line.at(i) == QLatin1Char(' ') || line.at(i) == QLatin1Char('\t')))
+        ++i;
+    return line.left(i).toString();
+}
+
+bool OnlyBlanks(QStringView text)
+{
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+            return false;
+    return true;
+}
+
+// The blanks and the one line break at the start of `text`; 0 when the
+// text does not begin with blanks and a line break.
+qsizetype LeadingLineBreak(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        ++i;
+    if (i >= text.size() || !IsLineBreak(text.at(i)))
+        return 0;
+    if (text.at(i) == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+        ++i;
+    return i + 1;
+}
+
+// For each line of an element's text: whether the line break before it is
+// the text's layout, between attributes or elements, and not part of an
+// attribute value or of a WEB element's content (the first line goes on
+// where the element starts: never).
+std::vector<bool> LinesOfTheLayout(const QStringList &lines)
+{
+    std::vector<bool> laid;
+    bool inTag = false, contentNext = false, inContent = false;
+    QChar quote;
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        laid.push_back(k > 0 && quote.isNull() && !inContent);
+        const QString &line = lines[k];
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line.at(i);
+            if (inContent) {
+                if (At(line, i, QLatin1StringView("</WEB:"))) {
+                    inContent = false;
+                    inTag = true;
+                }
+            } else if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (inTag) {
+                if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+                    quote = c;
+                else if (c == QLatin1Char('>')) {
+                    inTag = false;
+                    inContent = contentNext && !(i > 0 && line.at(i - 1) == QLatin1Char('/'));
+                    contentNext = false;
+                }
+            } else if (c == QLatin1Char('<')) {
+                inTag = true;
+                contentNext = At(line, i, QLatin1StringView("<WEB:")) && !IsContainerTag(TagNameOf(line.mid(i + 4)));
+            }
+        }
+    }
+    return laid;
+}
+
+// A component written anew: its rendering, whose lines after the first
+// (outside element content) keep the line they were read from where the
+// content is the same, else take the indentation of such a line of the same
+// depth, else (with as many lines as before) that of the line in their
+// place. Only lines with none of these get the generator's layout (`indent`
+// and three blanks a level); that, or a tag's own line breaks lost, sets
+// `relaid`.
+QString RenderedLines(const QString &rendering, const QString &was, const QString &indent, const QString &eol,
+                      bool *relaid)
+{
+    *relaid = false;
+    const QStringList before = SplitLines(was);
+    const std::vector<bool> laidBefore = LinesOfTheLayout(before);
+    const bool hadLayout = std::find(laidBefore.begin(), laidBefore.end(), true) != laidBefore.end();
+    QStringList lines = SplitLines(rendering);
+    if (lines.size() < 2) {
+        *relaid = hadLayout;
+        return rendering;
+    }
+    lines = TWebPage::LayOutLines(lines, QString());
+    const std::vector<bool> laid = LinesOfTheLayout(lines);
+    std::map<qsizetype, QString> indentOfLevel;
+    std::vector<bool> kept(size_t(lines.size()), false);
+    qsizetype next = 1;
+    for (qsizetype k = 1; k < lines.size(); ++k) {
+        if (!laid[size_t(k)])
+            continue;
+        const QString content = lines[k].trimmed();
+        for (qsizetype j = next; j < before.size(); ++j) {
+            if (laidBefore[size_t(j)] && before[j].trimmed() == content) {
+                indentOfLevel[LeadingBlanks(lines[k]).size() / 3] = LeadingBlanks(before[j]);
+                lines[k] = before[j];
+                kept[size_t(k)] = true;
+                next = j + 1;
+                break;
+            }
+        }
+    }
+    bool anyLaid = false;
+    for (qsizetype k = 1; k < lines.size(); ++k) {
+        if (!laid[size_t(k)] || kept[size_t(k)])
+            continue;
+        anyLaid = true;
+        const qsizetype level = LeadingBlanks(lines[k]).size() / 3;
+        const auto sibling = indentOfLevel.find(level);
+        if (sibling != indentOfLevel.end()) {
+            lines[k] = sibling->second + lines[k].trimmed();
+        } else if (before.size() == lines.size() && laidBefore[size_t(k)]) {
+            // As many lines as before: each takes the place of the one it replaces.
+            indentOfLevel[level] = LeadingBlanks(before[k]);
+            lines[k] = indentOfLevel[level] + lines[k].trimmed();
+        } else {
+            lines[k].prepend(indent);
+            *relaid = true;
+        }
+    }
+    if (hadLayout && !anyLaid && std::find(laid.begin(), laid.end(), true) == laid.end())
+        *relaid = true;
+    return lines.join(eol);
+}
+
+} // namespace
+
+bool TWebPage::Unchanged(const TWebObject *entry) const
+{
+    const auto span = m_source.spans.find(entry);
+    return span != m_source.spans.end() && entry->Renderize() == span->second.rendering;
+}
+
+QStringList TWebPage::RelaidComponents() const
+{
+    QStringList relaid;
+    if (m_read.ok)
+        GenerateText(&relaid);
+    return relaid;
+}
+
 std::optional<QString> TWebPage::Generate(QString *error) const
 {
     if (!m_read.ok) {
@@ -259,30 +396,105 @@ std::optional<QString> TWebPage::Generate(QString *error) const
             *error = QStringLiteral("A página não foi lida por inteiro e não pode ser gerada: ") + m_read.Text();
         return std::nullopt;
     }
-    QStringList lines;
-    bool join = false;
-    for (const auto &entry : m_entries) {
-        QString r = entry->Renderize();
-        bool joinNext = false;
-        if (entry->IsPart()) {
-            const auto *raw = dynamic_cast<const TWebRawHMTL *>(entry.get());
-            joinNext = EndsInsideATag(r) && (!raw || raw->Adjacent);
-            // Joined to what stands before it, a leading line break is its own.
-            r = WithoutOuterLineBreaks(r, !join);
-            if (r.isEmpty())
-                continue;
-        }
-        QStringList rendered = SplitLines(r);
-        if (join && !lines.isEmpty())
-            lines.last() += rendered.takeFirst();
-        lines += rendered;
-        join = joinNext;
-    }
+    return GenerateText(nullptr);
+}
+
+QString TWebPage::GenerateText(QStringList *relaid) const
+{
     const QString eol = LineEndText(LineEnds);
-    QString text;
-    for (const QString &line : LayOutLines(lines))
-        text += line + eol;
-    return text;
+    const QString &source = m_source.text;
+    // A container is written as read when it and everything its text holds
+    // are unchanged and still there.
+    std::unordered_map<const TWebObject *, int> heldThere;
+    for (const auto &[entry, span] : m_source.spans)
+        if (span.within)
+            ++heldThere[span.within];
+    std::unordered_map<const TWebObject *, bool> asRead;
+    for (const auto &entry : m_entries)
+        asRead[entry.get()] = Unchanged(entry.get());
+    for (const auto &entry : m_entries) {
+        const auto span = m_source.spans.find(entry.get());
+        if (span != m_source.spans.end() && span->second.within && asRead[entry.get()])
+            --heldThere[span->second.within];
+    }
+    for (const auto &[container, missing] : heldThere)
+        if (missing != 0)
+            asRead[container] = false;
+
+    QString out;
+    // A changed or new entry's text (`was`: what it was read from).
+    const auto render = [&](const TWebObject &entry, const QString &indent, const QString &was, bool *relaid) {
+        const QString rendering = entry.Renderize();
+        if (entry.IsPart())
+            return rendering;
+        return RenderedLines(rendering, was, indent, eol, relaid);
+    };
+    // The gap (or text) of what follows a removed component: the removed
+    // one's line goes when nothing else stood on it.
+    const auto joined = [&](bool join, QString text) {
+        if (!join)
+            return text;
+        const qsizetype lineStart = LastLineStart(out);
+        const qsizetype skip = LeadingLineBreak(text);
+        if (lineStart > 0 && skip > 0 && OnlyBlanks(QStringView(out).mid(lineStart))) {
+            out.truncate(lineStart);
+            text.remove(0, skip);
+        }
+        return text;
+    };
+
+    std::vector<const TWebObject *> added;
+    const auto writeAdded = [&](const TWebObject *next) {
+        if (added.empty())
+            return;
+        // New components go on lines of their own, one step deeper than a
+        // form's end that follows them.
+        const qsizetype lineStart = LastLineStart(out);
+        const bool atLineStart = OnlyBlanks(QStringView(out).mid(lineStart));
+        const QString indent = LeadingBlanks(QStringView(out).mid(lineStart));
+        const QString step = dynamic_cast<const TWebPageEnd *>(next) ? QStringLiteral("   ") : QString();
+        bool laidOut = false;
+        for (const TWebObject *entry : added) {
+            if (atLineStart) {
+                out += step + render(*entry, indent + step, QString(), &laidOut) + eol + indent;
+            } else {
+                out += eol + indent + step + render(*entry, indent + step, QString(), &laidOut);
+            }
+        }
+        if (!atLineStart && next)
+            out += eol + indent;
+        else if (!atLineStart)
+            out += eol;
+        added.clear();
+    };
+
+    for (const auto &entry : m_entries) {
+        const auto found = m_source.spans.find(entry.get());
+        const TWebSourceSpan *span = found == m_source.spans.end() ? nullptr : &found->second;
+        if (span && span->within && asRead[span->within])
+            continue; // written with its container
+        if (!span || span->within) {
+            added.push_back(entry.get());
+            continue;
+        }
+        QString gap = joined(span->joinLine, span->gap);
+        const bool join = span->joinLine && gap.isEmpty();
+        out += gap;
+        writeAdded(entry.get());
+        if (asRead[entry.get()]) {
+            out += joined(join, source.mid(span->begin, span->end - span->begin));
+            continue;
+        }
+        const QString indent = LeadingBlanks(QStringView(out).mid(LastLineStart(out)));
+        bool laidOut = false;
+        const QString text = render(*entry, indent, source.mid(span->begin, span->end - span->begin), &laidOut);
+        if (relaid && laidOut)
+            relaid->append(entry->ID().isEmpty() ? entry->ClassName() : entry->ID());
+        out += joined(join, text);
+    }
+    out += joined(m_source.trailingJoin, m_source.trailingGap);
+    writeAdded(nullptr);
+    return out;
 }
 
 std::optional<QByteArray> TWebPage::GenerateBytes(QString *error) const
@@ -386,6 +598,21 @@ bool TWebPage::RemoveComponent(TWebObject *component)
 {
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
         if (it->get() == component && !component->IsPart()) {
+            // The next entry read from the text (or the end) closes the
+            // removed one's line when it stood alone on it.
+            bool marked = false;
+            for (auto next = std::next(it); next != m_entries.end() && !marked; ++next)
+                if (auto span = m_source.spans.find(next->get());
+                    span != m_source.spans.end() && !span->second.within) {
+                    span->second.joinLine = true;
+                    marked = true;
+                }
+            if (!marked)
+                m_source.trailingJoin = true;
+            m_source.spans.erase(component);
+            // What its text held (markup, a component it did not take) stays, written as new.
+            for (auto span = m_source.spans.begin(); span != m_source.spans.end();)
+                span = span->second.within == component ? m_source.spans.erase(span) : std::next(span);
             m_entries.erase(it);
             return true;
         }

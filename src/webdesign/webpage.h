@@ -2,15 +2,21 @@
 // A web page file: its parts (raw markup, the form's start and end tags)
 // and components in page order, read from the page text and generated back.
 //
-// Reading keeps every part where it stood among the components; generating
-// lays the lines out again but never touches element content or the inside
-// of <pre>, <textarea>, <script> and <style>. A page read and generated once
-// is a fixed point: generating it again changes no byte.
+// Reading keeps every part where it stood among the components, and the
+// text each entry was read from. Generating writes that text back, byte for
+// byte, for every entry the model did not change, with the blanks and line
+// breaks between them: a page read and generated is the page itself. A
+// changed component is written anew where it stood; a new one goes before
+// the form's end on a line of its own. Only a changed component whose source
+// had several lines gets its lines laid out by the generator (its
+// indentation; never element content or attribute values), and the page
+// says which (RelaidComponents) so the user can be told before a save.
 
 #include "core/text.h"
 #include "webdesign/webcomponents.h"
 
 #include <optional>
+#include <unordered_map>
 
 namespace vorn {
 
@@ -21,6 +27,30 @@ struct TWebReadResult
     QString message;
     // "[Lin: n] message".
     QString Text() const;
+};
+
+// Where an entry of a page stood in the text it was read from.
+struct TWebSourceSpan
+{
+    QString gap;           // the blanks between the entry before and this one
+    qsizetype begin = 0;   // the entry's own text
+    qsizetype end = 0;
+    // A container whose text holds this entry (text between a container's
+    // children, or an element it did not take): written with it.
+    const TWebObject *within = nullptr;
+    QString rendering;     // the entry's rendering right after the read
+    // A component right before this entry was removed: when it stood on a
+    // line of its own, that line goes too.
+    bool joinLine = false;
+};
+
+// The text a page was read from and where each entry stood in it.
+struct TWebPageSource
+{
+    QString text;
+    std::unordered_map<const TWebObject *, TWebSourceSpan> spans;
+    QString trailingGap; // the blanks after the last entry
+    bool trailingJoin = false;
 };
 
 class TWebPage
@@ -46,9 +76,13 @@ public:
     bool Utf8Bom = false;
     LineEnd LineEnds = LineEnd::CrLf;
 
-    // The page text, every line ended by LineEnds. Nothing (and `error`)
-    // after a failed read.
+    // The page text: the text read, with changed components written anew
+    // and new ones added; a new line ends with LineEnds. Nothing (and
+    // `error`) after a failed read.
     std::optional<QString> Generate(QString *error = nullptr) const;
+    // The IDs of the changed components whose several lines of source the
+    // generator lays out anew (their indentation changes).
+    QStringList RelaidComponents() const;
     // The page text as the file holds it (encoding, byte-order mark).
     std::optional<QByteArray> GenerateBytes(QString *error = nullptr) const;
 
@@ -80,17 +114,24 @@ public:
 
     // The text of a new page (the ten lines), with the given line ends.
     static QString NewPageText(LineEnd lineEnd = LineEnd::CrLf);
-    // The layout of the generated lines.
-    static QStringList LayOutLines(const QStringList &lines);
+    // The layout of the generated lines (`tail`: what each line that does
+    // not end inside an element's content gets at its end).
+    static QStringList LayOutLines(const QStringList &lines, const QString &tail = QStringLiteral("  "));
 
 private:
+    // Whether the entry is written as the text it was read from.
+    bool Unchanged(const TWebObject *entry) const;
+    QString GenerateText(QStringList *relaid) const;
+
     std::vector<std::unique_ptr<TWebObject>> m_entries;
     TWebReadResult m_read;
+    TWebPageSource m_source;
 };
 
-// The reader (a single-pass scanner): fills `entries` from `text`.
+// The reader (a single-pass scanner): fills `entries` from `text`, and
+// `source` (when given) with where each top-level entry stood.
 TWebReadResult ReadWebPage(const QString &text, const TWebFont &designerFont,
-                           std::vector<std::unique_ptr<TWebObject>> &entries);
+                           std::vector<std::unique_ptr<TWebObject>> &entries, TWebPageSource *source = nullptr);
 
 // The default font of the designer's font boxes.
 TWebFont DefaultDesignerFont();

@@ -36,6 +36,21 @@ bool IsFontGroupName(const QString &name)
 
 } // namespace
 
+QStringList RenderBagAttributes(const TWebProperties &bag)
+{
+    QStringList attributes;
+    for (int i = 0; i < bag.Count(); ++i) {
+        const QString &name = bag.Name(i);
+        if (name.trimmed().compare(QLatin1String("runat"), Qt::CaseInsensitive) == 0 &&
+            bag.Value(i).compare(QLatin1String("server"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (IsFontGroupName(name) || name.trimmed().isEmpty())
+            continue;
+        attributes.append(Attribute(name, WebEscapeAttribute(bag.Value(i))));
+    }
+    return attributes;
+}
+
 TWebAttributes RenderWebAttributes(const TWebObject &object, const QString &contentProperty, bool complete)
 {
     TWebAttributes out;
@@ -48,16 +63,8 @@ TWebAttributes RenderWebAttributes(const TWebObject &object, const QString &cont
             continue;
         if (p.type == TWebPropType::Attributes) {
             // The bag is written wherever it exists, though not shown.
-            const TWebProperties *bag = p.attributes(self);
-            for (int i = 0; bag && i < bag->Count(); ++i) {
-                const QString &name = bag->Name(i);
-                if (name.trimmed().compare(QLatin1String("runat"), Qt::CaseInsensitive) == 0 &&
-                    bag->Value(i).compare(QLatin1String("server"), Qt::CaseInsensitive) == 0)
-                    continue;
-                if (IsFontGroupName(name) || name.trimmed().isEmpty())
-                    continue;
-                out.attributes.append(Attribute(name, WebEscapeAttribute(bag->Value(i))));
-            }
+            if (const TWebProperties *bag = p.attributes(self))
+                out.attributes.append(RenderBagAttributes(*bag));
             continue;
         }
         if (registry.IsVisible(object.ClassName(), p.name) < 0)

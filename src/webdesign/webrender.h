@@ -15,6 +15,11 @@ struct TWebAttributes
     QStringList attributes; // `name="value"`, id first, then property order
     QString held;           // the held-back text attribute, when any
 };
+// The attributes of a bag (the page's attributes a component does not
+// model), each `name="value"`, in their order; runat="server" and the font
+// group's names are not written.
+QStringList RenderBagAttributes(const TWebProperties &bag);
+
 // The attributes a component writes, leaving out the content property.
 TWebAttributes RenderWebAttributes(const TWebObject &object, const QString &contentProperty, bool complete = true);
 

@@ -58,3 +58,40 @@ TEST(CliProjectOptions, OrderedSaveAndTheTargetsFolder)
     EXPECT_EQ(line(dev.out, QStringLiteral("defines")), QStringLiteral("A;B"));
     EXPECT_EQ(options({QStringLiteral("--tick"), QStringLiteral("999")}).code, 1) << "no definition has it";
 }
+
+// --set also reaches the compiler parameters of the project's sets: by name,
+// or by the definition's file and name; a choice only from its choices.
+TEST(CliProjectOptions, CompilerParameters)
+{
+    QTemporaryDir dir;
+    qputenv("VORN_DATA_DIR", VORN_SOURCE_DIR "/data");
+    test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), dir.path());
+    const QString project = dir.filePath(QStringLiteral("hello.Vorn"));
+    struct Case
+    {
+        const char *set;
+        int code;
+        const char *shown; // the set's line after it
+    };
+    const Case cases[] = {
+        {"hbflags=-kmo -l", 0, "  hbflags=-kmo -l\n"},
+        {"Harbour.xCompiler.hbmain=Start", 0, "  hbmain=Start\n"},
+        {"hbvm=multitarefa", 0, "  hbvm=Multitarefa\n"},
+        {"hbvm=Nenhuma", 1, nullptr},                 // no choice of it
+        {"nosuchparameter=1", 1, nullptr},            // no definition has it
+        {"GCC.xCompiler.cflags=-O1", 1, nullptr},     // the project has no set of that definition
+    };
+    for (const Case &c : cases) {
+        const QByteArray before = test::ReadFile(project);
+        const test::CliResult r = test::RunCli(
+            {QStringLiteral("project"), QStringLiteral("options"), project, QStringLiteral("--set"), QString::fromUtf8(c.set)});
+        EXPECT_EQ(r.code, c.code) << c.set << r.err.toStdString();
+        if (c.shown) {
+            EXPECT_TRUE(r.out.contains(QStringLiteral("compilerparam Harbour.xCompiler\n"))) << r.out.toStdString();
+            EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.shown))) << c.set << '\n' << r.out.toStdString();
+        } else {
+            EXPECT_TRUE(r.err.contains(QStringLiteral("Opção não aceita"))) << r.err.toStdString();
+            EXPECT_EQ(test::ReadFile(project), before) << c.set;
+        }
+    }
+}

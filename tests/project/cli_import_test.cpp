@@ -101,11 +101,13 @@ TEST_F(CliImport, Hbmk2ProjectMadeBesideTheForeignFile)
                                     "ignored -gui{win}\nignored -plugin=plug.hb\nignored -env:X=1\nignored -run\n"));
     const test::CliResult shown = test::RunCli({QStringLiteral("project"), QStringLiteral("show"), Path("hbmk2/app/app.Vorn")});
     EXPECT_EQ(shown.code, 0);
+    // The defines reach the Harbour compiler only, as with hbmk2.
+    EXPECT_TRUE(shown.out.contains(QStringLiteral("\ndefines=\n"))) << shown.out.toStdString();
     for (const QString &line : QStringList{QStringLiteral("compiler=2"), QStringLiteral("outputname=foo"),
                                 QStringLiteral("pathch=") + Path("hbmk2/inc"), QStringLiteral("pathlib=") + Path("hbmk2/lib"),
-                                QStringLiteral("defines=DEMO;GREETING=Olá mundo"),
                                 QStringLiteral("compilerparam Harbour.xCompiler\n  presetsname=2\n  hbwarnings=Todos\n"
-                                               "  hbexit=Sim\n  hbflags=-b\n  cflags=-DMORE\n  ldflags=-lhbct -lm\n")})
+                                               "  hbexit=Sim\n  hbflags=-b -DDEMO \"-DGREETING=Olá mundo\"\n"
+                                               "  cflags=-DMORE\n  ldflags=-lhbct -lm\n")})
         EXPECT_TRUE(shown.out.contains(line)) << line.toStdString() << '\n' << shown.out.toStdString();
 }
 
@@ -152,5 +154,14 @@ TEST_F(CliImport, TheImportedHbmk2ProjectBuilds)
     // The Harbour options reached the compiler, the libraries the linker.
     EXPECT_TRUE(out.contains(QStringLiteral("-w3 -es2 -gc0 -b"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("\"-L%1\" -lhbct -lm").arg(lib))) << out.toStdString();
+    // The defines reach the Harbour compiler, not gcc.
+    int compiles = 0;
+    for (const QString &line : out.split(u'\n')) {
+        if (line.contains(QStringLiteral("/harbour ")) && line.contains(QStringLiteral("a.prg\" ")) && ++compiles)
+            EXPECT_TRUE(line.contains(QStringLiteral("-DDEMO \"-DGREETING=Olá mundo\""))) << line.toStdString();
+        if (line.contains(QStringLiteral("gcc -c ")) && ++compiles)
+            EXPECT_FALSE(line.contains(QStringLiteral("DEMO"))) << line.toStdString();
+    }
+    EXPECT_GE(compiles, 2) << out.toStdString();
     EXPECT_TRUE(QFileInfo(Path("hbmk2/app/foo")).isExecutable());
 }

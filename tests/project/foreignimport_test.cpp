@@ -234,13 +234,15 @@ TEST_F(ForeignImport, Hbmk2FixtureGivesAProject)
     auto check = [&](const TProject &p) {
         EXPECT_EQ(p.PathCH(), kFixtures + "/hbmk2/inc");
         EXPECT_EQ(p.PathLib(), kFixtures + "/hbmk2/lib");
-        EXPECT_EQ(p.Defines(), QStringLiteral("DEMO;GREETING=Olá mundo"));
+        // hbmk2 gives the defines to the Harbour compiler only: not to gcc.
+        EXPECT_EQ(p.Defines(), QString());
         EXPECT_EQ(p.OutPutName(), QStringLiteral("foo"));
         const TCompilerParam *set = p.CompilerParamsList().Items(p.CompilerParamsList().IndexOfName("Harbour.xCompiler"));
         ASSERT_NE(set, nullptr);
         EXPECT_EQ(set->PresetsName(), QStringLiteral("2"));
         const std::pair<const char *, const char *> values[] = {
-            {"hbwarnings", "Todos"}, {"hbexit", "Sim"}, {"hbflags", "-b"}, {"cflags", "-DMORE"}, {"ldflags", "-lhbct -lm"}};
+            {"hbwarnings", "Todos"}, {"hbexit", "Sim"}, {"hbflags", "-b -DDEMO \"-DGREETING=Olá mundo\""},
+            {"cflags", "-DMORE"}, {"ldflags", "-lhbct -lm"}};
         for (const auto &[name, value] : values)
             EXPECT_EQ(set->GetValue(QString::fromLatin1(name)), QString::fromUtf8(value)) << name;
     };
@@ -257,12 +259,55 @@ TEST_F(ForeignImport, Hbmk2FixtureGivesAProject)
     EXPECT_EQ(project->CompilerParamsList().Count(), 1);
 }
 
+// The compiler switches, the start procedure, the virtual machine and the
+// libraries left out go to the Harbour + GCC parameters; without those
+// parameters they are said to be ignored, never dropped.
+TEST_F(ForeignImport, Hbmk2SwitchesReachTheParameterSet)
+{
+    const QMap<QString, QString> keys = {
+        {".hbflags", "Opções do Harbour"}, {".hbmain", "Procedimento inicial"}, {".hbnolibs", "Omitidas"},
+        {".hbvm", "Máquina virtual"},      {".hbvm.select", "Simples, Multitarefa"}, {".hbvm.values", "hbvm,hbvmmt"},
+        {".hbrdd", "Bancos de dados"},     {".hbrdd.select", "Todos, Nenhum"},       {".hbrdd.values", "rdd,nulrdd"},
+    };
+    const QString hbp = test::WriteFile(work.filePath(QStringLiteral("s.hbp")),
+                                        "-kmo -l -u -main=Start -mt -nulrdd -l-hbdebug -lfoo -l-foo -dX=1 -i-\n");
+    struct Case
+    {
+        bool withParameters;
+        QStringList ignored;
+        std::vector<std::pair<const char *, const char *>> values;
+    };
+    const Case cases[] = {
+        {true,
+         {},
+         {{"hbflags", "-kmo -l -u -i- -DX=1"}, {"hbmain", "Start"}, {"hbvm", "Multitarefa"}, {"hbrdd", "Nenhum"},
+          {"hbnolibs", "hbdebug foo"}, {"ldflags", ""}}},
+        {false, {"-mt", "-nulrdd", "-main=Start", "-l-hbdebug", "-l-foo"}, {{"hbflags", "-kmo -l -u -i- -DX=1"}}},
+    };
+    for (const Case &c : cases) {
+        ImportDefinition definition;
+        definition.presetId = QStringLiteral("2");
+        definition.key = [&](const QString &key) { return c.withParameters ? keys.value(key) : QString(); };
+        std::unique_ptr<TProject> project = NewProject();
+        const ForeignImportResult r = ImportForeignProject(*project, ForeignFormat::Hbmk2, hbp, definition);
+        ASSERT_TRUE(r.Succeeded()) << r.error.toStdString();
+        EXPECT_EQ(r.ignored, c.ignored) << c.withParameters;
+        EXPECT_EQ(project->Defines(), QString());
+        const TCompilerParam *set =
+            project->CompilerParamsList().Items(project->CompilerParamsList().IndexOfName("Harbour.xCompiler"));
+        ASSERT_NE(set, nullptr);
+        for (const auto &[name, value] : c.values)
+            EXPECT_EQ(set->GetValue(QString::fromLatin1(name)), QString::fromUtf8(value)) << name;
+    }
+}
+
 TEST_F(ForeignImport, Hbmk2LevelsWithoutTheDefinitionAreIgnored)
 {
     std::unique_ptr<TProject> project = NewProject();
     const QString hbp = test::WriteFile(work.filePath(QStringLiteral("w.hbp")), "-w3 -es2 -gc9\n");
     const ForeignImportResult r = ImportForeignProject(*project, ForeignFormat::Hbmk2, hbp);
-    EXPECT_EQ(r.ignored, QStringList({"-w3", "-es2", "-gc9"}));
+    // -gc9 is no switch the Harbour compiler takes: the reader leaves it first.
+    EXPECT_EQ(r.ignored, QStringList({"-gc9", "-w3", "-es2"}));
     // Nothing was kept in a parameter set, so none was made.
     EXPECT_EQ(project->CompilerParamsList().Count(), 0);
 }

@@ -97,9 +97,13 @@ TEST(Hbmk2Reader, FiltersKeepOrSkipTheirToken)
         {"linux&&gcc", true},   {"win||gcc", true},     {"(win|linux)&!msvc", true}, {"!(linux|win)", false},
         {"hb_ispath='x'", false}, {"", true},            {"linux&", false},
         {"(linux", false},      {"linux)", false},      {"&", false},            {"!!linux", true},
+        // Other words are variables of the environment, as hbmk2 reads them.
+        {"HB_HAS_GPM", true},   {"OFF", false},         {"ZERO", false},         {"UNSET", false},
+        {"!HB_MT='no'", false}, {"HB_MT='NO'", true},   {"HB_MT>'a'", true},     {"x86_64&win", false},
     };
     for (const Case &c : cases) {
         MemoryFiles fs;
+        fs.environment = {{"HB_HAS_GPM", "yes"}, {"OFF", "no"}, {"ZERO", "0"}, {"HB_MT", "no"}};
         const QString token = u'{' + QString::fromLatin1(c.filter) + QStringLiteral("}a.prg");
         const Hbmk2Project p = fs.Read(token + QStringLiteral(" -cflag={") + QString::fromLatin1(c.filter) +
                                        QStringLiteral("}-DX"));
@@ -127,13 +131,15 @@ TEST(Hbmk2Reader, OptionsGoWhereTheProjectKeepsThem)
     EXPECT_EQ(p.outputName, QStringLiteral("out"));
     EXPECT_EQ(p.outputFolder, QStringLiteral("/p/bin"));
     EXPECT_EQ(p.defines, QStringList({"A", "B=2"}));
-    EXPECT_EQ(p.harbourLevels, QStringList({"-w3", "-es2", "-gc1"}));
+    // -w alone is the compiler's -w1; -i and -l alone are its switches too.
+    EXPECT_EQ(p.harbourLevels, QStringList({"-w3", "-es2", "-gc1", "-w1"}));
+    EXPECT_EQ(p.harbourFlags, QStringList({"-i", "-l"}));
     EXPECT_EQ(p.prgFlags, QStringList{"-b"});
     EXPECT_EQ(p.ldFlags, QStringList({"-s", "-z"}));
     EXPECT_EQ(p.targetType, QStringLiteral("hblib")); // the first one counts
-    EXPECT_EQ(p.ignored, QStringList({"-inc", "-i", "-l", "-w", "-optim", "-debug", "-lang=pt", "-instpath=x",
-                                      "-icon=a.ico", "-gtcgi", "-mt", "-plugin=p.hb", "-env:A=1", "-run", "x.txt",
-                                      "other.hbp"}));
+    EXPECT_EQ(p.virtualMachine, QStringLiteral("hbvmmt"));
+    EXPECT_EQ(p.ignored, QStringList({"-inc", "-optim", "-debug", "-lang=pt", "-instpath=x", "-icon=a.ico", "-gtcgi",
+                                      "-plugin=p.hb", "-env:A=1", "-run", "x.txt", "other.hbp"}));
     EXPECT_TRUE(p.sources.isEmpty());
 
     struct Output
@@ -149,6 +155,73 @@ TEST(Hbmk2Reader, OptionsGoWhereTheProjectKeepsThem)
         EXPECT_EQ(q.outputName, QString::fromLatin1(o.name)) << o.option;
         EXPECT_EQ(q.outputFolder, QString::fromLatin1(o.folder)) << o.option;
     }
+}
+
+// What hbmk2 hands the Harbour compiler, the start procedure, the virtual
+// machine and the libraries left out, as the Harbour projects write them.
+TEST(Hbmk2Reader, CompilerSwitchesStartAndLibraries)
+{
+    MemoryFiles fs;
+    const Hbmk2Project p = fs.Read(QString::fromUtf8(
+        "-q0 -w3 -es2 -kmo -l -u\n-b -a -v -gc3 -i- -undef:X -q0-w2 -DHBMK_USE_CUSTMAIN \"-dGREETING=Olá mundo\"\n"
+        "-main=__hbmk_public_entry -mt -st -mt -nulrdd -lhbct -l-hbdebug -l- -xyz -kz -u+\n"
+        "{HB_HAS_GPM}-prgflag=-DHB_HAS_GPM {!HB_MT='no'}-main=@Start"));
+    EXPECT_EQ(p.harbourLevels, QStringList({"-w3", "-es2", "-gc3"}));
+    EXPECT_EQ(p.harbourFlags, QStringList({"-q0", "-kmo", "-l", "-u", "-b", "-a", "-v", "-i-", "-undef:X", "-q0-w2", "-l-"}));
+    EXPECT_EQ(p.defines, QStringList({"HBMK_USE_CUSTMAIN", QString::fromUtf8("GREETING=Olá mundo")}));
+    EXPECT_EQ(p.mainFunction, QStringLiteral("Start")); // the last one; "@" is hbmk2's own mark
+    EXPECT_EQ(p.virtualMachine, QStringLiteral("hbvmmt"));
+    EXPECT_EQ(p.nulRdd, std::optional<bool>(true));
+    EXPECT_EQ(p.libraries, QStringList{"hbct"});
+    EXPECT_EQ(p.excludedLibraries, QStringList{"hbdebug"});
+    EXPECT_EQ(p.ignored, QStringList({"-xyz", "-kz", "-u+", "{HB_HAS_GPM}-prgflag=-DHB_HAS_GPM"}));
+    EXPECT_TRUE(p.includePaths.isEmpty()) << "-i- is no folder";
+}
+
+// The switches the Harbour compiler takes, as it reads its command line
+// (each checked against the real compiler: "harbour x.prg -s OPTION").
+TEST(Hbmk2Reader, WhatTheHarbourCompilerTakes)
+{
+    struct Case
+    {
+        const char *option;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"-kmo", true},   {"-l", true},     {"-l-", true},     {"-u", true},      {"-u+my.ch", true}, {"-b", true},
+        {"-a", true},     {"-v", true},     {"-w3", true},     {"-es2", true},    {"-gc3", true},     {"-q0", true},
+        {"-n2", true},    {"-i-", true},    {"-kx-h", true},   {"-kj+", true},    {"-z", true},       {"-p", true},
+        {"-undef:X", true}, {"-q0-w3", true}, {"-ge1", true},  {"-fn:l", true},   {"-r:100", true},   {"-DNAME", true},
+        {"-sm", true},    {"-gd.dep", true}, {"-build", true}, {"-credits", true}, {"-o/tmp/", true},
+        {"-mt", false},   {"-st", false},   {"-gtcgi", false}, {"-gui", false},   {"-kz", false},     {"-w4", false},
+        {"-es3", false},  {"-gc4", false},  {"-h", false},     {"-x", false},     {"-y", false},      {"-u+", false},
+        {"-c", false},    {"-e", false},    {"/w2", false},    {"--version", false}, {"kmo", false},  {"-", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsHarbourCompilerSwitch(QString::fromLatin1(c.option)), c.taken) << c.option;
+}
+
+// A package file given to the import is read as one, never as a project.
+TEST(Hbmk2Reader, APackageFileGivenItself)
+{
+    MemoryFiles fs;
+    fs.files[QStringLiteral("/p/lib/hbct.hbc")] = QStringLiteral(
+        "description=Clipper Tools\nlibs=hbct\nlibpaths=.\nincpaths=inc\ncflags=-DCT\nldflags=-s\nprgflags=-DPRG\n"
+        "hbcs=../other\nmt=yes\nnulrdd=no\n");
+    fs.files[QStringLiteral("/p/other.hbc")] = QStringLiteral("libs=other\n");
+    const Hbmk2Project p = ReadHbmk2Project(QStringLiteral("/p/lib/hbct.hbc"), fs.Access());
+    EXPECT_TRUE(p.error.isEmpty());
+    EXPECT_TRUE(p.sources.isEmpty());
+    EXPECT_EQ(p.libraries, QStringList({"hbct", "other"}));
+    EXPECT_EQ(p.libraryPaths, QStringList{"/p/lib"});
+    EXPECT_EQ(p.includePaths, QStringList{"/p/lib/inc"});
+    EXPECT_EQ(p.cFlags, QStringList{"-DCT"});
+    EXPECT_EQ(p.ldFlags, QStringList{"-s"});
+    EXPECT_EQ(p.prgFlags, QStringList{"-DPRG"});
+    EXPECT_EQ(p.virtualMachine, QStringLiteral("hbvmmt"));
+    EXPECT_EQ(p.nulRdd, std::optional<bool>(false));
+    EXPECT_EQ(p.ignored, QStringList{"description=Clipper Tools"});
+    EXPECT_FALSE(ReadHbmk2Project(QStringLiteral("/p/none.hbc"), fs.Access()).error.isEmpty());
 }
 
 TEST(Hbmk2Reader, NestedFilesAreReadOnceFromTheirOwnFolder)

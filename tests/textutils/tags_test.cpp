@@ -63,35 +63,91 @@ TEST(SourceParser, DeclarationsOfEachForm)
         {"/p/a.prg", "#define K_ESC 27\n#define MAX(a,b) iif(a>b,a,b)\n#define A FA( x )\n#define B (x)\n",
          {"B\tptConstant\tSTATIC\t\t4", "A\tptConstant\tSTATIC\t\t3", "MAX\tptPseudoFUNC\tSTATIC\t<a>, <b>\t2",
           "K_ESC\tptConstant\tSTATIC\t\t1"}},
+        // A name without a value is a constant too; "#  define" is "#define".
+        {"/p/a.ch", "#define HB_NO_FOO\n#  define INNER 1\n#define\n", {"INNER\tptConstant\tPUBLIC\t\t2",
+                                                                       "HB_NO_FOO\tptConstant\tPUBLIC\t\t1"}},
         {"/p/a.ch", "#define K_ESC 27\n", {"K_ESC\tptConstant\tPUBLIC\t\t1"}},
         // Translation rules; cut ones are passed over.
         {"/p/a.ch",
          "#xtranslate Ceil( <x> ) => Int( <x> )\n#XTRANS Pi => 3.14\n#translate Say( <x>, \"a\" ) => QOut( <x> )\n"
          "#xtranslate X =\n#xtranslate Y\n#xtranslate Z( <a> ) =\n",
          {"Say\tptPseudoFUNC\tPUBLIC\t<x>, <\"a\">\t3", "Pi\tptConstant\tPUBLIC\t\t2", "Ceil\tptPseudoFUNC\tPUBLIC\t<x>\t1"}},
-        // Classes: CLASS and CREATE CLASS name the class of inline methods; CLASS VAR
-        // (in any case) does not; ENDCLASS alone ends it.
+        // Classes are symbols; CLASS and CREATE CLASS name the class of the methods
+        // in their body (declared or inline); CLASS VAR (in any case) does not; ENDCLASS
+        // alone ends it.
         {"/p/a.prg",
          "CREATE CLASS TWindow\n   class var nCount\n   METHOD New( a ) INLINE Self\n   METHOD Paint( hDC )\nENDCLASS\n"
          "METHOD Free() INLINE nil\nMETHOD Paint( hDC ) CLASS TWindow\nMETHOD INLINE\nMETHOD x INLINE\n",
          {"x\tptMethodInline\tPUBLIC\t\t9", "TWindow:Paint\tptMethod\tPUBLIC\t<hDC>\t7", "Free\tptMethodInline\tPUBLIC\t\t6",
-          "TWindow:New\tptMethodInline\tPUBLIC\t<a>\t3"}},
+          "TWindow:Paint\tptMethod\tPUBLIC\t<hDC>\t4", "TWindow:New\tptMethodInline\tPUBLIC\t<a>\t3",
+          "TWindow\tptClass\tPUBLIC\t\t1"}},
         {"/p/a.prg", "CLASS TBox FROM TWindow\nMETHOD Draw() INLINE nil\nEND CLASS\nMETHOD Gone() INLINE nil\n",
-         {"Gone\tptMethodInline\tPUBLIC\t\t4", "TBox:Draw\tptMethodInline\tPUBLIC\t\t2"}},
-        // C between BEGINDUMP and ENDDUMP; control statements and assignments are no functions.
+         {"Gone\tptMethodInline\tPUBLIC\t\t4", "TBox:Draw\tptMethodInline\tPUBLIC\t\t2", "TBox\tptClass\tPUBLIC\t\t1"}},
+        // A class with data only; CLASS ... STATIC; the member forms of CLASS. After a
+        // class's body METHOD without CLASS implements one of the class declared last;
+        // METHOD PROCEDURE names its method third. Before any class it is nothing.
+        {"/p/a.prg",
+         "METHOD Orphan()\nCLASS TData\n   VAR x\n   CLASS VAR y\n   CLASS METHOD m\nENDCLASS\n"
+         "CREATE CLASS TBox INHERIT TData STATIC\n   METHOD Area() SETGET\nENDCLASS\nMETHOD Area() CLASS TBox\n"
+         "METHOD GoTo( nRow, nCol )\nMETHOD PROCEDURE Clear() CLASS TData\n",
+         {"TData:Clear\tptMethod\tPUBLIC\t\t12", "TBox:GoTo\tptMethod\tPUBLIC\t<nRow>, <nCol>\t11",
+          "TBox:Area\tptMethod\tPUBLIC\t\t10", "TBox:Area\tptMethod\tPUBLIC\t\t8", "TBox\tptClass\tSTATIC\t\t7",
+          "TData\tptClass\tPUBLIC\t\t2"}},
+        // INIT and EXIT procedures and functions, which no other file calls by their name.
+        {"/p/a.prg", "INIT PROCEDURE Start()\nEXIT PROCEDURE Stop\ninit func Prepare( a )\nEXIT\nINIT\n",
+         {"Prepare\tptFunction\tSTATIC\t<a>\t3", "Stop\tptProcedure\tSTATIC\t\t2", "Start\tptProcedure\tSTATIC\t\t1"}},
+        // C between BEGINDUMP and ENDDUMP; control statements and assignments are no
+        // functions. C functions (and HB_FUNC) stand at their name's line.
         {"/p/a.prg",
          "#pragma BEGINDUMP\nHB_FUNC( MYFUNC )\n{\n}\nstatic int add( int a, int b )\n{\n   if ( x ) {\n   }\n"
          "   x = f( a ) {\n}\n#pragma ENDDUMP\nFUNCTION Back()\n",
-         {"Back\tptFunction\tPUBLIC\t\t12", "add\tptCFunction\tSTATIC\t<a>, <b>\t6", "MYFUNC\tptFunction\tPUBLIC\t\t3"}},
+         {"Back\tptFunction\tPUBLIC\t\t12", "add\tptCFunction\tSTATIC\t<a>, <b>\t5", "MYFUNC\tptFunction\tPUBLIC\t\t2"}},
         // A C file: a definition over two lines; a macro continued with "\".
         {"/p/x.c",
          "#define TWICE( v ) \\\n   ( ( v ) * 2 )\nchar *name( void )\n{\n   return 0;\n}\nHB_FUNC_STATIC( HIDDEN )\n{\n}\n",
-         {"HIDDEN\tptFunction\tSTATIC\t\t8", "name\tptCFunction\tPUBLIC\t\t4", "TWICE\tptPseudoFUNC\tSTATIC\t<v>\t2"}},
+         {"HIDDEN\tptFunction\tSTATIC\t\t7", "name\tptCFunction\tPUBLIC\t\t3", "TWICE\tptPseudoFUNC\tSTATIC\t<v>\t2"}},
         // Files of other kinds give nothing.
         {"/p/notes.txt", "FUNCTION Main()\n", {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(parse(QString::fromLatin1(c.file), c.text), c.rows) << c.file << "\n" << c.text;
+}
+
+// C as the Harbour sources write it, each found at the line where a C tagger
+// finds it: the name's line.
+TEST(SourceParser, CFunctionsAndDefinesOfRealSources)
+{
+    struct Case
+    {
+        const char *what;
+        const char *text;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"one-line bodies (hvm.c)", "int one( void ) { return 1; }\nHB_BOOL two( void * p ) { HB_SYMBOL_UNUSED( p ); return 0; }\n",
+         {"two\tptCFunction\tPUBLIC\t<p>\t2", "one\tptCFunction\tPUBLIC\t\t1"}},
+        {"after an #if continued with \\ and && (hbcdpreg.h)",
+         "#if defined( A ) && \\\n    defined( B )\n   #define BOTH\n#endif\nstatic int f( void )\n{\n}\n",
+         {"f\tptCFunction\tSTATIC\t\t5", "BOTH\tptConstant\tSTATIC\t\t3"}},
+        {"indented #define in nested conditions (hbsetup.h)",
+         "#ifndef HB_OS_MINIX\n   #if defined( __minix )\n      #define HB_OS_MINIX\n   #endif\n#endif\nint after( void )\n{\n}\n",
+         {"after\tptCFunction\tPUBLIC\t\t6", "HB_OS_MINIX\tptConstant\tSTATIC\t\t3"}},
+        {"function-pointer parameter",
+         "static void sort( void * base, int ( * cmp )( const void *, const void * ) )\n{\n}\n",
+         {"sort\tptCFunction\tSTATIC\t<base>, <cmp>\t1"}},
+        {"the first branch of an #if in the header (hbexprb.c)",
+         "#if defined( M )\nstatic void push( int a )\n#else\nstatic HB_BOOL push( int a, int b )\n#endif\n{\n}\n",
+         {"push\tptCFunction\tSTATIC\t<a>\t2"}},
+        {"a return type made by a macro (jpeg)", "LOCAL(void)\nwrite_header (j_decompress_ptr cinfo)\n/* Create */\n{\n}\n",
+         {"write_header\tptCFunction\tPUBLIC\t<cinfo>\t2"}},
+        {"a declaration without \";\" ends before a directive (png.h)",
+         "PNG_EXPORT(1, void, f, (int a))\n#ifdef X\n#  define G 1\n#endif\n", {"G\tptConstant\tSTATIC\t\t3"}},
+        {"labels and statements are no functions (pcre)", "   LABEL:\n   switch (*cc)\n      {\n   if (DATA(cc))\n      {\n", {}},
+        {"HB_FUNC_TRANSLATE without \";\" (dbffpt1.c)", "HB_FUNC_TRANSLATE( DBFFPT, _DBF )\nHB_FUNC( DBFDBT ) { ; }\n",
+         {"DBFDBT\tptFunction\tPUBLIC\t\t2", "DBFFPT\tptFunction\tPUBLIC\t\t1"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(parse(QStringLiteral("/p/x.c"), c.text), c.rows) << c.what;
 }
 
 TEST(SourceParser, Abbreviations)
@@ -140,6 +196,13 @@ TEST(TagItem, Texts)
     api.Params = QStringLiteral("a, f( b, c ), d");
     EXPECT_EQ(api.FormatParamList(1), QStringLiteral("a,\\color{clRed}\\style{~B}f (  b, c  )\\style{~B}\\color{clBlack},d"));
     EXPECT_EQ(api.GetText(), QStringLiteral("function hb_FCopy(a, f( b, c ), d)"));
+    TTagItem c = f;
+    c.Kind = ptClass;
+    c.SymbolName = QStringLiteral("TStack");
+    c.Params.clear();
+    c.Line = 3;
+    EXPECT_EQ(c.GetText(), QStringLiteral("class TStack <- main.prg(4)"));
+    EXPECT_TRUE(c.GetFormatedText().startsWith(QStringLiteral(" \\color{clMaroon}class "))) << c.GetFormatedText().toStdString();
 }
 
 TEST(TagList, NewItemsStandBeforeTheirKeysItemsAndKeyZeroIsRefused)
@@ -186,8 +249,9 @@ TEST(TagFile, RoundTripKeepsWhatTheFileHolds)
     const QString src = dir.path() + "/main.prg";
     const QString header = dir.path() + "/defs.ch";
     TTagList list;
-    list.ParseFile(QStringList{"STATIC FUNCTION Hidden( a )", "METHOD Go( x ) INLINE x", "FUNCTION Open( cName )"}, src,
-                   FileIdOf(src));
+    list.ParseFile(QStringList{"STATIC FUNCTION Hidden( a )", "METHOD Go( x ) INLINE x", "FUNCTION Open( cName )",
+                               "CLASS TStack STATIC"},
+                   src, FileIdOf(src));
     list.ParseFile(QStringList{"#xtranslate Say( <x>, \"a\" ) => QOut( <x> )", "#define N 1"}, header, FileIdOf(header));
     const QString file = dir.path() + "/p.xTag";
     ASSERT_TRUE(list.SaveToFile(file));
@@ -196,6 +260,8 @@ TEST(TagFile, RoundTripKeepsWhatTheFileHolds)
     EXPECT_TRUE(text.contains("\r\n### Standard Vorn TagList - Layout v1.5 ########\r\n-->\r\n<taglist>\r\n"));
     EXPECT_TRUE(text.contains("name=\"Hidden\" args=\"<a> \" scope=\"STATIC\" type=\"ptFunction\" line=\"0\">\r\n"));
     EXPECT_TRUE(text.contains("args=\"<x>, <\"\"a\"\"> \""));
+    // A class has a kind of its own, which older files never hold.
+    EXPECT_TRUE(text.contains("name=\"TStack\" args=\" \" scope=\"STATIC\" type=\"ptClass\" line=\"3\">\r\n"));
     EXPECT_TRUE(text.endsWith("</taglist>\r\n"));
 
     TTagList back;

@@ -73,11 +73,13 @@ TEST(CliPage, EightBitPageWithLfStaysSo)
                                           "<p>caf\xe9</p>\n<form>\n<WEB:Label id=\"L\">&#8364; \xe9</WEB:Label>\n</form>\n");
     const PageRun once = Page({QStringLiteral("html"), first});
     ASSERT_EQ(once.code, 0) << once.err.toStdString();
-    EXPECT_TRUE(once.out.contains("<p>caf\xe9</p>  \n"));
-    EXPECT_TRUE(once.out.contains(">&#8364; &eacute;</WEB:Label>  \n"));
-    EXPECT_FALSE(once.out.contains('\r'));
-    const QString second = test::WriteFile(dir.filePath(QStringLiteral("b.Sarp")), once.out);
-    EXPECT_EQ(Page({QStringLiteral("html"), second}).out, once.out);
+    EXPECT_EQ(once.out, test::ReadFile(first));
+    // Changed, the component is written in the file's code page and line ends too.
+    const PageRun set = Page({QStringLiteral("set"), first, QStringLiteral("L"), QStringLiteral("Left"), QStringLiteral("5")});
+    ASSERT_EQ(set.code, 0) << set.err.toStdString();
+    EXPECT_TRUE(set.out.startsWith("<p>caf\xe9</p>\n<form>\n<WEB:Label id=\"L\" left=\"5\" ")) << set.out.toStdString();
+    EXPECT_TRUE(set.out.endsWith(">&#8364; &eacute;</WEB:Label>\n</form>\n")) << set.out.toStdString();
+    EXPECT_FALSE(set.out.contains('\r'));
 }
 
 TEST(CliPage, FailedReadPrintsNothing)
@@ -104,4 +106,56 @@ TEST(CliPage, NewPage)
     EXPECT_EQ(run.out, QByteArray("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html>\r\n"
                                   "   <head>\r\n      <title></title>\r\n   </head>\r\n   <body>\r\n      <form>\r\n"
                                   "      </form>\r\n   </body>\r\n</html>\r\n"));
+}
+
+// A page written by hand reads and is written back with its own layout: the
+// tabs, the comments, a link whose address runs over two lines, the blanks
+// at a line's end. An edit changes the lines of that component only (golden
+// files beside the page); a component whose own line breaks the generator
+// cannot keep is named on standard error before the page is written.
+TEST(CliPage, AHandWrittenPageKeepsItsLayout)
+{
+    const QString page = QStringLiteral(VORN_FIXTURES_DIR "/webdesign/handmade.html");
+    const PageRun same = Page({QStringLiteral("html"), page});
+    EXPECT_EQ(same.code, 0);
+    EXPECT_EQ(same.err, QByteArray());
+    EXPECT_EQ(same.out, test::ReadFile(page));
+
+    struct Case
+    {
+        QStringList edit; // ID NAME VALUE
+        const char *golden;
+        const char *notice;
+    };
+    const Case cases[] = {
+        // A label given its text by an attribute keeps it.
+        {{"Titulo", "Left", "16"}, "handmade.titulo-left.html", ""},
+        // What the model does not know stays with a component written anew.
+        {{"Nome", "Top", "44"}, "handmade.nome-top.html", ""},
+        // A list box over several lines: its items' lines stay as they were.
+        {{"Itens", "Left", "20"}, "handmade.itens-left.html", ""},
+        // A tag broken over two lines is written on one.
+        {{"Rodape", "Top", "200"}, "handmade.rodape-top.html", "Leiaute refeito pelo gerador: Rodape\n"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("out.html"));
+        const PageRun run = Page(QStringList{QStringLiteral("set"), page} + c.edit + QStringList{QStringLiteral("-o"), out});
+        EXPECT_EQ(run.code, 0) << run.err.toStdString();
+        EXPECT_EQ(run.err, QByteArray(c.notice)) << c.golden;
+        EXPECT_EQ(test::ReadFile(out), test::ReadFile(QStringLiteral(VORN_FIXTURES_DIR "/webdesign/") + QLatin1String(c.golden)))
+            << c.golden;
+    }
+}
+
+// A new page written to a file and generated from it: the same bytes.
+TEST(CliPage, ANewPageGeneratesItself)
+{
+    QTemporaryDir dir;
+    const PageRun created = Page({QStringLiteral("new")});
+    ASSERT_EQ(created.code, 0);
+    const QString file = test::WriteFile(dir.filePath(QStringLiteral("new.Sarp")), created.out);
+    const PageRun again = Page({QStringLiteral("html"), file});
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.out, created.out);
 }

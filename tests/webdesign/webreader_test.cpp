@@ -44,22 +44,22 @@ TEST(WebReader, NewPageReadsIntoFourPartsAndGeneratesBack)
     EXPECT_NE(dynamic_cast<TWebPageEnd *>(page.Entries()[2].get()), nullptr);
     EXPECT_EQ(static_cast<TWebRawHMTL &>(*page.Entries()[3]).Markup, Crlf("\n   </body>\n</html>\n"));
 
-    QString expected;
-    for (const QString &line : TWebPage::NewPageText(LineEnd::Lf).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        expected += line + QLatin1String("  \r\n");
-    EXPECT_EQ(Generated(page), expected);
+    // Generated again, the page is its own text.
+    EXPECT_EQ(Generated(page), TWebPage::NewPageText());
 
-    // A new component goes before the form's end, three levels deep.
+    // A new component goes before the form's end, one step deeper, on a line
+    // of its own; the lines around it stay as they were.
     TWebObject *label = page.AddComponent(QStringLiteral("TWebLabel"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->ID(), QStringLiteral("Label1"));
     EXPECT_EQ(page.AddComponent(QStringLiteral("TWebLabel"))->ID(), QStringLiteral("Label2"));
     const QStringList lines = Generated(page).split(QLatin1String("\r\n"));
     ASSERT_GE(lines.size(), 10);
-    EXPECT_EQ(lines[6], QStringLiteral("      <form>  "));
+    EXPECT_EQ(lines[6], QStringLiteral("      <form>"));
     EXPECT_TRUE(lines[7].startsWith(QLatin1String("         <WEB:Label id=\"Label1\" "))) << lines[7].toStdString();
     EXPECT_TRUE(lines[8].startsWith(QLatin1String("         <WEB:Label id=\"Label2\" "))) << lines[8].toStdString();
-    EXPECT_EQ(lines[9], QStringLiteral("      </form>  "));
+    EXPECT_EQ(lines[9], QStringLiteral("      </form>"));
+    EXPECT_EQ(lines.mid(10).join(u'|'), QStringLiteral("   </body>|</html>|"));
 }
 
 // What a round trip through the designer used to lose.
@@ -86,23 +86,14 @@ TEST(WebReader, KeepsWhatARoundTripMustNotLose)
          "<form><table><tr><td><WEB:Label id=\"A\">a</WEB:Label></td><td><WEB:Label id=\"B\">b</WEB:Label>"
          "</td></tr></table></form>",
          [](const TWebPage &p) {
-             EXPECT_EQ(Generated(p), QStringLiteral("<form>  \r\n   <table><tr><td>  \r\n"
-                                                    "      <WEB:Label id=\"A\" left=\"0\" top=\"0\" width=\"0\" "
-                                                    "height=\"0\" FontFace=\"Arial\" FontSize=\"12px\">a</WEB:Label>  \r\n"
-                                                    "   </td><td>  \r\n"
-                                                    "   <WEB:Label id=\"B\" left=\"0\" top=\"0\" width=\"0\" "
-                                                    "height=\"0\" FontFace=\"Arial\" FontSize=\"12px\">b</WEB:Label>  \r\n"
-                                                    "</td></tr></table>  \r\n"
-                                                    "</form>  \r\n"));
+             EXPECT_EQ(Generated(p), QStringLiteral("<form><table><tr><td><WEB:Label id=\"A\">a</WEB:Label></td><td>"
+                                                    "<WEB:Label id=\"B\">b</WEB:Label></td></tr></table></form>"));
          }},
         {"a page without form tags keeps every part",
          "<p>a</p><WEB:Label id=\"L\">x</WEB:Label><p>b</p>\n<p>c</p>",
          [](const TWebPage &p) {
              EXPECT_EQ(p.Entries().size(), 3u);
-             const QString html = Generated(p);
-             EXPECT_TRUE(html.startsWith(QLatin1String("<p>a</p>  \r\n<WEB:Label id=\"L\""))) << html.toStdString();
-             EXPECT_TRUE(html.endsWith(QLatin1String("</WEB:Label>  \r\n<p>b</p>  \r\n<p>c</p>  \r\n")))
-                 << html.toStdString();
+             EXPECT_EQ(Generated(p), QStringLiteral("<p>a</p><WEB:Label id=\"L\">x</WEB:Label><p>b</p>\n<p>c</p>"));
          }},
         {"unknown element keeps its source", "<WEB:Image src=\"a.png\"><b>i</b></WEB:Image>",
          [](const TWebPage &p) {
@@ -135,12 +126,12 @@ TEST(WebReader, KeepsWhatARoundTripMustNotLose)
         {"visible sets Visibled", "<WEB:TextBox id=\"T\" visible=\"False\">x</WEB:TextBox>",
          [](const TWebPage &p) {
              EXPECT_FALSE(Nth<TWebTextBox>(p)->Visibled);
-             EXPECT_TRUE(Generated(p).contains(QLatin1String(" visible=\"False\">x<")));
+             EXPECT_TRUE(Nth<TWebTextBox>(p)->Renderize().contains(QLatin1String(" visible=\"False\">x<")));
          }},
         {"numeric entities", "<WEB:Label id=\"L\">&#8364;&#x20ac; &amp;lt; &eacute;&bogus;</WEB:Label>",
          [](const TWebPage &p) {
              EXPECT_EQ(Nth<TWebLabel>(p)->Caption, QString::fromUtf8("€€ &lt; é&bogus;"));
-             EXPECT_TRUE(Generated(p).contains(QLatin1String(">&#8364;&#8364; &amp;lt; &eacute;&amp;bogus;<")));
+             EXPECT_TRUE(Nth<TWebLabel>(p)->Renderize().contains(QLatin1String(">&#8364;&#8364; &amp;lt; &eacute;&amp;bogus;<")));
          }},
         {"check box, radio button and banner read their font",
          "<WEB:CheckBox id=\"C\" FontFace=\"Courier New\" FontSize=\"14px\" FontStyle=\"bi\" x=\"1\"></WEB:CheckBox>"
@@ -153,7 +144,7 @@ TEST(WebReader, KeepsWhatARoundTripMustNotLose)
              EXPECT_EQ(f.style, fsBold | fsItalic);
              EXPECT_EQ(Nth<TWebRadioButton>(p, 1)->FontValue.name, QStringLiteral("Verdana"));
              EXPECT_EQ(Nth<TWebBannerRotator>(p)->FontValue.height, 20);
-             EXPECT_TRUE(Generated(p).contains(QLatin1String(" x=\"1\"")));
+             EXPECT_TRUE(Nth<TWebCheckBox>(p)->Renderize().contains(QLatin1String(" x=\"1\"")));
          }},
         {"a banner keeps its own size under a preset",
          "<WEB:BannerRotator id=\"B\" width=\"500\" height=\"70\" defaultsize=\"Half_Banner\"></WEB:BannerRotator>",
@@ -165,10 +156,22 @@ TEST(WebReader, KeepsWhatARoundTripMustNotLose)
          "<WEB:ListBox id=\"LB\" data-x=\"R&amp;D\" runat=\"server\"></WEB:ListBox>"
          "<WEB:DataGrid id=\"G\" summary=\"s\"></WEB:DataGrid>",
          [](const TWebPage &p) {
-             const QString html = Generated(p);
-             EXPECT_TRUE(html.contains(QLatin1String(" data-x=\"R&amp;D\">"))) << html.toStdString();
-             EXPECT_TRUE(html.contains(QLatin1String(" summary=\"s\">"))) << html.toStdString();
-             EXPECT_FALSE(html.contains(QLatin1String("runat")));
+             // Written anew (a changed component), what they do not model stays.
+             const QString list = Nth<TWebListBox>(p)->Renderize();
+             EXPECT_TRUE(list.contains(QLatin1String(" data-x=\"R&amp;D\">"))) << list.toStdString();
+             EXPECT_FALSE(list.contains(QLatin1String("runat")));
+             EXPECT_TRUE(Nth<TWebDataGrid>(p)->Renderize().contains(QLatin1String(" summary=\"s\">")));
+         }},
+        {"items, styles and columns keep their other attributes",
+         "<WEB:ListBox id=\"LB\"><Web:ListBoxItem Value=\"2\" data-extra=\"x&amp;y\">Dois</Web:ListBoxItem></WEB:ListBox>"
+         "<WEB:DataGrid id=\"G\"><Web:HeaderStyle backcolor=\"#ff0000\" data-h=\"1\"></Web:HeaderStyle>"
+         "<Web:Column id=\"C1\" data-c=\"2\"></Web:Column></WEB:DataGrid>",
+         [](const TWebPage &p) {
+             const QString list = Nth<TWebListBox>(p)->Renderize();
+             EXPECT_TRUE(list.contains(QLatin1String("Value=\"2\" data-extra=\"x&amp;y\">Dois<"))) << list.toStdString();
+             const QString grid = Nth<TWebDataGrid>(p)->Renderize();
+             EXPECT_TRUE(grid.contains(QLatin1String(" data-h=\"1\"></Web:HeaderStyle>"))) << grid.toStdString();
+             EXPECT_TRUE(grid.contains(QLatin1String(" data-c=\"2\">"))) << grid.toStdString();
          }},
         {"an adopted style keeps its own font",
          "<WEB:DataGrid id=\"G\" FontFace=\"Arial\" FontSize=\"12px\">"
@@ -329,11 +332,37 @@ TEST(WebPage, RoundTripIsAFixedPoint)
             first.LineEnds = eol;
             ASSERT_TRUE(first.Read(QString::fromUtf8(text)).ok) << text;
             const QString once = Generated(first);
+            // Unchanged, the page is written back as it was read.
+            EXPECT_EQ(once, QString::fromUtf8(text));
             TWebPage second;
             second.LineEnds = eol;
             ASSERT_TRUE(second.Read(once).ok) << once.toStdString();
             EXPECT_EQ(Generated(second), once) << text;
         }
+    }
+}
+
+// A removed component takes its line with it when nothing else stood there;
+// everything around it stays as it was.
+TEST(WebPage, ARemovedComponentTakesItsLine)
+{
+    const struct
+    {
+        const char *page, *after;
+    } cases[] = {
+        {"<form>\r\n   <WEB:Label id=\"A\">a</WEB:Label>\r\n   <WEB:Label id=\"B\">b</WEB:Label>\r\n</form>\r\n",
+         "<form>\r\n   <WEB:Label id=\"B\">b</WEB:Label>\r\n</form>\r\n"},
+        {"<td>\n\t<WEB:Label id=\"A\">a</WEB:Label>\n</td>\n", "<td>\n</td>\n"},
+        {"<td><WEB:Label id=\"A\">a</WEB:Label></td>", "<td></td>"},
+        {"<p>x</p>\n  <WEB:Label id=\"A\">a</WEB:Label>  <WEB:Label id=\"B\">b</WEB:Label>\n",
+         "<p>x</p>\n    <WEB:Label id=\"B\">b</WEB:Label>\n"},
+        {"<form>\n<WEB:Label id=\"A\">a</WEB:Label>", "<form>"},
+    };
+    for (const auto &c : cases) {
+        TWebPage page;
+        ASSERT_TRUE(page.Read(QString::fromUtf8(c.page)).ok) << c.page;
+        ASSERT_TRUE(page.RemoveComponent(page.FindById(QStringLiteral("A"))));
+        EXPECT_EQ(Generated(page), QString::fromUtf8(c.after)) << c.page;
     }
 }
 

@@ -84,6 +84,12 @@ TEST(Structure, OrdersGoingThereSavingFollowingAndTheProjectsSymbols)
               QStringLiteral("<b>Alpha</b>\r\n<br><b>Line: </b>18\r\n<br><b>Tipo: </b>Function</b>\r\n"));
     Q_EMIT tree->itemActivated(node(tree, QStringLiteral("Alpha")), 0);
     EXPECT_EQ(tab->Editor()->CaretLine(), 19);
+    // The class's node is the class: activating it goes to its own line.
+    tree->setCurrentItem(node(tree, QStringLiteral("TBox Object")));
+    EXPECT_EQ(structure->Info()->text(),
+              QStringLiteral("<b>TBox</b>\r\n<br><b>Line: </b>21\r\n<br><b>Tipo: </b>Class</b>\r\n"));
+    Q_EMIT tree->itemActivated(node(tree, QStringLiteral("TBox Object")), 0);
+    EXPECT_EQ(tab->Editor()->CaretLine(), 21);
 
     // The caret inside Zeta marks Zeta.
     tab->Editor()->GotoPosition(1, 16);

@@ -406,6 +406,7 @@ TDesignSurface::~TDesignSurface()
 TWebReadResult TDesignSurface::Read(const QString &text)
 {
     m_selection.clear();
+    m_relaidTold.clear();
     m_undo->clear();
     m_page.LineEnds = DetectLineEnd(text, LineEnd::CrLf); // the text comes back as it was laid out
     const TWebReadResult result = m_page.Read(text);
@@ -542,6 +543,14 @@ void TDesignSurface::EndEdit(const QString &what)
     m_undo->push(new TSurfaceStep(this, what, m_stepText, m_stepSelection, after, SelectionIndexes()));
     m_overlay->update();
     Q_EMIT changed();
+    QStringList fresh;
+    for (const QString &component : m_page.RelaidComponents())
+        if (!m_relaidTold.contains(component)) {
+            m_relaidTold.append(component);
+            fresh.append(component);
+        }
+    if (!fresh.isEmpty())
+        Q_EMIT layoutRelaid(fresh);
 }
 
 TWebObject *TDesignSurface::InsertComponent(const QString &chosen, const QPoint &at)

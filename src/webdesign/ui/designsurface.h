@@ -109,6 +109,9 @@ Q_SIGNALS:
     void openEditorRequested(TWebObject *component);
     void inspectorRequested();
     void codeViewRequested();
+    // An edit made the generator lay out anew the lines of these components
+    // (their source had a layout of its own); each is told once a read.
+    void layoutRelaid(const QStringList &components);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -132,6 +135,7 @@ private:
     int m_editDepth = 0;
     QString m_text;
     QString m_stepText;
+    QStringList m_relaidTold;
     QList<int> m_stepSelection;
 };
 

@@ -4,6 +4,7 @@
 #include "webdesign/ui/pagedesigner.h"
 #include "webdesign/ui/propertiespage.h"
 
+#include <QMessageBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -42,6 +43,18 @@ TPageViews::TPageViews(QWidget *codeView, QWidget *parent) : QWidget(parent), m_
         Q_EMIT designerChanged();
     });
     connect(surface, &TDesignSurface::codeViewRequested, this, [this] { SwitchView(0); });
+    // The page keeps its own layout except where an edit made the generator
+    // write a component's lines anew: the user hears of it before saving.
+    connect(surface, &TDesignSurface::layoutRelaid, this, [this](const QStringList &components) {
+        const QString text =
+            tr("As linhas de %1 foram escritas de novo pelo gerador, com recuos e quebras de linha próprios; "
+               "o arquivo muda de forma nessas linhas quando for salvo.")
+                .arg(components.join(QStringLiteral(", ")));
+        if (showNotice)
+            showNotice(text);
+        else
+            QMessageBox::information(window(), tr("Leiaute da página"), text);
+    });
     // A double click on a list or a grid opens its item editor.
     connect(surface, &TDesignSurface::openEditorRequested, this, [this, surface](TWebObject *component) {
         if (component)

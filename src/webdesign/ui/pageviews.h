@@ -28,6 +28,9 @@ public:
     std::function<QString()> getText;
     std::function<void(const QString &)> setText;
     std::function<void(const QString &)> showError;
+    // Tells the user something before it reaches the file (the generator
+    // lays out a changed component's lines anew); a box when unset.
+    std::function<void(const QString &)> showNotice;
 
     int View() const;
     // 0 code, 1 designer. False when the designer cannot be shown (the page

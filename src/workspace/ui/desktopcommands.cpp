@@ -697,7 +697,7 @@ bool TDesktop::ImportForeign(ForeignFormat format)
         {"Importar projeto do MyMake...", "MyMake Files (*.mmk)| *.mmk", ".mmk", "Importar projeto do MyMake"},
         {"Importar projeto do xBuild...", "xBuild projects (*.xbp)| *.xbp", ".xbp", "Importar projeto do xBuild"},
         {"Importar projeto do xMate...", "xMate projects (*.xhp)| *.xhp", ".xhp", "Importar projeto do xMate"},
-        {"Importar projeto do hbmk2...", "hbmk2 projects (*.hbp;*.hbm)| *.hbp;*.hbm", ".hbp",
+        {"Importar projeto do hbmk2...", "hbmk2 projects (*.hbp;*.hbm;*.hbc)| *.hbp;*.hbm;*.hbc", ".hbp",
          "Importar projeto do hbmk2"},
     };
     const Form &form = forms[static_cast<int>(format)];

@@ -241,7 +241,7 @@ std::optional<TTagItem> TDesktop::ChooseSymbol(const QString &preset)
             }();
         int total = 0;
         for (const TTagItem *item : items) {
-            if (!(item->Kind == ptMethod || item->Kind == ptMethodInline || item->IsCallable))
+            if (!IsListedKind(item->Kind))
                 continue;
             ++total;
             const bool matches = text.isEmpty() ||

@@ -6,6 +6,7 @@
 #include "core/userprompt.h"
 #include "project/project.h"
 #include "textutils/apilists.h"
+#include "textutils/completion.h"
 #include "textutils/projecttags.h"
 #include "workspace/preferences.h"
 #include "workspace/ui/actionregistry.h"
@@ -129,10 +130,7 @@ void TDesktop::followCaret()
 
 void TDesktop::OpenSymbol(const TTagItem &symbol)
 {
-    // Inline methods, constants and pseudo-functions are one line; after
-    // a function's header the caret goes to its first line of code.
-    const bool oneLine = symbol.Kind == ptMethodInline || symbol.Kind == ptConstant || symbol.Kind == ptPseudoFUNC;
-    m_editors->SetPendingPosition(0, symbol.Line + (oneLine ? 1 : 2));
+    m_editors->SetPendingPosition(0, DeclarationLine(symbol));
     if (TVornTabSheet *tab = m_editors->OpenFile(symbol.FileName, ttUnknow, true); tab && tab->Editor())
         tab->Editor()->Texto()->setFocus();
 }

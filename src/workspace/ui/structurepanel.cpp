@@ -31,6 +31,7 @@ QColor kindColor(TTagKind kind)
     case ptProcedure: return QColor(0x00, 0x80, 0x00);
     case ptConstant: return QColor(0xFF, 0x00, 0x00);
     case ptPseudoFUNC: return QColor(0x80, 0x80, 0x00);
+    case ptClass: return QColor(0x80, 0x00, 0x00);
     default: return QColor(Qt::black);
     }
 }
@@ -46,6 +47,7 @@ QIcon kindIcon(TTagKind kind)
     case ptMethod:
     case ptMethodInline: letter = QStringLiteral("p"); break;
     case ptPseudoFUNC: letter = QStringLiteral("#"); break;
+    case ptClass: letter = QStringLiteral("C"); break;
     default: return QIcon();
     }
     QPixmap picture(16, 16);
@@ -66,17 +68,21 @@ QIcon kindIcon(TTagKind kind)
 
 // The order of the tree: source order keeps the parser's order, by name
 // puts class members first (by class), then free symbols, alphabetically.
+// A class is the node of its members and comes first among them.
 QString sortKey(const TTagItem &s, int position, bool sourceOrder)
 {
-    const bool member = !s.ClassName.isEmpty();
+    const bool isClass = s.Kind == ptClass;
+    const bool member = !s.ClassName.isEmpty() || isClass;
+    const QString className = isClass ? s.SymbolName : s.ClassName;
+    const QString name = isClass ? QString() : s.SymbolName;
     QString key;
     if (sourceOrder)
         key = QStringLiteral("%1").arg(999999 - position, 6, 10, QLatin1Char('0')) +
-              (member ? QStringLiteral("A.") : QStringLiteral(".")) + s.SymbolName;
+              (member ? QStringLiteral("A.") : QStringLiteral(".")) + name;
     else if (member)
-        key = QStringLiteral("A") + s.ClassName + u':' + s.SymbolName;
+        key = QStringLiteral("A") + className + u':' + name;
     else
-        key = QStringLiteral("B") + s.SymbolName;
+        key = QStringLiteral("B") + name;
     return key.leftJustified(128, member && !sourceOrder ? u' ' : u'x').toUpper();
 }
 
@@ -176,7 +182,7 @@ bool TStructurePanel::ShowSymbols(int32_t key, const QString &fileName, const st
     m_all.clear();
     for (const TTagItem *s : symbols) {
         m_all.push_back(*s);
-        if (s->Kind == ptMethod || s->Kind == ptMethodInline || s->IsCallable)
+        if (IsListedKind(s->Kind))
             m_symbols.push_back(*s);
     }
     build();
@@ -266,25 +272,30 @@ void TStructurePanel::build()
     for (size_t i = 0; i < m_symbols.size(); ++i)
         order.emplace_back(sortKey(m_symbols[i], int(i), m_sourceOrder), int(i));
     std::stable_sort(order.begin(), order.end());
-    QTreeWidgetItem *lastAdded = nullptr;
+    // Members go under the node of their class: the class's own symbol, or
+    // a node made for them; a free symbol between them starts a new one.
+    QTreeWidgetItem *group = nullptr;
     for (const auto &[key, index] : order) {
         const TTagItem &s = m_symbols[size_t(index)];
         auto *node = new QTreeWidgetItem(QStringList{s.SymbolName});
         node->setData(0, kSymbolRole, index + 1);
         node->setForeground(0, kindColor(s.Kind));
         node->setIcon(0, kindIcon(s.Kind));
-        if (s.ClassName.isEmpty()) {
+        if (s.Kind == ptClass) {
+            node->setText(0, s.SymbolName + QStringLiteral(" Object"));
             m_tree->addTopLevelItem(node);
+            group = node;
+        } else if (s.ClassName.isEmpty()) {
+            m_tree->addTopLevelItem(node);
+            group = nullptr;
         } else {
-            const QString group = s.ClassName + QStringLiteral(" Object");
-            QTreeWidgetItem *parent = lastAdded ? lastAdded->parent() : nullptr;
-            if (!parent || parent->text(0) != group) {
-                parent = new QTreeWidgetItem(QStringList{group});
-                m_tree->addTopLevelItem(parent);
+            const QString name = s.ClassName + QStringLiteral(" Object");
+            if (!group || group->text(0) != name) {
+                group = new QTreeWidgetItem(QStringList{name});
+                m_tree->addTopLevelItem(group);
             }
-            parent->addChild(node);
+            group->addChild(node);
         }
-        lastAdded = node;
     }
     m_tree->expandAll();
 }

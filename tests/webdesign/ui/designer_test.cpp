@@ -33,7 +33,7 @@ struct PageTab
 {
     QPlainTextEdit *code = new QPlainTextEdit;
     TPageViews views{code};
-    QStringList errors;
+    QStringList errors, notices;
 
     explicit PageTab(const QString &text)
     {
@@ -41,6 +41,7 @@ struct PageTab
         views.getText = [this] { return code->toPlainText(); };
         views.setText = [this](const QString &t) { code->setPlainText(t); };
         views.showError = [this](const QString &m) { errors << m; };
+        views.showNotice = [this](const QString &m) { notices << m; };
         views.resize(900, 700);
         views.show();
     }
@@ -104,27 +105,55 @@ TEST(PageDesigner, DropMoveEditUndoAndTheTextThatComesBack)
     const QRect labelRect = surface->RectOf(surface->Page().Components().at(0));
     const QRect buttonRect = surface->RectOf(button);
     ASSERT_TRUE(tab.views.SwitchView(0));
+    // The new page's own lines, with the components before the form's end.
     const QString expected =
-        QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">  \n"
-                       "<html>  \n"
-                       "   <head>  \n"
-                       "      <title></title>  \n"
-                       "   </head>  \n"
-                       "   <body>  \n"
-                       "      <form>  \n"
+        QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+                       "<html>\n"
+                       "   <head>\n"
+                       "      <title></title>\n"
+                       "   </head>\n"
+                       "   <body>\n"
+                       "      <form>\n"
                        "         <WEB:Label id=\"WebLabel1\" left=\"18\" top=\"24\" width=\"%1\" height=\"%2\" "
-                       "FontFace=\"Arial\" FontSize=\"12px\">Label</WEB:Label>  \n"
+                       "FontFace=\"Arial\" FontSize=\"12px\">Label</WEB:Label>\n"
                        "         <WEB:Button id=\"WebButton1\" left=\"80\" top=\"16\" width=\"%3\" height=\"%4\" "
-                       "FontFace=\"Arial\" FontSize=\"12px\"></WEB:Button>  \n"
-                       "      </form>  \n"
-                       "   </body>  \n"
-                       "</html>  \n")
+                       "FontFace=\"Arial\" FontSize=\"12px\"></WEB:Button>\n"
+                       "      </form>\n"
+                       "   </body>\n"
+                       "</html>\n")
             .arg(labelRect.width())
             .arg(labelRect.height())
             .arg(buttonRect.width())
             .arg(buttonRect.height());
     EXPECT_EQ(tab.code->toPlainText().toStdString(), expected.toStdString());
     EXPECT_TRUE(tab.errors.isEmpty());
+    EXPECT_TRUE(tab.notices.isEmpty());
+}
+
+// A page written by hand keeps its layout through the designer; moving a
+// component whose tag the page breaks over two lines tells the user, once,
+// that its lines will be written anew, before the text reaches the file.
+TEST(PageDesigner, AnEditThatLaysLinesOutAnewIsTold)
+{
+    const QString page = QStringLiteral("<form>\n\t<WEB:Label\n\t    id=\"A\" left=\"8\" top=\"8\">a</WEB:Label>\n"
+                                        "\t<WEB:Label id=\"B\" left=\"8\" top=\"40\">b</WEB:Label>   \n</form>\n");
+    PageTab tab(page);
+    ASSERT_TRUE(tab.views.SwitchView(1));
+    TDesignSurface *surface = tab.surface();
+    EXPECT_EQ(tab.code->toPlainText(), page) << "reading changes nothing";
+
+    surface->SetSelection({surface->Page().FindById(QStringLiteral("B"))});
+    key(surface->focusProxy(), Qt::Key_Right);
+    EXPECT_TRUE(tab.notices.isEmpty());
+    EXPECT_TRUE(tab.code->toPlainText().startsWith(QStringLiteral("<form>\n\t<WEB:Label\n\t    id=\"A\"")));
+
+    surface->SetSelection({surface->Page().FindById(QStringLiteral("A"))});
+    key(surface->focusProxy(), Qt::Key_Right);
+    key(surface->focusProxy(), Qt::Key_Right);
+    ASSERT_EQ(tab.notices.size(), 1) << tab.notices.join(u'|').toStdString();
+    EXPECT_TRUE(tab.notices.at(0).contains(QStringLiteral("A"))) << tab.notices.at(0).toStdString();
+    EXPECT_TRUE(tab.code->toPlainText().startsWith(QStringLiteral("<form>\n\t<WEB:Label id=\"A\" left=\"10\" ")))
+        << tab.code->toPlainText().toStdString();
 }
 
 // A read that fails (a repeated ID) keeps the code view and its text, and
