@@ -89,7 +89,9 @@ void TMessageListModel::Flush()
             m_store.AddLogLine(line);
         Q_EMIT logLinesAdded(log);
     }
-    if (clear || !rows.empty())
+    // The counters move even when the rows of their kind are full.
+    if (clear || !rows.empty() || m_store.ErrorCount() != m_errors.load() ||
+        m_store.WarningCount() != m_warnings.load())
         emitCounters();
 }
 
