@@ -62,6 +62,7 @@ private:
     void Record(const TWebObject *entry, qsizetype begin, qsizetype end);
     void AddFormPart(bool end);
     bool Fail(qsizetype at, const QString &message);
+    bool unclosedQuote(qsizetype from, qsizetype to) const;
     int LineOf(qsizetype at) const;
 
     const QString &t;
@@ -88,6 +89,21 @@ int THTmlObjectList::LineOf(qsizetype at) const
             ++line;
     }
     return line;
+}
+
+bool THTmlObjectList::unclosedQuote(qsizetype from, qsizetype to) const
+{
+    // Markup after a line break inside a value: a tag ("<name", "</", "<!").
+    bool broken = false;
+    for (qsizetype i = from; i < to; ++i) {
+        const QChar c = t.at(i);
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            broken = true;
+        else if (broken && c == QLatin1Char('<') && i + 1 < to &&
+                 (t.at(i + 1).isLetter() || t.at(i + 1) == QLatin1Char('/') || t.at(i + 1) == QLatin1Char('!')))
+            return true;
+    }
+    return false;
 }
 
 bool THTmlObjectList::Fail(qsizetype at, const QString &message)
@@ -309,11 +325,11 @@ bool THTmlObjectList::ReadAttributes(TWebObject *object, bool &selfClosed)
                 ++p;
             if (p < n && (t.at(p) == QLatin1Char('"') || t.at(p) == QLatin1Char('\''))) {
                 const qsizetype close = t.indexOf(t.at(p), p + 1);
-                if (close < 0) {
-                    // A value whose quote never closes runs to the end and is dropped.
-                    p = n;
-                    return true;
-                }
+                // A quote that never closes, or that closes only after a line
+                // break and markup, would take the rest of the page into one
+                // value: the page does not read, and nothing of it is lost.
+                if (close < 0 || unclosedQuote(p + 1, close))
+                    return Fail(p, QStringLiteral("As aspas do valor do atributo \"%1\" não fecham").arg(name));
                 value = t.mid(p + 1, close - p - 1);
                 p = close + 1;
             } else {

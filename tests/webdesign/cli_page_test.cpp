@@ -2,6 +2,7 @@
 // byte for byte, an 8-bit page stays 8-bit, a failed read prints nothing.
 #include "support/files.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -158,4 +159,27 @@ TEST(CliPage, ANewPageGeneratesItself)
     const PageRun again = Page({QStringLiteral("html"), file});
     EXPECT_EQ(again.code, 0);
     EXPECT_EQ(again.out, created.out);
+}
+
+// A page with one quote left open does not read: every command says where,
+// and `page set` writes nothing (before, the output held only the first
+// component).
+TEST(CliPage, AnUnclosedQuoteIsAnErrorNeverAShorterPage)
+{
+    QTemporaryDir dir;
+    const QString page = test::WriteFile(dir.filePath(QStringLiteral("bad.Sarp")),
+                                         "<html>\n<body>\n<form>\n"
+                                         "<WEB:Label id=\"L1\" text=\"oops>hello</WEB:Label>\n"
+                                         "<p>A paragraph the user wrote.</p>\n"
+                                         "<WEB:Label id=\"L2\" text=\"fine\">second</WEB:Label>\n"
+                                         "</form>\n</body>\n</html>\n");
+    const QString out = dir.filePath(QStringLiteral("out.Sarp"));
+    for (const QStringList &args : {QStringList{QStringLiteral("show"), page}, QStringList{QStringLiteral("html"), page},
+                                    QStringList{QStringLiteral("set"), page, QStringLiteral("L1"), QStringLiteral("Caption"),
+                                                QStringLiteral("x"), QStringLiteral("-o"), out}}) {
+        const PageRun r = Page(args);
+        EXPECT_NE(r.code, 0) << args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains("[Lin: 4]")) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out));
+    }
 }

@@ -246,6 +246,12 @@ TEST(WebReader, ErrorsStopTheReadWithTheirLine)
         {"<WEB:TextBox style=\"Bold\"></WEB:TextBox>", 1, "Valor inválido para Style: \"Bold\""},
         {"<WEB:CheckBox checked=\"yes\"></WEB:CheckBox>", 1, "Valor inválido para Checked: \"yes\""},
         {"<WEB:ListBox items=\"a\"></WEB:ListBox>", 1, "Valor inválido para Collection: \"a\""},
+        // One quote left open: the rest of the page would become one value.
+        {"<form>\n<WEB:Label id=\"L1\" text=\"oops>hello</WEB:Label>\n<p>kept</p>\n"
+         "<WEB:Label id=\"L2\" text=\"fine\">second</WEB:Label>\n</form>",
+         2, "As aspas do valor do atributo \"text\" não fecham"},
+        {"<p>\r\n\r\n<WEB:Label id=\"L1\" text='never closed>x</WEB:Label>", 3,
+         "As aspas do valor do atributo \"text\" não fecham"},
     };
     for (const auto &c : cases) {
         TWebPage page;
