@@ -186,6 +186,14 @@ void THTmlObjectList::FlushRaw()
     // Blank text between elements is no part: the page keeps it as the gap
     // before what follows.
     if (!IsBlankText(m_raw)) {
+        // A tag cut off by the component or form tag that follows ("<form"
+        // with no ">") would take in whatever is written after it: the
+        // page does not read.
+        const qsizetype lastOpen = m_raw.lastIndexOf(QLatin1Char('<'));
+        if (lastOpen >= 0 && lastOpen + 1 < m_raw.size() && m_raw.indexOf(QLatin1Char('>'), lastOpen) < 0 &&
+            (m_raw.at(lastOpen + 1).isLetter() || m_raw.at(lastOpen + 1) == QLatin1Char('/')) && p < n)
+            Fail(p - m_raw.size() + lastOpen, QStringLiteral("Marca sem \">\" antes de um componente: \"%1\"")
+                                                  .arg(m_raw.mid(lastOpen, 40).trimmed()));
         auto part = std::make_unique<TWebRawHMTL>();
         part->OnPageAssign(m_raw);
         Record(part.get(), p - m_raw.size(), p);

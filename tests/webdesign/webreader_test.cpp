@@ -252,6 +252,9 @@ TEST(WebReader, ErrorsStopTheReadWithTheirLine)
          2, "As aspas do valor do atributo \"text\" não fecham"},
         {"<p>\r\n\r\n<WEB:Label id=\"L1\" text='never closed>x</WEB:Label>", 3,
          "As aspas do valor do atributo \"text\" não fecham"},
+        // A tag cut off by a component: a component written after it on a
+        // save would be taken into it (found by the fuzz target).
+        {"<p>\n<WEB:ListBox><form</WEB:<WEB:Label", 2, "Marca sem \">\" antes de um componente: \"<form\""},
     };
     for (const auto &c : cases) {
         TWebPage page;
