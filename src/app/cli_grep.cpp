@@ -21,6 +21,7 @@
 #include "workspace/preferences.h"
 
 #include <QFileInfo>
+#include <charconv>
 
 namespace vorn::cli {
 
@@ -109,9 +110,21 @@ int grepCommand(Context &c, const QStringList &args)
         if (namesOnly) {
             out = name + '\n';
         } else {
+            qsizetype size = 0;
             for (const TFoundLine &l : r.lines)
-                out += name + ':' + QByteArray::number(l.line) + ':' + QByteArray::number(l.column) + ':' +
-                       (l.cutBefore ? "[...]" : "") + l.text + (l.cutAfter ? "[...]" : "") + '\n';
+                size += name.size() + l.text.size() + 52;
+            out.reserve(size);
+            auto number = [&out](qsizetype n) {
+                char digits[24];
+                out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+            };
+            for (const TFoundLine &l : r.lines) {
+                out.append(name).append(':');
+                number(l.line);
+                out.append(':');
+                number(l.column);
+                out.append(':').append(l.cutBefore ? "[...]" : "").append(l.text).append(l.cutAfter ? "[...]" : "").append('\n');
+            }
         }
         if (device)
             device->write(out);

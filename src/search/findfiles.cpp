@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -18,6 +17,9 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace vorn {
 
@@ -159,25 +161,47 @@ qsizetype characters(const char *from, const char *to, bool utf8)
 {
     if (!utf8)
         return to - from;
-    qsizetype n = 0;
-    for (const char *p = from; p < to; ++p)
-        n += continuation(*p) ? 0 : 1;
-    return n;
+    // Bytes less the continuation bytes (10xxxxxx), eight at a time.
+    constexpr quint64 ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    qsizetype continuations = 0;
+    const char *p = from;
+    for (; to - p >= 8; p += 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        const quint64 marks = w & ~(w << 1) & highs; // bit 7 set, bit 6 clear
+        continuations += qsizetype(((marks >> 7) * ones) >> 56);
+    }
+    for (; p < to; ++p)
+        continuations += continuation(*p) ? 1 : 0;
+    return (to - from) - continuations;
 }
 
-// Line feeds in [from, to), eight bytes at a time.
+// Line feeds in [from, to): sixteen bytes at a time where SSE2 is there
+// (every x86-64), else eight.
 qsizetype countLineFeeds(const char *from, const char *to)
 {
-    constexpr quint64 ones = 0x0101010101010101ULL, sevens = 0x7F7F7F7F7F7F7F7FULL;
     qsizetype n = 0;
     const char *p = from;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (to - p >= 16) {
+        // Up to 255 rounds add their -1s into byte counters, then the counters are summed.
+        __m128i counts = _mm_setzero_si128();
+        for (int round = 0; round < 255 && to - p >= 16; ++round, p += 16)
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), lf));
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        n += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    }
+#else
+    constexpr quint64 ones = 0x0101010101010101ULL, sevens = 0x7F7F7F7F7F7F7F7FULL;
     for (; to - p >= 8; p += 8) {
         quint64 w;
         std::memcpy(&w, p, 8);
         w ^= ones * '\n'; // line feeds become zero bytes
         const quint64 zero = ~(((w & sevens) + sevens) | w | sevens); // high bit of each zero byte
-        n += std::popcount(zero);
+        n += qsizetype(((zero >> 7) * ones) >> 56);                    // their sum, in the top byte
     }
+#endif
     for (; p < to; ++p)
         n += *p == '\n' ? 1 : 0;
     return n;
