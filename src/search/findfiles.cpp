@@ -153,6 +153,7 @@ char32_t characterAt(const QString &text, qsizetype at)
 
 constexpr qsizetype kGuard = 256; // bytes kept either side of what a long line's piece decided
 constexpr qsizetype kPiece = 200; // context of a clipped line's text, each side of its first match
+constexpr qsizetype kCodePageProbe = 1 << 20; // the code page is decided on the whole lines of the first MiB
 
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -479,7 +480,7 @@ public:
         // every byte used is read first.
         thread_local std::unique_ptr<char[]> storage;
         thread_local qsizetype capacity = 0;
-        const qsizetype needed = m_limit + block + 2 * kGuard + m_maxMatch + 16;
+        const qsizetype needed = std::max(m_limit, kCodePageProbe) + block + 2 * kGuard + m_maxMatch + 16;
         if (capacity < needed) {
             storage.reset(new char[size_t(needed)]);
             capacity = needed;
@@ -498,6 +499,24 @@ public:
             }
             m_eof = got == 0;
             m_size += got;
+            if (!m_matcher) {
+                // The editor's reading rule, decided on the whole lines of the
+                // file's first MiB (all of it when shorter), whatever the block.
+                if (!m_eof && m_size < kCodePageProbe)
+                    continue;
+                const qsizetype span = std::min(m_size, kCodePageProbe);
+                qsizetype probe = span;
+                if (span < m_size || !m_eof) {
+                    if (const char *lf = lastLineFeed(m_data, m_data + span))
+                        probe = lf - m_data + 1;
+                    else // a long first line: up to a character's start
+                        for (int k = 0; k < 3 && probe > 0 && continuation(m_data[probe]); ++k)
+                            --probe;
+                }
+                m_out.encoding = TextEncodingOf(QByteArray::fromRawData(m_data, probe), m_oem);
+                m_utf8 = m_out.encoding == TextEncoding::Utf8;
+                m_matcher.emplace(m_text, m_options, m_out.encoding);
+            }
             // Matches are decided up to `to`: whole lines while the cut line
             // at the end is short, else up to a guard before the data's end.
             qsizetype to = m_size;
@@ -508,20 +527,6 @@ public:
                 const qsizetype cutLine = lf ? lf - m_data + 1 : m_lineStart; // -1: began before the buffer
                 longTail = cutLine < 0 || m_size - cutLine > m_limit;
                 to = longTail ? m_size - kGuard : lf ? cutLine : m_pos;
-            }
-            if (!m_matcher) {
-                if (to <= 0 && !m_eof) {
-                    noLf = m_size;
-                    continue;
-                }
-                // The editor's reading rule, decided on the whole lines the
-                // file starts with (or on the first piece of a long one).
-                qsizetype probe = to;
-                for (int k = 0; k < 3 && longTail && probe > 0 && continuation(m_data[probe]); ++k)
-                    --probe;
-                m_out.encoding = TextEncodingOf(QByteArray::fromRawData(m_data, probe), m_oem);
-                m_utf8 = m_out.encoding == TextEncoding::Utf8;
-                m_matcher.emplace(m_text, m_options, m_out.encoding);
             }
             to = std::max(to, scan);
             const qsizetype next = m_matcher->Each(m_data, scan, to, m_size, m_lineStart,

@@ -3,9 +3,9 @@
 // name, then its subfolders; links are not followed), file masks, and the
 // search of one file for a literal text. Each file is read in the code page
 // the editor reads it in (TextEncodingOf: the DOS setting, else UTF-8 when
-// valid, else Windows-1252), decided on its first block; lines, columns and
-// occurrences are what `grep -n` and `grep -o` count on the same bytes:
-// every byte counts once, whatever the block size. A file with NUL bytes
+// valid, else Windows-1252), decided on the whole lines of its first MiB;
+// lines, columns and occurrences are what `grep -n` and `grep -o` count on
+// the same bytes: every byte counts once, whatever the block size. A file with NUL bytes
 // near its start is binary and is skipped, as `grep -I` does, unless asked.
 // Only regular files are read: FIFOs, devices and sockets are never opened
 // (reading one would wait for a writer, or forever) and are listed as

@@ -162,6 +162,18 @@ TEST(FindInFiles, TheEditorsCodePage)
     EXPECT_EQ(FoundLineText(found, found.lines[0]), QStringLiteral("? 'AÇÃO', 'ação' // ┌─"));
     EXPECT_EQ(SearchFile(other, QStringLiteral("ação"), options).occurrences, 0);
 
+    // Decided on the file's first MiB whatever the block: a byte of
+    // Windows-1252 on a later line makes every column count bytes.
+    const QByteArray late = "ação\n" + QByteArray(100, 'x') + "\n\xE7 ação\n";
+    for (qsizetype block : {3, 64, 1 << 20}) {
+        TFindOptions blocks;
+        blocks.blockSize = block;
+        const TFileResult r = SearchBytes(late, QStringLiteral("o"), blocks);
+        EXPECT_EQ(r.encoding, TextEncoding::Windows1252) << block;
+        ASSERT_EQ(r.lines.size(), 2u) << block;
+        EXPECT_EQ(r.lines[0].column, 6) << block;
+    }
+
     // The same rule as the editor's reading.
     EXPECT_EQ(TextEncodingOf(dos, true), TextEncoding::Ibm850);
     EXPECT_EQ(TextEncodingOf(dos, false), TextEncoding::Windows1252);
