@@ -4,7 +4,12 @@
 // the code page the editor reads them in (the DOS preference and the flags
 // the profile keeps per file; --oem: every file in the DOS code page).
 // Binary files are skipped unless -a. "--" ends the options, so a text
-// that begins with "-" ("->") can be searched.
+// that begins with "-" ("->") can be searched. FIFOs, devices and sockets are
+// not opened: each gets a line on standard error, as does a file that cannot
+// be read. A line longer than 1 MiB is printed as a piece around its first
+// match, "[...]" where it is cut. Exit codes as grep's: 0 something found,
+// 1 nothing found, 2 a file could not be read (whatever was found) or a
+// usage error.
 #include "app/clicommands.h"
 
 #include "builder/buildsetup.h"
@@ -16,6 +21,7 @@
 #include "workspace/preferences.h"
 
 #include <QFileInfo>
+#include <charconv>
 
 namespace vorn::cli {
 
@@ -73,10 +79,10 @@ int grepCommand(Context &c, const QStringList &args)
     }
     for (const QString &path : plain) {
         const QFileInfo info(path);
-        if (info.isFile()) {
-            files << path;
-        } else if (info.isDir()) {
+        if (info.isDir()) {
             files << WalkFolder(path, masks, subfolders);
+        } else if (info.exists()) { // a file, or something the search lists as skipped
+            files << path;
         } else {
             c.err << "Diretório não encontrado: " << path << '\n';
             return 2;
@@ -93,13 +99,32 @@ int grepCommand(Context &c, const QStringList &args)
     c.out.flush();
     QIODevice *device = c.out.device();
     const TFindTotals totals = SearchFiles(files, text, options, [&](const TFileResult &r) {
+        if (r.NotSearched()) {
+            c.err << "vorn grep: " << r.file << ": " << NotSearchedReason(r) << '\n';
+            c.err.flush();
+        }
+        if (r.occurrences == 0)
+            return;
         QByteArray out;
         const QByteArray name = r.file.toUtf8();
         if (namesOnly) {
             out = name + '\n';
         } else {
+            qsizetype size = 0;
             for (const TFoundLine &l : r.lines)
-                out += name + ':' + QByteArray::number(l.line) + ':' + QByteArray::number(l.column) + ':' + l.text + '\n';
+                size += name.size() + l.text.size() + 52;
+            out.reserve(size);
+            auto number = [&out](qsizetype n) {
+                char digits[24];
+                out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+            };
+            for (const TFoundLine &l : r.lines) {
+                out.append(name).append(':');
+                number(l.line);
+                out.append(':');
+                number(l.column);
+                out.append(':').append(l.cutBefore ? "[...]" : "").append(l.text).append(l.cutAfter ? "[...]" : "").append('\n');
+            }
         }
         if (device)
             device->write(out);
@@ -109,6 +134,8 @@ int grepCommand(Context &c, const QStringList &args)
     if (stats)
         c.err << totals.occurrences << " string(s) encontradas em " << totals.lines << " linha(s), " << totals.files
               << " arquivo(s)\n";
+    if (totals.Errors() > 0)
+        return 2;
     return totals.files > 0 ? 0 : 1;
 }
 
@@ -117,7 +144,12 @@ const CommandRegistration registration{
     "  grep [-i] [-w] [-l] [-a] [--oem] [--include=MASKS] [--no-subfolders] [--project P.Vorn] [--stats]\n"
     "       [--] TEXT PATH...           find a text in files (file:line:col:text); -w: whole words\n"
     "                                  (letters, digits, _); -a: binary files too; --oem: every\n"
-    "                                  file in the DOS code page; -- ends the options (-- '->')\n",
+    "                                  file in the DOS code page; -- ends the options (-- '->');\n"
+    "                                  FIFOs, devices and sockets are skipped, named on standard\n"
+    "                                  error as are files that cannot be read; a line over 1 MiB\n"
+    "                                  shows a piece around its match, [...] where it is cut;\n"
+    "                                  exit 0: found, 1: nothing found, 2: a file could not be\n"
+    "                                  read, or a usage error\n",
     grepCommand};
 
 } // namespace

@@ -7,12 +7,19 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
-#include <memory>
-#include <optional>
 #include <cstring>
+#include <fcntl.h>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace vorn {
 
@@ -144,49 +151,143 @@ char32_t characterAt(const QString &text, qsizetype at)
     return c.unicode();
 }
 
-// Finds `needle` in [from, end) of `hay`; with a folded table compares ASCII letters without case.
-const char *findIn(const char *hay, const char *end, const QByteArray &needle, bool fold)
-{
-    const size_t n = size_t(needle.size());
-    if (n == 0 || size_t(end - hay) < n)
-        return nullptr;
-    if (!fold)
-        return static_cast<const char *>(memmem(hay, size_t(end - hay), needle.constData(), n));
-    const unsigned char first = static_cast<unsigned char>(needle[0]);
-    const unsigned char lower = static_cast<unsigned char>(std::tolower(first)), upper = static_cast<unsigned char>(std::toupper(first));
-    for (const char *p = hay; p + n <= end; ++p) {
-        const char *a = static_cast<const char *>(memchr(p, lower, size_t(end - p) - n + 1));
-        const char *b = lower == upper ? nullptr : static_cast<const char *>(memchr(p, upper, size_t(end - p) - n + 1));
-        const char *c = a && b ? std::min(a, b) : a ? a : b;
-        if (!c)
-            return nullptr;
-        size_t k = 1;
-        while (k < n && std::tolower(static_cast<unsigned char>(c[k])) == std::tolower(static_cast<unsigned char>(needle[qsizetype(k)])))
-            ++k;
-        if (k == n)
-            return c;
-        p = c;
-    }
-    return nullptr;
-}
+constexpr qsizetype kGuard = 256; // bytes kept either side of what a long line's piece decided
+constexpr qsizetype kPiece = 200; // context of a clipped line's text, each side of its first match
+constexpr qsizetype kCodePageProbe = 1 << 20; // the code page is decided on the whole lines of the first MiB
+
+bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Characters (not bytes) from `from` to `to` of UTF-8 text; bytes of an 8-bit code page.
 qsizetype characters(const char *from, const char *to, bool utf8)
 {
     if (!utf8)
         return to - from;
+    // Bytes less the continuation bytes (10xxxxxx), eight at a time.
+    constexpr quint64 ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    qsizetype continuations = 0;
+    const char *p = from;
+    for (; to - p >= 8; p += 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        const quint64 marks = w & ~(w << 1) & highs; // bit 7 set, bit 6 clear
+        continuations += qsizetype(((marks >> 7) * ones) >> 56);
+    }
+    for (; p < to; ++p)
+        continuations += continuation(*p) ? 1 : 0;
+    return (to - from) - continuations;
+}
+
+// Line feeds in [from, to): sixteen bytes at a time where SSE2 is there
+// (every x86-64), else eight.
+qsizetype countLineFeeds(const char *from, const char *to)
+{
     qsizetype n = 0;
-    for (const char *p = from; p < to; ++p)
-        n += (static_cast<unsigned char>(*p) & 0xC0) != 0x80 ? 1 : 0;
+    const char *p = from;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (to - p >= 16) {
+        // Up to 255 rounds add their -1s into byte counters, then the counters are summed.
+        __m128i counts = _mm_setzero_si128();
+        for (int round = 0; round < 255 && to - p >= 16; ++round, p += 16)
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), lf));
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        n += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    }
+#else
+    constexpr quint64 ones = 0x0101010101010101ULL, sevens = 0x7F7F7F7F7F7F7F7FULL;
+    for (; to - p >= 8; p += 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        w ^= ones * '\n'; // line feeds become zero bytes
+        const quint64 zero = ~(((w & sevens) + sevens) | w | sevens); // high bit of each zero byte
+        n += qsizetype(((zero >> 7) * ones) >> 56);                    // their sum, in the top byte
+    }
+#endif
+    for (; p < to; ++p)
+        n += *p == '\n' ? 1 : 0;
     return n;
 }
 
-// Searches the complete lines of one piece of a file.
-class LineSearch
+const char *lastLineFeed(const char *from, const char *to)
+{
+    return to > from ? static_cast<const char *>(memrchr(from, '\n', size_t(to - from))) : nullptr;
+}
+
+// The characters of the 256 bytes of an 8-bit code page, one each.
+struct ByteChars
+{
+    char16_t unit[256] = {};
+    explicit ByteChars(TextEncoding encoding)
+    {
+        for (int b = 0; b < 256; ++b) {
+            const QString c = DecodeBytes(QByteArray(1, char(b)), encoding);
+            unit[b] = c.size() == 1 ? c.at(0).unicode() : char16_t(0xFFFD);
+        }
+    }
+};
+
+const ByteChars &byteChars(TextEncoding encoding)
+{
+    static const ByteChars windows1252(TextEncoding::Windows1252);
+    static const ByteChars ibm850(TextEncoding::Ibm850);
+    return encoding == TextEncoding::Ibm850 ? ibm850 : windows1252;
+}
+
+// Bytes read as text, with the byte where each UTF-16 unit starts (and the
+// byte count after the last), so matches in the text are places in the bytes.
+struct DecodedPiece
+{
+    QString text;
+    std::vector<quint32> at;
+};
+
+// `utf8`: the bytes are valid UTF-8; otherwise they are in `eightBit`.
+void decodePiece(const char *bytes, qsizetype n, bool utf8, TextEncoding eightBit, DecodedPiece &out)
+{
+    out.text.resize(n);
+    out.at.resize(size_t(n) + 1);
+    char16_t *d = reinterpret_cast<char16_t *>(out.text.data());
+    qsizetype units = 0;
+    if (utf8) {
+        const auto *u = reinterpret_cast<const unsigned char *>(bytes);
+        for (qsizetype i = 0; i < n;) {
+            const unsigned char c = u[i];
+            const qsizetype length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            char32_t code = length == 1 ? c : c & (0xFF >> (length + 1));
+            for (qsizetype k = 1; k < length; ++k)
+                code = (code << 6) | (u[i + k] & 0x3F);
+            if (code > 0xFFFF) {
+                out.at[size_t(units)] = quint32(i);
+                d[units++] = QChar::highSurrogate(code);
+                out.at[size_t(units)] = quint32(i);
+                d[units++] = QChar::lowSurrogate(code);
+            } else {
+                out.at[size_t(units)] = quint32(i);
+                d[units++] = char16_t(code);
+            }
+            i += length;
+        }
+    } else {
+        const ByteChars &table = byteChars(eightBit);
+        for (; units < n; ++units) {
+            out.at[size_t(units)] = quint32(units);
+            d[units] = table.unit[static_cast<unsigned char>(bytes[units])];
+        }
+    }
+    out.text.resize(units);
+    out.at.resize(size_t(units) + 1);
+    out.at[size_t(units)] = quint32(n);
+}
+
+// The matches of the text in bytes of one code page: a byte search (memmem,
+// or the first letter in both cases and the rest compared without case when
+// the text is ASCII), or the search of decoded text when the text has
+// letters beyond ASCII and case does not count.
+class Matcher
 {
 public:
-    LineSearch(const QString &text, const TFindOptions &options, TextEncoding encoding)
-        : m_options(options), m_encoding(encoding), m_utf8(encoding == TextEncoding::Utf8), m_text(text),
+    Matcher(const QString &text, const TFindOptions &options, TextEncoding encoding)
+        : m_wholeWord(options.wholeWord), m_encoding(encoding), m_utf8(encoding == TextEncoding::Utf8), m_text(text),
           m_words(encoding)
     {
         bool ascii = true;
@@ -197,96 +298,150 @@ public:
         m_asText = !options.caseSensitive && !ascii;
         bool ok = true;
         m_needle = EncodeText(text, encoding, &ok);
-        m_impossible = !ok; // the text has characters this file's code page cannot hold
+        m_impossible = !ok || m_needle.isEmpty(); // characters this file's code page cannot hold
+        for (int b = 0; b < 256; ++b)
+            m_lower[b] = static_cast<unsigned char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+        if (m_fold)
+            for (char &c : m_needle)
+                c = char(m_lower[static_cast<unsigned char>(c)]);
     }
 
-    // [begin, end) holds whole lines; the first is line `firstLine`.
-    // Returns the number of the line after them.
-    qsizetype Search(const char *begin, const char *end, qsizetype firstLine, TFileResult &out)
+    // The most bytes one match may take.
+    qsizetype MaxMatch() const { return m_asText ? 3 * m_text.size() : std::max<qsizetype>(1, m_needle.size()); }
+
+    // Calls found(start, length) for each match in data that starts at
+    // `from` or after and ends at `to` or before, left to right, not
+    // overlapping. [0, dataEnd) is the data; `lineStart` is where the line
+    // of `from` starts, -1 when before the data (then `from` is at least
+    // kGuard bytes in, and `to` at least kGuard bytes before dataEnd unless
+    // the line ends there: the word rule sees the characters around).
+    // Returns where the next match may start.
+    template <typename Found>
+    qsizetype Each(const char *data, qsizetype from, qsizetype to, qsizetype dataEnd, qsizetype lineStart, Found found)
     {
-        if (m_impossible || m_needle.isEmpty())
-            return firstLine + countLines(begin, end);
-        if (m_asText) {
-            searchAsText(begin, end, firstLine, out);
-            return firstLine + countLines(begin, end);
-        }
-        qsizetype line = firstLine;
-        const char *lineStart = begin; // of `line`
-        const char *p = begin;
-        qsizetype lastLine = -1;
-        while (p < end) {
-            const char *hit = findIn(p, end, m_needle, m_fold);
-            if (!hit)
-                return line + countLines(lineStart, end);
-            // Lines up to the hit.
-            for (const char *lf = static_cast<const char *>(memchr(lineStart, '\n', size_t(hit - lineStart))); lf;
-                 lf = static_cast<const char *>(memchr(lineStart, '\n', size_t(hit - lineStart)))) {
-                ++line;
-                lineStart = lf + 1;
-            }
-            const char *after = hit + m_needle.size();
-            if (m_options.wholeWord && (m_words.Before(lineStart, hit) || m_words.After(after, end))) {
-                p = hit + 1;
-                continue;
-            }
-            ++out.occurrences;
-            if (line != lastLine) {
-                lastLine = line;
-                const char *lineEnd = static_cast<const char *>(memchr(hit, '\n', size_t(end - hit)));
-                if (!lineEnd)
-                    lineEnd = end;
-                // Characters of this line before the match (bytes when the line is no UTF-8).
-                const bool utf8Line = m_utf8 && IsValidUtf8(QByteArray::fromRawData(lineStart, lineEnd - lineStart));
-                out.lines.push_back({line, characters(lineStart, hit, utf8Line) + 1, QByteArray(lineStart, lineEnd - lineStart)});
-            }
-            p = after; // non-overlapping
-        }
-        return line + countLines(lineStart, end);
+        if (m_impossible || from >= to)
+            return std::max(from, to);
+        return m_asText ? eachAsText(data, from, to, dataEnd, lineStart, found) : eachBytes(data, from, to, dataEnd, found);
     }
 
 private:
-    static qsizetype countLines(const char *from, const char *to)
+    // The next place in [p, end) where the folded needle starts; the next
+    // place of each case of the first letter is remembered, so each byte is
+    // looked at once by memchr.
+    struct Folded
     {
-        qsizetype n = 0;
-        for (const char *p = from; p < to;) {
-            const char *lf = static_cast<const char *>(memchr(p, '\n', size_t(to - p)));
-            if (!lf)
-                break;
-            ++n;
-            p = lf + 1;
+        const char *lower = nullptr, *upper = nullptr;
+        bool lowerDone = false, upperDone = false;
+    };
+    const char *nextFolded(const char *p, const char *end, Folded &state) const
+    {
+        const size_t n = size_t(m_needle.size());
+        const char *last = end - n + 1; // candidates start before it
+        const unsigned char lower = static_cast<unsigned char>(m_needle[0]);
+        const unsigned char upper = lower >= 'a' && lower <= 'z' ? static_cast<unsigned char>(lower - 32) : lower;
+        while (p < last) {
+            if (!state.lowerDone && (!state.lower || state.lower < p)) {
+                state.lower = static_cast<const char *>(memchr(p, lower, size_t(last - p)));
+                state.lowerDone = !state.lower;
+            }
+            if (upper != lower && !state.upperDone && (!state.upper || state.upper < p)) {
+                state.upper = static_cast<const char *>(memchr(p, upper, size_t(last - p)));
+                state.upperDone = !state.upper;
+            }
+            const char *a = state.lowerDone ? nullptr : state.lower;
+            const char *b = upper == lower || state.upperDone ? nullptr : state.upper;
+            const char *c = a && b ? std::min(a, b) : a ? a : b;
+            if (!c)
+                return nullptr;
+            size_t k = 1;
+            while (k < n && m_lower[static_cast<unsigned char>(c[k])] == static_cast<unsigned char>(m_needle[qsizetype(k)]))
+                ++k;
+            if (k == n)
+                return c;
+            p = c + 1;
         }
-        return n;
+        return nullptr;
     }
 
-    void searchAsText(const char *begin, const char *end, qsizetype firstLine, TFileResult &out)
+    template <typename Found>
+    qsizetype eachBytes(const char *data, qsizetype from, qsizetype to, qsizetype dataEnd, Found found)
     {
-        qsizetype line = firstLine;
-        for (const char *start = begin; start < end; ++line) {
-            const char *lf = static_cast<const char *>(memchr(start, '\n', size_t(end - start)));
-            const char *lineEnd = lf ? lf : end;
-            const QByteArray bytes(start, lineEnd - start);
-            const QString text = m_utf8 && !IsValidUtf8(bytes) ? DecodeBytes(bytes, TextEncoding::Windows1252)
-                                                               : DecodeBytes(bytes, m_encoding);
-            qsizetype at = 0;
-            bool first = true;
-            while ((at = text.indexOf(m_text, at, Qt::CaseInsensitive)) >= 0) {
-                const qsizetype after = at + m_text.size();
-                if (m_options.wholeWord && ((at > 0 && IsWordCharacter(characterBefore(text, at))) ||
-                                            (after < text.size() && IsWordCharacter(characterAt(text, after))))) {
-                    ++at;
+        const qsizetype n = m_needle.size();
+        Folded folded;
+        qsizetype p = from;
+        while (to - p >= n) {
+            const char *hit = m_fold ? nextFolded(data + p, data + to, folded)
+                                     : static_cast<const char *>(memmem(data + p, size_t(to - p), m_needle.constData(), size_t(n)));
+            if (!hit)
+                break;
+            const qsizetype h = hit - data;
+            if (m_wholeWord) {
+                // The word rule looks at most four bytes back, not past the line's start.
+                const char *lineStart = data + std::max<qsizetype>(0, h - 4);
+                if (const char *lf = lastLineFeed(lineStart, hit))
+                    lineStart = lf + 1;
+                if (m_words.Before(lineStart, hit) || m_words.After(hit + n, data + dataEnd)) {
+                    p = h + 1;
                     continue;
                 }
-                ++out.occurrences;
-                if (first)
-                    out.lines.push_back({line, at + 1, bytes});
-                first = false;
-                at = after;
             }
-            start = lf ? lf + 1 : end;
+            found(h, n);
+            p = h + n;
         }
+        return p;
     }
 
-    TFindOptions m_options;
+    // Each line (or the piece of a long line) is decoded as the editor reads
+    // it: a line of a UTF-8 file that is no valid UTF-8 reads as Windows-1252.
+    template <typename Found>
+    qsizetype eachAsText(const char *data, qsizetype from, qsizetype to, qsizetype dataEnd, qsizetype lineStart, Found found)
+    {
+        qsizetype p = from;
+        qsizetype start = lineStart;
+        while (p < to) {
+            const char *lf = static_cast<const char *>(memchr(data + p, '\n', size_t(dataEnd - p)));
+            qsizetype end = lf ? lf - data : dataEnd;
+            if (start < 0) { // a long line: a piece from a little before `p`, from a character's start
+                start = p - kGuard;
+                for (int k = 0; k < 3 && m_utf8 && continuation(data[start]); ++k)
+                    ++start;
+            }
+            if (!lf && to < dataEnd && m_utf8) { // the piece ends where the data does: before a cut character
+                qsizetype last = end - 1;
+                for (int k = 0; k < 3 && last > start && continuation(data[last]); ++k)
+                    --last;
+                const auto lead = static_cast<unsigned char>(data[last]);
+                if (lead >= 0xC0 && end - last < (lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2))
+                    end = last;
+            }
+            const bool utf8 = m_utf8 && IsValidUtf8(QByteArray::fromRawData(data + start, end - start));
+            decodePiece(data + start, end - start, utf8, m_utf8 ? TextEncoding::Windows1252 : m_encoding, m_piece);
+            const QString &text = m_piece.text;
+            const auto &at = m_piece.at;
+            qsizetype unit = std::lower_bound(at.begin(), at.end(), quint32(p - start)) - at.begin();
+            while (unit < text.size() && (unit = text.indexOf(m_text, unit, Qt::CaseInsensitive)) >= 0) {
+                const qsizetype after = unit + m_text.size();
+                const qsizetype hitStart = start + at[size_t(unit)], hitEnd = start + at[size_t(after)];
+                if (hitEnd > to)
+                    return hitStart;
+                if (m_wholeWord && ((unit > 0 && IsWordCharacter(characterBefore(text, unit))) ||
+                                    (after < text.size() && IsWordCharacter(characterAt(text, after))))) {
+                    ++unit;
+                    continue;
+                }
+                found(hitStart, hitEnd - hitStart);
+                p = hitEnd;
+                unit = after;
+            }
+            if (!lf || end >= to)
+                return std::max(p, std::min(end, to));
+            p = end + 1;
+            start = end + 1;
+        }
+        return p;
+    }
+
+    bool m_wholeWord;
     TextEncoding m_encoding;
     bool m_utf8;
     QString m_text;
@@ -295,64 +450,268 @@ private:
     bool m_fold = false;
     bool m_asText = false;
     bool m_impossible = false;
+    unsigned char m_lower[256];
+    DecodedPiece m_piece;
 };
 
-// Reads `read` in blocks and hands complete lines (a last line without its
-// line feed at the end) to the search: no byte is seen twice. One buffer
-// serves the whole file; the cut line of a block moves to its front.
-template <typename Reader>
-void searchBlocks(Reader read, const QString &text, const TFindOptions &options, bool oem,
-                  const std::atomic<bool> *stop, TFileResult &out)
+// Reads a file in blocks and searches it; each byte is searched once.
+// Lines up to the limit are held whole (a cut line moves to the buffer's
+// front and waits for its end); the part of a longer line that is decided
+// (where no match can still begin) is dropped, a little context kept, so the
+// buffer never holds more than the limit and a block.
+class BlockSearch
 {
-    qsizetype line = 1;
-    std::optional<LineSearch> search;
-    const qsizetype block = std::max<qsizetype>(1, options.blockSize);
-    // One buffer per thread, kept from file to file and not cleared: every
-    // byte used is read first.
-    thread_local std::unique_ptr<char[]> storage;
-    thread_local qsizetype capacity = 0;
-    if (capacity < block) {
-        storage.reset(new char[size_t(block)]);
-        capacity = block;
+public:
+    // Bytes read into `into` (at most n, fewer only at the end), or -1 on an error.
+    using Reader = std::function<qsizetype(char *into, qsizetype n)>;
+
+    BlockSearch(const QString &text, const TFindOptions &options, bool oem, TFileResult &out)
+        : m_text(text), m_options(options), m_oem(oem), m_out(out)
+    {
+        m_maxMatch = std::max<qsizetype>(1, 3 * text.size());
+        m_limit = std::max(options.lineLimit, 2 * kGuard + m_maxMatch + 8);
     }
-    qsizetype pending = 0; // bytes of a cut line at the buffer's front
-    for (;;) {
-        if (stop && stop->load())
-            return;
-        if (capacity < pending + block) { // a line longer than a block
-            std::unique_ptr<char[]> larger(new char[size_t(pending + block)]);
-            std::memcpy(larger.get(), storage.get(), size_t(pending));
-            storage = std::move(larger);
-            capacity = pending + block;
+
+    // False when a read failed (what was found before stays).
+    bool Run(const Reader &read, const std::atomic<bool> *stop)
+    {
+        const qsizetype block = std::max<qsizetype>(1, m_options.blockSize);
+        // One buffer per thread, kept from file to file and not cleared:
+        // every byte used is read first.
+        thread_local std::unique_ptr<char[]> storage;
+        thread_local qsizetype capacity = 0;
+        const qsizetype needed = std::max(m_limit, kCodePageProbe) + block + 2 * kGuard + m_maxMatch + 16;
+        if (capacity < needed) {
+            storage.reset(new char[size_t(needed)]);
+            capacity = needed;
         }
-        char *const bufferData = storage.get();
-        const qsizetype got = read(bufferData + pending, block);
-        const bool last = got <= 0;
-        const qsizetype size = pending + std::max<qsizetype>(got, 0);
-        const char *data = bufferData;
-        qsizetype usable = size;
-        if (!last) {
-            const char *lf = nullptr;
-            for (qsizetype k = size; k > 0 && !lf; --k)
-                if (data[k - 1] == '\n')
-                    lf = data + k - 1;
-            usable = lf ? lf - data + 1 : 0;
+        m_data = storage.get();
+        qsizetype scan = 0;   // where the next match may start
+        qsizetype noLf = 0;   // [m_pos, noLf) holds no line feed
+        for (;;) {
+            if (stop && stop->load())
+                return true;
+            const qsizetype got = read(m_data + m_size, block);
+            if (got < 0) {
+                if (m_pending.has)
+                    finishLine(m_size);
+                return false;
+            }
+            m_eof = got == 0;
+            m_size += got;
+            if (!m_matcher) {
+                // The editor's reading rule, decided on the whole lines of the
+                // file's first MiB (all of it when shorter), whatever the block.
+                if (!m_eof && m_size < kCodePageProbe)
+                    continue;
+                const qsizetype span = std::min(m_size, kCodePageProbe);
+                qsizetype probe = span;
+                if (span < m_size || !m_eof) {
+                    if (const char *lf = lastLineFeed(m_data, m_data + span))
+                        probe = lf - m_data + 1;
+                    else // a long first line: up to a character's start
+                        for (int k = 0; k < 3 && probe > 0 && continuation(m_data[probe]); ++k)
+                            --probe;
+                }
+                m_out.encoding = TextEncodingOf(QByteArray::fromRawData(m_data, probe), m_oem);
+                m_utf8 = m_out.encoding == TextEncoding::Utf8;
+                m_matcher.emplace(m_text, m_options, m_out.encoding);
+            }
+            // Matches are decided up to `to`: whole lines while the cut line
+            // at the end is short, else up to a guard before the data's end.
+            qsizetype to = m_size;
+            bool longTail = false;
+            if (!m_eof) {
+                const qsizetype from = std::max(m_pos, noLf);
+                const char *lf = lastLineFeed(m_data + from, m_data + m_size);
+                const qsizetype cutLine = lf ? lf - m_data + 1 : m_lineStart; // -1: began before the buffer
+                longTail = cutLine < 0 || m_size - cutLine > m_limit;
+                to = longTail ? m_size - kGuard : lf ? cutLine : m_pos;
+            }
+            to = std::max(to, scan);
+            const qsizetype next = m_matcher->Each(m_data, scan, to, m_size, m_lineStart,
+                                                   [this](qsizetype at, qsizetype n) { found(at, n); });
+            const qsizetype decided = m_eof ? m_size : longTail ? std::max(next, to - m_matcher->MaxMatch() + 1) : std::max(next, to);
+            advanceLines(decided);
+            if (m_eof) {
+                if (m_pending.has)
+                    finishLine(m_size);
+                return true;
+            }
+            scan = decided;
+            noLf = longTail ? decided : m_size;
+            qsizetype keep = m_lineStart; // the cut line, short: kept whole
+            if (longTail) {
+                keep = decided - kGuard;
+                for (int k = 0; k < 3 && m_utf8 && continuation(m_data[keep]); ++k)
+                    --keep;
+                drop(keep);
+            }
+            if (keep > 0) {
+                std::memmove(m_data, m_data + keep, size_t(m_size - keep));
+                m_size -= keep;
+                m_pos -= keep;
+                scan -= keep;
+                noLf -= keep;
+                if (m_lineStart >= 0)
+                    m_lineStart -= keep;
+                if (m_pending.has && m_pending.at >= 0)
+                    m_pending.at -= keep;
+            }
         }
-        if (!search && (usable > 0 || last)) {
-            // The editor's reading rule, decided on the whole lines the file
-            // starts with (columns of UTF-8 are still counted per line).
-            out.encoding = TextEncodingOf(QByteArray::fromRawData(data, usable), oem);
-            search.emplace(text, options, out.encoding);
-        }
-        if (usable > 0)
-            line = search->Search(data, data + usable, line, out);
-        pending = size - usable;
-        if (pending > 0 && usable > 0)
-            std::memmove(bufferData, bufferData + usable, size_t(pending));
-        if (last)
-            return;
     }
-}
+
+private:
+    qsizetype chars(qsizetype from, qsizetype to) const { return characters(m_data + from, m_data + to, m_utf8); }
+    bool validUtf8(qsizetype from, qsizetype to) const
+    {
+        return !m_utf8 || IsValidUtf8(QByteArray::fromRawData(m_data + from, to - from));
+    }
+
+    // Counts the lines up to `to`; a line with a match that ends on the way is listed.
+    void advanceLines(qsizetype to)
+    {
+        if (m_pos >= to)
+            return;
+        const char *lf = static_cast<const char *>(memchr(m_data + m_pos, '\n', size_t(to - m_pos)));
+        if (!lf) {
+            m_pos = to;
+            return;
+        }
+        if (m_pending.has)
+            finishLine(lf - m_data);
+        // The lines after it have no match before `to`: counted at once.
+        m_line += 1 + countLineFeeds(lf + 1, m_data + to);
+        m_lineStart = lastLineFeed(lf, m_data + to) - m_data + 1;
+        m_dropped = {};
+        m_pos = to;
+    }
+
+    void found(qsizetype at, qsizetype length)
+    {
+        advanceLines(at);
+        ++m_out.occurrences;
+        if (m_pending.has)
+            return;
+        m_pending = {};
+        m_pending.has = true;
+        m_pending.line = m_line;
+        m_pending.at = at;
+        m_pending.length = length;
+        if (m_lineStart < 0)
+            locate(0, m_dropped.bytes, m_dropped.chars, -1);
+    }
+
+    // The pending match's place in its line (counted from `from`, which is
+    // `bytes` bytes and `characters` characters into it) and the text around it.
+    void locate(qsizetype from, qsizetype bytes, qsizetype characters, qsizetype lineEnd)
+    {
+        Pending &p = m_pending;
+        p.bytes = bytes + p.at - from;
+        p.chars = characters + chars(from, p.at);
+        const qsizetype after = p.at + p.length;
+        qsizetype first = std::max(from, p.at - kPiece);
+        p.cutBefore = m_lineStart < 0 || first > m_lineStart;
+        qsizetype last;
+        if (lineEnd >= 0) {
+            last = std::min(lineEnd, after + kPiece);
+            p.cutAfter = last < lineEnd;
+        } else {
+            const qsizetype reach = std::min(m_size, after + kPiece + 1);
+            const char *lf = static_cast<const char *>(memchr(m_data + after, '\n', size_t(reach - after)));
+            last = lf ? lf - m_data : std::min(m_size, after + kPiece);
+            p.cutAfter = !lf && !(m_eof && last == m_size);
+        }
+        // Between characters.
+        for (int k = 0; k < 3 && m_utf8 && p.cutBefore && first < p.at && continuation(m_data[first]); ++k)
+            ++first;
+        for (int k = 0; k < 3 && m_utf8 && p.cutAfter && last > after && continuation(m_data[last]); ++k)
+            --last;
+        p.piece = QByteArray(m_data + first, last - first);
+        p.pieceAt = p.at - first;
+        p.located = true;
+    }
+
+    // Bytes [0, cut) of the current line leave the buffer: it is a long line now.
+    void drop(qsizetype cut)
+    {
+        if (m_lineStart >= 0) {
+            if (m_pending.has && !m_pending.located)
+                locate(m_lineStart, 0, 0, -1);
+            m_dropped = {cut - m_lineStart, chars(m_lineStart, cut), validUtf8(m_lineStart, cut)};
+            m_lineStart = -1;
+        } else {
+            m_dropped.bytes += cut;
+            m_dropped.chars += chars(0, cut);
+            m_dropped.valid = m_dropped.valid && validUtf8(0, cut);
+        }
+        if (m_pending.has && m_pending.at < cut)
+            m_pending.at = -1;
+    }
+
+    // The current line, which has a match, ends at `end`.
+    void finishLine(qsizetype end)
+    {
+        TFoundLine line;
+        line.line = m_pending.line;
+        if (m_lineStart >= 0 && end - m_lineStart <= m_limit) {
+            line.text = QByteArray(m_data + m_lineStart, end - m_lineStart);
+            const bool utf8Line = m_utf8 && IsValidUtf8(line.text);
+            line.column = characters(m_data + m_lineStart, m_data + m_pending.at, utf8Line) + 1;
+            line.textColumn = line.column;
+        } else {
+            bool valid;
+            if (m_lineStart >= 0) { // longer than the limit, but in the buffer
+                locate(m_lineStart, 0, 0, end);
+                valid = validUtf8(m_lineStart, end);
+            } else {
+                valid = m_dropped.valid && validUtf8(0, end);
+            }
+            // Columns count characters when the whole line is UTF-8, as for a short line.
+            line.column = (m_utf8 && valid ? m_pending.chars : m_pending.bytes) + 1;
+            line.text = m_pending.piece;
+            line.cutBefore = m_pending.cutBefore;
+            line.cutAfter = m_pending.cutAfter;
+            const bool utf8Piece = m_utf8 && IsValidUtf8(line.text);
+            line.textColumn = characters(line.text.constData(), line.text.constData() + m_pending.pieceAt, utf8Piece) + 1;
+        }
+        m_out.lines.push_back(std::move(line));
+        m_pending = {};
+    }
+
+    const QString m_text;
+    const TFindOptions &m_options;
+    const bool m_oem;
+    TFileResult &m_out;
+    std::optional<Matcher> m_matcher;
+    bool m_utf8 = true;
+    qsizetype m_maxMatch = 1;
+    qsizetype m_limit = 0;
+
+    char *m_data = nullptr;
+    qsizetype m_size = 0;
+    bool m_eof = false;
+    qsizetype m_line = 1;      // the line of m_pos
+    qsizetype m_lineStart = 0; // where it starts; -1: before the buffer (a long line)
+    qsizetype m_pos = 0;       // lines are counted up to here
+    struct Dropped
+    {
+        qsizetype bytes = 0, chars = 0;
+        bool valid = true; // UTF-8
+    } m_dropped; // of the current line, what left the buffer
+    struct Pending
+    {
+        bool has = false;
+        qsizetype line = 0;
+        qsizetype at = -1; // in the buffer; -1 once dropped
+        qsizetype length = 0;
+        bool located = false; // the fields below are known
+        qsizetype bytes = 0, chars = 0; // from the line's start to the match
+        QByteArray piece;
+        qsizetype pieceAt = 0;
+        bool cutBefore = false, cutAfter = false;
+    } m_pending; // the current line's first match
+};
 
 } // namespace
 
@@ -364,6 +723,23 @@ QString FoundLineText(const TFileResult &result, const TFoundLine &line)
     return DecodeBytes(line.text, result.encoding);
 }
 
+QString NotSearchedReason(const TFileResult &result)
+{
+    switch (result.special) {
+    case TSpecialFile::Fifo:
+        return QStringLiteral("ignorado: não é um arquivo comum (FIFO)");
+    case TSpecialFile::Device:
+        return QStringLiteral("ignorado: não é um arquivo comum (dispositivo)");
+    case TSpecialFile::Socket:
+        return QStringLiteral("ignorado: não é um arquivo comum (socket)");
+    case TSpecialFile::Other:
+        return QStringLiteral("ignorado: não é um arquivo comum");
+    case TSpecialFile::None:
+        break;
+    }
+    return result.readable ? QString() : QStringLiteral("não foi possível ler: ") + result.error;
+}
+
 TFileResult SearchBytes(const QByteArray &bytes, const QString &text, const TFindOptions &options,
                         const std::atomic<bool> *stop)
 {
@@ -373,37 +749,119 @@ TFileResult SearchBytes(const QByteArray &bytes, const QString &text, const TFin
         return out;
     }
     qsizetype at = 0;
-    searchBlocks(
-        [&](char *into, qsizetype n) {
-            const qsizetype count = std::min(n, bytes.size() - at);
-            if (count > 0)
+    BlockSearch(text, options, options.oem, out)
+        .Run(
+            [&](char *into, qsizetype n) {
+                const qsizetype count = std::max<qsizetype>(0, std::min(n, bytes.size() - at));
                 std::memcpy(into, bytes.constData() + at, size_t(count));
-            at += std::max<qsizetype>(count, 0);
-            return std::max<qsizetype>(count, 0);
-        },
-        text, options, options.oem, stop, out);
+                at += count;
+                return count;
+            },
+            stop);
     return out;
 }
+
+namespace {
+
+TSpecialFile specialKind(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return TSpecialFile::None;
+    if (S_ISFIFO(mode))
+        return TSpecialFile::Fifo;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return TSpecialFile::Device;
+    if (S_ISSOCK(mode))
+        return TSpecialFile::Socket;
+    return TSpecialFile::Other;
+}
+
+// A file descriptor closed on every way out.
+struct FileDescriptor
+{
+    int fd = -1;
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Reads up to n bytes, fewer only at the end; -1 on an error (errno).
+qsizetype readFully(int fd, char *into, qsizetype n)
+{
+    qsizetype done = 0;
+    while (done < n) {
+        const ssize_t got = ::read(fd, into + done, size_t(n - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+} // namespace
 
 TFileResult SearchFile(const QString &file, const QString &text, const TFindOptions &options,
                        const std::atomic<bool> *stop)
 {
     TFileResult out;
     out.file = file;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
+    auto unreadable = [&out](int error) {
         out.readable = false;
+        out.error = qt_error_string(error);
         return out;
-    }
-    if (!options.binaryFiles && HasNulBytes(f.peek(kBinaryProbeSize))) {
+    };
+    // Only regular files are opened: opening a FIFO waits for a writer, and
+    // a device may never end (or act on being opened).
+    const QByteArray path = QFile::encodeName(file);
+    struct stat info;
+    if (::stat(path.constData(), &info) != 0)
+        return unreadable(errno);
+    if ((out.special = specialKind(info.st_mode)) != TSpecialFile::None)
+        return out;
+    FileDescriptor f;
+    // Without waiting, and checked again once open, should the name now be something else.
+    f.fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (f.fd < 0)
+        return unreadable(errno);
+    if (::fstat(f.fd, &info) != 0)
+        return unreadable(errno);
+    if ((out.special = specialKind(info.st_mode)) != TSpecialFile::None)
+        return out;
+    QByteArray head(kBinaryProbeSize, Qt::Uninitialized);
+    const qsizetype headSize = readFully(f.fd, head.data(), head.size());
+    if (headSize < 0)
+        return unreadable(errno);
+    head.truncate(headSize);
+    if (!options.binaryFiles && HasNulBytes(head)) {
         out.binary = true;
         return out;
     }
-    // A small file needs no block of full size (the buffer is filled, not cleared, but it is allocated).
+    // A small file needs no block of full size.
     TFindOptions sized = options;
-    sized.blockSize = std::min<qsizetype>(options.blockSize, std::max<qint64>(f.size(), 1) + 1);
+    sized.blockSize = std::min<qsizetype>(options.blockSize, std::max<qint64>(info.st_size, 1) + 1);
     const bool oem = options.oem || (options.oemFile && options.oemFile(file));
-    searchBlocks([&](char *into, qsizetype n) { return qsizetype(f.read(into, n)); }, text, sized, oem, stop, out);
+    qsizetype headAt = 0;
+    int readError = 0;
+    const bool read = BlockSearch(text, sized, oem, out)
+                          .Run(
+                              [&](char *into, qsizetype n) {
+                                  const qsizetype fromHead = std::min(n, headSize - headAt);
+                                  std::memcpy(into, head.constData() + headAt, size_t(fromHead));
+                                  headAt += fromHead;
+                                  const qsizetype more = fromHead < n ? readFully(f.fd, into + fromHead, n - fromHead) : 0;
+                                  if (more < 0)
+                                      readError = errno;
+                                  return more < 0 ? more : fromHead + more;
+                              },
+                              stop);
+    if (!read)
+        unreadable(readError);
     return out;
 }
 
@@ -427,6 +885,11 @@ QStringList WalkFolder(const QString &folder, const QStringList &masks, bool sub
     return files;
 }
 
+int TFindTotals::Errors() const
+{
+    return int(std::count_if(notSearched.begin(), notSearched.end(), [](const TNotSearched &n) { return n.error; }));
+}
+
 TFindTotals SearchFiles(const QStringList &files, const QString &text, const TFindOptions &options,
                         const std::function<void(const TFileResult &)> &found, const std::atomic<bool> *stop,
                         int threads)
@@ -436,15 +899,25 @@ TFindTotals SearchFiles(const QStringList &files, const QString &text, const TFi
     std::vector<std::optional<TFileResult>> results;
     results.resize(size_t(n));
     std::mutex lock;
-    std::condition_variable ready;
-    std::atomic<int> next{0};
+    std::condition_variable ready, room;
+    int next = 0;      // the next file to take
+    int delivered = 0; // files handed to `found`
+    bool done = false;
     const int helpers = std::max(1, std::min(threads > 0 ? threads : QThread::idealThreadCount(), n));
+    // How far the helpers may run ahead of `found`.
+    const int ahead = 2 * helpers + 2;
     std::vector<std::thread> workers;
     for (int w = 0; w < helpers; ++w)
         workers.emplace_back([&] {
-            for (int i = next++; i < n; i = next++) {
-                if (stop && stop->load())
-                    break;
+            for (;;) {
+                int i;
+                {
+                    std::unique_lock guard(lock);
+                    room.wait(guard, [&] { return next < delivered + ahead || done; });
+                    if (done || next >= n || (stop && stop->load()))
+                        break;
+                    i = next++;
+                }
                 TFileResult r = SearchFile(files.at(i), text, options, stop);
                 {
                     const std::lock_guard guard(lock);
@@ -465,17 +938,26 @@ TFindTotals SearchFiles(const QStringList &files, const QString &text, const TFi
         }
         TFileResult r = std::move(*results[size_t(i)]);
         results[size_t(i)].reset();
+        delivered = i + 1;
         guard.unlock();
+        room.notify_all();
+        if (r.NotSearched())
+            totals.notSearched.push_back({r.file, NotSearchedReason(r), !r.readable});
         if (r.occurrences > 0) {
             totals.occurrences += r.occurrences;
             totals.lines += int(r.lines.size());
             ++totals.files;
-            if (found)
-                found(r);
         }
+        if (found && (r.occurrences > 0 || r.NotSearched()))
+            found(r);
     }
     if (stop && stop->load())
         totals.stopped = true;
+    {
+        const std::lock_guard guard(lock);
+        done = true;
+    }
+    room.notify_all();
     for (std::thread &w : workers)
         w.join();
     return totals;

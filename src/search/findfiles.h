@@ -3,10 +3,16 @@
 // name, then its subfolders; links are not followed), file masks, and the
 // search of one file for a literal text. Each file is read in the code page
 // the editor reads it in (TextEncodingOf: the DOS setting, else UTF-8 when
-// valid, else Windows-1252), decided on its first block; lines, columns and
-// occurrences are what `grep -n` and `grep -o` count on the same bytes:
-// every byte counts once, whatever the block size. A file with NUL bytes
+// valid, else Windows-1252), decided on the whole lines of its first MiB;
+// lines, columns and occurrences are what `grep -n` and `grep -o` count on
+// the same bytes: every byte counts once, whatever the block size. A file with NUL bytes
 // near its start is binary and is skipped, as `grep -I` does, unless asked.
+// Only regular files are read: FIFOs, devices and sockets are never opened
+// (reading one would wait for a writer, or forever) and are listed as
+// skipped; a file that cannot be read says why. Time is linear in the
+// bytes and memory bounded whatever the lines: a line longer than
+// `lineLimit` is searched in overlapping pieces and its found line is a
+// piece around its first match, marked as clipped.
 
 #include <QByteArray>
 #include <QString>
@@ -40,6 +46,9 @@ struct TFindOptions
     bool oem = false;
     std::function<bool(const QString &file)> oemFile;
     qsizetype blockSize = 1 << 20;
+    // Lines longer than this (in bytes) are not held whole: they are
+    // searched in pieces that overlap by the longest match, and shown clipped.
+    qsizetype lineLimit = 1 << 20;
 };
 
 // A word character of the whole-word rule.
@@ -50,8 +59,18 @@ struct TFoundLine
 {
     qsizetype line = 0;   // 1-based
     qsizetype column = 0; // 1-based character of the line's first match
-    QByteArray text;      // the line as stored, without its line feed (in the file's encoding)
+    // The line as stored, without its line feed (in the file's encoding);
+    // of a line longer than lineLimit, a few hundred bytes around its first
+    // match, cut between characters.
+    QByteArray text;
+    bool cutBefore = false; // the line goes on before `text`
+    bool cutAfter = false;  // and after it
+    qsizetype textColumn = 0; // 1-based character of `text` where the first match starts
+    bool Clipped() const { return cutBefore || cutAfter; }
 };
+
+// What a file is when it is no regular file; such a file is never opened.
+enum class TSpecialFile { None, Fifo, Device, Socket, Other };
 
 struct TFileResult
 {
@@ -60,11 +79,17 @@ struct TFileResult
     std::vector<TFoundLine> lines;
     TextEncoding encoding = TextEncoding::Utf8; // how the lines' bytes read
     bool readable = true;
+    QString error;       // why it could not be read (or read to its end), when !readable
     bool binary = false; // skipped as binary
+    TSpecialFile special = TSpecialFile::None; // skipped: no regular file
+    // Not searched, or not to its end: a special file or a read error.
+    bool NotSearched() const { return !readable || special != TSpecialFile::None; }
 };
 
 // A found line as text, read in its file's code page.
 QString FoundLineText(const TFileResult &result, const TFoundLine &line);
+// Why a file was not searched ("ignorado: ...", "não foi possível ler: ..."); empty when it was.
+QString NotSearchedReason(const TFileResult &result);
 
 // Searches one file; `stop` ends it early (what was found stays).
 TFileResult SearchFile(const QString &file, const QString &text, const TFindOptions &options,
@@ -75,17 +100,30 @@ TFileResult SearchBytes(const QByteArray &bytes, const QString &text, const TFin
 
 // The files of `folder` matching `masks` (all when empty), then those of its
 // subfolders when `subfolders`, in walk order; links are not followed.
+// FIFOs, devices and sockets are among them (the search lists them as
+// skipped without opening them).
 QStringList WalkFolder(const QString &folder, const QStringList &masks, bool subfolders,
                        const std::atomic<bool> *stop = nullptr);
 
-// Searches `files` on helper threads; `found` gets each file's result in
-// the order of `files`, as soon as the files before it are done.
+// Searches `files` on helper threads; `found` gets, in the order of `files`
+// and as soon as the files before it are done, the result of each file with
+// a match and of each file not searched (NotSearched()). The helpers run at
+// most a few files ahead of `found`, so a slow reader of the results holds
+// few of them in memory.
+struct TNotSearched
+{
+    QString file;
+    QString reason; // NotSearchedReason
+    bool error = false; // could not be read (a special file is no error)
+};
 struct TFindTotals
 {
     int occurrences = 0;
     int lines = 0;
     int files = 0;
     bool stopped = false;
+    std::vector<TNotSearched> notSearched; // in the order of the files
+    int Errors() const;                    // of notSearched, those that could not be read
 };
 TFindTotals SearchFiles(const QStringList &files, const QString &text, const TFindOptions &options,
                         const std::function<void(const TFileResult &)> &found, const std::atomic<bool> *stop = nullptr,

@@ -26,6 +26,27 @@ TEST(TextFiles, ReadRuleTakesUtf8WhenValidElseWindows1252)
     EXPECT_EQ(bom.text, QStringLiteral("x"));
 }
 
+// Strict UTF-8 wherever the sequence sits: ASCII is skipped in runs, so a
+// sequence is tried at every place around a run's edge.
+TEST(TextFiles, Utf8ValidityAtEveryPlace)
+{
+    const struct
+    {
+        QByteArray bytes;
+        bool valid;
+    } sequences[] = {
+        {"\xC3\xA7", true},          {"\xF0\x9F\x98\x80", true}, {"\xC3", false},         {"\xA7", false},
+        {"\xC0\x80", false},         {"\xED\xA0\x80", false},     {"\xF4\x90\x80\x80", false}, {"\xFF", false},
+        {"\xE2\x82", false},         {"\xE2\x82\xAC", true},
+    };
+    for (const auto &s : sequences)
+        for (int before = 0; before <= 40; ++before)
+            for (int after : {0, 1, 31, 33}) {
+                const QByteArray bytes = QByteArray(before, 'a') + s.bytes + QByteArray(after, 'b');
+                EXPECT_EQ(IsValidUtf8(bytes), s.valid) << bytes.toHex().constData();
+            }
+}
+
 TEST(TextFiles, OemCodePageRoundTrips)
 {
     // In IBM850 0x87 is ç and 0xC6 is ã.

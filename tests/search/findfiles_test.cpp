@@ -1,6 +1,7 @@
 // Find in files: occurrences, lines and columns as grep counts them whatever
 // the block size, the word rule, case, the editor's code pages, binary files,
-// masks, the walk, Stop; and `vorn grep` (its options, and against
+// lines far longer than the limit, FIFOs, devices and files that cannot be
+// read, masks, the walk, Stop; and `vorn grep` (its options, and against
 // `grep -rnF` and `grep -rnwF` on the same trees).
 #include "search/findfiles.h"
 #include "support/files.h"
@@ -9,11 +10,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vorn;
 
@@ -157,6 +162,18 @@ TEST(FindInFiles, TheEditorsCodePage)
     EXPECT_EQ(FoundLineText(found, found.lines[0]), QStringLiteral("? 'AÇÃO', 'ação' // ┌─"));
     EXPECT_EQ(SearchFile(other, QStringLiteral("ação"), options).occurrences, 0);
 
+    // Decided on the file's first MiB whatever the block: a byte of
+    // Windows-1252 on a later line makes every column count bytes.
+    const QByteArray late = "ação\n" + QByteArray(100, 'x') + "\n\xE7 ação\n";
+    for (qsizetype block : {3, 64, 1 << 20}) {
+        TFindOptions blocks;
+        blocks.blockSize = block;
+        const TFileResult r = SearchBytes(late, QStringLiteral("o"), blocks);
+        EXPECT_EQ(r.encoding, TextEncoding::Windows1252) << block;
+        ASSERT_EQ(r.lines.size(), 2u) << block;
+        EXPECT_EQ(r.lines[0].column, 6) << block;
+    }
+
     // The same rule as the editor's reading.
     EXPECT_EQ(TextEncodingOf(dos, true), TextEncoding::Ibm850);
     EXPECT_EQ(TextEncodingOf(dos, false), TextEncoding::Windows1252);
@@ -195,6 +212,194 @@ TEST(FindInFiles, BinaryFiles)
             EXPECT_EQ(r.occurrences, c.occurrences) << c.what;
         }
     }
+}
+
+namespace {
+
+// Lines some of which are far longer than the limit, with the text in
+// several forms (other cases, inside identifiers, beside a letter beyond
+// ASCII) every few dozen bytes, so pieces and blocks of any size cut some.
+QByteArray longLinesText(qsizetype longBytes)
+{
+    const QByteArray forms[] = {"VornNeedle", "vornneedle", "VORNNEEDLE", "xVornNeedle", "VornNeedle_1",
+                                "éVornNeedle", "VornNeedleé", "ação", "AÇÃO", "(Ação)", "açãoé"};
+    const QByteArray filler = "lorem ipsum dolor sit amet, consectetur ";
+    quint32 seed = 7;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) & 0x7FFF);
+    };
+    auto longLine = [&](qsizetype bytes) {
+        QByteArray line;
+        while (line.size() < bytes) {
+            line += filler.left(next() % 40) + ' ' + forms[next() % std::size(forms)];
+            if (next() % 4 != 0) // else a word right after it
+                line += ' ';
+        }
+        return line;
+    };
+    return "short VornNeedle line\n" + longLine(longBytes) + "\n\nVornNeedle ação in the middle\n" +
+           longLine(longBytes / 2) + "\n" + longLine(longBytes); // no line feed at the end
+}
+
+// Each line searched whole, as text.
+struct Expected
+{
+    int occurrences = 0;
+    struct Line
+    {
+        qsizetype line, column;
+        QString text;
+        QByteArray bytes;
+    };
+    std::vector<Line> lines;
+};
+Expected searchAsText(const QByteArray &bytes, const QString &text, bool caseSensitive, bool wholeWord)
+{
+    Expected out;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = QString::fromUtf8(lines[i]);
+        bool first = true;
+        for (qsizetype at = 0; (at = line.indexOf(text, at, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive)) >= 0;) {
+            const qsizetype after = at + text.size();
+            if (wholeWord && ((at > 0 && IsWordCharacter(line[at - 1].unicode())) ||
+                              (after < line.size() && IsWordCharacter(line[after].unicode())))) {
+                ++at;
+                continue;
+            }
+            ++out.occurrences;
+            if (first)
+                out.lines.push_back({i + 1, at + 1, line, lines[i]});
+            first = false;
+            at = after;
+        }
+    }
+    return out;
+}
+
+// The result against the whole-line search: every match once, lines and
+// columns right, a line longer than `limit` clipped to a piece that shows
+// its first match and sits where it says.
+void expectSameAsWholeLines(const TFileResult &r, const Expected &expected, const QString &text, qsizetype limit,
+                            const std::string &what)
+{
+    EXPECT_EQ(r.occurrences, expected.occurrences) << what;
+    ASSERT_EQ(r.lines.size(), expected.lines.size()) << what;
+    for (size_t i = 0; i < r.lines.size(); ++i) {
+        const TFoundLine &found = r.lines[i];
+        const Expected::Line &line = expected.lines[i];
+        const std::string where = what + ", line " + std::to_string(line.line);
+        EXPECT_EQ(found.line, line.line) << where;
+        EXPECT_EQ(found.column, line.column) << where;
+        EXPECT_EQ(found.Clipped(), line.bytes.size() > limit) << where;
+        if (!found.Clipped()) {
+            EXPECT_EQ(found.text, line.bytes) << where;
+            EXPECT_EQ(found.textColumn, found.column) << where;
+            continue;
+        }
+        const QString piece = FoundLineText(r, found);
+        EXPECT_LE(found.text.size(), 2 * 200 + 3 * text.size()) << where;
+        EXPECT_EQ(piece.mid(found.textColumn - 1, text.size()).compare(text, Qt::CaseInsensitive), 0) << where;
+        const qsizetype offset = found.column - found.textColumn; // characters of the line before the piece
+        EXPECT_EQ(line.text.mid(offset, piece.size()), piece) << where;
+        EXPECT_EQ(found.cutBefore, offset > 0) << where;
+        EXPECT_EQ(found.cutAfter, offset + piece.size() < line.text.size()) << where;
+    }
+}
+
+} // namespace
+
+// A line longer than the limit is searched in pieces that overlap: a match
+// cut by a block or piece edge is found once, with case and the word rule
+// (which looks at the characters around) as on a whole line, and the line is
+// listed with a piece around its first match.
+TEST(FindInFiles, LongLinesInPieces)
+{
+    const struct
+    {
+        const char *text;
+        bool caseSensitive;
+        bool wholeWord;
+    } searches[] = {
+        {"VornNeedle", true, false}, {"VornNeedle", false, false}, {"VornNeedle", true, true},
+        {"vornneedle", false, true}, {"ação", true, true},           {"ação", false, true}, // letters beyond ASCII, without case: as text
+    };
+    const QByteArray small = longLinesText(6000);
+    const std::pair<qsizetype, qsizetype> sizes[] = {{7, 600}, {64, 700}, {1000, 600}, {5000, 2000}, {1 << 20, 1 << 20}};
+    for (const auto &s : searches) {
+        const QString text = QString::fromUtf8(s.text);
+        const Expected expected = searchAsText(small, text, s.caseSensitive, s.wholeWord);
+        ASSERT_GT(expected.occurrences, 20) << s.text;
+        for (const auto &[block, limit] : sizes) {
+            TFindOptions options;
+            options.caseSensitive = s.caseSensitive;
+            options.wholeWord = s.wholeWord;
+            options.blockSize = block;
+            options.lineLimit = limit;
+            expectSameAsWholeLines(SearchBytes(small, text, options), expected, text, limit,
+                                   std::string(s.text) + (s.caseSensitive ? "" : " -i") + (s.wholeWord ? " -w" : "") +
+                                       ", block " + std::to_string(block) + ", limit " + std::to_string(limit));
+        }
+    }
+
+    // A file with lines of a few MiB, read as always (1 MiB blocks and limit).
+    QTemporaryDir dir;
+    const QByteArray large = longLinesText(3 << 20);
+    const QString file = test::WriteFile(dir.filePath(QStringLiteral("long.prg")), large);
+    for (const auto &s : searches) {
+        const QString text = QString::fromUtf8(s.text);
+        TFindOptions options;
+        options.caseSensitive = s.caseSensitive;
+        options.wholeWord = s.wholeWord;
+        expectSameAsWholeLines(SearchFile(file, text, options), searchAsText(large, text, s.caseSensitive, s.wholeWord), text,
+                               options.lineLimit, std::string(s.text) + (s.caseSensitive ? "" : " -i") + (s.wholeWord ? " -w" : ""));
+    }
+}
+
+// Only regular files are read: a FIFO or a device in the searched files is
+// listed as skipped and never opened (opening a FIFO waits for a writer);
+// a file that cannot be read is listed with the system's reason.
+TEST(FindInFiles, SpecialAndUnreadableFiles)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    test::WriteFile(root + "/tree/a.prg", "needle\n");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/tree/b.prg").constData(), 0600), 0);
+    test::WriteFile(root + "/tree/c.prg", "x needle\n");
+    // Links out of the tree: the walk does not follow them, a list of files does.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), root + "/null.prg"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), root + "/mem.prg")); // a read error, even for root
+
+    const QStringList walked = WalkFolder(root + "/tree", {}, true);
+    EXPECT_EQ(walked, (QStringList{root + "/tree/a.prg", root + "/tree/b.prg", root + "/tree/c.prg"}));
+    const QStringList files = walked + QStringList{root + "/null.prg", root + "/mem.prg", root + "/gone.prg"};
+    QStringList handed;
+    const TFindTotals totals = SearchFiles(files, QStringLiteral("needle"), TFindOptions(), [&](const TFileResult &r) {
+        handed << QFileInfo(r.file).fileName() + (r.NotSearched() ? QStringLiteral(" ") + NotSearchedReason(r) : QString());
+    });
+    EXPECT_EQ(handed, (QStringList{"a.prg", "b.prg ignorado: não é um arquivo comum (FIFO)", "c.prg",
+                                   "null.prg ignorado: não é um arquivo comum (dispositivo)",
+                                   "mem.prg não foi possível ler: " + qt_error_string(EIO),
+                                   "gone.prg não foi possível ler: " + qt_error_string(ENOENT)}));
+    EXPECT_EQ(totals.files, 2);
+    ASSERT_EQ(totals.notSearched.size(), 4u);
+    EXPECT_EQ(totals.notSearched[1].file, root + "/null.prg");
+    EXPECT_FALSE(totals.notSearched[1].error);
+    EXPECT_EQ(totals.Errors(), 2) << "the unreadable file and the missing one";
+}
+
+TEST(FindInFiles, FileWithoutReadPermission)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root, where permissions do not stop a read (SpecialAndUnreadableFiles reads "
+                        "/proc/self/mem for a read error)";
+    QTemporaryDir dir;
+    const QString locked = test::WriteFile(dir.filePath(QStringLiteral("locked.prg")), "needle\n");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    const TFileResult r = SearchFile(locked, QStringLiteral("needle"), TFindOptions());
+    EXPECT_FALSE(r.readable);
+    EXPECT_EQ(NotSearchedReason(r), "não foi possível ler: " + qt_error_string(EACCES));
 }
 
 TEST(FindInFiles, MasksWalkAndStop)
@@ -264,6 +469,7 @@ struct GrepRun
 {
     int code;
     QList<QByteArray> lines;
+    QByteArray err;
 };
 
 GrepRun runTool(const QString &program, const QStringList &args, const QString &folder,
@@ -276,7 +482,7 @@ GrepRun runTool(const QString &program, const QStringList &args, const QString &
     p.waitForFinished(120000);
     QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
     lines.removeAll(QByteArray());
-    return {p.exitCode(), lines};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, lines, p.readAllStandardError()};
 }
 
 // file:line:col:text -> file:line:text, as grep -n prints it.
@@ -339,6 +545,49 @@ TEST(FindInFiles, CommandLineOptions)
     EXPECT_EQ(runTool(vorn, {"grep", "-i", "-l", "ação", "tree"}, root, env).code, 1) << "the file's own flag wins";
     QFile::remove(profile);
     EXPECT_EQ(runTool(vorn, {"grep", "-i", "-l", "ação", "tree"}, root, env).lines, QList<QByteArray>{"tree/dos.prg"});
+}
+
+// `vorn grep` names on standard error what it skipped (FIFOs, devices: no
+// error) and what it could not read (an error: exit 2, as grep, even with
+// matches), and prints a piece of a line too long to hold, "[...]" at its cuts.
+TEST(FindInFiles, CommandLineSkipsAndClips)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    test::WriteFile(root + "/tree/a.prg", "needle\n");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/tree/b.prg").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), root + "/null.prg"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), root + "/mem.prg"));
+    const QByteArray longLine = QByteArray(3 << 20, 'x') + " needle " + QByteArray(1 << 20, 'y');
+    test::WriteFile(root + "/long.txt", "needle\n" + longLine + "\nlast\n");
+    const struct
+    {
+        const char *what;
+        QStringList args;
+        int code;
+        QList<QByteArray> lines;
+        QByteArray err;
+    } cases[] = {
+        {"a FIFO in the tree", {"grep", "needle", "tree"}, 0, {"tree/a.prg:1:1:needle"},
+         "vorn grep: tree/b.prg: ignorado: não é um arquivo comum (FIFO)\n"},
+        {"a FIFO named", {"grep", "needle", "tree/b.prg"}, 1, {}, "vorn grep: tree/b.prg: ignorado: não é um arquivo comum (FIFO)\n"},
+        {"a device named", {"grep", "needle", "null.prg", "tree/a.prg"}, 0, {"tree/a.prg:1:1:needle"},
+         "vorn grep: null.prg: ignorado: não é um arquivo comum (dispositivo)\n"},
+        {"a read error, whatever was found", {"grep", "needle", "tree/a.prg", "mem.prg"}, 2, {"tree/a.prg:1:1:needle"},
+         "vorn grep: mem.prg: não foi possível ler: " + qt_error_string(EIO).toUtf8() + "\n"},
+        {"a missing file", {"grep", "needle", "tree/a.prg", "gone.prg"}, 2, {}, {}},
+        {"a line of 4 MiB", {"grep", "needle", "long.txt"}, 0,
+         {"long.txt:1:1:needle", "long.txt:2:3145730:[...]" + QByteArray(199, 'x') + " needle " + QByteArray(199, 'y') + "[...]"},
+         ""},
+    };
+    for (const auto &c : cases) {
+        const GrepRun r = runTool(QStringLiteral(VORN_BIN), c.args, root);
+        EXPECT_EQ(r.code, c.code) << c.what;
+        EXPECT_EQ(r.lines, c.lines) << c.what;
+        if (!c.err.isNull()) {
+            EXPECT_EQ(r.err, c.err) << c.what;
+        }
+    }
 }
 
 // `vorn grep -w` against `grep -rnwF` on real C and xBase headers (those of

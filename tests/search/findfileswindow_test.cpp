@@ -1,4 +1,5 @@
-// The find-in-files window on a fixture tree: its rows, Stop, opening a row.
+// The find-in-files window on a fixture tree: its rows, Stop, opening a row,
+// skipped files and clipped lines.
 #include "search/ui/findfileswindow.h"
 #include "support/files.h"
 #include "support/scriptedprompt.h"
@@ -6,11 +7,31 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace vorn;
+
+namespace {
+
+// Shows the window with `text`, searches `folder` and waits for the end.
+bool searchAndWait(TFindFilesWindow &window, const QString &text, const QString &folder)
+{
+    window.ShowWith(text);
+    window.Folder()->setCurrentText(folder);
+    bool done = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(&window, &TFindFilesWindow::searchFinished, [&] { done = true; });
+    window.StartSearch();
+    const bool finished = test::WaitFor([&] { return done; });
+    QObject::disconnect(connection);
+    return finished;
+}
+
+} // namespace
 
 TEST(FindFilesWindow, RowsStopAndOpen)
 {
@@ -28,12 +49,7 @@ TEST(FindFilesWindow, RowsStopAndOpen)
         line = l;
         column = c;
     };
-    window.ShowWith(QStringLiteral("alias"));
-    window.Folder()->setCurrentText(root);
-    bool done = false;
-    QObject::connect(&window, &TFindFilesWindow::searchFinished, [&] { done = true; });
-    window.StartSearch();
-    ASSERT_TRUE(test::WaitFor([&] { return done; }));
+    ASSERT_TRUE(searchAndWait(window, QStringLiteral("alias"), root));
     const auto rows = window.RowsOfPage(0);
     QStringList kinds;
     for (const auto &r : rows)
@@ -61,7 +77,8 @@ TEST(FindFilesWindow, RowsStopAndOpen)
     for (int f = 0; f < 400; ++f)
         test::WriteFile(root + QStringLiteral("/big/d%1/f%2.prg").arg(f % 20).arg(f), QByteArray(200000, 'x') + "\nalias\n");
     window.Types()->setCurrentText(QStringLiteral("*.prg"));
-    done = false;
+    bool done = false;
+    QObject::connect(&window, &TFindFilesWindow::searchFinished, [&] { done = true; });
     window.StartSearch();
     window.Stop();
     QElapsedTimer clock;
@@ -81,12 +98,7 @@ TEST(FindFilesWindow, DosSourcesInTheEditorsCodePage)
     test::WriteFile(root + "/win.prg", "? 'A\x80\xC7O'\n");
     TFindFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")));
     window.oemFiles = [dos] { return std::function<bool(const QString &)>([dos](const QString &f) { return f == dos; }); };
-    window.ShowWith(QStringLiteral("ação"));
-    window.Folder()->setCurrentText(root);
-    bool done = false;
-    QObject::connect(&window, &TFindFilesWindow::searchFinished, [&] { done = true; });
-    window.StartSearch();
-    ASSERT_TRUE(test::WaitFor([&] { return done; }));
+    ASSERT_TRUE(searchAndWait(window, QStringLiteral("ação"), root));
     QStringList shown;
     for (const auto &r : window.RowsOfPage(0))
         if (r.line > 0)
@@ -95,4 +107,39 @@ TEST(FindFilesWindow, DosSourcesInTheEditorsCodePage)
     EXPECT_TRUE(shown[0].startsWith(dos + u' '));
     EXPECT_TRUE(shown[1].endsWith(QStringLiteral("\\color{clBlue}? '\\color{clRed}AÇÃO\\color{clBlue}' // ┌─")))
         << shown[1].toStdString();
+}
+
+// A FIFO among the files ends nothing: it gets a row of its own (no place to
+// open) and the status counts it; a line too long to hold shows a piece
+// around its match, "…" where it is cut, and opens at its real column.
+TEST(FindFilesWindow, SkippedFilesAndLongLines)
+{
+    test::ScriptedPrompt prompt;
+    QTemporaryDir dir, home;
+    const QString root = dir.path();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/a.prg").constData(), 0600), 0);
+    test::WriteFile(root + "/b.prg", "x\n" + QByteArray(2 << 20, ' ') + "? Alias()" + QByteArray(1000, ' ') + "\n");
+    TFindFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")));
+    int line = 0, column = 0;
+    window.openAt = [&](const QString &, int l, int c) {
+        line = l;
+        column = c;
+    };
+    ASSERT_TRUE(searchAndWait(window, QStringLiteral("alias"), root));
+    const auto rows = window.RowsOfPage(0);
+    ASSERT_GE(rows.size(), 5u);
+    EXPECT_EQ(rows[2].file, root + "/a.prg");
+    EXPECT_EQ(rows[2].line, 0);
+    EXPECT_EQ(rows[2].display, QStringLiteral("\\color{clMaroon}%1/a.prg\\color{clBlack} - ignorado: não é um arquivo comum (FIFO)").arg(root));
+    EXPECT_EQ(rows[4].line, 2);
+    EXPECT_EQ(rows[4].column, (2 << 20) + 3);
+    EXPECT_EQ(rows[4].display, QStringLiteral("\\color{clgreen}     2:\\color{clGreen} \\color{clBlue}\\color{clGray}…\\color{clBlue}") +
+                                   QString(148, u' ') + QStringLiteral("? \\color{clRed}Alias\\color{clBlue}()") + QString(198, u' ') +
+                                   QStringLiteral("\\color{clGray}…"))
+        << rows[4].display.toStdString();
+    EXPECT_TRUE(window.Status()->text().startsWith(QStringLiteral("1 string(s) encontradas em 1 linha(s), 1 arquivo(s)")));
+    EXPECT_TRUE(window.Status()->text().endsWith(QStringLiteral(" - 1 arquivo(s) não pesquisado(s)"))) << window.Status()->text().toStdString();
+    window.OpenRow(4);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(column, (2 << 20) + 3);
 }

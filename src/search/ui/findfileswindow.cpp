@@ -366,6 +366,13 @@ void TFindFilesWindow::StartSearch()
     const qsizetype matchLength = text.size();
     auto rowsOf = [namesOnly, matchLength](const TFileResult &r) {
         std::vector<Row> rows;
+        // A FIFO, a device, a file that could not be read: a row without a place.
+        if (r.NotSearched())
+            rows.push_back({r.file, 0, 0,
+                            QStringLiteral("\\color{clMaroon}") + doubled(r.file) + QStringLiteral("\\color{clBlack} - ") +
+                                doubled(NotSearchedReason(r))});
+        if (r.occurrences == 0)
+            return rows;
         rows.push_back({r.file, 1, 1,
                         QStringLiteral("\\color{clpurple}") + doubled(r.file) +
                             QStringLiteral(" \\color{clRed}(%1)").arg(r.occurrences)});
@@ -373,10 +380,12 @@ void TFindFilesWindow::StartSearch()
             return rows;
         for (const TFoundLine &l : r.lines) {
             QString line = FoundLineText(r, l);
-            while (line.endsWith(u'\r'))
+            while (!l.cutAfter && line.endsWith(u'\r'))
                 line.chop(1);
-            const int lead = int(line.size() - QString(line).remove(QRegularExpression(QStringLiteral("^[ \\t]+"))).size());
-            const qsizetype at = std::max<qsizetype>(0, l.column - 1 - lead);
+            const int lead = l.cutBefore ? 0
+                                         : int(line.size() - QString(line).remove(QRegularExpression(QStringLiteral("^[ \\t]+"))).size());
+            // The match's place in the text shown (a piece of a line too long to hold).
+            const qsizetype at = std::max<qsizetype>(0, l.textColumn - 1 - lead);
             QString shown = line.mid(lead);
             // A very long line: a few hundred characters around the match.
             qsizetype from = std::max<qsizetype>(0, at - 150);
@@ -384,9 +393,11 @@ void TFindFilesWindow::StartSearch()
             const qsizetype inCut = at - from;
             const QString display = QStringLiteral("\\color{clgreen}%1:\\color{clGreen} \\color{clBlue}")
                                         .arg(l.line, 6) +
+                                    (l.cutBefore ? QStringLiteral("\\color{clGray}…\\color{clBlue}") : QString()) +
                                     doubled(cut.left(inCut)) + QStringLiteral("\\color{clRed}") +
                                     doubled(cut.mid(inCut, matchLength)) + QStringLiteral("\\color{clBlue}") +
-                                    doubled(cut.mid(inCut + matchLength));
+                                    doubled(cut.mid(inCut + matchLength)) +
+                                    (l.cutAfter ? QStringLiteral("\\color{clGray}…") : QString());
             rows.push_back({r.file, int(l.line), int(l.column), display});
         }
         rows.push_back({QString(), 0, 0, QStringLiteral(" ")});
@@ -433,12 +444,15 @@ void TFindFilesWindow::finish(const TFindTotals &totals, bool canceled, qint64 m
         m_thread->wait();
     m_thread = nullptr;
     const QString time = QTime(0, 0).addMSecs(int(std::min<qint64>(ms, 86399999))).toString(QStringLiteral("hh:mm:ss"));
+    const QString notSearched =
+        totals.notSearched.empty() ? QString() : tr(" - %1 arquivo(s) não pesquisado(s)").arg(totals.notSearched.size());
     m_status->setText(tr("%1%2 string(s) encontradas em %3 linha(s), %4 arquivo(s) - tempo %5 seg(s)")
                           .arg(canceled ? tr("Canceled:") : QString())
                           .arg(totals.occurrences)
                           .arg(totals.lines)
                           .arg(totals.files)
-                          .arg(time));
+                          .arg(time) +
+                      notSearched);
     TResultModel *model = m_models[size_t(m_pages->currentIndex())];
     model->Append({{QString(), 0, 0, QStringLiteral("-------")},
                    {QString(), 0, 0,
@@ -449,7 +463,8 @@ void TFindFilesWindow::finish(const TFindTotals &totals, bool canceled, qint64 m
                         .arg(totals.occurrences)
                         .arg(totals.lines)
                         .arg(totals.files)
-                        .arg(time)}});
+                        .arg(time) +
+                        doubled(notSearched)}});
     m_go->setText(tr("&Localize!"));
     Q_EMIT searchFinished();
 }
