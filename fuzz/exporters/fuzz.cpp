@@ -9,6 +9,8 @@
 #include "workspace/exporter.h"
 #include "workspace/preferences.h"
 
+#include <QStringDecoder>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -172,6 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // (a lone surrogate) as UTF-8 writes it.
     const QByteArray expected = vorn::NormalizeLineEnds(text, vorn::LineEnd::Lf).toUtf8();
     check(htmlText(vorn::ExportAsHtml(text, title, prefs, fileName, &words)) == expected);
-    check(rtfText(vorn::ExportAsRtf(text, title, prefs, fileName, &words)) == QString::fromUtf8(expected));
+    // Decoded keeping a first U+FEFF: it is text here, and the RTF holds it.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    check(rtfText(vorn::ExportAsRtf(text, title, prefs, fileName, &words)) == QString(utf8(expected)));
     return 0;
 }
