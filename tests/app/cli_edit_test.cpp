@@ -53,7 +53,7 @@ TEST(CliEdit, CommandsOnLfAndCrLf)
         {"{ } back", "comment-braces", sel("1:1-1:6"), "{ a }", " a "},
         // Surround keeps the whole last line of a selection ending in a line break.
         {"surround", "surround-if", sel("1:1-2:1"), "x := 1\n", "IF .T.\n   x := 1\nEnd\n"},
-        {"surround lead", "surround-func", sel("1:1-2:5"), "   a\n   b", "   FUNCTION ??()\n      a\n      b\n   RETURN nil\n"},
+        {"surround lead", "surround-func", sel("1:1-2:5"), "   a\n   b", "   FUNCTION ?\?()\n      a\n      b\n   RETURN nil\n"},
         // Re-indent: a FUNCTION at column 1, IF/ELSE/ENDIF at 3, their lines at 6.
         {"reindent", "reindent", {}, "FUNCTION Main()\nIF x\ny := 1\nELSE\ny := 2\nENDIF\nRETURN nil\n",
          "FUNCTION Main()\n   IF x\n      y := 1\n   ELSE\n      y := 2\n   ENDIF\n   RETURN nil\n"},
