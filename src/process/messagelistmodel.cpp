@@ -215,19 +215,17 @@ void TMessageListModel::AddMessageRow(const MessageRow &row)
 
 void TMessageListModel::AddErrorText(const QString &text)
 {
-    ++m_errors;
-    const MessageRow row{mkError, {}, 0, text};
-    if (onWorkerThread())
-        return wait(Waiting::Op::Row, row);
-    Flush();
-    emitCounters();
-    store(row, true);
+    addCounted(MessageRow{mkError, {}, 0, text}, m_errors);
 }
 
 void TMessageListModel::AddWarningText(const QString &text)
 {
-    ++m_warnings;
-    const MessageRow row{mkWarning, {}, 0, text};
+    addCounted(MessageRow{mkWarning, {}, 0, text}, m_warnings);
+}
+
+void TMessageListModel::addCounted(const MessageRow &row, std::atomic<int> &counter)
+{
+    ++counter;
     if (onWorkerThread())
         return wait(Waiting::Op::Row, row);
     Flush();
@@ -252,22 +250,17 @@ void TMessageListModel::ClearMessages()
 {
     m_errors = 0;
     m_warnings = 0;
-    if (onWorkerThread()) {
-        const std::lock_guard guard(m_waitingLock);
-        // What waited belongs to what is cleared.
-        m_clearWaits = true;
-        m_waitingRows.clear();
-        m_waitingLimit.Clear();
-        m_waitingLog.Clear();
-        scheduleFlush();
-        return;
-    }
     {
+        // What waited belongs to what is cleared.
         const std::lock_guard guard(m_waitingLock);
         m_clearWaits = true;
         m_waitingRows.clear();
         m_waitingLimit.Clear();
         m_waitingLog.Clear();
+        if (onWorkerThread()) {
+            scheduleFlush();
+            return;
+        }
     }
     Flush();
 }

@@ -133,9 +133,8 @@ private:
     // From a worker: the row waits (within the limits) for the next batch.
     void wait(Waiting::Op op, const MessageRow &row, int errorCount = 0);
     void scheduleFlush();
-    void addError(const QString &text);
-    void addWarning(const QString &text);
     void addClassified(const MessageRow &row, int errorCount);
+    void addCounted(const MessageRow &row, std::atomic<int> &counter);
     void emitCounters();
 
     // The rows, the log and the counters: the model is a view over this store.
