@@ -44,24 +44,27 @@ namespace {
 
 // Sets a file's modification time `seconds` before now, so tests decide
 // what is newer without waiting for the clock.
-void SetAge(const QString &path, int seconds)
+void SetAge(const QString &path, int seconds, const QDateTime &now = QDateTime::currentDateTime())
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << path.toStdString();
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(f.setFileTime(now.addSecs(-seconds), QFileDevice::FileModificationTime));
 }
 
 // Ages every file of the project: sources and the project file older than
 // the outputs, outputs older than now.
 void SettleTimes(const QString &root)
 {
+    // One clock reading for all: outputs of one age are equally new (a
+    // generated .c must not come out a millisecond newer than its object).
+    const QDateTime now = QDateTime::currentDateTime();
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString ext = QFileInfo(path).suffix();
         const bool output = ext == QLatin1String("o") || path.contains(QLatin1String("/obj/")) ||
                             QFileInfo(path).fileName() == QLatin1String("hello");
-        SetAge(path, output ? 100 : 200);
+        SetAge(path, output ? 100 : 200, now);
     }
 }
 
@@ -423,7 +426,8 @@ TEST_P(HarbourChain, PrgToCToObjectToProgram)
 
     // Up to date: nothing runs.
     SettleTimes(root);
-    EXPECT_TRUE(Build(project, 0, false).commands.isEmpty());
+    const BuildResult again = Build(project, 0, false);
+    EXPECT_TRUE(again.commands.isEmpty()) << Describe(again);
 }
 
 TEST_P(HarbourChain, CompilerMessagesBecomeRows)
