@@ -149,9 +149,9 @@ bool LooksBinary(const QByteArray &bytes)
 {
     if (HasNulBytes(bytes))
         return true;
+    if (IsValidUtf8(bytes))
+        return false; // without decoding a large file only to learn that
     const DecodedText decoded = DecodeTextBytes(bytes);
-    if (decoded.encoding == TextEncoding::Utf8)
-        return false;
     bool ok = false;
     return EncodeText(decoded.text, decoded.encoding, &ok) != bytes || !ok;
 }
@@ -175,6 +175,80 @@ LineEnd DetectLineEnd(const QString &text, LineEnd fallback)
             return LineEnd::Lf;
     }
     return fallback;
+}
+
+LineEnd DetectLineEnd(QByteArrayView text, LineEnd fallback)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r')
+            return (i + 1 < text.size() && text[i + 1] == '\n') ? LineEnd::CrLf : LineEnd::Cr;
+        if (text[i] == '\n')
+            return LineEnd::Lf;
+    }
+    return fallback;
+}
+
+namespace {
+
+// Calls `line(start, end, characters)` for each line of UTF-8 text (the end
+// before its line break).
+template <typename F>
+void forEachUtf8Line(QByteArrayView text, F line)
+{
+    qsizetype start = 0, characters = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            line(start, i, characters);
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+            characters = 0;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++characters;
+        }
+    }
+    line(start, n, characters);
+}
+
+} // namespace
+
+qsizetype LongestLine(QByteArrayView utf8)
+{
+    qsizetype longest = 0;
+    forEachUtf8Line(utf8, [&](qsizetype, qsizetype, qsizetype characters) { longest = std::max(longest, characters); });
+    return longest;
+}
+
+QByteArray BreakLongLines(QByteArrayView utf8, qsizetype limit, QByteArrayView lineEnd)
+{
+    if (limit < 1)
+        return utf8.toByteArray();
+    QByteArray out;
+    out.reserve(utf8.size() + utf8.size() / limit * lineEnd.size() + 16);
+    qsizetype copied = 0; // bytes of `utf8` already in `out`
+    forEachUtf8Line(utf8, [&](qsizetype start, qsizetype end, qsizetype characters) {
+        if (characters <= limit)
+            return;
+        out.append(utf8.sliced(copied, start - copied));
+        qsizetype piece = start, counted = 0;
+        for (qsizetype i = start; i < end; ++i) {
+            if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
+                continue; // inside a character
+            if (counted == limit) {
+                out.append(utf8.sliced(piece, i - piece));
+                out.append(lineEnd);
+                piece = i;
+                counted = 0;
+            }
+            ++counted;
+        }
+        out.append(utf8.sliced(piece, end - piece));
+        copied = end;
+    });
+    out.append(utf8.sliced(copied));
+    return out;
 }
 
 QString LineEndText(LineEnd lineEnd)

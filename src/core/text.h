@@ -57,6 +57,13 @@ QByteArray TextToOem(const QString &text);
 TextEncoding EncodingForWriting(const QString &text, TextEncoding readEncoding);
 
 LineEnd DetectLineEnd(const QString &text, LineEnd fallback = LineEnd::CrLf);
+LineEnd DetectLineEnd(QByteArrayView text, LineEnd fallback = LineEnd::CrLf);
+// The longest line of UTF-8 text, in characters.
+qsizetype LongestLine(QByteArrayView utf8);
+// UTF-8 text with every line longer than `limit` characters cut into lines
+// of `limit` characters (never inside a character), `lineEnd` between the
+// pieces; the other lines and their ends stay as they are.
+QByteArray BreakLongLines(QByteArrayView utf8, qsizetype limit, QByteArrayView lineEnd);
 QString LineEndText(LineEnd lineEnd);
 // Replaces every line end (CR LF, LF or a lone CR) by `lineEnd`.
 QString NormalizeLineEnds(const QString &text, LineEnd lineEnd);

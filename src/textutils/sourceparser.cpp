@@ -542,8 +542,12 @@ int TSourceParser::Parse(TTagList &list, const QString &fileName, int32_t unitID
             const bool function = abbrev(kwToken, "FUNCTION");
             const bool procedure = !function && abbrev(kwToken, "PROCEDURE");
             if (function || procedure) {
+                // "Func( a )" calls a function named Func: a name follows the keyword.
+                const Token &nameToken = t[size_t(nameIndex)];
+                if (const auto [p, n] = trimmed(nameToken); n == 0 || !isIdentifierStart(p[0]))
+                    continue;
                 kind = function ? ptFunction : ptProcedure;
-                name = text(t[size_t(nameIndex)]);
+                name = text(nameToken);
                 paramsAfter = first;
             } else if (kwIs("HB_FUNC") || kwIs("HB_FUNC_STATIC")) {
                 // HB_FUNC( NAME ) { ... }: found, as a C function, at its name.

@@ -76,6 +76,27 @@ TEST(TextFiles, LineEndsAreDetectedAndNormalised)
     EXPECT_EQ(DetectLineEnd(QStringLiteral("a\nb")), LineEnd::Lf);
     EXPECT_EQ(DetectLineEnd(QStringLiteral("a\rb")), LineEnd::Cr);
     EXPECT_EQ(NormalizeLineEnds(QStringLiteral("a\r\nb\rc\nd"), LineEnd::Lf), QStringLiteral("a\nb\nc\nd"));
+    // The bytes a UTF-8 document is built from answer the same.
+    EXPECT_EQ(DetectLineEnd(QByteArrayView("a\r\nb")), LineEnd::CrLf);
+    EXPECT_EQ(DetectLineEnd(QByteArrayView("a\rb")), LineEnd::Cr);
+    EXPECT_EQ(DetectLineEnd(QByteArrayView("ab"), LineEnd::Lf), LineEnd::Lf);
+}
+
+TEST(TextFiles, LongLinesAreCutAtCharactersAndTheRestStays)
+{
+    struct Case { const char *text; qsizetype limit; const char *cut; qsizetype longest; };
+    const Case cases[] = {
+        {"abcdefg\nxy\r\n", 3, "abc|def|g\nxy\r\n", 7},
+        {"abcdef", 3, "abc|def", 6},                       // exactly two pieces: no empty line after
+        {"ab\rcd", 3, "ab\rcd", 2},                        // nothing too long: unchanged
+        // "\u00e3" is two bytes, "\u65e5" three: never split inside one.
+        {"\xc3\xa3\xc3\xa3\xc3\xa3\xe6\x97\xa5\n", 2, "\xc3\xa3\xc3\xa3|\xc3\xa3\xe6\x97\xa5\n", 4},
+        {"\n\nabcd", 2, "\n\nab|cd", 4},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(LongestLine(c.text), c.longest) << c.text;
+        EXPECT_EQ(BreakLongLines(c.text, c.limit, "|"), QByteArray(c.cut)) << c.text;
+    }
 }
 
 TEST(TruthTexts, SettingRuleAndMakeIncRule)

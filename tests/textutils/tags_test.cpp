@@ -54,6 +54,8 @@ TEST(SourceParser, DeclarationsOfEachForm)
         {"/p/a.prg", "FUNC Foo\nSTATIC PROC Bar( x )\nFUN NotThis()\nPROCEDURE Cont( a, ;\n   b )\nFUNCTION Last()",
          {"Last\tptFunction\tPUBLIC\t\t6", "Cont\tptProcedure\tPUBLIC\t<a>, <b>\t5",
           "Bar\tptProcedure\tSTATIC\t<x>\t2", "Foo\tptFunction\tPUBLIC\t\t1"}},
+        // "Func( a )" and "PROC := 1" are a call and an assignment: no name follows the keyword.
+        {"/p/a.prg", "Func( a, \"x\" )\nPROC := 1\nFUNCTION Real()\n", {"Real\tptFunction\tPUBLIC\t\t3"}},
         // A default value marks a parameter as optional.
         {"/p/a.prg", "FUNCTION Fmt( cText, nLen := 10 )\n", {"Fmt\tptFunction\tPUBLIC\t<cText>, [<nLen>]\t1"}},
         // A block comment over three lines hides what stands on its middle line.

@@ -1,11 +1,15 @@
 #include "support/scriptedprompt.h"
+#include "textutils/ui/vornlexer.h"
 #include "workspace/ui/formeditor.h"
+#include "workspace/ui/noticebar.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -164,4 +168,111 @@ TEST(FormEditor, OemModeWritesTheDosCodePageAndRefusesWhatItCannotHold)
     EXPECT_TRUE(editor.Modified());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("\x87\n\x87")); // nothing written
+}
+
+// Lines too long to lay out at every key: past the styling limit a line is
+// plain text; past the line limit the file opens cut, read-only, and is never
+// written back.
+TEST(FormEditor, VeryLongLinesAreShownWithoutCostOrLoss)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char *name, const QByteArray &bytes) {
+        const QString file = dir.filePath(QString::fromLatin1(name));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return file;
+    };
+    const auto styleAt = [](QsciScintilla *sci, long pos) {
+        return static_cast<int>(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(pos)));
+    };
+    const qsizetype styled = TVornLexer::kStyledLineLimit;
+    QByteArray code;
+    while (code.size() < styled + 200)
+        code += "x := \"text\" // ";
+    code += "\nRETURN \"s\"\n";
+
+    TFormEditor editor;
+    ASSERT_TRUE(editor.LoadFile(write("long.prg", code)));
+    QsciScintilla *sci = editor.Texto();
+    sci->SendScintilla(QsciScintilla::SCI_COLOURISE, 0, -1);
+    EXPECT_FALSE(editor.LinesBroken());
+    EXPECT_FALSE(editor.ReadOnly());
+    EXPECT_TRUE(editor.Notice()->Text().contains(QStringLiteral("realce"))) << editor.Notice()->Text().toStdString();
+    EXPECT_EQ(styleAt(sci, 5), tkString);                    // styled at the start
+    EXPECT_EQ(styleAt(sci, styled + 100), tkSpace);          // plain past the limit
+    const long next = sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 1);
+    EXPECT_EQ(styleAt(sci, next + 7), tkString);             // the next line is styled again
+
+    // One line past the line limit: cut, read-only, and kept from the file.
+    QByteArray huge(TFormEditor::kLineLengthLimit * 2 + 5, 'a');
+    huge.prepend("first\r\n");
+    const QString hugeFile = write("huge.txt", huge);
+    test::ScriptedPrompt prompt;
+    TFormEditor cut;
+    ASSERT_TRUE(cut.LoadFile(hugeFile));
+    EXPECT_TRUE(cut.LinesBroken());
+    EXPECT_TRUE(cut.ReadOnly());
+    EXPECT_EQ(cut.Texto()->lines(), 4);
+    EXPECT_EQ(cut.Texto()->text(1), QString(TFormEditor::kLineLengthLimit, u'a') + QStringLiteral("\r\n"));
+    EXPECT_TRUE(cut.Notice()->Text().contains(QStringLiteral("somente para leitura"))) << cut.Notice()->Text().toStdString();
+    cut.SetReadOnly(false);
+    EXPECT_TRUE(cut.ReadOnly());
+    EXPECT_FALSE(cut.SaveText());
+    EXPECT_FALSE(cut.SaveText(dir.filePath(QStringLiteral("copy.txt"))));
+    EXPECT_EQ(prompt.shown.size(), 2u);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("copy.txt"))));
+    QFile back(hugeFile);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), huge);
+}
+
+// The editor hears of changes before they happen; what it shows follows once
+// the edit is done, and the debugger's marks go when lines come or go.
+TEST(FormEditor, StatusAndMarginFollowEdits)
+{
+    TFormEditor editor;
+    editor.SetText(QStringLiteral("a\n"));
+    settle(editor);
+    const int narrow = editor.Texto()->marginWidth(0);
+    QString many;
+    for (int i = 0; i < 150000; ++i)
+        many += QStringLiteral("x\n");
+    editor.Texto()->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    editor.Texto()->insert(many);
+    settle(editor);
+    EXPECT_GT(editor.Texto()->marginWidth(0), narrow);
+    EXPECT_EQ(editor.StatusText(3), QStringLiteral("Alterado"));
+    EXPECT_TRUE(editor.StatusText(0).endsWith(QStringLiteral(" de 150002"))) << editor.StatusText(0).toStdString();
+}
+
+// A file past the large-file size opens plain (no jump tokenizes all of it);
+// the notice turns the colours on.
+TEST(FormEditor, ALargeFileOpensPlainUntilAskedForColours)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("large.prg"));
+    QByteArray text;
+    const QByteArray line = "   x := \"text\"  // comment\n";
+    text.reserve(TFormEditor::kLargeFileLimit + 2 * line.size());
+    while (text.size() <= TFormEditor::kLargeFileLimit)
+        text += line;
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+
+    TFormEditor editor;
+    ASSERT_TRUE(editor.LoadFile(file));
+    QsciScintilla *sci = editor.Texto();
+    EXPECT_EQ(sci->lexer(), nullptr);
+    EXPECT_FALSE(editor.ReadOnly());
+    sci->SendScintilla(QsciScintilla::SCI_COLOURISE, 0, 4096);
+    EXPECT_EQ(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 9UL), 0);
+    QPushButton *colours = editor.Notice()->Button(QStringLiteral("Mostrar as cores"));
+    ASSERT_NE(colours, nullptr);
+    colours->click();
+    EXPECT_NE(sci->lexer(), nullptr);
+    sci->SendScintilla(QsciScintilla::SCI_COLOURISE, 0, 4096);
+    EXPECT_EQ(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 9UL), tkString);
 }

@@ -53,6 +53,26 @@ QFont TVornLexer::defaultFont(int style) const
 
 QColor TVornLexer::defaultPaper(int) const { return QColor(Qt::white); }
 
+namespace {
+
+// The bytes of a line's first kStyledLineLimit characters (UTF-8).
+long styledLength(const char *line, long length)
+{
+    if (length <= TVornLexer::kStyledLineLimit)
+        return length;
+    qsizetype characters = 0;
+    for (long i = 0; i < length; ++i) {
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80)
+            continue;
+        if (characters == TVornLexer::kStyledLineLimit)
+            return i;
+        ++characters;
+    }
+    return length;
+}
+
+} // namespace
+
 void TVornLexer::styleText(int start, int end)
 {
     QsciScintilla *ed = editor();
@@ -83,10 +103,13 @@ void TVornLexer::styleText(int start, int end)
             ++next;
         if (next < total && text[next] == '\n' && (next == lineEnd || text[lineEnd] == '\r'))
             ++next;
-        const QByteArray bytes = QByteArray::fromRawData(text + pos, lineEnd - pos);
+        const long styled = styledLength(text + pos, lineEnd - pos);
+        const QByteArray bytes = QByteArray::fromRawData(text + pos, styled);
         for (const TSynAnySyn::Token &t : m_syn.Tokenize(bytes, range))
             m_styles.append(static_cast<size_t>(t.length), static_cast<char>(t.kind));
-        const TSynRange endRange = m_syn.GetRange();
+        m_styles.append(static_cast<size_t>(lineEnd - pos - styled), static_cast<char>(tkSpace));
+        // Past the cut nothing is known: the next line starts afresh.
+        const TSynRange endRange = styled < lineEnd - pos ? TSynRange::Normal : m_syn.GetRange();
         m_styles.append(static_cast<size_t>(next - lineEnd),
                         static_cast<char>(endRange == TSynRange::BlockComment ? tkComment : tkSpace));
         const auto stored = static_cast<TSynRange>(ed->SendScintilla(QsciScintilla::SCI_GETLINESTATE, line));

@@ -2,7 +2,9 @@
 // The code editor's lexer: styles the text QScintilla asks for with the
 // configurable highlighter, keeping each line's end state (inside a block
 // comment or not) in the document, so an edit that opens or closes a block
-// comment restyles every line it changes, and no more.
+// comment restyles every line it changes, and no more. A line is styled up
+// to its first kStyledLineLimit characters; the rest is plain text (a
+// minified or generated line of megabytes would cost seconds a key).
 
 #include "textutils/synanysyn.h"
 
@@ -16,6 +18,8 @@ class TVornLexer : public QsciLexerCustom
     Q_OBJECT
 public:
     explicit TVornLexer(QObject *parent = nullptr);
+
+    static constexpr qsizetype kStyledLineLimit = 10000;
 
     const char *language() const override { return "Custom Highlighter"; }
     QString description(int style) const override;

@@ -2,6 +2,7 @@
 
 #include "core/userprompt.h"
 #include "textutils/keywords.h"
+#include "textutils/ui/editoraccessibility.h"
 #include "textutils/ui/vornlexer.h"
 #include "workspace/filefilters.h"
 #include "workspace/preferences.h"
@@ -10,6 +11,7 @@
 
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -48,6 +50,7 @@ int eolModeOf(LineEnd lineEnd)
 TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
 {
     m_texto = new QsciScintilla(this);
+    InstallEditorAccessibility();
     m_texto->setObjectName(QStringLiteral("Texto"));
     m_texto->setUtf8(true);
     m_lexer = new TVornLexer(m_texto);
@@ -100,10 +103,21 @@ TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
         if (state == TDebugger::kLinesChanged)
             marks.ClearMarks();
     };
+    // Text changes are taken as they are about to happen: QScintilla answers
+    // every change it is told of with a count of the characters from the
+    // start of the document (for assistive technology), seconds a key at the
+    // end of a large file. So the editor is told only of changes to come,
+    // unless assistive technology is listening; what needs the caret line
+    // is taken then, the rest once the edit is done.
+    m_texto->SendScintilla(QsciScintilla::SCI_SETMODEVENTMASK,
+                           QAccessible::isActive()
+                               ? static_cast<unsigned long>(QsciScintilla::SC_MODEVENTMASKALL)
+                               : static_cast<unsigned long>(QsciScintilla::SC_MOD_BEFOREINSERT |
+                                                            QsciScintilla::SC_MOD_BEFOREDELETE));
     connect(m_texto, &QsciScintilla::SCN_MODIFIED, this,
-            [this](int, int, const char *, int, int linesAdded, int, int, int, int, int) {
-                if (linesAdded != 0)
-                    m_debugger.LinesChanged();
+            [this](int position, int type, const char *text, int length, int, int, int, int, int, int) {
+                if (type & (QsciScintilla::SC_MOD_BEFOREINSERT | QsciScintilla::SC_MOD_BEFOREDELETE))
+                    textAboutToChange(position, type, text, length);
             });
     m_texto->setScrollWidthTracking(true);
     m_texto->setBraceMatching(QsciScintilla::NoBraceMatch); // drawn by refreshBraces
@@ -163,19 +177,12 @@ TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
         refreshStatus();
         refreshBraces();
     });
-    connect(m_texto, &QsciScintilla::textChanged, this, [this] {
-        int line = 0, index = 0;
-        m_texto->getCursorPosition(&line, &index);
-        m_editedLine = line;
-    });
     connect(m_texto, &QsciScintilla::selectionChanged, this, [this] {
         refreshSelectionButton();
         refreshBraces();
         Q_EMIT statusChanged();
     });
     connect(m_texto, &QsciScintilla::modificationChanged, this, [this] { refreshStatus(); });
-    connect(m_texto, &QsciScintilla::textChanged, this, [this] { refreshStatus(); });
-    connect(m_texto, &QsciScintilla::linesChanged, this, [this] { updateMarginWidth(); });
     m_texto->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_texto, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         QMenu *menu = CreateContextMenu(this);
@@ -192,6 +199,33 @@ TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
 }
 
 TFormEditor::~TFormEditor() = default;
+
+void TFormEditor::textAboutToChange(int position, int type, const char *text, int length)
+{
+    const auto lineOf = [this](long pos) { return m_texto->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, pos); };
+    m_editedLine = static_cast<int>(lineOf(m_texto->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS)));
+    // The debugger's marks stand on lines: they go when lines come or go.
+    bool linesChange = false;
+    if (type & QsciScintilla::SC_MOD_BEFOREDELETE)
+        linesChange = lineOf(position) != lineOf(long(position) + length);
+    else
+        linesChange = !text || std::memchr(text, '\n', static_cast<size_t>(length)) ||
+                      std::memchr(text, '\r', static_cast<size_t>(length));
+    if (linesChange)
+        m_debugger.LinesChanged();
+    if (m_changePending)
+        return;
+    m_changePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_changePending = false;
+            refreshStatus();
+            if (m_texto->lines() != m_marginLines)
+                updateMarginWidth();
+        },
+        Qt::QueuedConnection);
+}
 
 namespace {
 
@@ -242,6 +276,8 @@ void TFormEditor::ApplyPreferences(const TVornPreferences &p)
     font.setFixedPitch(measuresFixed(font));
     m_preferences = p;
     applyLexerFonts(font);
+    if (!m_texto->lexer())
+        m_texto->setFont(font); // a large file, shown without a lexer
     m_texto->setMarginsFont(font);
     m_texto->setTabWidth(p.TabSize > 0 ? p.TabSize : 3);
     m_preferTabs = !p.TabToSpaces;
@@ -372,6 +408,15 @@ bool TFormEditor::UsesCLexer() const { return m_cLexer && m_texto->lexer() == m_
 
 void TFormEditor::chooseLexer(const QString &fileName)
 {
+    if (m_largeFile) {
+        // No lexer at all: Scintilla's null one marks the text styled without
+        // touching a byte, where a lexer fills 200 MB of styles at a jump.
+        if (m_texto->lexer())
+            m_texto->setLexer(nullptr);
+        m_texto->SendScintilla(QsciScintilla::SCI_SETLEXER, QsciScintilla::SCLEX_NULL);
+        ApplyPreferences(m_preferences); // the font and colours, on the text's own style
+        return;
+    }
     if (!IsCSourceName(fileName)) {
         if (m_texto->lexer() != m_lexer)
             m_texto->setLexer(m_lexer);
@@ -428,6 +473,7 @@ void TFormEditor::updateIndentStyle()
 
 void TFormEditor::updateMarginWidth()
 {
+    m_marginLines = m_texto->lines();
     if (!m_lineNumbers) {
         m_texto->setMarginWidth(0, 0);
         return;
@@ -438,16 +484,21 @@ void TFormEditor::updateMarginWidth()
     m_texto->setMarginWidth(0, QString(std::max(5, digits + 2), u'0'));
 }
 
-void TFormEditor::setDocumentText(const QString &text)
+void TFormEditor::setDocumentText(const QString &text) { setDocumentBytes(text.toUtf8()); }
+
+void TFormEditor::setDocumentBytes(const QByteArray &utf8)
 {
     // By length: the widget's own setText and text() stop at the first NUL.
-    const QByteArray utf8 = text.toUtf8();
     const bool readOnly = m_texto->isReadOnly();
     m_texto->setReadOnly(false);
     m_texto->SendScintilla(QsciScintilla::SCI_CLEARALL);
+    // Room for the text and for typing: without it the buffer of a large file
+    // is copied whole, a key at some point (a third of a second at 200 MB).
+    m_texto->SendScintilla(QsciScintilla::SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + utf8.size() / 6 + 4096));
     m_texto->SendScintilla(QsciScintilla::SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.constData());
     m_texto->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
     m_texto->setReadOnly(readOnly);
+    updateMarginWidth();
 }
 
 QByteArray TFormEditor::SaveBytes(bool *ok) const
@@ -455,7 +506,7 @@ QByteArray TFormEditor::SaveBytes(bool *ok) const
     bool fits = false;
     QByteArray bytes = encodedBytes(Text(), &fits);
     if (ok)
-        *ok = fits;
+        *ok = fits && !m_linesBroken;
     return bytes;
 }
 
@@ -479,15 +530,27 @@ bool TFormEditor::LoadFile(const QString &fileName, int pendingColumn, int pendi
         return false;
     }
     const QByteArray bytes = file.readAll();
+    file.close();
     m_binary = LooksBinary(bytes);
-    const DecodedText decoded = DecodeTextBytes(bytes, m_oemMode);
-    const QString &text = decoded.text;
-    m_encoding = decoded.encoding;
+    // The document holds UTF-8: a UTF-8 file goes in as it is, without a
+    // round through a QString twice its size.
+    m_encoding = TextEncodingOf(bytes, m_oemMode);
+    const bool bom = m_encoding == TextEncoding::Utf8 && bytes.startsWith("\xEF\xBB\xBF");
     if (!m_oemMode)
-        m_utf8Bom = decoded.utf8Bom;
-    m_lineEnd = DetectLineEnd(text, LineEnd::CrLf);
+        m_utf8Bom = bom;
+    QByteArray utf8 = m_encoding == TextEncoding::Utf8 ? (bom ? bytes.mid(3) : bytes)
+                                                       : DecodeBytes(bytes, m_encoding).toUtf8();
+    m_lineEnd = DetectLineEnd(QByteArrayView(utf8), LineEnd::CrLf);
     m_texto->setEolMode(static_cast<QsciScintilla::EolMode>(eolModeOf(m_lineEnd)));
-    setDocumentText(text);
+    // Lines too long to lay out in time are cut for showing; such a text is
+    // not the file's any more, so it is only read.
+    m_longestLine = LongestLine(utf8);
+    m_linesBroken = m_longestLine > kLineLengthLimit;
+    if (m_linesBroken)
+        utf8 = BreakLongLines(utf8, kLineLengthLimit, LineEndText(m_lineEnd).toLatin1());
+    m_largeFile = utf8.size() > kLargeFileLimit;
+    setDocumentBytes(utf8);
+    utf8.clear();
     m_fileName = fileName;
     chooseLexer(fileName);
     updateIndentStyle();
@@ -502,10 +565,32 @@ bool TFormEditor::LoadFile(const QString &fileName, int pendingColumn, int pendi
         GotoPosition(column, pendingLine);
     }
     m_texto->setModified(false);
+    m_texto->setReadOnly(m_binary || m_linesBroken);
     if (m_binary) {
-        m_texto->setReadOnly(true);
         m_notice->ShowNotice(tr("arquivo binário: aberto somente para leitura"),
                              {{tr("Permitir edição"), [this] { SetReadOnly(false); }}});
+    } else if (m_linesBroken) {
+        m_notice->ShowNotice(tr("O arquivo tem linhas com mais de %L1 caracteres (a mais longa tem %L2): elas foram "
+                                "quebradas para a exibição e o arquivo está somente para leitura, pois gravá-lo "
+                                "mudaria o conteúdo.")
+                                 .arg(kLineLengthLimit)
+                                 .arg(m_longestLine),
+                             {});
+    } else if (m_largeFile) {
+        m_notice->ShowNotice(tr("Arquivo grande (%L1 MB): aberto sem as cores da sintaxe e sem a lista de símbolos.")
+                                 .arg(m_texto->length() >> 20),
+                             {{tr("Mostrar as cores"),
+                               [this] {
+                                   m_largeFile = false;
+                                   chooseLexer(m_fileName);
+                                   m_texto->recolor();
+                               }},
+                              {tr("Fechar"), {}}});
+    } else if (m_longestLine > TVornLexer::kStyledLineLimit && !UsesCLexer()) {
+        m_notice->ShowNotice(tr("O arquivo tem linhas com mais de %L1 caracteres: o realce de sintaxe delas para "
+                                "nesse ponto.")
+                                 .arg(TVornLexer::kStyledLineLimit),
+                             {{tr("Fechar"), {}}});
     } else {
         m_notice->HideNotice();
     }
@@ -543,10 +628,13 @@ bool TFormEditor::SaveText(const QString &path)
 {
     const QString target = path.isEmpty() ? m_fileName : path;
     bool encodable = false;
-    const QString text = Text();
-    const QByteArray bytes = encodedBytes(text, &encodable);
+    const QString text = m_linesBroken ? QString() : Text();
+    const QByteArray bytes = m_linesBroken ? QByteArray() : encodedBytes(text, &encodable);
     QString message;
-    if (!encodable) {
+    if (m_linesBroken) {
+        message = tr("As linhas longas deste arquivo foram quebradas para a exibição; gravar este texto mudaria o "
+                     "conteúdo, e nada foi gravado.");
+    } else if (!encodable) {
         // Reported before anything is written.
         message = tr("O texto contém caracteres que a codificação do arquivo não comporta (%1); nada foi gravado.")
                       .arg(QStringLiteral("IBM850"));
@@ -575,6 +663,8 @@ bool TFormEditor::ReadOnly() const { return m_texto->isReadOnly(); }
 
 void TFormEditor::SetReadOnly(bool readOnly)
 {
+    if (m_linesBroken && !readOnly)
+        return; // the cut lines are not the file's: never edited, never saved
     m_texto->setReadOnly(readOnly);
     if (!readOnly)
         m_notice->HideNotice(); // the user chose to edit the binary file

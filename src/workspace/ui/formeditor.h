@@ -35,6 +35,15 @@ class TFormEditor : public QWidget
     Q_OBJECT
 public:
     explicit TFormEditor(QWidget *parent = nullptr);
+
+    // A line longer than this (in characters) takes Scintilla too long to lay
+    // out at every key: a file holding one opens with such lines cut into
+    // lines of this length, read-only.
+    static constexpr qsizetype kLineLengthLimit = 100000;
+    // A file larger than this (in bytes) opens without syntax colours (a jump
+    // to its end would tokenize all of it) and gets no symbols, as code
+    // models do; the user may turn the colours on.
+    static constexpr qsizetype kLargeFileLimit = 16 * 1024 * 1024;
     ~TFormEditor() override;
 
     QsciScintilla *Texto() const { return m_texto; }
@@ -61,6 +70,9 @@ public:
     // The file looked binary when it was loaded: it opened read-only with a
     // notice, and is loaded and saved byte for byte.
     bool IsBinary() const { return m_binary; }
+    // Lines longer than kLineLengthLimit were cut for showing: the text is
+    // not the file's, and is never saved.
+    bool LinesBroken() const { return m_linesBroken; }
     TNoticeBar *Notice() const { return m_notice; }
     // C and C++ sources are coloured with the C lexer, the rest with the
     // program's own highlighter.
@@ -171,7 +183,13 @@ private:
     std::array<int, 10> m_bookmarkColumns{};
     int m_caretLine = 0;
     int m_editedLine = -1;
+    // Lines the number margin was last sized for.
+    int m_marginLines = -1;
+    // A text change waits to be shown in the status line and margin.
+    bool m_changePending = false;
     void refreshStatus();
+    // A change of the text about to be made (Scintilla's position, type, text and length).
+    void textAboutToChange(int position, int type, const char *text, int length);
     // The name under the mouse, offered to the symbol link (shown after 2 s).
     void offerLink(const QString &word, const QPoint &global);
     // The name under a point of the text, when it is one (not in a string or comment).
@@ -183,6 +201,7 @@ private:
     bool handleKey(QKeyEvent *event);
     QByteArray encodedBytes(const QString &text, bool *ok) const;
     void setDocumentText(const QString &text);
+    void setDocumentBytes(const QByteArray &utf8);
     void chooseLexer(const QString &fileName);
     void applyLexerFonts(const QFont &font);
     void updateIndentStyle();
@@ -201,6 +220,10 @@ private:
     LineEnd m_lineEnd = LineEnd::CrLf;
     bool m_oemMode = false;
     bool m_binary = false;
+    // Lines longer than kLineLengthLimit were cut at loading (read-only).
+    bool m_linesBroken = false;
+    bool m_largeFile = false;
+    qsizetype m_longestLine = 0;
     // -1: the document has no indented line yet; 0: blanks; 1: tabs.
     int m_indentStyle = -1;
     bool m_preferTabs = true;

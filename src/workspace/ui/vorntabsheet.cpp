@@ -608,7 +608,8 @@ void TVornTabSheet::ParseSymbols()
     const SymbolSource source = Symbols();
     if (source.list) {
         static const QRegularExpression lineEnds(QStringLiteral("\r\n|\n|\r"));
-        source.list->ParseFile(m_editor->Text().split(lineEnds), source.fileName, source.key);
+        const bool tooLarge = m_editor->Texto()->length() > TFormEditor::kLargeFileLimit;
+        source.list->ParseFile(tooLarge ? QStringList() : m_editor->Text().split(lineEnds), source.fileName, source.key);
     }
     m_changedStru = false;
     Q_EMIT symbolsChanged();

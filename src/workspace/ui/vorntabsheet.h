@@ -93,6 +93,8 @@ public:
     bool HasStruct() const;
     // Parses the editor's text into the file's symbol list (after a load,
     // and after a save while the symbols are out of date).
+    // A text past the editor's large-file size (a generated or data file)
+    // gets none: its parse and its tree would take seconds and gigabytes.
     void ParseSymbols();
     // The API list that applies to the file.
     QString ApiListName() const;
