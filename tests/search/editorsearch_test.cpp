@@ -94,8 +94,9 @@ TEST(EditorSearch, ReplaceRuns)
             return TReplaceAnswer::Replace;
         });
         EXPECT_EQ(e.sci.text(), QString::fromUtf8(c.result)) << c.what;
-        if (QByteArray(c.what) == "case fixed") // only what differs from the replacement is asked about
+        if (QByteArray(c.what) == "case fixed") { // only what differs from the replacement is asked about
             EXPECT_EQ(asked, (QStringList{"FOO", "Foo"}));
+        }
         e.sci.undo();
         EXPECT_EQ(e.sci.text(), QString::fromUtf8(c.text)) << c.what << ": one undo step";
     }

@@ -32,22 +32,8 @@ namespace vorn {
 
 namespace {
 
-// Character offset of (line, index) in `text`, and back; lines end at
-// CR LF, LF or CR as the editor counts them.
-qsizetype offsetOf(const QString &text, int line, int index)
-{
-    qsizetype pos = 0;
-    for (int l = 0; l < line && pos < text.size(); ++l) {
-        while (pos < text.size() && text.at(pos) != u'\n' && text.at(pos) != u'\r')
-            ++pos;
-        if (pos < text.size() && text.at(pos) == u'\r' && pos + 1 < text.size() && text.at(pos + 1) == u'\n')
-            ++pos;
-        if (pos < text.size())
-            ++pos;
-    }
-    return std::min(text.size(), pos + index);
-}
-
+// The (line, index) of a character offset in `text`; lines end at CR LF,
+// LF or CR as the editor counts them.
 std::pair<int, int> lineIndexOf(const QString &text, qsizetype offset)
 {
     int line = 0;

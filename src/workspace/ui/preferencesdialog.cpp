@@ -252,9 +252,9 @@ TChangePreferences::TChangePreferences(QWidget *parent) : QDialog(parent), m_wor
             const int i = m_colorItems->currentRow();
             if (m_filling || i < 0)
                 return;
-            m_working.Colors.Items[size_t(i)].FontStyle = (m_bold->isChecked() ? fsBold : 0) |
-                                                          (m_italic->isChecked() ? fsItalic : 0) |
-                                                          (m_underline->isChecked() ? fsUnderline : 0);
+            m_working.Colors.Items[size_t(i)].FontStyle = (m_bold->isChecked() ? int(fsBold) : 0) |
+                                                          (m_italic->isChecked() ? int(fsItalic) : 0) |
+                                                          (m_underline->isChecked() ? int(fsUnderline) : 0);
             refreshPreviews();
         });
     connect(m_colorItems, &QListWidget::currentRowChanged, this, &TChangePreferences::showColorItem);
