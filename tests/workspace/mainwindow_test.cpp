@@ -274,6 +274,7 @@ TEST(MainWindow, BuildsTheExampleAndJumpsToAnError)
     ASSERT_TRUE(broken.open(QIODevice::Append));
     broken.write("\nint broken( {\n");
     broken.close();
+    desktop.findChild<QTreeView *>()->setFocus(); // the user was elsewhere
     compile->trigger();
     ASSERT_TRUE(test::WaitFor([&] { return !desktop.buildRunning(); }));
     EXPECT_EQ(desktop.Messages()->ErrorCount(), 1);
@@ -291,6 +292,8 @@ TEST(MainWindow, BuildsTheExampleAndJumpsToAnError)
     ASSERT_NE(opened, nullptr);
     TFormEditor *editor = opened->Editor();
     QsciScintilla *sci = editor->Texto();
+    // The keyboard is at the error: what is typed goes to its line.
+    EXPECT_EQ(desktop.focusWidget(), sci);
     auto marked = [&](int l) {
         const unsigned markers = unsigned(sci->markersAtLine(l - 1));
         const long start = sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, l - 1);

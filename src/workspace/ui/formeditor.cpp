@@ -9,6 +9,8 @@
 #include "workspace/ui/completionpopup.h"
 #include "workspace/ui/noticebar.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
 #include <QAccessible>
@@ -127,6 +129,10 @@ TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
     for (char key : {'/', 'K', 'B', 'E', 'D', 'L', 'T', 'U'})
         sci->SendScintilla(QsciScintilla::SCI_CLEARCMDKEY,
                            static_cast<unsigned long>(key + (QsciScintilla::SCMOD_CTRL << 16)));
+    // Ctrl+Shift+Z redoes too, as the Editar menu shows.
+    if (QsciCommand *redo = sci->standardCommands()->find(QsciCommand::Redo);
+        redo && redo->key() != int(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) && !sci->standardCommands()->boundTo(int(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)))
+        redo->setAlternateKey(int(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     // Ctrl+Del deletes the word at the caret.
     sci->SendScintilla(QsciScintilla::SCI_ASSIGNCMDKEY,
                        static_cast<unsigned long>(QsciScintilla::SCK_DELETE + (QsciScintilla::SCMOD_CTRL << 16)),

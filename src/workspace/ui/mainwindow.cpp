@@ -29,6 +29,7 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QUrl>
@@ -83,6 +84,11 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     connect(m_editors, &TEditorPages::recentFileUsed, this, &TDesktop::addRecentFile);
     connect(m_editors, &TEditorPages::activeTabChanged, this, &TDesktop::UpdateActions);
     connect(m_editors, &TEditorPages::tabOpened, this, &TDesktop::restoreTabState);
+    // A tool's own keys that a command also has run through the command there.
+    connect(m_editors, &TEditorPages::tabOpened, this, [this](TVornTabSheet *tab) {
+        if (QWidget *tool = tab->ToolContent())
+            m_actions->AdoptShortcuts(tool);
+    });
     connect(m_editors, &TEditorPages::tabClosing, this, &TDesktop::saveTabState);
 
     // Builds run on a thread of their own: the window keeps painting and the
@@ -161,12 +167,23 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
         m_unsavedAtStart.documents = m_editors->ModifiedDocuments();
         m_build->SetJobs(Preferences().Jobs);
         m_buildThread = QThread::create([this, all, run] { StartBuild(*m_build, all ? 1 : 0, run, false); });
-        connect(m_buildThread, &QThread::finished, this, [this] {
+        const QPointer<QWidget> focusBefore = QApplication::focusWidget();
+        connect(m_buildThread, &QThread::finished, this, [this, focusBefore] {
             m_messages->Flush();
             m_buildThread->deleteLater();
             m_buildThread = nullptr;
             m_unsavedAtStart.documents.clear();
             UpdateActions();
+            // The keyboard goes back where the user was; after an error, to
+            // the editor the first error opened, at its line.
+            TVornTabSheet *tab = m_editors->GetTab(-1);
+            if (m_messages->ErrorCount() > 0 && tab && tab->Editor()) {
+                activateWindow();
+                tab->Editor()->Texto()->setFocus();
+            } else if (focusBefore && focusBefore->isVisible()) {
+                activateWindow();
+                focusBefore->setFocus();
+            }
             Q_EMIT buildFinished();
         });
         m_buildThread->start();
@@ -883,7 +900,9 @@ void TDesktop::OpenMessageFile(const QString &file, int line)
         if (const int index = project->IndexOfFile(file); index >= 0)
             name = project->UnitAt(index)->Filename();
     m_editors->SetPendingPosition(1, std::max(line, 1));
-    m_editors->OpenFile(name, ttUnknow, true);
+    // The keyboard follows the jump: typing goes to the message's line.
+    if (TVornTabSheet *tab = m_editors->OpenFile(name, ttUnknow, true); tab && tab->Editor())
+        tab->Editor()->Texto()->setFocus();
 }
 
 void TDesktop::ErrorRowAdded(const QString &file, int line, bool firstError, int errorCount)

@@ -149,6 +149,17 @@ QString TVornTabSheet::PositionText() const
 
 QString TVornTabSheet::SelectedText() const { return m_editor ? m_editor->Texto()->selectedText() : QString(); }
 
+QWidget *TVornTabSheet::ToolContent() const
+{
+    if (m_diff)
+        return m_diff;
+    if (m_table)
+        return m_table;
+    if (m_web)
+        return m_web;
+    return nullptr;
+}
+
 void TVornTabSheet::onEditorStatus()
 {
     if (m_loading || !m_editor)

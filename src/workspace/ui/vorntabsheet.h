@@ -70,6 +70,9 @@ public:
     TDbfEditor *Table() const { return m_table; }
     // The browser a ttUrl tab shows.
     TFormWebClient *Web() const { return m_web; }
+    // The tool a tab hosts with keys of its own (the comparison, the table,
+    // the browser); none for a code editor.
+    QWidget *ToolContent() const;
     // Connects a new browser to the main window (its commands, the start page's data).
     std::function<void(TFormWebClient &)> webSetup;
     // The code and designer views of a ttSarp tab.

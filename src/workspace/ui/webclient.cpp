@@ -5,6 +5,7 @@
 #include "core/userprompt.h"
 #include "help/ui/browsertools.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,6 +64,14 @@ TFormWebClient::TFormWebClient(QWidget *parent) : QWidget(parent)
         m_view->stop();
         m_view->forward();
     });
+    // The browser's keys for back and forward, while it has the focus.
+    for (const auto &[button, keys] : {std::pair{back, Qt::ALT | Qt::Key_Left}, std::pair{forward, Qt::ALT | Qt::Key_Right}}) {
+        auto *action = new QAction(button->toolTip(), this);
+        action->setShortcut(QKeySequence(keys));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, button, &QToolButton::click);
+        addAction(action);
+    }
     connect(m_stop, &QToolButton::clicked, m_view, &QWebEngineView::stop);
     connect(m_reload, &QToolButton::clicked, this, [this] {
         m_view->stop();
