@@ -177,13 +177,11 @@ TEST_F(CompilerOptions, CancelWithoutSavingRestoresThePresets)
     EXPECT_TRUE(dialog.Hint()->isVisibleTo(&dialog));
     EXPECT_FALSE(dialog.EditButton()->isEnabled());
 
-    prompt.answers = {PromptResult::Cancel};
-    dialog.reject();
-    EXPECT_EQ(dialog.result(), 0);
-    EXPECT_EQ(prompt.shown.back().buttons, PromptButtons::YesNoCancel);
-    prompt.answers = {PromptResult::No};
+    // Cancel discards without a question.
+    const size_t shown = prompt.shown.size();
     dialog.reject();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(prompt.shown.size(), shown);
     EXPECT_FALSE(QFileInfo::exists(presetsFile()));
     EXPECT_EQ(CompilerList()
                   .Items(CompilerList().IndexOfFileName(QStringLiteral("GCC.xCompiler")))

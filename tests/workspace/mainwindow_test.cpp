@@ -372,6 +372,16 @@ TEST(MainWindow, SaveAsOfANewFileStartsInTheProjectFolder)
     ASSERT_EQ(prompt.fileRequests.size(), 1u);
     EXPECT_TRUE(SamePath(prompt.fileRequests[0].folder, QFileInfo(project).absolutePath()))
         << prompt.fileRequests[0].folder.toStdString();
+    EXPECT_TRUE(prompt.fileRequests[0].defaultExt.isEmpty()); // the chosen filter's
+
+    // A new web page is saved as a page (it was offered as a .prg).
+    TVornTabSheet *page = desktop.Editors()->OpenFile(QString(), ttSarp);
+    ASSERT_NE(page, nullptr);
+    prompt.fileNames = {std::nullopt};
+    EXPECT_FALSE(page->SaveAs());
+    ASSERT_EQ(prompt.fileRequests.size(), 2u);
+    EXPECT_EQ(prompt.fileRequests[1].defaultExt, QStringLiteral("Sarp"));
+    EXPECT_TRUE(prompt.fileRequests[1].filter.startsWith(QStringLiteral("Páginas da Web (*.Sarp)|*.Sarp|")));
 }
 
 TEST(MainWindow, TheElapsedTimeOfABuildCountsFromItsOwnStart)

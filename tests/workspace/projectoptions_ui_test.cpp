@@ -105,9 +105,10 @@ TEST_F(ProjectOptionsUi, TicksDevelopmentTargetAndSave)
     EXPECT_FALSE(saved.contains("GCC.xCompiler")) << saved.constData();
 }
 
-// Cancel with changes asks: "Cancelar" stays, "Não" leaves the project and
-// its file as they were. A new project whose file step is cancelled closes
-// unchanged; a chosen name holding "," is one file.
+// Cancel with changes discards them without a question (Esc then Enter
+// used to save them): the project and its file stay as they were. A new
+// project whose file step is cancelled closes unchanged; a chosen name
+// holding "," is one file.
 TEST_F(ProjectOptionsUi, CancelAndTheNewProjectsFileStep)
 {
     test::ScriptedPrompt prompt;
@@ -116,13 +117,9 @@ TEST_F(ProjectOptionsUi, CancelAndTheNewProjectsFileStep)
     {
         TProjectOptionsDialog dialog(project(), CompilerList(), 0);
         dialog.AddFiles({dir.filePath(QStringLiteral("novo.c"))});
-        prompt.answers = {PromptResult::Cancel, PromptResult::No};
-        dialog.reject();
-        EXPECT_EQ(dialog.result(), 0);
-        ASSERT_EQ(prompt.shown.size(), 1u);
-        EXPECT_EQ(prompt.shown[0].caption, QStringLiteral("Salvar alterações?"));
         dialog.reject();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_TRUE(prompt.shown.empty());
     }
     EXPECT_EQ(project().UnitCount(), units);
     EXPECT_EQ(test::ReadFile(file), before);

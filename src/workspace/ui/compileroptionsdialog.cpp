@@ -527,22 +527,9 @@ void TCompilerOptions::accept()
 
 void TCompilerOptions::reject()
 {
-    if (m_changed) {
-        switch (UserPrompt().Message(
-            tr("Alterações foram feitas nas configurações destas propriedades.\r\nDeseja salvar estas alterações ao "
-               "fechar esta janela?\r\n\r\nClique em:\r\n* Sim, para salvar\r\n* Não, para descartar as "
-               "alterações\r\n* Cancelar, para retornar"),
-            UserPrompt().DefaultCaption(), PromptIcon::Question, PromptButtons::YesNoCancel, PromptResult::Yes)) {
-        case PromptResult::Yes:
-            accept();
-            return;
-        case PromptResult::No:
-            break;
-        default:
-            return;
-        }
-    }
-    // The presets as they were before the dialog.
+    // Cancel and Esc discard (a question with "Sim" first made Esc then
+    // Enter save what the user had just cancelled): the presets as they
+    // were before the dialog.
     for (int i = 0; i < m_list.Count() && i < int(m_before.size()); ++i)
         m_list.Items(i)->Presets() = m_before[size_t(i)];
     QDialog::reject();

@@ -446,18 +446,8 @@ void TProjectOptionsDialog::accept()
 
 void TProjectOptionsDialog::reject()
 {
-    if (changed()) {
-        const PromptResult answer =
-            UserPrompt().Message(tr("O projeto atual foi alterado. Deseja salvar as alterações antes de sair?"),
-                                 tr("Salvar alterações?"), PromptIcon::Question, PromptButtons::YesNoCancel,
-                                 PromptResult::Cancel);
-        if (answer == PromptResult::Cancel)
-            return;
-        if (answer == PromptResult::Yes) {
-            accept();
-            return;
-        }
-    }
+    // Cancel and Esc discard: a question here made Esc then Enter save
+    // what the user had just cancelled.
     QDialog::reject();
 }
 

@@ -457,6 +457,11 @@ bool TVornTabSheet::SaveAs()
     FileNameRequest request;
     request.save = true;
     request.filter = FullFileFilter();
+    if (m_tabType == ttSarp) {
+        // A page is offered as a page; a name typed without an extension gets ".Sarp".
+        request.filter = QStringLiteral("Páginas da Web (*.Sarp)|*.Sarp|") + request.filter;
+        request.defaultExt = QStringLiteral("Sarp");
+    }
     request.fileName = m_temporary ? QString() : m_fileName;
     request.folder = workingFolder ? workingFolder() : QString();
     const std::optional<QString> chosen = UserPrompt().AskFileName(request);
