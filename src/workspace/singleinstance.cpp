@@ -21,7 +21,21 @@ QString SingleInstanceSocketName()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    return folder + QStringLiteral("/vornstudio-%1.socket").arg(getuid());
+    // One window per user and display: a start in a second desktop session
+    // of the same user opens its own window, not the first session's.
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty()) {
+        display = qEnvironmentVariable("DISPLAY");
+        // ":0.0" and ":0" are one display; only the screen differs.
+        if (const qsizetype colon = display.lastIndexOf(u':'), dot = display.lastIndexOf(u'.'); colon >= 0 && dot > colon)
+            display.truncate(dot);
+    }
+    for (QChar &c : display)
+        if (!c.isLetterOrNumber() && c != u'-' && c != u'_')
+            c = u'_';
+    return folder + QStringLiteral("/vornstudio-%1%2.socket")
+                        .arg(getuid())
+                        .arg(display.isEmpty() ? QString() : u'-' + display);
 }
 
 bool HandOverToRunningInstance(const QStringList &parameters, int timeoutMs, const QString &socketName)

@@ -49,3 +49,28 @@ TEST(SingleInstance, NobodyListeningOrAHungInstanceMeansStartNormally)
     TSingleInstanceServer server;
     EXPECT_TRUE(server.Listen(socket));
 }
+
+// The window a second start hands over to is the one of its own display.
+TEST(SingleInstance, TheSocketIsTheUsersOnItsDisplay)
+{
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY"), x11 = qgetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    const auto nameOn = [](const char *display) {
+        qputenv("DISPLAY", display);
+        return SingleInstanceSocketName();
+    };
+    EXPECT_EQ(nameOn(":0"), nameOn(":0.1")); // one display, two screens
+    EXPECT_NE(nameOn(":0"), nameOn(":1"));
+    EXPECT_FALSE(nameOn("../x:1").contains(QStringLiteral("..")));
+    // A Wayland session is told by its own display, whatever DISPLAY says.
+    qputenv("WAYLAND_DISPLAY", "wayland-1");
+    const QString first = nameOn(":0");
+    qputenv("WAYLAND_DISPLAY", "wayland-0");
+    EXPECT_NE(nameOn(":0"), first);
+    qputenv("WAYLAND_DISPLAY", wayland);
+    qputenv("DISPLAY", x11);
+    if (wayland.isEmpty())
+        qunsetenv("WAYLAND_DISPLAY");
+    if (x11.isEmpty())
+        qunsetenv("DISPLAY");
+}

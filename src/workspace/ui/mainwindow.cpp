@@ -350,8 +350,9 @@ void TDesktop::createPanels()
     m_messageView->header()->setStretchLastSection(false);
     m_messageView->header()->setSectionResizeMode(TMessageListModel::colMessage, QHeaderView::Stretch);
     m_messageView->setColumnHidden(TMessageListModel::colFrom, true);
-    connect(m_messageView, &QTreeView::doubleClicked, this,
-            [this](const QModelIndex &index) { m_messages->ActivateRow(index.row()); });
+    // A click, Enter or a double click on a row goes to its line.
+    for (auto signal : {&QTreeView::clicked, &QTreeView::activated, &QTreeView::doubleClicked})
+        connect(m_messageView, signal, this, [this](const QModelIndex &index) { m_messages->ActivateRow(index.row()); });
     m_messageView->header()->resizeSection(TMessageListModel::colKind, 28);
     connect(m_messages, &TMessageListModel::rowListed, this, [this](int row) {
         const QModelIndex index = m_messages->index(row, 0);
