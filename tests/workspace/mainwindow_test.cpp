@@ -9,6 +9,7 @@
 #include "support/harbour.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
+#include "../table/dbfbuilder.h"
 #include "workspace/preferences.h"
 #include "workspace/ui/outputpage.h"
 #include "workspace/desktopsettings.h"
@@ -503,4 +504,20 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// The table utility of this platform is the program's own table browser.
+TEST(MainWindow, TheTableUtilityOpensATableInTheBrowser)
+{
+    ConfigHome home;
+    QTemporaryDir dir;
+    const QString table = makeFile(dir, QStringLiteral("people.dbf"),
+                                   test::DbfBuilder(0x03, {{"NAME", 'C', 10}}).Record({"Ana"}).Bytes());
+    TDesktop desktop;
+    test::ScriptedPrompt prompt;
+    prompt.fileNames = {table};
+    desktop.Actions()->Action(QStringLiteral("actToolsDBU"))->trigger();
+    ASSERT_EQ(desktop.Editors()->Count(), 1);
+    EXPECT_EQ(desktop.Editors()->GetTab(-1)->TabType(), ttDBF);
+    EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'\n').toStdString();
 }

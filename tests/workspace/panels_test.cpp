@@ -639,9 +639,10 @@ TEST(Panels, CompareFilesOpensAComparisonTab)
     EXPECT_TRUE(tab->ConfirmSave());
 }
 
-// The tools: web searches from the selected text, the terminal in the
-// explorer's folder while that page shows (else the project's root), a
-// database utility that is not there said so.
+// The tools: web searches from the selected text (else the word at the
+// caret; a translation asks for a selection), the terminal in the explorer's
+// folder while that page shows (else the project's root), the table utility
+// opening a table in the program's own browser.
 TEST(Panels, ToolCommands)
 {
     ConfigHome home;
@@ -668,9 +669,11 @@ TEST(Panels, ToolCommands)
 
     action(desktop, "actToolsTranslate")->trigger();
     EXPECT_TRUE(opened.isEmpty()) << "nothing to translate";
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown.back().text, QStringLiteral("Selecione no editor o texto a traduzir."));
     action(desktop, "actHelpGoogle")->trigger();
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened.back().endsWith(QStringLiteral("/search?hl=pt-BR"))) << opened.back().toStdString();
+    EXPECT_TRUE(opened.back().endsWith(QStringLiteral("/search?hl=pt-BR&q=FUNCTION"))) << opened.back().toStdString();
     tab->Editor()->Texto()->setText(QStringLiteral("ação x"));
     tab->Editor()->Texto()->selectAll();
     action(desktop, "actToolsTranslate")->trigger();
@@ -694,13 +697,14 @@ TEST(Panels, ToolCommands)
     EXPECT_EQ(QDir(started[1].folder).absolutePath(), QDir(QDir::tempPath()).absolutePath());
     Preferences().TerminalCommand.clear();
 
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", dir.path().toUtf8());
+    // The table utility asks for a table (none chosen: nothing opens).
+    const int tabs = desktop.Editors()->Count();
+    prompt.fileNames = {std::nullopt};
     action(desktop, "actToolsDBU")->trigger();
-    qputenv("PATH", path);
     EXPECT_EQ(started.size(), 2u);
-    ASSERT_FALSE(prompt.shown.empty());
-    EXPECT_EQ(prompt.shown.back().text, QStringLiteral("Aplicativo \"dbu.exe\" não foi localizado!"));
+    ASSERT_FALSE(prompt.fileRequests.empty());
+    EXPECT_TRUE(prompt.fileRequests.back().filter.contains(QStringLiteral("*.dbf")));
+    EXPECT_EQ(desktop.Editors()->Count(), tabs);
     EXPECT_FALSE(action(desktop, "actToolsPellesC")->isVisible());
 }
 

@@ -50,8 +50,9 @@ QString notFound(const QString &program)
     return QStringLiteral("Aplicativo \"%1\" não foi localizado!").arg(program);
 }
 
-// Shows `file` selected in the desktop's file manager; else opens its folder.
-void showInFileManager(const QString &file, const QString &folder)
+// Shows `file` selected in the desktop's file manager; else opens its
+// folder. False when nothing could show it (no file manager).
+bool showInFileManager(const QString &file, const QString &folder)
 {
     if (!file.isEmpty()) {
         QDBusInterface manager(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
@@ -60,10 +61,15 @@ void showInFileManager(const QString &file, const QString &folder)
             const QDBusMessage reply = manager.call(QStringLiteral("ShowItems"),
                                                     QStringList{QUrl::fromLocalFile(file).toString()}, QString());
             if (reply.type() != QDBusMessage::ErrorMessage)
-                return;
+                return true;
         }
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+QString noFileManager(const QString &folder)
+{
+    return QStringLiteral("Nenhum gerenciador de arquivos pôde mostrar a pasta \"%1\".").arg(folder);
 }
 
 } // namespace
@@ -105,29 +111,30 @@ void TDesktop::createToolCommands()
     TActionRegistry &a = *m_actions;
     auto never = [] { return false; };
     auto search = [this](WebService service) {
+        // Without a selection, the word at the caret; a translation wants a selection.
+        QString text = SelectedEditorText();
+        if (text.isEmpty() && service == WebService::Translate) {
+            UserPrompt().ShowError(tr("Selecione no editor o texto a traduzir."));
+            return;
+        }
+        if (text.isEmpty())
+            if (TFormEditor *editor = activeCodeEditor())
+                text = editor->WordAtCaret();
         const PrivateProfile settings(ProgramSettingsFileName());
-        OpenAddress(WebSearchAddress(service, WebServiceHost(service, settings), SelectedEditorText()));
+        OpenAddress(WebSearchAddress(service, WebServiceHost(service, settings), text));
     };
     a.Add(QStringLiteral("actToolsConfigureTools"), tr("C&onfigurar Ferramentas..."), QKeySequence(), [] {}, never);
     a.Add(QStringLiteral("actToolsTranslate"), tr("&Traduzir Texto"), QKeySequence(),
           [search] { search(WebService::Translate); });
     a.Action(QStringLiteral("actToolsTranslate"))->setToolTip(tr("Traduzir Texto selecionado"));
+    // The table utility of this platform is the program's own table browser.
     a.Add(QStringLiteral("actToolsDBU"), tr("&DBU em Português"), QKeySequence(), [this] {
-        QString dbu;
-        for (const char *name : {"dbu", "dbu.exe"}) {
-            const QString beside = QCoreApplication::applicationDirPath() + u'/' + QString::fromLatin1(name);
-            if (QFileInfo(beside).isExecutable()) {
-                dbu = beside;
-                break;
-            }
-        }
-        if (dbu.isEmpty())
-            dbu = FindOnPath(QStringLiteral("dbu"));
-        if (dbu.isEmpty()) {
-            UserPrompt().ShowError(notFound(QStringLiteral("dbu.exe")));
-            return;
-        }
-        StartTool(dbu, {}, ToolsWorkingFolder());
+        FileNameRequest request;
+        request.title = tr("Abrir tabela");
+        request.folder = ToolsWorkingFolder();
+        request.filter = QStringLiteral("Tabelas DBF (*.dbf)|*.dbf|Todos os arquivos (*.*)|*");
+        if (const std::optional<QString> table = UserPrompt().AskFileName(request); table && !table->isEmpty())
+            m_editors->OpenFile(*table, ttDBF, true);
     });
     a.Add(QStringLiteral("actToolsPrompt"), tr("&Prompt de comando"), QKeySequence(), [this] {
         const QString terminal = FindTerminal(Preferences().TerminalCommand, QProcessEnvironment::systemEnvironment());
@@ -165,13 +172,16 @@ void TDesktop::createToolCommands()
         QString folder = m_explorer->Folder();
         if (m_leftPages->currentWidget() != m_explorer && m_projects.Current())
             folder = m_projects.Current()->Root();
-        showInFileManager(selected.value(0), folder);
+        if (!showInFileManager(selected.value(0), folder))
+            UserPrompt().ShowError(noFileManager(folder));
     });
     a.Add(QStringLiteral("actToolsExplorerHere"), tr("Explorar esta pasta..."), QKeySequence(), [this] {
         const TVornTabSheet *tab = m_editors->GetTab(-1);
         if (!tab || tab->FileName().isEmpty())
             return;
-        showInFileManager(tab->FileName(), QFileInfo(tab->FileName()).absolutePath());
+        const QString folder = QFileInfo(tab->FileName()).absolutePath();
+        if (!showInFileManager(tab->FileName(), folder))
+            UserPrompt().ShowError(noFileManager(folder));
     });
 
     m_explorer->ToolBar()->addAction(a.Action(QStringLiteral("actToolsExplorer")));
@@ -257,13 +267,7 @@ bool TDesktop::HelpOnWord(const QString &given, int catalog)
     // Nothing selected: the word under the caret.
     if (word.isEmpty())
         if (TFormEditor *editor = activeCodeEditor())
-            word = editor->Texto()->wordAtLineIndex(editor->Texto()->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION,
-                                                                                   editor->Texto()->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS)),
-                                                    [editor] {
-                                                        int line = 0, index = 0;
-                                                        editor->Texto()->getCursorPosition(&line, &index);
-                                                        return index;
-                                                    }());
+            word = editor->WordAtCaret();
     if (m_manuals.Count() == 0 && word.trimmed().isEmpty()) {
         UserPrompt().ShowError(tr("Nenhum arquivo de ajuda selecionado!"));
         return false;

@@ -130,9 +130,10 @@ TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
         sci->SendScintilla(QsciScintilla::SCI_CLEARCMDKEY,
                            static_cast<unsigned long>(key + (QsciScintilla::SCMOD_CTRL << 16)));
     // Ctrl+Shift+Z redoes too, as the Editar menu shows.
+    constexpr int redoKey = QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z).toCombined(); // QScintilla keys are ints
     if (QsciCommand *redo = sci->standardCommands()->find(QsciCommand::Redo);
-        redo && redo->key() != int(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) && !sci->standardCommands()->boundTo(int(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)))
-        redo->setAlternateKey(int(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+        redo && redo->key() != redoKey && !sci->standardCommands()->boundTo(redoKey))
+        redo->setAlternateKey(redoKey);
     // Ctrl+Del deletes the word at the caret.
     sci->SendScintilla(QsciScintilla::SCI_ASSIGNCMDKEY,
                        static_cast<unsigned long>(QsciScintilla::SCK_DELETE + (QsciScintilla::SCMOD_CTRL << 16)),
@@ -661,6 +662,13 @@ bool TFormEditor::SaveText(const QString &path)
         refreshStatus();
     }
     return true;
+}
+
+QString TFormEditor::WordAtCaret() const
+{
+    int line = 0, index = 0;
+    m_texto->getCursorPosition(&line, &index);
+    return m_texto->wordAtLineIndex(line, index);
 }
 
 bool TFormEditor::Modified() const { return m_texto->isModified(); }

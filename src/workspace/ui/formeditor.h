@@ -108,6 +108,8 @@ public:
     // The symbol link's window (none before the first one), and its word.
     QLabel *SymbolLink() const { return m_link; }
     const QString &SymbolLinkWord() const { return m_linkWord; }
+    // The word the caret stands in or after (empty: none).
+    QString WordAtCaret() const;
     // 1-based caret position.
     int CaretLine() const;
     int CaretColumn() const;
