@@ -170,6 +170,8 @@ void WriteSession(PrivateProfile &profile, const TSessionState &state)
     profile.WriteInteger(kDesktop, QStringLiteral("ProjectArrange"), state.projectArrange);
     profile.WriteInteger(kDesktop, QStringLiteral("ProjectTreeSort"), state.projectTreeSort);
     profile.WriteInteger(kDesktop, QStringLiteral("PanelsVisible"), state.panelsVisible);
+    profile.WriteInteger(kDesktop, QStringLiteral("MessagesOpen"), state.messagesOpen ? 1 : 0);
+    profile.WriteInteger(kDesktop, QStringLiteral("MessagesHeight"), state.messagesHeight);
 }
 
 TSessionState ReadSession(const PrivateProfile &profile)
@@ -185,6 +187,11 @@ TSessionState ReadSession(const PrivateProfile &profile)
     s.projectArrange = profile.ReadInteger(kDesktop, QStringLiteral("ProjectArrange"), 0);
     s.projectTreeSort = profile.ReadInteger(kDesktop, QStringLiteral("ProjectTreeSort"), 1);
     s.panelsVisible = profile.ReadInteger(kDesktop, QStringLiteral("PanelsVisible"), 0);
+    s.messagesOpen = profile.ReadInteger(kDesktop, QStringLiteral("MessagesOpen"), 1) != 0;
+    // A height that no panel can have (a strip, or past any screen) is the default.
+    const int height = profile.ReadInteger(kDesktop, QStringLiteral("MessagesHeight"), s.messagesHeight);
+    if (height >= 60 && height <= 4000)
+        s.messagesHeight = height;
     return s;
 }
 

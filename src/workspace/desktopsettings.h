@@ -64,6 +64,9 @@ struct TSessionState
     int projectArrange = 0;
     int projectTreeSort = 1;
     int panelsVisible = 0;
+    // The messages panel: open or only its tab row, and the height the user gave it.
+    bool messagesOpen = true;
+    int messagesHeight = 180;
 };
 // Names with a line break cannot be stored in a settings file: they are left out.
 void WriteSession(PrivateProfile &profile, const TSessionState &state);

@@ -57,6 +57,8 @@ TEST(DesktopSettings, SessionRoundTrip)
     state.project = QStringLiteral("/p.Vorn");
     state.projectArrange = 2;
     state.panelsVisible = 3;
+    state.messagesOpen = false;
+    state.messagesHeight = 240;
     WriteSession(profile, state);
 
     PrivateProfile back;
@@ -73,6 +75,16 @@ TEST(DesktopSettings, SessionRoundTrip)
     EXPECT_EQ(read.projectTreeSort, 1);
     EXPECT_EQ(read.panelsVisible, 3);
     EXPECT_EQ(read.filter, -2);
+    EXPECT_FALSE(read.messagesOpen);
+    EXPECT_EQ(read.messagesHeight, 240);
+
+    // A fresh profile opens the messages panel at a usable height; a strip
+    // stored by an earlier version is no height to keep.
+    EXPECT_TRUE(ReadSession(PrivateProfile()).messagesOpen);
+    EXPECT_EQ(ReadSession(PrivateProfile()).messagesHeight, TSessionState().messagesHeight);
+    PrivateProfile strip;
+    strip.WriteInteger(QStringLiteral("Desktop"), QStringLiteral("MessagesHeight"), 10);
+    EXPECT_EQ(ReadSession(strip).messagesHeight, TSessionState().messagesHeight);
 }
 
 TEST(DesktopSettings, WindowBoundsStayOnTheScreens)

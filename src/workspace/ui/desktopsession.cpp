@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace vorn {
 
@@ -132,7 +134,11 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
     TogglePanels(-1);
     if (!session.workDir.trimmed().isEmpty())
         m_explorer->SetFolder(session.workDir);
-    ShowBottomPanel(false);
+    // The messages panel as the user left it, at the height the user gave it.
+    m_bottomHeight = session.messagesHeight;
+    ShowBottomPanel(session.messagesOpen);
+    if (session.messagesOpen)
+        QTimer::singleShot(0, this, [this] { resizeDocks({m_bottomDock}, {m_bottomHeight}, Qt::Vertical); });
     m_restoring = false;
     RefreshStructure(true);
     UpdateActions();
@@ -163,6 +169,9 @@ void TDesktop::SaveDesktop()
     session.project = m_projects.Current() ? m_projects.Current()->FileName() : QString();
     session.projectArrange = arrangementToStored(m_arrangement);
     session.panelsVisible = (m_leftDock->isHidden() ? 1 : 0) + (m_rightDock->isHidden() ? 2 : 0);
+    const auto *stack = m_bottomPages->findChild<QStackedWidget *>();
+    session.messagesOpen = !m_bottomDock->isHidden() && stack && !stack->isHidden();
+    session.messagesHeight = session.messagesOpen ? m_bottomDock->height() : m_bottomHeight;
     session.workDir = m_explorer->Folder();
     session.filter = m_explorer->FilterIndex();
     WriteSession(profile, session);
