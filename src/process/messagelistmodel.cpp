@@ -153,9 +153,9 @@ QVariant TMessageListModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     switch (section) {
-    case colLine: return QStringLiteral("Line");
-    case colFile: return QStringLiteral("Source File");
-    case colMessage: return QStringLiteral("Message");
+    case colLine: return QStringLiteral("Linha");
+    case colFile: return QStringLiteral("Arquivo");
+    case colMessage: return QStringLiteral("Mensagem");
     case colFrom: return QStringLiteral("From");
     default: return QString();
     }

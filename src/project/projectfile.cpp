@@ -270,7 +270,7 @@ bool TProject::LoadFromText(const QString &text, const QString &fileName, TextEn
         request.title = QStringLiteral("Salvar novo projeto como...");
         request.folder = m_projectFolder;
         request.fileName = ExtractFileName(fileName);
-        request.filter = QStringLiteral("Vorn Studio project files (*.Vorn)|*.Vorn|All files (*.*)| *.*");
+        request.filter = QStringLiteral("Projetos do Vorn Studio (*.Vorn)|*.Vorn|Todos os arquivos (*.*)| *.*");
         request.defaultExt = QStringLiteral(".Vorn");
         const std::optional<QString> newName = UserPrompt().AskFileName(request);
         if (!newName || newName->isEmpty())

@@ -197,9 +197,9 @@ int DbfCodePageOfDriver(quint8 driver)
 QString DbfTypeName(const TDbfField &field, bool visualFoxPro)
 {
     switch (field.Type) {
-    case 'C': case 'V': return QStringLiteral("Caracter");
-    case 'N': case 'F': case 'I': case 'Y': return QStringLiteral("Numerico");
-    case 'B': return visualFoxPro ? QStringLiteral("Numerico") : QStringLiteral("Blob");
+    case 'C': case 'V': return QStringLiteral("Caractere");
+    case 'N': case 'F': case 'I': case 'Y': return QStringLiteral("Numérico");
+    case 'B': return visualFoxPro ? QStringLiteral("Numérico") : QStringLiteral("Blob");
     case 'L': return QStringLiteral("Lógico");
     case 'D': return QStringLiteral("Data");
     case 'T': return QStringLiteral("Data e Hora");

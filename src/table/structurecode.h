@@ -32,7 +32,7 @@ struct TStructureSettings
 
 QVector<TStructureField> StructureFields(const TDbfTable &table);
 
-// The type name of a field ("Caracter", "Numerico", ...), empty for a kind
+// The type name of a field ("Caractere", "Numérico", ...), empty for a kind
 // the generator skips (the list then shows "( Desconhecido )").
 QString StructureTypeName(const TStructureField &field);
 // The empty value a variable of the field starts with.

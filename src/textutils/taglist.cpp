@@ -323,8 +323,8 @@ QString RebuildStatisticsText(int modules, qint64 lines, int symbols, qint64 ela
     QString format = locale.timeFormat(QLocale::LongFormat);
     format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")));
     const QString time = QTime(0, 0).addMSecs(int(std::min<qint64>(elapsedMs, 86399999))).toString(format.trimmed());
-    return QStringLiteral("Estatísticas do sistema atualizadas!\r\n\r\nArquivo: %1 módulos(s)\r\nTotal: %2 linhas(s)\r\n"
-                          "Simbolos: %3 encontrado(s)\r\nTempo: %4 seg(s)")
+    return QStringLiteral("Estatísticas do sistema atualizadas!\r\n\r\nArquivos: %1 módulo(s)\r\nTotal: %2 linha(s)\r\n"
+                          "Símbolos: %3 encontrado(s)\r\nTempo: %4 seg(s)")
         .arg(QString::number(modules), count(lines), count(symbols), time);
 }
 

@@ -20,7 +20,7 @@ const QStringList &FileFilterPairs()
         QStringLiteral("DBF files (*.dbf)|*.dbf"),
         QStringLiteral("OBJ files (*.obj)|*.obj"),
         QStringLiteral("LIB files (*.lib)|*.lib"),
-        QStringLiteral("Vorn Studio project files (*.Vorn)|*.Vorn"),
+        QStringLiteral("Projetos do Vorn Studio (*.Vorn)|*.Vorn"),
     };
     return pairs;
 }

@@ -148,8 +148,8 @@ TVornColorPrefs::TVornColorPrefs()
         {"ErrorLine", "Linha com erro", C::Rgb(0xFFFFFF), C::Rgb(0x800000), false},
         {"HighlightBraces", "Braços destacados", C::Rgb(0x000000), C::Rgb(0x00FFFF), false},
         {"SelectedText", "Texto selecionado", C::System("clHighlightText"), C::System("clHighlight"), false},
-        {"Gutter", "Margem direita (Gutter)", C::System("clBtnFace"), C::System("cl3DLight"), true},
-        {"LineNumber", "Line number", C::System("clWindowText"), C::Default(), false},
+        {"Gutter", "Margem esquerda", C::System("clBtnFace"), C::System("cl3DLight"), true},
+        {"LineNumber", "Número da linha", C::System("clWindowText"), C::Default(), false},
     };
     for (int i = 0; i < kColorItemCount; ++i)
         Items[size_t(i)] = {QString::fromLatin1(defaults[i].key), QString::fromUtf8(defaults[i].text), defaults[i].fore,

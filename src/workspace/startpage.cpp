@@ -29,7 +29,14 @@ QString GenerateStartPage(const QString &templateText, const TStartPageInputs &i
             continue;
         }
         QString line = raw;
-        const QString none = QStringLiteral("(sem info)");
+        // Nothing known is shown as nothing.
+        const QString none;
+        line.replace(QStringLiteral("%NEW_VERSION_NOTE%"),
+                     inputs.newVersion.isEmpty()
+                         ? QString()
+                         : QStringLiteral(" &mdash; versão mais recente no site: %1")
+                               .arg(QString(inputs.newVersion + u' ' + inputs.newRelease).trimmed().toHtmlEscaped()),
+                     Qt::CaseInsensitive);
         line.replace(QStringLiteral("%VERSION%"), QStringLiteral("0.70"), Qt::CaseInsensitive);
         line.replace(QStringLiteral("%RELEASE%"), QStringLiteral("Abril/2008"), Qt::CaseInsensitive);
         line.replace(QStringLiteral("%NEW_VERSION%"),

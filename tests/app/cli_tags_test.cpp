@@ -67,7 +67,7 @@ TEST(CliTags, ProjectRebuildWritesTheSymbolFileAndUsesItsCache)
     const QString project = dir.filePath(QStringLiteral("hello.Vorn"));
     const test::CliResult first = test::RunCli({QStringLiteral("tags"), QStringLiteral("--project"), project});
     EXPECT_EQ(first.code, 0) << first.err.toStdString();
-    EXPECT_TRUE(first.out.startsWith(QStringLiteral("Estatísticas do sistema atualizadas!\nArquivo: 2 módulos(s)\n")))
+    EXPECT_TRUE(first.out.startsWith(QStringLiteral("Estatísticas do sistema atualizadas!\nArquivos: 2 módulo(s)\n")))
         << first.out.toStdString();
     const QByteArray written = test::ReadFile(dir.filePath(QStringLiteral("hello.xTag")));
     EXPECT_TRUE(written.contains("name=\"Main\" args=\"<cName> \" scope=\"PUBLIC\" type=\"ptProcedure\""));

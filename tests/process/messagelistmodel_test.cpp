@@ -67,7 +67,7 @@ TEST(MessageListModel, FiltersHideButCountAndRebuildInBuildOrder)
     EXPECT_EQ(m.index(0, TMessageListModel::colFrom).data().toString(), QStringLiteral("T"));
     EXPECT_EQ(m.index(0, 0).data(TMessageListModel::KindRole).toInt(), mkWarning);
     EXPECT_FALSE(m.index(99, 0).isValid());
-    EXPECT_EQ(m.headerData(TMessageListModel::colFile, Qt::Horizontal).toString(), QStringLiteral("Source File"));
+    EXPECT_EQ(m.headerData(TMessageListModel::colFile, Qt::Horizontal).toString(), QStringLiteral("Arquivo"));
 
     m.AddLogLine(QStringLiteral("x"));
     m.ClearMessages();

@@ -160,14 +160,14 @@ TEST_P(ReadTest, PrintsTheTable)
     EXPECT_EQ(r.out, c.Out);
 }
 
-const QString kMillionLine = "0x03\t1\t65\t9\t850\t-\n1\tNOME\tC\t8\t0\tCaracter\n";
+const QString kMillionLine = "0x03\t1\t65\t9\t850\t-\n1\tNOME\tC\t8\t0\tCaractere\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, ReadTest,
     ::testing::Values(
         ReadCase{"dbase3_fields", Dbase3WithDbt, {},
                  "0x83\t3\t97\t21\t850\tdbase3.dbt\n"
-                 "1\tNOME\tC\t10\t0\tCaracter\n"
+                 "1\tNOME\tC\t10\t0\tCaractere\n"
                  "2\tOBS\tM\t10\t0\tMemorando\n"},
         ReadCase{"dbase3_records", Dbase3WithDbt, {"--records"},
                  "1\t \tAna\tprimeira linha\\r\\nsegunda\\tcom \\\\ fim\n"
@@ -180,25 +180,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "2\t \t2\tcurto\n"},
         ReadCase{"dbase4_memo_name_in_capitals", Dbase4WithDbt, {},
                  "0x8B\t2\t97\t15\t850\tDB4.DBT\n"
-                 "1\tCOD\tN\t4\t0\tNumerico\n"
+                 "1\tCOD\tN\t4\t0\tNumérico\n"
                  "2\tOBS\tM\t10\t0\tMemorando\n"},
         ReadCase{"foxpro_fpt", FoxProWithFpt, {"--records"},
                  "1\t \tmemo do FoxPro\t(binário, 5 bytes)\t.T.\n"
                  "2\t \t\t\t\n"},
         ReadCase{"visual_foxpro_fields", VisualFoxPro, {},
                  "0x30\t2\t488\t40\t1252\t-\n"
-                 "1\tID\tI\t4\t0\tNumerico\n"
-                 "2\tPRECO\tY\t8\t4\tNumerico\n"
+                 "1\tID\tI\t4\t0\tNumérico\n"
+                 "2\tPRECO\tY\t8\t4\tNumérico\n"
                  "3\tQUANDO\tT\t8\t0\tData e Hora\n"
-                 "4\tVALOR\tB\t8\t2\tNumerico\n"
-                 "5\tAPELIDO\tC\t10\t0\tCaracter\n"},
+                 "4\tVALOR\tB\t8\t2\tNumérico\n"
+                 "5\tAPELIDO\tC\t10\t0\tCaractere\n"},
         ReadCase{"visual_foxpro_records", VisualFoxPro, {"--records"},
                  "1\t \t7\t12.3456\t13/12/2026 10:30:15\t3.25\t.NULL.\n"
                  "2\t \t-1\t-0.5000\t\t0.00\tZé\n"},
         ReadCase{"clipper_1000_fields", Clipper1000, {},
                  "0x03\t1\t97\t1003\t850\t-\n"
-                 "1\tTEXTO\tC\t1000\t0\tCaracter\n"
-                 "2\tN\tN\t2\t0\tNumerico\n"},
+                 "1\tTEXTO\tC\t1000\t0\tCaractere\n"
+                 "2\tN\tN\t2\t0\tNumérico\n"},
         ReadCase{"clipper_1000_records", Clipper1000, {"--records"}, "1\t \t" + QString(999, 'a') + "z\t42\n"},
         ReadCase{"oem_by_driver", [] { return Accents(0x02); }, {"--records"}, "1\t \tAÇÃO\n2\t \tação\n"},
         ReadCase{"no_driver_is_oem", [] { return Accents(0x00); }, {"--records"}, "1\t \tAÇÃO\n2\t \tação\n"},

@@ -185,9 +185,9 @@ TEST(StructureCode, TypeNamesAndEmptyValuesByHeaderLetter)
         bool Vfp;
         QString Name, Empty;
     } cases[] = {
-        {'C', false, "Caracter", "Space(5)"}, {'V', true, "Caracter", "Space(5)"}, {'N', false, "Numerico", "0"},
-        {'F', false, "Numerico", "0"},        {'I', true, "Numerico", "0"},        {'Y', true, "Numerico", "0"},
-        {'B', true, "Numerico", "0"},         {'B', false, "Blob", "\"\""},        {'L', false, "Lógico", ".F."},
+        {'C', false, "Caractere", "Space(5)"}, {'V', true, "Caractere", "Space(5)"}, {'N', false, "Numérico", "0"},
+        {'F', false, "Numérico", "0"},        {'I', true, "Numérico", "0"},        {'Y', true, "Numérico", "0"},
+        {'B', true, "Numérico", "0"},         {'B', false, "Blob", "\"\""},        {'L', false, "Lógico", ".F."},
         {'D', false, "Data", "CTOD('')"},     {'T', true, "Data e Hora", "CTOD('')"}, {'M', false, "Memorando", "\"\""},
         {'G', true, "Blob", "\"\""},          {'P', false, "Blob", "\"\""},        {'Q', true, "Blob", "\"\""},
         {'@', false, "", ""},

@@ -355,10 +355,10 @@ TEST(TagList, Statistics)
 {
     const QLocale locale = QLocale::system();
     const QString text = RebuildStatisticsText(3, 1500, 42, 1000);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Estatísticas do sistema atualizadas!\r\n\r\nArquivo: 3 módulos(s)\r\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Total: ") + locale.toString(1500.0, 'f', 0) + QStringLiteral(" linhas(s)")))
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Estatísticas do sistema atualizadas!\r\n\r\nArquivos: 3 módulo(s)\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total: ") + locale.toString(1500.0, 'f', 0) + QStringLiteral(" linha(s)")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Simbolos: 42 encontrado(s)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Símbolos: 42 encontrado(s)")));
     EXPECT_FALSE(text.contains(locale.decimalPoint() + QStringLiteral("00")));
 }
 

@@ -32,7 +32,7 @@ TEST(StartPage, MarkersMacrosAndEscaping)
 {
     TStartPageInputs none;
     const QStringList bare = lines(GenerateStartPage(QString::fromLatin1(kTemplate), none));
-    EXPECT_EQ(bare.value(0), QStringLiteral("<p>0.70 Abril/2008 novo: (sem info) (sem info)</p>"));
+    EXPECT_EQ(bare.value(0), QStringLiteral("<p>0.70 Abril/2008 novo:  </p>")); // nothing known: nothing shown
     EXPECT_EQ(bare.value(1), QStringLiteral("<!-- FILE0 ")); // 11 characters
     EXPECT_EQ(bare.value(4), QStringLiteral("<!-- FILE2 "));
 
@@ -43,6 +43,11 @@ TEST(StartPage, MarkersMacrosAndEscaping)
     full.newRelease = QStringLiteral("Maio/2008");
     const QStringList page = lines(GenerateStartPage(QString::fromLatin1(kTemplate), full));
     EXPECT_EQ(page.value(0), QStringLiteral("<p>0.70 Abril/2008 novo: 0.71 Maio/2008</p>"));
+    // The shipped page's note on a newer version: only when one is known.
+    const QString note = QStringLiteral("v%NEW_VERSION_NOTE%.");
+    EXPECT_EQ(lines(GenerateStartPage(note, none)).value(0), QStringLiteral("v."));
+    EXPECT_EQ(lines(GenerateStartPage(note, full)).value(0),
+              QStringLiteral("v &mdash; versão mais recente no site: 0.71 Maio/2008."));
     EXPECT_EQ(page.value(1), QStringLiteral("<!-- FILE0 -->"));
     EXPECT_EQ(page.value(2), QStringLiteral("<b>Vendas.Vorn</b>"));
     EXPECT_EQ(page.value(4), QStringLiteral("<!-- FILE2 -->"));

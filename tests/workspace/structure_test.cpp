@@ -112,7 +112,7 @@ TEST(Structure, OrdersGoingThereSavingFollowingAndTheProjectsSymbols)
     desktop.Actions()->Action(QStringLiteral("actProjectRebuildTagFile"))->trigger();
     ASSERT_FALSE(prompt.shown.empty());
     EXPECT_TRUE(prompt.shown.back().text.startsWith(QStringLiteral("Estatísticas do sistema atualizadas!\r\n\r\n"
-                                                                   "Arquivo: 2 módulos(s)\r\n")))
+                                                                   "Arquivos: 2 módulo(s)\r\n")))
         << prompt.shown.back().text.toStdString();
     EXPECT_TRUE(QFileInfo::exists(symbols));
     EXPECT_TRUE(treeTexts(tree).contains(QStringLiteral("Added")));

@@ -141,8 +141,10 @@ THelpManager::THelpManager(TManualList &list, QWidget *parent) : QWidget(parent,
     m_pages->addTab(m_tree, tr("&Conteúdo"));
     auto *indexPage = new QWidget(m_pages);
     auto *i = new QVBoxLayout(indexPage);
-    i->addWidget(new QLabel(tr("&Digite a palavra-chave que deseja localizar:"), indexPage));
+    auto *filterLabel = new QLabel(tr("&Digite a palavra-chave que deseja localizar:"), indexPage);
+    i->addWidget(filterLabel);
     m_filter = new QLineEdit(indexPage);
+    filterLabel->setBuddy(m_filter); // Alt+D goes to the box (without a buddy the "&" was shown)
     i->addWidget(m_filter);
     const char *options[3] = {"&Sem Filtro", "No &início", "&Qualquer posição"};
     auto *optionRow = new QHBoxLayout;

@@ -122,11 +122,11 @@ TTextSearchDialog::TTextSearchDialog(bool replace, const QString &settingsFile, 
         form->addRow(tr("&Substituir por:"), m_replace);
     }
     layout->addLayout(form);
-    auto *options = new QGroupBox(QStringLiteral("Search Options"), this);
+    auto *options = new QGroupBox(tr("Opções de pesquisa"), this);
     auto *o = new QVBoxLayout(options);
     m_case = new QCheckBox(tr("&Diferenciar Maiusc/Minusc."), options);
     m_words = new QCheckBox(tr("Apenas palavras &inteiras"), options);
-    m_fromCursor = new QCheckBox(tr("Procurar à partir da posição atual do &cursor"), options);
+    m_fromCursor = new QCheckBox(tr("Procurar a partir da posição atual do &cursor"), options);
     m_selected = new QCheckBox(tr("Texto &selecionado apenas"), options);
     m_regex = new QCheckBox(tr("Usar expressão &Regular"), options);
     for (QCheckBox *b : {m_case, m_words, m_fromCursor, m_selected, m_regex})

@@ -172,7 +172,7 @@ TFindFilesWindow::TFindFilesWindow(const QString &settingsFile, QWidget *parent)
     auto *options = new QHBoxLayout;
     m_case = new QCheckBox(tr("&Diferenciar Maiúsculas/Minúsculas"), this);
     m_word = new QCheckBox(tr("&Coincidir palavra inteira"), this);
-    m_namesOnly = new QCheckBox(tr("E&xibir apenas os nomes dos arquios"), this);
+    m_namesOnly = new QCheckBox(tr("E&xibir apenas os nomes dos arquivos"), this);
     options->addWidget(m_case);
     options->addWidget(m_word);
     options->addWidget(m_namesOnly);
@@ -205,7 +205,7 @@ TFindFilesWindow::TFindFilesWindow(const QString &settingsFile, QWidget *parent)
         view->setItemDelegate(new ResultDelegate(view));
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         connect(view, &QListView::activated, this, [this](const QModelIndex &index) { OpenRow(index.row()); });
-        m_pages->addTab(view, i == 0 ? tr("Resulto &1") : tr("Resultado &%1").arg(i + 1));
+        m_pages->addTab(view, i == 0 ? tr("Resultado &1") : tr("Resultado &%1").arg(i + 1));
     }
     layout->addWidget(m_pages, 1);
     auto *bottom = new QHBoxLayout;
@@ -457,7 +457,7 @@ void TFindFilesWindow::finish(const TFindTotals &totals, bool canceled, qint64 m
     model->Append({{QString(), 0, 0, QStringLiteral("-------")},
                    {QString(), 0, 0,
                     QStringLiteral("%1\\color{clRed}%2\\color{clBlack} string(s) encontradas em \\color{clRed}%3"
-                                   "\\color{clBlack} linhas(s), \\color{clRed}%4\\color{clBlack} arquivos(s) - tempo "
+                                   "\\color{clBlack} linha(s), \\color{clRed}%4\\color{clBlack} arquivo(s) - tempo "
                                    "\\color{clRed}%5\\color{clBlack} seg(s)")
                         .arg(canceled ? QStringLiteral("\\color{clPurple}Cancelado!:") : QString())
                         .arg(totals.occurrences)

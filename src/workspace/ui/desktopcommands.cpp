@@ -202,7 +202,7 @@ void TDesktop::createMoreCommands()
     }
     struct Mail { const char *name; const char *caption; MailForm form; };
     for (const Mail &m : {Mail{"actFileSendByMail", "E-mail como anexo...", MailForm::Attachment},
-                          Mail{"actFileSendByMailAsHtmlBody", "E-mail como  HTML...", MailForm::Html},
+                          Mail{"actFileSendByMailAsHtmlBody", "E-mail como HTML...", MailForm::Html},
                           Mail{"actFileSendByMailAsBody", "E-mail como texto...", MailForm::Text},
                           Mail{"actFileSendByMailTab", "Enviar como anexo...", MailForm::TabAttachment}}) {
         const MailForm form = m.form;

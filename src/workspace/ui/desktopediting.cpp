@@ -190,7 +190,7 @@ void TDesktop::createEditingCommands()
           writable);
     a.Add(QStringLiteral("actEditConvertSpacesToTab"), tr("Espaços para Tabs"), QKeySequence(), text("spaces-to-tabs"),
           writable);
-    a.Add(QStringLiteral("actEditUseOEMCharSet"), tr("DOS (OEM) Char Set"), QKeySequence(), [this] {
+    a.Add(QStringLiteral("actEditUseOEMCharSet"), tr("Conjunto de caracteres DOS (OEM)"), QKeySequence(), [this] {
         if (TFormEditor *e = activeCodeEditor())
             e->SetOemMode(!e->OemMode());
         UpdateActions();
@@ -317,11 +317,11 @@ void TDesktop::createEditingCommands()
         a.Add(QString::fromLatin1(surrounds[i].first), QString::fromLatin1(surrounds[i].second), QKeySequence(),
               text(surroundNames[i]), writable);
     a.Add(QStringLiteral("actEditIdent"), tr("Reindentar seleção..."), QKeySequence(), text("reindent"), writable);
-    a.Add(QStringLiteral("actEditAddIdent"), tr("Aumentar identação"), QKeySequence(), [this] {
+    a.Add(QStringLiteral("actEditAddIdent"), tr("Aumentar indentação"), QKeySequence(), [this] {
         if (TFormEditor *e = activeCodeEditor())
             e->Texto()->SendScintilla(QsciScintilla::SCI_TAB);
     }, selectionWritable);
-    a.Add(QStringLiteral("actEditRemoveIdent"), tr("Diminuir identação"), QKeySequence(), [this] {
+    a.Add(QStringLiteral("actEditRemoveIdent"), tr("Diminuir indentação"), QKeySequence(), [this] {
         if (TFormEditor *e = activeCodeEditor())
             e->Texto()->SendScintilla(QsciScintilla::SCI_BACKTAB);
     }, selectionWritable);

@@ -201,7 +201,7 @@ std::optional<TTagItem> TDesktop::ChooseSymbol(const QString &preset)
     layout->addLayout(options);
     auto *rows = new QTreeWidget(&dialog);
     rows->setObjectName(QStringLiteral("lvSymbols"));
-    rows->setHeaderLabels({QString(), tr("Procedure Name"), tr("Type"), tr("Line"), tr("Module")});
+    rows->setHeaderLabels({QString(), tr("Nome"), tr("Tipo"), tr("Linha"), tr("Módulo")});
     rows->setRootIsDecorated(false);
     rows->setSortingEnabled(false);
     layout->addWidget(rows, 1);
@@ -303,7 +303,7 @@ void TDesktop::goToLine()
     dialog.setWindowTitle(tr("Ir para"));
     dialog.setObjectName(QStringLiteral("GotoLine"));
     auto *form = new QFormLayout(&dialog);
-    form->addRow(new QLabel(tr("Ir para Linha  Coluna"), &dialog));
+    form->addRow(new QLabel(tr("Ir para linha e coluna"), &dialog));
     auto *line = new QLineEdit(&dialog);
     auto *column = new QLineEdit(&dialog);
     line->setObjectName(QStringLiteral("edLine"));
@@ -420,7 +420,7 @@ void TDesktop::createNavigationCommands()
     };
     a.Add(QStringLiteral("actSearchFindNext"), tr("L&ocalizar Próximo (abaixo)"), QKeySequence(Qt::Key_F3), again(false),
           editable);
-    a.Add(QStringLiteral("actSearchFindPrevious"), tr("Lo&calizar próximo (à cima)"), QKeySequence(Qt::SHIFT | Qt::Key_F3),
+    a.Add(QStringLiteral("actSearchFindPrevious"), tr("Lo&calizar anterior (acima)"), QKeySequence(Qt::SHIFT | Qt::Key_F3),
           again(true), editable);
     a.Add(QStringLiteral("actSearchFindInFiles"), tr("Locali&zar em arquivo(s)..."),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F3), [this] {

@@ -40,7 +40,7 @@ void TDesktop::createPanelConnections()
     connect(m_projectPage, &TProjectPage::selectionChanged, this, [this] { m_actions->UpdateActions(); });
     setAcceptDrops(true);
     // The bottom panel: a click on a page opens it, "Close Tabs" leaves only the tab row.
-    m_bottomPages->addTab(new QWidget(m_bottomPages), tr("Close Tabs"));
+    m_bottomPages->addTab(new QWidget(m_bottomPages), tr("Recolher"));
     m_bottomPages->setTabVisible(m_bottomPages->count() - 1, false);
     connect(m_bottomPages, &QTabWidget::tabBarClicked, this,
             [this](int index) { ShowBottomPanel(index != m_bottomPages->count() - 1); });

@@ -364,7 +364,7 @@ void TDesktop::createPanels()
         ShowBottomPanel(true);
     });
     messagesLayout->addWidget(m_messageView, 1);
-    m_bottomPages->addTab(messagesPage, tr("Compiler"));
+    m_bottomPages->addTab(messagesPage, tr("Mensagens do compilador"));
 
     auto *logPage = new QWidget(this);
     auto *logLayout = new QVBoxLayout(logPage);
@@ -391,7 +391,7 @@ void TDesktop::createPanels()
     counters->addWidget(m_warningCount);
     counters->addStretch(1);
     logLayout->addLayout(counters);
-    m_bottomPages->addTab(logPage, tr("Compiler Log"));
+    m_bottomPages->addTab(logPage, tr("Registro do compilador"));
     m_output = new TOutputPage(this);
     m_bottomPages->addTab(m_output, tr("Saída"));
     connect(m_messages, &TMessageListModel::logLinesAdded, m_log, [this](const QStringList &lines) {
@@ -503,7 +503,7 @@ void TDesktop::createActions()
     a.Add(QStringLiteral("actProjectOpen"), tr("Abrir Projeto..."), QKeySequence(), [this] {
         const QStringList files = QFileDialog::getOpenFileNames(
             this, tr("Abrir projeto..."), currentWorkingFolder(),
-            DialogPrompt::ToQtFilter(QStringLiteral("Vorn Studio project files (*.Vorn)|*.Vorn")));
+            DialogPrompt::ToQtFilter(QStringLiteral("Projetos do Vorn Studio (*.Vorn)|*.Vorn")));
         for (const QString &file : files)
             OpenProjectFile(file);
     }, idle);
@@ -515,7 +515,7 @@ void TDesktop::createActions()
             return;
         FileNameRequest request;
         request.save = true;
-        request.filter = QStringLiteral("Vorn Studio project files (*.Vorn)|*.Vorn");
+        request.filter = QStringLiteral("Projetos do Vorn Studio (*.Vorn)|*.Vorn");
         request.defaultExt = QStringLiteral("Vorn");
         request.fileName = project->FileName();
         if (const auto name = UserPrompt().AskFileName(request)) {
@@ -860,7 +860,7 @@ void TDesktop::newProject()
     FileNameRequest request;
     request.save = true;
     request.title = tr("Salvar novo projeto...");
-    request.filter = QStringLiteral("Vorn Studio project files (*.Vorn)| *.Vorn");
+    request.filter = QStringLiteral("Projetos do Vorn Studio (*.Vorn)| *.Vorn");
     request.defaultExt = QStringLiteral(".Vorn");
     request.folder = Preferences().ProjectPath;
     const auto name = UserPrompt().AskFileName(request);

@@ -102,7 +102,7 @@ TChangePreferences::TChangePreferences(QWidget *parent) : QDialog(parent), m_wor
     auto *browse = new QToolButton(general);
     browse->setText(QStringLiteral("..."));
     connect(browse, &QToolButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, tr("Diretório Padrao para novos projetos:"),
+        const QString folder = QFileDialog::getExistingDirectory(this, tr("Diretório padrão para novos projetos:"),
                                                                  m_projectPath->text());
         if (!folder.isEmpty())
             m_projectPath->setText(folder);
@@ -110,7 +110,7 @@ TChangePreferences::TChangePreferences(QWidget *parent) : QDialog(parent), m_wor
     auto *pathRow = new QHBoxLayout;
     pathRow->addWidget(m_projectPath);
     pathRow->addWidget(browse);
-    g->addRow(tr("Diretório Padrao para novos projetos:"), pathRow);
+    g->addRow(tr("Diretório padrão para novos projetos:"), pathRow);
     m_organization = new QLineEdit(general);
     m_organization->setObjectName(QStringLiteral("edOrganization"));
     m_organization->setToolTip(tr("Usada pelos templates (\\%Z)"));
@@ -125,7 +125,7 @@ TChangePreferences::TChangePreferences(QWidget *parent) : QDialog(parent), m_wor
     g->addRow(m_showProgress);
     g->addRow(m_minimizeOnRun);
     g->addRow(m_createBackup);
-    g->addRow(tr("Número &máximo de cópias por aquivo:"), m_maxBackup);
+    g->addRow(tr("Número &máximo de cópias por arquivo:"), m_maxBackup);
     m_pages->addTab(general, tr("&Geral"));
 
     // --- Editor ---
@@ -149,7 +149,7 @@ TChangePreferences::TChangePreferences(QWidget *parent) : QDialog(parent), m_wor
     m_rightMarginSize->setObjectName(QStringLiteral("edRightMarginSize"));
     m_lineNumbers = new QCheckBox(tr("Exibir &número das linhas"), visual);
     m_zeroLines = new QCheckBox(tr("Contagem inicia com &ZERO"), visual);
-    m_braces = new QCheckBox(tr("&Destacar braços pares"), visual);
+    m_braces = new QCheckBox(tr("&Destacar parênteses correspondentes"), visual);
     v->addRow(tr("&Fonte padrão do editor:"), m_font);
     v->addRow(QString(), m_fixedOnly);
     v->addRow(tr("Taman&ho:"), m_size);
@@ -171,7 +171,7 @@ TChangePreferences::TChangePreferences(QWidget *parent) : QDialog(parent), m_wor
     m_smartTab = new QCheckBox(tr("Usar recurso Smart&Tab"), moving);
     m_smartEnd = new QCheckBox(tr("Usar recurso SmartE&nd"), moving);
     m->addRow(tr("Tamanho da ta&bulação:"), m_tabSize);
-    m->addRow(tr("&Bloco para identação:"), m_blockSize);
+    m->addRow(tr("&Bloco para indentação:"), m_blockSize);
     m->addRow(m_smartHome);
     m->addRow(m_smartTab);
     m->addRow(m_smartEnd);
@@ -182,7 +182,7 @@ TChangePreferences::TChangePreferences(QWidget *parent) : QDialog(parent), m_wor
     m_saveBookmark = new QCheckBox(tr("Lembrar posição dos marcad&ores"), various);
     m_trimLines = new QCheckBox(tr("Remover espaços no fim da &linha"), various);
     m_tabToSpaces = new QCheckBox(tr("Con&verter TAB por espaços"), various);
-    m_findFromBegin = new QCheckBox(tr("&Iniciar pesquisa à partir da posição atual do &cursor"), various);
+    m_findFromBegin = new QCheckBox(tr("&Iniciar pesquisa a partir da posição atual do cursor"), various);
     m_forceOem = new QCheckBox(tr("&Forçar DOS (OEM) charset"), various);
     for (QCheckBox *box : {m_saveCursor, m_saveBookmark, m_trimLines, m_tabToSpaces, m_findFromBegin, m_forceOem})
         o->addWidget(box);

@@ -62,7 +62,7 @@ TEST(DbfEditor, OpensWithItsFourPagesAndTheGeneratedText)
     QStringList row;
     for (int c = 0; c < 6; ++c)
         row.append(fields->topLevelItem(1)->text(c));
-    EXPECT_EQ(row, QStringList({"2", "IDADE", "Numerico", "3", "", ""}));
+    EXPECT_EQ(row, QStringList({"2", "IDADE", "Numérico", "3", "", ""}));
 
     auto *alias = editor.findChild<QComboBox *>("cbAliasName");
     QStringList aliases;
