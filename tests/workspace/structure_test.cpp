@@ -4,6 +4,7 @@
 #include "project/project.h"
 #include "support/files.h"
 #include "support/scriptedprompt.h"
+#include "support/waitfor.h"
 #include "textutils/projecttags.h"
 #include "workspace/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
@@ -98,6 +99,12 @@ TEST(Structure, OrdersGoingThereSavingFollowingAndTheProjectsSymbols)
     ASSERT_NE(zeta, nullptr);
     EXPECT_TRUE(zeta->font(0).bold());
     EXPECT_EQ(tree->currentItem(), zeta);
+
+    // A function typed appears after a pause in typing, before any save.
+    tab->Editor()->Texto()->append(QStringLiteral("\nFUNCTION Typed()\n   RETURN nil\n"));
+    EXPECT_FALSE(treeTexts(tree).contains(QStringLiteral("Typed")));
+    EXPECT_TRUE(test::WaitFor([&] { return treeTexts(tree).contains(QStringLiteral("Typed")); }, 5000));
+    EXPECT_TRUE(tab->Editor()->Modified());
 
     // A function added and saved appears; the tree keeps the collapsed class.
     node(tree, QStringLiteral("TBox Object"))->setExpanded(false);

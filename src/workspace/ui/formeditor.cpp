@@ -209,6 +209,7 @@ TFormEditor::~TFormEditor() = default;
 
 void TFormEditor::textAboutToChange(int position, int type, const char *text, int length)
 {
+    ++m_editCount;
     const auto lineOf = [this](long pos) { return m_texto->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, pos); };
     m_editedLine = static_cast<int>(lineOf(m_texto->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS)));
     // The debugger's marks stand on lines: they go when lines come or go.
@@ -228,6 +229,7 @@ void TFormEditor::textAboutToChange(int position, int type, const char *text, in
         [this] {
             m_changePending = false;
             refreshStatus();
+            Q_EMIT textEdited();
             if (m_texto->lines() != m_marginLines)
                 updateMarginWidth();
         },

@@ -70,6 +70,8 @@ public:
     // The file looked binary when it was loaded: it opened read-only with a
     // notice, and is loaded and saved byte for byte.
     bool IsBinary() const { return m_binary; }
+    // Counts the changes made to the text, as they are made.
+    quint64 EditCount() const { return m_editCount; }
     // Lines longer than kLineLengthLimit were cut for showing: the text is
     // not the file's, and is never saved.
     bool LinesBroken() const { return m_linesBroken; }
@@ -161,6 +163,8 @@ public:
 Q_SIGNALS:
     // Caret, selection, mode or modification changed.
     void statusChanged();
+    // The text changed (once for a run of changes, after they are done).
+    void textEdited();
     // Ctrl+Tab / Ctrl+Shift+Tab.
     void switchTabRequested(bool forward);
     // Ctrl+click on a name: its declaration is wanted.
@@ -189,6 +193,7 @@ private:
     int m_marginLines = -1;
     // A text change waits to be shown in the status line and margin.
     bool m_changePending = false;
+    quint64 m_editCount = 0;
     void refreshStatus();
     // A change of the text about to be made (Scintilla's position, type, text and length).
     void textAboutToChange(int position, int type, const char *text, int length);

@@ -280,6 +280,12 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
         }
     }
     connect(m_editor, &TFormEditor::statusChanged, this, &TVornTabSheet::onEditorStatus);
+    // The symbols follow the text after a pause in typing, not only at a save.
+    auto *reparse = new QTimer(this);
+    reparse->setSingleShot(true);
+    reparse->setInterval(kSymbolsPause);
+    connect(reparse, &QTimer::timeout, this, &TVornTabSheet::ParseSymbols);
+    connect(m_editor, &TFormEditor::textEdited, reparse, qOverload<>(&QTimer::start));
     m_editor->symbolSource = [this] {
         const SymbolSource symbols = Symbols();
         TSymbolSource source;
@@ -445,7 +451,7 @@ bool TVornTabSheet::Save()
     recordDiskState();
     watchFile();
     m_changed = false;
-    if (m_changedStru)
+    if (m_changedStru || m_editor->EditCount() != m_parsedAtEdit)
         ParseSymbols();
     Q_EMIT changed();
     Q_EMIT saved(m_fileName);
@@ -628,6 +634,7 @@ void TVornTabSheet::ParseSymbols()
         source.list->ParseFile(tooLarge ? QStringList() : m_editor->Text().split(lineEnds), source.fileName, source.key);
     }
     m_changedStru = false;
+    m_parsedAtEdit = m_editor->EditCount();
     Q_EMIT symbolsChanged();
 }
 

@@ -99,6 +99,8 @@ public:
     // A text past the editor's large-file size (a generated or data file)
     // gets none: its parse and its tree would take seconds and gigabytes.
     void ParseSymbols();
+    // The pause in typing after which the symbols are parsed again (ms).
+    static constexpr int kSymbolsPause = 1000;
     // The API list that applies to the file.
     QString ApiListName() const;
 
@@ -164,6 +166,7 @@ private:
     int m_pendingLine = -1;
     bool m_changed = false;
     bool m_changedStru = true;
+    quint64 m_parsedAtEdit = 0; // the editor's edit count the symbols were parsed at
     bool m_temporary = false;
     bool m_loading = true;
     bool m_wantReadOnly = false;
