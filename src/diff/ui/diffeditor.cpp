@@ -821,6 +821,16 @@ void TDiffEditor::NextDifference()
     const int visible = int(view->SendScintilla(QsciScintilla::SCI_LINESONSCREEN));
     if (end >= view->firstVisibleLine() + visible)
         view->setFirstVisibleLine(r);
+    alignViews(view);
+}
+
+void TDiffEditor::alignViews(QsciScintilla *leader)
+{
+    // The other side shows the same rows (a caret move scrolls one view only).
+    QsciScintilla *other = leader == m_view1 ? m_view2 : m_view1;
+    if (other->firstVisibleLine() != leader->firstVisibleLine())
+        other->setFirstVisibleLine(leader->firstVisibleLine());
+    m_overview->SetPosition(m_view1->firstVisibleLine(), int(m_view1->SendScintilla(QsciScintilla::SCI_LINESONSCREEN)));
 }
 
 void TDiffEditor::PreviousDifference()
@@ -849,6 +859,7 @@ void TDiffEditor::PreviousDifference()
         --r;
     view->setCursorPosition(r, 0);
     view->ensureLineVisible(r);
+    alignViews(view);
 }
 
 bool TDiffEditor::CopyBlock(bool toRight)
@@ -889,8 +900,12 @@ bool TDiffEditor::CopyBlock(bool toRight)
     target.lines = lines;
     target.changed = true;
     (to == 1 ? m_caption1 : m_caption2)->setText(QStringLiteral("* ") + target.path);
+    // The view stays where it was: the comparison on display is made anew.
+    const int top = View(from)->firstVisibleLine();
     Compare();
     View(from)->setCursorPosition(std::min(b, std::max(0, int(m_rows.size()) - 1)), 0);
+    View(from)->setFirstVisibleLine(top);
+    alignViews(View(from));
     updateActions();
     Q_EMIT modifiedChanged(true);
     return true;

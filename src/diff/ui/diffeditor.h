@@ -118,6 +118,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Scrolls the other view to the rows `leader` shows.
+    void alignViews(QsciScintilla *leader);
     struct Side
     {
         QStringList lines;

@@ -165,6 +165,40 @@ TEST(DiffEditor, MergeABlockAndSave)
     EXPECT_FALSE(second.CopyBlock(true));
 }
 
+// In long files both sides show the same rows: a walk to a difference
+// scrolls both, and a block copied leaves the view where it was.
+TEST(DiffEditor, BothSidesFollowTheWalkAndACopyKeepsTheView)
+{
+    QByteArray one, two;
+    for (int i = 0; i < 400; ++i) {
+        one += "line " + QByteArray::number(i) + "\n";
+        two += (i == 150 || i == 300 ? "changed " : "line ") + QByteArray::number(i) + "\n";
+    }
+    Pair files(one, two);
+    TDiffEditor editor(files.settings);
+    editor.resize(800, 400);
+    editor.show();
+    ASSERT_TRUE(editor.LoadFile(1, files.one));
+    ASSERT_TRUE(editor.LoadFile(2, files.two));
+    ASSERT_TRUE(editor.Compare());
+    editor.View(1)->setFocus();
+    editor.View(1)->setCursorPosition(0, 0);
+    editor.NextDifference();
+    ASSERT_EQ(caretLine(editor.View(1)), 150);
+    EXPECT_GT(editor.View(1)->firstVisibleLine(), 100);
+    EXPECT_EQ(editor.View(2)->firstVisibleLine(), editor.View(1)->firstVisibleLine());
+    editor.NextDifference();
+    ASSERT_EQ(caretLine(editor.View(1)), 300);
+    editor.PreviousDifference();
+    ASSERT_EQ(caretLine(editor.View(1)), 150);
+    EXPECT_EQ(editor.View(2)->firstVisibleLine(), editor.View(1)->firstVisibleLine());
+
+    const int top = editor.View(1)->firstVisibleLine();
+    ASSERT_TRUE(editor.CopyBlock(true));
+    EXPECT_EQ(editor.View(1)->firstVisibleLine(), top);
+    EXPECT_EQ(editor.View(2)->firstVisibleLine(), top);
+}
+
 // The settings: colours as "$00BBGGRR", a bad number falls back.
 TEST(DiffEditor, SettingsRoundTrip)
 {
