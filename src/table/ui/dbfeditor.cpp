@@ -7,6 +7,9 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QPlainTextEdit>
+#include <QDialogButtonBox>
+#include <QDialog>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -139,7 +142,15 @@ QVariant TDbfRecordModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !m_table || index.row() >= rowCount())
         return QVariant();
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::ForegroundRole && role != Qt::FontRole)
+    if (role == Qt::TextAlignmentRole) {
+        // Numbers line up on their last digit.
+        const char type = m_table->Fields().at(index.column()).Type;
+        const bool number = type == 'N' || type == 'F' || type == 'I' || type == 'Y' ||
+                            (type == 'B' && m_table->IsVisualFoxPro());
+        return number ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::ForegroundRole && role != Qt::FontRole &&
+        role != kFullTextRole)
         return QVariant();
     QByteArray record;
     if (!Record(index.row(), record))
@@ -154,6 +165,8 @@ QVariant TDbfRecordModel::data(const QModelIndex &index, int role) const
             text = text.left(end) + QStringLiteral(" …");
         return text.left(1000);
     }
+    case kFullTextRole:
+        return m_table->FieldText(record, index.column());
     case Qt::ToolTipRole: {
         const TDbfField &f = m_table->Fields().at(index.column());
         if (f.Type != 'M')
@@ -335,6 +348,11 @@ QWidget *TDbfEditor::MakeDataPage()
     copy->setShortcutContext(Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this, &TDbfEditor::CopySelectedRecords);
     Grid->addAction(copy);
+    // A memo is read in a viewer of its own (Enter or a double click on it).
+    connect(Grid, &QTableView::activated, this, [this](const QModelIndex &index) {
+        if (index.isValid() && index.column() < m_table.Fields().size() && m_table.Fields().at(index.column()).Type == 'M')
+            ShowCellText(index);
+    });
     Grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     l->addWidget(Grid, 1);
     return page;
@@ -506,12 +524,22 @@ void TDbfEditor::FillFields()
     for (int c = 0; c < lvDbf->columnCount(); ++c)
         lvDbf->resizeColumnToContents(c);
 
-    // Grid columns as wide as the field (within reason), never measured row by row.
+    // Grid columns as wide as the field's shown value and its name (within
+    // reason), never measured row by row: a date is shown in 10 characters
+    // though stored in 8, a date and time in 19.
     const int charWidth = Grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int c = 0; c < m_table.Fields().size(); ++c) {
         const TDbfField &f = m_table.Fields().at(c);
-        const int chars = qBound(4, qMax(f.Length, int(f.Name.size())), 40);
-        Grid->setColumnWidth(c, chars * charWidth + 12);
+        int shown = f.Length;
+        if (f.Type == 'D')
+            shown = 10;
+        else if (f.Type == 'T' || f.Type == '@')
+            shown = 19;
+        else if (f.Type == 'M' || f.Type == 'G' || f.Type == 'P')
+            shown = 30;
+        const int chars = qBound(4, shown, 40);
+        const int header = Grid->horizontalHeader()->fontMetrics().horizontalAdvance(f.Name) + 24;
+        Grid->setColumnWidth(c, qMax(chars * charWidth + 12, header));
     }
 }
 
@@ -573,6 +601,27 @@ void TDbfEditor::SetAnsi(bool ansi)
     UpdateStatus();
 }
 
+QWidget *TDbfEditor::ShowCellText(const QModelIndex &index)
+{
+    const QString text = m_model->data(index, TDbfRecordModel::kFullTextRole).toString();
+    auto *viewer = new QDialog(this);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->setWindowTitle(QStringLiteral("%1 — registro %2")
+                               .arg(m_table.Fields().at(index.column()).Name)
+                               .arg(m_model->RecordOfRow(index.row()) + 1));
+    auto *box = new QPlainTextEdit(text, viewer);
+    box->setReadOnly(true);
+    box->setObjectName(QStringLiteral("CellText"));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, viewer);
+    connect(buttons, &QDialogButtonBox::rejected, viewer, &QDialog::close);
+    auto *layout = new QVBoxLayout(viewer);
+    layout->addWidget(box);
+    layout->addWidget(buttons);
+    viewer->resize(560, 380);
+    viewer->show();
+    return viewer;
+}
+
 void TDbfEditor::SetHideDeleted(bool hide)
 {
     if (cbHideDeleted->isChecked() != hide) {
@@ -618,6 +667,8 @@ void TDbfEditor::UpdateStatus()
     }
     cbCodePage->setItemText(0, QStringLiteral("Do arquivo (%1)").arg(m_table.CodePage()));
     QString text = QStringLiteral("%1 registros").arg(m_table.RecordCount());
+    if (m_model->HideDeleted())
+        text += QStringLiteral(", %1 exibidos (excluídos ocultos)").arg(m_model->rowCount());
     if (m_table.RecordCount() < m_table.HeaderRecordCount())
         text += QStringLiteral(" (o cabeçalho indica %1; o arquivo está incompleto)").arg(m_table.HeaderRecordCount());
     if (!m_table.MemoError().isEmpty())

@@ -34,6 +34,8 @@ class TDbfRecordModel : public QAbstractTableModel
     Q_OBJECT
 public:
     explicit TDbfRecordModel(QObject *parent = nullptr);
+    // The whole text of a cell (a memo uncut), for the viewer.
+    static constexpr int kFullTextRole = Qt::UserRole + 1;
 
     // The table stays owned by the caller; null empties the grid.
     void SetTable(TDbfTable *table);
@@ -97,6 +99,8 @@ public:
     // The code page: by the table's language driver, or Windows-1252.
     void SetAnsi(bool ansi);
     void SetHideDeleted(bool hide);
+    // Opens a viewer of the cell's whole text (a memo); returns it.
+    QWidget *ShowCellText(const QModelIndex &index);
     void ShowPage(int page);
 
     void First();

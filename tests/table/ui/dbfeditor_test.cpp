@@ -16,6 +16,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -101,6 +103,9 @@ TEST(DbfEditor, DeletedMarksHideSwitchCopyAndCodePage)
     EXPECT_EQ(model->headerData(2, Qt::Vertical).toString(), "3");
     EXPECT_TRUE(model->data(model->index(1, 0), Qt::FontRole).value<QFont>().strikeOut());
     EXPECT_EQ(Cell(editor, 1, 0), "JOSÉ");
+    // Numbers stand to the right; text to the left.
+    EXPECT_EQ(model->data(model->index(0, 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_FALSE(model->data(model->index(0, 0), Qt::TextAlignmentRole).isValid());
 
     editor.SetAnsi(true);
     EXPECT_EQ(Cell(editor, 1, 0), "JOS\u0090");
@@ -112,6 +117,9 @@ TEST(DbfEditor, DeletedMarksHideSwitchCopyAndCodePage)
     editor.SetHideDeleted(true);
     ASSERT_EQ(model->rowCount(), 2);
     EXPECT_EQ(Cell(editor, 1, 0), "CAIO");
+    // The count says what is shown.
+    EXPECT_TRUE(editor.findChild<QLabel *>("lbStatus")->text().startsWith("4 registros, 2 exibidos"))
+        << editor.findChild<QLabel *>("lbStatus")->text().toStdString();
     EXPECT_EQ(model->headerData(1, Qt::Vertical).toString(), "3");
     editor.findChild<QCheckBox *>("cbHideDeleted")->setChecked(false);
     ASSERT_EQ(model->rowCount(), 4);
@@ -192,3 +200,30 @@ TEST(DbfEditor, ATableThatDoesNotOpen)
 }
 
 } // namespace
+
+// A memo is read whole in a viewer of its own; a date column is wide enough
+// for the date as shown.
+TEST(DbfEditor, MemosInAViewerAndColumnsForTheirValues)
+{
+    QTemporaryDir dir;
+    QVector<int> blocks;
+    const QByteArray memo = "primeira linha\r\nsegunda linha";
+    WriteFile(dir.filePath("notas.dbt"), Dbt3({memo}, blocks));
+    DbfBuilder t(0x83, {{"OBS", 'M', 10}, {"QUANDO", 'D', 8}});
+    t.Record({QByteArray::number(blocks[0]).rightJustified(10, ' '), "20261213"});
+    TDbfEditor editor(nullptr);
+    ASSERT_TRUE(editor.LoadFile(WriteFile(dir.filePath("notas.dbf"), t.Bytes()), nullptr));
+    TDbfRecordModel *model = editor.Model();
+    EXPECT_EQ(Cell(editor, 0, 0), "primeira linha …"); // one line in the cell
+    QWidget *viewer = editor.ShowCellText(model->index(0, 0));
+    ASSERT_NE(viewer, nullptr);
+    auto *text = viewer->findChild<QPlainTextEdit *>("CellText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->toPlainText(), "primeira linha\nsegunda linha");
+    EXPECT_TRUE(text->isReadOnly());
+    viewer->close();
+
+    auto *grid = editor.findChild<QTableView *>("Grid");
+    const QString shown = Cell(editor, 0, 1);
+    EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(shown)) << shown.toStdString();
+}
