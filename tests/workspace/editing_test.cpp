@@ -77,7 +77,7 @@ TEST(Editing, CommandStatesAndARefusal)
     desktop.UpdateActions();
     EXPECT_TRUE(a.Action(QStringLiteral("actEditDuplicateLine"))->isEnabled());
     EXPECT_FALSE(a.Action(QStringLiteral("actCommentSelectionAsC"))->isEnabled()) << "needs a selection";
-    EXPECT_FALSE(a.Action(QStringLiteral("actEditPasteSpecial"))->isEnabled()) << "shown disabled";
+    EXPECT_FALSE(a.Action(QStringLiteral("actEditPasteSpecial"))->isVisible()) << "not shown dead";
     tab->Editor()->Texto()->setSelection(0, 0, 0, 12);
     desktop.UpdateActions();
     ASSERT_TRUE(a.Action(QStringLiteral("actCommentSelectionAsDelphi"))->isEnabled());

@@ -360,6 +360,11 @@ TEST(Panels, DesignerPagesLeaveWhenASourceTabBecomesActive)
     EXPECT_FALSE(action(desktop, "actViewObjectInspector")->isEnabled());
     for (const char *name : {"actFileNewForm", "actProjectCompileToPPO", "actViewForm", "actViewShowRules"})
         EXPECT_FALSE(action(desktop, name)->isEnabled()) << name;
+    // What this platform cannot do yet is left out of the menus, not shown dead.
+    for (const char *name : {"actFileNewForm", "actProjectCompileToPPO", "actViewShowRules", "actEditPasteSpecial",
+                             "actEditSelectBlock", "actEditSelectRange", "actToolsConfigureTools", "actFileImportLnk",
+                             "actFileImportHbMake", "actFileImportBrMake"})
+        EXPECT_FALSE(action(desktop, name)->isVisible()) << name;
 }
 
 TEST(Printing, PagesHeaderAndFooter)

@@ -113,7 +113,8 @@ void TDesktop::createMoreCommands()
 
     a.Add(QStringLiteral("actFileNewSarp"), tr("Pá&gina da Web"), QKeySequence(Qt::CTRL | Qt::Key_W),
           [this] { m_editors->OpenFile(QString(), ttSarp, true); });
-    a.Add(QStringLiteral("actFileNewForm"), tr("&Formulário"), QKeySequence(), [] {}, never);
+    // Commands this platform has no way to do yet stay out of the menus (never shown dead).
+    a.Add(QStringLiteral("actFileNewForm"), tr("&Formulário"), QKeySequence(), [] {}, never)->setVisible(false);
     a.Add(QStringLiteral("actFileRename"), tr("Renomear arquivo..."), QKeySequence(), [this] { RenameFile(false); });
     a.Add(QStringLiteral("actFileRenameTab"), tr("Renomear Arquivo..."), QKeySequence(), [this] { RenameFile(true); },
           hasTab);
@@ -237,12 +238,12 @@ void TDesktop::createMoreCommands()
     for (const auto &[name, caption] : {std::pair{"actFileImportLnk", "Arquivo LNK..."},
                                         std::pair{"actFileImportHbMake", "Projeto do HbMake..."},
                                         std::pair{"actFileImportBrMake", "Projeto do BrMake..."}})
-        a.Add(QString::fromLatin1(name), tr(caption), QKeySequence(), [] {}, never);
+        a.Add(QString::fromLatin1(name), tr(caption), QKeySequence(), [] {}, never)->setVisible(false);
     a.Add(QStringLiteral("actProjectRemoveFile"), tr("&Remover arquivo..."), QKeySequence(),
           [this] { RemoveFileFromProject(); }, hasProject);
     a.Add(QStringLiteral("actProjectParameters"), tr("P&arâmetros..."), QKeySequence(), [this] { EditRunParameters(); },
           hasProject);
-    a.Add(QStringLiteral("actProjectCompileToPPO"), tr("C&ompilar para PPO"), QKeySequence(), [] {}, never);
+    a.Add(QStringLiteral("actProjectCompileToPPO"), tr("C&ompilar para PPO"), QKeySequence(), [] {}, never)->setVisible(false);
     a.Add(QStringLiteral("actProjectScriptRecompile"), tr("S&cripts de Recompilação..."), QKeySequence(),
           [this] { ShowRecompileDialog(); }, [this] { return m_projects.Current() != nullptr && !isBuilding(); });
 
@@ -280,7 +281,7 @@ void TDesktop::createMoreCommands()
           [this] { TogglePanels(3); });
     a.Add(QStringLiteral("actViewPainelToogleRight"), tr("A&lternar Painel da direita"),
           QKeySequence(Qt::SHIFT | Qt::Key_F5), [this] { TogglePanels(2); });
-    a.Add(QStringLiteral("actViewShowRules"), tr("Exibir Régua"), QKeySequence(), [] {}, never);
+    a.Add(QStringLiteral("actViewShowRules"), tr("Exibir Régua"), QKeySequence(), [] {}, never)->setVisible(false);
     a.Add(QStringLiteral("actExecuteSelectedFile"), tr("E&xecutar arquivo selecionado..."), QKeySequence(), [this] {
         const QStringList files = m_explorer->SelectedFiles();
         if (files.isEmpty()) {

@@ -160,7 +160,7 @@ void TDesktop::createEditingCommands()
 
     a.Add(QStringLiteral("actToolsConfigureEnviroment"), tr("Configurações Gerais..."), QKeySequence(),
           [this] { ShowPreferences(); });
-    a.Add(QStringLiteral("actEditPasteSpecial"), tr("Colar especial..."), QKeySequence(), [] {}, never);
+    a.Add(QStringLiteral("actEditPasteSpecial"), tr("Colar especial..."), QKeySequence(), [] {}, never)->setVisible(false);
     a.Add(QStringLiteral("actEditDuplicateLine"), tr("Duplicar linha"), QKeySequence(Qt::CTRL | Qt::Key_D),
           text("duplicate"), writable);
     a.Add(QStringLiteral("actEditInsertDateTime"), tr("Data e hora"), QKeySequence(Qt::SHIFT | Qt::Key_F7), [this] {
@@ -221,8 +221,8 @@ void TDesktop::createEditingCommands()
         if (TFormEditor *e = activeCodeEditor(); e && e->BlockEndLine() >= 0)
             e->Texto()->setCursorPosition(e->BlockEndLine(), e->BlockEndColumn());
     }, editable);
-    a.Add(QStringLiteral("actEditSelectBlock"), tr("Selecionar bloco"), QKeySequence(), [] {}, never);
-    a.Add(QStringLiteral("actEditSelectRange"), tr("Selecionar faixa..."), QKeySequence(), [] {}, never);
+    a.Add(QStringLiteral("actEditSelectBlock"), tr("Selecionar bloco"), QKeySequence(), [] {}, never)->setVisible(false);
+    a.Add(QStringLiteral("actEditSelectRange"), tr("Selecionar faixa..."), QKeySequence(), [] {}, never)->setVisible(false);
     auto mode = [this](int scintillaMode) {
         return [this, scintillaMode] {
             if (TFormEditor *e = activeCodeEditor())

@@ -123,7 +123,8 @@ void TDesktop::createToolCommands()
         const PrivateProfile settings(ProgramSettingsFileName());
         OpenAddress(WebSearchAddress(service, WebServiceHost(service, settings), text));
     };
-    a.Add(QStringLiteral("actToolsConfigureTools"), tr("C&onfigurar Ferramentas..."), QKeySequence(), [] {}, never);
+    a.Add(QStringLiteral("actToolsConfigureTools"), tr("C&onfigurar Ferramentas..."), QKeySequence(), [] {}, never)
+        ->setVisible(false);
     a.Add(QStringLiteral("actToolsTranslate"), tr("&Traduzir Texto"), QKeySequence(),
           [search] { search(WebService::Translate); });
     a.Action(QStringLiteral("actToolsTranslate"))->setToolTip(tr("Traduzir Texto selecionado"));
