@@ -376,6 +376,10 @@ void TDiffEditor::createActions()
     add(options, "mnuShowDiffsOnly", tr("Show Diffs Only"), {},
         [this] { SetShowDiffsOnly(m_actions["mnuShowDiffsOnly"]->isChecked()); })
         ->setCheckable(true);
+    // Folders: by date and size, or byte by byte (slower, exact).
+    add(options, "mnuCompareContents", tr("Comparar pastas pelo co&nteúdo"), {}, [this] {
+        m_folders->SetCompareContents(m_actions["mnuCompareContents"]->isChecked());
+    })->setCheckable(true);
     add(options, "mnuHorzSplit", tr("Split &Horizontally"), QKeySequence(Qt::CTRL | Qt::Key_H),
         [this] { SetHorizontal(m_actions["mnuHorzSplit"]->isChecked()); })
         ->setCheckable(true);

@@ -287,6 +287,15 @@ void TFoldersFrame::refill(int index)
     m_syncing = false;
 }
 
+void TFoldersFrame::SetCompareContents(bool on)
+{
+    m_options.CompareContents = on;
+    if (m_compared) {
+        m_compared = false;
+        Compare();
+    }
+}
+
 bool TFoldersFrame::CanCompare() const
 {
     return !m_compared && !m_sides[0].entries.empty() && !m_sides[1].entries.empty();
@@ -302,7 +311,9 @@ bool TFoldersFrame::Compare()
         ListFolder(m_sides[i].folder, m_sides[i].entries);
     const TFolderCounts counts = CompareFolderLists(m_sides[0].entries, m_sides[1].entries, m_sides[0].folder,
                                                     m_sides[1].folder, m_options);
-    m_status = FolderStatusText(counts);
+    // Which comparison the result comes from.
+    m_status = FolderStatusText(counts) + (m_options.CompareContents ? QStringLiteral("  (pelo conteúdo)")
+                                                                     : QStringLiteral("  (por data e tamanho)"));
     showStatus(m_status);
     refill(0);
     refill(1);

@@ -58,7 +58,10 @@ public:
     // Added, modified and deleted highlight colours (the window's).
     void SetColors(const QColor &added, const QColor &modified, const QColor &deleted);
     // Decide modified file pairs of equal size by their bytes, not times.
-    void SetCompareContents(bool on) { m_options.CompareContents = on; }
+    // Files compared byte by byte instead of by date and size; a comparison
+    // on display is made again the new way.
+    void SetCompareContents(bool on);
+    bool CompareContents() const { return m_options.CompareContents; }
 
     const TFolderList &Entries(int side) const;
     QTableView *Grid(int side) const;
