@@ -160,9 +160,9 @@ QString FolderStatusText(const TFolderCounts &counts)
         int count;
         const char *format;
     } parts[] = {
-        {counts.DirsAdded, "%1 directories added, "},   {counts.DirsDeleted, "%1 directories deleted, "},
-        {counts.FilesAdded, "%1 files added, "},        {counts.FilesModified, "%1 files modified, "},
-        {counts.FilesDeleted, "%1 files deleted, "},
+        {counts.DirsAdded, "%1 pasta(s) adicionada(s), "},   {counts.DirsDeleted, "%1 pasta(s) excluída(s), "},
+        {counts.FilesAdded, "%1 arquivo(s) adicionado(s), "},        {counts.FilesModified, "%1 arquivo(s) modificado(s), "},
+        {counts.FilesDeleted, "%1 arquivo(s) excluído(s), "},
     };
     bool any = false;
     for (const auto &part : parts) {
@@ -172,7 +172,7 @@ QString FolderStatusText(const TFolderCounts &counts)
         }
     }
     if (!any)
-        return tr("  No differences found.");
+        return tr("  Nenhuma diferença encontrada.");
     text.chop(2);
     return text;
 }

@@ -116,56 +116,56 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"sub/"}, {"b.txt", "bb"}, {"a.txt", "a"}, {".hidden", "h"}},
                     {{"sub/"}, {"a.txt", "a"}, {"b.txt", "bb"}, {".hidden", "h"}},
                     {"= D sub", "= F .hidden", "= F a.txt", "= F b.txt"},
-                    "  No differences found."},
+                    "  Nenhuma diferença encontrada."},
         CompareCase{"added file",
                     {{"a.txt", "a"}},
                     {{"a.txt", "a"}, {"b.txt", "b"}},
                     {"= F a.txt", "A F b.txt"},
-                    "  1 files added"},
+                    "  1 arquivo(s) adicionado(s)"},
         CompareCase{"every kind, folders first",
                     {{"gone/"}, {"both/"}, {"keep.txt", "k"}, {"old.txt", "o"}, {"edit.txt", "12"}},
                     {{"both/"}, {"new/"}, {"keep.txt", "k"}, {"edit.txt", "123"}, {"m.txt", "m"}, {"n.txt", "n"}},
                     {"= D both", "D D gone", "A D new", "M F edit.txt", "= F keep.txt", "A F m.txt", "A F n.txt",
                      "D F old.txt"},
-                    "  1 directories added, 1 directories deleted, 2 files added, 1 files modified, 1 files deleted"},
+                    "  1 pasta(s) adicionada(s), 1 pasta(s) excluída(s), 2 arquivo(s) adicionado(s), 1 arquivo(s) modificado(s), 1 arquivo(s) excluído(s)"},
         CompareCase{"same size, other bytes and time",
                     {{"a.txt", "abc", 0}},
                     {{"a.txt", "xyz", 1}},
                     {"M F a.txt"},
-                    "  1 files modified"},
+                    "  1 arquivo(s) modificado(s)"},
         CompareCase{"folder pairs are not descended into",
                     {{"sub/one.txt", "1"}},
                     {{"sub/two.txt", "2"}},
                     {"= D sub"},
-                    "  No differences found."},
+                    "  Nenhuma diferença encontrada."},
         CompareCase{"a folder and a file of one name never match",
                     {{"x/"}},
                     {{"x", "file"}},
                     {"D D x", "A F x"},
-                    "  1 directories deleted, 1 files added"},
+                    "  1 pasta(s) excluída(s), 1 arquivo(s) adicionado(s)"},
         // On this file system "A.txt" and "a.txt" are two files: each
         // pairs with its exact name only.
         CompareCase{"names differing in case",
                     {{"A.txt", "upper"}, {"a.txt", "lower"}},
                     {{"a.txt", "lower"}},
                     {"D F A.txt", "= F a.txt"},
-                    "  1 files deleted"},
+                    "  1 arquivo(s) excluído(s)"},
         CompareCase{"names differing in case, both sides",
                     {{"A.txt", "one"}, {"a.txt", "two"}},
                     {{"a.txt", "two"}, {"A.txt", "one"}},
                     {"= F A.txt", "= F a.txt"},
-                    "  No differences found."},
+                    "  Nenhuma diferença encontrada."},
         CompareCase{"by bytes: a copy with a new time is equal",
                     {{"a.txt", "same", 0}},
                     {{"a.txt", "same", 60}},
                     {"= F a.txt"},
-                    "  No differences found.",
+                    "  Nenhuma diferença encontrada.",
                     true},
         CompareCase{"by bytes: same size and time, other bytes",
                     {{"a.txt", "abcd", 0}},
                     {{"a.txt", "abce", 0}},
                     {"M F a.txt"},
-                    "  1 files modified",
+                    "  1 arquivo(s) modificado(s)",
                     true}),
     [](const ::testing::TestParamInfo<CompareCase> &info) {
         std::string name;
@@ -299,10 +299,10 @@ TEST(FolderContents, ComparedBlockByBlockToTheLastByte)
 TEST(FolderStatus, CountsInTheirOrder)
 {
     TFolderCounts counts;
-    EXPECT_EQ(FolderStatusText(counts), QStringLiteral("  No differences found."));
+    EXPECT_EQ(FolderStatusText(counts), QStringLiteral("  Nenhuma diferença encontrada."));
     counts.FilesDeleted = 3;
     counts.DirsAdded = 2;
-    EXPECT_EQ(FolderStatusText(counts), QStringLiteral("  2 directories added, 3 files deleted"));
+    EXPECT_EQ(FolderStatusText(counts), QStringLiteral("  2 pasta(s) adicionada(s), 3 arquivo(s) excluído(s)"));
 }
 
 // --- the watch ------------------------------------------------------------
@@ -469,7 +469,7 @@ TEST(CliDiffFolders, RowsThenStatus)
                                       "M F edit.txt\n"
                                       "D F gone.txt\n"
                                       "= F same.txt\n"
-                                      "  1 directories added, 1 files modified, 1 files deleted\n"));
+                                      "  1 pasta(s) adicionada(s), 1 arquivo(s) modificado(s), 1 arquivo(s) excluído(s)\n"));
 
 }
 

@@ -167,7 +167,7 @@ TDiffEditor::TDiffEditor(const QString &settingsFile, QWidget *parent)
     createActions();
     SetHorizontal(m_settings.horizontal);
     m_diff.onProgress = [this](int percent) {
-        QMetaObject::invokeMethod(this, [this, percent] { setStatus(tr("Approx. %1% complete").arg(percent)); },
+        QMetaObject::invokeMethod(this, [this, percent] { setStatus(tr("Aproximadamente %1% concluído").arg(percent)); },
                                   Qt::QueuedConnection);
     };
     qApp->installEventFilter(this);
@@ -325,30 +325,32 @@ void TDiffEditor::createActions()
         m_actions[QString::fromLatin1(name)] = action;
         return action;
     };
-    QMenu *file = m_menus->addMenu(tr("&File"));
-    add(file, "mnuOpen1", tr("Op&en File1 ..."), QKeySequence(Qt::CTRL | Qt::Key_1),
+    // The menu bar sits in the main window, under its own: access keys the
+    // main menus do not use.
+    QMenu *file = m_menus->addMenu(tr("Ar&quivo"));
+    add(file, "mnuOpen1", tr("Abrir arquivo &1..."), QKeySequence(Qt::CTRL | Qt::Key_1),
         [this] { FolderViewShown() ? openFolder(1) : openFile(1); });
-    add(file, "mnuOpen2", tr("Ope&n File2 ..."), QKeySequence(Qt::CTRL | Qt::Key_2),
+    add(file, "mnuOpen2", tr("Abrir arquivo &2..."), QKeySequence(Qt::CTRL | Qt::Key_2),
         [this] { FolderViewShown() ? openFolder(2) : openFile(2); });
-    add(file, "mnuSave1", tr("Save File&1 ..."), {}, [this] { SaveSide(1); });
-    add(file, "mnuSave2", tr("Save File&2 ..."), {}, [this] { SaveSide(2); });
+    add(file, "mnuSave1", tr("Salvar arquivo 1..."), {}, [this] { SaveSide(1); });
+    add(file, "mnuSave2", tr("Salvar arquivo 2..."), {}, [this] { SaveSide(2); });
     file->addSeparator();
-    QAction *folder = add(file, "mnuFolder", tr("&Folder View"), QKeySequence(Qt::Key_F6),
+    QAction *folder = add(file, "mnuFolder", tr("Visualizar &pastas"), QKeySequence(Qt::Key_F6),
                           [this] { ShowFolderView(!FolderViewShown()); });
     folder->setCheckable(true);
-    add(file, "mnuSaveReport", tr("Save &Report as .."), {}, [this] { saveReportAs(); });
+    add(file, "mnuSaveReport", tr("Salvar &relatório como..."), {}, [this] { saveReportAs(); });
     file->addSeparator();
-    add(file, "mnuExit", tr("E&xit"), {}, [this] {
+    add(file, "mnuExit", tr("&Sair"), {}, [this] {
         if (window() == this)
             close();
     });
 
-    QMenu *edit = m_menus->addMenu(tr("&Edit"));
-    add(edit, "mnuUndo", tr("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { UndoMerge(activeSide()); });
-    add(edit, "mnuRedo", tr("&Redo"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z), [] {});
-    add(edit, "mnuCut", tr("C&ut"), QKeySequence(Qt::CTRL | Qt::Key_X), [this] { View(activeSide())->copy(); });
-    add(edit, "mnuCopy", tr("C&opy"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { View(activeSide())->copy(); });
-    add(edit, "mnuPaste", tr("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [] {});
+    QMenu *edit = m_menus->addMenu(tr("Edi&tar"));
+    add(edit, "mnuUndo", tr("&Desfazer"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { UndoMerge(activeSide()); });
+    add(edit, "mnuRedo", tr("&Refazer"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z), [] {});
+    add(edit, "mnuCut", tr("Recor&tar"), QKeySequence(Qt::CTRL | Qt::Key_X), [this] { View(activeSide())->copy(); });
+    add(edit, "mnuCopy", tr("&Copiar"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { View(activeSide())->copy(); });
+    add(edit, "mnuPaste", tr("Co&lar"), QKeySequence(Qt::CTRL | Qt::Key_V), [] {});
     connect(edit, &QMenu::aboutToShow, this, [this] {
         const bool selected = View(activeSide())->hasSelectedText();
         m_actions["mnuUndo"]->setEnabled(!sideOf(activeSide()).undo.empty());
@@ -358,60 +360,60 @@ void TDiffEditor::createActions()
         m_actions["mnuPaste"]->setEnabled(false);
     });
 
-    QMenu *search = m_menus->addMenu(tr("&Search"));
-    add(search, "mnuFind", tr("&Find ..."), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { runFind(false); });
-    add(search, "mnuFindNext", tr("R&epeat Find"), QKeySequence(Qt::Key_F3), [this] {
+    QMenu *search = m_menus->addMenu(tr("Locali&zar"));
+    add(search, "mnuFind", tr("&Localizar..."), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { runFind(false); });
+    add(search, "mnuFindNext", tr("Localizar &próximo"), QKeySequence(Qt::Key_F3), [this] {
         if (!m_searched)
             runFind(false);
         else if (!FindNext(m_search))
             QApplication::beep();
     });
-    add(search, "mnuReplace", tr("&Replace"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { runFind(true); });
+    add(search, "mnuReplace", tr("&Substituir"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { runFind(true); });
 
-    QMenu *options = m_menus->addMenu(tr("&Options"));
-    add(options, "mnuIgnoreBlanks", tr("Ignore &Blanks"), {}, [this] { SetIgnoreBlanks(m_actions["mnuIgnoreBlanks"]->isChecked()); })
+    QMenu *options = m_menus->addMenu(tr("&Opções"));
+    add(options, "mnuIgnoreBlanks", tr("Ignorar &espaços"), {}, [this] { SetIgnoreBlanks(m_actions["mnuIgnoreBlanks"]->isChecked()); })
         ->setCheckable(true);
-    add(options, "mnuIgnoreCase", tr("Ignore &Case"), {}, [this] { SetIgnoreCase(m_actions["mnuIgnoreCase"]->isChecked()); })
+    add(options, "mnuIgnoreCase", tr("Ignorar &maiúsculas e minúsculas"), {}, [this] { SetIgnoreCase(m_actions["mnuIgnoreCase"]->isChecked()); })
         ->setCheckable(true);
-    add(options, "mnuShowDiffsOnly", tr("Show Diffs Only"), {},
+    add(options, "mnuShowDiffsOnly", tr("Mostrar só as &diferenças"), {},
         [this] { SetShowDiffsOnly(m_actions["mnuShowDiffsOnly"]->isChecked()); })
         ->setCheckable(true);
     // Folders: by date and size, or byte by byte (slower, exact).
     add(options, "mnuCompareContents", tr("Comparar pastas pelo co&nteúdo"), {}, [this] {
         m_folders->SetCompareContents(m_actions["mnuCompareContents"]->isChecked());
     })->setCheckable(true);
-    add(options, "mnuHorzSplit", tr("Split &Horizontally"), QKeySequence(Qt::CTRL | Qt::Key_H),
+    add(options, "mnuHorzSplit", tr("Dividir na &horizontal"), QKeySequence(Qt::CTRL | Qt::Key_H),
         [this] { SetHorizontal(m_actions["mnuHorzSplit"]->isChecked()); })
         ->setCheckable(true);
-    QMenu *colors = options->addMenu(tr("Highlight C&olors"));
-    add(colors, "mnuAddColor", tr("Line &Added Color ..."), {}, [this] { chooseColor(m_settings.added); });
-    add(colors, "mnuModColor", tr("Line &Modified Color ..."), {}, [this] { chooseColor(m_settings.modified); });
-    add(colors, "mnuDelColor", tr("Line &Deleted Color ..."), {}, [this] { chooseColor(m_settings.deleted); });
-    add(options, "mnuFont", tr("&Font ..."), {}, [this] { chooseFont(); });
+    QMenu *colors = options->addMenu(tr("C&ores"));
+    add(colors, "mnuAddColor", tr("Cor da linha &adicionada..."), {}, [this] { chooseColor(m_settings.added); });
+    add(colors, "mnuModColor", tr("Cor da linha &modificada..."), {}, [this] { chooseColor(m_settings.modified); });
+    add(colors, "mnuDelColor", tr("Cor da linha &excluída..."), {}, [this] { chooseColor(m_settings.deleted); });
+    add(options, "mnuFont", tr("&Fonte..."), {}, [this] { chooseFont(); });
 
-    QMenu *actions = m_menus->addMenu(tr("&Actions"));
-    add(actions, "mnuCompare", tr("&Compare"), QKeySequence(Qt::Key_F9), [this] {
+    QMenu *actions = m_menus->addMenu(tr("A&ções"));
+    add(actions, "mnuCompare", tr("&Comparar"), QKeySequence(Qt::Key_F9), [this] {
         if (FolderViewShown())
             m_folders->Compare();
         else
             Compare();
     });
-    add(actions, "mnuCancel", tr("Cancel  C&ompare"), QKeySequence(Qt::Key_Escape), [this] { CancelCompare(); });
-    add(actions, "mnuCompareFiles", tr("Compare Modified &Files"), QKeySequence(Qt::Key_Return),
+    add(actions, "mnuCancel", tr("Ca&ncelar a comparação"), QKeySequence(Qt::Key_Escape), [this] { CancelCompare(); });
+    add(actions, "mnuCompareFiles", tr("Comparar os arquivos &modificados"), QKeySequence(Qt::Key_Return),
         [this] { m_folders->OpenSelected(); })
         ->setVisible(false);
     actions->addSeparator();
-    add(actions, "mnuNext", tr("Goto &Next Difference"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NextDifference(); });
-    add(actions, "mnuPrev", tr("Goto &Prev Difference"), QKeySequence(Qt::CTRL | Qt::Key_P),
+    add(actions, "mnuNext", tr("&Próxima diferença"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NextDifference(); });
+    add(actions, "mnuPrev", tr("Diferença &anterior"), QKeySequence(Qt::CTRL | Qt::Key_P),
         [this] { PreviousDifference(); });
     actions->addSeparator();
-    add(actions, "mnuCopyBlockRight", tr("Copy Block &Right"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
+    add(actions, "mnuCopyBlockRight", tr("Copiar bloco para a &direita"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
         [this] { CopyBlock(true); });
-    add(actions, "mnuCopyBlockLeft", tr("Copy Block &Left"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L),
+    add(actions, "mnuCopyBlockLeft", tr("Copiar bloco para a &esquerda"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L),
         [this] { CopyBlock(false); });
-    QMenu *help = m_menus->addMenu(tr("&Help"));
-    add(help, "mnuContents", tr("&Contents"), QKeySequence(Qt::Key_F1), [] {});
-    add(help, "mnuAbout", tr("&About"), {}, [] {});
+    QMenu *help = m_menus->addMenu(tr("Aju&da"));
+    add(help, "mnuContents", tr("&Conteúdo"), QKeySequence(Qt::Key_F1), [] {});
+    add(help, "mnuAbout", tr("&Sobre"), {}, [] {});
 
     // The tool bar: its own actions sharing the commands, with their hints.
     auto button = [this](const char *name, QStyle::StandardPixmap picture, const QString &hint, const char *command) {
@@ -428,19 +430,19 @@ void TDiffEditor::createActions()
         return tool;
     };
     button("tbFolder", QStyle::SP_DirIcon, tr("Visualizar Pastas"), "mnuFolder");
-    button("tbOpen1", QStyle::SP_DialogOpenButton, tr("Abrir  arquivo 1"), "mnuOpen1");
+    button("tbOpen1", QStyle::SP_DialogOpenButton, tr("Abrir arquivo 1"), "mnuOpen1");
     button("tbOpen2", QStyle::SP_DialogOpenButton, tr("Abrir arquivo 2"), "mnuOpen2");
     button("tbSave1", QStyle::SP_DialogSaveButton, tr("Salvar arquivo 1"), "mnuSave1");
     button("tbSave2", QStyle::SP_DialogSaveButton, tr("Salvar arquivo 2"), "mnuSave2");
     m_tools->addSeparator();
-    button("tbHorzSplit", QStyle::SP_TitleBarShadeButton, tr("Alterar horientação"), "mnuHorzSplit");
+    button("tbHorzSplit", QStyle::SP_TitleBarShadeButton, tr("Alterar orientação"), "mnuHorzSplit");
     button("tbCompare", QStyle::SP_BrowserReload, tr("Comparar!"), "mnuCompare");
     button("tbCancel", QStyle::SP_BrowserStop, tr("Cancelar comparação"), "mnuCancel");
     button("tbNext", QStyle::SP_ArrowDown, tr("Próxima diferença"), "mnuNext");
     button("tbPrev", QStyle::SP_ArrowUp, tr("Diferença anterior"), "mnuPrev");
     m_tools->addSeparator();
     button("tbFindNext", QStyle::SP_FileDialogContentsView, tr("Localizar"), "mnuFindNext");
-    button("tbReplace", QStyle::SP_FileDialogDetailedView, tr("Repaçar"), "mnuReplace");
+    button("tbReplace", QStyle::SP_FileDialogDetailedView, tr("Substituir"), "mnuReplace");
     if (m_settings.folderView)
         ShowFolderView(true);
 }
@@ -628,7 +630,7 @@ bool TDiffEditor::Compare()
     worker.join();
     m_comparing = false;
     if (!ok) {
-        setStatus(tr("Compare cancelled."));
+        setStatus(tr("Comparação cancelada."));
         updateActions();
         return false;
     }
@@ -721,7 +723,7 @@ void TDiffEditor::buildViews()
 
     QString note;
     if (m_ignoreCase)
-        note = tr("Ignorando Maiusculas/Minusculas");
+        note = tr("Ignorando maiúsculas e minúsculas");
     if (m_ignoreBlanks)
         note = note.isEmpty() ? tr("Ignorando espaços") : note + tr(", Ignorando espaços");
     if (!note.isEmpty())
@@ -791,11 +793,11 @@ void TDiffEditor::SetHorizontal(bool horizontal)
     const int total = horizontal ? m_splitter->height() : m_splitter->width();
     m_splitter->setSizes({std::max(1, total / 2), std::max(1, total / 2)});
     if (QAction *right = Action(QStringLiteral("mnuCopyBlockRight"))) {
-        right->setText(horizontal ? tr("Copy Block &Down") : tr("Copy Block &Right"));
+        right->setText(horizontal ? tr("Copiar bloco para &baixo") : tr("Copiar bloco para a &direita"));
         right->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | (horizontal ? Qt::Key_D : Qt::Key_R)));
     }
     if (QAction *left = Action(QStringLiteral("mnuCopyBlockLeft"))) {
-        left->setText(horizontal ? tr("Copy Block &Up") : tr("Copy Block &Left"));
+        left->setText(horizontal ? tr("Copiar bloco para &cima") : tr("Copiar bloco para a &esquerda"));
         left->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | (horizontal ? Qt::Key_U : Qt::Key_L)));
     }
 }

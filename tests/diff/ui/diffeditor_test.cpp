@@ -92,7 +92,7 @@ TEST(DiffEditor, EqualAndEmptyFilesAndTheOptionNote)
         editor.SetIgnoreBlanks(true);
         ASSERT_TRUE(editor.Compare());
         EXPECT_EQ(editor.StatusText(),
-                  QStringLiteral("  Nenhuma diferença encontrada.    (Ignorando Maiusculas/Minusculas, Ignorando espaços)"));
+                  QStringLiteral("  Nenhuma diferença encontrada.    (Ignorando maiúsculas e minúsculas, Ignorando espaços)"));
     }
     Pair files("", "one\ntwo\n");
     TDiffEditor editor(files.settings);

@@ -109,7 +109,7 @@ TEST(FoldersFrame, ListsComparesAndShowsTheStatus)
 
     ASSERT_TRUE(f.frame.Compare());
     EXPECT_FALSE(f.frame.CanCompare());
-    EXPECT_EQ(f.frame.StatusText(), QStringLiteral("  1 files added, 1 files modified  (por data e tamanho)"));
+    EXPECT_EQ(f.frame.StatusText(), QStringLiteral("  1 arquivo(s) adicionado(s), 1 arquivo(s) modificado(s)  (por data e tamanho)"));
     ASSERT_FALSE(f.statuses.isEmpty());
     EXPECT_EQ(f.statuses.last(), f.frame.StatusText());
 
@@ -145,9 +145,9 @@ TEST(FoldersFrame, TheComparisonByContentFindsWhatDateAndSizeMiss)
     Write(f.right + QStringLiteral("/same.txt"), "t"); // the same size and time as the left one
     f.listBoth();
     ASSERT_TRUE(f.frame.Compare());
-    EXPECT_EQ(f.frame.StatusText(), QStringLiteral("  1 files added, 1 files modified  (por data e tamanho)"));
+    EXPECT_EQ(f.frame.StatusText(), QStringLiteral("  1 arquivo(s) adicionado(s), 1 arquivo(s) modificado(s)  (por data e tamanho)"));
     f.frame.SetCompareContents(true); // made again at once
-    EXPECT_EQ(f.frame.StatusText(), QStringLiteral("  1 files added, 2 files modified  (pelo conteúdo)"));
+    EXPECT_EQ(f.frame.StatusText(), QStringLiteral("  1 arquivo(s) adicionado(s), 2 arquivo(s) modificado(s)  (pelo conteúdo)"));
     EXPECT_EQ(f.frame.Entries(1)[size_t(f.rowOf(1, QStringLiteral("same.txt")))].Rec.EntryStatus, esModified);
 }
 
@@ -186,14 +186,14 @@ TEST(FoldersFrame, DoubleClickOnAFolderPairGoesInAndBackspaceComesBack)
     EXPECT_EQ(f.frame.Folder(1), f.left + QStringLiteral("/sub"));
     EXPECT_EQ(f.frame.Folder(2), f.right + QStringLiteral("/sub"));
     EXPECT_TRUE(f.frame.Compared());
-    EXPECT_EQ(f.frame.StatusText(), QStringLiteral("  1 files modified  (por data e tamanho)"));
+    EXPECT_EQ(f.frame.StatusText(), QStringLiteral("  1 arquivo(s) modificado(s)  (por data e tamanho)"));
     EXPECT_TRUE(f.opened.isEmpty());
 
     PressKey(f.frame.Grid(2), Qt::Key_Backspace);
     EXPECT_EQ(f.frame.Folder(1), f.left);
     EXPECT_EQ(f.frame.Folder(2), f.right);
     EXPECT_TRUE(f.frame.Compared());
-    EXPECT_EQ(f.frame.StatusText(), QStringLiteral("  1 files added, 1 files modified  (por data e tamanho)"));
+    EXPECT_EQ(f.frame.StatusText(), QStringLiteral("  1 arquivo(s) adicionado(s), 1 arquivo(s) modificado(s)  (por data e tamanho)"));
     // Nothing further up than where the user started.
     PressKey(f.frame.Grid(1), Qt::Key_Backspace);
     EXPECT_EQ(f.frame.Folder(1), f.left);
