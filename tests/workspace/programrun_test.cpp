@@ -131,6 +131,16 @@ TEST(ProgramRun, WithoutATerminalTheOutputPageShowsOutputAndExitCode)
     EXPECT_TRUE(text.contains(QStringLiteral("hello\ntrouble\n") + dir.path())) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("O programa terminou com o código 3."))) << text.toStdString();
 
+    // A Harbour program's terminal driver writes a screen even into a pipe:
+    // the page shows what a terminal would (its real bytes, played back).
+    ASSERT_TRUE(desktop.RunUserProgram(QStringLiteral("/bin/cat"),
+                                       {QStringLiteral(VORN_FIXTURES_DIR "/process/gttrm-40-lines.out")}, dir.path()));
+    ASSERT_TRUE(test::WaitFor([&] { return !page->IsRunning(); }));
+    const QString screen = page->Text();
+    EXPECT_FALSE(screen.contains(QChar(0x1B))) << screen.toStdString();
+    EXPECT_TRUE(screen.contains(QStringLiteral("Line          1\nLine          2\n"))) << screen.toStdString();
+    EXPECT_TRUE(screen.contains(QStringLiteral("Line         40\nO programa terminou com o código 0."))) << screen.toStdString();
+
     // Turned off on purpose: the page again. A second run while the first
     // goes on asks; No leaves the first running.
     Preferences().RunInTerminal = false;

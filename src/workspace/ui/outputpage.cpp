@@ -1,18 +1,24 @@
 #include "workspace/ui/outputpage.h"
 
 #include "core/text.h"
+#include "process/terminalscreen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace vorn {
 
 namespace {
-// A program that never ends a line still shows its text past this size.
-constexpr qsizetype kLongestPendingLine = 4096;
+// The screen a program's terminal driver assumes on a pipe; wide enough
+// that plain lines are not wrapped.
+constexpr int kScreenRows = 24;
+constexpr int kScreenColumns = 1000;
 } // namespace
 
 TOutputPage::TOutputPage(QWidget *parent) : QWidget(parent)
@@ -48,7 +54,8 @@ bool TOutputPage::Start(const QString &program, const QStringList &arguments, co
     if (IsRunning())
         Stop();
     delete m_process;
-    m_pending.clear();
+    m_screen = std::make_unique<TTerminalScreen>(kScreenRows, kScreenColumns);
+    m_liveLines = 0;
     m_stopping = false;
     m_text->clear();
     m_process = new QProcess(this);
@@ -60,6 +67,7 @@ bool TOutputPage::Start(const QString &program, const QStringList &arguments, co
     connect(m_process, &QProcess::readyReadStandardOutput, this, [this] { readOutput(false); });
     connect(m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
         readOutput(true);
+        m_liveLines = 0; // the last screen stays as it is
         // Stopped by the user: whatever code the program chose on its way out.
         if (status == QProcess::NormalExit && !m_stopping)
             appendLine(tr("O programa terminou com o código %1.").arg(code));
@@ -98,21 +106,35 @@ QString TOutputPage::Text() const { return m_text->toPlainText(); }
 
 void TOutputPage::readOutput(bool flush)
 {
-    if (!m_process)
+    Q_UNUSED(flush);
+    if (!m_process || !m_screen)
         return;
-    m_pending += m_process->readAllStandardOutput();
-    qsizetype start = 0;
-    for (qsizetype end; (end = m_pending.indexOf('\n', start)) >= 0; start = end + 1) {
-        QByteArray line = m_pending.mid(start, end - start);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        appendLine(DecodeOutsideText(line));
-    }
-    m_pending.remove(0, start);
-    if (!m_pending.isEmpty() && (flush || m_pending.size() > kLongestPendingLine)) {
-        appendLine(DecodeOutsideText(m_pending));
-        m_pending.clear();
-    }
+    const QByteArray bytes = m_process->readAllStandardOutput();
+    if (bytes.isEmpty())
+        return;
+    // What a terminal would show: lines that scrolled off are final, the
+    // screen below them is shown anew as it changes.
+    m_screen->Feed(bytes);
+    removeLiveLines();
+    for (const QString &line : m_screen->TakeScrolled())
+        appendLine(line);
+    const QStringList live = m_screen->ScreenLines();
+    for (const QString &line : live)
+        appendLine(line);
+    m_liveLines = int(live.size());
+}
+
+void TOutputPage::removeLiveLines()
+{
+    QTextDocument *document = m_text->document();
+    if (m_liveLines <= 0 || m_liveLines >= document->blockCount())
+        return;
+    const QTextBlock first = document->findBlockByNumber(document->blockCount() - m_liveLines);
+    QTextCursor cursor(document);
+    cursor.setPosition(first.position() - 1); // the line break before them too
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    m_liveLines = 0;
 }
 
 void TOutputPage::appendLine(const QString &line) { m_text->appendPlainText(line); }

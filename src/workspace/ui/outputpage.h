@@ -5,12 +5,15 @@
 
 #include <QProcess>
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace vorn {
+
+class TTerminalScreen;
 
 class TOutputPage : public QWidget
 {
@@ -34,12 +37,15 @@ Q_SIGNALS:
 private:
     void readOutput(bool flush);
     void appendLine(const QString &line);
+    // Takes the screen's lines off the end of the page (they are shown anew).
+    void removeLiveLines();
 
     QPlainTextEdit *m_text = nullptr;
     QPushButton *m_stop = nullptr;
     QLabel *m_state = nullptr;
     QProcess *m_process = nullptr;
-    QByteArray m_pending;
+    std::unique_ptr<TTerminalScreen> m_screen;
+    int m_liveLines = 0; // the screen's lines at the end of the page
     bool m_stopping = false;
 };
 
