@@ -109,6 +109,18 @@ void TTerminalScreen::Feed(const QByteArray &bytes)
     m_pending.clear();
     const qsizetype n = data.size();
     qsizetype i = 0;
+    if (m_inString) {
+        // The rest of a long title: up to BEL or ESC backslash.
+        while (i < n && data[i] != '\a' && !(data[i] == 0x1B && i + 1 < n && data[i + 1] == '\\'))
+            ++i;
+        if (i >= n) {
+            if (n > 0 && data[n - 1] == 0x1B)
+                m_pending = data.right(1);
+            return;
+        }
+        i += data[i] == '\a' ? 1 : 2;
+        m_inString = false;
+    }
     while (i < n) {
         const auto c = static_cast<unsigned char>(data[i]);
         if (c == 0x1B) {
@@ -141,7 +153,7 @@ void TTerminalScreen::Feed(const QByteArray &bytes)
                     ++j;
                 if (j >= n) {
                     if (n - i > 4096)
-                        i = n; // never ends: dropped
+                        m_inString = true; // long: what comes is skipped up to its end
                     else
                         m_pending = data.mid(i);
                     return;

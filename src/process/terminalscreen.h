@@ -41,6 +41,7 @@ private:
     QStringList m_scrolled;
     int m_row = 0, m_column = 0;
     QByteArray m_pending;   // an unfinished sequence or character
+    bool m_inString = false; // inside a long title (ESC ]) being skipped
 };
 
 } // namespace vorn
