@@ -43,11 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     vorn::TWebPage third;
     const vorn::TWebReadResult again = third.Read(*edited);
-    // Known limit: a removed component's neighbours ("<" before it, a word
-    // after it) can join into a tag cut off by the next component; the page
-    // then does not read again and says where, nothing is lost without a word.
-    if (!again.ok && again.message.startsWith(QStringLiteral("Marca sem")))
-        return 0;
     if (!again.ok || third.Components().size() + (components.empty() ? 0 : 1) < components.size())
         std::abort();
     return 0;

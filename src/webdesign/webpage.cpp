@@ -443,6 +443,14 @@ QString TWebPage::GenerateText(QStringList *relaid) const
         return text;
     };
 
+    // A component removed from between a lone "<" and a word would join
+    // them into a tag ("<" + "name"), one the next component then cuts off:
+    // the page would not read again. A blank keeps them apart.
+    const auto keepApart = [&out](QString &next) {
+        if (out.endsWith(u'<') && !next.isEmpty() && (next.at(0).isLetter() || next.at(0) == u'/'))
+            next.prepend(u' ');
+    };
+
     std::vector<const TWebObject *> added;
     const auto writeAdded = [&](const TWebObject *next) {
         if (added.empty())
@@ -479,10 +487,13 @@ QString TWebPage::GenerateText(QStringList *relaid) const
         }
         QString gap = joined(span->joinLine, span->gap);
         const bool join = span->joinLine && gap.isEmpty();
+        keepApart(gap);
         out += gap;
         writeAdded(entry.get());
         if (asRead[entry.get()]) {
-            out += joined(join, source.mid(span->begin, span->end - span->begin));
+            QString text = joined(join, source.mid(span->begin, span->end - span->begin));
+            keepApart(text);
+            out += text;
             continue;
         }
         const QString indent = LeadingBlanks(QStringView(out).mid(LastLineStart(out)));
@@ -490,9 +501,13 @@ QString TWebPage::GenerateText(QStringList *relaid) const
         const QString text = render(*entry, indent, source.mid(span->begin, span->end - span->begin), &laidOut);
         if (relaid && laidOut)
             relaid->append(entry->ID().isEmpty() ? entry->ClassName() : entry->ID());
-        out += joined(join, text);
+        QString written = joined(join, text);
+        keepApart(written);
+        out += written;
     }
-    out += joined(m_source.trailingJoin, m_source.trailingGap);
+    QString trailing = joined(m_source.trailingJoin, m_source.trailingGap);
+    keepApart(trailing);
+    out += trailing;
     writeAdded(nullptr);
     return out;
 }

@@ -366,12 +366,20 @@ TEST(WebPage, ARemovedComponentTakesItsLine)
         {"<p>x</p>\n  <WEB:Label id=\"A\">a</WEB:Label>  <WEB:Label id=\"B\">b</WEB:Label>\n",
          "<p>x</p>\n    <WEB:Label id=\"B\">b</WEB:Label>\n"},
         {"<form>\n<WEB:Label id=\"A\">a</WEB:Label>", "<form>"},
+        // A lone "<" and a word around it stay apart: joined, "<n" would be a
+        // tag cut off by the next component and the page would not read again.
+        {"a <<WEB:Label id=\"A\">a</WEB:Label>n<WEB:Label id=\"B\">b</WEB:Label>",
+         "a < n<WEB:Label id=\"B\">b</WEB:Label>"},
+        {"<<WEB:Label id=\"A\">a</WEB:Label>/x", "< /x"},
     };
     for (const auto &c : cases) {
         TWebPage page;
         ASSERT_TRUE(page.Read(QString::fromUtf8(c.page)).ok) << c.page;
         ASSERT_TRUE(page.RemoveComponent(page.FindById(QStringLiteral("A"))));
-        EXPECT_EQ(Generated(page), QString::fromUtf8(c.after)) << c.page;
+        const QString after = Generated(page);
+        EXPECT_EQ(after, QString::fromUtf8(c.after)) << c.page;
+        TWebPage again;
+        EXPECT_TRUE(again.Read(after).ok) << after.toStdString();
     }
 }
 
