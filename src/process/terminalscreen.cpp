@@ -1,5 +1,7 @@
 #include "process/terminalscreen.h"
 
+#include "core/text.h"
+
 #include <algorithm>
 
 namespace vorn {
@@ -9,6 +11,19 @@ namespace {
 constexpr int kLargestSide = 1000;
 // A sequence longer than this is no sequence: it is dropped.
 constexpr qsizetype kLongestSequence = 64;
+// A byte that starts no UTF-8 character, read as outside text is read
+// (Windows-1252).
+QChar byteChar(unsigned char c)
+{
+    static const QString high = [] {
+        QByteArray bytes;
+        for (int b = 0x80; b <= 0xFF; ++b)
+            bytes += char(b);
+        return DecodeBytes(bytes, TextEncoding::Windows1252);
+    }();
+    return c < 0x80 || high.size() != 0x80 ? QChar(c) : high.at(c - 0x80);
+}
+
 } // namespace
 
 TTerminalScreen::TTerminalScreen(int rows, int columns)
@@ -197,7 +212,7 @@ void TTerminalScreen::Feed(const QByteArray &bytes)
             ++i; // BEL and other controls
             continue;
         }
-        // One character: UTF-8, else the byte alone (as Latin-1).
+        // One character: UTF-8, else the byte alone.
         int length = 1;
         if (c >= 0xF0)
             length = 4;
@@ -211,7 +226,7 @@ void TTerminalScreen::Feed(const QByteArray &bytes)
         for (qsizetype k = i + 1; k < std::min(n, i + length); ++k)
             continued = continued && (static_cast<unsigned char>(data[k]) & 0xC0) == 0x80;
         if (!continued) {
-            put(QChar(c));
+            put(byteChar(c));
             ++i;
             continue;
         }
@@ -221,7 +236,7 @@ void TTerminalScreen::Feed(const QByteArray &bytes)
         }
         const QString text = QString::fromUtf8(data.constData() + i, length);
         if (text.contains(QChar::ReplacementCharacter)) {
-            put(QChar(c)); // not UTF-8
+            put(byteChar(c)); // not UTF-8
             ++i;
             continue;
         }

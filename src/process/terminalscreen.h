@@ -17,8 +17,8 @@ class TTerminalScreen
 public:
     explicit TTerminalScreen(int rows = 24, int columns = 80);
 
-    // Takes more output (UTF-8; a sequence or character cut between two
-    // calls is completed by the next).
+    // Takes more output (UTF-8, a byte that is none read as Windows-1252; a
+    // sequence or character cut between two calls is completed by the next).
     void Feed(const QByteArray &bytes);
     // Lines that scrolled off the screen: final, in order.
     const QStringList &Scrolled() const { return m_scrolled; }

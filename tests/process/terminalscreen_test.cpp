@@ -69,6 +69,7 @@ TEST(TerminalScreen, Sequences)
         {"wrapped at the last column", "abcdefghijkl", "abcdefghij\nkl"},
         {"a huge position is clamped", "\x1b[99999;99999Hz", "\n\n\n         z"},
         {"a byte that is no UTF-8", "caf\xe9!", "caf\u00e9!"},
+        {"read as outside text is (Windows-1252)", "\x80 5", "\u20ac 5"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(screenOf(c.bytes, 4, 10), QString::fromUtf8(c.text)) << c.what;

@@ -540,10 +540,12 @@ bool TFormEditor::LoadFile(const QString &fileName, int pendingColumn, int pendi
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    m_binary = LooksBinary(bytes);
     // The document holds UTF-8: a UTF-8 file goes in as it is, without a
     // round through a QString twice its size.
     m_encoding = TextEncodingOf(bytes, m_oemMode);
+    // Valid UTF-8 (what the reading rule just found) is text unless it has
+    // NUL bytes: a large file is not scanned a second time to learn that.
+    m_binary = m_encoding == TextEncoding::Utf8 ? HasNulBytes(bytes) : LooksBinary(bytes);
     const bool bom = m_encoding == TextEncoding::Utf8 && bytes.startsWith("\xEF\xBB\xBF");
     if (!m_oemMode)
         m_utf8Bom = bom;
@@ -637,18 +639,19 @@ bool TFormEditor::SaveText(const QString &path)
 {
     const QString target = path.isEmpty() ? m_fileName : path;
     bool encodable = false;
-    const QString text = m_linesBroken ? QString() : Text();
-    const QByteArray bytes = m_linesBroken ? QByteArray() : encodedBytes(text, &encodable);
+    QString text;
     QString message;
     if (m_linesBroken) {
         message = tr("As linhas longas deste arquivo foram quebradas para a exibição; gravar este texto mudaria o "
                      "conteúdo, e nada foi gravado.");
-    } else if (!encodable) {
-        // Reported before anything is written.
-        message = tr("O texto contém caracteres que a codificação do arquivo não comporta (%1); nada foi gravado.")
-                      .arg(QStringLiteral("IBM850"));
     } else {
-        WriteFileAtomically(target, bytes, &message);
+        text = Text();
+        const QByteArray bytes = encodedBytes(text, &encodable);
+        if (encodable)
+            WriteFileAtomically(target, bytes, &message);
+        else // reported before anything is written
+            message = tr("O texto contém caracteres que a codificação do arquivo não comporta (%1); nada foi gravado.")
+                          .arg(QStringLiteral("IBM850"));
     }
     if (!message.isEmpty()) {
         UserPrompt().ShowError(tr("Ocorreu um erro durante a gravação dos dados deste arquivo no disco.") +

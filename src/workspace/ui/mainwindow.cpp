@@ -177,13 +177,11 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
             // The keyboard goes back where the user was; after an error, to
             // the editor the first error opened, at its line.
             TVornTabSheet *tab = m_editors->GetTab(-1);
-            if (m_messages->ErrorCount() > 0 && tab && tab->Editor()) {
-                activateWindow();
+            // (The window is not raised: the user may be elsewhere by now.)
+            if (m_messages->ErrorCount() > 0 && tab && tab->Editor())
                 tab->Editor()->Texto()->setFocus();
-            } else if (focusBefore && focusBefore->isVisible()) {
-                activateWindow();
+            else if (focusBefore && focusBefore->isVisible())
                 focusBefore->setFocus();
-            }
             Q_EMIT buildFinished();
         });
         m_buildThread->start();

@@ -64,9 +64,9 @@ bool TOutputPage::Start(const QString &program, const QStringList &arguments, co
     m_process->setWorkingDirectory(folder);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardInputFile(QProcess::nullDevice());
-    connect(m_process, &QProcess::readyReadStandardOutput, this, [this] { readOutput(false); });
+    connect(m_process, &QProcess::readyReadStandardOutput, this, [this] { readOutput(); });
     connect(m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
-        readOutput(true);
+        readOutput();
         m_liveLines = 0; // the last screen stays as it is
         // Stopped by the user: whatever code the program chose on its way out.
         if (status == QProcess::NormalExit && !m_stopping)
@@ -104,9 +104,8 @@ void TOutputPage::Stop()
 
 QString TOutputPage::Text() const { return m_text->toPlainText(); }
 
-void TOutputPage::readOutput(bool flush)
+void TOutputPage::readOutput()
 {
-    Q_UNUSED(flush);
     if (!m_process || !m_screen)
         return;
     const QByteArray bytes = m_process->readAllStandardOutput();

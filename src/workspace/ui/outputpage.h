@@ -35,7 +35,7 @@ Q_SIGNALS:
     void finished(int exitCode);
 
 private:
-    void readOutput(bool flush);
+    void readOutput();
     void appendLine(const QString &line);
     // Takes the screen's lines off the end of the page (they are shown anew).
     void removeLiveLines();
