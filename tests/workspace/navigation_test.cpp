@@ -2,13 +2,17 @@
 #include "builder/buildsetup.h"
 #include "support/files.h"
 #include "support/scriptedprompt.h"
+#include "support/waitfor.h"
+#include "search/ui/replacefileswindow.h"
 #include "workspace/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/vorntabsheet.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <QComboBox>
 #include <QDialog>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -125,4 +129,37 @@ TEST(Navigation, GoToLineRefusesAColumnThatIsNoNumber)
     EXPECT_EQ(prompt.shown.front().caption, QStringLiteral("Ir para"));
     EXPECT_EQ(tab->Editor()->CaretLine(), 8);
     EXPECT_EQ(tab->Editor()->CaretColumn(), 4);
+}
+
+TEST(Navigation, ReplaceInFilesChangesAnOpenTabInItsEditor)
+{
+    Project p;
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    ASSERT_TRUE(desktop.OpenProjectFile(p.root + "/hello.Vorn"));
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(p.root + "/src/twice1.prg");
+    ASSERT_NE(tab, nullptr);
+    tab->Editor()->Texto()->insertAt(QStringLiteral("// não salvo\n"), 0, 0);
+    const QString edited = tab->Editor()->Text();
+    desktop.Actions()->Action(QStringLiteral("actSearchReplaceInFiles"))->trigger();
+    TReplaceFilesWindow *window = desktop.ReplaceFilesWindow();
+    ASSERT_TRUE(window->isVisible());
+    window->SearchText()->setCurrentText(QStringLiteral("Twice"));
+    window->ReplaceText()->setCurrentText(QStringLiteral("Dobro"));
+    window->ProjectRange()->setChecked(true);
+    bool done = false;
+    QObject::connect(window, &TReplaceFilesWindow::previewFinished, [&] { done = true; });
+    window->StartPreview();
+    ASSERT_TRUE(test::WaitFor([&] { return done; }));
+    ASSERT_EQ(window->Hits()->topLevelItemCount(), 2);
+    window->ReplaceChecked();
+
+    // The tab's text (with its unsaved line) changed in the editor, the disk not.
+    EXPECT_EQ(tab->Editor()->Text(), QString(edited).replace(QStringLiteral("Twice"), QStringLiteral("Dobro")));
+    EXPECT_TRUE(tab->Editor()->Modified());
+    EXPECT_EQ(test::ReadFile(p.root + "/src/twice1.prg"), QByteArray("FUNCTION Twice()\n   RETURN 1\n"));
+    EXPECT_EQ(test::ReadFile(p.root + "/src/twice2.prg"), QByteArray("FUNCTION Dobro()\n   RETURN 2\n"));
+    // One undo in the tab takes the whole replacement back.
+    tab->Editor()->Texto()->undo();
+    EXPECT_EQ(tab->Editor()->Text(), edited);
 }

@@ -1,4 +1,5 @@
 #include "search/ui/findfileswindow.h"
+#include "search/ui/searchwindowparts.h"
 
 #include "core/privateprofile.h"
 #include "core/userprompt.h"
@@ -56,27 +57,6 @@ public:
     }
 };
 
-QStringList historyOf(const PrivateProfile &settings, const QString &section)
-{
-    QStringList items;
-    for (const QString &key : settings.Keys(section))
-        if (const QString v = settings.ReadString(section, key); !v.isEmpty() && !items.contains(v))
-            items << v;
-    return items;
-}
-
-void remember(QComboBox *box)
-{
-    const QString text = box->currentText();
-    if (text.isEmpty())
-        return;
-    for (int i = 0; i < box->count(); ++i)
-        if (box->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
-            return;
-    box->insertItem(0, text);
-    box->setCurrentIndex(0);
-}
-
 } // namespace
 
 // The rows of one result page; rows come in the order of the files.
@@ -133,9 +113,9 @@ TFindFilesWindow::TFindFilesWindow(const QString &settingsFile, QWidget *parent)
     m_folder->setEditable(true);
     m_folder->setInsertPolicy(QComboBox::NoInsert);
     const PrivateProfile settings(settingsFile);
-    m_text->addItems(historyOf(settings, QStringLiteral("FindMRUitems")));
-    m_types->addItems(historyOf(settings, QStringLiteral("FindMRUmasks")));
-    m_folder->addItems(historyOf(settings, QStringLiteral("FindMRUpaths")));
+    m_text->addItems(SearchHistory(settings, QStringLiteral("FindMRUitems")));
+    m_types->addItems(SearchHistory(settings, QStringLiteral("FindMRUmasks")));
+    m_folder->addItems(SearchHistory(settings, QStringLiteral("FindMRUpaths")));
     m_text->setCurrentText(QString());
     m_types->setCurrentText(QStringLiteral("*.prg;*.ch"));
     if (QLineEdit *edit = m_text->lineEdit())
@@ -236,15 +216,7 @@ TFindFilesWindow::~TFindFilesWindow()
 
 void TFindFilesWindow::writeHistories()
 {
-    PrivateProfile settings(m_settingsFile);
-    const std::pair<QComboBox *, const char *> lists[] = {
-        {m_text, "FindMRUitems"}, {m_types, "FindMRUmasks"}, {m_folder, "FindMRUpaths"}};
-    for (const auto &[box, section] : lists) {
-        settings.EraseSection(QString::fromLatin1(section));
-        for (int i = 0; i < std::min(51, box->count()); ++i)
-            settings.WriteString(QString::fromLatin1(section), QString::number(i), box->itemText(i));
-    }
-    settings.Save();
+    SaveSearchHistories(m_settingsFile, {{m_text, "FindMRUitems"}, {m_types, "FindMRUmasks"}, {m_folder, "FindMRUpaths"}});
 }
 
 QListView *TFindFilesWindow::Results() const { return static_cast<QListView *>(m_pages->currentWidget()); }
@@ -253,24 +225,9 @@ std::vector<TFindFilesWindow::Row> TFindFilesWindow::RowsOfPage(int page) const 
 
 void TFindFilesWindow::ShowWith(const QString &text)
 {
-    if (!text.isEmpty())
-        m_text->setCurrentText(text.left(50));
-    const bool project = projectFiles && projectRoot && !projectRoot().isEmpty();
-    m_projectRange->setEnabled(project);
-    if (!project && m_projectRange->isChecked())
-        m_fileRange->setChecked(true);
-    // Nothing searched yet: the project's folder is the likeliest place to look.
-    if (m_folder->currentText().isEmpty() && project)
-        m_folder->setCurrentText(QDir::toNativeSeparators(projectRoot()));
-    show();
-    raise();
-    activateWindow();
-    QTimer::singleShot(250, this, [this] {
-        activateWindow();
-        m_text->setFocus();
-        if (m_text->lineEdit())
-            m_text->lineEdit()->selectAll();
-    });
+    const bool project = projectFiles && projectRoot;
+    ShowSearchWindow(this, m_text, text.left(50), m_fileRange, m_projectRange, m_folder,
+                     project ? projectRoot() : QString());
 }
 
 void TFindFilesWindow::Stop() { m_stop = true; }
@@ -336,10 +293,10 @@ void TFindFilesWindow::StartSearch()
         m_folder->setFocus();
         return;
     }
-    remember(m_types);
+    RememberSearchText(m_types);
     m_folder->setCurrentText(folder);
-    remember(m_folder);
-    remember(m_text);
+    RememberSearchText(m_folder);
+    RememberSearchText(m_text);
     TResultModel *model = m_models[size_t(m_pages->currentIndex())];
     model->Clear();
     model->Append({{QString(), 0, 0,

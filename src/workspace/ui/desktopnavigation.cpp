@@ -6,6 +6,7 @@
 #include "core/userprompt.h"
 #include "search/ui/editorsearch.h"
 #include "search/ui/findfileswindow.h"
+#include "search/ui/replacefileswindow.h"
 #include "workspace/desktopsettings.h"
 #include "workspace/preferences.h"
 #include "project/project.h"
@@ -16,6 +17,7 @@
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/vorntabsheet.h"
 
+#include <QDir>
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QCheckBox>
@@ -428,7 +430,10 @@ void TDesktop::createNavigationCommands()
               FindFilesWindow()->ShowWith(editor ? editor->Texto()->selectedText() : QString());
           });
     a.Add(QStringLiteral("actSearchReplaceInFiles"), tr("S&ubstituir Texto em Arquivos..."),
-          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), [] {}, [] { return false; });
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), [this] {
+              TFormEditor *editor = activeCodeEditor();
+              ReplaceFilesWindow()->ShowWith(editor ? editor->Texto()->selectedText() : QString());
+          });
     a.Add(QStringLiteral("actSearchGotoLine"), tr("&Ir para Linha / Coluna"), QKeySequence(Qt::CTRL | Qt::Key_G),
           [this] { goToLine(); }, editable);
     a.Add(QStringLiteral("actSearchGotoProcedure"), tr("I&r para Procedure/Function"),
@@ -477,29 +482,24 @@ void TDesktop::createNavigationCommands()
           [this] { goBack(false); }, [this] { return !m_forward.isEmpty(); });
 }
 
-TFindFilesWindow *TDesktop::FindFilesWindow()
+namespace {
+
+// The open tabs' texts as they are now, unsaved edits included.
+std::vector<std::pair<QString, QByteArray>> openTabTexts(TEditorPages *editors)
 {
-    if (m_findFiles)
-        return m_findFiles;
-    m_findFiles = new TFindFilesWindow(ProgramSettingsFileName(), this);
-    m_findFiles->projectRoot = [this] { return m_projects.Current() ? m_projects.Current()->Root() : QString(); };
-    m_findFiles->projectFiles = [this] {
-        QStringList files;
-        if (const TProject *project = m_projects.Current())
-            for (int i = 0; i < project->UnitCount(); ++i)
-                files << project->UnitAt(i)->Filename();
-        return files;
-    };
-    m_findFiles->openTexts = [this] {
-        // The open tabs' texts as they are now, unsaved edits included.
-        std::vector<std::pair<QString, QByteArray>> texts;
-        for (int i = 0; i < m_editors->Count(); ++i)
-            if (TVornTabSheet *tab = m_editors->GetTab(i); tab->Editor())
-                texts.emplace_back(tab->FileName().isEmpty() ? tab->DisplayName() : tab->FileName(),
-                                   tab->Editor()->Text().toUtf8());
-        return texts;
-    };
-    m_findFiles->oemFiles = [this] {
+    std::vector<std::pair<QString, QByteArray>> texts;
+    for (int i = 0; i < editors->Count(); ++i)
+        if (TVornTabSheet *tab = editors->GetTab(i); tab->Editor())
+            texts.emplace_back(tab->FileName().isEmpty() ? tab->DisplayName() : tab->FileName(),
+                               tab->Editor()->Text().toUtf8());
+    return texts;
+}
+
+} // namespace
+
+std::function<std::function<bool(const QString &)>()> TDesktop::oemFileRule()
+{
+    return [this] {
         // The open editors as they show their files now, the others as the
         // profile keeps them.
         QHash<QString, bool> open;
@@ -513,11 +513,69 @@ TFindFilesWindow *TDesktop::FindFilesWindow()
             return it != open.constEnd() ? it.value() : kept(file);
         });
     };
-    m_findFiles->openAt = [this](const QString &file, int line, int column) {
-        m_editors->SetPendingPosition(column, line);
-        m_editors->OpenFile(file, ttUnknow, true);
-    };
+}
+
+TFindFilesWindow *TDesktop::FindFilesWindow()
+{
+    if (m_findFiles)
+        return m_findFiles;
+    m_findFiles = new TFindFilesWindow(ProgramSettingsFileName(), this);
+    m_findFiles->projectRoot = [this] { return m_projects.Current() ? m_projects.Current()->Root() : QString(); };
+    m_findFiles->projectFiles = [this] { return projectFileNames(); };
+    m_findFiles->openTexts = [this] { return openTabTexts(m_editors); };
+    m_findFiles->oemFiles = oemFileRule();
+    m_findFiles->openAt = [this](const QString &file, int line, int column) { openAtPosition(file, line, column); };
     return m_findFiles;
+}
+
+void TDesktop::openAtPosition(const QString &file, int line, int column)
+{
+    m_editors->SetPendingPosition(column, line);
+    m_editors->OpenFile(file, ttUnknow, true);
+}
+
+QStringList TDesktop::projectFileNames() const
+{
+    QStringList files;
+    if (const TProject *project = m_projects.Current())
+        for (int i = 0; i < project->UnitCount(); ++i)
+            files << project->UnitAt(i)->Filename();
+    return files;
+}
+
+TReplaceFilesWindow *TDesktop::ReplaceFilesWindow()
+{
+    if (m_replaceFiles)
+        return m_replaceFiles;
+    m_replaceFiles = new TReplaceFilesWindow(ProgramSettingsFileName(), this);
+    m_replaceFiles->projectRoot = [this] { return m_projects.Current() ? m_projects.Current()->Root() : QString(); };
+    m_replaceFiles->projectFiles = [this] { return projectFileNames(); };
+    m_replaceFiles->openTexts = [this] { return openTabTexts(m_editors); };
+    m_replaceFiles->oemFiles = oemFileRule();
+    m_replaceFiles->openAt = [this](const QString &file, int line, int column) { openAtPosition(file, line, column); };
+    m_replaceFiles->replaceInEditor = [this](const QString &file, const QByteArray &digest,
+                                             const std::vector<TReplaceEdit> &edits, QString *error) {
+        TFormEditor *editor = nullptr;
+        for (int i = 0; i < m_editors->Count() && !editor; ++i)
+            if (TVornTabSheet *tab = m_editors->GetTab(i);
+                tab->Editor() && (tab->FileName().isEmpty() ? tab->DisplayName() : QDir::cleanPath(tab->FileName())) == file)
+                editor = tab->Editor();
+        if (!editor) {
+            *error = tr("a aba foi fechada");
+            return false;
+        }
+        if (editor->ReadOnly()) {
+            *error = tr("aberto somente para leitura");
+            return false;
+        }
+        if (ReplaceDigest(editor->Text().toUtf8()) != digest) {
+            *error = tr("o texto da aba mudou desde a visualização");
+            return false;
+        }
+        editor->ReplaceRanges(edits);
+        return true;
+    };
+    return m_replaceFiles;
 }
 
 void TDesktop::createNavigationMenu()

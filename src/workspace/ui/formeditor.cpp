@@ -1,6 +1,7 @@
 #include "workspace/ui/formeditor.h"
 
 #include "core/userprompt.h"
+#include "search/replacefiles.h"
 #include "textutils/keywords.h"
 #include "textutils/ui/editoraccessibility.h"
 #include "textutils/ui/vornlexer.h"
@@ -623,6 +624,21 @@ void TFormEditor::ReplaceAllText(const QString &text)
     m_texto->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, 0L);
     m_texto->SendScintilla(QsciScintilla::SCI_SETTARGETEND, m_texto->SendScintilla(QsciScintilla::SCI_GETLENGTH));
     m_texto->SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<uintptr_t>(utf8.size()), utf8.constData());
+    m_texto->SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
+}
+
+void TFormEditor::ReplaceRanges(const std::vector<TReplaceEdit> &edits)
+{
+    if (edits.empty())
+        return;
+    m_texto->SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
+    // From the last to the first: the offsets before each change stay true.
+    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
+        m_texto->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, static_cast<long>(edit->offset));
+        m_texto->SendScintilla(QsciScintilla::SCI_SETTARGETEND, static_cast<long>(edit->offset + edit->length));
+        m_texto->SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<uintptr_t>(edit->text.size()),
+                               edit->text.constData());
+    }
     m_texto->SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
 }
 

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <vector>
 #include <optional>
 
 class QLabel;
@@ -28,6 +29,7 @@ class TCompletionPopup;
 class TNoticeBar;
 class TParameterHint;
 class TVornLexer;
+struct TReplaceEdit;
 struct TVornPreferences;
 
 class TFormEditor : public QWidget
@@ -62,6 +64,10 @@ public:
     // Replaces the whole text as one edit that can be undone (the page
     // designer's text coming back).
     void ReplaceAllText(const QString &text);
+    // Replaces ranges of the document's UTF-8 bytes (in their order, not
+    // overlapping) as one edit that can be undone; marks and the caret
+    // elsewhere stay where they were.
+    void ReplaceRanges(const std::vector<TReplaceEdit> &edits);
     // The whole document, NUL characters included.
     QString Text() const;
     // The bytes a save would write now (encoding, byte-order mark, OEM mode);

@@ -56,6 +56,7 @@ class TProjectBuild;
 class TStructurePanel;
 class TTextSearchDialog;
 class TFindFilesWindow;
+class TReplaceFilesWindow;
 class TVornTabSheet;
 class TWebPalette;
 class TPageInspector;
@@ -130,6 +131,7 @@ public:
     std::function<void(TTextSearchDialog &)> onSearchShown;
     // "Localizar em Arquivo(s)", made on first use.
     TFindFilesWindow *FindFilesWindow();
+    TReplaceFilesWindow *ReplaceFilesWindow();
     QLineEdit *GotoRefusedField() const { return m_gotoRefused; }
 
     // "Preferências"; OK applies them to every open editor.
@@ -243,6 +245,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Which files the editor reads in the DOS code page, asked when a search starts.
+    std::function<std::function<bool(const QString &)>()> oemFileRule();
+    QStringList projectFileNames() const;
+    // Opens a file (or its tab) at a 1-based line and column.
+    void openAtPosition(const QString &file, int line, int column);
     void createActions();
     void createMenus();
     void createPanels();
@@ -327,6 +334,7 @@ private:
     QLineEdit *m_chooserFilter = nullptr;
     QTreeWidget *m_chooserRows = nullptr;
     TFindFilesWindow *m_findFiles = nullptr;
+    TReplaceFilesWindow *m_replaceFiles = nullptr;
     QTabWidget *m_bottomPages = nullptr;
     TMessageListModel *m_messages = nullptr;
     QTreeView *m_messageView = nullptr;
