@@ -38,6 +38,17 @@ FUNCTION CompilePrg()
            " " + QuoteArg( "-o" + ExtractFilePath( m_sOutPut ) )
    RETURN execute( cCmd )
 
+/* The preprocessor's output of m_sFileName (harbour -p<folder>), written
+   beside m_sOutPut: the build's switches, folders and defines, no code (-s). */
+FUNCTION PreprocessPrg()
+   PRIVATE cCmd
+   Status( "Pré-processando", ExtractFileName( m_sFileName ) )
+   cCmd := iif( Empty( Compiler ), "harbour", Compiler ) + " " + QuoteArg( m_sFileName ) + " -n -q0 -s " + ;
+           Opt( hbflags ) + ListFlags( m_PreSetInclude, "-I" ) + ListFlags( m_PreSetDefines, "-D" ) + ;
+           Opt( m_PresetConstants ) + " " + Opt( fileprgflags ) + ;
+           " " + QuoteArg( "-p" + ExtractFilePath( m_sOutPut ) )
+   RETURN execute( cCmd )
+
 /* A C file of the project, or the C file the Harbour compiler wrote (which
    has no entry of its own, so no file options). The language is named: the
    file may be the temporary copy of an editor's text (x.000), whose

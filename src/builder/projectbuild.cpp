@@ -26,6 +26,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 #include <cerrno>
 #include <cstdio>
@@ -638,6 +639,72 @@ bool TProjectBuild::link(TCompiler &definition, TProject &project, const QString
     machine.SetMemvarText(QStringLiteral("m_sOutPut"), bytes(target));
     machine.SetMemvarText(QStringLiteral("m_sFileName"), QByteArray());
     return runFunction(mainStep(), function);
+}
+
+bool TProjectBuild::Preprocess(const QString &file, const std::optional<QByteArray> &unsaved, QString *ppoFile)
+{
+    TProject *project = m_projects.Current();
+    if (!project) {
+        errorMessage(QStringLiteral("Erro: Não há nenhum projeto selecionado atualmente!"));
+        return false;
+    }
+    TCompiler *found = definitionFor(*project);
+    if (!found || !loadScript(*found, *project))
+        return false;
+    TCompiler &definition = *found;
+    if (!m_machine.HasFunction(QStringLiteral("PreprocessPrg"))) {
+        errorMessage(QStringLiteral("O compilador \"%1\" não gera a saída do pré-processador (PPO).")
+                         .arg(definition.GetKey(QStringLiteral("name")).isEmpty() ? ExtractFileName(definition.FileName())
+                                                                                 : definition.GetKey(QStringLiteral("name"))));
+        return false;
+    }
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        errorMessage(QStringLiteral("Não foi possível criar uma pasta temporária: ") + work.errorString());
+        return false;
+    }
+    bool success = prepare(definition, *project);
+    if (success) {
+        QString source = file;
+        if (unsaved) {
+            // The editor's text in a copy of the same name; includes are
+            // still looked for beside the file first.
+            source = work.filePath(QFileInfo(file).fileName());
+            QString error;
+            if (!WriteFileAtomically(source, *unsaved, &error)) {
+                errorMessage(error);
+                success = false;
+            }
+            const THB_ITEM *folders = m_machine.Memvar(QStringLiteral("m_PreSetInclude"));
+            const QByteArray include = folders ? folders->AsText() : QByteArray();
+            m_machine.SetMemvarText(QStringLiteral("m_PreSetInclude"),
+                                    bytes(QFileInfo(file).absolutePath()) + (include.isEmpty() ? "" : ";") + include);
+        }
+        const QString compiler = definition.GetKey(QStringLiteral("compiler"));
+        m_machine.SetMemvarText(QStringLiteral("m_sFileName"), bytes(source));
+        m_machine.SetMemvarText(QStringLiteral("m_sOutPut"), bytes(work.filePath(FileNameWithoutExt(source) + QStringLiteral(".ppo"))));
+        m_machine.SetMemvarText(QStringLiteral("Compiler"),
+                                bytes(compilerCommand(compiler, m_preset.PATH + u';' + qEnvironmentVariable("PATH"))));
+        Processes().SetWorkingFolder(QFileInfo(file).absolutePath());
+        success = success && runFunction(mainStep(), QStringLiteral("PreprocessPrg"));
+    }
+    unprepare(definition);
+    if (!success)
+        return false;
+    QFile ppo(work.filePath(FileNameWithoutExt(file) + QStringLiteral(".ppo")));
+    if (!ppo.open(QIODevice::ReadOnly)) {
+        errorMessage(QStringLiteral("O compilador não gerou \"%1\".").arg(QFileInfo(ppo.fileName()).fileName()));
+        return false;
+    }
+    const QString intermediate = resolveFolder(project->PathToOutput(), *project);
+    const QString target = IncludeTrailingSeparator(intermediate) + FileNameWithoutExt(file) + QStringLiteral(".ppo");
+    QString error;
+    if (!QDir().mkpath(intermediate) || !WriteFileAtomically(target, ppo.readAll(), &error)) {
+        errorMessage(error.isEmpty() ? QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(intermediate) : error);
+        return false;
+    }
+    *ppoFile = target;
+    return true;
 }
 
 void TProjectBuild::unprepare(TCompiler &definition)

@@ -75,6 +75,16 @@ public:
 
     // Starts the built program (or opens a web target's address).
     bool RunProgram();
+    // The preprocessor's output of one source of the current project, as
+    // the project's compiler reads it in a build (its switches, folders and
+    // defines): the definition's script function PreprocessPrg makes it,
+    // and it is written as <name>.ppo in the project's intermediate folder
+    // (`ppoFile`). `unsaved` is the text of an editor that was not saved
+    // (the file's bytes as a save would write them); the file's folder is
+    // searched for its includes all the same. Messages go where a build's
+    // go; false (with a message) when the compiler offers no such output or
+    // fails.
+    bool Preprocess(const QString &file, const std::optional<QByteArray> &unsaved, QString *ppoFile);
     // The editor file whose text a temporary copy holds; empty when `file` is no copy.
     QString EditorFileOfCopy(const QString &file) const;
 

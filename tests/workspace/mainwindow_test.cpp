@@ -499,6 +499,62 @@ TEST(MainWindow, BuildsAndRunsTheHarbourExampleWithTheRealCompiler)
     qputenv("PATH", path);
 }
 
+// "Compilar para PPO": the real compiler's preprocessor output of the tab's
+// text as it stands (unsaved), with the project's include folder, in a
+// read-only tab; a second run shows the new output.
+TEST(MainWindow, CompileToPpoShowsTheRealPreprocessorOutput)
+{
+    const QString bin = vorn::test::RealHarbourBin();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "skipped: no Harbour compiler";
+    ConfigHome home;
+    QTemporaryDir dir;
+    const QString example = QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg");
+    QDir().mkpath(dir.filePath(QStringLiteral("src")));
+    for (const char *name : {"hello.Vorn", "src/hello.prg", "src/greeting.prg"})
+        ASSERT_TRUE(QFile::copy(example + u'/' + QString::fromLatin1(name), dir.filePath(QString::fromLatin1(name))));
+    test::WriteFile(dir.filePath(QStringLiteral("src/answer.ch")), "#define ANSWER 42\n");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (bin + u':').toUtf8() + path);
+    LoadBuildEnvironment();
+    test::ScriptedPrompt prompt;
+    {
+        TDesktop desktop;
+        ASSERT_TRUE(desktop.OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
+        TVornTabSheet *tab = desktop.Editors()->OpenFile(dir.filePath(QStringLiteral("src/hello.prg")));
+        ASSERT_NE(tab, nullptr);
+        tab->Editor()->Texto()->insertAt(QStringLiteral("#include \"answer.ch\"\n#define TWICE( x ) ( ( x ) * 2 )\n"), 0, 0);
+        tab->Editor()->Texto()->append(QStringLiteral("\nFUNCTION Probe()\n   RETURN TWICE( ANSWER )\n"));
+        QAction *ppo = desktop.Actions()->Action(QStringLiteral("actProjectCompileToPPO"));
+        desktop.UpdateActions();
+        ASSERT_TRUE(ppo->isVisible());
+        ASSERT_TRUE(ppo->isEnabled());
+        ppo->trigger();
+        ASSERT_TRUE(test::WaitFor([&] { return !desktop.buildRunning(); }, 60000));
+        EXPECT_EQ(desktop.Messages()->ErrorCount(), 0);
+        TVornTabSheet *shown = desktop.Editors()->GetTab(-1);
+        ASSERT_NE(shown, tab);
+        EXPECT_TRUE(shown->FileName().endsWith(QStringLiteral("/obj/hello.ppo"))) << shown->FileName().toStdString();
+        EXPECT_TRUE(shown->ReadOnly());
+        EXPECT_TRUE(shown->Editor()->Text().contains(QStringLiteral("RETURN ( ( 42 ) * 2 )")))
+            << shown->Editor()->Text().toStdString();
+        EXPECT_TRUE(tab->Editor()->Modified()); // the source is not saved for it
+        EXPECT_EQ(test::ReadFile(dir.filePath(QStringLiteral("src/hello.prg"))),
+                  test::ReadFile(example + QStringLiteral("/src/hello.prg")));
+
+        // Again after a change: one tab, the new output.
+        desktop.Editors()->PageControl()->setCurrentIndex(desktop.Editors()->PageControl()->indexOf(tab));
+        tab->Editor()->Texto()->append(QStringLiteral("\nFUNCTION Probe2()\n   RETURN TWICE( 7 )\n"));
+        const int tabs = desktop.Editors()->Count();
+        ppo->trigger();
+        ASSERT_TRUE(test::WaitFor([&] { return !desktop.buildRunning(); }, 60000));
+        EXPECT_EQ(desktop.Editors()->Count(), tabs);
+        EXPECT_TRUE(desktop.Editors()->GetTab(-1)->Editor()->Text().contains(QStringLiteral("( ( 7 ) * 2 )")));
+        EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'\n').toStdString();
+    }
+    qputenv("PATH", path);
+}
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);

@@ -243,7 +243,12 @@ void TDesktop::createMoreCommands()
           [this] { RemoveFileFromProject(); }, hasProject);
     a.Add(QStringLiteral("actProjectParameters"), tr("P&arâmetros..."), QKeySequence(), [this] { EditRunParameters(); },
           hasProject);
-    a.Add(QStringLiteral("actProjectCompileToPPO"), tr("C&ompilar para PPO"), QKeySequence(), [] {}, never)->setVisible(false);
+    a.Add(QStringLiteral("actProjectCompileToPPO"), tr("C&ompilar para PPO"), QKeySequence(), [this] { CompileToPPO(); },
+          [this] {
+              const TVornTabSheet *tab = m_editors->GetTab(-1);
+              return m_projects.Current() != nullptr && !isBuilding() && tab && tab->Editor() &&
+                     !tab->FileName().isEmpty() && SameText(ExtractFileExt(tab->FileName()), QStringLiteral(".prg"));
+          });
     a.Add(QStringLiteral("actProjectScriptRecompile"), tr("S&cripts de Recompilação..."), QKeySequence(),
           [this] { ShowRecompileDialog(); }, [this] { return m_projects.Current() != nullptr && !isBuilding(); });
 
@@ -753,6 +758,42 @@ void TDesktop::EditRunParameters()
     if (onListShown)
         QMetaObject::invokeMethod(&dialog, [&] { onListShown(dialog); }, Qt::QueuedConnection);
     dialog.EditRunParameters(m_projects.Current());
+}
+
+} // namespace vorn
+
+namespace vorn {
+
+void TDesktop::CompileToPPO()
+{
+    TVornTabSheet *tab = m_editors->GetTab(-1);
+    if (!m_projects.Current() || isBuilding() || !tab || !tab->Editor() || tab->FileName().isEmpty())
+        return;
+    const QString file = tab->FileName();
+    // An unsaved text is preprocessed as it stands, in the bytes a save would write.
+    std::optional<QByteArray> unsaved;
+    if (tab->Editor()->Modified())
+        unsaved = tab->Editor()->SaveBytes();
+    ShowBottomPanel(true);
+    auto ppo = std::make_shared<QString>();
+    auto ok = std::make_shared<bool>(false);
+    m_buildThread = QThread::create([this, file, unsaved, ppo, ok] { *ok = m_build->Preprocess(file, unsaved, ppo.get()); });
+    connect(m_buildThread, &QThread::finished, this, [this, ppo, ok] {
+        m_messages->Flush();
+        m_buildThread->deleteLater();
+        m_buildThread = nullptr;
+        UpdateActions();
+        if (!*ok)
+            return;
+        // A tab showing an earlier output shows this one.
+        if (const int open = m_editors->FindTabByFileName(*ppo); open >= 0)
+            m_editors->CloseTab(open);
+        m_editors->SetNextReadOnly(true);
+        m_editors->OpenFile(*ppo);
+        Q_EMIT buildFinished();
+    });
+    m_buildThread->start();
+    UpdateActions();
 }
 
 } // namespace vorn

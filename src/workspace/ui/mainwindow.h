@@ -132,6 +132,8 @@ public:
     // "Localizar em Arquivo(s)", made on first use.
     TFindFilesWindow *FindFilesWindow();
     TReplaceFilesWindow *ReplaceFilesWindow();
+    // "Compilar para PPO": the current source's preprocessor output, in a read-only tab.
+    void CompileToPPO();
     QLineEdit *GotoRefusedField() const { return m_gotoRefused; }
 
     // "Preferências"; OK applies them to every open editor.
