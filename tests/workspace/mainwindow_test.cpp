@@ -465,6 +465,16 @@ TEST(MainWindow, ShortcutsAvoidTheDesktopsKeysAndRunCommandsHaveTheirOwnPictures
     }
 }
 
+// The example project's files in `dir`.
+bool copyHelloExample(const QString &example, const QTemporaryDir &dir)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("src")));
+    for (const char *name : {"hello.Vorn", "src/hello.prg", "src/greeting.prg"})
+        if (!QFile::copy(example + u'/' + QString::fromLatin1(name), dir.filePath(QString::fromLatin1(name))))
+            return false;
+    return true;
+}
+
 TEST(MainWindow, BuildsAndRunsTheHarbourExampleWithTheRealCompiler)
 {
     const QString bin = vorn::test::RealHarbourBin();
@@ -473,9 +483,7 @@ TEST(MainWindow, BuildsAndRunsTheHarbourExampleWithTheRealCompiler)
     ConfigHome home;
     QTemporaryDir dir;
     const QString example = QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg");
-    QDir().mkpath(dir.filePath(QStringLiteral("src")));
-    for (const char *name : {"hello.Vorn", "src/hello.prg", "src/greeting.prg"})
-        ASSERT_TRUE(QFile::copy(example + u'/' + QString::fromLatin1(name), dir.filePath(QString::fromLatin1(name))));
+    ASSERT_TRUE(copyHelloExample(example, dir));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", (bin + u':').toUtf8() + path);
     LoadBuildEnvironment();
@@ -510,9 +518,7 @@ TEST(MainWindow, CompileToPpoShowsTheRealPreprocessorOutput)
     ConfigHome home;
     QTemporaryDir dir;
     const QString example = QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg");
-    QDir().mkpath(dir.filePath(QStringLiteral("src")));
-    for (const char *name : {"hello.Vorn", "src/hello.prg", "src/greeting.prg"})
-        ASSERT_TRUE(QFile::copy(example + u'/' + QString::fromLatin1(name), dir.filePath(QString::fromLatin1(name))));
+    ASSERT_TRUE(copyHelloExample(example, dir));
     test::WriteFile(dir.filePath(QStringLiteral("src/answer.ch")), "#define ANSWER 42\n");
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", (bin + u':').toUtf8() + path);

@@ -4,6 +4,7 @@
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
 #include "search/ui/replacefileswindow.h"
+#include "textutils/projecttags.h"
 #include "workspace/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
@@ -162,4 +163,34 @@ TEST(Navigation, ReplaceInFilesChangesAnOpenTabInItsEditor)
     // One undo in the tab takes the whole replacement back.
     tab->Editor()->Texto()->undo();
     EXPECT_EQ(tab->Editor()->Text(), edited);
+}
+
+// A project opened without a symbol file (or with an old one) gets its
+// symbols in the background: no "Recompilar TAGs" by hand.
+TEST(Navigation, AnOpenedProjectsSymbolsComeWithoutARebuild)
+{
+    Project p;
+    test::ScriptedPrompt prompt;
+    TDesktop desktop;
+    bool refreshed = false;
+    QObject::connect(&desktop, &TDesktop::projectSymbolsRefreshed, [&] { refreshed = true; });
+    ASSERT_TRUE(desktop.OpenProjectFile(p.root + "/hello.Vorn"));
+    ASSERT_TRUE(test::WaitFor([&] { return refreshed; }));
+    const TTagList *list = ProjectTagList(*desktop.Projects().Current());
+    ASSERT_NE(list, nullptr);
+    std::vector<const TTagItem *> found;
+    FindSymbols(*list, QStringLiteral("Greeting"), found, true, nullptr, false, QString());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0]->FileName.endsWith(QStringLiteral("/src/greeting.prg")));
+    FindSymbols(*list, QStringLiteral("Twice"), found, true, nullptr, false, QString());
+    EXPECT_EQ(found.size(), 2u);
+    EXPECT_FALSE(desktop.RefreshingProjectSymbols());
+
+    // Closing the project while a refresh runs drops it.
+    refreshed = false;
+    desktop.RefreshProjectSymbolsInBackground();
+    desktop.CloseCurrentProject();
+    EXPECT_FALSE(desktop.RefreshingProjectSymbols());
+    test::WaitFor([] { return false; }, 100);
+    EXPECT_FALSE(refreshed);
 }

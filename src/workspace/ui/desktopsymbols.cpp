@@ -135,8 +135,66 @@ void TDesktop::OpenSymbol(const TTagItem &symbol)
         tab->Editor()->Texto()->setFocus();
 }
 
+struct TDesktop::SymbolRefresh
+{
+    QString projectFile;
+    std::vector<TRebuildFile> files;
+    TTagRebuild rebuild;
+    TTagList scratch;
+    TRebuildResult result;
+    explicit SymbolRefresh(const QString &cache) : rebuild(cache) {}
+};
+
+void TDesktop::StopProjectSymbolsRefresh()
+{
+    if (!m_symbolThread)
+        return;
+    m_symbolRefresh->rebuild.Cancel();
+    m_symbolThread->wait();
+    delete m_symbolThread;
+    m_symbolThread = nullptr;
+    m_symbolRefresh.reset();
+}
+
+void TDesktop::RefreshProjectSymbolsInBackground()
+{
+    StopProjectSymbolsRefresh();
+    TProject *project = m_projects.Current();
+    if (!project || !ProjectTagList(*project))
+        return;
+    auto refresh = std::make_shared<SymbolRefresh>(TTagRebuild::CacheFileFor(project->SymbolFileName()));
+    refresh->projectFile = project->FileName();
+    refresh->files = ProjectSymbolFiles(*project);
+    // One helper: the window and a build keep the rest of the machine.
+    refresh->rebuild.SetThreads(1);
+    m_symbolRefresh = refresh;
+    m_symbolThread = QThread::create([refresh] { refresh->result = refresh->rebuild.Run(refresh->files, refresh->scratch, false); });
+    connect(m_symbolThread, &QThread::finished, this, [this, refresh] {
+        if (m_symbolRefresh != refresh)
+            return; // stopped and replaced
+        m_symbolThread->wait();
+        m_symbolThread->deleteLater();
+        m_symbolThread = nullptr;
+        m_symbolRefresh.reset();
+        TProject *project = m_projects.Current();
+        TTagList *list = project && project->FileName() == refresh->projectFile ? ProjectTagList(*project) : nullptr;
+        if (!list || refresh->result.canceled)
+            return;
+        list->Swap(refresh->scratch);
+        // A tab edited meanwhile gives its file's symbols from its text again.
+        for (int i = 0; i < m_editors->Count(); ++i)
+            if (TVornTabSheet *tab = m_editors->GetTab(i); tab->Editor() && tab->Editor()->Modified())
+                tab->ParseSymbols();
+        RefreshStructure(true);
+        followCaret();
+        Q_EMIT projectSymbolsRefreshed();
+    });
+    m_symbolThread->start();
+}
+
 void TDesktop::RebuildProjectTags()
 {
+    StopProjectSymbolsRefresh();
     TProject *project = m_projects.Current();
     TTagList *list = project ? ProjectTagList(*project) : nullptr;
     if (!list)

@@ -231,6 +231,7 @@ TDesktop::~TDesktop()
         while (!m_buildThread->wait(20))
             QCoreApplication::processEvents(); // the build may wait for the window
     }
+    StopProjectSymbolsRefresh();
     SetMessageSink(nullptr);
 }
 
@@ -822,6 +823,8 @@ bool TDesktop::OpenProjectFile(const QString &fileName)
     RefreshProjectTree();
     RefreshPresetMenu();
     UpdateActions();
+    if (ok)
+        RefreshProjectSymbolsInBackground();
     return ok;
 }
 
@@ -829,6 +832,7 @@ void TDesktop::CloseCurrentProject()
 {
     if (isBuilding())
         return;
+    StopProjectSymbolsRefresh();
     CloseProject(m_projects, false);
     RefreshProjectTree();
     RefreshPresetMenu();
