@@ -23,6 +23,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -442,6 +443,18 @@ TEST(MainWindow, ShortcutsAvoidTheDesktopsKeysAndRunCommandsHaveTheirOwnPictures
 {
     ConfigHome home;
     TDesktop desktop;
+    // One key, one command: a key two shown commands share runs neither.
+    QHash<QString, QString> owners;
+    for (QAction *action : desktop.findChildren<QAction *>()) {
+        if (!action->objectName().startsWith(QLatin1String("act")) || !action->isVisible())
+            continue;
+        for (const QKeySequence &keys : action->shortcuts()) {
+            const QString key = keys.toString();
+            EXPECT_FALSE(owners.contains(key)) << key.toStdString() << ": " << owners.value(key).toStdString() << " and "
+                                               << action->objectName().toStdString();
+            owners.insert(key, action->objectName());
+        }
+    }
     // Ctrl+Alt+F1..F12 switch consoles on Linux: such a shortcut never arrives.
     for (QAction *action : desktop.findChildren<QAction *>()) {
         for (const QKeySequence &keys : action->shortcuts()) {

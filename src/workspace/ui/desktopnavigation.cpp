@@ -430,7 +430,8 @@ void TDesktop::createNavigationCommands()
               FindFilesWindow()->ShowWith(editor ? editor->Texto()->selectedText() : QString());
           });
     a.Add(QStringLiteral("actSearchReplaceInFiles"), tr("S&ubstituir Texto em Arquivos..."),
-          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), [this] {
+          // Ctrl+Shift+R rereads the file.
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), [this] {
               TFormEditor *editor = activeCodeEditor();
               ReplaceFilesWindow()->ShowWith(editor ? editor->Texto()->selectedText() : QString());
           });

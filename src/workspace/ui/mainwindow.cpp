@@ -536,7 +536,7 @@ void TDesktop::createActions()
         RefreshProjectTree();
     }, [=] { return hasProject() && idle(); });
     a.Add(QStringLiteral("actProjectAlternateProjects"), tr("A&lternar"),
-          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F8), [this] {
+          QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F8), [this] {
               QAction *second = m_recentProjectActions.value(1);
               if (second && second->isVisible() && second->isEnabled())
                   second->trigger();
