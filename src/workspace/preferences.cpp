@@ -176,6 +176,7 @@ const Field kFields[] = {
     {"TextSize", &P::TextSize, 1},            {"LeftMargin", &P::LeftMargin},
     {"RightMargin", &P::RightMargin},         {"RightMarginSize", &P::RightMarginSize, 1},
     {"ShowLineNumbers", &P::ShowLineNumbers}, {"ZeroLineNumbers", &P::ZeroLineNumbers},
+    {"ShowRuler", &P::ShowRuler},
     {"HighlightBraces", &P::HighlightBraces}, {"TabSize", &P::TabSize, 1},
     {"BlockSize", &P::BlockSize, 1},          {"SmartHome", &P::SmartHome},
     {"SmartTab", &P::SmartTab},               {"SmartEnd", &P::SmartEnd},

@@ -88,6 +88,7 @@ struct TVornPreferences
     int RightMarginSize = 80;
     bool ShowLineNumbers = true;
     bool ZeroLineNumbers = false;
+    bool ShowRuler = false; // a column ruler above the editors
     bool HighlightBraces = true;
     int TabSize = 3;
     int BlockSize = 3;

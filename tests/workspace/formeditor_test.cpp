@@ -1,5 +1,7 @@
 #include "support/scriptedprompt.h"
+#include "textutils/ui/columnruler.h"
 #include "textutils/ui/vornlexer.h"
+#include "workspace/preferences.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/noticebar.h"
 
@@ -275,4 +277,44 @@ TEST(FormEditor, ALargeFileOpensPlainUntilAskedForColours)
     EXPECT_NE(sci->lexer(), nullptr);
     sci->SendScintilla(QsciScintilla::SCI_COLOURISE, 0, 4096);
     EXPECT_EQ(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 9UL), tkString);
+}
+
+// The column ruler: shown as the preference says, one column per character
+// of the editor's font from the text's left edge, moving with a horizontal
+// scroll, and marking the caret's column as shown (a tab counts to its stop).
+TEST(FormEditor, TheColumnRulerFollowsTheTextAndTheCaret)
+{
+    TVornPreferences preferences = Preferences();
+    TFormEditor editor;
+    editor.resize(500, 300);
+    editor.SetText(QStringLiteral("\tx\n") + QString(300, u'a'));
+    settle(editor);
+    EXPECT_FALSE(editor.Ruler()->isVisible());
+    preferences.ShowRuler = true;
+    editor.ApplyPreferences(preferences);
+    settle(editor);
+    TColumnRuler *ruler = editor.Ruler();
+    ASSERT_TRUE(ruler->isVisible());
+    QsciScintilla *text = editor.Texto();
+    const long width = text->SendScintilla(QsciScintilla::SCI_TEXTWIDTH, static_cast<unsigned long>(QsciScintilla::STYLE_DEFAULT), "a");
+    EXPECT_EQ(ruler->ColumnWidth(), width);
+    // Column 1 starts where the first line's first character is drawn.
+    const int first = int(text->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL,
+                                              text->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 1UL)));
+    const QPoint viewport = text->viewport()->mapTo(&editor, QPoint(0, 0));
+    EXPECT_EQ(ruler->mapTo(&editor, QPoint(ruler->ColumnX(1), 0)).x(), viewport.x() + first);
+    EXPECT_EQ(ruler->ColumnX(11) - ruler->ColumnX(1), 10 * width);
+
+    editor.GotoPosition(2, 1); // after the tab
+    settle(editor);
+    EXPECT_EQ(ruler->MarkedColumn(), preferences.TabSize + 1);
+
+    const int before = ruler->ColumnX(1);
+    text->SendScintilla(QsciScintilla::SCI_SETXOFFSET, 5 * width);
+    settle(editor);
+    EXPECT_EQ(ruler->ColumnX(1), before - 5 * width);
+
+    preferences.ShowRuler = false;
+    editor.ApplyPreferences(preferences);
+    EXPECT_FALSE(ruler->isVisible());
 }

@@ -358,10 +358,10 @@ TEST(Panels, DesignerPagesLeaveWhenASourceTabBecomesActive)
     EXPECT_EQ(desktop.RightPages()->currentIndex(), 0);
     desktop.UpdateActions();
     EXPECT_FALSE(action(desktop, "actViewObjectInspector")->isEnabled());
-    for (const char *name : {"actFileNewForm", "actProjectCompileToPPO", "actViewForm", "actViewShowRules"})
+    for (const char *name : {"actFileNewForm", "actProjectCompileToPPO", "actViewForm"})
         EXPECT_FALSE(action(desktop, name)->isEnabled()) << name;
     // What this platform cannot do yet is left out of the menus, not shown dead.
-    for (const char *name : {"actFileNewForm", "actViewShowRules", "actEditPasteSpecial",
+    for (const char *name : {"actFileNewForm", "actEditPasteSpecial",
                              "actEditSelectBlock", "actEditSelectRange", "actToolsConfigureTools", "actFileImportLnk",
                              "actFileImportHbMake", "actFileImportBrMake"})
         EXPECT_FALSE(action(desktop, name)->isVisible()) << name;

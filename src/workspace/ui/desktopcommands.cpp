@@ -286,7 +286,15 @@ void TDesktop::createMoreCommands()
           [this] { TogglePanels(3); });
     a.Add(QStringLiteral("actViewPainelToogleRight"), tr("A&lternar Painel da direita"),
           QKeySequence(Qt::SHIFT | Qt::Key_F5), [this] { TogglePanels(2); });
-    a.Add(QStringLiteral("actViewShowRules"), tr("Exibir Régua"), QKeySequence(), [] {}, never)->setVisible(false);
+    a.Add(QStringLiteral("actViewShowRules"), tr("Exi&bir Régua"), QKeySequence(), [this] {
+        Preferences().ShowRuler = !Preferences().ShowRuler;
+        PrivateProfile settings(ProgramSettingsFileName());
+        SavePreferences(settings, Preferences());
+        settings.Save();
+        ApplyPreferencesToEditors();
+        m_actions->UpdateActions();
+    });
+    a.SetChecked(QStringLiteral("actViewShowRules"), [] { return Preferences().ShowRuler; });
     a.Add(QStringLiteral("actExecuteSelectedFile"), tr("E&xecutar arquivo selecionado..."), QKeySequence(), [this] {
         const QStringList files = m_explorer->SelectedFiles();
         if (files.isEmpty()) {

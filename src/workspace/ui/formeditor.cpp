@@ -3,6 +3,7 @@
 #include "core/userprompt.h"
 #include "search/replacefiles.h"
 #include "textutils/keywords.h"
+#include "textutils/ui/columnruler.h"
 #include "textutils/ui/editoraccessibility.h"
 #include "textutils/ui/vornlexer.h"
 #include "workspace/filefilters.h"
@@ -160,7 +161,10 @@ TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    m_ruler = new TColumnRuler(m_texto, this);
+    m_ruler->hide();
     layout->addWidget(m_notice);
+    layout->addWidget(m_ruler);
     layout->addWidget(m_texto, 1);
     layout->addLayout(statusRow);
 
@@ -285,6 +289,7 @@ void TFormEditor::ApplyPreferences(const TVornPreferences &p)
     font.setPointSize(p.TextSize > 0 ? p.TextSize : 9);
     font.setFixedPitch(measuresFixed(font));
     m_preferences = p;
+    m_ruler->setVisible(p.ShowRuler);
     applyLexerFonts(font);
     if (!m_texto->lexer())
         m_texto->setFont(font); // a large file, shown without a lexer

@@ -25,6 +25,7 @@ class QsciScintilla;
 
 namespace vorn {
 
+class TColumnRuler;
 class TCompletionPopup;
 class TNoticeBar;
 class TParameterHint;
@@ -82,6 +83,8 @@ public:
     // not the file's, and is never saved.
     bool LinesBroken() const { return m_linesBroken; }
     TNoticeBar *Notice() const { return m_notice; }
+    // The column ruler above the text (shown as the preferences say).
+    TColumnRuler *Ruler() const { return m_ruler; }
     // C and C++ sources are coloured with the C lexer, the rest with the
     // program's own highlighter.
     bool UsesCLexer() const;
@@ -224,6 +227,7 @@ private:
     TVornLexer *m_lexer = nullptr;
     QsciLexerCPP *m_cLexer = nullptr;
     TNoticeBar *m_notice = nullptr;
+    TColumnRuler *m_ruler = nullptr;
     QLabel *m_status[4] = {};
     QToolButton *m_quickButton = nullptr;
     QMenu *m_quickMenu = nullptr;

@@ -1,0 +1,84 @@
+#include "textutils/ui/columnruler.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace vorn {
+
+TColumnRuler::TColumnRuler(QsciScintilla *editor, QWidget *parent) : QWidget(parent), m_editor(editor)
+{
+    setObjectName(QStringLiteral("ColumnRuler"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Scrolling, the caret, the zoom and the margins all end in an update
+    // of the editor's view.
+    connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { follow(); });
+    connect(editor, &QsciScintillaBase::SCN_ZOOM, this, [this] { update(); });
+}
+
+int TColumnRuler::ColumnWidth() const
+{
+    const long width = m_editor->SendScintilla(QsciScintilla::SCI_TEXTWIDTH, static_cast<unsigned long>(QsciScintilla::STYLE_DEFAULT), "0000000000");
+    return std::max<int>(1, int(width / 10));
+}
+
+int TColumnRuler::ColumnX(int column) const
+{
+    // The text's left edge in the view: the margins, less what is scrolled away.
+    int margins = 0;
+    for (int i = 0; i < 5; ++i)
+        margins += int(m_editor->SendScintilla(QsciScintilla::SCI_GETMARGINWIDTHN, static_cast<unsigned long>(i)));
+    const int left = margins + int(m_editor->SendScintilla(QsciScintilla::SCI_GETMARGINLEFT)) -
+                     int(m_editor->SendScintilla(QsciScintilla::SCI_GETXOFFSET));
+    const QPoint viewport = m_editor->viewport()->mapTo(parentWidget() ? parentWidget() : m_editor, QPoint(0, 0));
+    const QPoint self = mapTo(parentWidget() ? parentWidget() : m_editor, QPoint(0, 0));
+    return viewport.x() - self.x() + left + (column - 1) * ColumnWidth();
+}
+
+QSize TColumnRuler::sizeHint() const
+{
+    QFont small = font();
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.8));
+    return {200, QFontMetrics(small).height() + 8};
+}
+
+void TColumnRuler::follow()
+{
+    // The column as shown: tabs count to their stop.
+    const long position = m_editor->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+    const int column = int(m_editor->SendScintilla(QsciScintilla::SCI_GETCOLUMN, static_cast<unsigned long>(position))) + 1;
+    m_caretColumn = column;
+    update();
+}
+
+void TColumnRuler::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(0, height() - 1, width(), height() - 1);
+    QFont small = font();
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.8));
+    painter.setFont(small);
+    const int step = ColumnWidth();
+    const int first = std::max(1, 1 + (0 - ColumnX(1)) / step);
+    const int bottom = height() - 1;
+    // The caret's column, shaded.
+    const int caretX = ColumnX(m_caretColumn);
+    painter.fillRect(QRect(caretX, 0, step, bottom), palette().color(QPalette::Highlight).lighter(160));
+    painter.setPen(palette().color(QPalette::WindowText));
+    for (int column = first;; ++column) {
+        const int x = ColumnX(column);
+        if (x > width())
+            break;
+        if (x < 0)
+            continue;
+        const int tick = column % 10 == 0 ? bottom - 1 : column % 5 == 0 ? 6 : 3;
+        painter.drawLine(x, bottom - tick, x, bottom);
+        if (column % 10 == 0)
+            painter.drawText(QRect(x + 2, 0, 6 * step, bottom - 2), Qt::AlignLeft | Qt::AlignVCenter,
+                             QString::number(column));
+    }
+}
+
+} // namespace vorn
