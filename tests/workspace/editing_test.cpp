@@ -12,7 +12,10 @@
 #include <Qsci/qsciscintilla.h>
 #include <Qsci/qscilexer.h>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -182,4 +185,66 @@ TEST(Editing, SmartKeysAndTrimmedLines)
     QCoreApplication::processEvents();
     EXPECT_EQ(sci->text(2), QStringLiteral("LOCAL x\n")) << "edited line trimmed";
     EXPECT_EQ(sci->text(0), QStringLiteral("a := b    \n")) << "lines not edited keep their blanks";
+}
+
+// "Selecionar bloco" selects the rectangle between the block marks;
+// "Selecionar faixa..." the one given by two corners, into the virtual
+// space after a short line; columns are counted as shown (a tab to its stop).
+namespace {
+
+// The selection's text as Scintilla copies it (a rectangle's rows end with line breaks).
+QString selectionText(QsciScintilla *sci)
+{
+    const long length = sci->SendScintilla(QsciScintilla::SCI_GETSELTEXT, 0UL, static_cast<void *>(nullptr));
+    QByteArray bytes(length + 1, '\0');
+    sci->SendScintilla(QsciScintilla::SCI_GETSELTEXT, 0UL, static_cast<void *>(bytes.data()));
+    return QString::fromUtf8(bytes.constData());
+}
+
+} // namespace
+
+TEST(Editing, RectanglesFromTheBlockMarksAndFromARange)
+{
+    Home home;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.prg"));
+    test::WriteFile(file, "abcdef\n\tx\nab\nABCDEF\n");
+    TDesktop desktop;
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(file);
+    ASSERT_NE(tab, nullptr);
+    TFormEditor *editor = tab->Editor();
+    QsciScintilla *sci = editor->Texto();
+    QAction *block = desktop.Actions()->Action(QStringLiteral("actEditSelectBlock"));
+    desktop.UpdateActions();
+    EXPECT_FALSE(block->isEnabled()) << "no marks yet";
+    sci->setCursorPosition(0, 1);
+    editor->RunBlockCommand(QStringLiteral("KB"));
+    sci->setCursorPosition(3, 4);
+    editor->RunBlockCommand(QStringLiteral("KK"));
+    desktop.UpdateActions();
+    ASSERT_TRUE(block->isEnabled());
+    block->trigger();
+    EXPECT_TRUE(sci->SendScintilla(QsciScintilla::SCI_SELECTIONISRECTANGLE));
+    const QStringList marked = selectionText(sci).split(QRegularExpression(QStringLiteral("\r?\n")));
+    ASSERT_GE(marked.size(), 4) << selectionText(sci).toStdString();
+    EXPECT_EQ(marked.at(0), QStringLiteral("bcd"));
+    EXPECT_EQ(marked.at(2), QStringLiteral("b"));
+    EXPECT_EQ(marked.at(3), QStringLiteral("BCD"));
+
+    // Lines 3 to 4, columns 2 to 5: line 3 ("ab") is shorter than the rectangle.
+    desktop.onListShown = [](QDialog &dialog) {
+        dialog.findChild<QSpinBox *>(QStringLiteral("FromLine"))->setValue(3);
+        dialog.findChild<QSpinBox *>(QStringLiteral("FromColumn"))->setValue(2);
+        dialog.findChild<QSpinBox *>(QStringLiteral("ToLine"))->setValue(4);
+        dialog.findChild<QSpinBox *>(QStringLiteral("ToColumn"))->setValue(5);
+        dialog.accept();
+    };
+    desktop.Actions()->Action(QStringLiteral("actEditSelectRange"))->trigger();
+    EXPECT_TRUE(sci->SendScintilla(QsciScintilla::SCI_SELECTIONISRECTANGLE));
+    const QStringList rows = selectionText(sci).split(QRegularExpression(QStringLiteral("\r?\n")));
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_EQ(rows.at(0), QStringLiteral("b"));
+    EXPECT_EQ(rows.at(1), QStringLiteral("BCDE"));
+    EXPECT_EQ(sci->SendScintilla(QsciScintilla::SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE), 0);
+    EXPECT_EQ(editor->StatusText(0), QStringLiteral("Lin: 4 de 5")) << "the status follows the caret's corner";
 }

@@ -12,7 +12,7 @@ TColumnRuler::TColumnRuler(QsciScintilla *editor, QWidget *parent) : QWidget(par
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Scrolling, the caret, the zoom and the margins all end in an update
     // of the editor's view.
-    connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { follow(); });
+    connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { Follow(); });
     connect(editor, &QsciScintillaBase::SCN_ZOOM, this, [this] { update(); });
 }
 
@@ -42,7 +42,7 @@ QSize TColumnRuler::sizeHint() const
     return {200, QFontMetrics(small).height() + 8};
 }
 
-void TColumnRuler::follow()
+void TColumnRuler::Follow()
 {
     // The column as shown: tabs count to their stop.
     const long position = m_editor->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);

@@ -23,6 +23,8 @@ public:
     int ColumnWidth() const;
     // The caret's column (1-based) as marked.
     int MarkedColumn() const { return m_caretColumn; }
+    // Marks the caret's column now (the editor's view updates do it by themselves).
+    void Follow();
 
     QSize sizeHint() const override;
 
@@ -30,7 +32,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void follow();
     QsciScintilla *m_editor;
     int m_caretColumn = 1;
 };

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
+#include <QSpinBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFormLayout>
@@ -221,8 +222,24 @@ void TDesktop::createEditingCommands()
         if (TFormEditor *e = activeCodeEditor(); e && e->BlockEndLine() >= 0)
             e->Texto()->setCursorPosition(e->BlockEndLine(), e->BlockEndColumn());
     }, editable);
-    a.Add(QStringLiteral("actEditSelectBlock"), tr("Selecionar bloco"), QKeySequence(), [] {}, never)->setVisible(false);
-    a.Add(QStringLiteral("actEditSelectRange"), tr("Selecionar faixa..."), QKeySequence(), [] {}, never)->setVisible(false);
+    // The rectangle between the block marks, or between two corners typed in.
+    a.Add(QStringLiteral("actEditSelectBlock"), tr("Selecionar &bloco"), QKeySequence(), [this] {
+        TFormEditor *e = activeCodeEditor();
+        if (!e || e->BlockBeginLine() < 0 || e->BlockEndLine() < 0)
+            return;
+        // The marks keep characters of their line; the rectangle is drawn in columns as shown.
+        auto column = [e](int line, int index) {
+            return int(e->Texto()->SendScintilla(QsciScintilla::SCI_GETCOLUMN,
+                                                 static_cast<unsigned long>(e->Texto()->positionFromLineIndex(line, index))));
+        };
+        e->SelectRectangle(e->BlockBeginLine(), column(e->BlockBeginLine(), e->BlockBeginColumn()), e->BlockEndLine(),
+                           column(e->BlockEndLine(), e->BlockEndColumn()));
+    }, [this] {
+        const TFormEditor *e = activeCodeEditor();
+        return e && e->BlockBeginLine() >= 0 && e->BlockEndLine() >= 0;
+    });
+    a.Add(QStringLiteral("actEditSelectRange"), tr("Selecionar &faixa..."), QKeySequence(), [this] { selectRange(); },
+          editable);
     auto mode = [this](int scintillaMode) {
         return [this, scintillaMode] {
             if (TFormEditor *e = activeCodeEditor())
@@ -477,6 +494,63 @@ void TDesktop::sortSelection()
     c.name = QStringLiteral("sort");
     c.sort = {descending->isChecked(), ignoreCase->isChecked(), numeric->isChecked()};
     RunTextCommand(c);
+}
+
+void TDesktop::selectRange()
+{
+    TFormEditor *e = activeCodeEditor();
+    if (!e)
+        return;
+    QsciScintilla *sci = e->Texto();
+    // The corners of the selection there is (or the caret), as shown.
+    auto corner = [sci](long position, long virtualSpace) {
+        const int line = int(sci->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
+        const int column = int(sci->SendScintilla(QsciScintilla::SCI_GETCOLUMN, static_cast<unsigned long>(position)) + virtualSpace);
+        return std::pair{line, column};
+    };
+    const bool rectangle = sci->SendScintilla(QsciScintilla::SCI_SELECTIONISRECTANGLE);
+    const auto [anchorLine, anchorColumn] =
+        rectangle ? corner(sci->SendScintilla(QsciScintilla::SCI_GETRECTANGULARSELECTIONANCHOR),
+                           sci->SendScintilla(QsciScintilla::SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE))
+                  : corner(sci->SendScintilla(QsciScintilla::SCI_GETANCHOR), 0);
+    const auto [caretLine, caretColumn] =
+        rectangle ? corner(sci->SendScintilla(QsciScintilla::SCI_GETRECTANGULARSELECTIONCARET),
+                           sci->SendScintilla(QsciScintilla::SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE))
+                  : corner(sci->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS), 0);
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("SelectRangeDialog"));
+    dialog.setWindowTitle(tr("Selecionar faixa"));
+    auto *form = new QFormLayout(&dialog);
+    auto spin = [&](int value, int maximum) {
+        auto *box = new QSpinBox(&dialog);
+        box->setRange(1, std::max(1, maximum));
+        box->setValue(value + 1);
+        return box;
+    };
+    const int lines = sci->lines();
+    QSpinBox *fromLine = spin(std::min(anchorLine, caretLine), lines);
+    QSpinBox *fromColumn = spin(std::min(anchorColumn, caretColumn), 100000);
+    QSpinBox *toLine = spin(std::max(anchorLine, caretLine), lines);
+    QSpinBox *toColumn = spin(std::max(anchorColumn, caretColumn), 100000);
+    fromLine->setObjectName(QStringLiteral("FromLine"));
+    fromColumn->setObjectName(QStringLiteral("FromColumn"));
+    toLine->setObjectName(QStringLiteral("ToLine"));
+    toColumn->setObjectName(QStringLiteral("ToColumn"));
+    form->addRow(tr("&Da linha:"), fromLine);
+    form->addRow(tr("Da &coluna:"), fromColumn);
+    form->addRow(tr("&Até a linha:"), toLine);
+    form->addRow(tr("A&té a coluna:"), toColumn);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (onListShown)
+        QMetaObject::invokeMethod(&dialog, [&] { onListShown(dialog); }, Qt::QueuedConnection);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The rectangle ends after its last column.
+    e->SelectRectangle(fromLine->value() - 1, fromColumn->value() - 1, toLine->value() - 1, toColumn->value());
+    sci->setFocus();
 }
 
 void TDesktop::fillSelection()

@@ -632,6 +632,32 @@ void TFormEditor::ReplaceAllText(const QString &text)
     m_texto->SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
 }
 
+void TFormEditor::SelectRectangle(int anchorLine, int anchorColumn, int caretLine, int caretColumn)
+{
+    const int lines = m_texto->lines();
+    auto place = [&](int line, int column, int anchorMessage, int virtualMessage) {
+        line = std::clamp(line, 0, std::max(0, lines - 1));
+        column = std::max(0, column);
+        const long position = m_texto->SendScintilla(QsciScintilla::SCI_FINDCOLUMN, static_cast<unsigned long>(line),
+                                                     static_cast<long>(column));
+        const long reached = m_texto->SendScintilla(QsciScintilla::SCI_GETCOLUMN, static_cast<unsigned long>(position));
+        m_texto->SendScintilla(static_cast<unsigned int>(anchorMessage), static_cast<unsigned long>(position));
+        m_texto->SendScintilla(static_cast<unsigned int>(virtualMessage), static_cast<unsigned long>(std::max(0L, column - reached)));
+    };
+    m_texto->SendScintilla(QsciScintilla::SCI_SETVIRTUALSPACEOPTIONS,
+                           static_cast<unsigned long>(m_texto->SendScintilla(QsciScintilla::SCI_GETVIRTUALSPACEOPTIONS) |
+                                                      QsciScintilla::SCVS_RECTANGULARSELECTION));
+    // Setting a corner makes the selection rectangular; typing goes on as usual.
+    place(caretLine, caretColumn, QsciScintilla::SCI_SETRECTANGULARSELECTIONCARET,
+          QsciScintilla::SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE);
+    place(anchorLine, anchorColumn, QsciScintilla::SCI_SETRECTANGULARSELECTIONANCHOR,
+          QsciScintilla::SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE);
+    m_texto->SendScintilla(QsciScintilla::SCI_SCROLLCARET);
+    // Scintilla reports no view update for a selection set this way.
+    refreshStatus();
+    m_ruler->Follow();
+}
+
 void TFormEditor::ReplaceRanges(const std::vector<TReplaceEdit> &edits)
 {
     if (edits.empty())

@@ -155,6 +155,10 @@ public:
     // Runs a block command: "KB" begin := caret, "KK" end := caret, "KE"
     // caret to the end mark, "KS" caret to the begin mark.
     void RunBlockCommand(const QString &command);
+    // Selects the rectangle between two corners (0-based lines, 0-based
+    // columns as shown, tabs counted to their stops); a corner beyond its
+    // line's end lies in the virtual space after it.
+    void SelectRectangle(int anchorLine, int anchorColumn, int caretLine, int caretColumn);
 
     // The status panels, for the tab and for tests.
     QString StatusText(int panel) const;

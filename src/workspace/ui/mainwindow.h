@@ -298,6 +298,8 @@ private:
     void insertFileAtCursor();
     void sortSelection();
     void fillSelection();
+    // "Selecionar faixa...": a rectangle given by its first and last line and column.
+    void selectRange();
     void copySelectionToFile();
     void chooseBookmark();
     void watchTabSymbols(TVornTabSheet *tab);
