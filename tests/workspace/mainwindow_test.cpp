@@ -357,7 +357,7 @@ TEST(DialogPrompt, FiltersBecomeQtFilters)
     EXPECT_EQ(DialogPrompt::ToQtFilter(QStringLiteral("Programas|*.exe;*.bat")), QStringLiteral("Programas (*.exe *.bat)"));
     EXPECT_EQ(DialogPrompt::ToQtFilter(QStringLiteral("Textos|*.txt; *.*")), QStringLiteral("Textos (*.txt *)"));
     // The full filter of the open and save dialogs ends with every file.
-    EXPECT_TRUE(DialogPrompt::ToQtFilter(FullFileFilter()).endsWith(QStringLiteral(";;All files (*)")));
+    EXPECT_TRUE(DialogPrompt::ToQtFilter(FullFileFilter()).endsWith(QStringLiteral(";;Todos os arquivos (*)")));
 }
 
 TEST(DialogPrompt, ASaveTakesTheChosenFiltersExtension)

@@ -978,9 +978,9 @@ bool TDiffEditor::SaveReport(const QString &fileName)
 void TDiffEditor::saveReportAs()
 {
     const QString folder = ExtractFileDir(m_side1.path);
-    QString name = askFileName ? askFileName(tr("Save Report as .."), folder, true)
-                               : QFileDialog::getSaveFileName(this, tr("Save Report as .."), folder,
-                                                              QStringLiteral("Text Files (*.txt)"));
+    QString name = askFileName ? askFileName(tr("Salvar relatório como..."), folder, true)
+                               : QFileDialog::getSaveFileName(this, tr("Salvar relatório como..."), folder,
+                                                              tr("Arquivos de texto (*.txt)"));
     if (name.isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty())
