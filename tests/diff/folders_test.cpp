@@ -503,7 +503,7 @@ TEST(DirectoryWatch, FoldersToWatchMustExist)
         watch.SetActive(true);
         FAIL() << "activated without a folder";
     } catch (const VornError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Invalid Directory: ")));
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Pasta inválida: ")));
     }
     EXPECT_FALSE(watch.Active());
 
@@ -513,7 +513,7 @@ TEST(DirectoryWatch, FoldersToWatchMustExist)
         watch.SetDirectory(missing);
         FAIL() << "accepted a missing folder";
     } catch (const VornError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Invalid Directory: ") + missing + QLatin1Char('/'));
+        EXPECT_EQ(e.message(), QStringLiteral("Pasta inválida: ") + missing + QLatin1Char('/'));
     }
     EXPECT_EQ(watch.Directory(), tmp.path() + QLatin1Char('/'));
 
