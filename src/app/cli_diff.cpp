@@ -135,8 +135,9 @@ const CommandRegistration registration{
     "                                  nothing when equal), or with --report the difference report\n"
     "                                  (dated SOURCE_DATE_EPOCH when set)\n"
     "  diff FOLDER1 FOLDER2 [--content]\n"
-    "                                  the rows of the folder comparison (--content: files of\n"
-    "                                  equal size compared by their bytes, not times)\n",
+    "                                  the rows of the folder comparison, a folder M when anything\n"
+    "                                  below it differs (--content: files of equal size compared\n"
+    "                                  by their bytes, not times)\n",
     diffCommand};
 
 } // namespace

@@ -1,6 +1,7 @@
 // vorn diff FOLDER1 FOLDER2 [--content]: the rows of the folder comparison,
-// one per line ("<=|A|D|M> <D|F> <name>"), then the status text. With
-// --content, files of equal size are compared by their bytes, not times.
+// one per line ("<=|A|D|M> <D|F> <name>"; a folder of both sides is M when
+// anything below it differs), then the status text. With --content, files
+// of equal size are compared by their bytes, not times.
 #include "app/cli_diff.h"
 
 #include "diff/folderscompare.h"

@@ -29,11 +29,28 @@ QString CompilerVersionName(const QString &compilerText)
 namespace {
 QString firstWord(const QString &text) { return text.trimmed().section(u' ', 0, 0); }
 
+bool harbourKind(const QString &kind)
+{
+    return SameText(kind, QStringLiteral("HB")) || SameText(kind, QStringLiteral("xHB"));
+}
+
 QString outputOf(const TProject &project, const TBuildMacros &macros)
 {
     return project.OutputFolder() + macros.ExpandMacros(project.OutputFileName(), nullptr);
 }
 } // namespace
+
+bool IsHarbourCompilerText(const QString &compilerText)
+{
+    return harbourKind(firstWord(compilerText));
+}
+
+QString BuildCompilerText(const QString &presetText, const QString &found)
+{
+    if (found.isEmpty() || !IsHarbourCompilerText(presetText))
+        return presetText;
+    return SameText(CompilerVersionName(found), CompilerVersionName(presetText)) ? presetText : found;
+}
 
 void TBuildMacros::SetMacro(const QString &nameIn, const QString &value)
 {
@@ -65,7 +82,7 @@ void TBuildMacros::SetBuildMacros(const QString &compilerText, const TProject *p
     SetMacro(QStringLiteral("$hV"), version);
     SetMacro(QStringLiteral("$j"), kind);
     SetMacro(QStringLiteral("$v"), version.contains(u'_') ? version.section(u'_', 1) : QString());
-    if (SameText(kind, QStringLiteral("HB")) || SameText(kind, QStringLiteral("xHB")))
+    if (harbourKind(kind))
         SetMacro(QStringLiteral("$h"), QStringLiteral("HARBOUR"));
     else if (SameText(kind, QStringLiteral("CLIPPER")))
         SetMacro(QStringLiteral("$h"), QStringLiteral("CLIPPER"));
@@ -140,7 +157,8 @@ QString CompilerDefineOptions(const QString &compilerText, const QStringList &ve
     return result;
 }
 
-QString CompilerHeaderText(const QString &compilerText, const QString &defineOptions, const QString &stamp)
+QString CompilerHeaderText(const QString &compilerText, const QString &defineOptions, const QString &stamp,
+                           const QString &presetText)
 {
     // The guard keeps only what a preprocessor name may hold.
     QString guard = CompilerVersionName(compilerText).toUpper() + u'_' + QString::number(FileIdOf(stamp));
@@ -159,7 +177,7 @@ QString CompilerHeaderText(const QString &compilerText, const QString &defineOpt
     out += QStringLiteral("   #define VORN_TITLE   \"Vorn Studio\"") + eol;
     out += QStringLiteral("   #define VORN_VER     \"0.70\"") + eol;
     out += QStringLiteral("   #define VORN_RELEASE \"Abril/2008\"") + eol;
-    out += QStringLiteral("   #define VORN_PRESET  \"") + compilerText + u'"' + eol;
+    out += QStringLiteral("   #define VORN_PRESET  \"") + (presetText.isEmpty() ? compilerText : presetText) + u'"' + eol;
     // Every define starts with a line break: an empty line comes first.
     for (const QString &option : defineOptions.split(QStringLiteral("-D"), Qt::SkipEmptyParts)) {
         if (option.trimmed().isEmpty())
@@ -180,7 +198,7 @@ QString qtFormat(QString format)
 } // namespace
 
 QString CompilerDefines(const QString &compilerText, const TProject *project, const QString &dateFormat,
-                        const QString &timeFormat, QString *error)
+                        const QString &timeFormat, QString *error, const QString &presetText)
 {
     const QString file = CompilerVersionListFile();
     DecodedText decoded;
@@ -194,7 +212,7 @@ QString CompilerDefines(const QString &compilerText, const TProject *project, co
     const QDateTime now = QDateTime::currentDateTime();
     const QString stamp = now.toString(dateFmt) + QStringLiteral(" - ") + now.toString(qtFormat(timeFormat));
     const QString header = ResolveAgainstRoot(QStringLiteral("xCOMPILES.CH"), project->Root());
-    WriteTextFile(header, CompilerHeaderText(compilerText, options, stamp), TextEncoding::Windows1252, error);
+    WriteTextFile(header, CompilerHeaderText(compilerText, options, stamp, presetText), TextEncoding::Windows1252, error);
     return QString();
 }
 

@@ -34,14 +34,28 @@ private:
 // "HB build 0.99.2 (Simplex)" gives "HB_0992".
 QString CompilerVersionName(const QString &compilerText);
 
+// The text names a compiler of the Harbour family (its first word is HB or xHB).
+bool IsHarbourCompilerText(const QString &compilerText);
+
+// The COMPILER text a build goes by: the preset's, unless the preset names a
+// compiler of the Harbour family (HB, xHB) and the compiler the build finds
+// says it is another version (`found`, as HarbourBannerVersion gives it):
+// then the found one's, so that ($hV) and the version defines are those of
+// the compiler that really builds. The preset's text when nothing was found.
+QString BuildCompilerText(const QString &presetText, const QString &found);
+
 // The define options (" -DHB  -DHB_0990 ...") for the versions listed in
 // `versionList` (the lines of Compilers.txt) up to the current one.
 QString CompilerDefineOptions(const QString &compilerText, const QStringList &versionList);
 // As the build asks for them: read Compilers.txt; when the project asks for
 // the header, write xCOMPILES.CH into its root and return empty text.
+// `presetText` is the preset's own COMPILER text (VORN_PRESET in the
+// header), when the version comes from elsewhere (BuildCompilerText).
 QString CompilerDefines(const QString &compilerText, const TProject *project, const QString &dateFormat,
-                        const QString &timeFormat, QString *error = nullptr);
-// The header's text for these defines, stamped with `stamp`.
-QString CompilerHeaderText(const QString &compilerText, const QString &defineOptions, const QString &stamp);
+                        const QString &timeFormat, QString *error = nullptr, const QString &presetText = QString());
+// The header's text for these defines, stamped with `stamp`; VORN_PRESET is
+// `presetText`, or `compilerText` when that is empty.
+QString CompilerHeaderText(const QString &compilerText, const QString &defineOptions, const QString &stamp,
+                           const QString &presetText = QString());
 
 } // namespace vorn

@@ -338,7 +338,11 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
                 logLine(QString::fromLatin1(label) + value);
     }
     logLine(QString());
-    m_macros.SetBuildMacros(preset.COMPILER, &project);
+    // The version of the compiler found, where the preset names another.
+    const QString compilerText = CompilerTextFor(definition, preset);
+    if (compilerText != preset.COMPILER)
+        logLine(QStringLiteral("Compilador encontrado: %1 (o preset diz %2)").arg(compilerText, preset.COMPILER));
+    m_macros.SetBuildMacros(compilerText, &project);
 
     const QString compiler = definition.GetKey(QStringLiteral("compiler"));
     const QString environmentPath = qEnvironmentVariable("PATH");
@@ -400,8 +404,8 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
     machine.SetMemvarText(QStringLiteral("m_PreSetDefines"), bytes(preset.DEFINES + u';' + project.Defines()));
     machine.SetMemvarText(QStringLiteral("m_PreSetCompiler"), bytes(preset.COMPILER));
     machine.SetMemvarText(QStringLiteral("m_PresetConstants"),
-                          bytes(CompilerDefines(preset.COMPILER, &project, QStringLiteral("dd/mm/yyyy"),
-                                                QStringLiteral("hh:nn:ss"))));
+                          bytes(CompilerDefines(compilerText, &project, QStringLiteral("dd/mm/yyyy"),
+                                                QStringLiteral("hh:nn:ss"), nullptr, preset.COMPILER)));
     machine.SetMemvarText(QStringLiteral("m_PathToOutput"),
                           bytes(IncludeTrailingSeparator(resolveFolder(project.PathToOutput(), project))));
     machine.SetMemvarLogical(QStringLiteral("m_bCompileAll"), false);
@@ -712,6 +716,40 @@ void TProjectBuild::unprepare(TCompiler &definition)
     if (m_machine.HasFunction(QStringLiteral("UnPrepare")))
         runFunction(mainStep(), QStringLiteral("UnPrepare"));
     Processes().Sink().AddPlainText(QStringLiteral("Script finalizado."));
+}
+
+QString TProjectBuild::CompilerTextFor(const TCompiler &definition, const TCompilerPreset &preset)
+{
+    // Only a Harbour-family preset can be told apart from its compiler.
+    if (!IsHarbourCompilerText(preset.COMPILER))
+        return preset.COMPILER;
+    const QStringList words = compilerWords(definition.GetKey(QStringLiteral("compiler")));
+    if (words.isEmpty())
+        return preset.COMPILER;
+    QStringList path;
+    for (const QString &folders : {preset.PATH, qEnvironmentVariable("PATH")})
+        if (!folders.trimmed().isEmpty())
+            path << folders;
+    const QString executable = FindOnPath(words.last(), path.join(u';'));
+    if (executable.isEmpty())
+        return preset.COMPILER;
+    // A driver (hbmk2) runs the compiler that lies beside it.
+    QString harbour = executable;
+    if (FileNameWithoutExt(executable).compare(QLatin1String("harbour"), Qt::CaseInsensitive) != 0)
+        harbour = QFileInfo(executable).absolutePath() + QStringLiteral("/harbour");
+    return BuildCompilerText(preset.COMPILER, m_harbourVersions.Of(harbour));
+}
+
+void TProjectBuild::SetBuildMacrosFor(const TProject &project)
+{
+    const int index = m_compilers.IndexForProject(project);
+    TCompiler *definition = index >= 0 ? m_compilers.Items(index) : nullptr;
+    const int presetIndex = definition ? definition->IndexOfPresetID(project.Compiler()) : -1;
+    if (presetIndex < 0) {
+        m_macros.SetBuildMacros(QString(), &project); // as a build without its preset would
+        return;
+    }
+    m_macros.SetBuildMacros(CompilerTextFor(*definition, definition->ParsedPresets().at(size_t(presetIndex))), &project);
 }
 
 TCompiler *TProjectBuild::definitionFor(const TProject &project)

@@ -24,6 +24,7 @@
 #include "builder/compilerlist.h"
 #include "builder/inflightoutputs.h"
 #include "builder/includescan.h"
+#include "builder/versiondetect.h"
 #include "script/harbourvm.h"
 #include "script/scripthost.h"
 
@@ -72,6 +73,14 @@ public:
     std::optional<TPresetInfo> CurrentPreset() override;
     QString ExpandMacros(const QString &text) override;
     QString OutputNameOf(const QString &file) override;
+
+    // The COMPILER text a build of `preset` goes by (BuildCompilerText): the
+    // Harbour compiler the definition finds on the preset's PATH, then the
+    // system's, is asked its version (once while its file stays the same).
+    QString CompilerTextFor(const TCompiler &definition, const TCompilerPreset &preset);
+    // The build macros as a build of the project with its preset sets them
+    // (the recompile tasks around a build see the same values).
+    void SetBuildMacrosFor(const TProject &project);
 
     // Starts the built program (or opens a web target's address).
     bool RunProgram();
@@ -170,6 +179,7 @@ private:
     QSet<QString> m_recordedFolders;
     THarbourVM m_machine;
     TBuildMacros m_macros;
+    THarbourVersions m_harbourVersions;
     // One build's state.
     const TCompiler *m_definition = nullptr;
     TCompilerPreset m_preset;

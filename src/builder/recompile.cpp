@@ -54,7 +54,8 @@ bool TRecompile::RecompileWith(const TRecompilePreset &preset, const QString &pr
     const QString saved = project->Defines();
     bool ok = choose(*project, preset.id, saved);
     project->SetValue(QStringLiteral("Defines"), defines);
-    m_build.Macros().SetBuildMacros(preset.name, project);
+    // The tasks before and after the build see the macros the build sets.
+    m_build.SetBuildMacrosFor(*project);
     ok = ok && RunTask(prepare);
     ok = ok && StartBuild(m_build, 1, false, true);
     ok = ok && RunTask(finalize);

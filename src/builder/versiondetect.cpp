@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace vorn {
 
@@ -105,6 +106,45 @@ QString HarbourVersion(const QString &executable)
     if (!ok)
         return QString();
     return (xharbour ? QStringLiteral("xHB") : QStringLiteral("HB")) + QStringLiteral(" build ") + version;
+}
+
+QString HarbourBannerVersion(const QString &output)
+{
+    // "Harbour 3.2.1dev (r...)", "Harbour 3.0.0 (Rev. 16951)", "xHarbour build 1.2.1 Intl.",
+    // "xHarbour 1.2.3 Intl. (SimpLex)"; the banner is the first line that has one.
+    static const QRegularExpression banner(
+        QStringLiteral("^\\s*(x?)Harbour(?:\\s+build)?\\s+(\\d+)\\.(\\d+)(?:\\.(\\d+))?"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = banner.match(output);
+    if (!m.hasMatch())
+        return QString();
+    const QString third = m.captured(4).isEmpty() ? QStringLiteral("0") : m.captured(4);
+    return (m.captured(1).isEmpty() ? QStringLiteral("HB") : QStringLiteral("xHB")) + QStringLiteral(" build ") +
+           m.captured(2) + u'.' + m.captured(3) + u'.' + third;
+}
+
+QString THarbourVersions::Of(const QString &executable)
+{
+    const QFileInfo info(executable);
+    if (executable.isEmpty() || !info.isFile() || !info.isExecutable())
+        return QString();
+    const QString key = info.absoluteFilePath();
+    const QDateTime modified = info.lastModified();
+    const auto known = m_known.constFind(key);
+    if (known != m_known.constEnd() && known->modified == modified && known->size == info.size())
+        return known->version;
+    ++m_runs;
+    QProcess harbour;
+    harbour.setProcessChannelMode(QProcess::MergedChannels);
+    harbour.start(key, {QStringLiteral("-build")}, QIODevice::ReadOnly);
+    QString version;
+    if (harbour.waitForFinished(m_timeoutMs))
+        version = HarbourBannerVersion(DecodeOutsideText(harbour.readAll().left(64 * 1024)));
+    else
+        harbour.kill(); // what has not ended by now is no compiler answering -build
+    harbour.waitForFinished(1000);
+    m_known.insert(key, Known{modified, info.size(), version});
+    return version;
 }
 
 QString LinkerVersion(const QString &executable)

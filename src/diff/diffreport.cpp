@@ -1,7 +1,8 @@
 // The difference report and the lines of a compared file.
 #include "diff/diffreport.h"
 
-#include <QLocale>
+#include "core/datetext.h"
+
 #include <QTimeZone>
 
 namespace vorn {
@@ -10,11 +11,7 @@ namespace {
 
 QString ShortDateTime(const QDateTime &when)
 {
-    if (!when.isValid())
-        return {};
-    const QLocale locale;
-    return locale.toString(when.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
-           locale.toString(when.time(), QLocale::ShortFormat);
+    return DateTimeText(when, false, QStringLiteral(", "));
 }
 
 QString LineAt(const QStringList &lines, int64_t index)
@@ -82,12 +79,12 @@ QString DiffReport(const TDiffReportSide &side1, const TDiffReportSide &side2,
     const QString eol = QStringLiteral("\r\n");
     const QString rule = QString(80, u'=');
     QString out;
-    out += QStringLiteral("Difference Report - ") + ShortDateTime(when) + eol;
+    out += QStringLiteral("Relatório de diferenças - ") + ShortDateTime(when) + eol;
     out += rule + eol + eol;
-    out += QStringLiteral("File 1: \"") + side1.fileName + u'"' + eol;
-    out += QStringLiteral("        Last modified on ") + ShortDateTime(side1.modified) + eol;
-    out += QStringLiteral("File 2: \"") + side2.fileName + u'"' + eol;
-    out += QStringLiteral("        Last modified on ") + ShortDateTime(side2.modified) + eol;
+    out += QStringLiteral("Arquivo 1: \"") + side1.fileName + u'"' + eol;
+    out += QStringLiteral("        Modificado em ") + ShortDateTime(side1.modified) + eol;
+    out += QStringLiteral("Arquivo 2: \"") + side2.fileName + u'"' + eol;
+    out += QStringLiteral("        Modificado em ") + ShortDateTime(side2.modified) + eol;
     out += eol;
 
     // As the file view shows them: a new block head whenever the colour
@@ -103,11 +100,11 @@ QString DiffReport(const TDiffReportSide &side1, const TDiffReportSide &side2,
         if (!(adjacent && previousKind == c.Kind)) {
             out += rule + eol;
             if (c.Kind == dcAdded)
-                out += QStringLiteral("Lines added at ") + QString::number(pos1 + 1) + eol;
+                out += QStringLiteral("Linhas adicionadas na linha ") + QString::number(pos1 + 1) + eol;
             else if (c.Kind == dcModified)
-                out += QStringLiteral("Lines modified at ") + QString::number(pos1 + 1) + eol;
+                out += QStringLiteral("Linhas modificadas na linha ") + QString::number(pos1 + 1) + eol;
             else
-                out += QStringLiteral("Lines deleted at ") + QString::number(pos1 + 1) + eol;
+                out += QStringLiteral("Linhas excluídas na linha ") + QString::number(pos1 + 1) + eol;
             out += rule + eol;
         }
         for (int64_t k = 0; k < c.Count; ++k) {

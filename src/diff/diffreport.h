@@ -30,13 +30,13 @@ struct TDiffReportSide
 
 // The difference report of `changes` (the records of a comparison of
 // side1's lines with side2's), dated `when`; lines end with CR LF.
-// "Difference Report - <date>, <time>", a line of 80 '=', an empty line,
-// "File 1: \"<path>\"", "        Last modified on <date>, <time>", the
+// "Relatório de diferenças - <date>, <time>", a line of 80 '=', an empty
+// line, "Arquivo 1: \"<path>\"", "        Modificado em <date>, <time>", the
 // same for file 2, an empty line, then per record a block head between two
-// '=' lines ("Lines added at N", "Lines modified at N", "Lines deleted at
-// N", N 1-based in file 1) and its lines: "+ " + a line of file 2, "- " + a
-// line of file 1 (a modified line gives both). Dates and times use the
-// locale's short formats.
+// '=' lines ("Linhas adicionadas na linha N", "Linhas modificadas na linha
+// N", "Linhas excluídas na linha N", N 1-based in file 1) and its lines:
+// "+ " + a line of file 2, "- " + a line of file 1 (a modified line gives
+// both). Dates and times as "13/12/2026, 14:05", whatever the locale.
 QString DiffReport(const TDiffReportSide &side1, const TDiffReportSide &side2,
                    const std::vector<TDiffChange> &changes, const QDateTime &when);
 

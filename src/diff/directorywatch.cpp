@@ -24,7 +24,7 @@ QString withSlash(const QString &path)
 
 QString invalidDirectory(const QString &path)
 {
-    return QCoreApplication::translate("TDirectoryWatch", "Invalid Directory: ") + path;
+    return QCoreApplication::translate("TDirectoryWatch", "Pasta inválida: ") + path;
 }
 
 constexpr uint32_t NameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;

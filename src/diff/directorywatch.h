@@ -41,7 +41,7 @@ public:
 
     // With a trailing "/". Setting it empty makes the watch inactive;
     // another value must name an existing folder, else VornError
-    // "Invalid Directory: " + path and nothing changes. A running watch
+    // "Pasta inválida: " + path and nothing changes. A running watch
     // moves to the new folder.
     QString Directory() const { return m_directory; }
     void SetDirectory(const QString &path);

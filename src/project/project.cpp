@@ -309,24 +309,24 @@ QString GroupNameOfExtension(const QString &extension)
     struct Group { const char *exts; const char *name; };
     static const Group groups[] = {
         {".prg", ""},
-        {".obj .o", "Objects"},
-        {".c", "C Sources"},
-        {".cpp", "C++ Sources"},
-        {".h .ch", "Headers"},
-        {".txt", "Text Files"},
-        {".htm .html .sarp", "Web Pages"},
-        {".dbf .dbt", "DBFs"},
-        {".ntx .cdx .nsx", "Indexes"},
-        {".rmk .lnk .bc .mmk", "Compiler Scripts"},
-        {".res", "Resources (BIN)"},
-        {".rc", "Resources"},
-        {".lib .a", "Libraries"},
-        {".dll", "Dinamic Libraries"},
+        {".obj .o", "Objetos"},
+        {".c", "Fontes C"},
+        {".cpp", "Fontes C++"},
+        {".h .ch", "Cabeçalhos"},
+        {".txt", "Arquivos de texto"},
+        {".htm .html .sarp", "Páginas Web"},
+        {".dbf .dbt", "Tabelas DBF"},
+        {".ntx .cdx .nsx", "Índices"},
+        {".rmk .lnk .bc .mmk", "Scripts de compilação"},
+        {".res", "Recursos (BIN)"},
+        {".rc", "Recursos"},
+        {".lib .a", "Bibliotecas"},
+        {".dll", "Bibliotecas dinâmicas"},
     };
     for (const Group &g : groups)
         if (QString::fromLatin1(g.exts).split(u' ').contains(ext))
-            return QString::fromLatin1(g.name);
-    return QStringLiteral("Any Files (*.*)");
+            return QString::fromUtf8(g.name);
+    return QStringLiteral("Outros arquivos");
 }
 
 } // namespace vorn

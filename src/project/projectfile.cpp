@@ -1,6 +1,7 @@
 // Reading and writing project files.
 #include "project/projectfile.h"
 
+#include "core/datetext.h"
 #include "core/error.h"
 #include "core/messagesink.h"
 #include "core/paths.h"
@@ -23,10 +24,7 @@ const QString kFolderMark = QStringLiteral("($)");
 
 QString headerStampNow()
 {
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    return QStringLiteral("Created @ ") + locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
-           locale.toString(now.time(), QLocale::LongFormat);
+    return QStringLiteral("Created @ ") + DateTimeText(QDateTime::currentDateTime(), true);
 }
 
 QString fitTo(const QString &text, int width) { return text.left(width).leftJustified(width, u' '); }

@@ -1,4 +1,6 @@
 #include "script/harbouritem.h"
+
+#include "core/datetext.h"
 #include "script/harbouritemlist.h"
 
 #include <QDate>
@@ -492,7 +494,7 @@ QByteArray THB_ITEM::DateToText(double dayNumber)
     const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(dayNumber)));
     if (!date.isValid())
         return {};
-    return QLocale::system().toString(date, QLocale::ShortFormat).toUtf8();
+    return DateText(date).toUtf8();
 }
 
 } // namespace vorn

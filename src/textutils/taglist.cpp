@@ -1,5 +1,6 @@
 #include "textutils/taglist.h"
 
+#include "core/datetext.h"
 #include "core/error.h"
 #include "core/paths.h"
 #include "core/structuredtext.h"
@@ -242,10 +243,7 @@ bool TTagList::LoadFromText(const QString &text, const QString &fileName)
 
 QByteArray TTagList::FileText() const
 {
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString stamp = QStringLiteral("Created @ ") + locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
-                          locale.toString(now.time(), QLocale::LongFormat);
+    const QString stamp = QStringLiteral("Created @ ") + DateTimeText(QDateTime::currentDateTime(), true);
     QStringList lines{
         QStringLiteral("<!--"),
         QString(48, u'#'),
@@ -310,7 +308,7 @@ void FindSymbols(const TTagList &list, const QString &name, std::vector<const TT
 
 QString RebuildStatisticsText(int modules, qint64 lines, int symbols, qint64 elapsedMs)
 {
-    const QLocale locale = QLocale::system();
+    const QLocale locale = InterfaceLocale();
     // Thousands separators and two decimals, then a ",00" cut away.
     auto count = [&](qint64 n) {
         QString text = locale.toString(double(n), 'f', 2);

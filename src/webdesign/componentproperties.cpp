@@ -391,7 +391,7 @@ void CopyProperties(const TWebObject &from, TWebObject &to)
 
 QString InspectorDefaultCategory()
 {
-    return QStringLiteral("Miscellaneous");
+    return QStringLiteral("Diversos");
 }
 
 QStringList WebColorNames()
@@ -624,7 +624,7 @@ QString CollectionItemDisplayText(const TWebObject &item)
     for (const char *name : {"Text", "HeaderText"})
         if (const TWebPropInfo *p = item.FindProperty(QString::fromLatin1(name)); p && p->getString)
             return p->getString(item);
-    return QStringLiteral("(Error not implemented)");
+    return QStringLiteral("(sem texto)");
 }
 
 std::unique_ptr<TWebObject> CopyWebItem(const TWebObject &item, const TWebCollectionItems *collection)

@@ -53,7 +53,8 @@ private:
     qsizetype ClosingTagEnd(qsizetype at) const;
     qsizetype UnknownElementEnd(qsizetype at) const;
     bool OpenElement();
-    bool ReadAttributes(TWebObject *object, bool &selfClosed);
+    bool ReadAttributes(TWebObject *object, bool &selfClosed, qsizetype tagStart);
+    bool CutOff(qsizetype tagStart, qsizetype end);
     bool Assign(TWebObject *object, const QString &name, const QString &value, qsizetype at);
     void Adopt(std::unique_ptr<TWebObject> child);
     void EndContainer(qsizetype end);
@@ -62,6 +63,7 @@ private:
     void Record(const TWebObject *entry, qsizetype begin, qsizetype end);
     void AddFormPart(bool end);
     bool Fail(qsizetype at, const QString &message);
+    bool StartsTag(qsizetype at, qsizetype end) const;
     bool unclosedQuote(qsizetype from, qsizetype to) const;
     int LineOf(qsizetype at) const;
 
@@ -91,16 +93,25 @@ int THTmlObjectList::LineOf(qsizetype at) const
     return line;
 }
 
+bool THTmlObjectList::StartsTag(qsizetype at, qsizetype end) const
+{
+    return at + 1 < end && t.at(at) == QLatin1Char('<') &&
+           (t.at(at + 1).isLetter() || t.at(at + 1) == QLatin1Char('/') || t.at(at + 1) == QLatin1Char('!'));
+}
+
 bool THTmlObjectList::unclosedQuote(qsizetype from, qsizetype to) const
 {
-    // Markup after a line break inside a value: a tag ("<name", "</", "<!").
+    // Markup after a line break inside a value: a tag ("<name", "</", "<!");
+    // or a component's or the form's tag anywhere in it, which no value the
+    // program writes holds ("<" is written "&lt;"): the quote closes only
+    // inside what follows.
     bool broken = false;
     for (qsizetype i = from; i < to; ++i) {
         const QChar c = t.at(i);
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
             broken = true;
-        else if (broken && c == QLatin1Char('<') && i + 1 < to &&
-                 (t.at(i + 1).isLetter() || t.at(i + 1) == QLatin1Char('/') || t.at(i + 1) == QLatin1Char('!')))
+        else if (StartsTag(i, to) && (broken || At(i, QLatin1StringView("<WEB:")) || At(i, QLatin1StringView("</WEB:")) ||
+                                      IsFormTag(i, false) || IsFormTag(i, true)))
             return true;
     }
     return false;
@@ -192,8 +203,7 @@ void THTmlObjectList::FlushRaw()
         const qsizetype lastOpen = m_raw.lastIndexOf(QLatin1Char('<'));
         if (lastOpen >= 0 && lastOpen + 1 < m_raw.size() && m_raw.indexOf(QLatin1Char('>'), lastOpen) < 0 &&
             (m_raw.at(lastOpen + 1).isLetter() || m_raw.at(lastOpen + 1) == QLatin1Char('/')) && p < n)
-            Fail(p - m_raw.size() + lastOpen, QStringLiteral("Marca sem \">\" antes de um componente: \"%1\"")
-                                                  .arg(m_raw.mid(lastOpen, 40).trimmed()));
+            CutOff(p - m_raw.size() + lastOpen, p);
         auto part = std::make_unique<TWebRawHMTL>();
         part->OnPageAssign(m_raw);
         Record(part.get(), p - m_raw.size(), p);
@@ -202,6 +212,13 @@ void THTmlObjectList::FlushRaw()
         m_gap += m_raw;
     }
     m_raw.clear();
+}
+
+// The tag at `tagStart` has no ">" before the tag at `end` begins.
+bool THTmlObjectList::CutOff(qsizetype tagStart, qsizetype end)
+{
+    return Fail(tagStart, QStringLiteral("Marca sem \">\" antes de um componente: \"%1\"")
+                              .arg(t.mid(tagStart, std::min<qsizetype>(end - tagStart, 40)).trimmed()));
 }
 
 void THTmlObjectList::AddFormPart(bool end)
@@ -290,7 +307,7 @@ bool THTmlObjectList::Assign(TWebObject *object, const QString &rawName, const Q
     return true;
 }
 
-bool THTmlObjectList::ReadAttributes(TWebObject *object, bool &selfClosed)
+bool THTmlObjectList::ReadAttributes(TWebObject *object, bool &selfClosed, qsizetype tagStart)
 {
     const auto nameStop = [this](qsizetype at) {
         const QChar c = t.at(at);
@@ -313,6 +330,10 @@ bool THTmlObjectList::ReadAttributes(TWebObject *object, bool &selfClosed)
             selfClosed = true;
             return true;
         }
+        // Another tag before this one's ">": it was cut off, and what
+        // follows would be read into it.
+        if (StartsTag(p, n))
+            return CutOff(tagStart, p);
         if (nameStop(p)) {
             // A quote or "=" that belongs to no attribute.
             ++p;
@@ -342,7 +363,7 @@ bool THTmlObjectList::ReadAttributes(TWebObject *object, bool &selfClosed)
                 p = close + 1;
             } else {
                 const qsizetype start = p;
-                while (p < n && !IsBlank(t.at(p)) && t.at(p) != QLatin1Char('>'))
+                while (p < n && !IsBlank(t.at(p)) && t.at(p) != QLatin1Char('>') && !StartsTag(p, n))
                     ++p;
                 value = t.mid(start, p - start);
             }
@@ -419,7 +440,7 @@ bool THTmlObjectList::OpenElement()
     p = q;
     bool selfClosed = false;
     m_contentSet = false;
-    if (!ReadAttributes(o, selfClosed))
+    if (!ReadAttributes(o, selfClosed, begin))
         return false;
     o->OnAttributesRead();
     TDesignerEvent ask;

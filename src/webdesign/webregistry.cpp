@@ -67,23 +67,23 @@ TWebPropertyRegistry MakeRegistry()
     TWebPropertyRegistry r;
     const auto plain = [&r](std::initializer_list<const char *> names, const char *category = "") {
         for (const char *n : names)
-            r.RegisterProperty(QString::fromLatin1(n), {}, QString::fromLatin1(category));
+            r.RegisterProperty(QString::fromLatin1(n), {}, QString::fromUtf8(category));
     };
     r.SetCurrentClass(QStringLiteral("TFont"));
     plain({"Name", "Color", "Height", "Style"});
 
     r.SetCurrentClass(QStringLiteral("*"));
     r.RegisterProperty(QStringLiteral("Id"), QStringLiteral("(ID)"));
-    r.RegisterProperty(QStringLiteral("Caption"), QStringLiteral("Text"), QStringLiteral("Layout"));
-    plain({"BackColor", "ForeColor", "Font", "Text", "TextAlign"}, "Layout");
-    plain({"Left", "Top", "Width", "Height"}, "Size & Position");
+    r.RegisterProperty(QStringLiteral("Caption"), QStringLiteral("Text"), QStringLiteral("Aparência"));
+    plain({"BackColor", "ForeColor", "Font", "Text", "TextAlign"}, "Aparência");
+    plain({"Left", "Top", "Width", "Height"}, "Tamanho e posição");
     plain({"AccessKey", "AllowSorting", "CharWidth", "Enabled", "EnableViewState", "MaxLength", "ReadOnly",
            "TextMode", "TabIndex", "Tooltip"},
-          "Behavior");
-    r.RegisterProperty(QStringLiteral("Visibled"), QStringLiteral("Visible"), QStringLiteral("Behavior"));
-    plain({"AllowPaging", "PageSize"}, "Paging");
-    plain({"Columns", "EditItemIndex", "SelectedIndex", "AutoPostBack"}, "Validation");
-    plain({"NavigateUrl", "Target"}, "Navigation");
+          "Comportamento");
+    r.RegisterProperty(QStringLiteral("Visibled"), QStringLiteral("Visible"), QStringLiteral("Comportamento"));
+    plain({"AllowPaging", "PageSize"}, "Paginação");
+    plain({"Columns", "EditItemIndex", "SelectedIndex", "AutoPostBack"}, "Validação");
+    plain({"NavigateUrl", "Target"}, "Navegação");
 
     for (const char *style : {"TWebBasicStyle", "TWebDataGridHeaderStyle", "TWebDataGridItemStyle",
                               "TWebDataGridFooterStyle", "TWebDataGridPagerStyle", "TWebDataGridColumnItemStyle"}) {
@@ -94,13 +94,13 @@ TWebPropertyRegistry MakeRegistry()
     r.SetCurrentClass(QStringLiteral("TDesignPanel"));
     plain({"~Color", "~Font", "~Left", "~Top", "~Width", "~Height", "~Caption"});
     const auto named = [&r](const char *name, const char *alias, const char *category) {
-        r.RegisterProperty(QString::fromLatin1(name), QString::fromLatin1(alias), QString::fromLatin1(category));
+        r.RegisterProperty(QString::fromLatin1(name), QString::fromLatin1(alias), QString::fromUtf8(category));
     };
-    named("BackgroundColor", "Background Color", "Background");
-    named("BackgroundImage", "Background Image", "Background");
-    named("BackRepeat", "Background Repeat", "Background");
-    named("DocTitle", "Document Title", "Title / Encoding");
-    named("DocType", "Encoding", "Title / Encoding");
+    named("BackgroundColor", "Background Color", "Fundo");
+    named("BackgroundImage", "Background Image", "Fundo");
+    named("BackRepeat", "Background Repeat", "Fundo");
+    named("DocTitle", "Document Title", "Título / Codificação");
+    named("DocType", "Encoding", "Título / Codificação");
     named("LinkColor", "Link Color", "Links");
     named("LinkColorActive", "Active Link", "Links");
     named("LinkColorVisited", "Visited Link", "Links");
@@ -110,9 +110,9 @@ TWebPropertyRegistry MakeRegistry()
     r.SetCurrentClass(QStringLiteral("TWebLabel"));
     plain({"~Enabled"});
     r.SetCurrentClass(QStringLiteral("TWebTextBox"));
-    plain({"Style"}, "Behavior");
+    plain({"Style"}, "Comportamento");
     r.SetCurrentClass(QStringLiteral("TWebButton"));
-    plain({"CommandName", "CommandArgs"}, "Validation");
+    plain({"CommandName", "CommandArgs"}, "Validação");
     r.SetCurrentClass(QStringLiteral("TWebListBox"));
     plain({"~Columns"});
     r.RegisterProperty(QStringLiteral("Collection"), QStringLiteral("Items"));
@@ -134,12 +134,12 @@ TWebPropertyRegistry MakeRegistry()
     r.SetCurrentClass(QStringLiteral("TWebDataGrid"));
     plain({"~Text", "~Caption"});
     r.RegisterProperty(QStringLiteral("Collection"), QStringLiteral("Items"));
-    plain({"AllowPaging"}, "Paging");
-    plain({"AllowSorting", "AutoGenerateColumns"}, "Behavior");
-    plain({"BorderColor", "BorderWidth", "CellPadding", "CellSpacing"}, "Layout");
-    plain({"PageSize"}, "Paging");
-    plain({"SelectedItem", "ShowHeader", "ShowFooter"}, "Layout");
-    plain({"HeaderStyle", "ItemStyle", "FooterStyle", "PagerStyle"}, "Style");
+    plain({"AllowPaging"}, "Paginação");
+    plain({"AllowSorting", "AutoGenerateColumns"}, "Comportamento");
+    plain({"BorderColor", "BorderWidth", "CellPadding", "CellSpacing"}, "Aparência");
+    plain({"PageSize"}, "Paginação");
+    plain({"SelectedItem", "ShowHeader", "ShowFooter"}, "Aparência");
+    plain({"HeaderStyle", "ItemStyle", "FooterStyle", "PagerStyle"}, "Estilo");
     r.SetCurrentClass(QStringLiteral("TWebDataGridColumn"));
     plain({"ID", "HeaderText", "DataField", "ColumnType", "ItemStyle", "Picture"});
     return r;

@@ -7,22 +7,27 @@ namespace vorn {
 const QStringList &FileFilterPairs()
 {
     static const QStringList pairs = {
-        QStringLiteral("All supported files (*.prg, *.c, *.cc, *.cpp, *.ch, *.h, *.hpp, *.rc, *.txt, *.htm, *.Sarp, "
+        QStringLiteral("Todos os arquivos suportados (*.prg, *.c, *.cc, *.cpp, *.ch, *.h, *.hpp, *.rc, *.txt, *.htm, *.Sarp, "
                        "*.dbf, *.Vorn)|*.prg; *.c; *.cc; *.cpp; *.ch; *.h; *.hpp; *.bat; *.txt; *.mmk; *.html; *.htm; "
                        "*.Sarp; *.rc; *.res; *.obj; *.lib; *.dbf; *.Vorn"),
-        QStringLiteral("PRG Sources  (*.prg, *.ch)|*.prg; *.ch"),
-        QStringLiteral("C/C++  (*.c, *.cc, *.cpp, *.h)|*.c; *.cc; *.cpp; *.h; *.hpp"),
-        QStringLiteral("Headers (*.ch, *.h)|*.ch; *.h; *.hpp"),
-        QStringLiteral("Resource files (*.rc, *.res)|*.rc; *.res"),
-        QStringLiteral("Text files (*.txt, *.bat, *.mmk)|*.txt; *.bat; *.mmk"),
-        QStringLiteral("HTML files (*.htm; *.Sarp)|*.htm; *.html; *.Sarp"),
-        QStringLiteral("Form files (*.xForm)|*.xForm"),
-        QStringLiteral("DBF files (*.dbf)|*.dbf"),
-        QStringLiteral("OBJ files (*.obj)|*.obj"),
-        QStringLiteral("LIB files (*.lib)|*.lib"),
+        QStringLiteral("Fontes PRG (*.prg, *.ch)|*.prg; *.ch"),
+        QStringLiteral("Fontes C/C++ (*.c, *.cc, *.cpp, *.h)|*.c; *.cc; *.cpp; *.h; *.hpp"),
+        QStringLiteral("Cabeçalhos (*.ch, *.h)|*.ch; *.h; *.hpp"),
+        QStringLiteral("Arquivos de recursos (*.rc, *.res)|*.rc; *.res"),
+        QStringLiteral("Arquivos de texto (*.txt, *.bat, *.mmk)|*.txt; *.bat; *.mmk"),
+        QStringLiteral("Páginas HTML (*.htm; *.Sarp)|*.htm; *.html; *.Sarp"),
+        QStringLiteral("Formulários (*.xForm)|*.xForm"),
+        QStringLiteral("Tabelas DBF (*.dbf)|*.dbf"),
+        QStringLiteral("Arquivos objeto (*.obj)|*.obj"),
+        QStringLiteral("Bibliotecas (*.lib)|*.lib"),
         QStringLiteral("Projetos do Vorn Studio (*.Vorn)|*.Vorn"),
     };
     return pairs;
+}
+
+QString AllFilesCaption()
+{
+    return QStringLiteral("Todos os arquivos (*.*)");
 }
 
 QString FullFileFilter()
@@ -30,7 +35,7 @@ QString FullFileFilter()
     QString out;
     for (const QString &pair : FileFilterPairs())
         out += pair + u'|';
-    return out + QStringLiteral("All files (*.*)| *.*");
+    return out + AllFilesCaption() + QStringLiteral("| *.*");
 }
 
 const QList<ExplorerFilter> &ExplorerFilters()
@@ -42,7 +47,7 @@ const QList<ExplorerFilter> &ExplorerFilters()
             const qsizetype bar = pair.indexOf(u'|');
             list.push_back({pair.left(bar), ExplorerMaskPatterns(pair.mid(bar + 1)).join(u';')});
         }
-        list.push_back({QStringLiteral("All files (*.*)"), QStringLiteral("*.*")});
+        list.push_back({AllFilesCaption(), QStringLiteral("*.*")});
         return list;
     }();
     return filters;

@@ -7,10 +7,12 @@ namespace vorn {
 
 // The twelve "caption|patterns" pairs.
 const QStringList &FileFilterPairs();
-// The twelve pairs, each followed by "|", then "All files (*.*)| *.*".
+// "Todos os arquivos (*.*)": the last entry of the dialogs' lists.
+QString AllFilesCaption();
+// The twelve pairs, each followed by "|", then AllFilesCaption() + "| *.*".
 QString FullFileFilter();
 
-// The explorer's type box: the twelve captions, then "All files (*.*)",
+// The explorer's type box: the twelve captions, then AllFilesCaption(),
 // each with the mask its patterns give ("*.prg;*.ch"; "*.*" for every name).
 struct ExplorerFilter
 {

@@ -1,5 +1,7 @@
 #include "workspace/textcommands.h"
 
+#include "core/datetext.h"
+
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -692,7 +694,8 @@ QString RandomRoutineName()
 
 QString FormatDateTime(const QString &format, const QDateTime &when)
 {
-    const QLocale locale = QLocale::system();
+    // Names of days and months in the interface's language, whatever the system's.
+    const QLocale locale = InterfaceLocale();
     const QDate date = when.date();
     const QTime time = when.time();
     const bool twelve = format.contains(QLatin1String("am/pm"), Qt::CaseInsensitive) ||
@@ -744,7 +747,7 @@ QString FormatDateTime(const QString &format, const QDateTime &when)
             case 2: out += two(date.day()); break;
             case 3: out += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat); break;
             case 4: out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat); break;
-            case 5: out += locale.toString(date, QLocale::ShortFormat); break;
+            case 5: out += DateText(date); break;
             default: out += locale.toString(date, QLocale::LongFormat); break;
             }
             i += count;

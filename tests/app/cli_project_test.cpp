@@ -239,8 +239,8 @@ TEST(CliProject, FiltersListTheExplorersTypes)
     EXPECT_EQ(r.code, 0);
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 13);
-    EXPECT_EQ(lines[1], QStringLiteral("PRG Sources  (*.prg, *.ch)\t*.prg;*.ch"));
-    EXPECT_EQ(lines[6], QStringLiteral("HTML files (*.htm; *.Sarp)\t*.htm;*.html;*.Sarp"));
-    EXPECT_EQ(lines[12], QStringLiteral("All files (*.*)\t*.*"));
+    EXPECT_EQ(lines[1], QStringLiteral("Fontes PRG (*.prg, *.ch)\t*.prg;*.ch"));
+    EXPECT_EQ(lines[6], QStringLiteral("Páginas HTML (*.htm; *.Sarp)\t*.htm;*.html;*.Sarp"));
+    EXPECT_EQ(lines[12], QStringLiteral("Todos os arquivos (*.*)\t*.*"));
     EXPECT_EQ(test::RunCli({QStringLiteral("filters"), QStringLiteral("x")}).code, 2);
 }

@@ -1,9 +1,11 @@
 // vorn project recompile: one build per preset with the tasks around it; a
 // failing preset stops the run and the project keeps what it had.
 #include "support/files.h"
+#include "support/harbour.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,9 +20,11 @@ struct VornRun
     QString out, err;
 };
 
-VornRun runVorn(const QString &folder, const QString &home, const QStringList &args)
+VornRun runVorn(const QString &folder, const QString &home, const QStringList &args, const QString &firstOnPath = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!firstOnPath.isEmpty())
+        env.insert(QStringLiteral("PATH"), firstOnPath + u':' + env.value(QStringLiteral("PATH")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
     env.insert(QStringLiteral("VORN_DATA_DIR"), QStringLiteral(VORN_SOURCE_DIR "/data"));
     QProcess p;
@@ -102,4 +106,45 @@ TEST(CliRecompile, MacroValuesAreQuotedForTheShell)
                                QStringLiteral("1"), QStringLiteral("--prepare"), QStringLiteral("echo ($*3)>name.txt")});
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("hacked"))));
     EXPECT_EQ(test::ReadFile(dir.filePath(QStringLiteral("name.txt"))).trimmed(), "x;touch hacked") << r.err.toStdString();
+}
+
+// The shipped preset of the system's Harbour says 3.0.0; the compiler found
+// on PATH says what it is. The tasks before and after the build and the
+// build itself all go by the found one: the same ($hV), and its version's
+// define reaches the program.
+TEST(CliRecompile, TasksAndBuildGoByTheVersionOfTheCompilerFound)
+{
+    const QString bin = test::RealHarbourBin();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "skipped: no Harbour compiler";
+    // The version the compiler gives, read here on its own: "Harbour 3.2.1dev" is HB_321.
+    QProcess harbour;
+    harbour.setProcessChannelMode(QProcess::MergedChannels);
+    harbour.start(bin + QStringLiteral("/harbour"), {QStringLiteral("-build")});
+    ASSERT_TRUE(harbour.waitForFinished(30000));
+    const QRegularExpressionMatch banner =
+        QRegularExpression(QStringLiteral("Harbour (\\d+)\\.(\\d+)\\.(\\d+)")).match(QString::fromUtf8(harbour.readAll()));
+    ASSERT_TRUE(banner.hasMatch());
+    const QString name = QStringLiteral("HB_") + banner.captured(1) + banner.captured(2) + banner.captured(3);
+
+    QTemporaryDir dir, home;
+    test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), dir.path());
+    const QString source = dir.filePath(QStringLiteral("src/hello.prg"));
+    QByteArray main = test::ReadFile(source);
+    main.replace("PROCEDURE Main( cName )",
+                 QByteArray("PROCEDURE Main( cName )\n#ifdef " + name.toUtf8() +
+                            "\n   OutStd( \"version defined\" + hb_eol() )\n#endif"));
+    ASSERT_TRUE(main.contains("version defined")) << main.toStdString();
+    test::WriteFile(source, main);
+    const QString project = dir.filePath(QStringLiteral("hello.Vorn"));
+    const VornRun r = runVorn(dir.path(), home.path(),
+                              {QStringLiteral("project"), QStringLiteral("recompile"), project, QStringLiteral("--preset"),
+                               QStringLiteral("2"), QStringLiteral("--prepare"), QStringLiteral("echo ($hV) ($v)>before.txt"),
+                               QStringLiteral("--finalize"), QStringLiteral("echo ($hV) ($v)>after.txt || ./hello>run.txt")},
+                              bin);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString() << r.out.toStdString();
+    const QByteArray expected = (name + u' ' + name.mid(3)).toUtf8();
+    EXPECT_EQ(test::ReadFile(dir.filePath(QStringLiteral("before.txt"))).trimmed(), expected);
+    EXPECT_EQ(test::ReadFile(dir.filePath(QStringLiteral("after.txt"))).trimmed(), expected);
+    EXPECT_TRUE(test::ReadFile(dir.filePath(QStringLiteral("run.txt"))).contains("version defined")) << r.out.toStdString();
 }

@@ -1,8 +1,10 @@
 #include "support/files.h"
+#include "builder/buildmacros.h"
 #include "builder/installfolders.h"
 #include "builder/versiondetect.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -80,4 +82,83 @@ TEST(InstallFolders, HeadersAndLibrariesBesideTheCompiler)
     test::WriteFile(c + "/bin/gcc", "");
     test::WriteFile(c + "/lib/x86_64/other/libhbvm.a", "");
     EXPECT_EQ(LibBesideCompiler(c + "/bin/gcc"), QString());
+}
+
+TEST(VersionDetection, TheVersionACompilerSaysItIs)
+{
+    const struct
+    {
+        const char *output;
+        const char *version;
+    } cases[] = {
+        {"Harbour 3.2.1dev (r2501011200)\nCopyright (c) 1999-2025, https://harbour.github.io/\n", "HB build 3.2.1"},
+        {"Harbour 3.0.0 (Rev. 16951)\n", "HB build 3.0.0"},
+        {"Harbour 2.0\n", "HB build 2.0.0"},
+        {"xHarbour 1.2.3 Intl. (SimpLex) (Build 20221118)\n", "xHB build 1.2.3"},
+        {"xHarbour build 1.2.1 Intl. (SimpLex) (Rev. 6406)\n", "xHB build 1.2.1"},
+        // The banner after a first line of something else.
+        {"warning: x\r\nHarbour 3.2.1dev (r1)\r\n", "HB build 3.2.1"},
+        {"Harbour Make (hbmk2) 3.2.1dev (r1)\n", ""},
+        {"Cannot open input file: \n", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HarbourBannerVersion(QString::fromUtf8(c.output)), QString::fromUtf8(c.version)) << c.output;
+}
+
+// The build goes by the found compiler's version only where the preset's
+// text names another one of the Harbour family.
+TEST(VersionDetection, TheBuildsCompilerText)
+{
+    const struct
+    {
+        const char *preset;
+        const char *found;
+        const char *used;
+    } cases[] = {
+        {"HB build 3.0.0", "HB build 3.2.1", "HB build 3.2.1"},
+        {"HB build 3.2.1 (Simplex)", "HB build 3.2.1", "HB build 3.2.1 (Simplex)"},
+        {"HB build 3.0.0", "", "HB build 3.0.0"},
+        {"xHB build 1.2.3", "HB build 3.2.1", "HB build 3.2.1"},
+        {"GCC build 12", "HB build 3.2.1", "GCC build 12"},
+        {"Clipper (R) 5.2e", "HB build 3.2.1", "Clipper (R) 5.2e"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(BuildCompilerText(QString::fromUtf8(c.preset), QString::fromUtf8(c.found)), QString::fromUtf8(c.used))
+            << c.preset << " / " << c.found;
+}
+
+// Each compiler runs once while its file stays the same; one that does not
+// end in time gives nothing, and the build does not wait longer for it.
+TEST(VersionDetection, ACompilerIsAskedOnceWhileItsFileStaysTheSame)
+{
+    QTemporaryDir dir;
+    const QString runs = dir.filePath(QStringLiteral("runs"));
+    const QString harbour = test::WriteExecutable(
+        dir.filePath(QStringLiteral("bin/harbour")),
+        "#!/bin/sh\necho run >> '" + runs.toUtf8() + "'\n[ \"$1\" = -build ] && echo 'Harbour 3.2.1dev (r1)'\nexit 0\n");
+    THarbourVersions versions;
+    EXPECT_EQ(versions.Of(harbour), QStringLiteral("HB build 3.2.1"));
+    EXPECT_EQ(versions.Of(harbour), QStringLiteral("HB build 3.2.1"));
+    EXPECT_EQ(versions.Runs(), 1);
+    EXPECT_EQ(test::ReadFile(runs), "run\n");
+    // Another compiler in its place: asked again.
+    QFile::remove(harbour);
+    test::WriteExecutable(harbour, "#!/bin/sh\necho 'Harbour 3.0.0 (Rev. 16951)'\n");
+    QFile f(harbour);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_EQ(versions.Of(harbour), QStringLiteral("HB build 3.0.0"));
+    EXPECT_EQ(versions.Runs(), 2);
+    EXPECT_EQ(versions.Of(dir.filePath(QStringLiteral("bin/missing"))), QString());
+
+    const QString hangs = test::WriteExecutable(dir.filePath(QStringLiteral("hangs/harbour")), "#!/bin/sh\nexec sleep 30\n");
+    THarbourVersions quick(300);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(quick.Of(hangs), QString());
+    EXPECT_EQ(quick.Of(hangs), QString());
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(quick.Runs(), 1);
 }

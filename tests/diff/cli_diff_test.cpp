@@ -85,17 +85,17 @@ TEST(CliDiff, Report)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("1700000000")); // 2023-11-14 22:13:20 UTC
     env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C")); // dates read the same under any locale
     const DiffRun r = Diff({a, b, QStringLiteral("--report")}, env);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QByteArray rule(80, '=');
-    const QByteArray expected = "Difference Report - 14/11/2023, 22:13\r\n" + rule + "\r\n\r\n" +
-                                "File 1: \"" + a.toUtf8() + "\"\r\n" +
-                                "        Last modified on 06/05/2024, 07:08\r\n" +
-                                "File 2: \"" + b.toUtf8() + "\"\r\n" +
-                                "        Last modified on 06/05/2024, 07:08\r\n\r\n" +
-                                rule + "\r\nLines added at 6\r\n" + rule + "\r\n+ n\r\n+ m\r\n" +
-                                rule + "\r\nLines deleted at 7\r\n" + rule + "\r\n- 7\r\n";
+    const QByteArray expected = "Relatório de diferenças - 14/11/2023, 22:13\r\n" + rule + "\r\n\r\n" +
+                                "Arquivo 1: \"" + a.toUtf8() + "\"\r\n" +
+                                "        Modificado em 06/05/2024, 07:08\r\n" +
+                                "Arquivo 2: \"" + b.toUtf8() + "\"\r\n" +
+                                "        Modificado em 06/05/2024, 07:08\r\n\r\n" +
+                                rule + "\r\nLinhas adicionadas na linha 6\r\n" + rule + "\r\n+ n\r\n+ m\r\n" +
+                                rule + "\r\nLinhas excluídas na linha 7\r\n" + rule + "\r\n- 7\r\n";
     EXPECT_EQ(r.out, expected);
 }
 

@@ -302,7 +302,7 @@ TEST(Diff, TextLines)
 TEST(Diff, Report)
 {
     const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QLocale::setDefault(QLocale::c()); // dates read the same under any locale
     const QDateTime when(QDate(2026, 3, 4), QTime(5, 6), QTimeZone::utc());
     const TDiffReportSide side1{QStringLiteral("/p/um.prg"), QDateTime(QDate(2025, 1, 2), QTime(3, 4), QTimeZone::utc()),
                                 L({"1", "2", "3", "4", "5", "6", "7", "8", "9"})};
@@ -313,28 +313,28 @@ TEST(Diff, Report)
     ASSERT_EQ(diff.Changes(), (std::vector<TDiffChange>{{dcAdded, 5, 5, 2}, {dcModified, 6, 8, 2}, {dcAdded, 8, 10, 1}}));
     const QString rule = QString(80, u'=');
     const QString expected = QStringList{
-        "Difference Report - 04/03/2026, 05:06",
+        "Relatório de diferenças - 04/03/2026, 05:06",
         rule,
         "",
-        "File 1: \"/p/um.prg\"",
-        "        Last modified on 02/01/2025, 03:04",
-        "File 2: \"/p/dois.prg\"",
-        "        Last modified on ",
+        "Arquivo 1: \"/p/um.prg\"",
+        "        Modificado em 02/01/2025, 03:04",
+        "Arquivo 2: \"/p/dois.prg\"",
+        "        Modificado em ",
         "",
         rule,
-        "Lines added at 6",
+        "Linhas adicionadas na linha 6",
         rule,
         "+ n",
         "+ m",
         rule,
-        "Lines modified at 7",
+        "Linhas modificadas na linha 7",
         rule,
         "- 7",
         "+ x",
         "- 8",
         "+ y",
         rule,
-        "Lines added at 9",
+        "Linhas adicionadas na linha 9",
         rule,
         "+ z",
         "",
@@ -344,8 +344,8 @@ TEST(Diff, Report)
     // Deleted lines, and records that point past the lines (no crash).
     const std::vector<TDiffChange> odd{{dcDeleted, 1, 0, 1}, {dcModified, 8, 40, 2}};
     const QString report = DiffReport(side1, side2, odd, when);
-    EXPECT_TRUE(report.contains(QStringLiteral("Lines deleted at 2\r\n") + rule + QStringLiteral("\r\n- 2\r\n")));
-    EXPECT_TRUE(report.endsWith(QStringLiteral("Lines modified at 9\r\n") + rule +
+    EXPECT_TRUE(report.contains(QStringLiteral("Linhas excluídas na linha 2\r\n") + rule + QStringLiteral("\r\n- 2\r\n")));
+    EXPECT_TRUE(report.endsWith(QStringLiteral("Linhas modificadas na linha 9\r\n") + rule +
                                 QStringLiteral("\r\n- 9\r\n+ \r\n- \r\n+ \r\n")));
     QLocale::setDefault(saved);
 }

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -133,11 +135,37 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"a.txt", "xyz", 1}},
                     {"M F a.txt"},
                     "  1 arquivo(s) modificado(s)"},
-        CompareCase{"folder pairs are not descended into",
+        // A folder pair takes the state of everything below it.
+        CompareCase{"a folder pair whose files differ",
                     {{"sub/one.txt", "1"}},
                     {{"sub/two.txt", "2"}},
+                    {"M D sub"},
+                    "  1 pasta(s) modificada(s)"},
+        CompareCase{"a folder pair equal to its last byte and time",
+                    {{"sub/deep/er/x.txt", "x", 3}, {"sub/empty/"}, {"sub/.h", "h"}},
+                    {{"sub/deep/er/x.txt", "x", 3}, {"sub/empty/"}, {"sub/.h", "h"}},
                     {"= D sub"},
                     "  Nenhuma diferença encontrada."},
+        CompareCase{"a time changed deep down",
+                    {{"a/b/c/d/x.txt", "x", 0}, {"b/y.txt", "y"}},
+                    {{"a/b/c/d/x.txt", "x", 1}, {"b/y.txt", "y"}},
+                    {"M D a", "= D b"},
+                    "  1 pasta(s) modificada(s)"},
+        CompareCase{"an empty folder added deep down",
+                    {{"sub/x.txt", "x"}},
+                    {{"sub/x.txt", "x"}, {"sub/more/"}},
+                    {"M D sub"},
+                    "  1 pasta(s) modificada(s)"},
+        CompareCase{"a file below with a folder of its name on the other side",
+                    {{"sub/x", "x"}},
+                    {{"sub/x/"}},
+                    {"M D sub"},
+                    "  1 pasta(s) modificada(s)"},
+        CompareCase{"folders and files modified are counted apart",
+                    {{"sub/x.txt", "1"}, {"a.txt", "1"}},
+                    {{"sub/x.txt", "12"}, {"a.txt", "12"}},
+                    {"M D sub", "M F a.txt"},
+                    "  1 pasta(s) modificada(s), 1 arquivo(s) modificado(s)"},
         CompareCase{"a folder and a file of one name never match",
                     {{"x/"}},
                     {{"x", "file"}},
@@ -166,6 +194,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"a.txt", "abce", 0}},
                     {"M F a.txt"},
                     "  1 arquivo(s) modificado(s)",
+                    true},
+        // Below a folder pair the chosen comparison decides as well.
+        CompareCase{"by bytes below: copies with new times are equal",
+                    {{"sub/in/a.txt", "same", 0}},
+                    {{"sub/in/a.txt", "same", 60}},
+                    {"= D sub"},
+                    "  Nenhuma diferença encontrada.",
+                    true},
+        CompareCase{"by bytes below: same size and time, other bytes",
+                    {{"sub/in/a.txt", "abcd", 0}, {"sub/b.txt", "b"}},
+                    {{"sub/in/a.txt", "abce", 0}, {"sub/b.txt", "b"}},
+                    {"M D sub"},
+                    "  1 pasta(s) modificada(s)",
                     true}),
     [](const ::testing::TestParamInfo<CompareCase> &info) {
         std::string name;
@@ -296,6 +337,86 @@ TEST(FolderContents, ComparedBlockByBlockToTheLastByte)
     EXPECT_FALSE(SameFileContents(QStringLiteral("/dev/zero"), QStringLiteral("/dev/zero")));
 }
 
+// Links are never followed into folders: a loop ends, a link to a folder
+// counts by its target text, a link to a file as the file.
+TEST(FolderTrees, LinksAreNotFollowedIntoFolders)
+{
+    QTemporaryDir tmp;
+    const QString left = tmp.filePath(QStringLiteral("left")), right = tmp.filePath(QStringLiteral("right"));
+    for (const QString &root : {left, right}) {
+        MakeTree(root, {{"sub/x.txt", "x"}, {"other/y.txt", "y"}});
+        // A loop back to the top, and a link to a file.
+        ASSERT_TRUE(QFile::link(QStringLiteral("../.."), root + QStringLiteral("/sub/loop")));
+        ASSERT_TRUE(QFile::link(QStringLiteral("x.txt"), root + QStringLiteral("/sub/x-link")));
+    }
+    const auto state = [&] { return FolderTreesDiffer(left, right); };
+    EXPECT_EQ(state(), TTreeState::Same);
+
+    // The same link text pointing elsewhere on one side.
+    QFile::remove(right + QStringLiteral("/sub/loop"));
+    ASSERT_TRUE(QFile::link(QStringLiteral(".."), right + QStringLiteral("/sub/loop")));
+    EXPECT_EQ(state(), TTreeState::Differs);
+    // A real folder where the other side has a link.
+    QFile::remove(right + QStringLiteral("/sub/loop"));
+    ASSERT_TRUE(QDir().mkpath(right + QStringLiteral("/sub/loop")));
+    EXPECT_EQ(state(), TTreeState::Differs);
+    QDir(right + QStringLiteral("/sub/loop")).removeRecursively();
+    ASSERT_TRUE(QFile::link(QStringLiteral("../.."), right + QStringLiteral("/sub/loop")));
+    EXPECT_EQ(state(), TTreeState::Same);
+    // A file reached through a link is compared as the file.
+    MakeTree(right, {{"sub/x.txt", "x", 5}});
+    EXPECT_EQ(state(), TTreeState::Differs);
+
+    // At the top, a folder row that is a link is not entered either.
+    TFolderList l1, l2;
+    MakeTree(right, {{"sub/x.txt", "x"}});
+    for (const QString &root : {left, right})
+        ASSERT_TRUE(QFile::link(QStringLiteral("."), root + QStringLiteral("/self")));
+    ASSERT_TRUE(ListFolder(left, l1));
+    ASSERT_TRUE(ListFolder(right, l2));
+    EXPECT_EQ(FolderStatusText(CompareFolderLists(l1, l2, left, right)), QStringLiteral("  Nenhuma diferença encontrada."));
+    EXPECT_EQ(Rows(l1, l2), QStringList({"= D other", "= D self", "= D sub"}));
+    EXPECT_TRUE(l1[1].Rec.IsLink);
+    EXPECT_FALSE(l1[0].Rec.IsLink);
+}
+
+TEST(FolderTrees, AFolderThatCannotBeReadDiffers)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder";
+    QTemporaryDir tmp;
+    const QString left = tmp.filePath(QStringLiteral("left")), right = tmp.filePath(QStringLiteral("right"));
+    MakeTree(left, {{"sub/closed/x.txt", "x"}});
+    MakeTree(right, {{"sub/closed/x.txt", "x"}});
+    const QString closed = right + QStringLiteral("/sub/closed");
+    QFile::setPermissions(closed, QFileDevice::Permissions());
+    const TTreeState state = FolderTreesDiffer(left, right);
+    QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(state, TTreeState::Differs);
+}
+
+// A stop request ends the walk: the rows stand (both lists as long), the
+// folder pairs not decided stay unmarked, the counts say it stopped.
+TEST(FolderTrees, AStoppedComparisonLeavesFoldersUndecided)
+{
+    QTemporaryDir tmp;
+    const QString left = tmp.filePath(QStringLiteral("left")), right = tmp.filePath(QStringLiteral("right"));
+    MakeTree(left, {{"sub/x.txt", "1"}, {"gone.txt", "g"}});
+    MakeTree(right, {{"sub/x.txt", "2"}});
+    TFolderList l1, l2;
+    ASSERT_TRUE(ListFolder(left, l1));
+    ASSERT_TRUE(ListFolder(right, l2));
+    std::atomic<bool> stop{true};
+    TFolderCompareOptions options;
+    options.Stop = &stop;
+    const TFolderCounts counts = CompareFolderLists(l1, l2, left, right, options);
+    EXPECT_TRUE(counts.Stopped);
+    EXPECT_EQ(Rows(l1, l2), QStringList({"= D sub", "D F gone.txt"}));
+    EXPECT_EQ(FolderTreesDiffer(left, right, options), TTreeState::Stopped);
+    stop = false;
+    EXPECT_EQ(FolderTreesDiffer(left, right, options), TTreeState::Differs);
+}
+
 TEST(FolderStatus, CountsInTheirOrder)
 {
     TFolderCounts counts;
@@ -382,7 +503,7 @@ TEST(DirectoryWatch, FoldersToWatchMustExist)
         watch.SetActive(true);
         FAIL() << "activated without a folder";
     } catch (const VornError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Invalid Directory: ")));
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Pasta inválida: ")));
     }
     EXPECT_FALSE(watch.Active());
 
@@ -392,7 +513,7 @@ TEST(DirectoryWatch, FoldersToWatchMustExist)
         watch.SetDirectory(missing);
         FAIL() << "accepted a missing folder";
     } catch (const VornError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Invalid Directory: ") + missing + QLatin1Char('/'));
+        EXPECT_EQ(e.message(), QStringLiteral("Pasta inválida: ") + missing + QLatin1Char('/'));
     }
     EXPECT_EQ(watch.Directory(), tmp.path() + QLatin1Char('/'));
 
@@ -460,16 +581,21 @@ TEST(CliDiffFolders, RowsThenStatus)
     QTemporaryDir tmp;
     // Trailing blanks in both folder names.
     const QString left = tmp.filePath(QStringLiteral("one ")), right = tmp.filePath(QStringLiteral("two "));
-    MakeTree(left, {{"sub/"}, {"same.txt", "s"}, {"edit.txt", "a", 0}, {"gone.txt", "g"}});
-    MakeTree(right, {{"sub/"}, {"same.txt", "s"}, {"edit.txt", "b", 5}, {"new/"}});
+    MakeTree(left, {{"sub/"}, {"lib/a.prg", "a"}, {"same.txt", "s"}, {"edit.txt", "a", 0}, {"gone.txt", "g"}});
+    MakeTree(right, {{"sub/"}, {"lib/a.prg", "b", 5}, {"same.txt", "s"}, {"edit.txt", "b", 5}, {"new/"}});
     const VornRun run = RunVorn({QStringLiteral("diff"), left, right});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, QStringLiteral("A D new\n"
+    EXPECT_EQ(run.out, QStringLiteral("M D lib\n"
+                                      "A D new\n"
                                       "= D sub\n"
                                       "M F edit.txt\n"
                                       "D F gone.txt\n"
                                       "= F same.txt\n"
-                                      "  1 pasta(s) adicionada(s), 1 arquivo(s) modificado(s), 1 arquivo(s) excluído(s)\n"));
+                                      "  1 pasta(s) adicionada(s), 1 pasta(s) modificada(s), 1 arquivo(s) modificado(s), "
+                                      "1 arquivo(s) excluído(s)\n"));
+    // By content the file below lib still differs (other bytes).
+    const VornRun byContent = RunVorn({QStringLiteral("diff"), left, right, QStringLiteral("--content")});
+    EXPECT_TRUE(byContent.out.startsWith(QStringLiteral("M D lib\n"))) << byContent.out.toStdString();
 
 }
 

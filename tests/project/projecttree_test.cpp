@@ -30,8 +30,8 @@ TEST(ProjectTree, FourArrangements)
     struct Case { TreeArrangement arrangement; const char *dump; };
     const Case cases[] = {
         {TreeArrangement::ByKind,
-         "app.EXE [10]\n  C Sources [0]\n    util.c [2]\n  Headers [0]\n    x.h [7]\n"
-         "  Libraries [0]\n    z.a [2]\n  main.prg [5]\n"},
+         "app.EXE [10]\n  Bibliotecas [0]\n    z.a [2]\n  Cabeçalhos [0]\n    x.h [7]\n"
+         "  Fontes C [0]\n    util.c [2]\n  main.prg [5]\n"},
         {TreeArrangement::ByFolder,
          "app.EXE [10]\n  /p [0]\n    lib [0]\n      z.a [2]\n    src [0]\n      deep [0]\n        x.h [7]\n"
          "      util.c [2]\n    main.prg [5]\n"},

@@ -142,7 +142,7 @@ TEST(HarbourItem, TextForms)
 
     THB_ITEM date;
     date.SetDate(2.5); // 1 January 1900, noon
-    EXPECT_EQ(date.AsText(), QLocale::system().toString(QDate(1900, 1, 1), QLocale::ShortFormat).toUtf8());
+    EXPECT_EQ(date.AsText(), "01/01/1900"); // whatever the system's locale
 
     THB_ITEMLIST list;
     list.AddInteger(1);

@@ -42,7 +42,7 @@ QString pictures(const TWizardFolders &d)
 
 QPushButton *button(TWizardFolders &d, const char *name) { return d.findChild<QPushButton *>(QLatin1String(name)); }
 
-// The enabled buttons among Repaçar, Adicionar, Deletar, Deletar Paths Inválidos.
+// The enabled buttons among Substituir, Adicionar, Deletar, Deletar Pastas Inválidas.
 QString states(TWizardFolders &d)
 {
     QString out;

@@ -353,13 +353,12 @@ TEST(ApiList, Entries)
 
 TEST(TagList, Statistics)
 {
-    const QLocale locale = QLocale::system();
+    // Numbers as the interface writes them, whatever the system's locale.
     const QString text = RebuildStatisticsText(3, 1500, 42, 1000);
     EXPECT_TRUE(text.startsWith(QStringLiteral("Estatísticas do sistema atualizadas!\r\n\r\nArquivos: 3 módulo(s)\r\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Total: ") + locale.toString(1500.0, 'f', 0) + QStringLiteral(" linha(s)")))
-        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Total: 1.500 linha(s)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Símbolos: 42 encontrado(s)")));
-    EXPECT_FALSE(text.contains(locale.decimalPoint() + QStringLiteral("00")));
+    EXPECT_FALSE(text.contains(QStringLiteral(",00")));
 }
 
 // A rebuild on helper threads gives the list of a parse of the files in

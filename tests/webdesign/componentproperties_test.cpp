@@ -75,12 +75,12 @@ TEST(PageInspector, RowsOfAComponentByRegistryAliasAndCategory)
         const char *display, *property, *category, *value;
         TInspectorEditor editor;
     } cases[] = {
-        {"(ID)", "ID", "Miscellaneous", "L1", TInspectorEditor::Text},
-        {"Text", "Caption", "Layout", "Olá", TInspectorEditor::Text},
-        {"Visible", "Visibled", "Behavior", "True", TInspectorEditor::ValueList},
-        {"BackColor", "BackColor", "Layout", "None", TInspectorEditor::Color},
-        {"Left", "Left", "Size & Position", "0", TInspectorEditor::Text},
-        {"Font", "Font", "Layout", "(TFont)", TInspectorEditor::Font},
+        {"(ID)", "ID", "Diversos", "L1", TInspectorEditor::Text},
+        {"Text", "Caption", "Aparência", "Olá", TInspectorEditor::Text},
+        {"Visible", "Visibled", "Comportamento", "True", TInspectorEditor::ValueList},
+        {"BackColor", "BackColor", "Aparência", "None", TInspectorEditor::Color},
+        {"Left", "Left", "Tamanho e posição", "0", TInspectorEditor::Text},
+        {"Font", "Font", "Aparência", "(TFont)", TInspectorEditor::Font},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.display);
@@ -130,13 +130,13 @@ TEST(PageInspector, RowsAreGroupedByCategoryAndOrderedByDisplayName)
     }
     QStringList sizeAndPosition;
     for (const TInspectorRow &r : rows)
-        if (r.category == QLatin1String("Size & Position"))
+        if (r.category == QStringLiteral("Tamanho e posição"))
             sizeAndPosition.append(r.displayName);
     EXPECT_EQ(sizeAndPosition, (QStringList{"Height", "Left", "Top", "Width"}));
     // The grid's styles are shown by their class, read-only.
     const TInspectorRow *header = Row(rows, QStringLiteral("HeaderStyle"));
     ASSERT_NE(header, nullptr);
-    EXPECT_EQ(header->category, QStringLiteral("Style"));
+    EXPECT_EQ(header->category, QStringLiteral("Estilo"));
     EXPECT_EQ(header->value, QStringLiteral("(TWebDataGridHeaderStyle)"));
     EXPECT_TRUE(header->readOnly);
 }
@@ -153,7 +153,7 @@ TEST(PageInspector, NestedFontShowsItsRegisteredPartsAndStyleFlags)
         nested.append(QString(at->level * 2, QLatin1Char(' ')) + at->displayName + QLatin1Char('=') + at->value);
     EXPECT_EQ(nested, (QStringList{"  Color=None", "  Height=12", "  Name=Arial", "  Style=[fsStrikeOut]",
                                    "    Bold=False", "    Italic=False", "    StrikeOut=True", "    UnderLine=False"}));
-    EXPECT_EQ(Row(rows, QStringLiteral("Color"), 1)->category, QStringLiteral("Layout"));
+    EXPECT_EQ(Row(rows, QStringLiteral("Color"), 1)->category, QStringLiteral("Aparência"));
     EXPECT_EQ(Row(rows, QStringLiteral("Bold"), 2)->path, QStringLiteral("Font.Style.fsBold"));
 }
 
@@ -182,7 +182,7 @@ TEST(PageInspector, DefaultAndCurrentRow)
     const auto doc = InspectorRows(document);
     EXPECT_EQ(DefaultInspectorRow(doc), 0);
     EXPECT_EQ(Value(doc, "Encoding"), QStringLiteral("XHTML_4_01_TRANSITIONAL"));
-    EXPECT_EQ(Row(doc, QStringLiteral("Encoding"))->category, QStringLiteral("Title / Encoding"));
+    EXPECT_EQ(Row(doc, QStringLiteral("Encoding"))->category, QStringLiteral("Título / Codificação"));
     EXPECT_EQ(Row(doc, QStringLiteral("WindowWidth")), nullptr);
     EXPECT_EQ(CurrentInspectorRow({}), -1);
 }
@@ -532,13 +532,13 @@ TEST(CliPageInspect, RowsOfAComponentAndOfTheDocument)
     const test::CliResult label = test::RunCli({"page", "inspect", file, "l1"});
     ASSERT_EQ(label.code, 0) << label.err.toStdString();
     const QStringList lines = label.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const char *expected : {"Layout\tText\tOlá", "Behavior\tVisible\tTrue", "Miscellaneous\t(ID)\tL1",
-                                 "Layout\t  Height\t12", "Layout\t    StrikeOut\tTrue", "Layout\tBackColor\tNone"})
+    for (const char *expected : {"Aparência\tText\tOlá", "Comportamento\tVisible\tTrue", "Diversos\t(ID)\tL1",
+                                 "Aparência\t  Height\t12", "Aparência\t    StrikeOut\tTrue", "Aparência\tBackColor\tNone"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(expected))) << expected << "\n" << label.out.toStdString();
     // The font's rows right after it.
-    const qsizetype font = lines.indexOf(QStringLiteral("Layout\tFont\t(TFont)"));
+    const qsizetype font = lines.indexOf(QStringLiteral("Aparência\tFont\t(TFont)"));
     ASSERT_GE(font, 0);
-    EXPECT_EQ(lines.value(font + 1), QStringLiteral("Layout\t  Color\tNone"));
+    EXPECT_EQ(lines.value(font + 1), QStringLiteral("Aparência\t  Color\tNone"));
 
     const test::CliResult doc = test::RunCli({"page", "inspect", file});
     ASSERT_EQ(doc.code, 0);

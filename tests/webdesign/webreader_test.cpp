@@ -108,6 +108,13 @@ TEST(WebReader, KeepsWhatARoundTripMustNotLose)
              EXPECT_EQ(Nth<TWebLabel>(p)->ID(), QStringLiteral("L1"));
              EXPECT_EQ(Nth<TWebLabel>(p)->Left, 4);
          }},
+        {"markup and a lone < in values written by hand",
+         "<WEB:Label id=\"L1\" tooltip=\"a <b>bold</b> word\" title=a<3>x</WEB:Label><WEB:Label id=\"L2\">y</WEB:Label>",
+         [](const TWebPage &p) {
+             ASSERT_EQ(p.Components().size(), 2u);
+             EXPECT_EQ(p.Components().at(1)->ID(), QStringLiteral("L2"));
+             EXPECT_EQ(Nth<TWebLabel>(p)->Caption, QStringLiteral("x"));
+         }},
         {"blanks around the equals sign", "<WEB:Label id = \"L1\" width= '7'>x</WEB:Label>",
          [](const TWebPage &p) {
              EXPECT_EQ(Nth<TWebLabel>(p)->ID(), QStringLiteral("L1"));
@@ -255,6 +262,16 @@ TEST(WebReader, ErrorsStopTheReadWithTheirLine)
         // A tag cut off by a component: a component written after it on a
         // save would be taken into it (found by the fuzz target).
         {"<p>\n<WEB:ListBox><form</WEB:<WEB:Label", 2, "Marca sem \">\" antes de um componente: \"<form\""},
+        // A hand edit that breaks a component's tag: the next component
+        // would be read into it (its attributes, its name) and lost.
+        {"<form>\n<WEB:Label id=\"L1\" text=\"um>x</WEB:Label> <WEB:Label id=\"L2\">dois</WEB:Label>", 2,
+         "As aspas do valor do atributo \"text\" não fecham"},
+        {"<form>\n<WEB:Label id=\"L1\" title=\"a\">x</WEB:Label><WEB:Label title=\"</form>\" id=\"L2\">y</WEB:Label>", 2,
+         "As aspas do valor do atributo \"title\" não fecham"},
+        {"<form>\n<WEB:Label id=\"L1\" left=\"8\"\n<WEB:Label id=\"L2\">dois</WEB:Label>", 2,
+         "Marca sem \">\" antes de um componente: \"<WEB:Label id=\"L1\" left=\"8\"\""},
+        {"<WEB:Label id=L1 text=um<WEB:Label id=\"L2\">dois</WEB:Label>", 1,
+         "Marca sem \">\" antes de um componente: \"<WEB:Label id=L1 text=um\""},
     };
     for (const auto &c : cases) {
         TWebPage page;

@@ -325,8 +325,8 @@ TEST(WebRegistry, VisibilityAliasesAndCategories)
     EXPECT_EQ(r.AliasOf(QStringLiteral("Collection"), QString()), QStringLiteral("Items"));
     EXPECT_EQ(r.PropertyOfAlias(QStringLiteral("visible")), QStringLiteral("VISIBLED"));
     EXPECT_EQ(r.PropertyOfAlias(QStringLiteral("TEXT")), QStringLiteral("CAPTION"));
-    EXPECT_EQ(r.CategoryOf(QStringLiteral("Style")), QStringLiteral("Behavior"));
-    EXPECT_EQ(r.CategoryOf(QStringLiteral("BackgroundColor")), QStringLiteral("Background"));
+    EXPECT_EQ(r.CategoryOf(QStringLiteral("Style")), QStringLiteral("Comportamento"));
+    EXPECT_EQ(r.CategoryOf(QStringLiteral("BackgroundColor")), QStringLiteral("Fundo"));
 
     const struct
     {

@@ -169,6 +169,24 @@ TEST(MainWindow, PageDesignerWithPaletteTreeAndInspector)
     ASSERT_TRUE(tab->Save());
     const QByteArray saved = test::ReadFile(page);
     EXPECT_TRUE(saved.contains("id=\"WebButton1\"") && saved.contains("id=\"WebLabel1\"")) << saved.constData();
+
+    // A hand edit that cuts the label's tag off: the designer refuses the
+    // text, the box names the line, the line is marked with the caret on it.
+    test::ScriptedPrompt prompt;
+    QString text = tab->Editor()->Text();
+    const qsizetype label = text.indexOf(QStringLiteral("<WEB:Label"));
+    const qsizetype close = text.indexOf(u'>', label);
+    ASSERT_GT(close, label);
+    text.remove(close, 1);
+    tab->Editor()->ReplaceAllText(text);
+    const int line = int(text.left(label).count(u'\n')) + 1;
+    EXPECT_FALSE(tab->PageViews()->SwitchView(1));
+    EXPECT_EQ(tab->PageViews()->View(), 0);
+    EXPECT_EQ(tab->Editor()->Text(), text);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_TRUE(prompt.shown[0].text.startsWith(QStringLiteral("[Lin: %1] ").arg(line))) << prompt.shown[0].text.toStdString();
+    EXPECT_EQ(tab->Editor()->CaretLine(), line);
+    EXPECT_EQ(tab->Editor()->Debugger().Marks(), std::vector<int>{line});
 }
 
 TEST(MainWindow, RecentMenusKeepThePathInTheirData)
@@ -340,7 +358,7 @@ TEST(DialogPrompt, FiltersBecomeQtFilters)
     EXPECT_EQ(DialogPrompt::ToQtFilter(QStringLiteral("Programas|*.exe;*.bat")), QStringLiteral("Programas (*.exe *.bat)"));
     EXPECT_EQ(DialogPrompt::ToQtFilter(QStringLiteral("Textos|*.txt; *.*")), QStringLiteral("Textos (*.txt *)"));
     // The full filter of the open and save dialogs ends with every file.
-    EXPECT_TRUE(DialogPrompt::ToQtFilter(FullFileFilter()).endsWith(QStringLiteral(";;All files (*)")));
+    EXPECT_TRUE(DialogPrompt::ToQtFilter(FullFileFilter()).endsWith(QStringLiteral(";;Todos os arquivos (*)")));
 }
 
 TEST(DialogPrompt, ASaveTakesTheChosenFiltersExtension)

@@ -85,7 +85,7 @@ TEST(FileFilters, TheExplorersMasksComeFromThePatterns)
 {
     const auto &filters = ExplorerFilters();
     ASSERT_EQ(filters.size(), 13);
-    EXPECT_EQ(filters[3].caption, QStringLiteral("Headers (*.ch, *.h)"));
+    EXPECT_EQ(filters[3].caption, QStringLiteral("Cabeçalhos (*.ch, *.h)"));
     EXPECT_EQ(filters[3].mask, QStringLiteral("*.ch;*.h;*.hpp"));
     EXPECT_EQ(filters[12].mask, QStringLiteral("*.*"));
     struct Case
@@ -329,7 +329,7 @@ TEST(Panels, QuickSearchAndTheFileInfo)
     page->QuickSearch()->setText(QStringLiteral("a<"));
     ASSERT_TRUE(page->Highlighted().isValid());
     const QString info = page->InfoText(page->Highlighted());
-    EXPECT_TRUE(info.startsWith(QStringLiteral("<b>Módulo: </b>a&lt;b&gt;c.prg\r\n<br><b>Path: </b>"))) << info.toStdString();
+    EXPECT_TRUE(info.startsWith(QStringLiteral("<b>Módulo: </b>a&lt;b&gt;c.prg\r\n<br><b>Pasta: </b>"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("<b>Data: </b>")));
     EXPECT_TRUE(page->InfoText(page->Tree()->model()->index(0, 0)).startsWith(QStringLiteral("<b>Projeto: </b>p.Vorn")));
 }
@@ -584,7 +584,7 @@ TEST(Panels, ImportForeignProjects)
     action(desktop, "actFileImportXMate")->trigger();
     ASSERT_EQ(prompt.fileRequests.size(), 1u);
     EXPECT_EQ(prompt.fileRequests.back().title, QStringLiteral("Importar projeto do xMate..."));
-    EXPECT_EQ(prompt.fileRequests.back().filter, QStringLiteral("xMate projects (*.xhp)| *.xhp"));
+    EXPECT_EQ(prompt.fileRequests.back().filter, QStringLiteral("Projetos do xMate (*.xhp)| *.xhp"));
     ASSERT_FALSE(prompt.shown.empty());
     EXPECT_EQ(prompt.shown.back().caption, QStringLiteral("Importar projeto do xMate"));
     EXPECT_TRUE(prompt.shown.back().text.contains(xhp));

@@ -81,7 +81,7 @@ TEST(DateFormat, Specifiers)
     };
     for (const Case &c : cases)
         EXPECT_EQ(FormatDateTime(QString::fromLatin1(c.format), at), QString::fromUtf8(c.text)) << c.format;
-    const QLocale locale = QLocale::system();
-    EXPECT_EQ(FormatDateTime(QStringLiteral("dddd mmmm"), at),
-              locale.dayName(3, QLocale::LongFormat) + u' ' + locale.monthName(3, QLocale::LongFormat));
+    // Names in the interface's language, dates in numbers, whatever the system's locale.
+    EXPECT_EQ(FormatDateTime(QStringLiteral("dddd mmmm"), at), QStringLiteral("quarta-feira março"));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("ddddd"), at), QStringLiteral("04/03/2026"));
 }

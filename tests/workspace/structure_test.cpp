@@ -74,22 +74,22 @@ TEST(Structure, OrdersGoingThereSavingFollowingAndTheProjectsSymbols)
 
     // Source order, then by name (class members first, under their class).
     desktop.SetProjectTreeSort(1);
-    EXPECT_EQ(treeTexts(tree), (QStringList{"Main", "Zeta", "Alpha", "TBox Object", "  Draw"}));
+    EXPECT_EQ(treeTexts(tree), (QStringList{"Main", "Zeta", "Alpha", "Objeto TBox", "  Draw"}));
     desktop.Actions()->Action(QStringLiteral("actViewProjectTreeSourceByName"))->trigger();
-    EXPECT_EQ(treeTexts(tree), (QStringList{"TBox Object", "  Draw", "Alpha", "Main", "Zeta"}));
+    EXPECT_EQ(treeTexts(tree), (QStringList{"Objeto TBox", "  Draw", "Alpha", "Main", "Zeta"}));
     EXPECT_TRUE(desktop.Actions()->Action(QStringLiteral("actViewProjectTreeSourceByName"))->isChecked());
 
     // The label names the editor's line; activating goes to the line after the header.
     tree->setCurrentItem(node(tree, QStringLiteral("Alpha")));
     EXPECT_EQ(structure->Info()->text(),
-              QStringLiteral("<b>Alpha</b>\r\n<br><b>Line: </b>18\r\n<br><b>Tipo: </b>Function</b>\r\n"));
+              QStringLiteral("<b>Alpha</b>\r\n<br><b>Linha: </b>18\r\n<br><b>Tipo: </b>Function</b>\r\n"));
     Q_EMIT tree->itemActivated(node(tree, QStringLiteral("Alpha")), 0);
     EXPECT_EQ(tab->Editor()->CaretLine(), 19);
     // The class's node is the class: activating it goes to its own line.
-    tree->setCurrentItem(node(tree, QStringLiteral("TBox Object")));
+    tree->setCurrentItem(node(tree, QStringLiteral("Objeto TBox")));
     EXPECT_EQ(structure->Info()->text(),
-              QStringLiteral("<b>TBox</b>\r\n<br><b>Line: </b>21\r\n<br><b>Tipo: </b>Class</b>\r\n"));
-    Q_EMIT tree->itemActivated(node(tree, QStringLiteral("TBox Object")), 0);
+              QStringLiteral("<b>TBox</b>\r\n<br><b>Linha: </b>21\r\n<br><b>Tipo: </b>Class</b>\r\n"));
+    Q_EMIT tree->itemActivated(node(tree, QStringLiteral("Objeto TBox")), 0);
     EXPECT_EQ(tab->Editor()->CaretLine(), 21);
 
     // The caret inside Zeta marks Zeta.
@@ -107,11 +107,11 @@ TEST(Structure, OrdersGoingThereSavingFollowingAndTheProjectsSymbols)
     EXPECT_TRUE(tab->Editor()->Modified());
 
     // A function added and saved appears; the tree keeps the collapsed class.
-    node(tree, QStringLiteral("TBox Object"))->setExpanded(false);
+    node(tree, QStringLiteral("Objeto TBox"))->setExpanded(false);
     tab->Editor()->Texto()->append(QStringLiteral("\nFUNCTION Added()\n   RETURN nil\n"));
     ASSERT_TRUE(tab->Save());
     EXPECT_TRUE(treeTexts(tree).contains(QStringLiteral("Added")));
-    EXPECT_FALSE(node(tree, QStringLiteral("TBox Object"))->isExpanded());
+    EXPECT_FALSE(node(tree, QStringLiteral("Objeto TBox"))->isExpanded());
 
     // Rebuilding the project's symbols shows the statistics and writes the symbol file.
     const QString symbols = f.root + "/hello.xTag";

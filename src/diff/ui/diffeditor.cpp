@@ -6,6 +6,7 @@
 #include "diff/diffreport.h"
 #include "diff/ui/findreplace.h"
 #include "diff/ui/foldersframe.h"
+#include "diff/ui/workbeside.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <Qsci/qscistyle.h>
@@ -31,11 +32,9 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QThread>
-#include <QEventLoop>
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <thread>
 
 namespace vorn {
 
@@ -492,7 +491,8 @@ void TDiffEditor::updateActions()
     if (FolderViewShown()) {
         enable("mnuCompare", m_folders->CanCompare());
         enable("mnuCompareFiles", m_folders->CanOpenModified());
-        for (const char *name : {"mnuCancel", "mnuNext", "mnuPrev", "mnuSaveReport", "mnuSave1", "mnuSave2",
+        enable("mnuCancel", m_folders->Comparing());
+        for (const char *name : {"mnuNext", "mnuPrev", "mnuSaveReport", "mnuSave1", "mnuSave2",
                                  "mnuReplace", "mnuFind", "mnuFindNext", "mnuCopyBlockRight", "mnuCopyBlockLeft"})
             enable(name, false);
         return;
@@ -620,14 +620,9 @@ bool TDiffEditor::Compare()
     updateActions();
     const TLineIds ids = MakeLineIds(m_side1.lines, m_side2.lines, m_ignoreCase, m_ignoreBlanks);
     bool ok = false;
-    // The search runs beside the window, which stays alive (Cancel, painting, progress).
-    QEventLoop wait;
-    std::thread worker([&] {
-        ok = m_diff.CompareHashes(ids.a.data(), ids.b.data(), int(ids.a.size()), int(ids.b.size()));
-        QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
+    // The search runs beside the window, which stays alive (painting, Escape cancels).
+    RunBesideTheWindow([&] { ok = m_diff.CompareHashes(ids.a.data(), ids.b.data(), int(ids.a.size()), int(ids.b.size())); },
+                       [this] { CancelCompare(); });
     m_comparing = false;
     if (!ok) {
         setStatus(tr("Comparação cancelada."));
@@ -645,6 +640,7 @@ void TDiffEditor::CancelCompare()
 {
     if (m_comparing)
         m_diff.CancelCompare();
+    m_folders->CancelCompare();
 }
 
 void TDiffEditor::buildViews()
@@ -982,9 +978,9 @@ bool TDiffEditor::SaveReport(const QString &fileName)
 void TDiffEditor::saveReportAs()
 {
     const QString folder = ExtractFileDir(m_side1.path);
-    QString name = askFileName ? askFileName(tr("Save Report as .."), folder, true)
-                               : QFileDialog::getSaveFileName(this, tr("Save Report as .."), folder,
-                                                              QStringLiteral("Text Files (*.txt)"));
+    QString name = askFileName ? askFileName(tr("Salvar relatório como..."), folder, true)
+                               : QFileDialog::getSaveFileName(this, tr("Salvar relatório como..."), folder,
+                                                              tr("Arquivos de texto (*.txt)"));
     if (name.isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty())

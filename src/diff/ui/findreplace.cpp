@@ -17,28 +17,28 @@ namespace vorn {
 TFindForm::TFindForm(QWidget *parent) : QDialog(parent)
 {
     auto *grid = new QGridLayout;
-    auto *findLabel = new QLabel(tr("&Text to Find:"), this);
+    auto *findLabel = new QLabel(tr("&Texto a procurar:"), this);
     m_pattern = new QLineEdit(this);
     findLabel->setBuddy(m_pattern);
     grid->addWidget(findLabel, 0, 0);
     grid->addWidget(m_pattern, 0, 1);
-    m_replacementLabel = new QLabel(tr("&Replace with:"), this);
+    m_replacementLabel = new QLabel(tr("&Substituir por:"), this);
     m_replacement = new QLineEdit(this);
     m_replacementLabel->setBuddy(m_replacement);
     grid->addWidget(m_replacementLabel, 1, 0);
     grid->addWidget(m_replacement, 1, 1);
 
-    auto *options = new QGroupBox(tr("Options"), this);
+    auto *options = new QGroupBox(tr("Opções"), this);
     auto *o = new QVBoxLayout(options);
-    m_case = new QCheckBox(tr("&Case Sensitive"), options);
-    m_whole = new QCheckBox(tr("&Whole Words Only"), options);
-    m_prompt = new QCheckBox(tr("&Prompt on Replace"), options);
+    m_case = new QCheckBox(tr("&Diferenciar maiúsculas"), options);
+    m_whole = new QCheckBox(tr("Somente palavras &inteiras"), options);
+    m_prompt = new QCheckBox(tr("Perguntar &antes de substituir"), options);
     for (QCheckBox *box : {m_case, m_whole, m_prompt})
         o->addWidget(box);
-    auto *direction = new QGroupBox(tr("Direction"), this);
+    auto *direction = new QGroupBox(tr("Direção"), this);
     auto *d = new QVBoxLayout(direction);
-    m_forwards = new QRadioButton(tr("&Forwards"), direction);
-    m_backwards = new QRadioButton(tr("&Backwards"), direction);
+    m_forwards = new QRadioButton(tr("Para &frente"), direction);
+    m_backwards = new QRadioButton(tr("Para t&rás"), direction);
     d->addWidget(m_forwards);
     d->addWidget(m_backwards);
     auto *groups = new QHBoxLayout;
@@ -46,8 +46,8 @@ TFindForm::TFindForm(QWidget *parent) : QDialog(parent)
     groups->addWidget(direction);
 
     m_ok = new QPushButton(tr("&OK"), this);
-    m_all = new QPushButton(tr("Replace &All"), this);
-    m_cancel = new QPushButton(tr("Cancel"), this);
+    m_all = new QPushButton(tr("Su&bstituir todos"), this);
+    m_cancel = new QPushButton(tr("Cancelar"), this);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, [this] { Close(m_replacement->isVisible() ? Closed::ReplaceOne : Closed::Ok); });
     connect(m_all, &QPushButton::clicked, this, [this] { Close(Closed::ReplaceAll); });
@@ -65,7 +65,7 @@ TFindForm::TFindForm(QWidget *parent) : QDialog(parent)
 
 void TFindForm::prepare(const TLineSearch &search, bool replace)
 {
-    setWindowTitle(replace ? tr("Replace text") : tr("Find text"));
+    setWindowTitle(replace ? tr("Substituir texto") : tr("Procurar texto"));
     m_pattern->setText(search.pattern);
     m_pattern->selectAll();
     m_pattern->setFocus();
@@ -76,7 +76,7 @@ void TFindForm::prepare(const TLineSearch &search, bool replace)
     m_replacementLabel->setVisible(replace);
     m_prompt->setVisible(replace);
     m_all->setVisible(replace);
-    m_ok->setText(replace ? tr("Replace &One") : tr("&OK"));
+    m_ok->setText(replace ? tr("Substituir &um") : tr("&OK"));
     m_closed = Closed::Cancel;
 }
 
@@ -121,19 +121,19 @@ TFindForm::Closed TFindForm::RunReplace(TLineSearch &search, QString &replacemen
 
 TReplaceForm::TReplaceForm(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(tr("Replace ..."));
+    setWindowTitle(tr("Substituir..."));
     resize(313, 126);
     m_pattern = new QLabel(this);
     m_replacement = new QLabel(this);
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(tr("Replace:"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("Substituir:"), this), 0, 0);
     grid->addWidget(m_pattern, 0, 1);
-    grid->addWidget(new QLabel(tr("with:"), this), 1, 0);
+    grid->addWidget(new QLabel(tr("por:"), this), 1, 0);
     grid->addWidget(m_replacement, 1, 1);
     m_ok = new QPushButton(tr("&OK"), this);
-    m_skip = new QPushButton(tr("&Skip"), this);
-    m_all = new QPushButton(tr("&All"), this);
-    m_cancel = new QPushButton(tr("&Cancel"), this);
+    m_skip = new QPushButton(tr("&Pular"), this);
+    m_all = new QPushButton(tr("&Todos"), this);
+    m_cancel = new QPushButton(tr("&Cancelar"), this);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, [this] { Answered(Answer::Replace); });
     connect(m_skip, &QPushButton::clicked, this, [this] { Answered(Answer::Skip); });

@@ -1,13 +1,16 @@
 #include "diff/ui/foldersframe.h"
 
+#include "core/datetext.h"
 #include "core/error.h"
 #include "diff/directorywatch.h"
+#include "diff/ui/workbeside.h"
 
 #include <QAbstractTableModel>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSplitter>
@@ -51,11 +54,11 @@ public:
             return QVariant();
         switch (section) {
         case 0:
-            return TFoldersFrame::tr("Name");
+            return TFoldersFrame::tr("Nome");
         case 1:
-            return TFoldersFrame::tr("Size");
+            return TFoldersFrame::tr("Tamanho");
         case 2:
-            return TFoldersFrame::tr("Modified");
+            return TFoldersFrame::tr("Modificado em");
         }
         return QVariant();
     }
@@ -207,7 +210,14 @@ TFoldersFrame::TFoldersFrame(QWidget *parent) : QWidget(parent)
         m_splitter->addWidget(panel);
 
         s.watch = new TDirectoryWatch(this);
-        s.watch->OnChange = [this, i] { SetFolder(i + 1, m_sides[i].folder); };
+        s.watch->OnChange = [this, i] {
+            // A change while the folders are being compared ends that
+            // comparison once it is over, as it ends one on display.
+            if (m_comparing)
+                m_changedMeanwhile[i] = true;
+            else
+                SetFolder(i + 1, m_sides[i].folder);
+        };
 
         connect(s.grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
             if (index.isValid())
@@ -224,6 +234,7 @@ TFoldersFrame::TFoldersFrame(QWidget *parent) : QWidget(parent)
 
 TFoldersFrame::~TFoldersFrame()
 {
+    CancelCompare();
     for (Side &s : m_sides) {
         try {
             s.watch->OnChange = nullptr;
@@ -236,7 +247,7 @@ TFoldersFrame::~TFoldersFrame()
 
 bool TFoldersFrame::SetFolder(int side, const QString &path)
 {
-    if (side != 1 && side != 2)
+    if ((side != 1 && side != 2) || m_comparing)
         return false;
     const int i = side - 1;
     if (path.isEmpty() || !QFileInfo(path).isDir())
@@ -298,7 +309,13 @@ void TFoldersFrame::SetCompareContents(bool on)
 
 bool TFoldersFrame::CanCompare() const
 {
-    return !m_compared && !m_sides[0].entries.empty() && !m_sides[1].entries.empty();
+    return !m_compared && !m_comparing && !m_sides[0].entries.empty() && !m_sides[1].entries.empty();
+}
+
+void TFoldersFrame::CancelCompare()
+{
+    if (m_stop)
+        m_stop->store(true);
 }
 
 bool TFoldersFrame::Compare()
@@ -309,11 +326,36 @@ bool TFoldersFrame::Compare()
     // watch report yet) is compared as it is now.
     for (int i = 0; i < 2; ++i)
         ListFolder(m_sides[i].folder, m_sides[i].entries);
-    const TFolderCounts counts = CompareFolderLists(m_sides[0].entries, m_sides[1].entries, m_sides[0].folder,
-                                                    m_sides[1].folder, m_options);
+    // The walk below the folder pairs may take long: it runs beside the
+    // window on copies of the lists, and Escape stops it.
+    TFolderList lists[2] = {m_sides[0].entries, m_sides[1].entries};
+    const QString folders[2] = {m_sides[0].folder, m_sides[1].folder};
+    std::atomic<bool> stop{false};
+    TFolderCompareOptions options = m_options;
+    options.Stop = &stop;
+    TFolderCounts counts;
+    m_stop = &stop;
+    m_comparing = true;
+    m_changedMeanwhile[0] = m_changedMeanwhile[1] = false;
+    commandsChanged();
+    showStatus(tr("  Comparando as pastas... (Esc interrompe)"));
+    QPointer<TFoldersFrame> alive(this);
+    RunBesideTheWindow([&] { counts = CompareFolderLists(lists[0], lists[1], folders[0], folders[1], options); },
+                       [&stop] { stop.store(true); });
+    if (!alive)
+        return false;
+    m_stop = nullptr;
+    m_comparing = false;
+    if (counts.Stopped) {
+        showStatus(tr("  Comparação interrompida."));
+        commandsChanged();
+        return false;
+    }
+    m_sides[0].entries = std::move(lists[0]);
+    m_sides[1].entries = std::move(lists[1]);
     // Which comparison the result comes from.
-    m_status = FolderStatusText(counts) + (m_options.CompareContents ? QStringLiteral("  (pelo conteúdo)")
-                                                                     : QStringLiteral("  (por data e tamanho)"));
+    m_status = FolderStatusText(counts) + (m_options.CompareContents ? tr("  (pelo conteúdo)")
+                                                                     : tr("  (por data e tamanho)"));
     showStatus(m_status);
     refill(0);
     refill(1);
@@ -321,6 +363,10 @@ bool TFoldersFrame::Compare()
     const int row = std::max(0, m_sides[0].grid->currentIndex().row());
     SelectRow(row);
     commandsChanged();
+    // What changed on disk meanwhile ends the comparison just made.
+    for (int i = 0; i < 2; ++i)
+        if (m_changedMeanwhile[i])
+            SetFolder(i + 1, m_sides[i].folder);
     return true;
 }
 
@@ -462,10 +508,8 @@ void TFoldersFrame::fitColumns()
     const int sizeWidth =
         fm.horizontalAdvance(QStringLiteral("    ") + grouped.toString(101376000) + QStringLiteral(" KB")) + 8;
     const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
-    const int timeWidth = fm.horizontalAdvance(locale.toString(zero.date(), QLocale::ShortFormat) +
-                                               QStringLiteral("        ") +
-                                               locale.toString(zero.time(), QLocale::ShortFormat)) +
-                          8;
+    const int timeWidth =
+        fm.horizontalAdvance(DateText(zero.date()) + QStringLiteral("        ") + TimeText(zero.time())) + 8;
     const int nameWidth = std::max(60, m_sides[1].grid->viewport()->width() - sizeWidth - timeWidth);
     for (Side &s : m_sides) {
         s.grid->setColumnWidth(0, nameWidth);

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -39,10 +40,17 @@ public:
     // "  " + the folder, as the side's caption shows it.
     QString Caption(int side) const;
 
-    // The Compare command: enabled when no comparison is on display and both
-    // lists hold entries. Returns whether it compared.
+    // The Compare command: enabled when no comparison is on display or
+    // running and both lists hold entries. Returns whether it compared (not
+    // when stopped with Escape or CancelCompare). A folder pair takes the
+    // state of what lies below it, which may take long on big trees: the
+    // walk runs on another thread while the window repaints; folders cannot
+    // be set meanwhile, and a side that changes on disk meanwhile is listed
+    // again afterwards.
     bool CanCompare() const;
     bool Compare();
+    bool Comparing() const { return m_comparing; }
+    void CancelCompare();
     bool Compared() const { return m_compared; }
     // The status of the comparison on display; empty when none is.
     QString StatusText() const { return m_compared ? m_status : QString(); }
@@ -106,6 +114,9 @@ private:
     Side m_sides[2];
     QSplitter *m_splitter = nullptr;
     bool m_compared = false;
+    bool m_comparing = false;
+    bool m_changedMeanwhile[2] = {false, false};
+    std::atomic<bool> *m_stop = nullptr; // the running comparison's flag
     bool m_syncing = false;
     QString m_status;
     TFolderCompareOptions m_options;

@@ -166,8 +166,8 @@ TInspector::TInspector(QWidget *parent) : QWidget(parent)
     m_pages = new QTabWidget(this);
     m_properties = makePage(this);
     m_events = makePage(this);
-    m_pages->addTab(m_properties, tr("Properties"));
-    m_pages->addTab(m_events, tr("Events"));
+    m_pages->addTab(m_properties, tr("Propriedades"));
+    m_pages->addTab(m_events, tr("Eventos"));
     layout->addWidget(m_pages, 1);
     m_description = new QLabel(this);
     m_description->setWordWrap(true);

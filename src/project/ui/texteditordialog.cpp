@@ -32,13 +32,13 @@ TTextEditorDialog::TTextEditorDialog(const QString &text, QWidget *parent) : QDi
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(open, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getOpenFileName(this, tr("Abrir"), QString(),
-                                                          QStringLiteral("Text files (*.txt);;Any files (*)"));
+                                                          tr("Arquivos de texto (*.txt);;Todos os arquivos (*)"));
         if (!file.isEmpty())
             Load(file);
     });
     connect(save, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getSaveFileName(this, tr("Salvar"), QString(),
-                                                          QStringLiteral("Text files (*.txt);;Any files (*)"));
+                                                          tr("Arquivos de texto (*.txt);;Todos os arquivos (*)"));
         if (!file.isEmpty() && SaveTo(file))
             UserPrompt().Message(tr("Arquivo texto \"%1\" salvo com sucesso!").arg(file), tr("Texto salvo!"),
                                  PromptIcon::Information, PromptButtons::Ok, PromptResult::Ok);

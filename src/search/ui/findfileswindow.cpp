@@ -249,10 +249,10 @@ void TFindFilesWindow::chooseTypes()
     dialog.setWindowTitle(tr("Tipos de arquivos"));
     auto *layout = new QVBoxLayout(&dialog);
     auto *list = new QListWidget(&dialog);
-    for (const char *type : {"Program sources (*.prg)", "C sources (*.c;*.cpp;*.cc)", "Header files (*.ch;*.h;*.hpp;)",
-                             "Resource files (*.rc)", "Text Files (*.txt, *.bat, *.mmk)", "HTML files (*.htm; *.html; *.Sarp)",
-                             "XML Files (*.xml)", "Any files (*.*)"}) {
-        auto *item = new QListWidgetItem(QString::fromLatin1(type), list);
+    for (const char *type : {"Fontes PRG (*.prg)", "Fontes C (*.c;*.cpp;*.cc)", "Cabeçalhos (*.ch;*.h;*.hpp;)",
+                             "Arquivos de recursos (*.rc)", "Arquivos de texto (*.txt, *.bat, *.mmk)",
+                             "Páginas HTML (*.htm; *.html; *.Sarp)", "Arquivos XML (*.xml)", "Todos os arquivos (*.*)"}) {
+        auto *item = new QListWidgetItem(tr(type), list);
         item->setCheckState(Qt::Unchecked);
     }
     layout->addWidget(list);

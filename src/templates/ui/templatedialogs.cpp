@@ -296,7 +296,7 @@ TTemplateEditor::TTemplateEditor(const TVornTemplateItem &item, const TTemplateC
             UserPrompt().ShowError(error);
     });
     connect(openText, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, tr("Abrir"), QString(), tr("Texto (*.txt);;Todos (*)"));
+        const QString file = QFileDialog::getOpenFileName(this, tr("Abrir"), QString(), tr("Texto (*.txt);;Todos os arquivos (*)"));
         if (file.isEmpty())
             return;
         if (UserPrompt().Message(tr("Confirma importar o conteúdo do arquivo %1 no template atual?").arg(file),
@@ -364,7 +364,7 @@ TTemplateEditor::TTemplateEditor(const TVornTemplateItem &item, const TTemplateC
     m_type->addItems({QStringLiteral("EditText"), QStringLiteral("ListBox"), QStringLiteral("DropDown")});
     fields->addRow(tr("&Variável:"), m_variable);
     fields->addRow(tr("Rót&ulo:"), m_label);
-    fields->addRow(tr("Valor &Default:"), m_default);
+    fields->addRow(tr("Valor &padrão:"), m_default);
     fields->addRow(tr("&Tipo:"), m_type);
     p->addLayout(fields);
     tabs->addTab(params, tr("&Parâmetros"));

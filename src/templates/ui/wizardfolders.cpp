@@ -87,12 +87,12 @@ TWizardFolders::TWizardFolders(const QString &fieldText, const QString &baseFold
     m_browse->setToolTip(QStringLiteral("Procurar pasta"));
     m_browse->setObjectName(QStringLiteral("btnBrowse"));
 
-    m_replace = pushButton(QStringLiteral("&Repaçar"), "btnReplace", this);
+    m_replace = pushButton(QStringLiteral("&Substituir"), "btnReplace", this);
     m_add = pushButton(QStringLiteral("&Adicionar"), "btnAdd", this);
     m_add->setAutoDefault(true);
     m_add->setDefault(true);
     m_del = pushButton(QStringLiteral("&Deletar"), "btnDel", this);
-    m_delInvalid = pushButton(QStringLiteral("Deletar &Paths Inválidos"), "btnDelInvalid", this);
+    m_delInvalid = pushButton(QStringLiteral("Deletar &Pastas Inválidas"), "btnDelInvalid", this);
     m_ok = pushButton(QStringLiteral("&Ok"), "btnOk", this);
     m_cancel = pushButton(QStringLiteral("Cancelar"), "btnCancel", this);
 

@@ -73,8 +73,7 @@ bool TPageViews::SwitchView(int view)
         const TWebReadResult read = surface->Read(getText ? getText() : QString());
         if (!read.ok) {
             // The code view stays, its text untouched; no surface is shown.
-            if (showError)
-                showError(read.Text());
+            reportReadError(read);
             return false;
         }
     } else {
@@ -101,13 +100,21 @@ void TPageViews::Reload()
     const TWebReadResult read = m_designer->Surface()->Read(getText ? getText() : QString());
     if (read.ok)
         return;
-    if (showError)
-        showError(read.Text());
     m_switching = true;
     m_stack->setCurrentIndex(0);
     m_tabs->setCurrentIndex(0);
     m_switching = false;
     Q_EMIT viewChanged(0);
+    reportReadError(read);
+}
+
+void TPageViews::reportReadError(const TWebReadResult &read)
+{
+    // The line first: the box then stands over the code with the caret on it.
+    if (markErrorLine && read.line > 0)
+        markErrorLine(read.line);
+    if (showError)
+        showError(read.Text());
 }
 
 bool TPageViews::SyncText()

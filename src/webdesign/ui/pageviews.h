@@ -5,6 +5,8 @@
 // the surface when the code view is chosen and before a save. A page that
 // does not read stays in the code view with its text untouched.
 
+#include "webdesign/webpage.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -28,6 +30,9 @@ public:
     std::function<QString()> getText;
     std::function<void(const QString &)> setText;
     std::function<void(const QString &)> showError;
+    // The code view's line (1-based) where the page stopped reading: marked,
+    // with the caret put there.
+    std::function<void(int line)> markErrorLine;
     // Tells the user something before it reaches the file (the generator
     // lays out a changed component's lines anew); a box when unset.
     std::function<void(const QString &)> showNotice;
@@ -52,6 +57,8 @@ Q_SIGNALS:
     void designerChanged();
 
 private:
+    void reportReadError(const TWebReadResult &read);
+
     QTabBar *m_tabs = nullptr;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_code = nullptr;

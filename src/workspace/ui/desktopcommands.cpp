@@ -476,7 +476,7 @@ void TDesktop::RemoveFileFromProject()
         return;
     const int index = project->IndexOfFile(file);
     if (index < 0) {
-        UserPrompt().ShowError(QStringLiteral("File not found!"));
+        UserPrompt().ShowError(tr("Arquivo não encontrado!"));
         return;
     }
     project->DeleteUnit(index);
@@ -539,7 +539,7 @@ void TDesktop::ExportActiveDocument(TExportFormat format)
     request.folder = currentWorkingFolder();
     request.fileName = ChangeFileExt(ExtractFileName(name), html ? QStringLiteral(".html") : QStringLiteral(".rtf"));
     request.filter = html ? QStringLiteral("Documento HTML (*.htm,*.html)|*.htm;*.html")
-                          : QStringLiteral("Rich Text Format (*.rtf)|*.rtf");
+                          : QStringLiteral("Documento RTF (*.rtf)|*.rtf");
     request.defaultExt = html ? QStringLiteral("html") : QStringLiteral("rtf");
     const auto target = UserPrompt().AskFileName(request);
     if (!target)
@@ -707,11 +707,11 @@ bool TDesktop::ImportForeign(ForeignFormat format)
         const char *title, *filter, *ext, *caption;
     };
     static const Form forms[] = {
-        {"Importar projeto do MED...", "MED projects (*.mpj)| *.mpj", ".mpj", "Importar projeto do MED"},
-        {"Importar projeto do MyMake...", "MyMake Files (*.mmk)| *.mmk", ".mmk", "Importar projeto do MyMake"},
-        {"Importar projeto do xBuild...", "xBuild projects (*.xbp)| *.xbp", ".xbp", "Importar projeto do xBuild"},
-        {"Importar projeto do xMate...", "xMate projects (*.xhp)| *.xhp", ".xhp", "Importar projeto do xMate"},
-        {"Importar projeto do hbmk2...", "hbmk2 projects (*.hbp;*.hbm;*.hbc)| *.hbp;*.hbm;*.hbc", ".hbp",
+        {"Importar projeto do MED...", "Projetos do MED (*.mpj)| *.mpj", ".mpj", "Importar projeto do MED"},
+        {"Importar projeto do MyMake...", "Arquivos do MyMake (*.mmk)| *.mmk", ".mmk", "Importar projeto do MyMake"},
+        {"Importar projeto do xBuild...", "Projetos do xBuild (*.xbp)| *.xbp", ".xbp", "Importar projeto do xBuild"},
+        {"Importar projeto do xMate...", "Projetos do xMate (*.xhp)| *.xhp", ".xhp", "Importar projeto do xMate"},
+        {"Importar projeto do hbmk2...", "Projetos do hbmk2 (*.hbp;*.hbm;*.hbc)| *.hbp;*.hbm;*.hbc", ".hbp",
          "Importar projeto do hbmk2"},
     };
     const Form &form = forms[static_cast<int>(format)];

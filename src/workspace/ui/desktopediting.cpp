@@ -388,7 +388,7 @@ void TDesktop::createEditingMenus(QMenu *edit)
     add(insert, {QStringLiteral("actEditInsertDateTime"), QStringLiteral("actEditInsertFuncName"),
                  QStringLiteral("actEditInsertColorHTML"), QStringLiteral("actEditInsertColorRGB"),
                  QStringLiteral("actEditInsertFileAtCursor")});
-    QMenu *convert = edit->addMenu(tr("&Converter"));
+    QMenu *convert = edit->addMenu(tr("Con&verter"));
     add(convert, {QStringLiteral("actEditConvertTabToSpaces"), QStringLiteral("actEditConvertSpacesToTab"), QString(),
                   QStringLiteral("actEditCharSetOEM2Ansi"), QStringLiteral("actEditCharSetAnsi2OEM"), QString(),
                   QStringLiteral("actEditConvertCaseToUpperCase"), QStringLiteral("actEditConvertCaseToLowerCase"),
@@ -410,7 +410,7 @@ void TDesktop::createEditingMenus(QMenu *edit)
                 QStringLiteral("actToolsDBU"), QStringLiteral("actToolsPrompt"), QStringLiteral("actToolsPellesC"),
                 QStringLiteral("actToolsPrometheus"), QString(), QStringLiteral("actToolsExplorer")});
 
-    QMenu *selection = menuBar()->addMenu(tr("Se&leção"));
+    QMenu *selection = menuBar()->addMenu(tr("&Seleção"));
     add(selection, {QStringLiteral("actEditStartSelection"), QStringLiteral("actEditEndSelection"),
                     QStringLiteral("actEditCancelSelection"), QStringLiteral("actEditGotoStartSelection"),
                     QStringLiteral("actEditGotoEndSelection"), QString(), QStringLiteral("actEditSelectBlock"),

@@ -60,7 +60,7 @@ void TDesktop::createSymbolCommands()
     const auto hasProject = [this] { return m_projects.Current() != nullptr; };
     a.Add(QStringLiteral("actProjectRebuildTagFile"), tr("R&ecompilar TAGs"), QKeySequence(),
           [this] { RebuildProjectTags(); }, hasProject);
-    a.Add(QStringLiteral("actViewProjectTreeSourceByName"), tr("Ordem &alfabética"), QKeySequence(),
+    a.Add(QStringLiteral("actViewProjectTreeSourceByName"), tr("Ordem al&fabética"), QKeySequence(),
           [this] { SetProjectTreeSort(0); });
     a.SetChecked(QStringLiteral("actViewProjectTreeSourceByName"), [this] { return ProjectTreeSort() == 0; });
     a.Add(QStringLiteral("actViewProjectTreeSourceNormal"), tr("&Sem Ordem"), QKeySequence(),

@@ -20,7 +20,7 @@ namespace vorn {
 void TDesktop::createTemplateCommands()
 {
     m_templates = std::make_unique<TVornTemplateLibray>();
-    m_templateMenu = new QMenu(tr("Te&mplates"), this);
+    m_templateMenu = new QMenu(tr("&Templates"), this);
     m_templateMenu->setObjectName(QStringLiteral("TemplateMenu"));
     m_templateMenu->setToolTipsVisible(true);
     auto writable = [this] { return activeCodeEditor() && !activeCodeEditor()->ReadOnly(); };

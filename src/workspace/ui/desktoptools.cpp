@@ -190,10 +190,10 @@ void TDesktop::createToolCommands()
 
     a.Add(QStringLiteral("actHelpGoogle"), tr("G&oogle Pesquisar..."), QKeySequence(Qt::CTRL | Qt::Key_F1),
           [search] { search(WebService::Google); });
-    a.Action(QStringLiteral("actHelpGoogle"))->setToolTip(tr("Google Search"));
+    a.Action(QStringLiteral("actHelpGoogle"))->setToolTip(tr("Pesquisar no Google"));
     a.Add(QStringLiteral("actHelpMsdnSeek"), tr("&MSDN Pesquisar..."), QKeySequence(Qt::ALT | Qt::Key_F1),
           [search] { search(WebService::Msdn); });
-    a.Action(QStringLiteral("actHelpMsdnSeek"))->setToolTip(tr("Find more info @ MSDN for current selected text"));
+    a.Action(QStringLiteral("actHelpMsdnSeek"))->setToolTip(tr("Procurar no MSDN o texto selecionado"));
     a.Add(QStringLiteral("actHelpxHDNdoc"), tr("&xHDN On-line"), QKeySequence(Qt::SHIFT | Qt::Key_F1),
           [search] { search(WebService::XHarbourDocs); });
     a.Action(QStringLiteral("actHelpxHDNdoc"))->setToolTip(tr("Look at xHDN documentation"));

@@ -576,7 +576,7 @@ void TDesktop::createActions()
     a.Add(QStringLiteral("actEditPaste"), tr("Colar"), QKeySequence(Qt::CTRL | Qt::Key_V),
           [=] { designer() ? void(on("paste", true)) : sci()->paste(); },
           [=] { return designer() ? on("paste", false) : writable(); }, QIcon::fromTheme(QStringLiteral("edit-paste")));
-    a.Add(QStringLiteral("actEditDelete"), tr("&Deletar"), QKeySequence(),
+    a.Add(QStringLiteral("actEditDelete"), tr("De&letar"), QKeySequence(),
           [=] { designer() ? void(on("delete", true)) : sci()->removeSelectedText(); },
           [=] { return designer() ? on("delete", false) : writable() && selection(); },
           QIcon::fromTheme(QStringLiteral("edit-delete")));
@@ -695,7 +695,7 @@ void TDesktop::createMenus()
                      QStringLiteral("actFileImportHbMake"), QStringLiteral("actFileImportBrMake")});
     m_exportMenu = file->addMenu(tr("E&xportar"));
     add(m_exportMenu, {QStringLiteral("actExportAsHTML"), QStringLiteral("actExportAsRTF")});
-    m_mailMenu = file->addMenu(tr("E&nviar"));
+    m_mailMenu = file->addMenu(tr("En&viar"));
     add(m_mailMenu, {QStringLiteral("actFileSendByMail"), QStringLiteral("actFileSendByMailAsHtmlBody"),
                      QStringLiteral("actFileSendByMailAsBody")});
     add(file, {QString(), QStringLiteral("actFilePrintSetup"), QStringLiteral("actFileConfigurePage"),

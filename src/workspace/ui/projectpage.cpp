@@ -1,5 +1,6 @@
 #include "workspace/ui/projectpage.h"
 
+#include "core/datetext.h"
 #include "core/paths.h"
 #include "project/project.h"
 #include "project/projecttree.h"
@@ -188,15 +189,15 @@ QString TProjectPage::InfoText(const QModelIndex &node) const
         const QFileInfo info(file);
         const QString date = info.exists()
                                  ? QStringLiteral("<b>Data: </b>") +
-                                       QLocale::system().toString(info.lastModified(), QLocale::ShortFormat).toHtmlEscaped()
+                                       DateTimeText(info.lastModified()).toHtmlEscaped()
                                  : QStringLiteral("<b>Data: </b>(Arquivo não existe)");
-        return QStringLiteral("<b>Módulo: </b>%1\r\n<br><b>Path: </b>%2\r\n<br>%3")
+        return QStringLiteral("<b>Módulo: </b>%1\r\n<br><b>Pasta: </b>%2\r\n<br>%3")
             .arg(info.fileName().toHtmlEscaped(), QDir::toNativeSeparators(info.absolutePath()).toHtmlEscaped(), date);
     }
     if (!m_project)
         return {};
     const QFileInfo info(m_project->FileName());
-    return QStringLiteral("<b>Projeto: </b>%1\r\n<br><b>Path: </b>%2\r\n<br><b>%3</b>\r\n")
+    return QStringLiteral("<b>Projeto: </b>%1\r\n<br><b>Pasta: </b>%2\r\n<br><b>%3</b>\r\n")
         .arg(info.fileName().toHtmlEscaped(), QDir::toNativeSeparators(info.absolutePath()).toHtmlEscaped(),
              m_project->Compiler().toHtmlEscaped());
 }

@@ -257,6 +257,13 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
         m_pageViews->getText = [this] { return m_editor->Text(); };
         m_pageViews->setText = [this](const QString &text) { m_editor->ReplaceAllText(text); };
         m_pageViews->showError = [](const QString &message) { UserPrompt().ShowError(message); };
+        // Where the page stopped reading: marked as a build error is, the caret on it.
+        m_pageViews->markErrorLine = [this](int line) {
+            m_editor->Debugger().ClearMarks();
+            m_editor->Debugger().AddMark(line);
+            m_editor->GotoPosition(1, line);
+            m_editor->Texto()->setFocus();
+        };
         connect(m_pageViews, &TPageViews::viewChanged, this, [this] { Q_EMIT changed(); });
         if (pageSetup)
             pageSetup(*m_pageViews);

@@ -104,7 +104,7 @@ TEST(DiffEditor, EqualAndEmptyFilesAndTheOptionNote)
 }
 
 // The report comes from the records: with "Show Diffs Only" the lines added
-// after line 5 are still "Lines added at 6".
+// after line 5 are still "Linhas adicionadas na linha 6".
 TEST(DiffEditor, ReportFromTheRecords)
 {
     Pair files("1\n2\n3\n4\n5\n6\n", "1\n2\n3\n4\n5\nx\ny\n6\n");
@@ -117,9 +117,9 @@ TEST(DiffEditor, ReportFromTheRecords)
     const QString report = files.dir.filePath(QStringLiteral("report.txt"));
     ASSERT_TRUE(editor.SaveReport(report));
     const QByteArray text = test::ReadFile(report);
-    EXPECT_TRUE(text.contains("Lines added at 6\r\n")) << text.constData();
+    EXPECT_TRUE(text.contains("Linhas adicionadas na linha 6\r\n")) << text.constData();
     EXPECT_TRUE(text.contains("+ x\r\n+ y\r\n")) << text.constData();
-    EXPECT_TRUE(text.startsWith("Difference Report - ")) << text.constData();
+    EXPECT_TRUE(text.startsWith("Relatório de diferenças - ")) << text.constData();
     qunsetenv("SOURCE_DATE_EPOCH");
 }
 

@@ -109,7 +109,9 @@ TEST(FoldersFrame, ListsComparesAndShowsTheStatus)
 
     ASSERT_TRUE(f.frame.Compare());
     EXPECT_FALSE(f.frame.CanCompare());
-    EXPECT_EQ(f.frame.StatusText(), QStringLiteral("  1 arquivo(s) adicionado(s), 1 arquivo(s) modificado(s)  (por data e tamanho)"));
+    // sub/x.txt differs: the folder row says so.
+    EXPECT_EQ(f.frame.StatusText(), QStringLiteral("  1 pasta(s) modificada(s), 1 arquivo(s) adicionado(s), "
+                                                   "1 arquivo(s) modificado(s)  (por data e tamanho)"));
     ASSERT_FALSE(f.statuses.isEmpty());
     EXPECT_EQ(f.statuses.last(), f.frame.StatusText());
 
@@ -126,6 +128,11 @@ TEST(FoldersFrame, ListsComparesAndShowsTheStatus)
     const int sub = f.rowOf(1, QStringLiteral("sub"));
     EXPECT_EQ(sub, 0); // folders before files
     EXPECT_EQ(f.cell(1, sub, 1), QString());
+    const QAbstractItemModel *grid = f.frame.Grid(2)->model();
+    EXPECT_EQ(grid->data(grid->index(sub, 0), Qt::UserRole + 1).toInt(), esModified);
+    EXPECT_EQ(f.frame.Grid(1)->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Modificado em"));
+    // The time column reads the same whatever the system's locale.
+    EXPECT_EQ(f.cell(2, added, 2), BaseTime.toLocalTime().toString(QStringLiteral("dd/MM/yyyy  HH:mm")));
 
     // Selecting in one grid selects the same row in the other; "Compare
     // Modified Files" only for a modified pair.
@@ -145,9 +152,11 @@ TEST(FoldersFrame, TheComparisonByContentFindsWhatDateAndSizeMiss)
     Write(f.right + QStringLiteral("/same.txt"), "t"); // the same size and time as the left one
     f.listBoth();
     ASSERT_TRUE(f.frame.Compare());
-    EXPECT_EQ(f.frame.StatusText(), QStringLiteral("  1 arquivo(s) adicionado(s), 1 arquivo(s) modificado(s)  (por data e tamanho)"));
+    EXPECT_EQ(f.frame.StatusText(), QStringLiteral("  1 pasta(s) modificada(s), 1 arquivo(s) adicionado(s), "
+                                                   "1 arquivo(s) modificado(s)  (por data e tamanho)"));
     f.frame.SetCompareContents(true); // made again at once
-    EXPECT_EQ(f.frame.StatusText(), QStringLiteral("  1 arquivo(s) adicionado(s), 2 arquivo(s) modificado(s)  (pelo conteúdo)"));
+    EXPECT_EQ(f.frame.StatusText(), QStringLiteral("  1 pasta(s) modificada(s), 1 arquivo(s) adicionado(s), "
+                                                   "2 arquivo(s) modificado(s)  (pelo conteúdo)"));
     EXPECT_EQ(f.frame.Entries(1)[size_t(f.rowOf(1, QStringLiteral("same.txt")))].Rec.EntryStatus, esModified);
 }
 
@@ -193,7 +202,8 @@ TEST(FoldersFrame, DoubleClickOnAFolderPairGoesInAndBackspaceComesBack)
     EXPECT_EQ(f.frame.Folder(1), f.left);
     EXPECT_EQ(f.frame.Folder(2), f.right);
     EXPECT_TRUE(f.frame.Compared());
-    EXPECT_EQ(f.frame.StatusText(), QStringLiteral("  1 arquivo(s) adicionado(s), 1 arquivo(s) modificado(s)  (por data e tamanho)"));
+    EXPECT_EQ(f.frame.StatusText(), QStringLiteral("  1 pasta(s) modificada(s), 1 arquivo(s) adicionado(s), "
+                                                   "1 arquivo(s) modificado(s)  (por data e tamanho)"));
     // Nothing further up than where the user started.
     PressKey(f.frame.Grid(1), Qt::Key_Backspace);
     EXPECT_EQ(f.frame.Folder(1), f.left);

@@ -190,6 +190,70 @@ TEST(PageDesigner, APageThatDoesNotReadStaysInTheCodeView)
     EXPECT_EQ(tab.views.Tabs()->currentIndex(), 0);
 }
 
+// A hand edit in the code view that breaks a component's tag: the designer
+// refuses the text (the surface keeps the page it had), the code view keeps
+// every character of it and is told the line; once mended, the designer
+// takes it with every component.
+TEST(PageDesigner, AHandEditThatDoesNotReadNeverReachesTheSurface)
+{
+    const QString good = QStringLiteral("<html><body><form>\n"
+                                        "<WEB:Label id=\"L1\" left=\"8\" top=\"8\">um</WEB:Label>\n"
+                                        "<WEB:Label id=\"L2\" left=\"8\" top=\"40\">dois</WEB:Label>\n"
+                                        "</form></body></html>\n");
+    const struct
+    {
+        const char *title;
+        const char *page;
+        int line;
+    } cases[] = {
+        // The quote closes only at the next component's first attribute.
+        {"quote closed by the next component",
+         "<html><body><form>\n"
+         "<WEB:Label id=\"L1\" left=\"8\" top=\"8\" text=\"um>x</WEB:Label> <WEB:Label id=\"L2\" left=\"8\">dois</WEB:Label>\n"
+         "</form></body></html>\n",
+         2},
+        {"tag cut off by the next component",
+         "<html><body><form>\n"
+         "<WEB:Label id=\"L1\" left=\"8\" top=\"8\"\n"
+         "<WEB:Label id=\"L2\" left=\"8\" top=\"40\">dois</WEB:Label>\n"
+         "</form></body></html>\n",
+         2},
+        {"value without quotes running into the next component",
+         "<html><body><form>\n"
+         "<WEB:Label id=L1 text=um<WEB:Label id=\"L2\" left=\"8\" top=\"40\">dois</WEB:Label>\n"
+         "</form></body></html>\n",
+         2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        PageTab tab(good);
+        QList<int> marked;
+        tab.views.markErrorLine = [&](int line) { marked << line; };
+        ASSERT_TRUE(tab.views.SwitchView(1));
+        ASSERT_TRUE(tab.views.SwitchView(0));
+        const QString broken = QString::fromUtf8(c.page);
+        tab.code->setPlainText(broken);
+        EXPECT_FALSE(tab.views.SwitchView(1));
+        EXPECT_EQ(tab.views.View(), 0);
+        EXPECT_EQ(tab.code->toPlainText(), broken);
+        ASSERT_EQ(tab.errors.size(), 1);
+        EXPECT_TRUE(tab.errors.first().startsWith(QStringLiteral("[Lin: %1]").arg(c.line))) << tab.errors.first().toStdString();
+        EXPECT_EQ(marked, QList<int>{c.line});
+        // No half page on the surface.
+        EXPECT_FALSE(tab.surface()->HasPage());
+        EXPECT_TRUE(tab.surface()->Page().Components().empty());
+
+        // Mended, the page goes to the designer with both components and comes back unchanged.
+        tab.code->setPlainText(good);
+        ASSERT_TRUE(tab.views.SwitchView(1));
+        ASSERT_EQ(tab.surface()->Page().Components().size(), 2u);
+        EXPECT_EQ(tab.surface()->Page().Components().at(0)->ID(), QStringLiteral("L1"));
+        EXPECT_EQ(tab.surface()->Page().Components().at(1)->ID(), QStringLiteral("L2"));
+        ASSERT_TRUE(tab.views.SwitchView(0));
+        EXPECT_EQ(tab.code->toPlainText(), good);
+    }
+}
+
 // Names follow the designer's rule; deleting frees a name; the palette's
 // pointer and its items of classes that do not exist insert nothing.
 TEST(PageDesigner, NamesPaletteAndClicks)
