@@ -53,8 +53,9 @@ TEST(VersionDetection, Linkers)
     test::WriteFile(dir.filePath(QStringLiteral("other")), "x");
     EXPECT_EQ(LinkerVersion(dir.filePath(QStringLiteral("other"))), QString());
     const QString gcc = QStandardPaths::findExecutable(QStringLiteral("gcc"));
-    if (!gcc.isEmpty())
+    if (!gcc.isEmpty()) {
         EXPECT_TRUE(LinkerVersion(gcc).startsWith(QStringLiteral("GCC ")));
+    }
 }
 
 TEST(InstallFolders, HeadersAndLibrariesBesideTheCompiler)

@@ -130,7 +130,7 @@ void TExplorerPage::fillDrives()
         // Pseudo file systems are no place for sources.
         const QByteArray type = volume.fileSystemType();
         if (type == "proc" || type == "sysfs" || type == "devpts" || type == "cgroup" || type == "cgroup2" ||
-            type == "tmpfs" && root != QLatin1String("/tmp"))
+            (type == "tmpfs" && root != QLatin1String("/tmp")))
             continue;
         m_drives->addItem(volume.displayName() == root ? root : volume.displayName() + QStringLiteral(" (") + root + u')',
                           root);
