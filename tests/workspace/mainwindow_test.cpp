@@ -37,6 +37,10 @@
 #include "webdesign/ui/pageviews.h"
 #include "webdesign/ui/webpalette.h"
 #include "workspace/ui/structurepanel.h"
+#include "workspace/ui/externaltoolsdialog.h"
+#include <QLineEdit>
+#include <QComboBox>
+#include <QPushButton>
 
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -612,5 +616,50 @@ TEST(MainWindow, TheTableUtilityOpensATableInTheBrowser)
     desktop.Actions()->Action(QStringLiteral("actToolsDBU"))->trigger();
     ASSERT_EQ(desktop.Editors()->Count(), 1);
     EXPECT_EQ(desktop.Editors()->GetTab(-1)->TabType(), ttDBF);
+    EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'\n').toStdString();
+}
+
+// "Configurar Ferramentas...": a tool made in the dialog comes in the
+// Ferramentas menu and runs with the active file as one argument, whatever
+// its name holds; Cancel keeps the list as it was.
+TEST(MainWindow, TheUsersOwnToolsRunFromTheToolsMenu)
+{
+    ConfigHome home;
+    QTemporaryDir dir;
+    const QString file = makeFile(dir, QStringLiteral("a b;$(x) 'c'.prg"), "? 1\n");
+    TDesktop desktop;
+    test::ScriptedPrompt prompt;
+    ASSERT_NE(desktop.Editors()->OpenFile(file), nullptr);
+    QAction *configure = desktop.Actions()->Action(QStringLiteral("actToolsConfigureTools"));
+    ASSERT_TRUE(configure->isVisible());
+    auto toolEntries = [&] {
+        QStringList names;
+        for (QAction *action : desktop.findChildren<QAction *>(QStringLiteral("externalTool")))
+            names << action->text();
+        return names;
+    };
+    desktop.onListShown = [](QDialog &dialog) {
+        auto *tools = qobject_cast<TExternalToolsDialog *>(&dialog);
+        ASSERT_NE(tools, nullptr);
+        tools->AddButton()->click();
+        tools->Name()->setText(QStringLiteral("&Argumentos"));
+        tools->Program()->setText(QStringLiteral("printf"));
+        tools->Arguments()->setText(QStringLiteral("\"[%s]\\n\" $(FILENAME) $(LINE) \"$(SELECTION)\""));
+        tools->Output()->setCurrentIndex(0);
+        dialog.accept();
+    };
+    configure->trigger();
+    EXPECT_EQ(toolEntries(), QStringList{QStringLiteral("&Argumentos")});
+    desktop.onListShown = [](QDialog &dialog) {
+        static_cast<TExternalToolsDialog &>(dialog).RemoveButton()->click();
+        dialog.reject();
+    };
+    configure->trigger();
+    ASSERT_EQ(toolEntries(), QStringList{QStringLiteral("&Argumentos")}) << "Cancel keeps the list";
+
+    desktop.findChildren<QAction *>(QStringLiteral("externalTool")).first()->trigger();
+    ASSERT_TRUE(test::WaitFor([&] { return desktop.OutputPage()->Text().contains(QStringLiteral("terminou")); }));
+    EXPECT_TRUE(desktop.OutputPage()->Text().contains(QStringLiteral("[a b;$(x) 'c'.prg]\n[1]\n[]")))
+        << desktop.OutputPage()->Text().toStdString();
     EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'\n').toStdString();
 }

@@ -361,7 +361,7 @@ TEST(Panels, DesignerPagesLeaveWhenASourceTabBecomesActive)
     for (const char *name : {"actFileNewForm", "actProjectCompileToPPO", "actViewForm"})
         EXPECT_FALSE(action(desktop, name)->isEnabled()) << name;
     // What this platform cannot do yet is left out of the menus, not shown dead.
-    for (const char *name : {"actFileNewForm", "actEditPasteSpecial", "actToolsConfigureTools", "actFileImportLnk",
+    for (const char *name : {"actFileNewForm", "actEditPasteSpecial", "actFileImportLnk",
                              "actFileImportHbMake", "actFileImportBrMake"})
         EXPECT_FALSE(action(desktop, name)->isVisible()) << name;
 }

@@ -1,6 +1,7 @@
 // The addresses the web searches open and the version file of the update check.
 #include "core/privateprofile.h"
 #include "workspace/toolcommands.h"
+#include "workspace/externaltools.h"
 
 #include <gtest/gtest.h>
 
@@ -48,4 +49,51 @@ TEST(ToolCommands, VersionFileAndNewerVersions)
         {"0.70.1", true}, {"garbage", std::nullopt}, {"", std::nullopt}, {"0.7a", std::nullopt}};
     for (const auto &[found, newer] : cases)
         EXPECT_EQ(IsNewerVersion(QString::fromLatin1(found)), newer) << found;
+}
+
+// The user's tools: a template is split into arguments before its macros
+// are replaced (a name with blanks, quotes or shell characters stays one
+// argument), and the tools come back from the settings as written.
+TEST(ExternalTools, ArgumentsAreSplitBeforeTheMacrosAreReplaced)
+{
+    TToolContext context;
+    context.file = QStringLiteral("/home/ana/my src/a \"b\" $(x);rm.prg");
+    context.line = 12;
+    context.column = 3;
+    context.word = QStringLiteral("Main");
+    context.projectRoot = QStringLiteral("/home/ana/my src");
+    const struct
+    {
+        const char *arguments;
+        QStringList expected;
+    } cases[] = {
+        {"$(FILE) +$(LINE)", {context.file, QStringLiteral("+12")}},
+        {"--at=$(line):$(Column) \"$(WORD)\"", {QStringLiteral("--at=12:3"), QStringLiteral("Main")}},
+        {"$(FILENAME) $(FILEBASE) $(FILEDIR)",
+         {QStringLiteral("a \"b\" $(x);rm.prg"), QStringLiteral("a \"b\" $(x);rm"), QStringLiteral("/home/ana/my src")}},
+        {"$(SELECTION) \"$(SELECTION)\" x", {QString(), QStringLiteral("x")}},
+        {"\"two words\" \"say \"\"hi\"\"\" $(UNKNOWN) $(", {QStringLiteral("two words"), QStringLiteral("say \"hi\""),
+                                                              QStringLiteral("$(UNKNOWN)"), QStringLiteral("$(")}},
+        {"", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(ToolArguments(QString::fromLatin1(c.arguments), context), c.expected);
+    }
+
+    PrivateProfile settings;
+    const std::vector<TExternalTool> tools{
+        {QStringLiteral("&Formatar"), QStringLiteral("hbformat"), QStringLiteral("$(FILE)"), QString(), TToolOutput::Page, true},
+        {QStringLiteral("Shell"), QStringLiteral("/bin/bash"), QString(), QStringLiteral("$(PROJECTDIR)"),
+         TToolOutput::Terminal, false},
+        {QStringLiteral("Navegador"), QStringLiteral("xdg-open"), QStringLiteral("\"$(FILE)\""), QString(),
+         TToolOutput::Detached, true},
+    };
+    WriteExternalTools(settings, tools);
+    PrivateProfile reread;
+    reread.LoadFromText(settings.ToText());
+    EXPECT_EQ(ReadExternalTools(reread), tools);
+    // A tool without a name or a program is no tool.
+    reread.WriteString(QStringLiteral("ExternalTools"), QStringLiteral("Tool1.Program"), QString());
+    EXPECT_EQ(ReadExternalTools(reread).size(), 2u);
 }

@@ -1,5 +1,6 @@
 // The tools and help commands: web searches on the selected text, the
 // terminal, the file manager, the database utility, the about box.
+#include "core/paths.h"
 #include "core/privateprofile.h"
 #include "core/userprompt.h"
 #include "project/project.h"
@@ -8,6 +9,8 @@
 #include "workspace/preferences.h"
 #include "workspace/terminalrun.h"
 #include "workspace/toolcommands.h"
+#include "workspace/externaltools.h"
+#include "workspace/ui/externaltoolsdialog.h"
 #include "workspace/updatecheck.h"
 #include "help/ui/helpmanager.h"
 #include "core/datafolders.h"
@@ -38,6 +41,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -109,7 +113,6 @@ bool TDesktop::StartTool(const QString &program, const QStringList &arguments, c
 void TDesktop::createToolCommands()
 {
     TActionRegistry &a = *m_actions;
-    auto never = [] { return false; };
     auto search = [this](WebService service) {
         // Without a selection, the word at the caret; a translation wants a selection.
         QString text = SelectedEditorText();
@@ -123,8 +126,8 @@ void TDesktop::createToolCommands()
         const PrivateProfile settings(ProgramSettingsFileName());
         OpenAddress(WebSearchAddress(service, WebServiceHost(service, settings), text));
     };
-    a.Add(QStringLiteral("actToolsConfigureTools"), tr("C&onfigurar Ferramentas..."), QKeySequence(), [] {}, never)
-        ->setVisible(false);
+    a.Add(QStringLiteral("actToolsConfigureTools"), tr("C&onfigurar Ferramentas..."), QKeySequence(),
+          [this] { ConfigureExternalTools(); });
     a.Add(QStringLiteral("actToolsTranslate"), tr("&Traduzir Texto"), QKeySequence(),
           [search] { search(WebService::Translate); });
     a.Action(QStringLiteral("actToolsTranslate"))->setToolTip(tr("Traduzir Texto selecionado"));
@@ -370,6 +373,106 @@ void TDesktop::showUpdateResult()
     if (onListShown)
         QMetaObject::invokeMethod(&dialog, [&] { onListShown(dialog); }, Qt::QueuedConnection);
     dialog.exec();
+}
+
+} // namespace vorn
+
+namespace vorn {
+
+void TDesktop::ConfigureExternalTools()
+{
+    TExternalToolsDialog dialog(ReadExternalTools(PrivateProfile(ProgramSettingsFileName())), this);
+    if (onListShown)
+        QMetaObject::invokeMethod(&dialog, [&] { onListShown(dialog); }, Qt::QueuedConnection);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PrivateProfile settings(ProgramSettingsFileName());
+    WriteExternalTools(settings, dialog.Tools());
+    QString error;
+    if (!settings.Save(&error))
+        UserPrompt().ShowError(tr("Não foi possível gravar as ferramentas: %1").arg(error));
+    RefreshExternalToolsMenu();
+}
+
+void TDesktop::RefreshExternalToolsMenu()
+{
+    for (QAction *action : m_externalToolActions) {
+        m_toolsMenu->removeAction(action);
+        action->deleteLater();
+    }
+    m_externalToolActions.clear();
+    const std::vector<TExternalTool> tools = ReadExternalTools(PrivateProfile(ProgramSettingsFileName()));
+    if (tools.empty())
+        return;
+    m_externalToolActions << m_toolsMenu->addSeparator();
+    for (const TExternalTool &tool : tools) {
+        QAction *action = m_toolsMenu->addAction(tool.name);
+        action->setObjectName(QStringLiteral("externalTool"));
+        action->setToolTip(tool.program);
+        connect(action, &QAction::triggered, this, [this, tool] { RunExternalTool(tool); });
+        m_externalToolActions << action;
+    }
+}
+
+bool TDesktop::RunExternalTool(const TExternalTool &tool)
+{
+    TToolContext context;
+    TVornTabSheet *tab = m_editors->GetTab(-1);
+    if (tab && !tab->FileName().isEmpty())
+        context.file = QFileInfo(tab->FileName()).absoluteFilePath();
+    if (TFormEditor *editor = activeCodeEditor()) {
+        context.line = editor->CaretLine();
+        context.column = editor->CaretColumn();
+        context.word = editor->WordAtCaret();
+        context.selection = editor->Texto()->selectedText();
+    }
+    if (const TProject *project = m_projects.Current()) {
+        context.projectFile = project->FileName();
+        context.projectRoot = ExcludeTrailingSeparator(project->Root());
+        context.program = project->OutputFolder() + project->OutputFileName();
+    }
+    if (tool.saveFirst && !m_editors->SaveAll())
+        return false;
+    QString program = ExpandToolText(tool.program.trimmed(), context);
+    if (!program.contains(u'/')) {
+        const QString found = QStandardPaths::findExecutable(program);
+        if (found.isEmpty()) {
+            UserPrompt().ShowError(tr("Programa da ferramenta \"%1\" não encontrado.").arg(program));
+            return false;
+        }
+        program = found;
+    }
+    const QStringList arguments = ToolArguments(tool.arguments, context);
+    QString folder = ExpandToolText(tool.folder.trimmed(), context);
+    if (folder.isEmpty())
+        folder = !context.file.isEmpty() ? QFileInfo(context.file).absolutePath()
+                 : !context.projectRoot.isEmpty() ? context.projectRoot
+                                                  : currentWorkingFolder();
+    if (!QFileInfo(folder).isDir()) {
+        UserPrompt().ShowError(tr("Pasta de trabalho da ferramenta não encontrada: %1").arg(folder));
+        return false;
+    }
+    switch (tool.output) {
+    case TToolOutput::Terminal: {
+        const QString terminal = FindTerminal(Preferences().TerminalCommand, QProcessEnvironment::systemEnvironment());
+        if (terminal.isEmpty()) {
+            UserPrompt().ShowError(tr("Nenhum terminal encontrado para a ferramenta \"%1\".").arg(tool.name));
+            return false;
+        }
+        const TerminalLaunch launch = TerminalLaunchFor(terminal, program, arguments, folder);
+        if (StartTool(launch.program, launch.arguments, folder))
+            return true;
+        break;
+    }
+    case TToolOutput::Detached:
+        if (StartTool(program, arguments, folder))
+            return true;
+        break;
+    case TToolOutput::Page:
+        return startOnOutputPage(program, arguments, folder);
+    }
+    UserPrompt().ShowError(tr("Não foi possível iniciar: %1").arg(program));
+    return false;
 }
 
 } // namespace vorn

@@ -755,6 +755,7 @@ void TDesktop::createMenus()
     tools->addWidget(templates);
     createNavigationMenu();
     menuBar()->addMenu(m_toolsMenu);
+    RefreshExternalToolsMenu();
     QMenu *windows = menuBar()->addMenu(tr("&Janelas"));
     add(windows, {QStringLiteral("actWindowPrevious"), QStringLiteral("actWindowNext"), QString(),
                   QStringLiteral("actWindowList")});
@@ -955,6 +956,11 @@ bool TDesktop::RunUserProgram(const QString &program, const QStringList &argumen
                 return true;
         }
     }
+    return startOnOutputPage(program, arguments, folder);
+}
+
+bool TDesktop::startOnOutputPage(const QString &program, const QStringList &arguments, const QString &folder)
+{
     if (m_output->IsRunning()) {
         const PromptResult answer = UserPrompt().Message(
             tr("O programa anterior ainda está em execução na página Saída. Deseja pará-lo e executar de novo?"),

@@ -57,6 +57,7 @@ class TStructurePanel;
 class TTextSearchDialog;
 class TFindFilesWindow;
 class TReplaceFilesWindow;
+struct TExternalTool;
 class TVornTabSheet;
 class TWebPalette;
 class TPageInspector;
@@ -134,6 +135,11 @@ public:
     TReplaceFilesWindow *ReplaceFilesWindow();
     // "Compilar para PPO": the current source's preprocessor output, in a read-only tab.
     void CompileToPPO();
+    // The user's tools: "Configurar Ferramentas...", their entries in the
+    // Ferramentas menu, and one run (false, with a message, when it cannot start).
+    void ConfigureExternalTools();
+    void RefreshExternalToolsMenu();
+    bool RunExternalTool(const TExternalTool &tool);
     QLineEdit *GotoRefusedField() const { return m_gotoRefused; }
 
     // "Preferências"; OK applies them to every open editor.
@@ -260,6 +266,8 @@ private:
     // Which files the editor reads in the DOS code page, asked when a search starts.
     std::function<std::function<bool(const QString &)>()> oemFileRule();
     QStringList projectFileNames() const;
+    // Starts a program on the "Saída" page (asking first when one runs there).
+    bool startOnOutputPage(const QString &program, const QStringList &arguments, const QString &folder);
     // Opens a file (or its tab) at a 1-based line and column.
     void openAtPosition(const QString &file, int line, int column);
     void createActions();
@@ -341,6 +349,7 @@ private:
     int m_caretLine = -1;
     QColor m_lastColour = Qt::black;
     QMenu *m_toolsMenu = nullptr;
+    QList<QAction *> m_externalToolActions;
     QStringList m_back;
     QStringList m_forward;
     int m_lastGotoLine = -1;
