@@ -1,4 +1,5 @@
 #include "builder/batchrecorder.h"
+#include "core/version.h"
 
 #include "core/paths.h"
 #include "core/text.h"
@@ -60,7 +61,7 @@ void TBatchRecorder::StartRecording()
     m_recording = true;
     QStringList header;
     header << QStringLiteral("@ECHO OFF");
-    header << QStringLiteral("REM Gerado pela Vorn Studio v0.70 as ") +
+    header << QStringLiteral("REM Gerado pela ") + ProgramTitleText() + QStringLiteral(" as ") +
                   QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy @ hh:mm:ss"));
     header << QStringLiteral("REM Compilador .: ") + (m_status ? m_status->CompilerName() : QString());
     header << QStringLiteral("REM Destino ....: ") + (m_status ? m_status->OutputFile() : QString());

@@ -1,4 +1,5 @@
 #include "builder/buildmacros.h"
+#include "core/version.h"
 #include "builder/compilerlist.h"
 
 #include "core/datafolders.h"
@@ -175,7 +176,7 @@ QString CompilerHeaderText(const QString &compilerText, const QString &defineOpt
     out += QStringLiteral("#ifndef _XINC_") + guard + eol;
     out += QStringLiteral("   #define _XINC_") + guard + eol + eol;
     out += QStringLiteral("   #define VORN_TITLE   \"Vorn Studio\"") + eol;
-    out += QStringLiteral("   #define VORN_VER     \"0.70\"") + eol;
+    out += QStringLiteral("   #define VORN_VER     \"") + QLatin1String(kProgramVersion) + u'"' + eol;
     out += QStringLiteral("   #define VORN_RELEASE \"Abril/2008\"") + eol;
     out += QStringLiteral("   #define VORN_PRESET  \"") + (presetText.isEmpty() ? compilerText : presetText) + u'"' + eol;
     // Every define starts with a line break: an empty line comes first.

@@ -1,4 +1,5 @@
 #include "builder/projectbuild.h"
+#include "core/version.h"
 
 #include "builder/buildmacros.h"
 #include "builder/deferredoutput.h"
@@ -594,7 +595,7 @@ bool TProjectBuild::fileStep(Step step, TCompiler &definition, TProject &project
                                    "(se estiver em execução) antes de compilar e/ou linkar seu projeto.\n\nDeseja "
                                    "continuar com o processo?")
                         .arg(inUse),
-                    QStringLiteral("Vorn Studio v0.70"), PromptIcon::Question, PromptButtons::YesNo, PromptResult::No);
+                    ProgramTitleText(), PromptIcon::Question, PromptButtons::YesNo, PromptResult::No);
                 if (answer != PromptResult::Yes) {
                     m_inUseRefused = true;
                     return false;

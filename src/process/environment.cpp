@@ -1,4 +1,5 @@
 #include "process/environment.h"
+#include "core/version.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -44,7 +45,7 @@ QString platformEntry(const QString &name, const QString &value)
 
 } // namespace
 
-QString VornEnvironmentEntry() { return QStringLiteral("VORN=Vorn Studio v0.70"); }
+QString VornEnvironmentEntry() { return QStringLiteral("VORN=") + ProgramTitleText(); }
 
 void PutEnvironmentOverride(QStringList &overrides, const QString &entry)
 {

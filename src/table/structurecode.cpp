@@ -1,12 +1,12 @@
 #include "table/structurecode.h"
 
+#include "core/version.h"
+
 #include <QFileInfo>
 
 namespace vorn {
 
 namespace {
-
-const char kProduct[] = "Vorn Studio v0.70";
 
 QString Comment(const QStringList &lines)
 {
@@ -225,7 +225,7 @@ QString GenerateStructureCode(const QString &fullFileName, const QVector<TStruct
     QString text;
     text += Comment({QStringLiteral(" * Declaração das variaveis, REPLACEs, e estrutura do arquivo: "),
                      QStringLiteral(" * ") + fullFileName,
-                     QStringLiteral(" * Gerado em ") + stamp + QStringLiteral(" via ") + QLatin1String(kProduct)})
+                     QStringLiteral(" * Gerado em ") + stamp + QStringLiteral(" via ") + ProgramTitleText()})
         + declaration + QStringLiteral("\n\n");
     text += Comment({QStringLiteral(" * Inicializa as variaveis com valores 'vazios'.")}) + QLatin1Char('\n')
         + initialisation + QLatin1Char('\n');

@@ -1,4 +1,5 @@
 #include "workspace/mailsend.h"
+#include "core/version.h"
 
 #include "core/text.h"
 #include "workspace/exporter.h"
@@ -84,7 +85,7 @@ TMailMessage AttachmentMessage(const QString &fileName)
                    QStringLiteral("Observação: para se proteger de vírus de computador, os programas de email podem "
                                   "impedir o envio ou recebimento de alguns tipos de anexo de arquivo. Verifique as "
                                   "configurações de email para determinar como os anexos são manipulados.") +
-                   u'\n' + QStringLiteral("Vorn Studio v0.70");
+                   u'\n' + ProgramTitleText();
     message.attachments << fileName;
     return message;
 }

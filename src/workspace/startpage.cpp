@@ -1,4 +1,5 @@
 #include "workspace/startpage.h"
+#include "core/version.h"
 
 #include "core/datafolders.h"
 #include "core/paths.h"
@@ -37,7 +38,7 @@ QString GenerateStartPage(const QString &templateText, const TStartPageInputs &i
                          : QStringLiteral(" &mdash; versão mais recente no site: %1")
                                .arg(QString(inputs.newVersion + u' ' + inputs.newRelease).trimmed().toHtmlEscaped()),
                      Qt::CaseInsensitive);
-        line.replace(QStringLiteral("%VERSION%"), QStringLiteral("0.70"), Qt::CaseInsensitive);
+        line.replace(QStringLiteral("%VERSION%"), QLatin1String(kProgramVersion), Qt::CaseInsensitive);
         line.replace(QStringLiteral("%RELEASE%"), QStringLiteral("Abril/2008"), Qt::CaseInsensitive);
         line.replace(QStringLiteral("%NEW_VERSION%"),
                      inputs.newVersion.isEmpty() ? none : inputs.newVersion.toHtmlEscaped(), Qt::CaseInsensitive);

@@ -3,6 +3,7 @@
 // program: addresses of the web searches, the text they send, the version
 // file of the update check.
 
+#include "core/version.h"
 #include <QString>
 
 #include <optional>
@@ -36,6 +37,6 @@ struct TVersionInfo
 TVersionInfo ParseVersionInfo(const QString &text);
 // Whether `found` is newer than `installed`, comparing the dot-separated
 // parts as numbers; none when `found` is no version number.
-std::optional<bool> IsNewerVersion(const QString &found, const QString &installed = QStringLiteral("0.70"));
+std::optional<bool> IsNewerVersion(const QString &found, const QString &installed = QLatin1String(kProgramVersion));
 
 } // namespace vorn

@@ -2,6 +2,7 @@
 // The update check: the maker's version page fetched over HTTPS into
 // "VornStudio.url" in the user's cache folder, and read back.
 
+#include "core/version.h"
 #include "workspace/toolcommands.h"
 
 #include <QObject>
@@ -49,6 +50,6 @@ private:
 // What the update check tells the user, from the version file after a fetch.
 enum class TUpdateVerdict { Failed, Current, Newer };
 // A fetch that failed keeps the earlier file, which is then what is read.
-TUpdateVerdict UpdateVerdict(const TVersionInfo &info, bool fileOk, const QString &installed = QStringLiteral("0.70"));
+TUpdateVerdict UpdateVerdict(const TVersionInfo &info, bool fileOk, const QString &installed = QLatin1String(kProgramVersion));
 
 } // namespace vorn

@@ -1,6 +1,7 @@
 // The tools and help commands: web searches on the selected text, the
 // terminal, the file manager, the database utility, the about box.
 #include "core/paths.h"
+#include "core/version.h"
 #include "core/privateprofile.h"
 #include "core/userprompt.h"
 #include "project/project.h"
@@ -340,7 +341,7 @@ void TDesktop::showUpdateResult()
     heading->setTextFormat(Qt::PlainText);
     layout->addWidget(heading);
     layout->addWidget(new QLabel(tr("Uma nova versão da Vorn Studio foi encotrada!"), &dialog));
-    layout->addWidget(new QLabel(tr("Versão atualmente instalada: 0.70 Release Abril/2008"), &dialog));
+    layout->addWidget(new QLabel(tr("Versão atualmente instalada: %1").arg(QLatin1String(kProgramVersion)), &dialog));
     auto *found = new QLabel(tr("Versão encontrada no site: %1 Release %2").arg(info.version, info.release), &dialog);
     found->setTextFormat(Qt::PlainText);
     found->setStyleSheet(QStringLiteral("color: red"));

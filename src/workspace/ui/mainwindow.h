@@ -4,6 +4,7 @@
 // and the session it restores at start and writes back when it closes.
 
 #include "process/messagelistmodel.h"
+#include "core/version.h"
 #include "project/projectlist.h"
 #include "project/projecttree.h"
 #include "builder/unsaveddocuments.h"
@@ -84,7 +85,7 @@ public:
     QTreeView *MessageView() const { return m_messageView; }
     TRecentList &RecentFiles() { return m_recentFiles; }
     TRecentList &RecentProjects() { return m_recentProjects; }
-    static QString ProgramTitle() { return QStringLiteral("Vorn Studio v0.70"); }
+    static QString ProgramTitle() { return ProgramTitleText(); }
 
     // The build: set by the build engine; (rebuild all, run afterwards).
     std::function<void(bool, bool)> startBuild;

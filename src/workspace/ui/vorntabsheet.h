@@ -6,6 +6,7 @@
 // closing tabs, and the window title.
 
 #include "builder/unsaveddocuments.h"
+#include "core/version.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -229,7 +230,7 @@ public:
     std::function<void(TPageViews &)> pageSetup;
 
     // Program title without a document.
-    static QString ProgramTitle() { return QStringLiteral("Vorn Studio v0.70"); }
+    static QString ProgramTitle() { return ProgramTitleText(); }
 
 Q_SIGNALS:
     void titleChanged(const QString &title);
