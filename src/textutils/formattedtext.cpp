@@ -1,48 +1,22 @@
 #include "textutils/formattedtext.h"
 
+#include "core/colornames.h"
+
 namespace vorn {
-
-namespace {
-
-struct Named
-{
-    const char *name;
-    uint32_t rgb;
-};
-constexpr Named kNamed[] = {
-    {"clBlack", 0x000000},   {"clMaroon", 0x800000},  {"clGreen", 0x008000}, {"clOlive", 0x808000},
-    {"clNavy", 0x000080},    {"clPurple", 0x800080},  {"clTeal", 0x008080},  {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0},  {"clRed", 0xFF0000},     {"clLime", 0x00FF00},  {"clYellow", 0xFFFF00},
-    {"clBlue", 0x0000FF},    {"clFuchsia", 0xFF00FF}, {"clAqua", 0x00FFFF},  {"clWhite", 0xFFFFFF},
-    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xA6CAF0}, {"clCream", 0xFFFBF0}, {"clMedGray", 0xA0A0A4},
-};
-constexpr const char *kSystem[] = {
-    "clWindowText", "clWindow", "clHighlight", "clHighlightText", "clBtnFace", "clBtnText", "clBtnHighlight",
-    "clBtnShadow", "cl3DLight", "cl3DDkShadow", "clInfoBk", "clInfoText", "clGrayText", "clMenu", "clMenuText",
-    "clWindowFrame", "clActiveCaption", "clCaptionText", "clBackground",
-};
-
-} // namespace
 
 bool FormatColorFromText(const QString &textIn, TFormatColor &out)
 {
     const QString text = textIn.trimmed();
-    for (const Named &n : kNamed)
-        if (text.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0) {
-            out = {true, false, n.rgb, QString()};
-            return true;
-        }
-    for (const char *name : kSystem)
-        if (text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
-            out = {true, true, 0, QString::fromLatin1(name)};
-            return true;
-        }
-    if (text.startsWith(u'$') && text.size() >= 2 && text.size() <= 9) {
-        bool ok = false;
-        const uint32_t bgr = text.mid(1).toUInt(&ok, 16);
-        if (!ok || (bgr >> 24) != 0)
-            return false;
-        out = {true, false, ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF), QString()};
+    if (const std::optional<uint32_t> named = StandardColorRgb(text)) {
+        out = {true, false, *named, QString()};
+        return true;
+    }
+    if (const char *name = SystemColorName(text)) {
+        out = {true, true, 0, QString::fromLatin1(name)};
+        return true;
+    }
+    if (const std::optional<uint32_t> bgr = BgrTextRgb(text)) {
+        out = {true, false, *bgr, QString()};
         return true;
     }
     return false;
@@ -99,8 +73,8 @@ std::vector<TFormattedRun> ParseFormattedText(const QString &text)
             const QString a = argument.trimmed().toUpper();
             unsigned flag = 0;
             if (a.size() == 2)
-                flag = a.at(1) == u'B' ? fmBold : a.at(1) == u'I' ? fmItalic : a.at(1) == u'U' ? fmUnderline
-                                                 : a.at(1) == u'S' ? fmStrikeOut : 0;
+                flag = a.at(1) == u'B' ? unsigned(fmBold) : a.at(1) == u'I' ? unsigned(fmItalic) : a.at(1) == u'U' ? unsigned(fmUnderline)
+                                                 : a.at(1) == u'S' ? unsigned(fmStrikeOut) : 0u;
             understood = flag != 0 && (a.at(0) == u'+' || a.at(0) == u'-' || a.at(0) == u'~');
             if (understood) {
                 flush();

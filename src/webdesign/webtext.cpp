@@ -1,4 +1,5 @@
 #include "webdesign/webtext.h"
+#include "core/colornames.h"
 
 #include <climits>
 #include <cmath>
@@ -17,21 +18,6 @@ const char *const kLatin1Names[96] = {
     "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave",
     "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
     "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
-
-struct NamedColor
-{
-    const char *name;
-    TColor color;
-};
-
-const NamedColor kNamedColors[] = {
-    {"Black", 0x000000},     {"Maroon", 0x000080}, {"Green", 0x008000},     {"Olive", 0x008080},
-    {"Navy", 0x800000},      {"Purple", 0x800080}, {"Teal", 0x808000},      {"Gray", 0x808080},
-    {"Silver", 0xC0C0C0},    {"Red", 0x0000FF},    {"Lime", 0x00FF00},      {"Yellow", 0x00FFFF},
-    {"Blue", 0xFF0000},      {"Fuchsia", 0xFF00FF}, {"Aqua", 0xFFFF00},     {"LtGray", 0xC0C0C0},
-    {"DkGray", 0x808080},    {"White", 0xFFFFFF},  {"MoneyGreen", 0xC0DCC0}, {"SkyBlue", 0xF0CAA6},
-    {"Cream", 0xF0FBFF},     {"MedGray", 0xA4A0A0}, {"None", clNone},       {"Default", clNone},
-};
 
 int HexDigit(QChar c)
 {
@@ -98,12 +84,19 @@ TColor TextToColor(const QString &text)
         return clBlack;
     if (t.startsWith(QLatin1Char('#')))
         return RgbColor(HexPair(t, 1), HexPair(t, 3), HexPair(t, 5));
-    QString name = t;
-    if (name.startsWith(QLatin1String("cl"), Qt::CaseInsensitive))
-        name = name.mid(2);
-    for (const NamedColor &n : kNamedColors)
-        if (name.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
-            return n.color;
+    // The program's colour names, with or without their "cl"; pages keep
+    // colours in BGR order.
+    const QString name = t.startsWith(QLatin1String("cl"), Qt::CaseInsensitive) ? t : QStringLiteral("cl") + t;
+    if (name.compare(QLatin1String("clNone"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("clDefault"), Qt::CaseInsensitive) == 0)
+        return clNone;
+    static const std::pair<const char *, const char *> aliases[] = {{"clLtGray", "clSilver"}, {"clDkGray", "clGray"}};
+    QString standard = name;
+    for (const auto &[alias, real] : aliases)
+        if (name.compare(QLatin1String(alias), Qt::CaseInsensitive) == 0)
+            standard = QLatin1String(real);
+    if (const std::optional<uint32_t> rgb = StandardColorRgb(standard))
+        return RgbColor(int((*rgb >> 16) & 0xFF), int((*rgb >> 8) & 0xFF), int(*rgb & 0xFF));
     return clBlack;
 }
 

@@ -1,5 +1,7 @@
 #include "workspace/exporter.h"
 
+#include "core/colornames.h"
+
 #include "core/text.h"
 #include "textutils/keywords.h"
 #include "textutils/synanysyn.h"
@@ -20,32 +22,11 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 
-// The system colours as a light desktop shows them.
-uint32_t systemRgb(const QString &name, uint32_t otherwise)
-{
-    static const struct
-    {
-        const char *name;
-        uint32_t rgb;
-    } classic[] = {
-        {"clWindowText", 0x000000}, {"clWindow", 0xFFFFFF},    {"clHighlight", 0x0078D7},   {"clHighlightText", 0xFFFFFF},
-        {"clBtnFace", 0xF0F0F0},    {"clBtnText", 0x000000},   {"clBtnHighlight", 0xFFFFFF}, {"clBtnShadow", 0xA0A0A0},
-        {"cl3DLight", 0xE3E3E3},    {"cl3DDkShadow", 0x696969}, {"clInfoBk", 0xFFFFE1},     {"clInfoText", 0x000000},
-        {"clGrayText", 0x6D6D6D},   {"clMenu", 0xF0F0F0},      {"clMenuText", 0x000000},    {"clWindowFrame", 0x646464},
-        {"clActiveCaption", 0x99B4D1}, {"clCaptionText", 0x000000}, {"clBackground", 0x000000}, {"clScrollBar", 0xC8C8C8},
-        {"clAppWorkSpace", 0xABABAB},
-    };
-    for (const auto &c : classic)
-        if (name.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
-            return c.rgb;
-    return otherwise;
-}
-
 uint32_t rgbOf(const TVornColor &color, uint32_t otherwise)
 {
     switch (color.kind) {
     case TVornColor::Kind::Rgb: return color.rgb & 0xFFFFFF;
-    case TVornColor::Kind::System: return systemRgb(color.system, otherwise);
+    case TVornColor::Kind::System: return SystemColorRgb(color.system, otherwise);
     case TVornColor::Kind::None:
     case TVornColor::Kind::Default: break;
     }

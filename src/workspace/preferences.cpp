@@ -1,5 +1,7 @@
 #include "workspace/preferences.h"
 
+#include "core/colornames.h"
+
 #include "core/privateprofile.h"
 #include "textutils/synanysyn.h"
 
@@ -8,26 +10,6 @@
 namespace vorn {
 
 namespace {
-
-struct NamedColor
-{
-    const char *name;
-    uint32_t rgb;
-};
-constexpr NamedColor kNamed[] = {
-    {"clBlack", 0x000000},   {"clMaroon", 0x800000},     {"clGreen", 0x008000},   {"clOlive", 0x808000},
-    {"clNavy", 0x000080},    {"clPurple", 0x800080},     {"clTeal", 0x008080},    {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0},  {"clRed", 0xFF0000},        {"clLime", 0x00FF00},    {"clYellow", 0xFFFF00},
-    {"clBlue", 0x0000FF},    {"clFuchsia", 0xFF00FF},    {"clAqua", 0x00FFFF},    {"clWhite", 0xFFFFFF},
-    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xA6CAF0}, {"clCream", 0xFFFBF0},   {"clMedGray", 0xA0A0A4},
-};
-// The system colours the settings may name; the window resolves them to
-// palette roles.
-constexpr const char *kSystem[] = {
-    "clWindowText", "clWindow", "clHighlight", "clHighlightText", "clBtnFace", "clBtnText", "clBtnHighlight",
-    "clBtnShadow", "cl3DLight", "cl3DDkShadow", "clInfoBk", "clInfoText", "clGrayText", "clMenu", "clMenuText",
-    "clWindowFrame", "clActiveCaption", "clCaptionText", "clBackground", "clScrollBar", "clAppWorkSpace",
-};
 
 QString hex2(uint32_t v) { return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); }
 
@@ -46,23 +28,17 @@ bool TVornColor::FromText(const QString &textIn, TVornColor &out)
         out = Default();
         return true;
     }
-    for (const NamedColor &c : kNamed)
-        if (text.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) {
-            out = Rgb(c.rgb);
-            return true;
-        }
-    for (const char *name : kSystem)
-        if (text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
-            out = System(name);
-            return true;
-        }
-    if (text.startsWith(u'$') && text.size() >= 2 && text.size() <= 9) {
-        bool ok = false;
-        const uint32_t bgr = text.mid(1).toUInt(&ok, 16);
-        // $00BBGGRR; a high byte other than 0 names no plain colour.
-        if (!ok || (bgr >> 24) != 0)
-            return false;
-        out = Rgb(((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF));
+    if (const std::optional<uint32_t> named = StandardColorRgb(text)) {
+        out = Rgb(*named);
+        return true;
+    }
+    if (const char *name = SystemColorName(text)) {
+        out = System(name);
+        return true;
+    }
+    // $00BBGGRR; a high byte other than 0 names no plain colour.
+    if (const std::optional<uint32_t> bgr = BgrTextRgb(text)) {
+        out = Rgb(*bgr);
         return true;
     }
     return false;
@@ -76,7 +52,7 @@ QString TVornColor::ToText() const
     case Kind::System: return system;
     case Kind::Rgb: break;
     }
-    for (const NamedColor &c : kNamed)
+    for (const TColorName &c : StandardColors())
         if (c.rgb == rgb)
             return QString::fromLatin1(c.name);
     return QStringLiteral("$00") + hex2(rgb) + hex2(rgb >> 8) + hex2(rgb >> 16);

@@ -1,6 +1,8 @@
 // The preferences on the settings file, and the date and time formats.
 #include "core/privateprofile.h"
 #include "workspace/preferences.h"
+#include "core/colornames.h"
+#include "textutils/formattedtext.h"
 #include "workspace/textcommands.h"
 
 #include <QDateTime>
@@ -84,4 +86,31 @@ TEST(DateFormat, Specifiers)
     // Names in the interface's language, dates in numbers, whatever the system's locale.
     EXPECT_EQ(FormatDateTime(QStringLiteral("dddd mmmm"), at), QStringLiteral("quarta-feira março"));
     EXPECT_EQ(FormatDateTime(QStringLiteral("ddddd"), at), QStringLiteral("04/03/2026"));
+}
+
+// One colour-name table: the preferences and the formatted texts read every
+// named and system colour alike, and a colour written back reads the same.
+TEST(Preferences, EveryColourNameReadsAlikeEverywhere)
+{
+    for (const std::span<const TColorName> table : {StandardColors(), SystemColors()})
+        for (const TColorName &c : table) {
+            SCOPED_TRACE(c.name);
+            const QString name = QString::fromLatin1(c.name).toLower();
+            TVornColor preference;
+            TFormatColor formatted;
+            ASSERT_TRUE(TVornColor::FromText(name, preference));
+            ASSERT_TRUE(FormatColorFromText(name, formatted));
+            EXPECT_EQ(preference.kind == TVornColor::Kind::System, formatted.system);
+            if (!formatted.system) {
+                EXPECT_EQ(preference.rgb, c.rgb);
+                EXPECT_EQ(formatted.rgb, c.rgb);
+            }
+            TVornColor again;
+            ASSERT_TRUE(TVornColor::FromText(preference.ToText(), again));
+            EXPECT_EQ(again.ToText(), preference.ToText());
+        }
+    TFormatColor bgr;
+    ASSERT_TRUE(FormatColorFromText(QStringLiteral("$00B08000"), bgr));
+    EXPECT_EQ(bgr.rgb, 0x0080B0u);
+    EXPECT_FALSE(FormatColorFromText(QStringLiteral("$01000000"), bgr));
 }

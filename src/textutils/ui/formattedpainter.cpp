@@ -13,16 +13,7 @@ QColor colorOf(const TFormatColor &c, const TFormattedStyle &style)
         return style.text;
     if (!c.system)
         return QColor::fromRgb(QRgb(c.rgb));
-    static const std::pair<const char *, QPalette::ColorRole> roles[] = {
-        {"clWindowText", QPalette::Text},     {"clWindow", QPalette::Base},       {"clHighlight", QPalette::Highlight},
-        {"clHighlightText", QPalette::HighlightedText}, {"clBtnFace", QPalette::Button}, {"clBtnText", QPalette::ButtonText},
-        {"clInfoBk", QPalette::ToolTipBase},  {"clInfoText", QPalette::ToolTipText}, {"clGrayText", QPalette::PlaceholderText},
-        {"clMenu", QPalette::Window},         {"clMenuText", QPalette::WindowText},
-    };
-    for (const auto &[name, role] : roles)
-        if (c.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return style.palette.color(role);
-    return style.text;
+    return SystemPaletteColor(c.name, style.palette).value_or(style.text);
 }
 
 QFont fontOf(unsigned flags, const QFont &base)
@@ -75,6 +66,27 @@ int layout(QPainter *painter, const QRect &rect, const QString &formatted, const
 }
 
 } // namespace
+
+std::optional<QColor> SystemPaletteColor(QStringView name, const QPalette &palette)
+{
+    static const std::pair<const char *, QPalette::ColorRole> roles[] = {
+        {"clWindowText", QPalette::Text},          {"clWindow", QPalette::Base},
+        {"clHighlight", QPalette::Highlight},      {"clHighlightText", QPalette::HighlightedText},
+        {"clBtnFace", QPalette::Button},           {"clBtnText", QPalette::ButtonText},
+        {"clBtnHighlight", QPalette::Light},       {"cl3DLight", QPalette::Midlight},
+        {"clBtnShadow", QPalette::Mid},            {"cl3DDkShadow", QPalette::Shadow},
+        {"clInfoBk", QPalette::ToolTipBase},       {"clInfoText", QPalette::ToolTipText},
+        {"clGrayText", QPalette::PlaceholderText}, {"clMenu", QPalette::Window},
+        {"clMenuText", QPalette::WindowText},      {"clWindowFrame", QPalette::Shadow},
+        {"clActiveCaption", QPalette::Highlight},  {"clCaptionText", QPalette::HighlightedText},
+        {"clBackground", QPalette::Window},        {"clScrollBar", QPalette::Button},
+        {"clAppWorkSpace", QPalette::Window},
+    };
+    for (const auto &[known, role] : roles)
+        if (name.trimmed().compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return palette.color(role);
+    return std::nullopt;
+}
 
 int PaintFormattedText(QPainter &painter, const QRect &rect, const QString &formatted, const TFormattedStyle &style)
 {

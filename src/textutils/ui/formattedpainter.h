@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // Draws formatted text (textutils/formattedtext.h) in a rectangle: colours
 // (system colours from the palette), bold, italic, underline, strike-out,
 // column stops, spaces and pictures. The completion rows, the parameter
@@ -31,5 +32,8 @@ struct TFormattedStyle
 int PaintFormattedText(QPainter &painter, const QRect &rect, const QString &formatted, const TFormattedStyle &style);
 // The width `formatted` takes.
 int FormattedTextWidth(const QString &formatted, const TFormattedStyle &style);
+// A system colour's name ("clWindow" ...) as this desktop's palette gives it;
+// none when the name is no system colour.
+std::optional<QColor> SystemPaletteColor(QStringView name, const QPalette &palette);
 
 } // namespace vorn

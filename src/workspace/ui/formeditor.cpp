@@ -4,6 +4,7 @@
 #include "search/replacefiles.h"
 #include "textutils/keywords.h"
 #include "textutils/ui/columnruler.h"
+#include "textutils/ui/formattedpainter.h"
 #include "textutils/ui/editoraccessibility.h"
 #include "textutils/ui/vornlexer.h"
 #include "workspace/filefilters.h"
@@ -253,23 +254,7 @@ QColor resolved(const TVornColor &color, const QColor &otherwise)
     case TVornColor::Kind::Default: return otherwise;
     case TVornColor::Kind::System: break;
     }
-    static const std::pair<const char *, QPalette::ColorRole> roles[] = {
-        {"clWindowText", QPalette::Text},        {"clWindow", QPalette::Base},
-        {"clHighlight", QPalette::Highlight},    {"clHighlightText", QPalette::HighlightedText},
-        {"clBtnFace", QPalette::Button},         {"clBtnText", QPalette::ButtonText},
-        {"clBtnHighlight", QPalette::Light},     {"cl3DLight", QPalette::Midlight},
-        {"clBtnShadow", QPalette::Mid},          {"cl3DDkShadow", QPalette::Shadow},
-        {"clInfoBk", QPalette::ToolTipBase},     {"clInfoText", QPalette::ToolTipText},
-        {"clGrayText", QPalette::PlaceholderText}, {"clMenu", QPalette::Window},
-        {"clMenuText", QPalette::WindowText},    {"clWindowFrame", QPalette::Shadow},
-        {"clActiveCaption", QPalette::Highlight}, {"clCaptionText", QPalette::HighlightedText},
-        {"clBackground", QPalette::Window},      {"clScrollBar", QPalette::Button},
-        {"clAppWorkSpace", QPalette::Window},
-    };
-    for (const auto &[name, role] : roles)
-        if (color.system.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return palette.color(role);
-    return otherwise;
+    return SystemPaletteColor(color.system, palette).value_or(otherwise);
 }
 
 // Fixed pitch when two texts of the same length measure alike in the font.
