@@ -3,6 +3,7 @@
 // confirming what was read and reading it again gives the same list. The
 // first byte picks the base folder; past the fixed ones the first line of
 // the input is the base.
+#include "core/paths.h"
 #include "templates/folderlist.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const qsizetype end = text.indexOf(u'\n');
         base = text.left(end < 0 ? text.size() : end);
         text = end < 0 ? QString() : text.mid(end + 1);
-        if (!IsAbsoluteFolderName(base))
+        if (!IsAbsoluteName(base))
             base.prepend(u'/');
     }
     const QString withSeparator = BaseWithSeparator(base);
@@ -42,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QStringList read = ReadFolderList(text, base);
     for (const QString &folder : read) {
-        check(IsAbsoluteFolderName(folder));
-        check(WithoutTrailingSeparator(folder) == folder);
+        check(IsAbsoluteName(folder));
+        check(ExcludeTrailingSeparator(folder) == folder);
     }
     const QString written = WriteFolderList(read, base);
     // A base holding the macro or a separator of the list cannot be written

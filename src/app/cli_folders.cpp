@@ -3,6 +3,7 @@
 // folder per line with "ok" or "missing", then "= " and the text that
 // confirming the editor writes back.
 #include "app/clicommands.h"
+#include "core/paths.h"
 
 #include "templates/folderlist.h"
 
@@ -19,7 +20,7 @@ int foldersCommand(Context &c, const QStringList &args)
     // The base as typed on the command line may be relative to where the
     // command runs; the folders then resolve against the base only.
     QString base = args.at(0);
-    if (!IsAbsoluteFolderName(base))
+    if (!IsAbsoluteName(base))
         base = QDir::cleanPath(QDir::current().absoluteFilePath(base));
     QString error;
     const QStringList folders = ReadFolderList(args.at(1), base, &error);

@@ -25,10 +25,16 @@ bool IsAbsoluteName(const QString &name)
     return name.at(0) == u'/' || name.at(0) == u'\\' || HasDriveLetter(name);
 }
 
+bool IsRootFolder(const QString &name)
+{
+    const auto separator = [](QChar c) { return c == u'/' || c == u'\\'; };
+    return name == QLatin1String("/") || (name.size() == 3 && HasDriveLetter(name) && separator(name.at(2)));
+}
+
 QString ExcludeTrailingSeparator(const QString &path)
 {
     QString out = path;
-    while (out.size() > 1 && (out.endsWith(u'/') || out.endsWith(u'\\')))
+    while (out.size() > 1 && (out.endsWith(u'/') || out.endsWith(u'\\')) && !IsRootFolder(out))
         out.chop(1);
     return out;
 }

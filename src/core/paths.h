@@ -21,9 +21,14 @@ QString FromStoredName(const QString &name);
 // A path written into a stored file: always with `/`.
 QString ToStoredName(const QString &path);
 
+// Starts with "/" or "\" (rooted), or with a drive letter and ":".
 bool IsAbsoluteName(const QString &name);
 bool HasDriveLetter(const QString &name);
+// "/", or a drive letter, ":" and one separator.
+bool IsRootFolder(const QString &name);
 
+// The path without its trailing separators; a root keeps its own ("/",
+// "C:\"): without it "C:" would name the drive's current folder.
 QString ExcludeTrailingSeparator(const QString &path);
 QString IncludeTrailingSeparator(const QString &path);
 

@@ -36,9 +36,9 @@ QString FindExecutable(const QString &name, const TFolderList &folders)
         const QFileInfo info(name);
         return info.isFile() && info.isExecutable() ? name : QString();
     }
-    const QStringList names = name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)
-                                  ? QStringList{name, name.chopped(4)}
-                                  : QStringList{name};
+    QStringList names{name};
+    if (name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        names << name.chopped(4);
     for (const QString &folder : folders.Folders()) {
         for (const QString &n : names) {
             const QFileInfo info(QDir(folder).filePath(n));

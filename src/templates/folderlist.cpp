@@ -10,30 +10,13 @@ namespace {
 
 const QString kBaseMacro = QStringLiteral("($)");
 
-bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
-
 } // namespace
 
 bool FolderExists(const QString &folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); }
 
-bool IsAbsoluteFolderName(const QString &name) { return name.startsWith(u'/') || HasDriveLetter(name); }
-
-bool IsRootFolder(const QString &name)
-{
-    return name == QLatin1String("/") || (name.size() == 3 && HasDriveLetter(name) && isSeparator(name.at(2)));
-}
-
-QString WithoutTrailingSeparator(const QString &folder)
-{
-    QString out = folder;
-    while (!out.isEmpty() && isSeparator(out.back()) && !IsRootFolder(out))
-        out.chop(1);
-    return out;
-}
-
 QString BaseWithSeparator(const QString &baseFolder)
 {
-    const QString base = WithoutTrailingSeparator(baseFolder);
+    const QString base = ExcludeTrailingSeparator(baseFolder);
     if (IsRootFolder(base))
         return base;
     const bool windowsStyle = HasDriveLetter(base) && !base.contains(u'/');
@@ -48,7 +31,7 @@ namespace {
 QString absoluteBelow(const QString &folder, const QString &base, bool *tooLong = nullptr)
 {
     QString out = folder;
-    if (!IsAbsoluteFolderName(out) && !out.startsWith(kBaseMacro))
+    if (!IsAbsoluteName(out) && !out.startsWith(kBaseMacro))
         out.prepend(kBaseMacro);
     const qsizetype macros = out.count(kBaseMacro);
     if (out.size() + macros * (base.size() - kBaseMacro.size()) > kMaxFolderName) {
@@ -57,7 +40,7 @@ QString absoluteBelow(const QString &folder, const QString &base, bool *tooLong 
         return folder;
     }
     out.replace(kBaseMacro, base);
-    return WithoutTrailingSeparator(out);
+    return ExcludeTrailingSeparator(out);
 }
 
 } // namespace
@@ -107,14 +90,14 @@ QString WriteFolderList(const QStringList &folders, const QString &baseFolder)
     const QString base = BaseWithSeparator(baseFolder);
     QStringList items;
     for (const QString &folder : folders) {
-        QString item = WithoutTrailingSeparator(folder);
+        QString item = ExcludeTrailingSeparator(folder);
         if (item.isEmpty())
             continue;
         // The part after the base, unless it would read back as another
         // folder: nothing at all (the root as base), or an absolute name.
         if (item.startsWith(base, kPathCase)) {
             const QString rest = item.mid(base.size());
-            if (!rest.isEmpty() && !IsAbsoluteFolderName(rest))
+            if (!rest.isEmpty() && !IsAbsoluteName(rest))
                 item = rest;
         }
         items << item;

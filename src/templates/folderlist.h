@@ -21,12 +21,6 @@ namespace vorn {
 using TFolderExists = std::function<bool(const QString &folder)>;
 bool FolderExists(const QString &folder);
 
-// Starts with "/" or with a drive letter and ":".
-bool IsAbsoluteFolderName(const QString &name);
-// "/", or a drive letter, ":" and one separator.
-bool IsRootFolder(const QString &name);
-// The folder without its trailing separators; a root keeps its own.
-QString WithoutTrailingSeparator(const QString &folder);
 // The base folder without its trailing separator, then with exactly one
 // ("/p" and "/p//" give "/p/"; "/" and "C:\" stay as they are). A base with
 // a drive letter and no "/" gets "\", any other "/".

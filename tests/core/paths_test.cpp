@@ -86,3 +86,28 @@ TEST(SearchPath, FolderListsAndTheOneProgramSearch)
     EXPECT_EQ(line.program, QStringLiteral("gcc"));
     EXPECT_EQ(line.arguments, (QStringList{"-c", "my file.c", "-o", "x.o"}));
 }
+
+// One set of path rules for every folder name: a leading "\" is rooted, a
+// root keeps its separator when trailing ones go ("C:" alone would name the
+// drive's current folder).
+TEST(Paths, AbsoluteNamesRootsAndTrailingSeparators)
+{
+    const struct
+    {
+        const char *name;
+        bool absolute, root;
+        const char *without;
+    } cases[] = {
+        {"/", true, true, "/"},           {"//", true, false, "/"},         {"/usr/", true, false, "/usr"},
+        {"\\inc\\", true, false, "\\inc"}, {"C:\\", true, true, "C:\\"},    {"C:\\\\", true, false, "C:\\"},
+        {"c:/x//", true, false, "c:/x"},  {"C:", true, false, "C:"},        {"inc/", false, false, "inc"},
+        {"($)\\lib\\", false, false, "($)\\lib"}, {"", false, false, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_EQ(IsAbsoluteName(name), c.absolute);
+        EXPECT_EQ(IsRootFolder(name), c.root);
+        EXPECT_EQ(ExcludeTrailingSeparator(name), QString::fromLatin1(c.without));
+    }
+}

@@ -1,4 +1,5 @@
 #include "templates/ui/wizardfolders.h"
+#include "core/paths.h"
 
 #include "templates/folderlist.h"
 
@@ -203,7 +204,7 @@ void TWizardFolders::browse()
 {
     QString start = EditBoxFolder(m_edit->text(), m_base);
     if (!FolderExists(start))
-        start = WithoutTrailingSeparator(m_base);
+        start = ExcludeTrailingSeparator(m_base);
     const QString title = QStringLiteral("Selecione a pasta que deseja adicionar") + m_listName + u':';
     const QString chosen =
         chooseFolder ? chooseFolder(title, start) : QFileDialog::getExistingDirectory(this, title, start);
