@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace vorn {
@@ -44,7 +46,12 @@ QComboBox *historyBox(QWidget *parent)
 std::optional<QByteArray> readForPlan(const QString &file, QString *why)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(file).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) {
+        *why = errno == ENOENT ? QStringLiteral("o arquivo não existe")
+                               : QStringLiteral("não foi possível ler: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
         *why = QStringLiteral("ignorado: não é um arquivo comum");
         return std::nullopt;
     }
