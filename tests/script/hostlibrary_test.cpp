@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -367,4 +368,18 @@ TEST(HostLibraryNetwork, MemoReadOfAnAddressDownloads)
         {"memoread(\"" + base + "/file.txt\")", "payload"},
         {"memoread(\"HTTP://127.0.0.1:1/closed\")", ""},
     });
+}
+
+TEST(HostLibraryNetwork, IsInternetSeesTheInterfacesQtNetworkSees)
+{
+    // Read without Qt Network, the answer must still be Qt Network's: an
+    // interface up and running, not the loopback, with an address.
+    int expected = 0;
+    for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
+        const auto flags = i.flags();
+        if ((flags & QNetworkInterface::IsUp) && (flags & QNetworkInterface::IsRunning) &&
+            !(flags & QNetworkInterface::IsLoopBack) && !i.addressEntries().isEmpty())
+            expected = 1;
+    }
+    ExpectPrinted({{"IsInternet()", QByteArray::number(expected)}});
 }
