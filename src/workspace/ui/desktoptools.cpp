@@ -9,6 +9,7 @@
 #include "workspace/terminalrun.h"
 #include "workspace/toolcommands.h"
 #include "workspace/updatecheck.h"
+#include "workspace/versionfetch.h"
 #include "help/ui/helpmanager.h"
 #include "core/datafolders.h"
 #include "workspace/ui/actionregistry.h"
