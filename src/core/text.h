@@ -83,8 +83,11 @@ bool WriteFileAtomically(const QString &fileName, const QByteArray &bytes, QStri
 // "Não foi possível gravar <file>: <cause>" for an errno (0: the Qt text).
 QString WriteErrorText(const QString &fileName, int error, const QString &qtText);
 
-// Setting names compare without regard to case.
-bool SameText(const QString &a, const QString &b);
+// Setting names compare without regard to case (Qt's case folding).
+bool SameText(QStringView a, QStringView b);
+bool SameText(QStringView a, QLatin1StringView b);
 int IndexOfText(const QStringList &list, const QString &name);
+// Whether `text` starts with `prefix`, without regard to case.
+bool StartsWithText(QStringView text, QStringView prefix);
 
 } // namespace vorn

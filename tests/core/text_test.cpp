@@ -119,6 +119,10 @@ TEST(FileIdentity, HashIgnoresCaseAndCollides)
 {
     // 'A' * 1 + 'B' * 3
     EXPECT_EQ(FileIdOf(QStringLiteral("AB")), 65 + 66 * 3);
+    // Only a to z change: the letters around them stay ('`' 0x60, '{' 0x7B).
+    EXPECT_EQ(FileIdOf(QStringLiteral("az{`~@")), 'A' * 1 + 'Z' * 3 + '{' * 5 + '`' * 7 + '~' * 9 + '@' * 11);
+    // A name that is ASCII but for its last letter is upper-cased whole.
+    EXPECT_EQ(FileIdOf(QStringLiteral("ab\u00e7")), 'A' * 1 + 'B' * 3 + 0xC7 * 5);
     EXPECT_EQ(FileIdOf(QStringLiteral("c:\\src\\Main.prg")), FileIdOf(QStringLiteral("C:\\SRC\\MAIN.PRG")));
     EXPECT_EQ(FileIdOf(QString()), 0);
     // Different names, same identity: why every lookup confirms the path.
@@ -181,4 +185,26 @@ TEST(TextFiles, WriteErrorsNameTheFileAndTheCause)
         EXPECT_TRUE(text.contains(QStringLiteral("/x/y.prg"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.cause))) << text.toStdString();
     }
+}
+
+TEST(TextCompare, SameTextIsQtsCaseInsensitiveEquality)
+{
+    // ASCII letters are compared directly; anything else as Qt folds it,
+    // also where it folds to ASCII (the Kelvin sign, the long s).
+    const char16_t *texts[] = {u"", u"a", u"A", u"b", u"name", u"NAME", u"NaMe", u"names", u"nam",
+                               u"n\u00e3o", u"N\u00c3O", u"N\u00e3o", u"k", u"\u212a", u"K", u"s", u"\u017f",
+                               u"\u00df", u"SS", u"\u03a3", u"\u03c3", u"\u03c2", u"x\u212ay", u"XKY",
+                               u"\U00010400", u"\U00010428", u"a\U00010400", u"@", u"`", u"[", u"{"};
+    for (const char16_t *x : texts)
+        for (const char16_t *y : texts) {
+            const QString a = QString::fromUtf16(x), b = QString::fromUtf16(y);
+            const bool qt = a.compare(b, Qt::CaseInsensitive) == 0;
+            EXPECT_EQ(SameText(a, b), qt) << a.toStdString() << " / " << b.toStdString();
+            const QByteArray latin1 = b.toLatin1();
+            if (QString::fromLatin1(latin1) == b)
+                EXPECT_EQ(SameText(a, QLatin1StringView(latin1)), qt) << a.toStdString() << " / " << b.toStdString();
+            const QString longer = a + QStringLiteral("tail");
+            EXPECT_EQ(StartsWithText(longer, b), longer.startsWith(b, Qt::CaseInsensitive))
+                << a.toStdString() << " / " << b.toStdString();
+        }
 }
