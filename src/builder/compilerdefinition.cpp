@@ -15,11 +15,6 @@ namespace vorn {
 
 namespace {
 
-bool startsWithText(const QString &text, const QString &prefix)
-{
-    return text.startsWith(prefix, Qt::CaseInsensitive);
-}
-
 // Sets an attribute of a property by its name in a definition.
 void setPropertyAttribute(TUnitProperty &p, const QString &attribute, const QString &value, bool perFile)
 {
@@ -84,13 +79,41 @@ TCompiler::TCompiler() = default;
 TCompiler::~TCompiler() = default;
 
 
+namespace {
+
+bool isAscii(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
 int TCompiler::indexOfKey(const QString &key) const
 {
     const QString k = key.trimmed();
+    // Among ASCII keys an ASCII name is found by its lower case; any other
+    // name could still equal one in Qt's case folding (the Kelvin sign is a
+    // "k"), so it is compared with every key.
+    if (m_asciiKeys && isAscii(k))
+        return m_keyIndex.value(k.toLower(), -1);
     for (int i = 0; i < m_keys.size(); ++i)
         if (SameText(m_keys.at(i), k))
             return i;
     return -1;
+}
+
+void TCompiler::indexKeys()
+{
+    m_keyIndex.clear();
+    m_asciiKeys = true;
+    for (int i = 0; i < m_keys.size(); ++i) {
+        if (!isAscii(m_keys.at(i)))
+            m_asciiKeys = false;
+        m_keyIndex.insert(m_keys.at(i).toLower(), i);
+    }
 }
 
 QString TCompiler::GetKey(const QString &name) const
@@ -113,6 +136,9 @@ void TCompiler::SetKey(const QString &key, const QString &value)
     } else {
         m_keys << k;
         m_values << value;
+        if (!isAscii(k))
+            m_asciiKeys = false;
+        m_keyIndex.insert(k.toLower(), int(m_keys.size()) - 1);
     }
 }
 
@@ -166,6 +192,7 @@ bool TCompiler::ReadDefinition(const QString &fileName)
     if (!ok) {
         m_keys = savedKeys;
         m_values = savedValues;
+        indexKeys();
         return false;
     }
     m_file = QFileInfo(fileName).absoluteFilePath();
@@ -239,7 +266,7 @@ void TCompiler::AddUnitProperties(TUnit &unit) const
         group.Name = QStringLiteral("Group");
         unit.AddProperty(&group);
     }
-    for (int i = start; i < m_keys.size() && startsWithText(m_keys.at(i), prefix); ++i) {
+    for (int i = start; i < m_keys.size() && StartsWithText(m_keys.at(i), prefix); ++i) {
         const QString rest = m_keys.at(i).mid(prefix.size());
         const qsizetype dot = rest.indexOf(u'.');
         if (dot >= 0) {
@@ -404,6 +431,8 @@ void TCompiler::Assign(const TCompiler &source)
 {
     m_keys = source.m_keys;
     m_values = source.m_values;
+    m_keyIndex = source.m_keyIndex;
+    m_asciiKeys = source.m_asciiKeys;
     m_presets = source.m_presets;
     m_file = source.m_file;
     std::lock_guard lock(m_scriptLock);

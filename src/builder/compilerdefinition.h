@@ -10,6 +10,7 @@
 #include "script/harbourvm.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -101,9 +102,16 @@ public:
 
 private:
     int indexOfKey(const QString &key) const;
+    void indexKeys();
 
     QStringList m_keys;
     QStringList m_values;
+    // Where each key is, by its lower case: a build asks for keys once or
+    // twice per file. Built as keys are set, never on reading (builds read
+    // from several threads). Holds every key while all of them are ASCII;
+    // a key of other letters makes lookups compare one by one again.
+    QHash<QString, int> m_keyIndex;
+    bool m_asciiKeys = true;
     QStringList m_presets;
     QString m_file;
     mutable std::mutex m_scriptLock;

@@ -93,7 +93,8 @@ namespace {
 
 QString absoluteName(const QString &file)
 {
-    return QDir::cleanPath(IsAbsoluteName(file) ? file : QFileInfo(file).absoluteFilePath());
+    const QString absolute = IsAbsoluteName(file) ? file : QFileInfo(file).absoluteFilePath();
+    return IsCleanPath(absolute) ? absolute : QDir::cleanPath(absolute);
 }
 
 } // namespace
