@@ -1,7 +1,8 @@
-// What the `vorn` program loads: Qt Network (and the Kerberos, proxy and
-// GLib libraries it brings) costs every start a few milliseconds, so it
-// comes only with the network module, on a script's first download. The
-// dynamic loader says what it loads (LD_DEBUG=files, on standard error).
+// What the `vorn` program loads: Qt Network (with the Kerberos, proxy and
+// GLib libraries it brings) and libzip (with libcrypto) cost every start
+// milliseconds, so they come only with their modules, on a script's first
+// download or archive. The dynamic loader says what it loads (LD_DEBUG=files,
+// on standard error).
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -49,7 +50,7 @@ VornRun runVorn(const QStringList &args, const QString &home)
 
 } // namespace
 
-TEST(CliLibraries, QtNetworkComesWithTheFirstDownloadOnly)
+TEST(CliLibraries, NetworkAndZipComeWithTheirFirstUseOnly)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -78,20 +79,26 @@ TEST(CliLibraries, QtNetworkComesWithTheFirstDownloadOnly)
     const QString local = script("local.prg", QStringLiteral("FUNCTION Main\n ? IsInternet() >= 0, "
                                                              "memoread('%1')\nRETURN .T.\n")
                                                   .arg(home.filePath(QStringLiteral("local.prg"))));
+    const QString archive = script("archive.prg", QStringLiteral("FUNCTION Main\n zipname('%1')\n zipfiles('%2')\n"
+                                                                 " ? zipAdd()\nRETURN .T.\n")
+                                                      .arg(home.filePath(QStringLiteral("a.zip")),
+                                                           home.filePath(QStringLiteral("local.prg"))));
 
     struct Case
     {
         const char *what;
         QStringList args;
-        bool network;
-        QString printed; // the start of standard output
+        bool network, zip; // the modules it loads
+        QString printed;   // the start of standard output
     };
     const Case cases[] = {
-        {"the usage", {QStringLiteral("--help")}, false, QStringLiteral("usage: vorn")},
-        {"a script without a download", {QStringLiteral("script"), QStringLiteral("run"), local}, false,
-         QStringLiteral(".T. FUNCTION Main")},
-        {"a script that downloads", {QStringLiteral("script"), QStringLiteral("run"), download}, true,
+        {"the usage", {QStringLiteral("--help")}, false, false, QStringLiteral("usage: vorn")},
+        {"a script without a download or an archive", {QStringLiteral("script"), QStringLiteral("run"), local}, false,
+         false, QStringLiteral(".T. FUNCTION Main")},
+        {"a script that downloads", {QStringLiteral("script"), QStringLiteral("run"), download}, true, false,
          QStringLiteral("payload\n")},
+        {"a script that writes an archive", {QStringLiteral("script"), QStringLiteral("run"), archive}, false, true,
+         QStringLiteral("1\n")},
     };
     for (const Case &c : cases) {
         const VornRun r = runVorn(c.args, home.path());
@@ -102,5 +109,8 @@ TEST(CliLibraries, QtNetworkComesWithTheFirstDownloadOnly)
         EXPECT_TRUE(r.loaderLog.contains(QStringLiteral("libQt6Core.so"))) << c.what;
         EXPECT_EQ(r.loaderLog.contains(QStringLiteral("libQt6Network.so")), c.network) << c.what;
         EXPECT_EQ(r.loaderLog.contains(QStringLiteral("vorn-network.so")), c.network) << c.what;
+        EXPECT_EQ(r.loaderLog.contains(QStringLiteral("libzip.so")), c.zip) << c.what;
+        EXPECT_EQ(r.loaderLog.contains(QStringLiteral("libcrypto.so")), c.zip) << c.what;
+        EXPECT_EQ(r.loaderLog.contains(QStringLiteral("vorn-zip.so")), c.zip) << c.what;
     }
 }

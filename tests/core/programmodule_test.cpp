@@ -2,6 +2,7 @@
 // clear error for a module or function that is not there.
 #include "core/network/download.h"
 #include "core/programmodule.h"
+#include "core/zip/ziplibrary.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ TEST(ProgramModule, FoundInTheModuleFolderWithAClearErrorOtherwise)
     };
     const Case cases[] = {
         {kNetworkModule, kDownloadSymbol, true, ""},
+        {kZipModule, kZipLibrarySymbol, true, ""},
         {kNetworkModule, "noSuchFunction", false, "noSuchFunction"},
         {"no-such-module", "anything", false, "no-such-module.so"},
         {kNetworkModule, kDownloadSymbol, true, ""}, // again, once loaded
@@ -34,6 +36,18 @@ TEST(ProgramModule, FoundInTheModuleFolderWithAClearErrorOtherwise)
     }
     // The build tree keeps its modules where an installed program has them.
     EXPECT_TRUE(QFileInfo(ProgramModuleFolders().first() + QStringLiteral("/vorn-network.so")).isFile());
+    EXPECT_TRUE(QFileInfo(ProgramModuleFolders().first() + QStringLiteral("/vorn-zip.so")).isFile());
+    // libzip's table is complete and usable.
+    QString error;
+    const TZipLibrary *z = ZipLibrary(&error);
+    ASSERT_TRUE(z) << error.toStdString();
+#define VORN_ZIP_CHECK(name) EXPECT_NE(z->name, nullptr) << #name;
+    VORN_ZIP_FUNCTIONS(VORN_ZIP_CHECK)
+#undef VORN_ZIP_CHECK
+    zip_error_t e;
+    z->zip_error_init_with_code(&e, ZIP_ER_NOENT);
+    EXPECT_STRNE(z->zip_error_strerror(&e), "");
+    z->zip_error_fini(&e);
 }
 
 TEST(ProgramModule, ADownloadThatCannotConnectIsEmpty)
