@@ -103,6 +103,19 @@ public:
 private:
     int indexOfKey(const QString &key) const;
     void indexKeys();
+    // What AddUnitProperties does to a file of one extension, from the keys
+    // "extension<ext>.*" (null: the definition has no such extension).
+    struct UnitPropertyStep
+    {
+        QString property;
+        bool isAttribute; // else `value` is the property's caption
+        QString attribute;
+        QString value;
+    };
+    using UnitPropertySteps = std::shared_ptr<const std::vector<UnitPropertyStep>>;
+    UnitPropertySteps unitPropertySteps(const QString &ext) const;
+    UnitPropertySteps readUnitPropertySteps(const QString &ext) const;
+    void forgetUnitPropertySteps();
 
     QStringList m_keys;
     QStringList m_values;
@@ -112,6 +125,10 @@ private:
     // a key of other letters makes lookups compare one by one again.
     QHash<QString, int> m_keyIndex;
     bool m_asciiKeys = true;
+    // The steps by extension (lower case), read on first use: a project's
+    // load adds the properties of every file.
+    mutable std::mutex m_unitStepsLock;
+    mutable QHash<QString, UnitPropertySteps> m_unitSteps;
     QStringList m_presets;
     QString m_file;
     mutable std::mutex m_scriptLock;
