@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -328,6 +329,41 @@ QString WriteErrorText(const QString &fileName, int error, const QString &qtText
             cause = QStringLiteral("erro desconhecido");
     }
     return QStringLiteral("Não foi possível gravar %1: %2").arg(fileName, cause);
+}
+
+bool ReadFileBytes(const QString &fileName, QByteArray &bytes, qint64 maxBytes, qint64 sizeHint)
+{
+    bytes.clear();
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // One byte more than expected: the end shows in the next read.
+    QByteArray buffer(qsizetype(std::clamp<qint64>(sizeHint, 0, maxBytes) + 1), Qt::Uninitialized);
+    qint64 have = 0;
+    bool ok = true;
+    for (;;) {
+        if (have == buffer.size()) {
+            if (have > maxBytes) {
+                ok = false; // it grew past the limit
+                break;
+            }
+            buffer.resize(qsizetype(std::min<qint64>(2 * have, maxBytes + 1)));
+        }
+        const ssize_t n = ::read(fd, buffer.data() + have, size_t(buffer.size() - have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        have += n;
+    }
+    ::close(fd);
+    if (!ok || have > maxBytes)
+        return false;
+    buffer.truncate(qsizetype(have));
+    bytes = std::move(buffer);
+    return true;
 }
 
 bool WriteFileAtomically(const QString &fileName, const QByteArray &bytes, QString *error)

@@ -75,6 +75,11 @@ bool ReadTextFile(const QString &fileName, DecodedText &out, QString *error = nu
 // anything is written, text that the encoding cannot hold.
 bool WriteTextFile(const QString &fileName, const QString &text, TextEncoding encoding,
                    QString *error = nullptr, bool utf8Bom = false);
+// The whole file's bytes, read with the fewest calls (a build reads every
+// source it has not seen: open, read to the end, close). False, and nothing
+// in `bytes`, when it cannot be opened or read or holds more than
+// `maxBytes`; `sizeHint` (its size when last looked at) sizes the buffer.
+bool ReadFileBytes(const QString &fileName, QByteArray &bytes, qint64 maxBytes, qint64 sizeHint = 0);
 // Writes bytes atomically; an existing file keeps its mode and owner. The
 // error names the file and the cause (no space, no permission, read-only
 // file system, ...).

@@ -208,3 +208,42 @@ TEST(TextCompare, SameTextIsQtsCaseInsensitiveEquality)
                 << a.toStdString() << " / " << b.toStdString();
         }
 }
+
+TEST(TextFiles, ReadFileBytesReadsToTheEndWhateverTheHint)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray big(100000, 'x');
+    auto write = [&dir](const char *name, const QByteArray &bytes) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString empty = write("empty", QByteArray()), small = write("small", "#include <a.h>\n"),
+                  large = write("large", big);
+    struct Case
+    {
+        QString file;
+        qint64 max, hint;
+        bool ok;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {empty, 100, 0, true, QByteArray()},
+        {small, 100, 15, true, "#include <a.h>\n"},   // the size it has
+        {small, 100, 3, true, "#include <a.h>\n"},    // it grew since it was looked at
+        {small, 100, 90, true, "#include <a.h>\n"},   // it shrank
+        {small, 15, 15, true, "#include <a.h>\n"},    // just the limit
+        {small, 14, 15, false, QByteArray()},         // past it
+        {large, 200000, 10, true, big},                // grown many times over
+        {large, 99999, 0, false, QByteArray()},
+        {dir.filePath(QStringLiteral("missing")), 100, 0, false, QByteArray()},
+        {dir.path(), 100, 0, false, QByteArray()},     // a folder is no file to read
+    };
+    for (const Case &c : cases) {
+        QByteArray bytes = "left over";
+        EXPECT_EQ(ReadFileBytes(c.file, bytes, c.max, c.hint), c.ok) << c.file.toStdString() << " " << c.max;
+        EXPECT_EQ(bytes, c.bytes) << c.file.toStdString() << " " << c.max << " " << c.hint;
+    }
+}
