@@ -422,16 +422,22 @@ bool WriteTextFile(const QString &fileName, const QString &text, TextEncoding en
     return WriteFileAtomically(fileName, bytes, error);
 }
 
+namespace {
+
+char16_t unitAt(QStringView text, qsizetype i) { return text[i].unicode(); }
+char16_t unitAt(QLatin1StringView text, qsizetype i) { return static_cast<unsigned char>(text[i].toLatin1()); }
+
 // Names are looked up for every file of a project, and nearly all of them
 // are ASCII: those letters are compared here, the rest from the first other
 // letter on by Qt (one could still fold to ASCII, as the Kelvin sign to "k").
 // Folding keeps every UTF-16 unit one unit, so texts of other lengths differ.
-bool SameText(QStringView a, QStringView b)
+template <typename Other>
+bool sameText(QStringView a, Other b)
 {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
+        char16_t x = a[i].unicode(), y = unitAt(b, i);
         if (x >= 0x80 || y >= 0x80)
             return a.mid(i).compare(b.mid(i), Qt::CaseInsensitive) == 0;
         if (x >= u'A' && x <= u'Z')
@@ -444,23 +450,10 @@ bool SameText(QStringView a, QStringView b)
     return true;
 }
 
-bool SameText(QStringView a, QLatin1StringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = static_cast<unsigned char>(b[i].toLatin1());
-        if (x >= 0x80 || y >= 0x80)
-            return a.mid(i).compare(b.mid(i), Qt::CaseInsensitive) == 0;
-        if (x >= u'A' && x <= u'Z')
-            x += 32;
-        if (y >= u'A' && y <= u'Z')
-            y += 32;
-        if (x != y)
-            return false;
-    }
-    return true;
-}
+} // namespace
+
+bool SameText(QStringView a, QStringView b) { return sameText(a, b); }
+bool SameText(QStringView a, QLatin1StringView b) { return sameText(a, b); }
 
 bool StartsWithText(QStringView text, QStringView prefix)
 {

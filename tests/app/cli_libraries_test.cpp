@@ -3,15 +3,17 @@
 // milliseconds, so they come only with their modules, on a script's first
 // download or archive. The dynamic loader says what it loads (LD_DEBUG=files,
 // on standard error).
+#include "support/httpserver.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+using namespace vorn;
 
 namespace {
 
@@ -54,19 +56,9 @@ TEST(CliLibraries, NetworkAndZipComeWithTheirFirstUseOnly)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    // A one-answer HTTP server for the script's download.
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    QObject::connect(&server, &QTcpServer::newConnection, [&server] {
-        QTcpSocket *socket = server.nextPendingConnection();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-            if (!socket->readAll().contains("\r\n\r\n"))
-                return;
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\npayload");
-            socket->disconnectFromHost();
-        });
-    });
-    const QString address = QStringLiteral("http://127.0.0.1:%1/file.txt").arg(server.serverPort());
+    test::HttpServer server("payload");
+    ASSERT_TRUE(server.Listening());
+    const QString address = QString::fromLatin1(server.Base() + "/file.txt");
     auto script = [&](const char *name, const QString &body) {
         const QString file = home.filePath(QString::fromLatin1(name));
         QFile f(file);
