@@ -18,6 +18,20 @@ function(vorn_ui_library sub)
   target_link_libraries(vorn_${sub}_ui PUBLIC Qt6::Widgets ${A_LIBS})
 endfunction()
 
+# vorn_program_module(<target> <file name> SOURCES ... LIBS ...): a module
+# the programs load on first use (core/programmodule.h), <file name>.so in
+# <bin>/../lib/vornstudio, in the build tree as where it is installed.
+function(vorn_program_module target file)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} MODULE ${A_SOURCES})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${target} PRIVATE Qt6::Core ${A_LIBS})
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" OUTPUT_NAME ${file}
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/vornstudio)
+  install(TARGETS ${target} LIBRARY DESTINATION lib/vornstudio)
+endfunction()
+
 # vorn_test(<name> SOURCES ... LIBS ...): a GoogleTest program run by ctest.
 # Widget tests run on the offscreen platform, so CI needs no display.
 function(vorn_test name)

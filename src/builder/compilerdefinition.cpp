@@ -15,11 +15,6 @@ namespace vorn {
 
 namespace {
 
-bool startsWithText(const QString &text, const QString &prefix)
-{
-    return text.startsWith(prefix, Qt::CaseInsensitive);
-}
-
 // Sets an attribute of a property by its name in a definition.
 void setPropertyAttribute(TUnitProperty &p, const QString &attribute, const QString &value, bool perFile)
 {
@@ -84,13 +79,42 @@ TCompiler::TCompiler() = default;
 TCompiler::~TCompiler() = default;
 
 
+namespace {
+
+bool isAscii(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
 int TCompiler::indexOfKey(const QString &key) const
 {
     const QString k = key.trimmed();
+    // Among ASCII keys an ASCII name is found by its lower case; any other
+    // name could still equal one in Qt's case folding (the Kelvin sign is a
+    // "k"), so it is compared with every key.
+    if (m_asciiKeys && isAscii(k))
+        return m_keyIndex.value(k.toLower(), -1);
     for (int i = 0; i < m_keys.size(); ++i)
         if (SameText(m_keys.at(i), k))
             return i;
     return -1;
+}
+
+void TCompiler::indexKeys()
+{
+    forgetUnitPropertySteps();
+    m_keyIndex.clear();
+    m_asciiKeys = true;
+    for (int i = 0; i < m_keys.size(); ++i) {
+        if (!isAscii(m_keys.at(i)))
+            m_asciiKeys = false;
+        m_keyIndex.insert(m_keys.at(i).toLower(), i);
+    }
 }
 
 QString TCompiler::GetKey(const QString &name) const
@@ -106,6 +130,7 @@ QString TCompiler::GetExtensionKey(const QString &ext, const QString &name) cons
 
 void TCompiler::SetKey(const QString &key, const QString &value)
 {
+    forgetUnitPropertySteps();
     const QString k = key.trimmed();
     const int i = indexOfKey(k);
     if (i >= 0) {
@@ -113,6 +138,9 @@ void TCompiler::SetKey(const QString &key, const QString &value)
     } else {
         m_keys << k;
         m_values << value;
+        if (!isAscii(k))
+            m_asciiKeys = false;
+        m_keyIndex.insert(k.toLower(), int(m_keys.size()) - 1);
     }
 }
 
@@ -166,6 +194,7 @@ bool TCompiler::ReadDefinition(const QString &fileName)
     if (!ok) {
         m_keys = savedKeys;
         m_values = savedValues;
+        indexKeys();
         return false;
     }
     m_file = QFileInfo(fileName).absoluteFilePath();
@@ -227,37 +256,68 @@ QString TCompiler::OutputNameOf(const QString &fileName, const QString &intermed
     return IncludeTrailingSeparator(intermediate) + place;
 }
 
-void TCompiler::AddUnitProperties(TUnit &unit) const
+TCompiler::UnitPropertySteps TCompiler::readUnitPropertySteps(const QString &ext) const
 {
-    const QString ext = ExtractFileExt(unit.Filename());
     const QString prefix = QStringLiteral("extension") + ext + u'.';
     const int start = indexOfKey(prefix + QStringLiteral("file"));
     if (start < 0)
+        return nullptr;
+    static const QStringList reserved = {QStringLiteral("file"), QStringLiteral("output"), QStringLiteral("group"),
+                                         QStringLiteral("onbuild")};
+    auto steps = std::make_shared<std::vector<UnitPropertyStep>>();
+    for (int i = start; i < m_keys.size() && StartsWithText(m_keys.at(i), prefix); ++i) {
+        const QString rest = m_keys.at(i).mid(prefix.size());
+        const qsizetype dot = rest.indexOf(u'.');
+        if (dot >= 0)
+            steps->push_back({rest.left(dot), true, rest.mid(dot + 1), m_values.at(i)});
+        else if (IndexOfText(reserved, rest) < 0)
+            steps->push_back({rest, false, QString(), m_values.at(i)});
+    }
+    return steps;
+}
+
+TCompiler::UnitPropertySteps TCompiler::unitPropertySteps(const QString &ext) const
+{
+    // Extensions compare as keys do; only ASCII ones are kept by their lower case.
+    if (!isAscii(ext))
+        return readUnitPropertySteps(ext);
+    const QString key = ext.toLower();
+    std::lock_guard lock(m_unitStepsLock);
+    auto it = m_unitSteps.constFind(key);
+    if (it == m_unitSteps.cend())
+        it = m_unitSteps.insert(key, readUnitPropertySteps(ext));
+    return *it;
+}
+
+void TCompiler::forgetUnitPropertySteps()
+{
+    std::lock_guard lock(m_unitStepsLock);
+    m_unitSteps.clear();
+}
+
+void TCompiler::AddUnitProperties(TUnit &unit) const
+{
+    const UnitPropertySteps steps = unitPropertySteps(ExtractFileExt(unit.Filename()));
+    if (!steps)
         return;
     if (!unit.FindProperty(QStringLiteral("Group"))) {
         TUnitProperty group;
         group.Name = QStringLiteral("Group");
         unit.AddProperty(&group);
     }
-    for (int i = start; i < m_keys.size() && startsWithText(m_keys.at(i), prefix); ++i) {
-        const QString rest = m_keys.at(i).mid(prefix.size());
-        const qsizetype dot = rest.indexOf(u'.');
-        if (dot >= 0) {
-            if (TUnitProperty *p = unit.FindProperty(rest.left(dot)))
-                setPropertyAttribute(*p, rest.mid(dot + 1), m_values.at(i), true);
+    for (const UnitPropertyStep &step : *steps) {
+        if (step.isAttribute) {
+            if (TUnitProperty *p = unit.FindProperty(step.property))
+                setPropertyAttribute(*p, step.attribute, step.value, true);
             continue;
         }
-        static const QStringList reserved = {QStringLiteral("file"), QStringLiteral("output"),
-                                             QStringLiteral("group"), QStringLiteral("onbuild")};
-        if (IndexOfText(reserved, rest) >= 0)
-            continue;
-        TUnitProperty *p = unit.FindProperty(rest);
+        TUnitProperty *p = unit.FindProperty(step.property);
         if (!p) {
             TUnitProperty fresh;
-            fresh.Name = rest;
+            fresh.Name = step.property;
             p = unit.PropertyAt(unit.AddProperty(&fresh));
         }
-        p->Caption = m_values.at(i);
+        p->Caption = step.value;
     }
 }
 
@@ -404,6 +464,9 @@ void TCompiler::Assign(const TCompiler &source)
 {
     m_keys = source.m_keys;
     m_values = source.m_values;
+    m_keyIndex = source.m_keyIndex;
+    m_asciiKeys = source.m_asciiKeys;
+    forgetUnitPropertySteps();
     m_presets = source.m_presets;
     m_file = source.m_file;
     std::lock_guard lock(m_scriptLock);

@@ -10,6 +10,7 @@
 #include "script/harbourvm.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -101,9 +102,33 @@ public:
 
 private:
     int indexOfKey(const QString &key) const;
+    void indexKeys();
+    // What AddUnitProperties does to a file of one extension, from the keys
+    // "extension<ext>.*" (null: the definition has no such extension).
+    struct UnitPropertyStep
+    {
+        QString property;
+        bool isAttribute; // else `value` is the property's caption
+        QString attribute;
+        QString value;
+    };
+    using UnitPropertySteps = std::shared_ptr<const std::vector<UnitPropertyStep>>;
+    UnitPropertySteps unitPropertySteps(const QString &ext) const;
+    UnitPropertySteps readUnitPropertySteps(const QString &ext) const;
+    void forgetUnitPropertySteps();
 
     QStringList m_keys;
     QStringList m_values;
+    // Where each key is, by its lower case: a build asks for keys once or
+    // twice per file. Built as keys are set, never on reading (builds read
+    // from several threads). Holds every key while all of them are ASCII;
+    // a key of other letters makes lookups compare one by one again.
+    QHash<QString, int> m_keyIndex;
+    bool m_asciiKeys = true;
+    // The steps by extension (lower case), read on first use: a project's
+    // load adds the properties of every file.
+    mutable std::mutex m_unitStepsLock;
+    mutable QHash<QString, UnitPropertySteps> m_unitSteps;
     QStringList m_presets;
     QString m_file;
     mutable std::mutex m_scriptLock;

@@ -93,7 +93,8 @@ namespace {
 
 QString absoluteName(const QString &file)
 {
-    return QDir::cleanPath(IsAbsoluteName(file) ? file : QFileInfo(file).absoluteFilePath());
+    const QString absolute = IsAbsoluteName(file) ? file : QFileInfo(file).absoluteFilePath();
+    return IsCleanPath(absolute) ? absolute : QDir::cleanPath(absolute);
 }
 
 } // namespace
@@ -127,16 +128,15 @@ const TIncludeScanner::Scanned &TIncludeScanner::scan(const QString &fileIn)
     scanned.read = true;
     m_changed = true;
     const QString file = absoluteName(fileIn);
-    if (scanned.stamp.isFile && mayInclude(file) && scanned.stamp.size <= kLargestScannedFile) {
-        QFile f(file);
-        if (f.open(QIODevice::ReadOnly)) {
-            const QString folder = ExtractFileDir(file);
-            for (const QString &written : IncludedNames(f.readAll())) {
-                const bool quoted = written.startsWith(u'"');
-                const QString found = resolve(written.mid(1), quoted, folder);
-                if (!found.isEmpty() && !scanned.direct.contains(found))
-                    scanned.direct << found;
-            }
+    QByteArray text;
+    if (scanned.stamp.isFile && mayInclude(file) && scanned.stamp.size <= kLargestScannedFile &&
+        ReadFileBytes(file, text, kLargestScannedFile, scanned.stamp.size)) {
+        const QString folder = ExtractFileDir(file);
+        for (const QString &written : IncludedNames(text)) {
+            const bool quoted = written.startsWith(u'"');
+            const QString found = resolve(written.mid(1), quoted, folder);
+            if (!found.isEmpty() && !scanned.direct.contains(found))
+                scanned.direct << found;
         }
     }
     return scanned;

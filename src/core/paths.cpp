@@ -48,9 +48,40 @@ QString IncludeTrailingSeparator(const QString &path)
 
 QString NormalizePath(const QString &path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || IsCleanPath(path))
         return path;
     return QDir::cleanPath(FromStoredName(path));
+}
+
+// What QDir::cleanPath would give back unchanged (most paths the program
+// builds itself): no "\\", no empty, "." or ".." part, no separator at the
+// end but the root's. Checked because builds normalise several paths for
+// every file.
+bool IsCleanPath(QStringView path)
+{
+    const qsizetype n = path.size();
+    if (n == 0)
+        return false;
+    if (n == 1 && path[0] == u'/')
+        return true;
+    if (path[n - 1] == u'/')
+        return false;
+    qsizetype length = 0, dots = 0; // of the part being read
+    for (qsizetype i = 0; i <= n; ++i) {
+        const char16_t c = i < n ? path[i].unicode() : u'/';
+        if (c == u'\\')
+            return false;
+        if (c != u'/') {
+            ++length;
+            dots += c == u'.';
+            continue;
+        }
+        // An empty first part is the root of an absolute path.
+        if ((length == 0 && i > 0) || (length > 0 && length <= 2 && dots == length))
+            return false;
+        length = dots = 0;
+    }
+    return true;
 }
 
 QString ResolveAgainstRoot(const QString &name, const QString &root)
@@ -73,9 +104,11 @@ bool IsBelowFolder(const QString &path, const QString &folder)
 
 QString RelativeToRoot(const QString &path, const QString &root)
 {
-    if (!IsBelowFolder(path, root))
+    if (root.isEmpty() || path.isEmpty())
         return path;
-    return NormalizePath(path).mid(IncludeTrailingSeparator(NormalizePath(root)).size());
+    const QString f = IncludeTrailingSeparator(NormalizePath(root));
+    const QString p = NormalizePath(path);
+    return p.size() > f.size() && p.startsWith(f, kPathCase) ? p.mid(f.size()) : path;
 }
 
 bool SamePath(const QString &a, const QString &b)

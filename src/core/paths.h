@@ -43,6 +43,8 @@ bool IsBelowFolder(const QString &path, const QString &folder);
 // Two paths name the same file (cleaned, separators normalised, platform case).
 bool SamePath(const QString &a, const QString &b);
 QString NormalizePath(const QString &path);
+// Whether QDir::cleanPath leaves `path` as it is (and NormalizePath too).
+bool IsCleanPath(QStringView path);
 
 // Name parts, reading both separators.
 QString ExtractFileName(const QString &path);    // "a.prg"

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -330,6 +331,41 @@ QString WriteErrorText(const QString &fileName, int error, const QString &qtText
     return QStringLiteral("Não foi possível gravar %1: %2").arg(fileName, cause);
 }
 
+bool ReadFileBytes(const QString &fileName, QByteArray &bytes, qint64 maxBytes, qint64 sizeHint)
+{
+    bytes.clear();
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // One byte more than expected: the end shows in the next read.
+    QByteArray buffer(qsizetype(std::clamp<qint64>(sizeHint, 0, maxBytes) + 1), Qt::Uninitialized);
+    qint64 have = 0;
+    bool ok = true;
+    for (;;) {
+        if (have == buffer.size()) {
+            if (have > maxBytes) {
+                ok = false; // it grew past the limit
+                break;
+            }
+            buffer.resize(qsizetype(std::min<qint64>(2 * have, maxBytes + 1)));
+        }
+        const ssize_t n = ::read(fd, buffer.data() + have, size_t(buffer.size() - have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        have += n;
+    }
+    ::close(fd);
+    if (!ok || have > maxBytes)
+        return false;
+    buffer.truncate(qsizetype(have));
+    bytes = std::move(buffer);
+    return true;
+}
+
 bool WriteFileAtomically(const QString &fileName, const QByteArray &bytes, QString *error)
 {
     // The file is replaced by a new one: it keeps its mode and, where the
@@ -386,9 +422,42 @@ bool WriteTextFile(const QString &fileName, const QString &text, TextEncoding en
     return WriteFileAtomically(fileName, bytes, error);
 }
 
-bool SameText(const QString &a, const QString &b)
+namespace {
+
+char16_t unitAt(QStringView text, qsizetype i) { return text[i].unicode(); }
+char16_t unitAt(QLatin1StringView text, qsizetype i) { return static_cast<unsigned char>(text[i].toLatin1()); }
+
+// Names are looked up for every file of a project, and nearly all of them
+// are ASCII: those letters are compared here, the rest from the first other
+// letter on by Qt (one could still fold to ASCII, as the Kelvin sign to "k").
+// Folding keeps every UTF-16 unit one unit, so texts of other lengths differ.
+template <typename Other>
+bool sameText(QStringView a, Other b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = unitAt(b, i);
+        if (x >= 0x80 || y >= 0x80)
+            return a.mid(i).compare(b.mid(i), Qt::CaseInsensitive) == 0;
+        if (x >= u'A' && x <= u'Z')
+            x += 32;
+        if (y >= u'A' && y <= u'Z')
+            y += 32;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool SameText(QStringView a, QStringView b) { return sameText(a, b); }
+bool SameText(QStringView a, QLatin1StringView b) { return sameText(a, b); }
+
+bool StartsWithText(QStringView text, QStringView prefix)
+{
+    return text.size() >= prefix.size() && SameText(text.left(prefix.size()), prefix);
 }
 
 int IndexOfText(const QStringList &list, const QString &name)

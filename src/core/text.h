@@ -75,6 +75,11 @@ bool ReadTextFile(const QString &fileName, DecodedText &out, QString *error = nu
 // anything is written, text that the encoding cannot hold.
 bool WriteTextFile(const QString &fileName, const QString &text, TextEncoding encoding,
                    QString *error = nullptr, bool utf8Bom = false);
+// The whole file's bytes, read with the fewest calls (a build reads every
+// source it has not seen: open, read to the end, close). False, and nothing
+// in `bytes`, when it cannot be opened or read or holds more than
+// `maxBytes`; `sizeHint` (its size when last looked at) sizes the buffer.
+bool ReadFileBytes(const QString &fileName, QByteArray &bytes, qint64 maxBytes, qint64 sizeHint = 0);
 // Writes bytes atomically; an existing file keeps its mode and owner. The
 // error names the file and the cause (no space, no permission, read-only
 // file system, ...).
@@ -83,8 +88,11 @@ bool WriteFileAtomically(const QString &fileName, const QByteArray &bytes, QStri
 // "Não foi possível gravar <file>: <cause>" for an errno (0: the Qt text).
 QString WriteErrorText(const QString &fileName, int error, const QString &qtText);
 
-// Setting names compare without regard to case.
-bool SameText(const QString &a, const QString &b);
+// Setting names compare without regard to case (Qt's case folding).
+bool SameText(QStringView a, QStringView b);
+bool SameText(QStringView a, QLatin1StringView b);
 int IndexOfText(const QStringList &list, const QString &name);
+// Whether `text` starts with `prefix`, without regard to case.
+bool StartsWithText(QStringView text, QStringView prefix);
 
 } // namespace vorn

@@ -28,6 +28,20 @@ bool IsMakeIncTrue(const QString &text)
 
 int32_t FileIdOf(const QString &fileName)
 {
+    // Names are nearly always ASCII, whose upper case needs no tables (a
+    // project's load takes the identity of every file, more than once).
+    uint32_t asciiSum = 0;
+    qsizetype n = 0;
+    for (; n < fileName.size(); ++n) {
+        char16_t c = fileName.at(n).unicode();
+        if (c >= 0x80)
+            break;
+        if (c >= u'a' && c <= u'z')
+            c -= 32;
+        asciiSum += c * static_cast<uint32_t>(2 * n + 1);
+    }
+    if (n == fileName.size())
+        return static_cast<int32_t>(asciiSum);
     const QString upper = fileName.toUpper();
     uint32_t sum = 0;
     for (qsizetype i = 0; i < upper.size(); ++i) {

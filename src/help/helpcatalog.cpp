@@ -3,6 +3,7 @@
 #include "core/datafolders.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "core/zip/ziplibrary.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
-#include <zip.h>
 
 namespace vorn {
 
@@ -166,26 +166,29 @@ bool TCHMZipFile::Open(QString *error)
             *error = QStringLiteral("Arquivo de ajuda não especificado");
         return false;
     }
+    const TZipLibrary *z = ZipLibrary(error);
+    if (!z)
+        return false;
     int code = 0;
-    zip_t *zip = zip_open(QFile::encodeName(m_fileName).constData(), ZIP_RDONLY, &code);
+    zip_t *zip = z->zip_open(QFile::encodeName(m_fileName).constData(), ZIP_RDONLY, &code);
     if (!zip) {
         if (error) {
             zip_error_t e;
-            zip_error_init_with_code(&e, code);
-            *error = QStringLiteral("%1: %2").arg(m_fileName, QString::fromLocal8Bit(zip_error_strerror(&e)));
-            zip_error_fini(&e);
+            z->zip_error_init_with_code(&e, code);
+            *error = QStringLiteral("%1: %2").arg(m_fileName, QString::fromLocal8Bit(z->zip_error_strerror(&e)));
+            z->zip_error_fini(&e);
         }
         return false;
     }
     if (!m_password.isEmpty())
-        zip_set_default_password(zip, m_password.constData());
+        z->zip_set_default_password(zip, m_password.constData());
     m_zip = zip;
     // The names, sorted without regard to case, each with its archive index.
-    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    const zip_int64_t count = z->zip_get_num_entries(zip, 0);
     QStringList names;
     std::vector<qint64> indexes;
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char *name = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const char *name = z->zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (!name || QByteArray(name).endsWith('/'))
             continue;
         names << QString::fromUtf8(name);
@@ -226,7 +229,7 @@ bool TCHMZipFile::Open(QString *error)
 void TCHMZipFile::Close()
 {
     if (m_zip)
-        zip_discard(m_zip);
+        ZipLibrary()->zip_discard(m_zip); // loaded: it opened the archive
     m_zip = nullptr;
     m_entries.clear();
     m_entryZipIndex.clear();
@@ -249,24 +252,25 @@ std::optional<QByteArray> TCHMZipFile::ReadEntry(int index, QString *error) cons
 {
     if (!m_zip || index < 0 || index >= m_entries.size())
         return std::nullopt;
+    const TZipLibrary *z = ZipLibrary(); // loaded: it opened the archive
     const zip_uint64_t at = zip_uint64_t(m_entryZipIndex[size_t(index)]);
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(m_zip, at, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) || stat.size > zip_uint64_t(MaxEntryBytes)) {
+    z->zip_stat_init(&stat);
+    if (z->zip_stat_index(m_zip, at, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) || stat.size > zip_uint64_t(MaxEntryBytes)) {
         if (error)
             *error = QStringLiteral("%1: entrada grande demais ou ilegível").arg(m_entries.at(index));
         return std::nullopt;
     }
-    zip_file_t *file = zip_fopen_index(m_zip, at, 0);
+    zip_file_t *file = z->zip_fopen_index(m_zip, at, 0);
     if (!file) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(m_entries.at(index), QString::fromLocal8Bit(zip_strerror(m_zip)));
+            *error = QStringLiteral("%1: %2").arg(m_entries.at(index), QString::fromLocal8Bit(z->zip_strerror(m_zip)));
         return std::nullopt;
     }
     QByteArray bytes;
     bytes.resize(qsizetype(stat.size));
-    const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
-    zip_fclose(file);
+    const zip_int64_t read = z->zip_fread(file, bytes.data(), stat.size);
+    z->zip_fclose(file);
     if (read < 0 || zip_uint64_t(read) != stat.size) {
         if (error)
             *error = QStringLiteral("%1: não foi possível ler (senha?)").arg(m_entries.at(index));
@@ -310,10 +314,13 @@ bool PackHelpCatalog(const QString &folder, const QString &catalog, const QByteA
             *error = QStringLiteral("%1: não há index.php").arg(folder);
         return false;
     }
+    const TZipLibrary *z = ZipLibrary(error);
+    if (!z)
+        return false;
     const QString temporary = catalog + QStringLiteral(".tmp");
     QFile::remove(temporary);
     int code = 0;
-    zip_t *zip = zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t *zip = z->zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!zip) {
         if (error)
             *error = QStringLiteral("%1: não foi possível criar").arg(catalog);
@@ -327,30 +334,30 @@ bool PackHelpCatalog(const QString &folder, const QString &catalog, const QByteA
     bool ok = true;
     for (const QString &file : files) {
         const QByteArray name = base.relativeFilePath(file).toUtf8();
-        zip_source_t *source = zip_source_file(zip, QFile::encodeName(file).constData(), 0, -1);
-        const zip_int64_t index = source ? zip_file_add(zip, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        zip_source_t *source = z->zip_source_file(zip, QFile::encodeName(file).constData(), 0, -1);
+        const zip_int64_t index = source ? z->zip_file_add(zip, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
         if (index < 0) {
             if (source)
-                zip_source_free(source);
+                z->zip_source_free(source);
             ok = false;
             break;
         }
-        if (!password.isEmpty() && zip_file_set_encryption(zip, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, password.constData()) != 0) {
+        if (!password.isEmpty() && z->zip_file_set_encryption(zip, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, password.constData()) != 0) {
             ok = false;
             break;
         }
     }
     if (!ok) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(catalog, QString::fromLocal8Bit(zip_strerror(zip)));
-        zip_discard(zip);
+            *error = QStringLiteral("%1: %2").arg(catalog, QString::fromLocal8Bit(z->zip_strerror(zip)));
+        z->zip_discard(zip);
         QFile::remove(temporary);
         return false;
     }
-    if (zip_close(zip) != 0) {
+    if (z->zip_close(zip) != 0) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(catalog, QString::fromLocal8Bit(zip_strerror(zip)));
-        zip_discard(zip);
+            *error = QStringLiteral("%1: %2").arg(catalog, QString::fromLocal8Bit(z->zip_strerror(zip)));
+        z->zip_discard(zip);
         QFile::remove(temporary);
         return false;
     }

@@ -12,7 +12,7 @@ namespace vorn {
 
 namespace {
 
-bool isName(const QString &a, const char *b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+bool isName(const QString &a, const char *b) { return SameText(a, QLatin1StringView(b)); }
 
 int32_t randomIdentity()
 {

@@ -2,6 +2,7 @@
 // functions of build scripts. Relative names are taken below the working
 // folder of the build's commands (see commandexecution.h).
 #include "core/messagesink.h"
+#include "core/network/download.h"
 #include "core/paths.h"
 #include "core/privateprofile.h"
 #include "core/quoting.h"
@@ -12,15 +13,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <QTimer>
 
 namespace vorn {
 
@@ -106,21 +102,14 @@ bool copyFile(const QString &source, const QString &target, QString &error)
     return true;
 }
 
+// A failed download gives the empty text; only a network module that
+// cannot be loaded is worth a message.
 QByteArray download(const QString &url, THarbourVM &vm)
 {
-    QNetworkAccessManager manager;
-    QNetworkRequest request{QUrl(url)};
-    request.setTransferTimeout(kDownloadTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = manager.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    QByteArray data;
-    if (reply->error() == QNetworkReply::NoError)
-        data = reply->readAll();
-    reply->deleteLater();
+    QString error;
+    const QByteArray data = DownloadUrl(url, kDownloadTimeoutMs, &error);
+    if (!error.isEmpty())
+        vm.AddMessage(mkError, error);
     return data;
 }
 

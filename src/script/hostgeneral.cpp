@@ -9,10 +9,12 @@
 #include <QByteArrayMatcher>
 #include <QDate>
 #include <QDateTime>
-#include <QNetworkInterface>
 #include <QTime>
 #include <cmath>
 #include <cstring>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
 
 namespace vorn {
 
@@ -508,15 +510,21 @@ void systemFunctions(THostFunctionRegistry &r)
         if (IsText(a, 0))
             vm.Host().Processes().SetLastErrorMessage(Text(a, 0));
     });
-    // Without the system's connection state: any interface that is up, not
-    // the loopback and has an address counts as a LAN connection.
+    // Without the system's connection state: any interface that is up and
+    // running, not the loopback, with an IP address counts as a LAN
+    // connection. (The interfaces are read directly: Qt Network would cost
+    // every start of the command line.)
     r.Register(QStringLiteral("IsInternet"), [](THB_ITEMLIST &, THB_ITEM &res, THarbourVM &) {
         int state = 0;
-        for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
-            const auto flags = i.flags();
-            if ((flags & QNetworkInterface::IsUp) && (flags & QNetworkInterface::IsRunning) &&
-                !(flags & QNetworkInterface::IsLoopBack) && !i.addressEntries().isEmpty())
-                state = 1;
+        ifaddrs *list = nullptr;
+        if (getifaddrs(&list) == 0) {
+            for (const ifaddrs *i = list; i; i = i->ifa_next) {
+                const unsigned flags = i->ifa_flags;
+                if (i->ifa_addr && (i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6) &&
+                    (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK))
+                    state = 1;
+            }
+            freeifaddrs(list);
         }
         res.SetInteger(state);
     });

@@ -4,6 +4,7 @@
 // log or the recorded batch.
 #include "core/messagesink.h"
 #include "core/paths.h"
+#include "core/zip/ziplibrary.h"
 #include "script/hostargs.h"
 #include "script/hostlibrary.h"
 
@@ -15,7 +16,6 @@
 #include <QSaveFile>
 
 #include <vector>
-#include <zip.h>
 
 namespace vorn {
 
@@ -25,15 +25,25 @@ namespace {
 
 enum ZipOption { zoRecurse = 1, zoEncrypt = 2, zoFolderNames = 3, zoTestOnly = 4, zoOverwrite = 5 };
 
-QString zipError(zip_t *archive) { return QString::fromLocal8Bit(zip_strerror(archive)); }
+QString zipError(const TZipLibrary &z, zip_t *archive) { return QString::fromLocal8Bit(z.zip_strerror(archive)); }
 
-QString zipErrorOfCode(int code)
+QString zipErrorOfCode(const TZipLibrary &z, int code)
 {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
-    zip_error_fini(&error);
+    z.zip_error_init_with_code(&error, code);
+    const QString text = QString::fromLocal8Bit(z.zip_error_strerror(&error));
+    z.zip_error_fini(&error);
     return text;
+}
+
+// libzip, or an error row when its module cannot be loaded.
+const TZipLibrary *zipLibrary(THarbourVM &vm)
+{
+    QString error;
+    const TZipLibrary *z = ZipLibrary(&error);
+    if (!z)
+        vm.AddMessage(mkError, error);
+    return z;
 }
 
 bool hasWildcard(const QString &s) { return s.contains(u'*') || s.contains(u'?'); }
@@ -115,11 +125,15 @@ int zipAdd(THarbourVM &vm)
     for (const QString &mask : specs)
         collectFiles(vm, mask, s.Options[zoRecurse], s.Options[zoFolderNames], files);
 
+    const TZipLibrary *library = zipLibrary(vm);
+    if (!library)
+        return 0;
+    const TZipLibrary &z = *library;
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE, &error);
+    zip_t *archive = z.zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE, &error);
     if (!archive) {
         vm.AddMessage(mkError, QCoreApplication::translate("vorn", "Erro ao abrir o arquivo ZIP \"%1\": %2")
-                                   .arg(s.Name, zipErrorOfCode(error)));
+                                   .arg(s.Name, zipErrorOfCode(z, error)));
         return 0;
     }
     int count = 0;
@@ -128,31 +142,31 @@ int zipAdd(THarbourVM &vm)
         const QString absolute = QFileInfo(f.Path).absoluteFilePath();
         if (SamePath(absolute, archivePath) || added.contains(f.Entry))
             continue; // never the archive into itself, never one name twice
-        zip_source_t *source = zip_source_file(archive, QFile::encodeName(absolute).constData(), 0, -1);
+        zip_source_t *source = z.zip_source_file(archive, QFile::encodeName(absolute).constData(), 0, -1);
         if (!source) {
-            vm.AddMessage(mkError, f.Path + QStringLiteral(": ") + zipError(archive));
+            vm.AddMessage(mkError, f.Path + QStringLiteral(": ") + zipError(z, archive));
             continue;
         }
         const zip_int64_t index =
-            zip_file_add(archive, f.Entry.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+            z.zip_file_add(archive, f.Entry.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (index < 0) {
-            zip_source_free(source);
-            vm.AddMessage(mkError, f.Path + QStringLiteral(": ") + zipError(archive));
+            z.zip_source_free(source);
+            vm.AddMessage(mkError, f.Path + QStringLiteral(": ") + zipError(z, archive));
             continue;
         }
         if (s.Options[zoEncrypt] && !s.Password.isEmpty() &&
-            zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, s.Password.constData()) != 0) {
-            vm.AddMessage(mkError, f.Path + QStringLiteral(": ") + zipError(archive));
-            zip_delete(archive, zip_uint64_t(index));
+            z.zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, s.Password.constData()) != 0) {
+            vm.AddMessage(mkError, f.Path + QStringLiteral(": ") + zipError(z, archive));
+            z.zip_delete(archive, zip_uint64_t(index));
             continue;
         }
         added << f.Entry;
         ++count;
     }
-    if (zip_close(archive) != 0) {
+    if (z.zip_close(archive) != 0) {
         vm.AddMessage(mkError, QCoreApplication::translate("vorn", "Erro ao gravar o arquivo ZIP \"%1\": %2")
-                                   .arg(s.Name, zipError(archive)));
-        zip_discard(archive);
+                                   .arg(s.Name, zipError(z, archive)));
+        z.zip_discard(archive);
         return 0;
     }
     return count;
@@ -199,19 +213,23 @@ int zipExtract(const QString &folderArg, THarbourVM &vm)
         vm.AddMessage(mkError, QCoreApplication::translate("vorn", "Não foi possível criar a pasta \"%1\"").arg(folder));
         return 0;
     }
+    const TZipLibrary *library = zipLibrary(vm);
+    if (!library)
+        return 0;
+    const TZipLibrary &z = *library;
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &error);
+    zip_t *archive = z.zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &error);
     if (!archive) {
         vm.AddMessage(mkError, QCoreApplication::translate("vorn", "Erro ao abrir o arquivo ZIP \"%1\": %2")
-                                   .arg(s.Name, zipErrorOfCode(error)));
+                                   .arg(s.Name, zipErrorOfCode(z, error)));
         return 0;
     }
     if (!s.Password.isEmpty())
-        zip_set_default_password(archive, s.Password.constData());
+        z.zip_set_default_password(archive, s.Password.constData());
     int count = 0;
-    const zip_int64_t entries = zip_get_num_entries(archive, 0);
+    const zip_int64_t entries = z.zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < entries; ++i) {
-        const char *raw = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const char *raw = z.zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (!raw)
             continue;
         const QString name = QString::fromUtf8(raw);
@@ -240,9 +258,9 @@ int zipExtract(const QString &folderArg, THarbourVM &vm)
             continue;
         if (!test && QFileInfo::exists(target) && !s.Options[zoOverwrite])
             continue;
-        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        zip_file_t *file = z.zip_fopen_index(archive, zip_uint64_t(i), 0);
         if (!file) {
-            vm.AddMessage(mkError, name + QStringLiteral(": ") + zipError(archive));
+            vm.AddMessage(mkError, name + QStringLiteral(": ") + zipError(z, archive));
             continue;
         }
         // The entry goes to disk as it is read (an entry may be larger than
@@ -251,7 +269,7 @@ int zipExtract(const QString &folderArg, THarbourVM &vm)
         if (!test) {
             QDir().mkpath(QFileInfo(target).absolutePath());
             if (!out.open(QIODevice::WriteOnly)) {
-                zip_fclose(file);
+                z.zip_fclose(file);
                 vm.AddMessage(mkError, target + QStringLiteral(": ") + out.errorString());
                 continue;
             }
@@ -259,11 +277,11 @@ int zipExtract(const QString &folderArg, THarbourVM &vm)
         std::vector<char> buffer(1 << 16);
         zip_int64_t n = 0;
         bool written = true;
-        while (written && (n = zip_fread(file, buffer.data(), buffer.size())) > 0)
+        while (written && (n = z.zip_fread(file, buffer.data(), buffer.size())) > 0)
             written = test || out.write(buffer.data(), qint64(n)) == qint64(n);
         const bool readOk = n == 0 || !written;
-        const QString readError = readOk ? QString() : QString::fromLocal8Bit(zip_file_strerror(file));
-        zip_fclose(file);
+        const QString readError = readOk ? QString() : QString::fromLocal8Bit(z.zip_file_strerror(file));
+        z.zip_fclose(file);
         if (!readOk || !written) {
             if (!test)
                 out.cancelWriting();
@@ -276,7 +294,7 @@ int zipExtract(const QString &folderArg, THarbourVM &vm)
         }
         ++count;
     }
-    zip_discard(archive);
+    z.zip_discard(archive);
     return count;
 }
 

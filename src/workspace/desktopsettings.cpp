@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QHostInfo>
+#include <QSysInfo>
 #include <unistd.h>
 #include <pwd.h>
 
@@ -69,7 +69,7 @@ QString ProfileFileName()
 {
     const QString folder = ConfigFolder() + QStringLiteral("/Profiles");
     QDir().mkpath(folder);
-    return folder + u'/' + QHostInfo::localHostName() + u'.' + userName() + QStringLiteral(".xbd");
+    return folder + u'/' + QSysInfo::machineHostName() + u'.' + userName() + QStringLiteral(".xbd");
 }
 
 bool IsStorableName(const QString &name)

@@ -81,6 +81,38 @@ TEST(CompilerDefinition, PerFilePropertiesAndParameters)
     EXPECT_GT(lines.lastIndexOf(QStringLiteral("warnings=0")), lines.indexOf(QStringLiteral("warnings=1")));
 }
 
+TEST(CompilerDefinition, FilePropertiesFollowTheKeysAsTheyChange)
+{
+    // What a file of an extension gets is read once; a changed or new key,
+    // another definition assigned or read, is seen by the next file.
+    TCompiler d;
+    ASSERT_TRUE(d.ReadDefinition(kFixture));
+    auto propertyOf = [&d](const char *file, const char *property) {
+        TUnit unit;
+        unit.SetFilename(QString::fromUtf8(file));
+        d.AddUnitProperties(unit);
+        const TUnitProperty *p = unit.FindProperty(QString::fromUtf8(property));
+        return p ? p->Caption + u'|' + p->Values : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(propertyOf("/p/a.prg", "gen"), QStringLiteral("Gerar|S,N"));
+    EXPECT_EQ(propertyOf("/p/B.PRG", "gen"), QStringLiteral("Gerar|S,N")); // extensions without regard to case
+    d.SetKey(QStringLiteral("extension.prg.gen"), QStringLiteral("Gerar C"));
+    d.SetKey(QStringLiteral("EXTENSION.PRG.GEN.VALUES"), QStringLiteral("1,0"));
+    EXPECT_EQ(propertyOf("/p/a.Prg", "gen"), QStringLiteral("Gerar C|1,0"));
+    EXPECT_EQ(propertyOf("/p/a.txt", "gen"), QStringLiteral("<none>"));
+    d.SetKey(QStringLiteral("extension.txt.file"), QStringLiteral(".txt"));
+    d.SetKey(QStringLiteral("extension.txt.gen"), QStringLiteral("Texto"));
+    EXPECT_EQ(propertyOf("/p/a.txt", "gen"), QStringLiteral("Texto|"));
+    // Keys of an extension are read from its "file" key on, while they last.
+    d.SetKey(QStringLiteral("extension.prg.extra"), QStringLiteral("Mais"));
+    EXPECT_EQ(propertyOf("/p/a.prg", "extra"), QStringLiteral("<none>"));
+    TCompiler fresh;
+    ASSERT_TRUE(fresh.ReadDefinition(kFixture));
+    d.Assign(fresh);
+    EXPECT_EQ(propertyOf("/p/a.prg", "gen"), QStringLiteral("Gerar|S,N"));
+    EXPECT_EQ(propertyOf("/p/a.txt", "gen"), QStringLiteral("<none>"));
+}
+
 TEST(CompilerDefinition, ChoiceValueRule)
 {
     struct Case { const char *value, *def, *select, *values; bool emptyChoice; const char *expected; };

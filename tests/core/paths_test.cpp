@@ -31,6 +31,29 @@ TEST(Paths, ResolveAgainstRoot)
             << c.name << " in " << c.root;
 }
 
+TEST(Paths, CleanPathsAreKeptAsTheyAre)
+{
+    // A path taken as clean must be what QDir::cleanPath gives back, and
+    // NormalizePath the same as cleaning with '\\' read as '/'.
+    struct Case { const char *path; bool clean; };
+    const Case cases[] = {
+        {"/", true},          {"/a/b.c", true},   {"a/b", true},         {"C:/x", true},
+        {"/a/.hidden", true}, {"/a/..b", true},   {"/a/b..", true},      {"/a/...", true},
+        {"", false},          {".", false},       {"./a", false},        {"a/.", false},
+        {"a/..", false},      {"../a", false},    {"/a/../b", false},    {"/a//b", false},
+        {"//a", false},       {"a/", false},      {"/a/b/", false},      {"a\\b", false},
+        {"\\a", false},       {"/a/./b", false},
+    };
+    for (const Case &c : cases) {
+        const QString path = QString::fromUtf8(c.path);
+        EXPECT_EQ(IsCleanPath(path), c.clean) << c.path;
+        if (IsCleanPath(path))
+            EXPECT_EQ(QDir::cleanPath(path), path) << c.path;
+        const QString expected = path.isEmpty() ? path : QDir::cleanPath(QString(path).replace(u'\\', u'/'));
+        EXPECT_EQ(NormalizePath(path), expected) << c.path;
+    }
+}
+
 TEST(Paths, RelativeAndNameParts)
 {
     EXPECT_EQ(RelativeToRoot(QStringLiteral("/r/src/a.prg"), QStringLiteral("/r")), QStringLiteral("src/a.prg"));

@@ -119,6 +119,10 @@ TEST(FileIdentity, HashIgnoresCaseAndCollides)
 {
     // 'A' * 1 + 'B' * 3
     EXPECT_EQ(FileIdOf(QStringLiteral("AB")), 65 + 66 * 3);
+    // Only a to z change: the letters around them stay ('`' 0x60, '{' 0x7B).
+    EXPECT_EQ(FileIdOf(QStringLiteral("az{`~@")), 'A' * 1 + 'Z' * 3 + '{' * 5 + '`' * 7 + '~' * 9 + '@' * 11);
+    // A name that is ASCII but for its last letter is upper-cased whole.
+    EXPECT_EQ(FileIdOf(QStringLiteral("ab\u00e7")), 'A' * 1 + 'B' * 3 + 0xC7 * 5);
     EXPECT_EQ(FileIdOf(QStringLiteral("c:\\src\\Main.prg")), FileIdOf(QStringLiteral("C:\\SRC\\MAIN.PRG")));
     EXPECT_EQ(FileIdOf(QString()), 0);
     // Different names, same identity: why every lookup confirms the path.
@@ -180,5 +184,66 @@ TEST(TextFiles, WriteErrorsNameTheFileAndTheCause)
         const QString text = WriteErrorText(QStringLiteral("/x/y.prg"), c.error, QStringLiteral("Unknown error"));
         EXPECT_TRUE(text.contains(QStringLiteral("/x/y.prg"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.cause))) << text.toStdString();
+    }
+}
+
+TEST(TextCompare, SameTextIsQtsCaseInsensitiveEquality)
+{
+    // ASCII letters are compared directly; anything else as Qt folds it,
+    // also where it folds to ASCII (the Kelvin sign, the long s).
+    const char16_t *texts[] = {u"", u"a", u"A", u"b", u"name", u"NAME", u"NaMe", u"names", u"nam",
+                               u"n\u00e3o", u"N\u00c3O", u"N\u00e3o", u"k", u"\u212a", u"K", u"s", u"\u017f",
+                               u"\u00df", u"SS", u"\u03a3", u"\u03c3", u"\u03c2", u"x\u212ay", u"XKY",
+                               u"\U00010400", u"\U00010428", u"a\U00010400", u"@", u"`", u"[", u"{"};
+    for (const char16_t *x : texts)
+        for (const char16_t *y : texts) {
+            const QString a = QString::fromUtf16(x), b = QString::fromUtf16(y);
+            const bool qt = a.compare(b, Qt::CaseInsensitive) == 0;
+            EXPECT_EQ(SameText(a, b), qt) << a.toStdString() << " / " << b.toStdString();
+            const QByteArray latin1 = b.toLatin1();
+            if (QString::fromLatin1(latin1) == b)
+                EXPECT_EQ(SameText(a, QLatin1StringView(latin1)), qt) << a.toStdString() << " / " << b.toStdString();
+            const QString longer = a + QStringLiteral("tail");
+            EXPECT_EQ(StartsWithText(longer, b), longer.startsWith(b, Qt::CaseInsensitive))
+                << a.toStdString() << " / " << b.toStdString();
+        }
+}
+
+TEST(TextFiles, ReadFileBytesReadsToTheEndWhateverTheHint)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray big(100000, 'x');
+    auto write = [&dir](const char *name, const QByteArray &bytes) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString empty = write("empty", QByteArray()), small = write("small", "#include <a.h>\n"),
+                  large = write("large", big);
+    struct Case
+    {
+        QString file;
+        qint64 max, hint;
+        bool ok;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {empty, 100, 0, true, QByteArray()},
+        {small, 100, 15, true, "#include <a.h>\n"},   // the size it has
+        {small, 100, 3, true, "#include <a.h>\n"},    // it grew since it was looked at
+        {small, 100, 90, true, "#include <a.h>\n"},   // it shrank
+        {small, 15, 15, true, "#include <a.h>\n"},    // just the limit
+        {small, 14, 15, false, QByteArray()},         // past it
+        {large, 200000, 10, true, big},                // grown many times over
+        {large, 99999, 0, false, QByteArray()},
+        {dir.filePath(QStringLiteral("missing")), 100, 0, false, QByteArray()},
+        {dir.path(), 100, 0, false, QByteArray()},     // a folder is no file to read
+    };
+    for (const Case &c : cases) {
+        QByteArray bytes = "left over";
+        EXPECT_EQ(ReadFileBytes(c.file, bytes, c.max, c.hint), c.ok) << c.file.toStdString() << " " << c.max;
+        EXPECT_EQ(bytes, c.bytes) << c.file.toStdString() << " " << c.max << " " << c.hint;
     }
 }

@@ -1,6 +1,7 @@
 // The host library through compiled scripts: each table row is an
 // expression a script prints and the text it must print.
 #include "support/files.h"
+#include "support/httpserver.h"
 #include "script/hostscript.h"
 
 #include "core/userprompt.h"
@@ -14,8 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QNetworkInterface>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -350,21 +350,25 @@ TEST(HostLibraryEnvironment, PutEnvReplacesAndAppends)
 
 TEST(HostLibraryNetwork, MemoReadOfAnAddressDownloads)
 {
-    // A one-answer HTTP server on this machine; the script's wait runs the event loop that serves it.
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    QObject::connect(&server, &QTcpServer::newConnection, [&server] {
-        QTcpSocket *socket = server.nextPendingConnection();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-            if (!socket->readAll().contains("\r\n\r\n"))
-                return;
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\npayload");
-            socket->disconnectFromHost();
-        });
-    });
-    const QByteArray base = "http://127.0.0.1:" + QByteArray::number(server.serverPort());
+    // A server on this machine; the script's wait runs the event loop that serves it.
+    test::HttpServer server("payload");
+    ASSERT_TRUE(server.Listening());
     ExpectPrinted({
-        {"memoread(\"" + base + "/file.txt\")", "payload"},
+        {"memoread(\"" + server.Base() + "/file.txt\")", "payload"},
         {"memoread(\"HTTP://127.0.0.1:1/closed\")", ""},
     });
+}
+
+TEST(HostLibraryNetwork, IsInternetSeesTheInterfacesQtNetworkSees)
+{
+    // Read without Qt Network, the answer must still be Qt Network's: an
+    // interface up and running, not the loopback, with an address.
+    int expected = 0;
+    for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
+        const auto flags = i.flags();
+        if ((flags & QNetworkInterface::IsUp) && (flags & QNetworkInterface::IsRunning) &&
+            !(flags & QNetworkInterface::IsLoopBack) && !i.addressEntries().isEmpty())
+            expected = 1;
+    }
+    ExpectPrinted({{"IsInternet()", QByteArray::number(expected)}});
 }

@@ -2,7 +2,7 @@
 #include "support/files.h"
 #include "support/fakenetwork.h"
 #include "support/waitfor.h"
-#include "workspace/updatecheck.h"
+#include "workspace/versionfetch.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

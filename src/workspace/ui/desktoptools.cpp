@@ -13,6 +13,7 @@
 #include "workspace/externaltools.h"
 #include "workspace/ui/externaltoolsdialog.h"
 #include "workspace/updatecheck.h"
+#include "workspace/versionfetch.h"
 #include "help/ui/helpmanager.h"
 #include "core/datafolders.h"
 #include "workspace/ui/actionregistry.h"
