@@ -47,8 +47,9 @@ TEST(Paths, CleanPathsAreKeptAsTheyAre)
     for (const Case &c : cases) {
         const QString path = QString::fromUtf8(c.path);
         EXPECT_EQ(IsCleanPath(path), c.clean) << c.path;
-        if (IsCleanPath(path))
+        if (IsCleanPath(path)) {
             EXPECT_EQ(QDir::cleanPath(path), path) << c.path;
+        }
         const QString expected = path.isEmpty() ? path : QDir::cleanPath(QString(path).replace(u'\\', u'/'));
         EXPECT_EQ(NormalizePath(path), expected) << c.path;
     }

@@ -201,8 +201,9 @@ TEST(TextCompare, SameTextIsQtsCaseInsensitiveEquality)
             const bool qt = a.compare(b, Qt::CaseInsensitive) == 0;
             EXPECT_EQ(SameText(a, b), qt) << a.toStdString() << " / " << b.toStdString();
             const QByteArray latin1 = b.toLatin1();
-            if (QString::fromLatin1(latin1) == b)
+            if (QString::fromLatin1(latin1) == b) {
                 EXPECT_EQ(SameText(a, QLatin1StringView(latin1)), qt) << a.toStdString() << " / " << b.toStdString();
+            }
             const QString longer = a + QStringLiteral("tail");
             EXPECT_EQ(StartsWithText(longer, b), longer.startsWith(b, Qt::CaseInsensitive))
                 << a.toStdString() << " / " << b.toStdString();

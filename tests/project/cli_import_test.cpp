@@ -157,10 +157,12 @@ TEST_F(CliImport, TheImportedHbmk2ProjectBuilds)
     // The defines reach the Harbour compiler, not gcc.
     int compiles = 0;
     for (const QString &line : out.split(u'\n')) {
-        if (line.contains(QStringLiteral("/harbour ")) && line.contains(QStringLiteral("a.prg\" ")) && ++compiles)
+        if (line.contains(QStringLiteral("/harbour ")) && line.contains(QStringLiteral("a.prg\" ")) && ++compiles) {
             EXPECT_TRUE(line.contains(QStringLiteral("-DDEMO \"-DGREETING=Olá mundo\""))) << line.toStdString();
-        if (line.contains(QStringLiteral("gcc -c ")) && ++compiles)
+        }
+        if (line.contains(QStringLiteral("gcc -c ")) && ++compiles) {
             EXPECT_FALSE(line.contains(QStringLiteral("DEMO"))) << line.toStdString();
+        }
     }
     EXPECT_GE(compiles, 2) << out.toStdString();
     EXPECT_TRUE(QFileInfo(Path("hbmk2/app/foo")).isExecutable());
