@@ -124,6 +124,10 @@ private:
             return;
         if (m_project.UnitCount() == 0)
             noObject(line, attribute);
+        // A blank value is none: the file is written without it (and then
+        // reads with the property's default), so it reads so now too.
+        if (value.trimmed().isEmpty())
+            return;
         m_project.UnitAt(m_project.UnitCount() - 1)->SetValue(attribute, value);
     }
 
