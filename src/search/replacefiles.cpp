@@ -2,7 +2,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace vorn {
 
@@ -199,6 +201,26 @@ QByteArray ApplyReplace(const QByteArray &bytes, const TReplacePlan &plan, const
     return out;
 }
 
+std::optional<QByteArray> ReadForReplace(const QString &file, QString *why)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) {
+        *why = errno == ENOENT ? QStringLiteral("o arquivo não existe")
+                               : QStringLiteral("não foi possível ler: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *why = QStringLiteral("ignorado: não é um arquivo comum");
+        return std::nullopt;
+    }
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("não foi possível ler: ") + in.errorString();
+        return std::nullopt;
+    }
+    return in.read(kMaxReplaceBytes + 1);
+}
+
 bool ReplaceInFile(const QString &file, const TReplacePlan &plan, const std::vector<bool> &keep, QByteArray *original,
                    QString *error)
 {
@@ -207,15 +229,11 @@ bool ReplaceInFile(const QString &file, const TReplacePlan &plan, const std::vec
             *error = why;
         return false;
     };
-    const QFileInfo info(file);
-    if (!info.isFile())
-        return fail(QStringLiteral("o arquivo não existe mais"));
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(in.errorString());
-    const QByteArray bytes = in.read(kMaxReplaceBytes + 1);
-    in.close();
     QString why;
+    const std::optional<QByteArray> read = ReadForReplace(file, &why);
+    if (!read)
+        return fail(why);
+    const QByteArray &bytes = *read;
     const QByteArray changed = ApplyReplace(bytes, plan, keep, &why);
     if (!why.isEmpty())
         return fail(why);

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace vorn {
@@ -58,6 +59,12 @@ struct TReplaceEdit
     QByteArray text;
 };
 std::vector<TReplaceEdit> ReplaceEdits(const TReplacePlan &plan, const std::vector<bool> &keep);
+
+// The bytes of a file to plan on (at most a little more than a plan takes,
+// so PlanReplace refuses a larger file without it being read whole), or
+// why it cannot be: only regular files are opened (a FIFO would wait for a
+// writer).
+std::optional<QByteArray> ReadForReplace(const QString &file, QString *why);
 
 // A file on disk: read, checked against its plan and written back whole
 // (all or nothing). `original` receives the bytes it held, for an undo.

@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -18,13 +17,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
 
 namespace vorn {
 
@@ -39,28 +34,6 @@ QComboBox *historyBox(QWidget *parent)
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return box;
-}
-
-// The bytes of a file to plan on, or why it is not planned. Only regular
-// files are opened (a FIFO would wait for a writer).
-std::optional<QByteArray> readForPlan(const QString &file, QString *why)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(file).constData(), &st) != 0) {
-        *why = errno == ENOENT ? QStringLiteral("o arquivo não existe")
-                               : QStringLiteral("não foi possível ler: ") + QString::fromLocal8Bit(std::strerror(errno));
-        return std::nullopt;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        *why = QStringLiteral("ignorado: não é um arquivo comum");
-        return std::nullopt;
-    }
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *why = QStringLiteral("não foi possível ler: ") + in.errorString();
-        return std::nullopt;
-    }
-    return in.readAll();
 }
 
 // A file the run left alone, and why.
@@ -310,7 +283,7 @@ void TReplaceFilesWindow::StartPreview()
                 p.plan = PlanReplace(open.value(), text, replacement, options);
             } else {
                 QString why;
-                const std::optional<QByteArray> bytes = readForPlan(file, &why);
+                const std::optional<QByteArray> bytes = ReadForReplace(file, &why);
                 if (!bytes) {
                     p.plan.error = why;
                 } else {
@@ -463,7 +436,7 @@ void TReplaceFilesWindow::UndoLast()
     std::vector<std::pair<QString, QString>> kept;
     for (const Written &w : m_undo) {
         QString why;
-        const std::optional<QByteArray> now = readForPlan(w.file, &why);
+        const std::optional<QByteArray> now = ReadForReplace(w.file, &why);
         if (now && ReplaceDigest(*now) != w.digest)
             why = tr("mudou depois da substituição");
         if (why.isEmpty())

@@ -22,7 +22,9 @@ int TColumnRuler::ColumnWidth() const
     return std::max<int>(1, int(width / 10));
 }
 
-int TColumnRuler::ColumnX(int column) const
+int TColumnRuler::ColumnX(int column) const { return textLeft() + (column - 1) * ColumnWidth(); }
+
+int TColumnRuler::textLeft() const
 {
     // The text's left edge in the view: the margins, less what is scrolled away.
     int margins = 0;
@@ -30,9 +32,8 @@ int TColumnRuler::ColumnX(int column) const
         margins += int(m_editor->SendScintilla(QsciScintilla::SCI_GETMARGINWIDTHN, static_cast<unsigned long>(i)));
     const int left = margins + int(m_editor->SendScintilla(QsciScintilla::SCI_GETMARGINLEFT)) -
                      int(m_editor->SendScintilla(QsciScintilla::SCI_GETXOFFSET));
-    const QPoint viewport = m_editor->viewport()->mapTo(parentWidget() ? parentWidget() : m_editor, QPoint(0, 0));
-    const QPoint self = mapTo(parentWidget() ? parentWidget() : m_editor, QPoint(0, 0));
-    return viewport.x() - self.x() + left + (column - 1) * ColumnWidth();
+    QWidget *common = parentWidget() ? parentWidget() : m_editor;
+    return m_editor->viewport()->mapTo(common, QPoint(0, 0)).x() - mapTo(common, QPoint(0, 0)).x() + left;
 }
 
 QSize TColumnRuler::sizeHint() const
@@ -60,15 +61,17 @@ void TColumnRuler::paintEvent(QPaintEvent *)
     QFont small = font();
     small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.8));
     painter.setFont(small);
+    // Asked of the editor once a paint, not once a column.
     const int step = ColumnWidth();
-    const int first = std::max(1, 1 + (0 - ColumnX(1)) / step);
+    const int left = textLeft();
+    const int first = std::max(1, 1 - left / step);
     const int bottom = height() - 1;
     // The caret's column, shaded.
-    const int caretX = ColumnX(m_caretColumn);
+    const int caretX = left + (m_caretColumn - 1) * step;
     painter.fillRect(QRect(caretX, 0, step, bottom), palette().color(QPalette::Highlight).lighter(160));
     painter.setPen(palette().color(QPalette::WindowText));
     for (int column = first;; ++column) {
-        const int x = ColumnX(column);
+        const int x = left + (column - 1) * step;
         if (x > width())
             break;
         if (x < 0)

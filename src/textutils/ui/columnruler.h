@@ -32,6 +32,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    int textLeft() const; // the x of column 1
     QsciScintilla *m_editor;
     int m_caretColumn = 1;
 };

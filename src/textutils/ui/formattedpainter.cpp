@@ -82,8 +82,9 @@ std::optional<QColor> SystemPaletteColor(QStringView name, const QPalette &palet
         {"clBackground", QPalette::Window},        {"clScrollBar", QPalette::Button},
         {"clAppWorkSpace", QPalette::Window},
     };
+    const QStringView trimmed = name.trimmed();
     for (const auto &[known, role] : roles)
-        if (name.trimmed().compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+        if (trimmed.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
             return palette.color(role);
     return std::nullopt;
 }

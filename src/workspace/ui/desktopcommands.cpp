@@ -791,13 +791,13 @@ void TDesktop::CompileToPPO()
         m_buildThread->deleteLater();
         m_buildThread = nullptr;
         UpdateActions();
-        if (!*ok)
-            return;
-        // A tab showing an earlier output shows this one.
-        if (const int open = m_editors->FindTabByFileName(*ppo); open >= 0)
-            m_editors->CloseTab(open);
-        m_editors->SetNextReadOnly(true);
-        m_editors->OpenFile(*ppo);
+        if (*ok) {
+            // A tab showing an earlier output shows this one.
+            if (const int open = m_editors->FindTabByFileName(*ppo); open >= 0)
+                m_editors->CloseTab(open);
+            m_editors->SetNextReadOnly(true);
+            m_editors->OpenFile(*ppo);
+        }
         Q_EMIT buildFinished();
     });
     m_buildThread->start();
