@@ -4,7 +4,7 @@
 #include "support/scriptedprompt.h"
 #include "workspace/preferences.h"
 #include "workspace/textcommands.h"
-#include "workspace/ui/actionregistry.h"
+#include "workbench/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/vorntabsheet.h"
@@ -73,7 +73,7 @@ TEST(Editing, CommandStatesAndARefusal)
     test::WriteFile(file, "a := {|x| x}\n");
     test::ScriptedPrompt prompt;
     TDesktop desktop;
-    TActionRegistry &a = *desktop.Actions();
+    TActionRegistry &a = desktop.Actions();
     desktop.UpdateActions();
     EXPECT_FALSE(a.Action(QStringLiteral("actEditDuplicateLine"))->isEnabled());
     TVornTabSheet *tab = desktop.Editors()->OpenFile(file);
@@ -107,9 +107,9 @@ TEST(Editing, BookmarksComeBackAfterARestart)
         tab->Editor()->GotoPosition(1, 2);
         tab->Editor()->ToggleBookmark(7);
         tab->Editor()->GotoPosition(1, 1);
-        desktop.Actions()->Action(QStringLiteral("actBookMarkGotoNext"))->trigger();
+        desktop.Actions().Action(QStringLiteral("actBookMarkGotoNext"))->trigger();
         EXPECT_EQ(tab->Editor()->CaretLine(), 2);
-        desktop.Actions()->Action(QStringLiteral("actBookMarkGotoNext"))->trigger();
+        desktop.Actions().Action(QStringLiteral("actBookMarkGotoNext"))->trigger();
         EXPECT_EQ(tab->Editor()->CaretLine(), 5);
         ASSERT_TRUE(desktop.Editors()->CloseActive());
     }
@@ -118,7 +118,7 @@ TEST(Editing, BookmarksComeBackAfterARestart)
     EXPECT_EQ(tab->Editor()->BookmarkLine(3), 4);
     EXPECT_EQ(tab->Editor()->BookmarkLine(7), 1);
     EXPECT_EQ(tab->Editor()->BookmarkLine(0), -1);
-    again.Actions()->Action(QStringLiteral("actBookMarkClear"))->trigger();
+    again.Actions().Action(QStringLiteral("actBookMarkClear"))->trigger();
     EXPECT_EQ(tab->Editor()->BookmarkLine(3), -1);
 }
 
@@ -127,8 +127,8 @@ TEST(Editing, PreferencesReachEveryOpenEditor)
     Home home;
     QTemporaryDir dir;
     TDesktop desktop;
-    TVornTabSheet *a = desktop.Editors()->OpenFile(test::WriteFile(dir.filePath(QStringLiteral("a.prg")), "x\n"), ttUnknow, true);
-    TVornTabSheet *b = desktop.Editors()->OpenFile(test::WriteFile(dir.filePath(QStringLiteral("b.prg")), "y\n"), ttUnknow, true);
+    TVornTabSheet *a = desktop.Editors()->OpenFile(test::WriteFile(dir.filePath(QStringLiteral("a.prg")), "x\n"), QString(), true);
+    TVornTabSheet *b = desktop.Editors()->OpenFile(test::WriteFile(dir.filePath(QStringLiteral("b.prg")), "y\n"), QString(), true);
     const TVornPreferences saved = Preferences();
     Preferences().RightMarginSize = 100;
     Preferences().TabSize = 5;
@@ -214,7 +214,7 @@ TEST(Editing, RectanglesFromTheBlockMarksAndFromARange)
     ASSERT_NE(tab, nullptr);
     TFormEditor *editor = tab->Editor();
     QsciScintilla *sci = editor->Texto();
-    QAction *block = desktop.Actions()->Action(QStringLiteral("actEditSelectBlock"));
+    QAction *block = desktop.Actions().Action(QStringLiteral("actEditSelectBlock"));
     desktop.UpdateActions();
     EXPECT_FALSE(block->isEnabled()) << "no marks yet";
     sci->setCursorPosition(0, 1);
@@ -239,7 +239,7 @@ TEST(Editing, RectanglesFromTheBlockMarksAndFromARange)
         dialog.findChild<QSpinBox *>(QStringLiteral("ToColumn"))->setValue(5);
         dialog.accept();
     };
-    desktop.Actions()->Action(QStringLiteral("actEditSelectRange"))->trigger();
+    desktop.Actions().Action(QStringLiteral("actEditSelectRange"))->trigger();
     EXPECT_TRUE(sci->SendScintilla(QsciScintilla::SCI_SELECTIONISRECTANGLE));
     const QStringList rows = selectionText(sci).split(QRegularExpression(QStringLiteral("\r?\n")));
     ASSERT_GE(rows.size(), 2);

@@ -1,9 +1,10 @@
 // Keys typed as a user types them (through Qt's shortcut map): a command's
 // key reaches the command with a code editor focused, a tool tab's own keys
 // work in the tab, and the keyboard goes where the user works.
+#include "diff/ui/difftool.h"
 #include "diff/ui/diffeditor.h"
 #include "process/messagelistmodel.h"
-#include "workspace/ui/actionregistry.h"
+#include "workbench/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/vorntabsheet.h"
@@ -43,7 +44,7 @@ struct Desk
     }
     QsciScintilla *openSource(const QString &name, const QByteArray &bytes)
     {
-        TVornTabSheet *tab = desktop->Editors()->OpenFile(write(name, bytes), ttUnknow, true);
+        TVornTabSheet *tab = desktop->Editors()->OpenFile(write(name, bytes), QString(), true);
         EXPECT_TRUE(tab && tab->Editor());
         QsciScintilla *sci = tab->Editor()->Texto();
         sci->setFocus();
@@ -83,8 +84,8 @@ TEST(Keys, CommandKeysReachTheirCommandsWithTheEditorFocused)
     // the line instead of opening the templates).
     d.desktop->UpdateActions();
     int checked = 0;
-    for (const QString &name : d.desktop->Actions()->Names()) {
-        const QAction *action = d.desktop->Actions()->Action(name);
+    for (const QString &name : d.desktop->Actions().Names()) {
+        const QAction *action = d.desktop->Actions().Action(name);
         if (!action->isEnabled() || action->shortcutContext() != Qt::ApplicationShortcut)
             continue;
         for (const QKeySequence &keys : action->shortcuts()) {
@@ -102,9 +103,9 @@ TEST(Keys, CommandKeysReachTheirCommandsWithTheEditorFocused)
 TEST(Keys, AComparisonTabRunsItsOwnCommandsOnTheWindowsKeys)
 {
     Desk d;
-    TVornTabSheet *tab = d.desktop->Editors()->OpenFile(QString(), ttDiff, true);
-    ASSERT_TRUE(tab && tab->Diff());
-    TDiffEditor *diff = tab->Diff();
+    TVornTabSheet *tab = d.desktop->Editors()->OpenFile(QString(), kFileDiffTabKind, true);
+    ASSERT_TRUE(tab && tab->ContentWidget<TDiffEditor>());
+    TDiffEditor *diff = tab->ContentWidget<TDiffEditor>();
     ASSERT_TRUE(diff->LoadFile(1, d.write(QStringLiteral("1.txt"), "a\nb\nc\n")));
     ASSERT_TRUE(diff->LoadFile(2, d.write(QStringLiteral("2.txt"), "a\nB\nc\n")));
     QWidget *view = diff->findChild<QsciScintilla *>();

@@ -1,3 +1,5 @@
+#include "table/ui/tabletool.h"
+#include "webdesign/ui/designertool.h"
 #include "builder/buildsetup.h"
 #include "core/messagesink.h"
 #include "builder/projectbuild.h"
@@ -14,7 +16,7 @@
 #include "workspace/ui/outputpage.h"
 #include "workspace/desktopsettings.h"
 #include "workspace/filefilters.h"
-#include "workspace/ui/actionregistry.h"
+#include "workbench/ui/actionregistry.h"
 #include "workspace/ui/dialogprompt.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
@@ -36,7 +38,7 @@
 #include "webdesign/ui/propertiespage.h"
 #include "webdesign/ui/pageviews.h"
 #include "webdesign/ui/webpalette.h"
-#include "workspace/ui/structurepanel.h"
+#include "workbench/ui/structurepanel.h"
 #include "workspace/ui/externaltoolsdialog.h"
 #include <QLineEdit>
 #include <QComboBox>
@@ -58,7 +60,7 @@ QString makeFile(const QTemporaryDir &dir, const QString &name, const QByteArray
     return path;
 }
 
-bool enabled(TDesktop &d, const char *name) { return d.Actions()->Action(QString::fromLatin1(name))->isEnabled(); }
+bool enabled(TDesktop &d, const char *name) { return d.Actions().Action(QString::fromLatin1(name))->isEnabled(); }
 
 // Settings go to a folder of the test's own.
 struct ConfigHome
@@ -96,7 +98,7 @@ TEST(MainWindow, ActionStatesFollowTabsAndProjects)
     EXPECT_TRUE(enabled(desktop, "actFileReload"));
     EXPECT_FALSE(enabled(desktop, "actFileCloseAllOtherFiles"));
     EXPECT_FALSE(enabled(desktop, "actFileSaveAll"));
-    desktop.Editors()->OpenFile(QString(), ttPRG);
+    desktop.Editors()->OpenFile(QString(), kCodeTabKind);
     EXPECT_TRUE(enabled(desktop, "actFileCloseAllOtherFiles"));
     EXPECT_FALSE(enabled(desktop, "actFileReload")); // untitled
     desktop.Editors()->GetTab(-1)->Editor()->Texto()->insert(QStringLiteral("y"));
@@ -111,7 +113,7 @@ TEST(MainWindow, ActionStatesFollowTabsAndProjects)
     desktop.startBuild = [&](bool, bool) { started = true; };
     desktop.UpdateActions();
     EXPECT_TRUE(enabled(desktop, "actRunCompileOnly"));
-    desktop.Actions()->Action(QStringLiteral("actRunCompileOnly"))->trigger();
+    desktop.Actions().Action(QStringLiteral("actRunCompileOnly"))->trigger();
     EXPECT_TRUE(started);
     // While a build runs, commands that change the project are refused.
     desktop.buildRunning = [] { return true; };
@@ -133,17 +135,17 @@ TEST(MainWindow, PageDesignerWithPaletteTreeAndInspector)
     TDesktop desktop;
     const QString page = makeFile(dir, QStringLiteral("cadastro.Sarp"), TWebPage::NewPageText().toUtf8());
     TVornTabSheet *tab = desktop.Editors()->OpenFile(page);
-    ASSERT_TRUE(tab && tab->PageViews());
-    ASSERT_TRUE(tab->PageViews()->SwitchView(1));
-    TDesignSurface *surface = desktop.ActiveDesigner();
+    ASSERT_TRUE(tab && tab->ContentWidget<TPageViews>());
+    ASSERT_TRUE(tab->ContentWidget<TPageViews>()->SwitchView(1));
+    TDesignSurface *surface = ActiveDesignSurface(desktop);
     ASSERT_TRUE(surface);
-    EXPECT_EQ(desktop.Inspector()->Surface(), surface);
+    EXPECT_EQ(desktop.findChild<TPageInspector *>()->Surface(), surface);
 
-    ASSERT_TRUE(desktop.Palette()->Choose(QStringLiteral("Button")));
+    ASSERT_TRUE(desktop.findChild<TWebPalette *>()->Choose(QStringLiteral("Button")));
     EXPECT_EQ(surface->InsertClass(), QStringLiteral("TWebButton"));
     ASSERT_TRUE(surface->InsertComponent(surface->InsertClass(), {16, 16}));
     ASSERT_TRUE(surface->InsertComponent(QStringLiteral("TWebLabel"), {16, 64}));
-    QTreeWidget *tree = desktop.Structure()->Tree();
+    QTreeWidget *tree = desktop.Structure().Tree();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem *root = tree->topLevelItem(0);
     EXPECT_EQ(root->text(0), QStringLiteral("(cadastro.Sarp)"));
@@ -151,7 +153,7 @@ TEST(MainWindow, PageDesignerWithPaletteTreeAndInspector)
     EXPECT_EQ(root->child(0)->text(0), QStringLiteral("WebButton1"));
     EXPECT_TRUE(root->child(1)->isSelected());
 
-    Q_EMIT desktop.Structure()->componentActivated(QStringLiteral("WebButton1"));
+    Q_EMIT desktop.Structure().componentActivated(QStringLiteral("WebButton1"));
     ASSERT_EQ(surface->Selection().size(), 1);
     EXPECT_EQ(surface->Selection().first()->ID(), QStringLiteral("WebButton1"));
     EXPECT_TRUE(root->child(0)->isSelected());
@@ -159,17 +161,17 @@ TEST(MainWindow, PageDesignerWithPaletteTreeAndInspector)
     // Delete and undo through the window's commands.
     desktop.UpdateActions();
     ASSERT_TRUE(enabled(desktop, "actEditDelete"));
-    desktop.Actions()->Action(QStringLiteral("actEditDelete"))->trigger();
+    desktop.Actions().Action(QStringLiteral("actEditDelete"))->trigger();
     EXPECT_EQ(surface->Page().Components().size(), 1u);
     desktop.UpdateActions();
     ASSERT_TRUE(enabled(desktop, "actEditUndo"));
-    desktop.Actions()->Action(QStringLiteral("actEditUndo"))->trigger();
+    desktop.Actions().Action(QStringLiteral("actEditUndo"))->trigger();
     EXPECT_EQ(surface->Page().Components().size(), 2u);
     EXPECT_TRUE(tab->Changed());
 
     // Back to the code: the text holds both, and saving writes it.
-    ASSERT_TRUE(tab->PageViews()->SwitchView(0));
-    EXPECT_EQ(desktop.ActiveDesigner(), nullptr);
+    ASSERT_TRUE(tab->ContentWidget<TPageViews>()->SwitchView(0));
+    EXPECT_EQ(ActiveDesignSurface(desktop), nullptr);
     ASSERT_TRUE(tab->Save());
     const QByteArray saved = test::ReadFile(page);
     EXPECT_TRUE(saved.contains("id=\"WebButton1\"") && saved.contains("id=\"WebLabel1\"")) << saved.constData();
@@ -184,8 +186,8 @@ TEST(MainWindow, PageDesignerWithPaletteTreeAndInspector)
     text.remove(close, 1);
     tab->Editor()->ReplaceAllText(text);
     const int line = int(text.left(label).count(u'\n')) + 1;
-    EXPECT_FALSE(tab->PageViews()->SwitchView(1));
-    EXPECT_EQ(tab->PageViews()->View(), 0);
+    EXPECT_FALSE(tab->ContentWidget<TPageViews>()->SwitchView(1));
+    EXPECT_EQ(tab->ContentWidget<TPageViews>()->View(), 0);
     EXPECT_EQ(tab->Editor()->Text(), text);
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_TRUE(prompt.shown[0].text.startsWith(QStringLiteral("[Lin: %1] ").arg(line))) << prompt.shown[0].text.toStdString();
@@ -200,12 +202,12 @@ TEST(MainWindow, RecentMenusKeepThePathInTheirData)
     TDesktop desktop;
     const QString file = makeFile(dir, QStringLiteral("a&b.prg"), "x");
     desktop.Editors()->OpenFile(file);
-    QAction *first = desktop.Actions()->Action(QStringLiteral("actRecentFile1"));
+    QAction *first = desktop.Actions().Action(QStringLiteral("actRecentFile1"));
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->data().toString(), file);
     EXPECT_EQ(first->text(), QStringLiteral("&1 ") + QString(file).replace(u'&', QStringLiteral("&&")));
     EXPECT_FALSE(first->isEnabled()); // the file is open
-    EXPECT_FALSE(desktop.Actions()->Action(QStringLiteral("actRecentFile2"))->isVisible());
+    EXPECT_FALSE(desktop.Actions().Action(QStringLiteral("actRecentFile2"))->isVisible());
     desktop.Editors()->CloseActive();
     EXPECT_TRUE(first->isEnabled());
     first->trigger();
@@ -225,7 +227,7 @@ TEST(MainWindow, DesktopSaveAndRestoreRoundTrip)
         desktop.setGeometry(40, 50, 900, 640);
         desktop.OpenProjectFile(project);
         desktop.Editors()->OpenFile(a)->Editor()->GotoPosition(1, 4);
-        desktop.Editors()->OpenFile(QString(), ttPRG); // untitled: not kept
+        desktop.Editors()->OpenFile(QString(), kCodeTabKind); // untitled: not kept
         desktop.Editors()->OpenFile(b);
         desktop.Pages()->setCurrentIndex(0);
         desktop.close();
@@ -284,7 +286,7 @@ TEST(MainWindow, BuildsTheExampleAndJumpsToAnError)
     desktop.show();
     ASSERT_TRUE(desktop.OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
     EXPECT_EQ(desktop.PresetMenu()->actions().size(), 2); // the heading and the example's preset
-    QAction *compile = desktop.Actions()->Action(QStringLiteral("actRunCompileOnly"));
+    QAction *compile = desktop.Actions().Action(QStringLiteral("actRunCompileOnly"));
     ASSERT_TRUE(compile->isEnabled());
     compile->trigger();
     // The build runs on its own thread; the window goes on meanwhile.
@@ -389,7 +391,7 @@ TEST(MainWindow, SaveAsOfANewFileStartsInTheProjectFolder)
     TDesktop desktop;
     test::ScriptedPrompt prompt;
     ASSERT_TRUE(desktop.OpenProjectFile(project));
-    TVornTabSheet *tab = desktop.Editors()->OpenFile(QString(), ttPRG);
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(QString(), kCodeTabKind);
     ASSERT_NE(tab, nullptr);
     prompt.fileNames = {std::nullopt};
     EXPECT_FALSE(tab->SaveAs());
@@ -399,7 +401,7 @@ TEST(MainWindow, SaveAsOfANewFileStartsInTheProjectFolder)
     EXPECT_TRUE(prompt.fileRequests[0].defaultExt.isEmpty()); // the chosen filter's
 
     // A new web page is saved as a page (it was offered as a .prg).
-    TVornTabSheet *page = desktop.Editors()->OpenFile(QString(), ttSarp);
+    TVornTabSheet *page = desktop.Editors()->OpenFile(QString(), kPageTabKind);
     ASSERT_NE(page, nullptr);
     prompt.fileNames = {std::nullopt};
     EXPECT_FALSE(page->SaveAs());
@@ -492,7 +494,7 @@ TEST(MainWindow, ShortcutsAvoidTheDesktopsKeysAndRunCommandsHaveTheirOwnPictures
     QList<QImage> pictures;
     for (const char *name : {"actRunCompileOnly", "actRunCompileAndRun", "actRunCompileAll", "actProjectRun",
                              "actProjectRunWithoutDebug"}) {
-        const QIcon icon = desktop.Actions()->Action(QString::fromLatin1(name))->icon();
+        const QIcon icon = desktop.Actions().Action(QString::fromLatin1(name))->icon();
         ASSERT_FALSE(icon.isNull()) << name;
         const QImage image = icon.pixmap(22, 22).toImage();
         EXPECT_FALSE(pictures.contains(image)) << name;
@@ -528,7 +530,7 @@ TEST(MainWindow, BuildsAndRunsTheHarbourExampleWithTheRealCompiler)
         TDesktop desktop;
         desktop.show();
         ASSERT_TRUE(desktop.OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
-        desktop.Actions()->Action(QStringLiteral("actRunCompileAndRun"))->trigger();
+        desktop.Actions().Action(QStringLiteral("actRunCompileAndRun"))->trigger();
         ASSERT_TRUE(test::WaitFor([&] { return !desktop.buildRunning(); }, 60000));
         EXPECT_EQ(desktop.Messages()->ErrorCount(), 0) << prompt.Texts().join(u'\n').toStdString();
         EXPECT_TRUE(test::WaitFor([&] {
@@ -566,7 +568,7 @@ TEST(MainWindow, CompileToPpoShowsTheRealPreprocessorOutput)
         ASSERT_NE(tab, nullptr);
         tab->Editor()->Texto()->insertAt(QStringLiteral("#include \"answer.ch\"\n#define TWICE( x ) ( ( x ) * 2 )\n"), 0, 0);
         tab->Editor()->Texto()->append(QStringLiteral("\nFUNCTION Probe()\n   RETURN TWICE( ANSWER )\n"));
-        QAction *ppo = desktop.Actions()->Action(QStringLiteral("actProjectCompileToPPO"));
+        QAction *ppo = desktop.Actions().Action(QStringLiteral("actProjectCompileToPPO"));
         desktop.UpdateActions();
         ASSERT_TRUE(ppo->isVisible());
         ASSERT_TRUE(ppo->isEnabled());
@@ -613,9 +615,9 @@ TEST(MainWindow, TheTableUtilityOpensATableInTheBrowser)
     TDesktop desktop;
     test::ScriptedPrompt prompt;
     prompt.fileNames = {table};
-    desktop.Actions()->Action(QStringLiteral("actToolsDBU"))->trigger();
+    desktop.Actions().Action(QStringLiteral("actToolsDBU"))->trigger();
     ASSERT_EQ(desktop.Editors()->Count(), 1);
-    EXPECT_EQ(desktop.Editors()->GetTab(-1)->TabType(), ttDBF);
+    EXPECT_EQ(desktop.Editors()->GetTab(-1)->Kind(), kTableTabKind);
     EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'\n').toStdString();
 }
 
@@ -630,7 +632,7 @@ TEST(MainWindow, TheUsersOwnToolsRunFromTheToolsMenu)
     TDesktop desktop;
     test::ScriptedPrompt prompt;
     ASSERT_NE(desktop.Editors()->OpenFile(file), nullptr);
-    QAction *configure = desktop.Actions()->Action(QStringLiteral("actToolsConfigureTools"));
+    QAction *configure = desktop.Actions().Action(QStringLiteral("actToolsConfigureTools"));
     ASSERT_TRUE(configure->isVisible());
     auto toolEntries = [&] {
         QStringList names;

@@ -5,7 +5,7 @@
 #include "support/waitfor.h"
 #include "search/ui/replacefileswindow.h"
 #include "textutils/projecttags.h"
-#include "workspace/ui/actionregistry.h"
+#include "workbench/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/vorntabsheet.h"
@@ -52,14 +52,14 @@ TEST(Navigation, DeclarationAndBack)
     test::ScriptedPrompt prompt;
     TDesktop desktop;
     ASSERT_TRUE(desktop.OpenProjectFile(p.root + "/hello.Vorn"));
-    desktop.Actions()->Action(QStringLiteral("actProjectRebuildTagFile"))->trigger();
+    desktop.Actions().Action(QStringLiteral("actProjectRebuildTagFile"))->trigger();
     TVornTabSheet *hello = desktop.Editors()->OpenFile(p.root + "/src/hello.prg");
     ASSERT_NE(hello, nullptr);
     // The caret on "Greeting( cName )" of hello.prg's line 11.
     hello->Editor()->GotoPosition(8, 11);
     desktop.UpdateActions();
-    EXPECT_FALSE(desktop.Actions()->Action(QStringLiteral("actSearchBack"))->isEnabled());
-    desktop.Actions()->Action(QStringLiteral("actSearchFindDeclaration"))->trigger();
+    EXPECT_FALSE(desktop.Actions().Action(QStringLiteral("actSearchBack"))->isEnabled());
+    desktop.Actions().Action(QStringLiteral("actSearchFindDeclaration"))->trigger();
     TVornTabSheet *greeting = desktop.Editors()->GetTab(-1);
     ASSERT_NE(greeting, hello);
     EXPECT_TRUE(greeting->FileName().endsWith(QLatin1String("/src/greeting.prg")));
@@ -67,23 +67,23 @@ TEST(Navigation, DeclarationAndBack)
 
     // Back returns to the exact caret and enables forward.
     desktop.UpdateActions();
-    ASSERT_TRUE(desktop.Actions()->Action(QStringLiteral("actSearchBack"))->isEnabled());
-    desktop.Actions()->Action(QStringLiteral("actSearchBack"))->trigger();
+    ASSERT_TRUE(desktop.Actions().Action(QStringLiteral("actSearchBack"))->isEnabled());
+    desktop.Actions().Action(QStringLiteral("actSearchBack"))->trigger();
     EXPECT_EQ(desktop.Editors()->GetTab(-1), hello);
     EXPECT_EQ(hello->Editor()->CaretLine(), 11);
     EXPECT_EQ(hello->Editor()->CaretColumn(), 8);
-    EXPECT_TRUE(desktop.Actions()->Action(QStringLiteral("actSearchFoward"))->isEnabled());
+    EXPECT_TRUE(desktop.Actions().Action(QStringLiteral("actSearchFoward"))->isEnabled());
 
     // Forward to a closed tab opens its file again.
     ASSERT_TRUE(desktop.Editors()->CloseTab(desktop.Editors()->FindTabByFileName(greeting->FileName())));
-    desktop.Actions()->Action(QStringLiteral("actSearchFoward"))->trigger();
+    desktop.Actions().Action(QStringLiteral("actSearchFoward"))->trigger();
     ASSERT_NE(desktop.Editors()->GetTab(-1), nullptr);
     EXPECT_TRUE(desktop.Editors()->GetTab(-1)->FileName().endsWith(QLatin1String("/src/greeting.prg")));
 
     // A string is no name to look for.
     desktop.Editors()->OpenFile(p.root + "/src/hello.prg");
     hello->Editor()->GotoPosition(19, 9);
-    desktop.Actions()->Action(QStringLiteral("actSearchFindDeclaration"))->trigger();
+    desktop.Actions().Action(QStringLiteral("actSearchFindDeclaration"))->trigger();
     ASSERT_FALSE(prompt.shown.empty());
     EXPECT_EQ(prompt.shown.back().text, QStringLiteral("Atribuito inválido para pesquisa encontrado sob o cursor!"));
 }
@@ -94,7 +94,7 @@ TEST(Navigation, AnAmbiguousNameOpensTheChooser)
     test::ScriptedPrompt prompt;
     TDesktop desktop;
     ASSERT_TRUE(desktop.OpenProjectFile(p.root + "/hello.Vorn"));
-    desktop.Actions()->Action(QStringLiteral("actProjectRebuildTagFile"))->trigger();
+    desktop.Actions().Action(QStringLiteral("actProjectRebuildTagFile"))->trigger();
     desktop.Editors()->OpenFile(p.root + "/src/hello.prg");
     QString filter;
     int rows = -1;
@@ -124,7 +124,7 @@ TEST(Navigation, GoToLineRefusesAColumnThatIsNoNumber)
         column->setText(QStringLiteral("4"));
         dialog.findChild<QPushButton *>(QStringLiteral("btGo"))->click();
     };
-    desktop.Actions()->Action(QStringLiteral("actSearchGotoLine"))->trigger();
+    desktop.Actions().Action(QStringLiteral("actSearchGotoLine"))->trigger();
     ASSERT_FALSE(prompt.shown.empty());
     EXPECT_EQ(prompt.shown.front().text, QStringLiteral("Valor inválido especificado!"));
     EXPECT_EQ(prompt.shown.front().caption, QStringLiteral("Ir para"));
@@ -142,7 +142,7 @@ TEST(Navigation, ReplaceInFilesChangesAnOpenTabInItsEditor)
     ASSERT_NE(tab, nullptr);
     tab->Editor()->Texto()->insertAt(QStringLiteral("// não salvo\n"), 0, 0);
     const QString edited = tab->Editor()->Text();
-    desktop.Actions()->Action(QStringLiteral("actSearchReplaceInFiles"))->trigger();
+    desktop.Actions().Action(QStringLiteral("actSearchReplaceInFiles"))->trigger();
     TReplaceFilesWindow *window = desktop.ReplaceFilesWindow();
     ASSERT_TRUE(window->isVisible());
     window->SearchText()->setCurrentText(QStringLiteral("Twice"));

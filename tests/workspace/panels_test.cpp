@@ -1,5 +1,7 @@
 // The main window's panels and the file, project and window commands around
 // them, as a user drives them (offscreen), and the engines beneath.
+#include "table/ui/tabletool.h"
+#include "webdesign/ui/designertool.h"
 #include "builder/buildsetup.h"
 #include "project/project.h"
 #include "project/unit.h"
@@ -12,7 +14,7 @@
 #include "workspace/filefilters.h"
 #include "workspace/preferences.h"
 #include "workspace/filerename.h"
-#include "workspace/ui/actionregistry.h"
+#include "workbench/ui/actionregistry.h"
 #include "workspace/ui/explorerpage.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
@@ -77,7 +79,7 @@ QStringList unitNames(const TProject &project)
     return names;
 }
 
-QAction *action(TDesktop &d, const char *name) { return d.Actions()->Action(QString::fromLatin1(name)); }
+QAction *action(TDesktop &d, const char *name) { return d.Actions().Action(QString::fromLatin1(name)); }
 
 } // namespace
 
@@ -165,7 +167,7 @@ TEST(Panels, RenameFollowedByTabAndProject)
 
     // An untitled tab cannot be renamed.
     prompt.shown.clear();
-    desktop.Editors()->OpenFile(QString(), ttPRG, true);
+    desktop.Editors()->OpenFile(QString(), kCodeTabKind, true);
     desktop.RenameFile(true);
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_TRUE(prompt.shown[0].text.startsWith(QStringLiteral("Você precisa salvar")));
@@ -181,7 +183,7 @@ TEST(Panels, WindowListNextPreviousAndRemoveFromProject)
     ASSERT_TRUE(desktop.OpenProjectFile(project));
     for (const char *name : {"a.prg", "b.prg"})
         desktop.Editors()->OpenFile(dir.filePath(QString::fromLatin1(name)));
-    desktop.Editors()->OpenFile(QString(), ttPRG, true);
+    desktop.Editors()->OpenFile(QString(), kCodeTabKind, true);
     desktop.UpdateActions();
     // Next on the last page wraps to the first, previous on the first to the last.
     ASSERT_EQ(desktop.Pages()->currentIndex(), 2);
@@ -345,7 +347,7 @@ TEST(Panels, DesignerPagesLeaveWhenASourceTabBecomesActive)
     EXPECT_FALSE(desktop.LeftPages()->isTabVisible(2));
     EXPECT_FALSE(desktop.RightPages()->isTabVisible(1));
     action(desktop, "actFileNewSarp")->trigger();
-    ASSERT_EQ(desktop.Editors()->GetTab(-1)->TabType(), ttSarp);
+    ASSERT_EQ(desktop.Editors()->GetTab(-1)->Kind(), kPageTabKind);
     EXPECT_TRUE(desktop.LeftPages()->isTabVisible(2));
     EXPECT_TRUE(desktop.RightPages()->isTabVisible(1));
     desktop.UpdateActions();
@@ -504,7 +506,7 @@ TEST(Panels, ExportAndMailFromTheActiveEditor)
     const QString target = dir.filePath(QStringLiteral("out.html"));
     prompt.fileNames = {target};
     prompt.answers = {PromptResult::No};
-    desktop.Actions()->Action(QStringLiteral("actExportAsHTML"))->trigger();
+    desktop.Actions().Action(QStringLiteral("actExportAsHTML"))->trigger();
     ASSERT_EQ(prompt.fileRequests.size(), 1u);
     EXPECT_EQ(prompt.fileRequests[0].title, QStringLiteral("Exportar para..."));
     EXPECT_EQ(prompt.fileRequests[0].fileName, QStringLiteral("main.html"));
@@ -636,10 +638,10 @@ TEST(Panels, CompareFilesOpensAComparisonTab)
     action(desktop, "actFileCompare")->trigger();
     TVornTabSheet *tab = desktop.Editors()->GetTab(-1);
     ASSERT_NE(tab, nullptr) << prompt.Texts().join(u'|').toStdString();
-    ASSERT_NE(tab->Diff(), nullptr);
+    ASSERT_NE(tab->ContentWidget<TDiffEditor>(), nullptr);
     EXPECT_EQ(tab->DisplayName(), QStringLiteral("Comparar arquivos"));
-    EXPECT_TRUE(tab->Diff()->Path(1).isEmpty());
-    EXPECT_FALSE(tab->Diff()->Action(QStringLiteral("mnuCompare"))->isEnabled());
+    EXPECT_TRUE(tab->ContentWidget<TDiffEditor>()->Path(1).isEmpty());
+    EXPECT_FALSE(tab->ContentWidget<TDiffEditor>()->Action(QStringLiteral("mnuCompare"))->isEnabled());
     EXPECT_TRUE(tab->ConfirmSave());
 }
 
@@ -766,9 +768,9 @@ TEST(Panels, TableOpensInItsTab)
     TDesktop desktop;
     TVornTabSheet *tab = desktop.Editors()->OpenFile(file);
     ASSERT_NE(tab, nullptr) << prompt.Texts().join(u'|').toStdString();
-    ASSERT_NE(tab->Table(), nullptr);
-    EXPECT_EQ(tab->TabType(), ttDBF);
-    EXPECT_TRUE(tab->Table()->GeneratedText().contains(QStringLiteral("NOME")));
+    ASSERT_NE(tab->ContentWidget<TDbfEditor>(), nullptr);
+    EXPECT_EQ(tab->Kind(), kTableTabKind);
+    EXPECT_TRUE(tab->ContentWidget<TDbfEditor>()->GeneratedText().contains(QStringLiteral("NOME")));
     EXPECT_TRUE(tab->Save());
     EXPECT_EQ(test::ReadFile(file), table.Bytes());
     // A damaged table: said, no tab.

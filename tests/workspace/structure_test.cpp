@@ -6,10 +6,10 @@
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
 #include "textutils/projecttags.h"
-#include "workspace/ui/actionregistry.h"
+#include "workbench/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
-#include "workspace/ui/structurepanel.h"
+#include "workbench/ui/structurepanel.h"
 #include "workspace/ui/vorntabsheet.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -69,15 +69,15 @@ TEST(Structure, OrdersGoingThereSavingFollowingAndTheProjectsSymbols)
     TVornTabSheet *tab = desktop.Editors()->OpenFile(f.root + "/src/hello.prg");
     ASSERT_NE(tab, nullptr);
     EXPECT_TRUE(tab->HasStruct()) << "the file's symbols are in the project's list";
-    TStructurePanel *structure = desktop.Structure();
+    TStructurePanel *structure = &desktop.Structure();
     QTreeWidget *tree = structure->Tree();
 
     // Source order, then by name (class members first, under their class).
     desktop.SetProjectTreeSort(1);
     EXPECT_EQ(treeTexts(tree), (QStringList{"Main", "Zeta", "Alpha", "Objeto TBox", "  Draw"}));
-    desktop.Actions()->Action(QStringLiteral("actViewProjectTreeSourceByName"))->trigger();
+    desktop.Actions().Action(QStringLiteral("actViewProjectTreeSourceByName"))->trigger();
     EXPECT_EQ(treeTexts(tree), (QStringList{"Objeto TBox", "  Draw", "Alpha", "Main", "Zeta"}));
-    EXPECT_TRUE(desktop.Actions()->Action(QStringLiteral("actViewProjectTreeSourceByName"))->isChecked());
+    EXPECT_TRUE(desktop.Actions().Action(QStringLiteral("actViewProjectTreeSourceByName"))->isChecked());
 
     // The label names the editor's line; activating goes to the line after the header.
     tree->setCurrentItem(node(tree, QStringLiteral("Alpha")));
@@ -116,7 +116,7 @@ TEST(Structure, OrdersGoingThereSavingFollowingAndTheProjectsSymbols)
     // Rebuilding the project's symbols shows the statistics and writes the symbol file.
     const QString symbols = f.root + "/hello.xTag";
     QFile::remove(symbols);
-    desktop.Actions()->Action(QStringLiteral("actProjectRebuildTagFile"))->trigger();
+    desktop.Actions().Action(QStringLiteral("actProjectRebuildTagFile"))->trigger();
     ASSERT_FALSE(prompt.shown.empty());
     EXPECT_TRUE(prompt.shown.back().text.startsWith(QStringLiteral("Estatísticas do sistema atualizadas!\r\n\r\n"
                                                                    "Arquivos: 2 módulo(s)\r\n")))
@@ -143,7 +143,7 @@ TEST(Structure, AFileWithoutDeclarationsShowsThatNothingIsThere)
     plain.write("? 'no functions here'\n");
     plain.close();
     desktop.Editors()->OpenFile(f.root + "/src/greeting.prg");
-    EXPECT_GT(desktop.Structure()->Tree()->topLevelItemCount(), 0);
+    EXPECT_GT(desktop.Structure().Tree()->topLevelItemCount(), 0);
     desktop.Editors()->OpenFile(f.root + "/plain.prg");
-    EXPECT_EQ(desktop.Structure()->ShownKey(), -1);
+    EXPECT_EQ(desktop.Structure().ShownKey(), -1);
 }

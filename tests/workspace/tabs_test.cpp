@@ -1,3 +1,4 @@
+#include "table/ui/tabletool.h"
 #include "support/files.h"
 #include "project/projectlist.h"
 #include "support/scriptedprompt.h"
@@ -27,6 +28,7 @@ struct Pages
     QStringList projectRequests;
     Pages()
     {
+        pages.AddTabFactory(MakeTableTabs());
         QObject::connect(&pages, &TEditorPages::titleChanged, [this](const QString &t) { title = t; });
         QObject::connect(&pages, &TEditorPages::recentFileUsed, [this](const QString &f) { recent << f; });
         QObject::connect(&pages, &TEditorPages::projectFileRequested, [this](const QString &f) { projectRequests << f; });
@@ -141,7 +143,7 @@ TEST(EditorTabs, WhatCannotOpenSaysSo)
     Pages p;
     test::ScriptedPrompt prompt;
     EXPECT_EQ(p.pages.OpenFile(dbf), nullptr);
-    EXPECT_EQ(p.pages.OpenFile(makeFile(dir, "tela.frm", "x"), ttForm), nullptr);
+    EXPECT_EQ(p.pages.OpenFile(makeFile(dir, "tela.frm", "x"), QStringLiteral("form")), nullptr);
     EXPECT_EQ(prompt.shown.size(), 2u);
     EXPECT_EQ(p.pages.Count(), 0);
 }
@@ -149,9 +151,9 @@ TEST(EditorTabs, WhatCannotOpenSaysSo)
 TEST(EditorTabs, UntitledNumbersAndNeighboursOnClose)
 {
     Pages p;
-    TVornTabSheet *one = p.pages.OpenFile(QString(), ttPRG);
-    TVornTabSheet *two = p.pages.OpenFile(QString(), ttPRG);
-    TVornTabSheet *three = p.pages.OpenFile(QString(), ttPRG);
+    TVornTabSheet *one = p.pages.OpenFile(QString(), kCodeTabKind);
+    TVornTabSheet *two = p.pages.OpenFile(QString(), kCodeTabKind);
+    TVornTabSheet *three = p.pages.OpenFile(QString(), kCodeTabKind);
     EXPECT_EQ(one->DisplayName(), QStringLiteral("Sem título 1"));
     EXPECT_EQ(three->Untitled(), 3);
     EXPECT_NE(one->UniqueID(), two->UniqueID());
@@ -162,7 +164,7 @@ TEST(EditorTabs, UntitledNumbersAndNeighboursOnClose)
     EXPECT_EQ(p.pages.GetTab(-1), three); // the right neighbour
     ASSERT_TRUE(p.pages.CloseActive());  // the last one: its left neighbour
     EXPECT_EQ(p.pages.GetTab(-1), one);
-    const int id = p.pages.OpenFile(QString(), ttPRG)->UniqueID();
+    const int id = p.pages.OpenFile(QString(), kCodeTabKind)->UniqueID();
     EXPECT_GT(id, lastId); // never handed out again
 }
 

@@ -2,7 +2,7 @@
 #include "support/files.h"
 #include "support/scriptedprompt.h"
 #include "templates/ui/templatedialogs.h"
-#include "workspace/ui/actionregistry.h"
+#include "workbench/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/vorntabsheet.h"

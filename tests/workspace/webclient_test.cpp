@@ -1,6 +1,7 @@
 // The browser tab (offscreen, with the embedded browser): the start page's
 // links run the main window's commands, the same links on any other page
 // do nothing.
+#include "help/ui/browsertool.h"
 #include "help/ui/browsertools.h"
 #include "help/ui/helpscheme.h"
 #include "support/files.h"
@@ -8,7 +9,7 @@
 #include "support/webscript.h"
 #include "workspace/startpage.h"
 #include "workspace/ui/vorntabsheet.h"
-#include "workspace/ui/webclient.h"
+#include "help/ui/webclient.h"
 
 #include "project/projectlist.h"
 
@@ -119,10 +120,11 @@ TEST(WebClient, HtmlFilesOpenInABrowserTab)
     QTabWidget widget;
     TProjectList projects;
     TEditorPages pages(&widget, &projects);
+    pages.AddTabFactory(MakeBrowserTabs(nullptr));
     TVornTabSheet *tab = pages.OpenFile(file);
     ASSERT_NE(tab, nullptr);
-    EXPECT_EQ(tab->TabType(), ttUrl);
-    ASSERT_NE(tab->Web(), nullptr);
+    EXPECT_EQ(tab->Kind(), kBrowserTabKind);
+    ASSERT_NE(tab->ContentWidget<TFormWebClient>(), nullptr);
     EXPECT_TRUE(test::WaitFor([&] { return tab->DisplayName() == QStringLiteral("Cadastro"); }, 20000))
         << tab->DisplayName().toStdString();
     EXPECT_TRUE(tab->Save()); // nothing to write

@@ -11,14 +11,11 @@
 #include "workspace/filerename.h"
 #include "workspace/mailsend.h"
 #include "workspace/preferences.h"
-#include "workspace/ui/actionregistry.h"
+#include "workbench/ui/actionregistry.h"
 #include "workspace/ui/explorerpage.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 
-#include "webdesign/ui/propertiespage.h"
-#include "webdesign/ui/pageviews.h"
-#include "webdesign/ui/propertygrid.h"
 #include "workspace/ui/printing.h"
 #include "workspace/ui/projectpage.h"
 #include "workspace/ui/recompiledialog.h"
@@ -108,20 +105,13 @@ void TDesktop::createMoreCommands()
     auto hasTab = [tab] { return tab() != nullptr; };
     auto hasCodeEditor = [tab] { return tab() && tab()->Editor() != nullptr; };
     auto hasProject = [this] { return m_projects.Current() != nullptr; };
-    auto webTab = [tab] { return tab() && tab()->TabType() == ttSarp; };
     auto never = [] { return false; };
 
-    a.Add(QStringLiteral("actFileNewSarp"), tr("Pá&gina da Web"), QKeySequence(Qt::CTRL | Qt::Key_W),
-          [this] { m_editors->OpenFile(QString(), ttSarp, true); });
     // Commands this platform has no way to do yet stay out of the menus (never shown dead).
     a.Add(QStringLiteral("actFileNewForm"), tr("&Formulário"), QKeySequence(), [] {}, never)->setVisible(false);
     a.Add(QStringLiteral("actFileRename"), tr("Renomear arquivo..."), QKeySequence(), [this] { RenameFile(false); });
     a.Add(QStringLiteral("actFileRenameTab"), tr("Renomear Arquivo..."), QKeySequence(), [this] { RenameFile(true); },
           hasTab);
-    a.Add(QStringLiteral("actFileCompare"), tr("Comparar arquivos..."), QKeySequence(),
-          [this] { m_editors->OpenFile(QString(), ttDiff, true); });
-    a.Add(QStringLiteral("actFileCompareFolders"), tr("Comparar pastas..."), QKeySequence(),
-          [this] { m_editors->OpenFile(QString(), ttDiffPath, true); });
 
     // Printing: one printer for the program, its set-up kept between runs.
     auto printer = [this]() -> TVornPrinter & {
@@ -253,35 +243,11 @@ void TDesktop::createMoreCommands()
           [this] { ShowRecompileDialog(); }, [this] { return m_projects.Current() != nullptr && !isBuilding(); });
 
     // View.
-    a.Add(QStringLiteral("actViewObjectInspector"), tr("&Inspetor de Propriedades"), QKeySequence(Qt::Key_F11), [this, tab] {
-        if (m_leftPages->isTabVisible(2)) {
-            ShowLeftPage(2);
-            m_propertiesPage->Grid()->setFocus();
-        } else if (TVornTabSheet *t = tab()) {
-            t->setFocus();
-        }
-    }, webTab);
-    a.Add(QStringLiteral("actViewForm"), tr("&Visualizar Designer"), QKeySequence(Qt::Key_F12), [tab] {
-        if (TVornTabSheet *t = tab(); t && t->PageViews())
-            t->PageViews()->SwitchView(t->PageViews()->View() == 1 ? 0 : 1);
-    }, webTab);
     a.Add(QStringLiteral("actProjectFileExplorer"), tr("&Explorar arquivos"), QKeySequence(Qt::SHIFT | Qt::Key_F8), // Ctrl+Alt+F8 switches consoles
           [this] {
               ShowLeftPage(0);
               m_explorer->Files()->setFocus();
           });
-    a.Add(QStringLiteral("actViewPropsByName"), tr("Ordenar por &Nomes"), QKeySequence(), [this] {
-        m_propsByName = true;
-        m_propertiesPage->SetByCategory(false);
-        m_actions->UpdateActions();
-    }, webTab);
-    a.SetChecked(QStringLiteral("actViewPropsByName"), [this] { return m_propsByName; });
-    a.Add(QStringLiteral("actViewPropsByCategory"), tr("Ordenar por &Categorias"), QKeySequence(), [this] {
-        m_propsByName = false;
-        m_propertiesPage->SetByCategory(true);
-        m_actions->UpdateActions();
-    }, webTab);
-    a.SetChecked(QStringLiteral("actViewPropsByCategory"), [this] { return !m_propsByName; });
     a.Add(QStringLiteral("actViewPainelToogle"), tr("Exibir todos os Paineis"), QKeySequence(Qt::Key_F4),
           [this] { TogglePanels(3); });
     a.Add(QStringLiteral("actViewPainelToogleRight"), tr("A&lternar Painel da direita"),

@@ -8,7 +8,7 @@
 #include "workspace/filefilters.h"
 #include "workspace/preferences.h"
 #include "workspace/textcommands.h"
-#include "workspace/ui/actionregistry.h"
+#include "workbench/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/preferencesdialog.h"
 #include "workspace/ui/vorntabsheet.h"
@@ -75,7 +75,7 @@ void replaceChanged(QsciScintilla *sci, const QString &before, const QString &af
 TFormEditor *TDesktop::activeCodeEditor() const
 {
     TVornTabSheet *tab = m_editors->GetTab(-1);
-    return tab && (tab->TabType() == ttPRG || tab->TabType() == ttSarp) ? tab->Editor() : nullptr;
+    return tab ? tab->Editor() : nullptr;
 }
 
 bool TDesktop::RunTextCommand(const TTextCommand &commandIn)
@@ -405,6 +405,7 @@ void TDesktop::createEditingMenus(QMenu *edit)
                     QStringLiteral("actBookMarkSelect"), QString(), QStringLiteral("actBookMarkClear")});
 
     QMenu *tools = m_toolsMenu = new QMenu(tr("&Ferramentas"), this);
+    tools->setObjectName(QStringLiteral("tools"));
     add(tools, {QStringLiteral("actToolsConfigureEnviroment"), QStringLiteral("actToolsConfigureTools"),
                 QStringLiteral("actToolsConfigureCompilers"), QString(), QStringLiteral("actToolsTranslate"),
                 QStringLiteral("actToolsDBU"), QStringLiteral("actToolsPrompt"), QStringLiteral("actToolsPellesC"),
@@ -653,7 +654,7 @@ void TDesktop::copySelectionToFile()
         tab->CheckDiskChange();
         m_pages->setCurrentIndex(open);
     } else {
-        m_editors->OpenFile(*name, ttUnknow, true);
+        m_editors->OpenFile(*name, QString(), true);
     }
 }
 

@@ -13,7 +13,7 @@
 #include "textutils/completion.h"
 #include "textutils/projecttags.h"
 #include "textutils/synanysyn.h"
-#include "workspace/ui/actionregistry.h"
+#include "workbench/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/vorntabsheet.h"
 
@@ -117,7 +117,7 @@ void TDesktop::goToSymbol(const TTagItem &symbol, const QString &backPosition)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_editors->SetPendingPosition(0, DeclarationLine(symbol));
-    m_editors->OpenFile(symbol.FileName, ttUnknow, true);
+    m_editors->OpenFile(symbol.FileName, QString(), true);
     QApplication::restoreOverrideCursor();
     pushBack(backPosition);
 }
@@ -381,7 +381,7 @@ void TDesktop::goBack(bool back)
             if (!current.isEmpty())
                 to << current;
             m_editors->SetPendingPosition(place.column, place.line);
-            m_editors->OpenFile(file, ttUnknow, true);
+            m_editors->OpenFile(file, QString(), true);
         }
         // A place whose file is gone is dropped.
     }
@@ -446,7 +446,7 @@ void TDesktop::createNavigationCommands()
               if (const std::optional<TTagItem> chosen = ChooseSymbol(preset)) {
                   TTagItem target = *chosen;
                   m_editors->SetPendingPosition(0, target.Line + 1);
-                  m_editors->OpenFile(target.FileName, ttUnknow, true);
+                  m_editors->OpenFile(target.FileName, QString(), true);
                   pushBack(back);
               }
           },
@@ -532,7 +532,7 @@ TFindFilesWindow *TDesktop::FindFilesWindow()
 void TDesktop::openAtPosition(const QString &file, int line, int column)
 {
     m_editors->SetPendingPosition(column, line);
-    m_editors->OpenFile(file, ttUnknow, true);
+    m_editors->OpenFile(file, QString(), true);
 }
 
 QStringList TDesktop::projectFileNames() const

@@ -5,7 +5,7 @@
 #include "core/userprompt.h"
 #include "project/project.h"
 #include "project/projecttree.h"
-#include "workspace/ui/actionregistry.h"
+#include "workbench/ui/actionregistry.h"
 #include "workspace/ui/explorerpage.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/projectpage.h"
@@ -44,14 +44,6 @@ void TDesktop::createPanelConnections()
     m_bottomPages->setTabVisible(m_bottomPages->count() - 1, false);
     connect(m_bottomPages, &QTabWidget::tabBarClicked, this,
             [this](int index) { ShowBottomPanel(index != m_bottomPages->count() - 1); });
-    // The web page's pages come and go with its tabs.
-    connect(m_editors, &TEditorPages::activeTabChanged, this, [this] {
-        TVornTabSheet *tab = m_editors->GetTab(-1);
-        if (tab && (tab->TabType() == ttForm || tab->TabType() == ttSarp))
-            ShowDesignerPages(false);
-        else
-            HideDesignerPages();
-    });
 }
 
 void TDesktop::ShowLeftPage(int index)
@@ -86,31 +78,6 @@ void TDesktop::HideProjectPage()
 {
     ShowLeftPage(0);
     m_leftPages->setTabVisible(1, false);
-}
-
-void TDesktop::ShowDesignerPages(bool atDesigner)
-{
-    if (m_rightPages->isTabVisible(1))
-        return;
-    m_rightPages->setTabVisible(1, true);
-    if (atDesigner)
-        ShowRightPage(1);
-    m_leftPages->setTabVisible(2, true);
-}
-
-void TDesktop::HideDesignerPages()
-{
-    if (m_rightPages->isTabVisible(1)) {
-        ShowRightPage(0);
-        m_rightPages->setTabVisible(1, false);
-    }
-    if (m_leftPages->currentIndex() != 0) {
-        if (!m_leftPages->isTabVisible(1))
-            ShowLeftPage(0);
-        else if (m_leftPages->currentIndex() != 1)
-            ShowLeftPage(1);
-    }
-    m_leftPages->setTabVisible(2, false);
 }
 
 void TDesktop::TogglePanels(int mode)
@@ -184,7 +151,7 @@ void TDesktop::OpenSelectedFiles()
         return;
     m_bulk = true;
     for (const QString &file : files)
-        m_editors->OpenFile(file, ttUnknow, true);
+        m_editors->OpenFile(file, QString(), true);
     m_explorer->ClearSelection();
     m_bulk = false;
     RefreshStructure(true);
@@ -200,7 +167,7 @@ void TDesktop::OpenProjectSelection()
     const QString root = m_projects.Current() ? m_projects.Current()->Root() : QString();
     m_bulk = files.size() > 1;
     for (const QString &file : files)
-        m_editors->OpenFile(root.isEmpty() || QFileInfo(file).isAbsolute() ? file : QDir(root).filePath(file), ttUnknow,
+        m_editors->OpenFile(root.isEmpty() || QFileInfo(file).isAbsolute() ? file : QDir(root).filePath(file), QString(),
                             true);
     if (files.size() > 1)
         m_projectView->clearSelection();
@@ -214,7 +181,7 @@ void TDesktop::OpenDroppedFiles(const QList<QUrl> &urls)
 {
     for (const QUrl &url : urls)
         if (url.isLocalFile())
-            m_editors->OpenFile(url.toLocalFile(), ttUnknow, true);
+            m_editors->OpenFile(url.toLocalFile(), QString(), true);
 }
 
 void TDesktop::dragEnterEvent(QDragEnterEvent *event)

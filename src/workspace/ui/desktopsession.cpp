@@ -44,8 +44,7 @@ TreeArrangement storedToArrangement(int v)
 
 void TDesktop::saveTabState(TVornTabSheet *tab)
 {
-    if (!tab || !tab->Editor() || tab->FileName().isEmpty() || !IsStorableName(tab->FileName()) ||
-        (tab->TabType() != ttPRG && tab->TabType() != ttSarp))
+    if (!tab || !tab->Editor() || tab->FileName().isEmpty() || !IsStorableName(tab->FileName()))
         return;
     QsciScintilla *sci = tab->Editor()->Texto();
     TEditorViewState state;
@@ -111,7 +110,7 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
     if (!session.project.trimmed().isEmpty() && QFileInfo::exists(session.project))
         OpenProjectFile(session.project);
     for (const QString &file : session.openFiles)
-        m_editors->OpenFile(file, ttUnknow, false);
+        m_editors->OpenFile(file, QString(), false);
     bool openedParameter = false;
     for (const QString &p : parameters) {
         // Switches were taken off before; every Linux path starts with "/",
@@ -122,7 +121,7 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
             OpenProjectFile(p);
             continue;
         }
-        openedParameter = m_editors->OpenFile(p, ttUnknow, false) != nullptr || openedParameter;
+        openedParameter = m_editors->OpenFile(p, QString(), false) != nullptr || openedParameter;
     }
     if (!openedParameter && session.activeIndex >= 0 && session.activeIndex < m_editors->Count())
         m_pages->setCurrentIndex(session.activeIndex);
@@ -157,7 +156,7 @@ void TDesktop::SaveDesktop()
     int active = -1;
     for (int i = 0; i < m_editors->Count(); ++i) {
         const TVornTabSheet *tab = m_editors->GetTab(i);
-        if (tab->TabType() == ttUrl)
+        if (tab->ShowsNoFile())
             continue;
         if (i == m_pages->currentIndex())
             active = static_cast<int>(session.openFiles.size());

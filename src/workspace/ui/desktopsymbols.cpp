@@ -9,9 +9,9 @@
 #include "textutils/completion.h"
 #include "textutils/projecttags.h"
 #include "workspace/preferences.h"
-#include "workspace/ui/actionregistry.h"
+#include "workbench/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
-#include "workspace/ui/structurepanel.h"
+#include "workbench/ui/structurepanel.h"
 #include "workspace/ui/vorntabsheet.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
-#include "webdesign/ui/webpalette.h"
 #include <atomic>
 
 namespace vorn {
@@ -35,10 +34,6 @@ void TDesktop::createSymbolCommands()
     m_rightPages = new QTabWidget(this);
     m_rightPages->setObjectName(QStringLiteral("pgRight"));
     m_rightPages->addTab(m_structure, tr("Estrutura"));
-    m_componentsPage = new TWebPalette(m_rightPages);
-    m_componentsPage->setObjectName(QStringLiteral("tsComponentes"));
-    m_rightPages->addTab(m_componentsPage, tr("Componentes"));
-    m_rightPages->setTabVisible(1, false);
     m_rightDock = new QDockWidget(tr("Estrutura"), this);
     m_rightDock->setObjectName(QStringLiteral("RightPanel"));
     m_rightDock->setWidget(m_rightPages);
@@ -101,10 +96,8 @@ void TDesktop::RefreshStructure(bool changed)
 {
     if (m_restoring || !m_structure)
         return;
-    if (ActiveDesigner()) {
-        showDesignerStructure(); // a page's designer shows its components
-        return;
-    }
+    if (ITabContent *content = ActiveContent(); content && content->ShowStructure(*m_structure))
+        return; // a tool's tab shows its own (a page's designer its components)
     TVornTabSheet *tab = m_editors->GetTab(-1);
     const TVornTabSheet::SymbolSource source = tab ? tab->Symbols() : TVornTabSheet::SymbolSource();
     if (!tab || !source.list) {
@@ -131,7 +124,7 @@ void TDesktop::followCaret()
 void TDesktop::OpenSymbol(const TTagItem &symbol)
 {
     m_editors->SetPendingPosition(0, DeclarationLine(symbol));
-    if (TVornTabSheet *tab = m_editors->OpenFile(symbol.FileName, ttUnknow, true); tab && tab->Editor())
+    if (TVornTabSheet *tab = m_editors->OpenFile(symbol.FileName, QString(), true); tab && tab->Editor())
         tab->Editor()->Texto()->setFocus();
 }
 

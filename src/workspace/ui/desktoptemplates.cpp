@@ -4,7 +4,7 @@
 #include "project/project.h"
 #include "templates/ui/templatedialogs.h"
 #include "workspace/preferences.h"
-#include "workspace/ui/actionregistry.h"
+#include "workbench/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/vorntabsheet.h"

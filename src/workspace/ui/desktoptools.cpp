@@ -16,13 +16,12 @@
 #include "workspace/versionfetch.h"
 #include "help/ui/helpmanager.h"
 #include "core/datafolders.h"
-#include "workspace/ui/actionregistry.h"
+#include "workbench/ui/actionregistry.h"
 #include "workspace/ui/explorerpage.h"
 #include "workspace/ui/formeditor.h"
 #include <Qsci/qsciscintilla.h>
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/vorntabsheet.h"
-#include "workspace/ui/webclient.h"
 
 #include <QCoreApplication>
 #include <QDBusInterface>
@@ -101,7 +100,7 @@ void TDesktop::OpenAddress(const QString &address)
     if (openAddress)
         openAddress(address);
     else
-        m_editors->OpenFile(address, ttUnknow, true);
+        m_editors->OpenFile(address, QString(), true);
 }
 
 bool TDesktop::StartTool(const QString &program, const QStringList &arguments, const QString &folder)
@@ -133,15 +132,6 @@ void TDesktop::createToolCommands()
     a.Add(QStringLiteral("actToolsTranslate"), tr("&Traduzir Texto"), QKeySequence(),
           [search] { search(WebService::Translate); });
     a.Action(QStringLiteral("actToolsTranslate"))->setToolTip(tr("Traduzir Texto selecionado"));
-    // The table utility of this platform is the program's own table browser.
-    a.Add(QStringLiteral("actToolsDBU"), tr("&DBU em Português"), QKeySequence(), [this] {
-        FileNameRequest request;
-        request.title = tr("Abrir tabela");
-        request.folder = ToolsWorkingFolder();
-        request.filter = QStringLiteral("Tabelas DBF (*.dbf)|*.dbf|Todos os arquivos (*.*)|*");
-        if (const std::optional<QString> table = UserPrompt().AskFileName(request); table && !table->isEmpty())
-            m_editors->OpenFile(*table, ttDBF, true);
-    });
     a.Add(QStringLiteral("actToolsPrompt"), tr("&Prompt de comando"), QKeySequence(), [this] {
         const QString terminal = FindTerminal(Preferences().TerminalCommand, QProcessEnvironment::systemEnvironment());
         if (terminal.isEmpty()) {
@@ -235,20 +225,6 @@ void TDesktop::createToolCommands()
             HelpOnWord(QString(), catalog);
         });
     }
-    a.Add(QStringLiteral("actHelpShowHomePage"), tr("&Exibir página inicial"), QKeySequence(),
-          [this] { m_editors->OpenFile(QStringLiteral("vorn://default.htm"), ttUnknow, true); });
-    // Browser tabs run the start page's commands and show its projects.
-    m_editors->webSetup = [this](TFormWebClient &web) {
-        web.runAction = [this](const QString &name) {
-            UpdateActions();
-            if (QAction *action = m_actions->Action(name); action && action->isEnabled())
-                action->trigger();
-        };
-        web.startPageInputs = [this] {
-            const TProject *project = m_projects.Current();
-            return StartPageInputs(project ? project->FileName() : QString(), m_recentProjects.Items());
-        };
-    };
     a.Add(QStringLiteral("actHelpCheckNewRelease"), tr("C&hecar novas atualizações..."), QKeySequence(),
           [this] { CheckForUpdates(); });
     a.Add(QStringLiteral("actHelpAbout"), tr("&Sobre a Vorn Studio..."), QKeySequence(), [this] {

@@ -1,8 +1,5 @@
 #include "workspace/ui/mainwindow.h"
 
-#include "webdesign/ui/designercommands.h"
-#include "webdesign/ui/propertiespage.h"
-
 #include "builder/compilerlist.h"
 #include "builder/projectbuild.h"
 #include "core/messagesink.h"
@@ -14,7 +11,7 @@
 #include "process/ui/counterstyle.h"
 #include "workspace/filefilters.h"
 #include "workspace/preferences.h"
-#include "workspace/ui/actionregistry.h"
+#include "workbench/ui/actionregistry.h"
 #include "workspace/ui/dialogprompt.h"
 #include "workspace/terminalrun.h"
 #include "workspace/ui/formeditor.h"
@@ -24,6 +21,9 @@
 #include "workspace/ui/outputpage.h"
 #include "workspace/ui/programicons.h"
 #include "workspace/ui/vorntabsheet.h"
+#include "workspace/ui/tools.h"
+#include "workspace/desktopsettings.h"
+#include "workbench/ui/structurepanel.h"
 #include "textutils/apilists.h"
 #include "textutils/projecttags.h"
 
@@ -71,6 +71,7 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(m_pages);
     m_editors = new TEditorPages(m_pages, &m_projects, this);
     m_actions = new TActionRegistry(this);
+    m_events = new TWorkbenchEvents(this);
     m_messages = new TMessageListModel(this);
     m_messages->SetNavigator(this);
     m_messages->SetPostProcessor(this);
@@ -83,6 +84,7 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     connect(m_editors, &TEditorPages::projectFileRequested, this, &TDesktop::OpenProjectFile);
     connect(m_editors, &TEditorPages::recentFileUsed, this, &TDesktop::addRecentFile);
     connect(m_editors, &TEditorPages::activeTabChanged, this, &TDesktop::UpdateActions);
+    connect(m_editors, &TEditorPages::activeTabChanged, m_events, &TWorkbenchEvents::activeTabChanged);
     connect(m_editors, &TEditorPages::tabOpened, this, &TDesktop::restoreTabState);
     // A tool's own keys that a command also has run through the command there.
     connect(m_editors, &TEditorPages::tabOpened, this, [this](TVornTabSheet *tab) {
@@ -194,7 +196,10 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     createPanels();
     createActions();
     createSymbolCommands();
-    createDesignerCommands();
+    // The tools join once the window's own pages are there (theirs come after).
+    m_tools = MakeTools();
+    for (const auto &tool : m_tools)
+        tool->Initialise(*this);
     createEditingCommands();
     createNavigationCommands();
     createMoreCommands();
@@ -233,6 +238,12 @@ TDesktop::~TDesktop()
     }
     StopProjectSymbolsRefresh();
     SetMessageSink(nullptr);
+    // What goes with the window (its tabs, its focus) no longer reaches the
+    // commands and slots that ask the window.
+    disconnect(qApp, nullptr, m_actions, nullptr);
+    qApp->removeEventFilter(m_actions);
+    disconnect(m_editors, nullptr, this, nullptr);
+    disconnect(m_editors, nullptr, m_events, nullptr);
 }
 
 QString TDesktop::EditorFileOfTemporaryCopy(const QString &file) { return m_build->EditorFileOfCopy(file); }
@@ -268,20 +279,16 @@ void TDesktop::RefreshPresetMenu()
 
 void TDesktop::createPanels()
 {
-    // Left: the explorer, the project and the web page's properties.
+    // Left: the explorer and the project (the tools add theirs).
     m_treeModel = new TProjectTreeModel(this);
     m_leftPages = new QTabWidget(this);
     m_leftPages->setObjectName(QStringLiteral("pgLeft"));
     m_explorer = new TExplorerPage(m_leftPages);
     m_projectPage = new TProjectPage(m_treeModel, m_leftPages);
     m_projectView = m_projectPage->Tree();
-    m_propertiesPage = new TPageInspector(m_leftPages);
-    m_propertiesPage->setObjectName(QStringLiteral("tsPropriedades"));
     m_leftPages->addTab(m_explorer, tr("Explorer"));
     m_leftPages->addTab(m_projectPage, tr("Projeto"));
-    m_leftPages->addTab(m_propertiesPage, tr("Propriedades"));
     m_leftPages->setTabVisible(1, false);
-    m_leftPages->setTabVisible(2, false);
     m_leftDock = new QDockWidget(tr("Explorer"), this);
     m_leftDock->setObjectName(QStringLiteral("LeftPanel"));
     m_leftDock->setWidget(m_leftPages);
@@ -442,10 +449,10 @@ void TDesktop::createActions()
         const QStringList files = QFileDialog::getOpenFileNames(this, tr("Abrir arquivo(s)..."), currentWorkingFolder(),
                                                                 DialogPrompt::ToQtFilter(FullFileFilter()));
         for (const QString &file : files)
-            m_editors->OpenFile(file, ttUnknow, true);
+            m_editors->OpenFile(file, QString(), true);
     }, {}, s->standardIcon(QStyle::SP_DialogOpenButton));
     a.Add(QStringLiteral("actFileNewSource"), tr("&Arquivo PRG"), QKeySequence(Qt::CTRL | Qt::Key_N),
-          [this] { m_editors->OpenFile(QString(), ttPRG, true); }, {}, s->standardIcon(QStyle::SP_FileIcon));
+          [this] { m_editors->OpenFile(QString(), kCodeTabKind, true); }, {}, s->standardIcon(QStyle::SP_FileIcon));
     a.Add(QStringLiteral("actFileNewProject"), tr("&Projeto"), QKeySequence(), [this] { newProject(); }, idle);
     a.Add(QStringLiteral("actFileSave"), tr("&Salvar"), QKeySequence(Qt::CTRL | Qt::Key_S), [tab] {
         TVornTabSheet *t = tab();
@@ -489,7 +496,7 @@ void TDesktop::createActions()
     // Recent files and projects: the path is in the action's data.
     for (int i = 0; i < TRecentList::kMaxEntries; ++i) {
         QAction *file = a.Add(QStringLiteral("actRecentFile%1").arg(i + 1), QString(), QKeySequence(), {});
-        connect(file, &QAction::triggered, this, [this, file] { m_editors->OpenFile(file->data().toString(), ttUnknow, true); });
+        connect(file, &QAction::triggered, this, [this, file] { m_editors->OpenFile(file->data().toString(), QString(), true); });
         m_recentFileActions << file;
     }
     for (int i = 0; i < TRecentList::kMaxEntries + 1; ++i) {
@@ -553,36 +560,35 @@ void TDesktop::createActions()
     };
     auto writable = [sci] { return sci() && !sci()->isReadOnly(); };
     auto selection = [sci] { return sci() && sci()->hasSelectedText(); };
-    // While a page tab shows its designer, they act on the design surface.
-    auto designer = [this] { return ActiveDesigner(); };
-    auto on = [designer](const char *command, bool run) {
-        return DesignerEditCommand(*designer(), QString::fromLatin1(command), run);
+    // A tab's content may do them its own way (a page's designer on its surface).
+    auto own = [this](const char *id, bool run) -> std::optional<bool> {
+        ITabContent *content = TDesktop::ActiveContent();
+        return content ? content->Command(QString::fromLatin1(id), run) : std::nullopt;
     };
-    a.Add(QStringLiteral("actEditUndo"), tr("&Desfazer"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-          [=] { designer() ? void(on("undo", true)) : sci()->undo(); },
-          [=] { return designer() ? on("undo", false) : writable() && sci()->isUndoAvailable(); },
-          QIcon::fromTheme(QStringLiteral("edit-undo")));
-    a.Add(QStringLiteral("actEditRedo"), tr("&Refazer"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-          [=] { designer() ? void(on("redo", true)) : sci()->redo(); },
-          [=] { return designer() ? on("redo", false) : writable() && sci()->isRedoAvailable(); },
-          QIcon::fromTheme(QStringLiteral("edit-redo")));
-    a.Add(QStringLiteral("actEditCut"), tr("Recortar"), QKeySequence(Qt::CTRL | Qt::Key_X),
-          [=] { designer() ? void(on("cut", true)) : sci()->cut(); },
-          [=] { return designer() ? on("cut", false) : writable() && selection(); },
-          QIcon::fromTheme(QStringLiteral("edit-cut")));
-    a.Add(QStringLiteral("actEditCopy"), tr("&Copiar"), QKeySequence(Qt::CTRL | Qt::Key_C),
-          [=] { designer() ? void(on("copy", true)) : sci()->copy(); },
-          [=] { return designer() ? on("copy", false) : selection(); }, QIcon::fromTheme(QStringLiteral("edit-copy")));
-    a.Add(QStringLiteral("actEditPaste"), tr("Colar"), QKeySequence(Qt::CTRL | Qt::Key_V),
-          [=] { designer() ? void(on("paste", true)) : sci()->paste(); },
-          [=] { return designer() ? on("paste", false) : writable(); }, QIcon::fromTheme(QStringLiteral("edit-paste")));
-    a.Add(QStringLiteral("actEditDelete"), tr("De&letar"), QKeySequence(),
-          [=] { designer() ? void(on("delete", true)) : sci()->removeSelectedText(); },
-          [=] { return designer() ? on("delete", false) : writable() && selection(); },
-          QIcon::fromTheme(QStringLiteral("edit-delete")));
-    a.Add(QStringLiteral("actEditSelectAll"), tr("Selecionar tudo"), QKeySequence(Qt::CTRL | Qt::Key_A),
-          [=] { designer() ? void(on("selectall", true)) : sci()->selectAll(); },
-          [=] { return designer() ? on("selectall", false) : sci() != nullptr; });
+    auto edit = [&a, own](const char *id, const QString &caption, const QKeySequence &keys, std::function<void()> run,
+                          std::function<bool()> enabled, const QIcon &icon) {
+        a.Add(QString::fromLatin1(id), caption, keys, [=] {
+            if (!own(id, true))
+                run();
+        }, [=] {
+            const std::optional<bool> answer = own(id, false);
+            return answer ? *answer : enabled();
+        }, icon);
+    };
+    edit("actEditUndo", tr("&Desfazer"), QKeySequence(Qt::CTRL | Qt::Key_Z), [=] { sci()->undo(); },
+         [=] { return writable() && sci()->isUndoAvailable(); }, QIcon::fromTheme(QStringLiteral("edit-undo")));
+    edit("actEditRedo", tr("&Refazer"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [=] { sci()->redo(); },
+         [=] { return writable() && sci()->isRedoAvailable(); }, QIcon::fromTheme(QStringLiteral("edit-redo")));
+    edit("actEditCut", tr("Recortar"), QKeySequence(Qt::CTRL | Qt::Key_X), [=] { sci()->cut(); },
+         [=] { return writable() && selection(); }, QIcon::fromTheme(QStringLiteral("edit-cut")));
+    edit("actEditCopy", tr("&Copiar"), QKeySequence(Qt::CTRL | Qt::Key_C), [=] { sci()->copy(); }, selection,
+         QIcon::fromTheme(QStringLiteral("edit-copy")));
+    edit("actEditPaste", tr("Colar"), QKeySequence(Qt::CTRL | Qt::Key_V), [=] { sci()->paste(); }, writable,
+         QIcon::fromTheme(QStringLiteral("edit-paste")));
+    edit("actEditDelete", tr("De&letar"), QKeySequence(), [=] { sci()->removeSelectedText(); },
+         [=] { return writable() && selection(); }, QIcon::fromTheme(QStringLiteral("edit-delete")));
+    edit("actEditSelectAll", tr("Selecionar tudo"), QKeySequence(Qt::CTRL | Qt::Key_A), [=] { sci()->selectAll(); },
+         [=] { return sci() != nullptr; }, {});
     a.Add(QStringLiteral("actEditReadOnly"), tr("Somente Leitura"), QKeySequence(), [this, tab] {
         TVornTabSheet *t = tab();
         if (!t)
@@ -671,13 +677,15 @@ void TDesktop::createMenus()
         for (const QString &name : names) {
             if (name.isEmpty())
                 menu->addSeparator();
-            else
-                menu->addAction(a.Action(name));
+            else if (QAction *action = a.Action(name))
+                menu->addAction(action); // (a tool left out of this build has none)
         }
     };
     QMenu *file = menuBar()->addMenu(tr("&Arquivo"));
+    file->setObjectName(QStringLiteral("file"));
     add(file, {QStringLiteral("actFileOpen")});
     QMenu *fileNew = file->addMenu(tr("&Novo"));
+    fileNew->setObjectName(QStringLiteral("file.new"));
     add(fileNew, {QStringLiteral("actFileNewSource"), QStringLiteral("actFileNewProject"),
                   QStringLiteral("actFileNewForm"), QStringLiteral("actFileNewSarp")});
     QMenu *recentFiles = file->addMenu(tr("Arquivos &recentes"));
@@ -702,6 +710,7 @@ void TDesktop::createMenus()
                QStringLiteral("actFilePrintPreview"), QStringLiteral("actFilePrint"), QString(),
                QStringLiteral("actFileSaveAndExit"), QStringLiteral("actFileExit")});
     QMenu *edit = menuBar()->addMenu(tr("&Editar"));
+    edit->setObjectName(QStringLiteral("edit"));
     add(edit, {QStringLiteral("actEditUndo"), QStringLiteral("actEditRedo"), QString(), QStringLiteral("actEditCut"),
                QStringLiteral("actEditCopy"), QStringLiteral("actEditPaste"), QStringLiteral("actEditDelete"), QString(),
                QStringLiteral("actEditSelectAll"), QString(), QStringLiteral("actEditReadOnly")});
@@ -712,6 +721,7 @@ void TDesktop::createMenus()
     // Undo, cut, paste and the others depend on the editor's state of the moment.
     connect(edit, &QMenu::aboutToShow, this, &TDesktop::UpdateActions);
     QMenu *project = menuBar()->addMenu(tr("&Projeto"));
+    project->setObjectName(QStringLiteral("project"));
     add(project, {QStringLiteral("actProjectProperties"), QStringLiteral("actProjectAddFile"), QString(),
                   QStringLiteral("actProjectOpen"), QStringLiteral("actFileSaveProjectAs"),
                   QStringLiteral("actFileCloseProject"), QString(), QStringLiteral("actProjectScriptRecompile"),
@@ -720,6 +730,7 @@ void TDesktop::createMenus()
                   QStringLiteral("actProjectAlternateProjects"), QString(),
                   QStringLiteral("actProjectRebuildTagFile")});
     QMenu *run = menuBar()->addMenu(tr("E&xecutar"));
+    run->setObjectName(QStringLiteral("run"));
     add(run, {QStringLiteral("actRunCompileOnly"), QStringLiteral("actRunCompileAndRun"),
               QStringLiteral("actRunCompileAll"), QStringLiteral("actProjectCompileToPPO"), QString(),
               QStringLiteral("actProjectRun"), QStringLiteral("actProjectRunWithoutDebug"),
@@ -728,6 +739,7 @@ void TDesktop::createMenus()
     m_presetMenu = run->addMenu(tr("Presets"));
     RefreshPresetMenu();
     QMenu *view = menuBar()->addMenu(tr("&Visualizar"));
+    view->setObjectName(QStringLiteral("view"));
     add(view, {QStringLiteral("actViewObjectInspector"), QStringLiteral("actViewForm"), QString(),
                QStringLiteral("actProjectManager"), QStringLiteral("actProjectFileExplorer"), QString(),
                QStringLiteral("actViewProjectTreeByPath"), QStringLiteral("actViewProjectTreeByGroups"),
@@ -757,9 +769,11 @@ void TDesktop::createMenus()
     menuBar()->addMenu(m_toolsMenu);
     RefreshExternalToolsMenu();
     QMenu *windows = menuBar()->addMenu(tr("&Janelas"));
+    windows->setObjectName(QStringLiteral("windows"));
     add(windows, {QStringLiteral("actWindowPrevious"), QStringLiteral("actWindowNext"), QString(),
                   QStringLiteral("actWindowList")});
     QMenu *help = menuBar()->addMenu(tr("Aj&uda"));
+    help->setObjectName(QStringLiteral("help"));
     add(help, {QStringLiteral("actHelpShowHomePage"), QStringLiteral("actHelpSensitive"), QStringLiteral("actHelpClipperBR"), QStringLiteral("actHelpClipper"),
                QStringLiteral("actHelpClipperTechRef"), QStringLiteral("actHelpxHDNdoc"),
                QStringLiteral("actHelpFiveWinClasses"), QStringLiteral("actHelpFiveWinFunctions"),
@@ -905,7 +919,7 @@ void TDesktop::OpenMessageFile(const QString &file, int line)
             name = project->UnitAt(index)->Filename();
     m_editors->SetPendingPosition(1, std::max(line, 1));
     // The keyboard follows the jump: typing goes to the message's line.
-    if (TVornTabSheet *tab = m_editors->OpenFile(name, ttUnknow, true); tab && tab->Editor())
+    if (TVornTabSheet *tab = m_editors->OpenFile(name, QString(), true); tab && tab->Editor())
         tab->Editor()->Texto()->setFocus();
 }
 
@@ -916,7 +930,7 @@ void TDesktop::ErrorRowAdded(const QString &file, int line, bool firstError, int
     int index = m_editors->FindTabByFileName(file);
     if (index < 0 && errorCount == 1) {
         m_editors->SetPendingPosition(1, std::max(line, 1));
-        if (TVornTabSheet *tab = m_editors->OpenFile(file, ttUnknow, true); tab && tab->Editor())
+        if (TVornTabSheet *tab = m_editors->OpenFile(file, QString(), true); tab && tab->Editor())
             tab->Editor()->Debugger().AddMark(line);
         return;
     }
@@ -937,7 +951,7 @@ void TDesktop::HandOver(const QStringList &parameters)
         if (ExtractFileExt(p).compare(QLatin1String(".vorn"), Qt::CaseInsensitive) == 0)
             OpenProjectFile(p);
         else
-            m_editors->OpenFile(p, ttUnknow, true);
+            m_editors->OpenFile(p, QString(), true);
     }
     if (isMinimized())
         showNormal();
@@ -991,6 +1005,91 @@ void TDesktop::closeEvent(QCloseEvent *event)
         m_projects.Current()->SaveSymbols();
     SaveDesktop();
     event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// The workbench side: what the tools are given.
+
+QString TDesktop::SettingsFileName() const { return ProgramSettingsFileName(); }
+
+QString TDesktop::CurrentProjectFile() const
+{
+    const TProject *project = m_projects.Current();
+    return project ? project->FileName() : QString();
+}
+
+QMenu *TDesktop::Menu(const QString &name) { return findChild<QMenu *>(name); }
+
+void TDesktop::AddTabFactory(std::unique_ptr<ITabFactory> factory) { m_editors->AddTabFactory(std::move(factory)); }
+
+void TDesktop::AddSidePage(TSide side, QWidget *page, const QString &caption, bool shown)
+{
+    QTabWidget *pages = side == TSide::Left ? m_leftPages : side == TSide::Right ? m_rightPages : m_bottomPages;
+    const int index = pages->addTab(page, caption);
+    pages->setTabVisible(index, shown);
+}
+
+namespace {
+
+// The side panel holding `page`, and the page's index there.
+std::pair<QTabWidget *, int> sidePageOf(QWidget *page, std::initializer_list<QTabWidget *> panels)
+{
+    for (QTabWidget *pages : panels)
+        if (const int index = pages->indexOf(page); index >= 0)
+            return {pages, index};
+    return {nullptr, -1};
+}
+
+} // namespace
+
+void TDesktop::ShowSidePage(QWidget *page, bool activate)
+{
+    const auto [pages, index] = sidePageOf(page, {m_leftPages, m_rightPages, m_bottomPages});
+    if (!pages)
+        return;
+    pages->setTabVisible(index, true);
+    if (!activate)
+        return;
+    if (pages == m_leftPages)
+        ShowLeftPage(index);
+    else if (pages == m_rightPages)
+        ShowRightPage(index);
+    else {
+        pages->setCurrentIndex(index);
+        ShowBottomPanel(true);
+    }
+}
+
+void TDesktop::HideSidePage(QWidget *page)
+{
+    const auto [pages, index] = sidePageOf(page, {m_leftPages, m_rightPages, m_bottomPages});
+    if (!pages || !pages->isTabVisible(index))
+        return;
+    // The page in front goes: the nearest one before it that is shown takes its place.
+    if (pages->currentIndex() == index)
+        for (int before = index - 1; before >= 0; --before)
+            if (pages->isTabVisible(before)) {
+                pages->setCurrentIndex(before);
+                break;
+            }
+    pages->setTabVisible(index, false);
+}
+
+ITabContent *TDesktop::ActiveContent() const
+{
+    const TVornTabSheet *tab = m_editors->GetTab(-1);
+    return tab ? tab->Content() : nullptr;
+}
+
+QString TDesktop::ActiveTabName() const
+{
+    const TVornTabSheet *tab = m_editors->GetTab(-1);
+    return tab ? tab->DisplayName() : QString();
+}
+
+bool TDesktop::OpenFile(const QString &fileName, const QString &kind)
+{
+    return m_editors->OpenFile(fileName, kind, true) != nullptr;
 }
 
 } // namespace vorn

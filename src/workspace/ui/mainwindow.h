@@ -14,6 +14,7 @@
 #include "workspace/exporter.h"
 #include "workspace/recentlist.h"
 #include "help/manuallist.h"
+#include "workbench/ui/workbench.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -60,12 +61,8 @@ class TFindFilesWindow;
 class TReplaceFilesWindow;
 struct TExternalTool;
 class TVornTabSheet;
-class TWebPalette;
-class TPageInspector;
-class TDesignSurface;
-class TPageViews;
 
-class TDesktop : public QMainWindow, public IMessageNavigator, public IMessagePostProcessor
+class TDesktop : public QMainWindow, public IWorkbench, public IMessageNavigator, public IMessagePostProcessor
 {
     Q_OBJECT
 public:
@@ -74,12 +71,7 @@ public:
 
     QTabWidget *Pages() const { return m_pages; }
     TEditorPages *Editors() const { return m_editors; }
-    // The design surface of the active page tab while its designer is shown.
-    TDesignSurface *ActiveDesigner() const;
-    TWebPalette *Palette() const { return m_componentsPage; }
-    TPageInspector *Inspector() const { return m_propertiesPage; }
     TProjectList &Projects() { return m_projects; }
-    TActionRegistry *Actions() const { return m_actions; }
     TMessageListModel *Messages() const { return m_messages; }
     TProjectTreeModel *ProjectTree() const { return m_treeModel; }
     QTreeView *MessageView() const { return m_messageView; }
@@ -94,12 +86,30 @@ public:
     bool OpenProjectFile(const QString &fileName);
     void CloseCurrentProject();
     void RefreshProjectTree();
-    void UpdateActions();
+    void UpdateActions() override;
     // The start and end of a session (settings files in the user's config folder).
     void RestoreDesktop(const QStringList &parameters);
     void SaveDesktop();
     // Files handed over by a second start.
     void HandOver(const QStringList &parameters);
+
+    // IWorkbench: what the tools (workspace/ui/tools.cpp) are given.
+    QWidget *Window() override { return this; }
+    QString SettingsFileName() const override;
+    QString ToolsFolder() const override { return ToolsWorkingFolder(); }
+    QString CurrentProjectFile() const override;
+    QStringList RecentProjects() const override { return m_recentProjects.Items(); }
+    TActionRegistry &Actions() override { return *m_actions; }
+    TWorkbenchEvents &Events() override { return *m_events; }
+    QMenu *Menu(const QString &name) override;
+    void AddTabFactory(std::unique_ptr<ITabFactory> factory) override;
+    void AddSidePage(TSide side, QWidget *page, const QString &caption, bool shown) override;
+    void ShowSidePage(QWidget *page, bool activate) override;
+    void HideSidePage(QWidget *page) override;
+    TStructurePanel &Structure() override { return *m_structure; }
+    ITabContent *ActiveContent() const override;
+    QString ActiveTabName() const override;
+    bool OpenFile(const QString &fileName, const QString &kind) override;
 
     // IMessageNavigator / IMessagePostProcessor
     void OpenMessageFile(const QString &file, int line) override;
@@ -149,9 +159,8 @@ public:
     void ApplyPreferencesToEditors();
 
     // The structure page and the symbols of the project.
-    TStructurePanel *Structure() const { return m_structure; }
     // Shows the active tab's symbols (rebuilt when `changed`).
-    void RefreshStructure(bool changed = false);
+    void RefreshStructure(bool changed = false) override;
     // Parses every file of the project again (only the changed ones when a
     // cache is there), writes the symbol file and shows the statistics.
     void RebuildProjectTags();
@@ -182,8 +191,6 @@ public:
     void ShowRightPage(int index);
     void ShowProjectPage();
     void HideProjectPage();
-    void ShowDesignerPages(bool atDesigner);
-    void HideDesignerPages();
     // 1 left, 2 right, 3 both (shown when neither is, else hidden), -1 only the caption.
     void TogglePanels(int mode);
     void ShowBottomPanel(bool open);
@@ -286,14 +293,6 @@ private:
     bool confirmManyFiles(int count);
     bool activeDocumentForSending(QString &name, QString &text, bool selectionOnly);
     void createSymbolCommands();
-    void createDesignerCommands();
-    // The page designer's hookup of a new page tab.
-    void setUpPageViews(TPageViews &views);
-    // The side pages follow a page tab's view: structure for the code, the
-    // palette (and the inspector page) for the designer.
-    void followPageView(int view);
-    // The structure tree of the active page's designer: its components, the selected ones marked.
-    void showDesignerStructure();
     void createEditingCommands();
     void createNavigationCommands();
     void createNavigationMenu();
@@ -323,6 +322,9 @@ private:
     bool isBuilding() const { return buildRunning && buildRunning(); }
 
     TActionRegistry *m_actions = nullptr;
+    TWorkbenchEvents *m_events = nullptr;
+    // The tools the window hosts (workspace/ui/tools.cpp).
+    std::vector<std::unique_ptr<IWorkbenchTool>> m_tools;
     QTabWidget *m_pages = nullptr;
     TEditorPages *m_editors = nullptr;
     TProjectList m_projects;
@@ -336,10 +338,7 @@ private:
     QTabWidget *m_rightPages = nullptr;
     TExplorerPage *m_explorer = nullptr;
     TProjectPage *m_projectPage = nullptr;
-    TPageInspector *m_propertiesPage = nullptr;
-    TWebPalette *m_componentsPage = nullptr;
     int m_bottomHeight = 200;
-    bool m_propsByName = false;
     std::unique_ptr<TVornPrinter> m_printer;
     std::unique_ptr<TVornTemplateLibray> m_templates;
     QMenu *m_templateMenu = nullptr;

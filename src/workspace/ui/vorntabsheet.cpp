@@ -11,10 +11,6 @@
 #include "workspace/filefilters.h"
 #include "workspace/preferences.h"
 #include "workspace/ui/formeditor.h"
-#include "diff/ui/diffeditor.h"
-#include "table/ui/dbfeditor.h"
-#include "workspace/ui/webclient.h"
-#include "webdesign/ui/pageviews.h"
 #include "workspace/desktopsettings.h"
 #include "workspace/ui/noticebar.h"
 
@@ -37,12 +33,6 @@
 namespace vorn {
 
 namespace {
-
-bool isUrlName(const QString &name)
-{
-    const QString ext = ExtractFileExt(name).toLower();
-    return ext == QLatin1String(".html") || ext == QLatin1String(".htm") || name.contains(QStringLiteral("://"));
-}
 
 QIcon stateIcon(int index)
 {
@@ -106,12 +96,9 @@ void TVornTabSheet::SetReadOnly(bool readOnly)
 
 QString TVornTabSheet::DisplayName() const
 {
-    if (m_web)
-        return m_web->Caption().isEmpty() ? tr("Página Web") : m_web->Caption();
-    if (m_tabType == ttDiff)
-        return tr("Comparar arquivos");
-    if (m_tabType == ttDiffPath)
-        return tr("Comparar pastas");
+    if (m_content)
+        if (QString own = m_content->DisplayName(); !own.isEmpty())
+            return own;
     if (m_fileName.isEmpty())
         return tr("Sem título ") + QString::number(m_untitled);
     return ExtractFileName(m_fileName);
@@ -123,16 +110,11 @@ int TVornTabSheet::StateIcon() const
         return 8;
     if (m_editor && m_changed)
         return 3;
-    switch (m_tabType) {
-    case ttPRG:
-    case ttSarp:
-        if (m_temporary)
-            return 7;
-        return ReadOnly() ? 4 : 1;
-    case ttDBF: return 5;
-    case ttUrl: return 2;
-    default: return 1;
-    }
+    if (!m_editor && m_content)
+        return m_content->StatePicture();
+    if (m_temporary)
+        return 7;
+    return ReadOnly() ? 4 : 1;
 }
 
 QString TVornTabSheet::PositionText() const
@@ -148,17 +130,6 @@ QString TVornTabSheet::PositionText() const
 }
 
 QString TVornTabSheet::SelectedText() const { return m_editor ? m_editor->Texto()->selectedText() : QString(); }
-
-QWidget *TVornTabSheet::ToolContent() const
-{
-    if (m_diff)
-        return m_diff;
-    if (m_table)
-        return m_table;
-    if (m_web)
-        return m_web;
-    return nullptr;
-}
 
 void TVornTabSheet::onEditorStatus()
 {
@@ -177,24 +148,11 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
 {
     const bool pending = m_pendingColumn != -1 && m_pendingLine != -1;
     m_projects = projects;
-    bool url = false;
-    if (m_tabType == ttUnknow) {
-        url = isUrlName(m_fileName);
-        const QString ext = ExtractFileExt(m_fileName).toLower();
-        if (url)
-            m_tabType = ttUrl;
-        else if (ext == QLatin1String(".dbf"))
-            m_tabType = ttDBF;
-        else if (ext == QLatin1String(".sarp"))
-            m_tabType = ttSarp;
-        else
-            m_tabType = ttPRG;
-    } else {
-        url = m_tabType == ttUrl;
-    }
+    if (m_kind.isEmpty())
+        m_kind = m_factory ? m_factory->Kind() : kCodeTabKind;
 
     bool fileReadOnly = false;
-    if (!url) {
+    if (!m_factory || !m_factory->NeedsNoFile()) {
         if (!m_fileName.isEmpty() && !QFileInfo(m_fileName).isFile()) {
             UserPrompt().ShowError(tr("O arquivo solicitado ") + m_fileName + tr(" não foi encontrado no sistema!"));
             return false;
@@ -202,71 +160,23 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
         fileReadOnly = !m_fileName.isEmpty() && !QFileInfo(m_fileName).isWritable();
     }
 
-    if (url) {
-        // Pages, HTML files and the start page: the browser.
-        auto *web = new TFormWebClient(this);
-        layout()->addWidget(web);
-        m_web = web;
-        connect(web, &TFormWebClient::captionChanged, this, [this] { Q_EMIT changed(); });
-        if (webSetup)
-            webSetup(*web);
-        web->Navigate(m_fileName);
-        m_loading = false;
-        return true;
-    }
-    if (m_tabType == ttDBF) {
-        // Tables are shown, never written.
-        auto *table = new TDbfEditor(this);
-        QString error;
-        if (!table->LoadFile(m_fileName, &error)) {
-            UserPrompt().ShowError(error);
-            delete table;
+    if (m_factory && !m_factory->UsesCodeEditor()) {
+        // A tool's own document (a table, a comparison, a page in the browser).
+        if (!makeContent())
             return false;
-        }
-        layout()->addWidget(table);
-        m_table = table;
         m_loading = false;
         m_pendingColumn = m_pendingLine = -1;
         return true;
     }
-    if (m_tabType == ttDiff || m_tabType == ttDiffPath) {
-        // The comparison opens empty: its files or folders come from its own commands.
-        auto *diff = new TDiffEditor(ProgramSettingsFileName(), this);
-        if (m_tabType == ttDiffPath)
-            diff->ShowFolderView(true);
-        layout()->addWidget(diff);
-        m_diff = diff;
-        connect(diff, &TDiffEditor::modifiedChanged, this, &TVornTabSheet::SetChanged);
-        m_loading = false;
-        return true;
-    }
-    if (m_tabType != ttPRG && m_tabType != ttSarp) {
-        // The windows of these kinds arrive with their own parts of the program.
-        const QString what = m_tabType == ttForm ? tr("formulários") : m_tabType == ttUrl ? tr("páginas no navegador")
-                             : m_tabType == ttDBF ? tr("tabelas DBF") : tr("comparações");
-        UserPrompt().ShowInfo(tr("Esta versão da Vorn Studio ainda não abre %1: \"%2\" não foi aberto.")
-                                  .arg(what, m_fileName));
-        return false;
-    }
 
     m_editor = new TFormEditor(this);
-    if (m_tabType == ttSarp) {
-        // A web page: the code and the designer, as two views of the tab.
-        m_pageViews = new TPageViews(m_editor, this);
-        layout()->addWidget(m_pageViews);
-        m_pageViews->getText = [this] { return m_editor->Text(); };
-        m_pageViews->setText = [this](const QString &text) { m_editor->ReplaceAllText(text); };
-        m_pageViews->showError = [](const QString &message) { UserPrompt().ShowError(message); };
-        // Where the page stopped reading: marked as a build error is, the caret on it.
-        m_pageViews->markErrorLine = [this](int line) {
-            m_editor->Debugger().ClearMarks();
-            m_editor->Debugger().AddMark(line);
-            m_editor->GotoPosition(1, line);
-            m_editor->Texto()->setFocus();
-        };
-        connect(m_pageViews, &TPageViews::viewChanged, this, [this] { Q_EMIT changed(); });
-        if (pageSetup)
-            pageSetup(*m_pageViews);
+    if (m_factory) {
+        // A kind built around the code (a web page: the code and the designer).
+        if (!makeContent()) {
+            delete m_editor;
+            m_editor = nullptr;
+            return false;
+        }
     } else {
         layout()->addWidget(m_editor);
     }
@@ -308,6 +218,39 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
     m_pendingColumn = m_pendingLine = -1;
     recordDiskState();
     watchFile();
+    return true;
+}
+
+bool TVornTabSheet::makeContent()
+{
+    TTabRequest request;
+    request.fileName = m_fileName;
+    request.parent = this;
+    if (m_editor) {
+        request.code.widget = m_editor;
+        request.code.text = [this] { return m_editor->Text(); };
+        request.code.replaceText = [this](const QString &text) { m_editor->ReplaceAllText(text); };
+        // Where the content stopped reading: marked as a build error is, the caret on it.
+        request.code.markErrorLine = [this](int line) {
+            m_editor->Debugger().ClearMarks();
+            m_editor->Debugger().AddMark(line);
+            m_editor->GotoPosition(1, line);
+            m_editor->Texto()->setFocus();
+        };
+    }
+    QString error;
+    m_content = m_factory->Create(request, &error);
+    if (!m_content) {
+        if (!error.isEmpty())
+            UserPrompt().ShowError(error);
+        return false;
+    }
+    m_content->changed = [this] {
+        if (!m_editor)
+            m_changed = m_content->Modified();
+        Q_EMIT changed();
+    };
+    layout()->addWidget(m_content->Widget());
     return true;
 }
 
@@ -425,15 +368,8 @@ void TVornTabSheet::CheckDiskChange()
 
 bool TVornTabSheet::Save()
 {
-    if (m_table || m_web)
-        return true;
-    if (m_diff) {
-        bool ok = true;
-        for (int side : {1, 2})
-            if (m_diff->SideChanged(side))
-                ok = m_diff->SaveSide(side) && ok;
-        return ok;
-    }
+    if (m_content && !m_editor)
+        return m_content->Save();
     if (m_fileName.isEmpty() || m_temporary)
         return SaveAs(); // a listing is never written over the file it shows
     if (!m_editor) {
@@ -470,10 +406,10 @@ bool TVornTabSheet::SaveAs()
     FileNameRequest request;
     request.save = true;
     request.filter = FullFileFilter();
-    if (m_tabType == ttSarp) {
-        // A page is offered as a page; a name typed without an extension gets ".Sarp".
-        request.filter = QStringLiteral("Páginas da Web (*.Sarp)|*.Sarp|") + request.filter;
-        request.defaultExt = QStringLiteral("Sarp");
+    if (m_factory && !m_factory->SaveFilter().isEmpty()) {
+        // A tool's kind is offered as itself; a name typed without an extension gets the kind's.
+        request.filter = m_factory->SaveFilter() + u'|' + request.filter;
+        request.defaultExt = m_factory->DefaultExtension();
     }
     request.fileName = m_temporary ? QString() : m_fileName;
     request.folder = workingFolder ? workingFolder() : QString();
@@ -531,22 +467,8 @@ bool TVornTabSheet::SaveCopyTo(const QString &path)
 
 bool TVornTabSheet::ConfirmSave()
 {
-    if (m_diff) {
-        // A side changed by merging blocks is saved (or not) before the tab goes.
-        for (int side : {1, 2}) {
-            if (!m_diff->SideChanged(side))
-                continue;
-            const PromptResult answer = UserPrompt().Message(
-                tr("O arquivo \"%1\" foi alterado. Deseja salvar as alterações efetuadas neste arquivo?")
-                    .arg(ExtractFileName(m_diff->Path(side))),
-                tr("Salvar?"), PromptIcon::Information, PromptButtons::YesNoCancel, PromptResult::Yes);
-            if (answer == PromptResult::Cancel || answer == PromptResult::None)
-                return false;
-            if (answer == PromptResult::Yes && !m_diff->SaveSide(side))
-                return false;
-        }
-        return true;
-    }
+    if (m_content && !m_editor)
+        return m_content->ConfirmClose();
     if (!m_changed || m_temporary)
         return true;
     const QString caption = m_fileName.isEmpty() ? DisplayName() : ExtractFileName(m_fileName);
@@ -592,8 +514,8 @@ bool TVornTabSheet::reloadFromDisk()
     sci->SendScintilla(QsciScintilla::SCI_SETXOFFSET, left);
     recordDiskState();
     watchFile();
-    if (m_pageViews)
-        m_pageViews->Reload(); // the designer shows the page as it is now
+    if (m_content)
+        m_content->CodeReloaded(); // a designer shows the page as it is now
     m_changed = false;
     m_changedStru = true;
     ParseSymbols();
@@ -767,8 +689,19 @@ QString TEditorPages::makeListing(const QString &fileName, const QString &ext)
     return listing.fileName();
 }
 
-TVornTabSheet *TEditorPages::OpenFile(const QString &nameIn, TVornTabType kind, bool activate)
+void TEditorPages::AddTabFactory(std::unique_ptr<ITabFactory> factory) { m_factories.push_back(std::move(factory)); }
+
+ITabFactory *TEditorPages::FactoryFor(const QString &name, const QString &kind) const
 {
+    for (const auto &factory : m_factories)
+        if (kind.isEmpty() ? factory->Opens(name) : factory->Kind() == kind)
+            return factory.get();
+    return nullptr;
+}
+
+TVornTabSheet *TEditorPages::OpenFile(const QString &nameIn, const QString &kindIn, bool activate)
+{
+    QString kind = kindIn;
     QString name = nameIn;
     if (name.size() > 1 && name.at(1) == u':')
         name.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
@@ -789,7 +722,7 @@ TVornTabSheet *TEditorPages::OpenFile(const QString &nameIn, TVornTabType kind, 
             }
             temporary = true;
             m_nextReadOnly = true;
-            kind = ttPRG;
+            kind = kCodeTabKind;
         }
     }
 
@@ -807,12 +740,21 @@ TVornTabSheet *TEditorPages::OpenFile(const QString &nameIn, TVornTabType kind, 
         return tab;
     }
 
+    ITabFactory *factory = kind == kCodeTabKind ? nullptr : FactoryFor(name, kind);
+    if (!factory && !kind.isEmpty() && kind != kCodeTabKind) {
+        // A kind whose tool is not part of this build.
+        UserPrompt().ShowInfo(tr("Esta versão da Vorn Studio ainda não abre arquivos deste tipo: \"%1\" não foi aberto.")
+                                  .arg(name));
+        SetPendingPosition(-1, -1);
+        return nullptr;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto *tab = new TVornTabSheet(newUniqueID());
+    tab->SetFactory(factory);
+    tab->SetKind(factory ? factory->Kind() : kCodeTabKind);
     tab->SetFileName(listing.isEmpty() ? name : listing);
     tab->SetReadOnly(m_nextReadOnly);
     tab->SetTemporary(temporary);
-    tab->SetTabType(kind);
     tab->SetPendingPosition(m_pendingColumn, m_pendingLine);
     const bool pendingGiven = m_pendingColumn != -1 && m_pendingLine != -1;
     tab->workingFolder = [this, tab] {
@@ -821,8 +763,6 @@ TVornTabSheet *TEditorPages::OpenFile(const QString &nameIn, TVornTabType kind, 
         return defaultFolder ? defaultFolder() : QDir::currentPath();
     };
     m_nextReadOnly = false;
-    tab->webSetup = webSetup;
-    tab->pageSetup = pageSetup;
     const bool ok = tab->Load(m_projects, NextUntitledNumber());
     QApplication::restoreOverrideCursor();
     if (!listing.isEmpty())
@@ -851,7 +791,7 @@ TVornTabSheet *TEditorPages::OpenFile(const QString &nameIn, TVornTabType kind, 
             if (TVornTabSheet *t = GetTab(-1); t && t->Editor())
                 t->Editor()->Texto()->setFocus();
         });
-    if (tab->TabType() != ttUrl && !tab->FileName().isEmpty())
+    if ((!factory || !factory->NeedsNoFile()) && !tab->FileName().isEmpty())
         Q_EMIT recentFileUsed(tab->FileName());
     if (!pendingGiven)
         Q_EMIT tabOpened(tab);

@@ -7,6 +7,7 @@
 
 #include "builder/unsaveddocuments.h"
 #include "core/version.h"
+#include "workbench/ui/workbench.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -19,16 +20,14 @@ class QTimer;
 
 namespace vorn {
 
-class TDbfEditor;
-class TFormWebClient;
-class TPageViews;
-class TDiffEditor;
 class TFormEditor;
 class TNoticeBar;
 class TProjectList;
 class TTagList;
 
-enum TVornTabType : unsigned char { ttUnknow = 0, ttPRG, ttDBF, ttDiff, ttDiffPath, ttForm, ttUrl, ttSarp };
+// The tab kind of a text document, the window's own; the tools name theirs
+// (ITabFactory::Kind). An empty kind: chosen by the file's name.
+inline const QString kCodeTabKind = QStringLiteral("code");
 
 class TVornTabSheet : public QWidget
 {
@@ -51,9 +50,13 @@ public:
     const QString &FileName() const { return m_fileName; }
     void SetFileName(const QString &name) { m_fileName = name; }
     bool Loading() const { return m_loading; }
-    TVornTabType TabType() const { return m_tabType; }
-    void SetTabType(TVornTabType type) { m_tabType = type; }
-    int Image() const { return m_tabType == ttUrl ? 2 : 1; }
+    // The tab's kind: kCodeTabKind or a tool's.
+    const QString &Kind() const { return m_kind; }
+    void SetKind(const QString &kind) { m_kind = kind; }
+    // The factory of a tool's kind (none for a text document).
+    void SetFactory(ITabFactory *factory) { m_factory = factory; }
+    // The tab shows a document of its tool's own, not a file (an address, a comparison).
+    bool ShowsNoFile() const { return m_factory && m_factory->NeedsNoFile(); }
     int UniqueID() const { return m_uniqueId; }
     int UnitID() const { return m_unitId; }
     void SetUnitID(int id) { m_unitId = id; }
@@ -64,22 +67,18 @@ public:
         m_pendingColumn = column;
         m_pendingLine = line;
     }
+    // The code editor of a text document, or of a tool's kind built around one.
     TFormEditor *Editor() const { return m_editor; }
-    // The comparison a ttDiff / ttDiffPath tab shows.
-    TDiffEditor *Diff() const { return m_diff; }
-    // The table a ttDBF tab shows.
-    TDbfEditor *Table() const { return m_table; }
-    // The browser a ttUrl tab shows.
-    TFormWebClient *Web() const { return m_web; }
+    // What a tool's kind shows (none for a text document).
+    ITabContent *Content() const { return m_content.get(); }
+    // The content's widget as the tool's class (none: another kind).
+    template <class W> W *ContentWidget() const
+    {
+        return m_content ? qobject_cast<W *>(m_content->Widget()) : nullptr;
+    }
     // The tool a tab hosts with keys of its own (the comparison, the table,
     // the browser); none for a code editor.
-    QWidget *ToolContent() const;
-    // Connects a new browser to the main window (its commands, the start page's data).
-    std::function<void(TFormWebClient &)> webSetup;
-    // The code and designer views of a ttSarp tab.
-    TPageViews *PageViews() const { return m_pageViews; }
-    // Connects a new page tab's designer to the main window (palette, grid, defaults).
-    std::function<void(TPageViews &)> pageSetup;
+    QWidget *ToolContent() const { return m_content ? m_content->KeyContext() : nullptr; }
 
     // The tab's own symbol list, for a file that is no project's.
     TTagList &TagList() const { return *m_tagList; }
@@ -158,8 +157,12 @@ private:
     bool reloadFromDisk();
     void watchFile();
 
+    // The tool's content made, or the refusal said (false).
+    bool makeContent();
+
     QString m_fileName;
-    TVornTabType m_tabType = ttUnknow;
+    QString m_kind;
+    ITabFactory *m_factory = nullptr;
     int m_uniqueId;
     int m_unitId = 0;
     int m_untitled = 0;
@@ -175,10 +178,7 @@ private:
     bool m_checkingDisk = false;
     DiskState m_disk;
     TFormEditor *m_editor = nullptr;
-    TDiffEditor *m_diff = nullptr;
-    TDbfEditor *m_table = nullptr;
-    TFormWebClient *m_web = nullptr;
-    TPageViews *m_pageViews = nullptr;
+    std::unique_ptr<ITabContent> m_content;
     std::unique_ptr<TTagList> m_tagList;
     const TProjectList *m_projects = nullptr;
     TNoticeBar *m_diskNotice = nullptr;
@@ -198,9 +198,14 @@ public:
     TVornTabSheet *GetTab(int index) const;
     int FindTabByFileName(const QString &path) const;
     int FindTabByUniqueID(int id) const;
+    // The tools' tab kinds.
+    void AddTabFactory(std::unique_ptr<ITabFactory> factory);
+    // The factory of `kind`, or (kind empty) the one that opens `name`; none: a text document.
+    ITabFactory *FactoryFor(const QString &name, const QString &kind) const;
     // The one way to open a document: a file, an address or a new document
-    // (empty name). Project files go to the project list.
-    TVornTabSheet *OpenFile(const QString &name, TVornTabType kind = ttUnknow, bool activate = true);
+    // (empty name), of a kind or (empty) the one its name says. Project
+    // files go to the project list.
+    TVornTabSheet *OpenFile(const QString &name, const QString &kind = {}, bool activate = true);
     bool CloseTab(int index, bool refresh = true);
     bool CloseActive();
     bool CloseAll();
@@ -224,10 +229,6 @@ public:
     // The program's commands offered by an editor's context menu (a null
     // entry is a separator).
     std::function<QList<QAction *>()> contextActions;
-    // Given to every browser tab before it loads.
-    std::function<void(TFormWebClient &)> webSetup;
-    // Given to every web page tab before it loads.
-    std::function<void(TPageViews &)> pageSetup;
 
     // Program title without a document.
     static QString ProgramTitle() { return ProgramTitleText(); }
@@ -257,6 +258,7 @@ private:
     int m_pendingLine = -1;
     bool m_nextReadOnly = false;
     bool m_bulk = false;
+    std::vector<std::unique_ptr<ITabFactory>> m_factories;
 };
 
 } // namespace vorn

@@ -1,6 +1,5 @@
-#include "workspace/ui/structurepanel.h"
+#include "workbench/ui/structurepanel.h"
 
-#include "webdesign/ui/webpalette.h"
 #include "workspace/structurefollow.h"
 
 #include <QHeaderView>
@@ -215,7 +214,8 @@ void TStructurePanel::SetSourceOrder(bool sourceOrder)
         build();
 }
 
-void TStructurePanel::ShowComponents(const QString &rootName, const std::vector<TDesignNode> &nodes)
+void TStructurePanel::ShowComponents(const QString &rootName, const std::vector<TDesignNode> &nodes,
+                                     const std::function<QIcon(int)> &iconOf)
 {
     // The same components: the tree stays (a node being clicked is not taken away under it).
     auto same = [&] {
@@ -237,11 +237,11 @@ void TStructurePanel::ShowComponents(const QString &rootName, const std::vector<
     const QSignalBlocker quiet(m_tree);
     m_tree->clear();
     auto *root = new QTreeWidgetItem(QStringList{rootName});
-    root->setIcon(0, WebComponentIcon(18));
+    root->setIcon(0, iconOf(-1));
     m_tree->addTopLevelItem(root);
     for (const TDesignNode &n : nodes) {
         auto *node = new QTreeWidgetItem(root, QStringList{n.name});
-        node->setIcon(0, WebComponentIcon(n.imageIndex < 0 ? 18 : n.imageIndex));
+        node->setIcon(0, iconOf(n.imageIndex));
         node->setData(0, kComponentRole, n.name);
     }
     root->setExpanded(true);

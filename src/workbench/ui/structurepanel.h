@@ -6,7 +6,9 @@
 
 #include "textutils/tagitem.h"
 
+#include <QIcon>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -36,7 +38,9 @@ public:
         QString name;
         int imageIndex;
     };
-    void ShowComponents(const QString &rootName, const std::vector<TDesignNode> &nodes);
+    // `iconOf` gives a node's picture by its image index (-1: the root's).
+    void ShowComponents(const QString &rootName, const std::vector<TDesignNode> &nodes,
+                        const std::function<QIcon(int)> &iconOf);
     // Selects the nodes of the selected components; the first comes into view.
     void MarkComponents(const QStringList &names);
     // The file shown: 0 none yet, -1 the empty page.

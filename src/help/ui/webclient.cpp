@@ -1,4 +1,4 @@
-#include "workspace/ui/webclient.h"
+#include "help/ui/webclient.h"
 
 #include "core/datafolders.h"
 #include "core/text.h"

@@ -1,4 +1,4 @@
-#include "workspace/ui/actionregistry.h"
+#include "workbench/ui/actionregistry.h"
 
 #include <QApplication>
 #include <QKeyEvent>

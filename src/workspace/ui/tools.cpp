@@ -1,0 +1,22 @@
+// The one place that knows the tools: a new tool is one line here (and its
+// library in this folder's CMakeLists.txt).
+#include "workspace/ui/tools.h"
+
+#include "diff/ui/difftool.h"
+#include "help/ui/browsertool.h"
+#include "table/ui/tabletool.h"
+#include "webdesign/ui/designertool.h"
+
+namespace vorn {
+
+std::vector<std::unique_ptr<IWorkbenchTool>> MakeTools()
+{
+    std::vector<std::unique_ptr<IWorkbenchTool>> tools;
+    tools.push_back(std::make_unique<TDesignerTool>());
+    tools.push_back(std::make_unique<TDiffTool>());
+    tools.push_back(std::make_unique<TTableTool>());
+    tools.push_back(std::make_unique<TBrowserTool>());
+    return tools;
+}
+
+} // namespace vorn
