@@ -1,4 +1,5 @@
 // Code templates in the IDE: the menu, a form, the insertion, the library dialog.
+#include "templates/ui/templatestool.h"
 #include "support/files.h"
 #include "support/scriptedprompt.h"
 #include "templates/ui/templatedialogs.h"
@@ -33,8 +34,8 @@ struct ConfigHome
 
 int idOf(TDesktop &d, const QString &name)
 {
-    const int index = d.Templates().IndexOfName(name);
-    return index < 0 ? 0 : d.Templates().Item(index)->UniqueID;
+    const int index = d.Tool<TTemplatesTool>()->Library().IndexOfName(name);
+    return index < 0 ? 0 : d.Tool<TTemplatesTool>()->Library().Item(index)->UniqueID;
 }
 
 } // namespace
@@ -47,7 +48,7 @@ TEST(TemplatesInTheIde, MenuFormInsertionAndUndo)
     test::ScriptedPrompt prompt;
     TDesktop desktop;
     QStringList entries;
-    for (QAction *a : desktop.TemplateMenu()->actions())
+    for (QAction *a : desktop.Tool<TTemplatesTool>()->Menu()->actions())
         entries << a->text();
     EXPECT_TRUE(entries.contains(QStringLiteral("For Next")));
     EXPECT_TRUE(entries.contains(QStringLiteral("Cabeçalho do arquivo")));
@@ -73,7 +74,7 @@ TEST(TemplatesInTheIde, MenuFormInsertionAndUndo)
         fim->setText(QStringLiteral("nMax \\%D"));
         dialog.accept();
     };
-    ASSERT_TRUE(desktop.InsertTemplateByID(idOf(desktop, QStringLiteral("For Next"))));
+    ASSERT_TRUE(desktop.Tool<TTemplatesTool>()->InsertTemplateByID(idOf(desktop, QStringLiteral("For Next"))));
     TemplateDialogHook() = nullptr;
     EXPECT_EQ(sci->text(), QStringLiteral("PROCEDURE Main()\n   x := 1\n   FOR n := 1 TO nMax \\%D\n      \n   NEXT\nRETURN\n"));
     int line = 0, index = 0;
@@ -85,7 +86,7 @@ TEST(TemplatesInTheIde, MenuFormInsertionAndUndo)
 
     // Cancelling the form inserts nothing.
     TemplateDialogHook() = [](QDialog &dialog) { dialog.reject(); };
-    EXPECT_FALSE(desktop.InsertTemplateByID(idOf(desktop, QStringLiteral("For Next"))));
+    EXPECT_FALSE(desktop.Tool<TTemplatesTool>()->InsertTemplateByID(idOf(desktop, QStringLiteral("For Next"))));
     TemplateDialogHook() = nullptr;
     EXPECT_EQ(sci->text(), before);
     EXPECT_TRUE(prompt.shown.empty());
@@ -96,10 +97,10 @@ TEST(TemplatesInTheIde, TheLibraryDialogKeepsOrDiscards)
     ConfigHome home;
     test::ScriptedPrompt prompt;
     TDesktop desktop;
-    const int shipped = desktop.Templates().Count();
+    const int shipped = desktop.Tool<TTemplatesTool>()->Library().Count();
     ASSERT_GT(shipped, 0);
     // Add, duplicate twice, remove one shipped template; then "Não": all as before.
-    desktop.onTemplateLibraryShown = [&](TTemplateLibraryDialog &dialog) {
+    desktop.Tool<TTemplatesTool>()->onLibraryShown = [&](TTemplateLibraryDialog &dialog) {
         TemplateDialogHook() = [](QDialog &editor) {
             auto *e = qobject_cast<TTemplateEditor *>(&editor);
             ASSERT_NE(e, nullptr);
@@ -118,15 +119,15 @@ TEST(TemplatesInTheIde, TheLibraryDialogKeepsOrDiscards)
         dialog.reject();
     };
     prompt.answers = {PromptResult::Yes, PromptResult::No};
-    desktop.ShowTemplateLibrary();
-    EXPECT_EQ(desktop.Templates().Count(), shipped);
-    EXPECT_GE(desktop.Templates().IndexOfName(QStringLiteral("If Else")), 0);
-    EXPECT_LT(desktop.Templates().IndexOfName(QStringLiteral("Do While (cópia 1)")), 0);
-    EXPECT_LT(desktop.Templates().IndexOfName(QStringLiteral("Novo")), 0);
+    desktop.Tool<TTemplatesTool>()->ShowLibrary();
+    EXPECT_EQ(desktop.Tool<TTemplatesTool>()->Library().Count(), shipped);
+    EXPECT_GE(desktop.Tool<TTemplatesTool>()->Library().IndexOfName(QStringLiteral("If Else")), 0);
+    EXPECT_LT(desktop.Tool<TTemplatesTool>()->Library().IndexOfName(QStringLiteral("Do While (cópia 1)")), 0);
+    EXPECT_LT(desktop.Tool<TTemplatesTool>()->Library().IndexOfName(QStringLiteral("Novo")), 0);
     EXPECT_FALSE(QFileInfo::exists(home.Templates()));
 
     // The same with "Sim": the user's folder gets the files, the menu follows.
-    desktop.onTemplateLibraryShown = [&](TTemplateLibraryDialog &dialog) {
+    desktop.Tool<TTemplatesTool>()->onLibraryShown = [&](TTemplateLibraryDialog &dialog) {
         TemplateDialogHook() = [](QDialog &editor) {
             auto *e = qobject_cast<TTemplateEditor *>(&editor);
             e->NameField()->setText(QStringLiteral("Novo"));
@@ -148,7 +149,7 @@ TEST(TemplatesInTheIde, TheLibraryDialogKeepsOrDiscards)
     };
     prompt.shown.clear();
     prompt.answers = {PromptResult::Ok, PromptResult::Yes, PromptResult::Yes}; // the refusal, the removal, the save
-    desktop.ShowTemplateLibrary();
+    desktop.Tool<TTemplatesTool>()->ShowLibrary();
     ASSERT_GE(prompt.shown.size(), 3u);
     EXPECT_TRUE(prompt.shown[0].text.contains(QStringLiteral("começa com \"!\""))) << prompt.shown[0].text.toStdString();
     const QByteArray mine = test::ReadFile(home.Templates() + QStringLiteral("/Template Library.txt"));
@@ -158,14 +159,14 @@ TEST(TemplatesInTheIde, TheLibraryDialogKeepsOrDiscards)
     EXPECT_TRUE(xbase.contains("!text=Do While (cópia 2)\r\n"));
     EXPECT_FALSE(xbase.contains("!text=If Else\r\n"));
     QStringList entries;
-    for (QAction *a : desktop.TemplateMenu()->actions())
+    for (QAction *a : desktop.Tool<TTemplatesTool>()->Menu()->actions())
         entries << a->text();
     EXPECT_TRUE(entries.contains(QStringLiteral("Do While (cópia 2)")));
     EXPECT_FALSE(entries.contains(QStringLiteral("If Else")));
     // What the next start reads.
-    desktop.ReloadTemplates();
-    EXPECT_GE(desktop.Templates().IndexOfName(QStringLiteral("Novo")), 0);
-    EXPECT_LT(desktop.Templates().IndexOfName(QStringLiteral("If Else")), 0);
+    desktop.Tool<TTemplatesTool>()->Reload();
+    EXPECT_GE(desktop.Tool<TTemplatesTool>()->Library().IndexOfName(QStringLiteral("Novo")), 0);
+    EXPECT_LT(desktop.Tool<TTemplatesTool>()->Library().IndexOfName(QStringLiteral("If Else")), 0);
 }
 
 TEST(TemplatesInTheIde, TheEditorKeepsFieldsApartAndRefusesWhatWouldNotReadBack)

@@ -20,9 +20,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QMenu;
 class QWidget;
+class QsciScintilla;
 
 namespace vorn {
 
@@ -162,8 +164,14 @@ public:
     virtual TStructurePanel &Structure() = 0;
     // The content of the active tab (none: no tab, or a text document).
     virtual ITabContent *ActiveContent() const = 0;
-    // The active tab's caption.
+    // The active tab's caption and file (empty: none, or a tool's own document).
     virtual QString ActiveTabName() const = 0;
+    virtual QString ActiveFileName() const = 0;
+    // The active tab's code editor (none: no tab, or a tool's own document).
+    virtual QsciScintilla *ActiveCodeEditor() const = 0;
+    // A code editor as the tabs have (highlighting, the user's preferences),
+    // for a tool's dialog: the widget to place and its text.
+    virtual std::pair<QWidget *, QsciScintilla *> MakeCodeEditor(QWidget *parent) = 0;
     // Opens a file or a new document of a kind (empty: by the name).
     virtual bool OpenFile(const QString &fileName, const QString &kind) = 0;
     // The structure page shows the active tab again (`changed`: rebuilt).

@@ -203,7 +203,6 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     createEditingCommands();
     createNavigationCommands();
     createMoreCommands();
-    createTemplateCommands();
     createToolCommands();
     createMenus();
     resize(1100, 760);
@@ -715,9 +714,12 @@ void TDesktop::createMenus()
                QStringLiteral("actEditCopy"), QStringLiteral("actEditPaste"), QStringLiteral("actEditDelete"), QString(),
                QStringLiteral("actEditSelectAll"), QString(), QStringLiteral("actEditReadOnly")});
     createEditingMenus(edit);
+    // A tool's submenu is placed by its name.
+    QMenu *templateMenu = findChild<QMenu *>(QStringLiteral("TemplateMenu"));
     edit->addSeparator();
-    edit->addAction(a.Action(QStringLiteral("actTemplateSelect")));
-    edit->addMenu(m_templateMenu);
+    add(edit, {QStringLiteral("actTemplateSelect")});
+    if (templateMenu)
+        edit->addMenu(templateMenu);
     // Undo, cut, paste and the others depend on the editor's state of the moment.
     connect(edit, &QMenu::aboutToShow, this, &TDesktop::UpdateActions);
     QMenu *project = menuBar()->addMenu(tr("&Projeto"));
@@ -758,13 +760,15 @@ void TDesktop::createMenus()
             tools->addAction(a.Action(QString::fromLatin1(name)));
     }
     // "Templates": a click opens the library, the arrow its menu.
-    auto *templates = new QToolButton(tools);
-    templates->setObjectName(QStringLiteral("btnTemplates"));
-    templates->setDefaultAction(a.Action(QStringLiteral("actTemplateSelect")));
-    templates->setMenu(m_templateMenu);
-    templates->setPopupMode(QToolButton::MenuButtonPopup);
-    templates->setToolTip(tr("Templates"));
-    tools->addWidget(templates);
+    if (templateMenu) {
+        auto *templates = new QToolButton(tools);
+        templates->setObjectName(QStringLiteral("btnTemplates"));
+        templates->setDefaultAction(a.Action(QStringLiteral("actTemplateSelect")));
+        templates->setMenu(templateMenu);
+        templates->setPopupMode(QToolButton::MenuButtonPopup);
+        templates->setToolTip(tr("Templates"));
+        tools->addWidget(templates);
+    }
     createNavigationMenu();
     menuBar()->addMenu(m_toolsMenu);
     RefreshExternalToolsMenu();
@@ -1079,6 +1083,24 @@ ITabContent *TDesktop::ActiveContent() const
 {
     const TVornTabSheet *tab = m_editors->GetTab(-1);
     return tab ? tab->Content() : nullptr;
+}
+
+QString TDesktop::ActiveFileName() const
+{
+    const TVornTabSheet *tab = m_editors->GetTab(-1);
+    return tab ? tab->FileName() : QString();
+}
+
+QsciScintilla *TDesktop::ActiveCodeEditor() const
+{
+    const TFormEditor *editor = activeCodeEditor();
+    return editor ? editor->Texto() : nullptr;
+}
+
+std::pair<QWidget *, QsciScintilla *> TDesktop::MakeCodeEditor(QWidget *parent)
+{
+    auto *editor = new TFormEditor(parent);
+    return {editor, editor->Texto()};
 }
 
 QString TDesktop::ActiveTabName() const

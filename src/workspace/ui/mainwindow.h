@@ -10,7 +10,6 @@
 #include "builder/unsaveddocuments.h"
 #include "core/userprompt.h"
 #include "textutils/tagitem.h"
-#include "templates/templatelibrary.h"
 #include "workspace/exporter.h"
 #include "workspace/recentlist.h"
 #include "help/manuallist.h"
@@ -49,7 +48,6 @@ struct TTextCommand;
 class TCompilerForm;
 class TExplorerPage;
 class TVornPrinter;
-class TTemplateLibraryDialog;
 class TProjectOptionsDialog;
 class TProjectPage;
 class TEditorPages;
@@ -109,6 +107,17 @@ public:
     TStructurePanel &Structure() override { return *m_structure; }
     ITabContent *ActiveContent() const override;
     QString ActiveTabName() const override;
+    QString ActiveFileName() const override;
+    QsciScintilla *ActiveCodeEditor() const override;
+    std::pair<QWidget *, QsciScintilla *> MakeCodeEditor(QWidget *parent) override;
+    // A tool the window hosts, by its class (none: not in this build).
+    template <class T> T *Tool() const
+    {
+        for (const auto &tool : m_tools)
+            if (auto *found = dynamic_cast<T *>(tool.get()))
+                return found;
+        return nullptr;
+    }
     bool OpenFile(const QString &fileName, const QString &kind) override;
 
     // IMessageNavigator / IMessagePostProcessor
@@ -248,17 +257,7 @@ public:
     QMenu *CreateTabMenu(int index);
     // Tests reach the modal dialogs through these, once shown.
     std::function<void(QDialog &)> onListShown;
-    std::function<void(TTemplateLibraryDialog &)> onTemplateLibraryShown;
 
-    // The code templates: read again from their folders, the menu rebuilt.
-    void ReloadTemplates();
-    void RebuildTemplateMenu();
-    QMenu *TemplateMenu() const { return m_templateMenu; }
-    TVornTemplateLibray &Templates() { return *m_templates; }
-    // Expands a template (its form first) into the active code editor.
-    bool InsertTemplateByID(int uniqueID);
-    // "Template...": the library dialog; OK inserts the chosen template.
-    void ShowTemplateLibrary();
 
 Q_SIGNALS:
     // A build started by startBuild has ended (its window closed).
@@ -283,11 +282,8 @@ private:
     void createPanels();
     void createPanelConnections();
     void createMoreCommands();
-    void createTemplateCommands();
     void createToolCommands();
     void showUpdateResult();
-    TTemplateContext templateContext() const;
-    TTemplateFolders templateFolders() const;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool confirmManyFiles(int count);
@@ -340,8 +336,6 @@ private:
     TProjectPage *m_projectPage = nullptr;
     int m_bottomHeight = 200;
     std::unique_ptr<TVornPrinter> m_printer;
-    std::unique_ptr<TVornTemplateLibray> m_templates;
-    QMenu *m_templateMenu = nullptr;
     bool m_bulk = false;
     QDockWidget *m_bottomDock = nullptr;
     QDockWidget *m_rightDock = nullptr;

@@ -5,6 +5,7 @@
 #include "diff/ui/difftool.h"
 #include "help/ui/browsertool.h"
 #include "table/ui/tabletool.h"
+#include "templates/ui/templatestool.h"
 #include "webdesign/ui/designertool.h"
 
 namespace vorn {
@@ -16,6 +17,7 @@ std::vector<std::unique_ptr<IWorkbenchTool>> MakeTools()
     tools.push_back(std::make_unique<TDiffTool>());
     tools.push_back(std::make_unique<TTableTool>());
     tools.push_back(std::make_unique<TBrowserTool>());
+    tools.push_back(std::make_unique<TTemplatesTool>());
     return tools;
 }
 
