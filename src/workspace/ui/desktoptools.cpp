@@ -14,7 +14,6 @@
 #include "workspace/ui/externaltoolsdialog.h"
 #include "workspace/updatecheck.h"
 #include "workspace/versionfetch.h"
-#include "help/ui/helpmanager.h"
 #include "core/datafolders.h"
 #include "workbench/ui/actionregistry.h"
 #include "workspace/ui/explorerpage.h"
@@ -194,37 +193,6 @@ void TDesktop::createToolCommands()
     a.Action(QStringLiteral("actHelpxHDNdoc"))->setToolTip(tr("Look at xHDN documentation"));
     a.Add(QStringLiteral("actHelpBorlandBCC"), tr("&BCC - Guia de Referência"), QKeySequence(),
           [] { UserPrompt().ShowInfo(QStringLiteral("Em desenvolvimento!")); });
-    // The help catalogs, registered closed; the help window made on first use.
-    {
-        const PrivateProfile settings(ProgramSettingsFileName());
-        const QString password = settings.ReadString(QStringLiteral("Help"), QStringLiteral("CatalogPassword"));
-        const QString found = FindFileIgnoringCase(DataFolder(), QStringLiteral("help"));
-        m_manuals.Register(found.isEmpty() ? DataFolder() + QStringLiteral("/help") : found,
-                           password.isEmpty() ? TCHMZipFile::DefaultPassword() : password.toUtf8());
-    }
-    a.Add(QStringLiteral("actHelpSensitive"), tr("&Pesquisar nos Catálogos de ajuda"), QKeySequence(Qt::Key_F1),
-          [this] { HelpOnWord(QString(), -1); });
-    struct Named
-    {
-        const char *action, *caption, *file;
-    };
-    for (const Named &n : {
-             Named{"actHelpClipperBR", "C&lipper Help - Português... ", "Clipper 5.00a » The Guide To Clipper (Pt-BR).xCHM"},
-             Named{"actHelpClipper", "&Clipper Help - Inglês...", "CA-Clipper 5.3 » Guide To CA-Clipper.xCHM"},
-             Named{"actHelpClipperTechRef", "Clippe&r Help - Technical Reference...", "CA-Clipper 5.3 » Technical Reference.xCHM"},
-             Named{"actHelpFiveWinClasses", "Fi&veWin Help - Classes...", "FiveWin  » Classes Guide.xCHM"},
-             Named{"actHelpFiveWinFunctions", "F&iveWin Help - Functions...", "FiveWin » Functions Guide.xCHM"},
-             Named{"actHelpFiveWinCmds", "&FiveWin Help - Comandos...", "FiveWin » Commands Guide.xCHM"},
-             Named{"actHelpMiniGUI", "Mi&niGUI Help - Versão Experimental...", "MiniGUI Build 21 HMG 1.2 Ext.xCHM"},
-             Named{"actHelpCPP", "C++ - &Guia de Referência", "Borland C++ 2.x ( with Turbo C ).xCHM"}}) {
-        const QString file = QString::fromUtf8(n.file);
-        a.Add(QString::fromLatin1(n.action), tr(n.caption), QKeySequence(), [this, file] {
-            const int catalog = m_manuals.IndexOfFileName(file);
-            if (catalog < 0)
-                UserPrompt().ShowInfo(tr("O catálogo de ajuda solicitado não foi encontrado ou não está instalado no sistema!"));
-            HelpOnWord(QString(), catalog);
-        });
-    }
     a.Add(QStringLiteral("actHelpCheckNewRelease"), tr("C&hecar novas atualizações..."), QKeySequence(),
           [this] { CheckForUpdates(); });
     a.Add(QStringLiteral("actHelpAbout"), tr("&Sobre a Vorn Studio..."), QKeySequence(), [this] {
@@ -234,27 +202,6 @@ void TDesktop::createToolCommands()
                                .arg(ProgramTitle().toHtmlEscaped(), QString::fromLatin1(qVersion())));
     });
     a.Action(QStringLiteral("actHelpAbout"))->setToolTip(tr("Exibe informações sobre este aplicativo"));
-}
-
-THelpManager *TDesktop::HelpWindow()
-{
-    if (!m_helpWindow)
-        m_helpWindow = new THelpManager(m_manuals, this);
-    return m_helpWindow;
-}
-
-bool TDesktop::HelpOnWord(const QString &given, int catalog)
-{
-    QString word = given.isEmpty() ? SelectedEditorText().trimmed() : given;
-    // Nothing selected: the word under the caret.
-    if (word.isEmpty())
-        if (TFormEditor *editor = activeCodeEditor())
-            word = editor->WordAtCaret();
-    if (m_manuals.Count() == 0 && word.trimmed().isEmpty()) {
-        UserPrompt().ShowError(tr("Nenhum arquivo de ajuda selecionado!"));
-        return false;
-    }
-    return HelpWindow()->HelpOnWord(word, catalog);
 }
 
 void TDesktop::CheckForUpdates()

@@ -12,7 +12,6 @@
 #include "textutils/tagitem.h"
 #include "workspace/exporter.h"
 #include "workspace/recentlist.h"
-#include "help/manuallist.h"
 #include "workbench/ui/workbench.h"
 
 #include <QColor>
@@ -41,7 +40,6 @@ namespace vorn {
 
 enum class ForeignFormat;
 class TCompilerOptions;
-class THelpManager;
 class TActionRegistry;
 class TFormEditor;
 struct TTextCommand;
@@ -226,12 +224,6 @@ public:
     // An address in the browser (the system's until the browser tab exists).
     void OpenAddress(const QString &address);
     bool StartTool(const QString &program, const QStringList &arguments, const QString &folder);
-    // The help catalogs and their window (made on first use).
-    TManualList &Manuals() { return m_manuals; }
-    THelpManager *HelpWindow();
-    // Help on `word` (empty: the selection, else the word under the caret) in
-    // one catalog or all (-1).
-    bool HelpOnWord(const QString &word, int catalog);
     // "Checar novas atualizações...": the version page fetched in the
     // background (the "Update" section's Address), then the verdict.
     void CheckForUpdates();
@@ -324,8 +316,6 @@ private:
     QTabWidget *m_pages = nullptr;
     TEditorPages *m_editors = nullptr;
     TProjectList m_projects;
-    TManualList m_manuals;
-    THelpManager *m_helpWindow = nullptr;
     TProjectTreeModel *m_treeModel = nullptr;
     TreeArrangement m_arrangement = TreeArrangement::ByFolder;
     QTreeView *m_projectView = nullptr;

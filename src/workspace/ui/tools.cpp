@@ -4,6 +4,7 @@
 
 #include "diff/ui/difftool.h"
 #include "help/ui/browsertool.h"
+#include "help/ui/helptool.h"
 #include "table/ui/tabletool.h"
 #include "templates/ui/templatestool.h"
 #include "webdesign/ui/designertool.h"
@@ -18,6 +19,7 @@ std::vector<std::unique_ptr<IWorkbenchTool>> MakeTools()
     tools.push_back(std::make_unique<TTableTool>());
     tools.push_back(std::make_unique<TBrowserTool>());
     tools.push_back(std::make_unique<TTemplatesTool>());
+    tools.push_back(std::make_unique<THelpTool>());
     return tools;
 }
 

@@ -1,0 +1,78 @@
+#include "help/ui/helptool.h"
+
+#include "core/datafolders.h"
+#include "core/paths.h"
+#include "core/privateprofile.h"
+#include "core/userprompt.h"
+#include "help/helpcatalog.h"
+#include "help/ui/helpmanager.h"
+#include "workbench/ui/actionregistry.h"
+
+#include <Qsci/qsciscintilla.h>
+
+namespace vorn {
+
+void THelpTool::Initialise(IWorkbench &bench)
+{
+    m_bench = &bench;
+    // The catalogs, registered closed.
+    {
+        const PrivateProfile settings(bench.SettingsFileName());
+        const QString password = settings.ReadString(QStringLiteral("Help"), QStringLiteral("CatalogPassword"));
+        const QString found = FindFileIgnoringCase(DataFolder(), QStringLiteral("help"));
+        m_manuals.Register(found.isEmpty() ? DataFolder() + QStringLiteral("/help") : found,
+                           password.isEmpty() ? TCHMZipFile::DefaultPassword() : password.toUtf8());
+    }
+    TActionRegistry &a = bench.Actions();
+    a.Add(QStringLiteral("actHelpSensitive"), tr("&Pesquisar nos Catálogos de ajuda"), QKeySequence(Qt::Key_F1),
+          [this] { HelpOnWord(QString(), -1); });
+    struct Named
+    {
+        const char *action, *caption, *file;
+    };
+    for (const Named &n : {
+             Named{"actHelpClipperBR", "C&lipper Help - Português... ", "Clipper 5.00a » The Guide To Clipper (Pt-BR).xCHM"},
+             Named{"actHelpClipper", "&Clipper Help - Inglês...", "CA-Clipper 5.3 » Guide To CA-Clipper.xCHM"},
+             Named{"actHelpClipperTechRef", "Clippe&r Help - Technical Reference...", "CA-Clipper 5.3 » Technical Reference.xCHM"},
+             Named{"actHelpFiveWinClasses", "Fi&veWin Help - Classes...", "FiveWin  » Classes Guide.xCHM"},
+             Named{"actHelpFiveWinFunctions", "F&iveWin Help - Functions...", "FiveWin » Functions Guide.xCHM"},
+             Named{"actHelpFiveWinCmds", "&FiveWin Help - Comandos...", "FiveWin » Commands Guide.xCHM"},
+             Named{"actHelpMiniGUI", "Mi&niGUI Help - Versão Experimental...", "MiniGUI Build 21 HMG 1.2 Ext.xCHM"},
+             Named{"actHelpCPP", "C++ - &Guia de Referência", "Borland C++ 2.x ( with Turbo C ).xCHM"}}) {
+        const QString file = QString::fromUtf8(n.file);
+        a.Add(QString::fromLatin1(n.action), tr(n.caption), QKeySequence(), [this, file] {
+            const int catalog = m_manuals.IndexOfFileName(file);
+            if (catalog < 0)
+                UserPrompt().ShowInfo(tr("O catálogo de ajuda solicitado não foi encontrado ou não está instalado no sistema!"));
+            HelpOnWord(QString(), catalog);
+        });
+    }
+}
+
+THelpManager *THelpTool::Window()
+{
+    if (!m_window)
+        m_window = new THelpManager(m_manuals, m_bench->Window());
+    return m_window;
+}
+
+bool THelpTool::HelpOnWord(const QString &given, int catalog)
+{
+    QString word = given;
+    // Nothing given: the selection, else the word under the caret.
+    if (const QsciScintilla *editor = m_bench->ActiveCodeEditor(); word.isEmpty() && editor) {
+        word = editor->selectedText().trimmed();
+        if (word.isEmpty()) {
+            int line = 0, index = 0;
+            editor->getCursorPosition(&line, &index);
+            word = editor->wordAtLineIndex(line, index);
+        }
+    }
+    if (m_manuals.Count() == 0 && word.trimmed().isEmpty()) {
+        UserPrompt().ShowError(tr("Nenhum arquivo de ajuda selecionado!"));
+        return false;
+    }
+    return Window()->HelpOnWord(word, catalog);
+}
+
+} // namespace vorn

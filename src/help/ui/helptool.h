@@ -1,0 +1,33 @@
+#pragma once
+// The help catalogs as a tool of the workbench: the catalogs registered
+// closed at start, the help window made on first use, and the commands that
+// look up the selected word (or the one at the caret) in one catalog or all.
+
+#include "help/manuallist.h"
+#include "workbench/ui/workbench.h"
+
+#include <QObject>
+
+namespace vorn {
+
+class THelpManager;
+
+class THelpTool : public QObject, public IWorkbenchTool
+{
+    Q_OBJECT
+public:
+    void Initialise(IWorkbench &bench) override;
+
+    TManualList &Manuals() { return m_manuals; }
+    THelpManager *Window();
+    // Help on `word` (empty: the selection, else the word under the caret) in
+    // one catalog or all (-1).
+    bool HelpOnWord(const QString &word, int catalog);
+
+private:
+    IWorkbench *m_bench = nullptr;
+    TManualList m_manuals;
+    THelpManager *m_window = nullptr;
+};
+
+} // namespace vorn
