@@ -8,6 +8,7 @@
 #include "workbench/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
+#include "workspace/ui/symbolstool.h"
 #include "workspace/ui/vorntabsheet.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -173,7 +174,7 @@ TEST(Navigation, AnOpenedProjectsSymbolsComeWithoutARebuild)
     test::ScriptedPrompt prompt;
     TDesktop desktop;
     bool refreshed = false;
-    QObject::connect(&desktop, &TDesktop::projectSymbolsRefreshed, [&] { refreshed = true; });
+    QObject::connect(desktop.Tool<TSymbolsTool>(), &TSymbolsTool::projectSymbolsRefreshed, [&] { refreshed = true; });
     ASSERT_TRUE(desktop.OpenProjectFile(p.root + "/hello.Vorn"));
     ASSERT_TRUE(test::WaitFor([&] { return refreshed; }));
     const TTagList *list = ProjectTagList(*desktop.Projects().Current());
@@ -184,13 +185,13 @@ TEST(Navigation, AnOpenedProjectsSymbolsComeWithoutARebuild)
     EXPECT_TRUE(found[0]->FileName.endsWith(QStringLiteral("/src/greeting.prg")));
     FindSymbols(*list, QStringLiteral("Twice"), found, true, nullptr, false, QString());
     EXPECT_EQ(found.size(), 2u);
-    EXPECT_FALSE(desktop.RefreshingProjectSymbols());
+    EXPECT_FALSE(desktop.Tool<TSymbolsTool>()->RefreshingProjectSymbols());
 
     // Closing the project while a refresh runs drops it.
     refreshed = false;
-    desktop.RefreshProjectSymbolsInBackground();
+    desktop.Tool<TSymbolsTool>()->RefreshProjectSymbolsInBackground();
     desktop.CloseCurrentProject();
-    EXPECT_FALSE(desktop.RefreshingProjectSymbols());
+    EXPECT_FALSE(desktop.Tool<TSymbolsTool>()->RefreshingProjectSymbols());
     test::WaitFor([] { return false; }, 100);
     EXPECT_FALSE(refreshed);
 }

@@ -9,6 +9,7 @@
 #include "workbench/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
+#include "workspace/ui/symbolstool.h"
 #include "workbench/ui/structurepanel.h"
 #include "workspace/ui/vorntabsheet.h"
 
@@ -73,7 +74,7 @@ TEST(Structure, OrdersGoingThereSavingFollowingAndTheProjectsSymbols)
     QTreeWidget *tree = structure->Tree();
 
     // Source order, then by name (class members first, under their class).
-    desktop.SetProjectTreeSort(1);
+    desktop.Tool<TSymbolsTool>()->SetProjectTreeSort(1);
     EXPECT_EQ(treeTexts(tree), (QStringList{"Main", "Zeta", "Alpha", "Objeto TBox", "  Draw"}));
     desktop.Actions().Action(QStringLiteral("actViewProjectTreeSourceByName"))->trigger();
     EXPECT_EQ(treeTexts(tree), (QStringList{"Objeto TBox", "  Draw", "Alpha", "Main", "Zeta"}));

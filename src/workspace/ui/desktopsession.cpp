@@ -5,6 +5,7 @@
 #include "workspace/ui/explorerpage.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
+#include "workspace/ui/symbolstool.h"
 #include "workspace/ui/vorntabsheet.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -98,7 +99,7 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
         setWindowState(windowState() | Qt::WindowMaximized);
     LoadPreferences(settings, Preferences());
     ApplyPreferencesToEditors();
-    SetProjectTreeSort(settings.ReadInteger(QStringLiteral("Desktop"), QStringLiteral("ProjectTreeSort"), 1) == 1 ? 1 : 0);
+    Tool<TSymbolsTool>()->SetProjectTreeSort(settings.ReadInteger(QStringLiteral("Desktop"), QStringLiteral("ProjectTreeSort"), 1) == 1 ? 1 : 0);
 
     const PrivateProfile profile(ProfileFileName());
     const TSessionState session = ReadSession(profile);
@@ -148,7 +149,7 @@ void TDesktop::SaveDesktop()
     PrivateProfile settings(ProgramSettingsFileName());
     WriteWindowBounds(settings, QStringLiteral("Desktop"), {normalGeometry(), isMaximized()});
     SavePreferences(settings, Preferences());
-    settings.WriteInteger(QStringLiteral("Desktop"), QStringLiteral("ProjectTreeSort"), ProjectTreeSort());
+    settings.WriteInteger(QStringLiteral("Desktop"), QStringLiteral("ProjectTreeSort"), Tool<TSymbolsTool>()->ProjectTreeSort());
     settings.Save();
 
     PrivateProfile profile(ProfileFileName());

@@ -22,6 +22,7 @@
 #include "workspace/ui/programicons.h"
 #include "workspace/ui/vorntabsheet.h"
 #include "workspace/ui/tools.h"
+#include "workspace/ui/symbolstool.h"
 #include "workspace/desktopsettings.h"
 #include "workbench/ui/structurepanel.h"
 #include "textutils/apilists.h"
@@ -197,7 +198,9 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     createActions();
     createSymbolCommands();
     // The tools join once the window's own pages are there (theirs come after).
-    m_tools = MakeTools();
+    m_tools.push_back(std::make_unique<TSymbolsTool>(*this));
+    for (auto &tool : MakeTools())
+        m_tools.push_back(std::move(tool));
     for (const auto &tool : m_tools)
         tool->Initialise(*this);
     createEditingCommands();
@@ -235,7 +238,7 @@ TDesktop::~TDesktop()
         while (!m_buildThread->wait(20))
             QCoreApplication::processEvents(); // the build may wait for the window
     }
-    StopProjectSymbolsRefresh();
+    Tool<TSymbolsTool>()->StopProjectSymbolsRefresh();
     SetMessageSink(nullptr);
     // What goes with the window (its tabs, its focus) no longer reaches the
     // commands and slots that ask the window.
@@ -843,7 +846,7 @@ bool TDesktop::OpenProjectFile(const QString &fileName)
     RefreshPresetMenu();
     UpdateActions();
     if (ok)
-        RefreshProjectSymbolsInBackground();
+        Tool<TSymbolsTool>()->RefreshProjectSymbolsInBackground();
     return ok;
 }
 
@@ -851,7 +854,7 @@ void TDesktop::CloseCurrentProject()
 {
     if (isBuilding())
         return;
-    StopProjectSymbolsRefresh();
+    Tool<TSymbolsTool>()->StopProjectSymbolsRefresh();
     CloseProject(m_projects, false);
     RefreshProjectTree();
     RefreshPresetMenu();
@@ -1077,6 +1080,12 @@ void TDesktop::HideSidePage(QWidget *page)
                 break;
             }
     pages->setTabVisible(index, false);
+}
+
+void TDesktop::RefreshStructure(bool changed)
+{
+    if (TSymbolsTool *symbols = Tool<TSymbolsTool>())
+        symbols->RefreshStructure(changed);
 }
 
 ITabContent *TDesktop::ActiveContent() const

@@ -168,22 +168,8 @@ public:
     // The structure page and the symbols of the project.
     // Shows the active tab's symbols (rebuilt when `changed`).
     void RefreshStructure(bool changed = false) override;
-    // Parses every file of the project again (only the changed ones when a
-    // cache is there), writes the symbol file and shows the statistics.
-    void RebuildProjectTags();
-    // The current project's symbols brought up to date on a helper thread
-    // (files unchanged since the last parse come from the cache), so
-    // completion and declarations know them without a rebuild by hand.
-    // Called when a project opens; a refresh still running is cancelled.
-    void RefreshProjectSymbolsInBackground();
-    bool RefreshingProjectSymbols() const { return m_symbolThread != nullptr; }
-    // Ends a refresh still running (its results are dropped).
-    void StopProjectSymbolsRefresh();
-    // Goes to a symbol's declaration (the line after a function's header).
-    void OpenSymbol(const TTagItem &symbol);
-    // 1: the structure in source order; 0: by name.
-    int ProjectTreeSort() const;
-    void SetProjectTreeSort(int sort);
+    // The session is being restored (tabs opening one after another).
+    bool Restoring() const { return m_restoring; }
 
     // The side and bottom panels.
     TExplorerPage *Explorer() const { return m_explorer; }
@@ -254,8 +240,6 @@ public:
 Q_SIGNALS:
     // A build started by startBuild has ended (its window closed).
     void buildFinished();
-    // The project's symbols were brought up to date in the background.
-    void projectSymbolsRefreshed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -298,8 +282,6 @@ private:
     void selectRange();
     void copySelectionToFile();
     void chooseBookmark();
-    void watchTabSymbols(TVornTabSheet *tab);
-    void followCaret();
     void refreshRecentMenus();
     void addRecentFile(const QString &file);
     void addRecentProject(const QString &file);
@@ -330,7 +312,6 @@ private:
     QDockWidget *m_bottomDock = nullptr;
     QDockWidget *m_rightDock = nullptr;
     TStructurePanel *m_structure = nullptr;
-    int m_caretLine = -1;
     QColor m_lastColour = Qt::black;
     QMenu *m_toolsMenu = nullptr;
     QList<QAction *> m_externalToolActions;
@@ -392,9 +373,6 @@ private:
     } m_unsavedAtStart;
     std::unique_ptr<TProjectBuild> m_build;
     QThread *m_buildThread = nullptr;
-    QThread *m_symbolThread = nullptr;
-    struct SymbolRefresh;
-    std::shared_ptr<SymbolRefresh> m_symbolRefresh;
     // `work` made to run on the window's thread, the caller waiting for it.
     std::function<void()> onWindowThread(std::function<void()> work);
     TCompilerForm *m_compileForm = nullptr;

@@ -1,0 +1,225 @@
+#include "workspace/ui/symbolstool.h"
+
+#include "workspace/ui/mainwindow.h"
+
+#include "core/userprompt.h"
+#include "project/project.h"
+#include "textutils/apilists.h"
+#include "textutils/completion.h"
+#include "textutils/projecttags.h"
+#include "workspace/preferences.h"
+#include "workbench/ui/actionregistry.h"
+#include "workspace/ui/formeditor.h"
+#include "workbench/ui/structurepanel.h"
+#include "workspace/ui/vorntabsheet.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QApplication>
+#include <QDockWidget>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QTabWidget>
+#include <QThread>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <atomic>
+
+namespace vorn {
+
+TSymbolsTool::TSymbolsTool(TDesktop &window) : m_window(window) {}
+
+TSymbolsTool::~TSymbolsTool() { StopProjectSymbolsRefresh(); }
+
+void TSymbolsTool::Initialise(IWorkbench &bench)
+{
+    connect(&m_window.Structure(), &TStructurePanel::symbolActivated, this, &TSymbolsTool::OpenSymbol);
+    connect(&m_window.Structure(), &TStructurePanel::orderButtonClicked, this,
+            [this] { SetProjectTreeSort(ProjectTreeSort() == 1 ? 0 : 1); });
+
+    connect(m_window.Editors(), &TEditorPages::activeTabChanged, this, [this] {
+        m_caretLine = -1;
+        RefreshStructure(false);
+        followCaret();
+    });
+    connect(m_window.Editors(), &TEditorPages::tabOpened, this, &TSymbolsTool::watchTab);
+
+    TActionRegistry &a = bench.Actions();
+    const auto hasProject = [this] { return m_window.Projects().Current() != nullptr; };
+    a.Add(QStringLiteral("actProjectRebuildTagFile"), tr("R&ecompilar TAGs"), QKeySequence(),
+          [this] { RebuildProjectTags(); }, hasProject);
+    a.Add(QStringLiteral("actViewProjectTreeSourceByName"), tr("Ordem al&fabética"), QKeySequence(),
+          [this] { SetProjectTreeSort(0); });
+    a.SetChecked(QStringLiteral("actViewProjectTreeSourceByName"), [this] { return ProjectTreeSort() == 0; });
+    a.Add(QStringLiteral("actViewProjectTreeSourceNormal"), tr("&Sem Ordem"), QKeySequence(),
+          [this] { SetProjectTreeSort(1); });
+    a.SetChecked(QStringLiteral("actViewProjectTreeSourceNormal"), [this] { return ProjectTreeSort() == 1; });
+}
+
+int TSymbolsTool::ProjectTreeSort() const { return m_window.Structure().SourceOrder() ? 1 : 0; }
+
+void TSymbolsTool::SetProjectTreeSort(int sort)
+{
+    m_window.Structure().SetSourceOrder(sort == 1);
+    m_window.Structure().OrderButton()->setText(sort == 1 ? tr("Sem Ordem") : tr("A-Z"));
+    m_window.UpdateActions();
+}
+
+void TSymbolsTool::watchTab(TVornTabSheet *tab)
+{
+    connect(tab, &TVornTabSheet::symbolsChanged, this, [this, tab] {
+        if (m_window.Editors()->GetTab(-1) == tab && !m_window.Restoring())
+            RefreshStructure(true);
+    });
+    if (TFormEditor *editor = tab->Editor())
+        connect(editor, &TFormEditor::statusChanged, this, [this, tab] {
+            if (m_window.Editors()->GetTab(-1) == tab)
+                followCaret();
+        });
+}
+
+void TSymbolsTool::RefreshStructure(bool changed)
+{
+    if (m_window.Restoring())
+        return;
+    if (ITabContent *content = m_window.ActiveContent(); content && content->ShowStructure(m_window.Structure()))
+        return; // a tool's tab shows its own (a page's designer its components)
+    TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+    const TVornTabSheet::SymbolSource source = tab ? tab->Symbols() : TVornTabSheet::SymbolSource();
+    if (!tab || !source.list) {
+        m_window.Structure().ShowEmpty();
+        return;
+    }
+    m_window.Structure().ShowSymbols(source.key, source.fileName, source.list->ItemsOf(source.key, source.fileName),
+                             changed || tab->ChangedStru());
+    m_caretLine = -1;
+}
+
+void TSymbolsTool::followCaret()
+{
+    TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+    if (!tab || !tab->Editor())
+        return;
+    const int line = tab->Editor()->CaretLine();
+    if (line == m_caretLine)
+        return;
+    m_caretLine = line;
+    m_window.Structure().FollowCaret(line);
+}
+
+void TSymbolsTool::OpenSymbol(const TTagItem &symbol)
+{
+    m_window.Editors()->SetPendingPosition(0, DeclarationLine(symbol));
+    if (TVornTabSheet *tab = m_window.Editors()->OpenFile(symbol.FileName, QString(), true); tab && tab->Editor())
+        tab->Editor()->Texto()->setFocus();
+}
+
+struct TSymbolsTool::Refresh
+{
+    QString projectFile;
+    std::vector<TRebuildFile> files;
+    TTagRebuild rebuild;
+    TTagList scratch;
+    TRebuildResult result;
+    explicit Refresh(const QString &cache) : rebuild(cache) {}
+};
+
+void TSymbolsTool::StopProjectSymbolsRefresh()
+{
+    if (!m_thread)
+        return;
+    m_refresh->rebuild.Cancel();
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    m_refresh.reset();
+}
+
+void TSymbolsTool::RefreshProjectSymbolsInBackground()
+{
+    StopProjectSymbolsRefresh();
+    TProject *project = m_window.Projects().Current();
+    if (!project || !ProjectTagList(*project))
+        return;
+    auto refresh = std::make_shared<Refresh>(TTagRebuild::CacheFileFor(project->SymbolFileName()));
+    refresh->projectFile = project->FileName();
+    refresh->files = ProjectSymbolFiles(*project);
+    // One helper: the window and a build keep the rest of the machine.
+    refresh->rebuild.SetThreads(1);
+    m_refresh = refresh;
+    m_thread = QThread::create([refresh] { refresh->result = refresh->rebuild.Run(refresh->files, refresh->scratch, false); });
+    connect(m_thread, &QThread::finished, this, [this, refresh] {
+        if (m_refresh != refresh)
+            return; // stopped and replaced
+        m_thread->wait();
+        m_thread->deleteLater();
+        m_thread = nullptr;
+        m_refresh.reset();
+        TProject *project = m_window.Projects().Current();
+        TTagList *list = project && project->FileName() == refresh->projectFile ? ProjectTagList(*project) : nullptr;
+        if (!list || refresh->result.canceled)
+            return;
+        list->Swap(refresh->scratch);
+        // A tab edited meanwhile gives its file's symbols from its text again.
+        for (int i = 0; i < m_window.Editors()->Count(); ++i)
+            if (TVornTabSheet *tab = m_window.Editors()->GetTab(i); tab->Editor() && tab->Editor()->Modified())
+                tab->ParseSymbols();
+        RefreshStructure(true);
+        followCaret();
+        Q_EMIT projectSymbolsRefreshed();
+    });
+    m_thread->start();
+}
+
+void TSymbolsTool::RebuildProjectTags()
+{
+    StopProjectSymbolsRefresh();
+    TProject *project = m_window.Projects().Current();
+    TTagList *list = project ? ProjectTagList(*project) : nullptr;
+    if (!list)
+        return;
+    TTagRebuild rebuild(TTagRebuild::CacheFileFor(project->SymbolFileName()));
+    const std::vector<TRebuildFile> files = ProjectSymbolFiles(*project);
+    TTagList scratch;
+    TRebuildResult result;
+    std::atomic<int> done{0}, total{int(files.size())};
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QElapsedTimer clock;
+    clock.start();
+    QProgressDialog progress(tr("Recompilando as TAGs do projeto..."), tr("Cancelar"), 0, std::max(1, total.load()), &m_window);
+    progress.setWindowTitle(ProgramTitleText());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    connect(&progress, &QProgressDialog::canceled, this, [&rebuild] { rebuild.Cancel(); });
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        result = rebuild.Run(files, scratch, false, [&](int d, int n) {
+            done = d;
+            total = n;
+        });
+    }));
+    QEventLoop loop;
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] {
+        progress.setMaximum(std::max(1, total.load()));
+        progress.setValue(done);
+    });
+    tick.start(50);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    tick.stop();
+    progress.reset();
+    QApplication::restoreOverrideCursor();
+    if (result.canceled)
+        return; // the old list stays whole
+
+    list->Swap(scratch);
+    project->SaveSymbols();
+    RefreshStructure(true);
+    UserPrompt().Message(RebuildStatisticsText(result.modules, result.lines, list->Count(), clock.elapsed()),
+                         QStringLiteral("Vorn Studio"), PromptIcon::Information, PromptButtons::Ok, PromptResult::Ok);
+}
+
+} // namespace vorn

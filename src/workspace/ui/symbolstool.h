@@ -1,0 +1,63 @@
+#pragma once
+// The symbols in the window: the "Estrutura" page following the active tab
+// and its caret, the order of the structure, going to a declaration, and
+// the project's symbols brought up to date (in the background when a
+// project opens, by hand with "Recompilar TAGs").
+
+#include "textutils/tagitem.h"
+#include "workbench/ui/workbench.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QThread;
+
+namespace vorn {
+
+class TDesktop;
+class TVornTabSheet;
+
+class TSymbolsTool : public QObject, public IWorkbenchTool
+{
+    Q_OBJECT
+public:
+    explicit TSymbolsTool(TDesktop &window);
+    ~TSymbolsTool() override;
+    void Initialise(IWorkbench &bench) override;
+
+    // Shows the active tab's symbols (rebuilt when `changed`).
+    void RefreshStructure(bool changed);
+    // Parses every file of the project again (only the changed ones when a
+    // cache is there), writes the symbol file and shows the statistics.
+    void RebuildProjectTags();
+    // The current project's symbols brought up to date on a helper thread
+    // (files unchanged since the last parse come from the cache), so
+    // completion and declarations know them without a rebuild by hand.
+    // Called when a project opens; a refresh still running is cancelled.
+    void RefreshProjectSymbolsInBackground();
+    bool RefreshingProjectSymbols() const { return m_thread != nullptr; }
+    // Ends a refresh still running (its results are dropped).
+    void StopProjectSymbolsRefresh();
+    // Goes to a symbol's declaration (the line after a function's header).
+    void OpenSymbol(const TTagItem &symbol);
+    // 1: the structure in source order; 0: by name.
+    int ProjectTreeSort() const;
+    void SetProjectTreeSort(int sort);
+
+Q_SIGNALS:
+    // The project's symbols were brought up to date in the background.
+    void projectSymbolsRefreshed();
+
+private:
+    void watchTab(TVornTabSheet *tab);
+    void followCaret();
+
+    TDesktop &m_window;
+    int m_caretLine = -1;
+    QThread *m_thread = nullptr;
+    struct Refresh;
+    std::shared_ptr<Refresh> m_refresh;
+};
+
+} // namespace vorn
