@@ -7,6 +7,7 @@
 #include "workbench/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
+#include "workspace/ui/editingtool.h"
 #include "workspace/ui/vorntabsheet.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -52,7 +53,7 @@ TEST(Editing, EachCommandIsOneUndoStep)
         sci->setSelection(step.l1, step.c1, step.l2, step.c2);
         TTextCommand command;
         command.name = QString::fromLatin1(step.command);
-        ASSERT_TRUE(desktop.RunTextCommand(command)) << step.command;
+        ASSERT_TRUE(desktop.Tool<TEditingTool>()->RunTextCommand(command)) << step.command;
         EXPECT_NE(tab->Editor()->Text(), before) << step.command;
         sci->undo();
         EXPECT_EQ(tab->Editor()->Text(), before) << step.command << ": one undo step";
@@ -61,7 +62,7 @@ TEST(Editing, EachCommandIsOneUndoStep)
     tab->SetReadOnly(true);
     TTextCommand reindent;
     reindent.name = QStringLiteral("reindent");
-    EXPECT_FALSE(desktop.RunTextCommand(reindent));
+    EXPECT_FALSE(desktop.Tool<TEditingTool>()->RunTextCommand(reindent));
     EXPECT_EQ(tab->Editor()->Text(), before);
 }
 
@@ -133,7 +134,7 @@ TEST(Editing, PreferencesReachEveryOpenEditor)
     Preferences().RightMarginSize = 100;
     Preferences().TabSize = 5;
     Preferences().Colors[ciComment].ForeColor = TVornColor::Rgb(0x112233);
-    desktop.ApplyPreferencesToEditors();
+    desktop.Tool<TEditingTool>()->ApplyPreferencesToEditors();
     for (TVornTabSheet *tab : {a, b}) {
         EXPECT_EQ(tab->Editor()->Texto()->edgeColumn(), 100);
         EXPECT_EQ(tab->Editor()->Texto()->tabWidth(), 5);

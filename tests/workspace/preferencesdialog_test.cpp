@@ -10,6 +10,7 @@
 #include "workspace/preferences.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
+#include "workspace/ui/editingtool.h"
 #include "workspace/ui/preferencesdialog.h"
 #include "workspace/ui/vorntabsheet.h"
 
@@ -38,7 +39,7 @@ void withDialog(TDesktop &desktop, const std::function<void(TChangePreferences &
             }
         ADD_FAILURE() << "no dialog";
     });
-    desktop.ShowPreferences();
+    desktop.Tool<TEditingTool>()->ShowPreferences();
 }
 
 } // namespace

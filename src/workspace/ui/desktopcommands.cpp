@@ -15,6 +15,7 @@
 #include "workspace/ui/explorerpage.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
+#include "workspace/ui/editingtool.h"
 
 #include "workspace/ui/printing.h"
 #include "workspace/ui/projectpage.h"
@@ -257,7 +258,7 @@ void TDesktop::createMoreCommands()
         PrivateProfile settings(ProgramSettingsFileName());
         SavePreferences(settings, Preferences());
         settings.Save();
-        ApplyPreferencesToEditors();
+        Tool<TEditingTool>()->ApplyPreferencesToEditors();
         m_actions->UpdateActions();
     });
     a.SetChecked(QStringLiteral("actViewShowRules"), [] { return Preferences().ShowRuler; });

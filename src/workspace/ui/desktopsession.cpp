@@ -5,6 +5,7 @@
 #include "workspace/ui/explorerpage.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
+#include "workspace/ui/editingtool.h"
 #include "workspace/ui/symbolstool.h"
 #include "workspace/ui/vorntabsheet.h"
 
@@ -98,7 +99,7 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
     if (bounds.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     LoadPreferences(settings, Preferences());
-    ApplyPreferencesToEditors();
+    Tool<TEditingTool>()->ApplyPreferencesToEditors();
     Tool<TSymbolsTool>()->SetProjectTreeSort(settings.ReadInteger(QStringLiteral("Desktop"), QStringLiteral("ProjectTreeSort"), 1) == 1 ? 1 : 0);
 
     const PrivateProfile profile(ProfileFileName());

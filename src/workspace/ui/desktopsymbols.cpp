@@ -42,11 +42,4 @@ void TDesktop::createSymbolCommands()
     addDockWidget(Qt::RightDockWidgetArea, m_rightDock);
 }
 
-void TDesktop::ApplyPreferencesToEditors()
-{
-    for (int i = 0; i < m_editors->Count(); ++i)
-        if (TFormEditor *editor = m_editors->GetTab(i)->Editor())
-            editor->ApplyPreferences(Preferences());
-}
-
 } // namespace vorn

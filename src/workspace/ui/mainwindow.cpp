@@ -23,6 +23,7 @@
 #include "workspace/ui/vorntabsheet.h"
 #include "workspace/ui/tools.h"
 #include "workspace/ui/symbolstool.h"
+#include "workspace/ui/editingtool.h"
 #include "workspace/desktopsettings.h"
 #include "workbench/ui/structurepanel.h"
 #include "textutils/apilists.h"
@@ -199,11 +200,11 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     createSymbolCommands();
     // The tools join once the window's own pages are there (theirs come after).
     m_tools.push_back(std::make_unique<TSymbolsTool>(*this));
+    m_tools.push_back(std::make_unique<TEditingTool>(*this));
     for (auto &tool : MakeTools())
         m_tools.push_back(std::move(tool));
     for (const auto &tool : m_tools)
         tool->Initialise(*this);
-    createEditingCommands();
     createNavigationCommands();
     createMoreCommands();
     createToolCommands();

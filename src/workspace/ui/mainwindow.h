@@ -133,9 +133,6 @@ public:
     QMenu *PresetMenu() const { return m_presetMenu; }
     void RefreshPresetMenu();
 
-    // Runs a text command on the active code editor as one undo step; false
-    // when there is no writable editor or the command refused (said why).
-    bool RunTextCommand(const TTextCommand &command);
 
     // The declaration of `name` from the active tab: one place is gone to,
     // several ask (the chooser) when `interactive`; the place left is kept.
@@ -160,10 +157,8 @@ public:
     bool RunExternalTool(const TExternalTool &tool);
     QLineEdit *GotoRefusedField() const { return m_gotoRefused; }
 
-    // "Preferências"; OK applies them to every open editor.
-    void ShowPreferences();
-    // The preferences as they are now, on every open code editor.
-    void ApplyPreferencesToEditors();
+    // The active tab's code editor (none: no tab, or a tool's own document).
+    TFormEditor *ActiveEditor() const { return activeCodeEditor(); }
 
     // The structure page and the symbols of the project.
     // Shows the active tab's symbols (rebuilt when `changed`).
@@ -265,7 +260,6 @@ private:
     bool confirmManyFiles(int count);
     bool activeDocumentForSending(QString &name, QString &text, bool selectionOnly);
     void createSymbolCommands();
-    void createEditingCommands();
     void createNavigationCommands();
     void createNavigationMenu();
     void pushBack(const QString &position);
@@ -274,14 +268,6 @@ private:
     void goBack(bool back);
     void createEditingMenus(QMenu *edit);
     TFormEditor *activeCodeEditor() const;
-    void insertText(const QString &text);
-    void insertFileAtCursor();
-    void sortSelection();
-    void fillSelection();
-    // "Selecionar faixa...": a rectangle given by its first and last line and column.
-    void selectRange();
-    void copySelectionToFile();
-    void chooseBookmark();
     void refreshRecentMenus();
     void addRecentFile(const QString &file);
     void addRecentProject(const QString &file);
@@ -312,7 +298,6 @@ private:
     QDockWidget *m_bottomDock = nullptr;
     QDockWidget *m_rightDock = nullptr;
     TStructurePanel *m_structure = nullptr;
-    QColor m_lastColour = Qt::black;
     QMenu *m_toolsMenu = nullptr;
     QList<QAction *> m_externalToolActions;
     QStringList m_back;

@@ -1,0 +1,46 @@
+#pragma once
+// The editing commands on the active tab's code editor: the text work of
+// textcommands.h applied as one undo step, insertions, case and character
+// sets, block marks and bookmarks, sorting and filling a selection, and the
+// preferences that reach every open editor.
+
+#include "workbench/ui/workbench.h"
+
+#include <QColor>
+#include <QObject>
+
+namespace vorn {
+
+class TDesktop;
+struct TTextCommand;
+
+class TEditingTool : public QObject, public IWorkbenchTool
+{
+    Q_OBJECT
+public:
+    explicit TEditingTool(TDesktop &window);
+    void Initialise(IWorkbench &bench) override;
+
+    // Runs a text command on the active code editor as one undo step; false
+    // when there is no writable editor or the command refused (said why).
+    bool RunTextCommand(const TTextCommand &command);
+    // "Preferências"; OK applies them to every open editor.
+    void ShowPreferences();
+    // The preferences as they are now, on every open code editor.
+    void ApplyPreferencesToEditors();
+
+private:
+    void insertText(const QString &text);
+    void insertFileAtCursor();
+    void sortSelection();
+    void fillSelection();
+    // "Selecionar faixa...": a rectangle given by its first and last line and column.
+    void selectRange();
+    void copySelectionToFile();
+    void chooseBookmark();
+
+    TDesktop &m_window;
+    QColor m_lastColour = Qt::black;
+};
+
+} // namespace vorn
