@@ -9,6 +9,8 @@
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/symbolstool.h"
+#include "workspace/ui/navigationtool.h"
+#include "workspace/ui/findcommands.h"
 #include "workspace/ui/vorntabsheet.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -99,12 +101,12 @@ TEST(Navigation, AnAmbiguousNameOpensTheChooser)
     desktop.Editors()->OpenFile(p.root + "/src/hello.prg");
     QString filter;
     int rows = -1;
-    desktop.onChooserShown = [&](QDialog &dialog) {
+    desktop.Tool<TNavigationTool>()->onChooserShown = [&](QDialog &dialog) {
         filter = dialog.findChild<QLineEdit *>(QStringLiteral("edFilter"))->text();
         rows = dialog.findChild<QTreeWidget *>(QStringLiteral("lvSymbols"))->topLevelItemCount();
         dialog.reject();
     };
-    EXPECT_FALSE(desktop.FindDeclaration(QStringLiteral("twice"), true));
+    EXPECT_FALSE(desktop.Tool<TNavigationTool>()->FindDeclaration(QStringLiteral("twice"), true));
     EXPECT_EQ(filter, QStringLiteral("twice"));
     EXPECT_EQ(rows, 2);
 }
@@ -116,12 +118,12 @@ TEST(Navigation, GoToLineRefusesAColumnThatIsNoNumber)
     TDesktop desktop;
     TVornTabSheet *tab = desktop.Editors()->OpenFile(p.root + "/src/hello.prg");
     QLineEdit *column = nullptr;
-    desktop.onGotoShown = [&](QDialog &dialog) {
+    desktop.Tool<TNavigationTool>()->onGotoShown = [&](QDialog &dialog) {
         dialog.findChild<QLineEdit *>(QStringLiteral("edLine"))->setText(QStringLiteral("8"));
         column = dialog.findChild<QLineEdit *>(QStringLiteral("edColumn"));
         column->setText(QStringLiteral("x"));
         dialog.findChild<QPushButton *>(QStringLiteral("btGo"))->click();
-        EXPECT_EQ(desktop.GotoRefusedField(), column);
+        EXPECT_EQ(desktop.Tool<TNavigationTool>()->GotoRefusedField(), column);
         column->setText(QStringLiteral("4"));
         dialog.findChild<QPushButton *>(QStringLiteral("btGo"))->click();
     };
@@ -144,7 +146,7 @@ TEST(Navigation, ReplaceInFilesChangesAnOpenTabInItsEditor)
     tab->Editor()->Texto()->insertAt(QStringLiteral("// não salvo\n"), 0, 0);
     const QString edited = tab->Editor()->Text();
     desktop.Actions().Action(QStringLiteral("actSearchReplaceInFiles"))->trigger();
-    TReplaceFilesWindow *window = desktop.ReplaceFilesWindow();
+    TReplaceFilesWindow *window = desktop.Tool<TFindCommands>()->ReplaceFilesWindow();
     ASSERT_TRUE(window->isVisible());
     window->SearchText()->setCurrentText(QStringLiteral("Twice"));
     window->ReplaceText()->setCurrentText(QStringLiteral("Dobro"));

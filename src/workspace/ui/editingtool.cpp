@@ -1,4 +1,5 @@
 #include "workspace/ui/editingtool.h"
+#include "workspace/ui/navigationtool.h"
 
 #include "workspace/ui/mainwindow.h"
 
@@ -139,7 +140,7 @@ void TEditingTool::Initialise(IWorkbench &bench)
                     action->trigger();
             });
             connect(editor, &TFormEditor::declarationRequested, this,
-                    [this](const QString &word) { m_window.FindDeclaration(word, true); });
+                    [this](const QString &word) { m_window.Tool<TNavigationTool>()->FindDeclaration(word, true); });
         }
     });
     auto editable = [this] { return m_window.ActiveEditor() != nullptr; };

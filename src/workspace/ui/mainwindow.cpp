@@ -24,6 +24,8 @@
 #include "workspace/ui/tools.h"
 #include "workspace/ui/symbolstool.h"
 #include "workspace/ui/editingtool.h"
+#include "workspace/ui/findcommands.h"
+#include "workspace/ui/navigationtool.h"
 #include "workspace/desktopsettings.h"
 #include "workbench/ui/structurepanel.h"
 #include "textutils/apilists.h"
@@ -201,11 +203,12 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     // The tools join once the window's own pages are there (theirs come after).
     m_tools.push_back(std::make_unique<TSymbolsTool>(*this));
     m_tools.push_back(std::make_unique<TEditingTool>(*this));
+    m_tools.push_back(std::make_unique<TFindCommands>(*this));
+    m_tools.push_back(std::make_unique<TNavigationTool>(*this));
     for (auto &tool : MakeTools())
         m_tools.push_back(std::move(tool));
     for (const auto &tool : m_tools)
         tool->Initialise(*this);
-    createNavigationCommands();
     createMoreCommands();
     createToolCommands();
     createMenus();

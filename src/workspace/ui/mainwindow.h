@@ -134,20 +134,6 @@ public:
     void RefreshPresetMenu();
 
 
-    // The declaration of `name` from the active tab: one place is gone to,
-    // several ask (the chooser) when `interactive`; the place left is kept.
-    bool FindDeclaration(const QString &name, bool interactive);
-    // "Lista de Funções": a symbol of the project's (or the tab's) list.
-    std::optional<TTagItem> ChooseSymbol(const QString &preset);
-    const QStringList &BackHistory() const { return m_back; }
-    const QStringList &ForwardHistory() const { return m_forward; }
-    // Tests reach the modal dialogs through these, once shown.
-    std::function<void(QDialog &)> onChooserShown;
-    std::function<void(QDialog &)> onGotoShown;
-    std::function<void(TTextSearchDialog &)> onSearchShown;
-    // "Localizar em Arquivo(s)", made on first use.
-    TFindFilesWindow *FindFilesWindow();
-    TReplaceFilesWindow *ReplaceFilesWindow();
     // "Compilar para PPO": the current source's preprocessor output, in a read-only tab.
     void CompileToPPO();
     // The user's tools: "Configurar Ferramentas...", their entries in the
@@ -155,7 +141,6 @@ public:
     void ConfigureExternalTools();
     void RefreshExternalToolsMenu();
     bool RunExternalTool(const TExternalTool &tool);
-    QLineEdit *GotoRefusedField() const { return m_gotoRefused; }
 
     // The active tab's code editor (none: no tab, or a tool's own document).
     TFormEditor *ActiveEditor() const { return activeCodeEditor(); }
@@ -241,13 +226,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Which files the editor reads in the DOS code page, asked when a search starts.
-    std::function<std::function<bool(const QString &)>()> oemFileRule();
-    QStringList projectFileNames() const;
     // Starts a program on the "Saída" page (asking first when one runs there).
     bool startOnOutputPage(const QString &program, const QStringList &arguments, const QString &folder);
-    // Opens a file (or its tab) at a 1-based line and column.
-    void openAtPosition(const QString &file, int line, int column);
     void createActions();
     void createMenus();
     void createPanels();
@@ -260,12 +240,7 @@ private:
     bool confirmManyFiles(int count);
     bool activeDocumentForSending(QString &name, QString &text, bool selectionOnly);
     void createSymbolCommands();
-    void createNavigationCommands();
     void createNavigationMenu();
-    void pushBack(const QString &position);
-    void goToSymbol(const TTagItem &symbol, const QString &backPosition);
-    void goToLine();
-    void goBack(bool back);
     void createEditingMenus(QMenu *edit);
     TFormEditor *activeCodeEditor() const;
     void refreshRecentMenus();
@@ -300,14 +275,6 @@ private:
     TStructurePanel *m_structure = nullptr;
     QMenu *m_toolsMenu = nullptr;
     QList<QAction *> m_externalToolActions;
-    QStringList m_back;
-    QStringList m_forward;
-    int m_lastGotoLine = -1;
-    QLineEdit *m_gotoRefused = nullptr;
-    QLineEdit *m_chooserFilter = nullptr;
-    QTreeWidget *m_chooserRows = nullptr;
-    TFindFilesWindow *m_findFiles = nullptr;
-    TReplaceFilesWindow *m_replaceFiles = nullptr;
     QTabWidget *m_bottomPages = nullptr;
     TMessageListModel *m_messages = nullptr;
     QTreeView *m_messageView = nullptr;

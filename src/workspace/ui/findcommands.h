@@ -1,0 +1,43 @@
+#pragma once
+// Find and replace: in the active code editor (the dialogs, again forwards
+// and backwards) and in files ("Localizar em Arquivo(s)", "Substituir Texto
+// em Arquivos", whose windows are made on first use and know the open tabs).
+
+#include "workbench/ui/workbench.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace vorn {
+
+class TDesktop;
+class TFindFilesWindow;
+class TReplaceFilesWindow;
+class TTextSearchDialog;
+
+class TFindCommands : public QObject, public IWorkbenchTool
+{
+    Q_OBJECT
+public:
+    explicit TFindCommands(TDesktop &window);
+    void Initialise(IWorkbench &bench) override;
+
+    TFindFilesWindow *FindFilesWindow();
+    TReplaceFilesWindow *ReplaceFilesWindow();
+    // Tests reach the editor's dialog through this, once shown.
+    std::function<void(TTextSearchDialog &)> onSearchShown;
+
+private:
+    // Which files the editor reads in the DOS code page, asked when a search starts.
+    std::function<std::function<bool(const QString &)>()> oemFileRule();
+    QStringList projectFileNames() const;
+    // Opens a file (or its tab) at a 1-based line and column.
+    void openAtPosition(const QString &file, int line, int column);
+
+    TDesktop &m_window;
+    TFindFilesWindow *m_findFiles = nullptr;
+    TReplaceFilesWindow *m_replaceFiles = nullptr;
+};
+
+} // namespace vorn
