@@ -6,6 +6,7 @@
 #include "workspace/singleinstance.h"
 #include "workspace/ui/dialogprompt.h"
 #include "workspace/ui/mainwindow.h"
+#include "workspace/ui/buildtool.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -69,7 +70,7 @@ int main(int argc, char **argv)
 
     step(QStringLiteral("Lendo Compiladores"));
     vorn::LoadBuildEnvironment();
-    desktop.RefreshPresetMenu();
+    desktop.Tool<vorn::TBuildTool>()->RefreshPresetMenu();
     step(QStringLiteral("Lendo Configurações Salvas"));
     vorn::LoadMasterKeywords();
     step(QStringLiteral("Restaurando arquivos já abertos"));

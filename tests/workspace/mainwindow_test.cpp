@@ -20,6 +20,7 @@
 #include "workspace/ui/dialogprompt.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
+#include "workspace/ui/buildtool.h"
 #include "workspace/ui/vorntabsheet.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -110,17 +111,17 @@ TEST(MainWindow, ActionStatesFollowTabsAndProjects)
     EXPECT_TRUE(enabled(desktop, "actFileCloseProject"));
     EXPECT_TRUE(enabled(desktop, "actRunCompileOnly"));
     bool started = false;
-    desktop.startBuild = [&](bool, bool) { started = true; };
+    desktop.Tool<TBuildTool>()->startBuild = [&](bool, bool) { started = true; };
     desktop.UpdateActions();
     EXPECT_TRUE(enabled(desktop, "actRunCompileOnly"));
     desktop.Actions().Action(QStringLiteral("actRunCompileOnly"))->trigger();
     EXPECT_TRUE(started);
     // While a build runs, commands that change the project are refused.
-    desktop.buildRunning = [] { return true; };
+    desktop.Tool<TBuildTool>()->buildRunning = [] { return true; };
     desktop.UpdateActions();
     EXPECT_FALSE(enabled(desktop, "actFileCloseProject"));
     EXPECT_FALSE(enabled(desktop, "actRunCompileOnly"));
-    desktop.buildRunning = nullptr;
+    desktop.Tool<TBuildTool>()->buildRunning = nullptr;
     desktop.Editors()->GetTab(-1)->SetChanged(false);
 }
 
@@ -285,12 +286,12 @@ TEST(MainWindow, BuildsTheExampleAndJumpsToAnError)
     TDesktop desktop;
     desktop.show();
     ASSERT_TRUE(desktop.OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
-    EXPECT_EQ(desktop.PresetMenu()->actions().size(), 2); // the heading and the example's preset
+    EXPECT_EQ(desktop.Tool<TBuildTool>()->PresetMenu()->actions().size(), 2); // the heading and the example's preset
     QAction *compile = desktop.Actions().Action(QStringLiteral("actRunCompileOnly"));
     ASSERT_TRUE(compile->isEnabled());
     compile->trigger();
     // The build runs on its own thread; the window goes on meanwhile.
-    ASSERT_TRUE(test::WaitFor([&] { return !desktop.buildRunning(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return !desktop.Tool<TBuildTool>()->buildRunning(); }));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("hello"))).isExecutable());
     EXPECT_EQ(desktop.Messages()->ErrorCount(), 0);
     EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'\n').toStdString();
@@ -302,7 +303,7 @@ TEST(MainWindow, BuildsTheExampleAndJumpsToAnError)
     broken.close();
     desktop.findChild<QTreeView *>()->setFocus(); // the user was elsewhere
     compile->trigger();
-    ASSERT_TRUE(test::WaitFor([&] { return !desktop.buildRunning(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return !desktop.Tool<TBuildTool>()->buildRunning(); }));
     EXPECT_EQ(desktop.Messages()->ErrorCount(), 1);
     int errorRow = -1;
     for (int i = 0; i < desktop.Messages()->rowCount(); ++i)
@@ -344,14 +345,14 @@ TEST(MainWindow, BuildsTheExampleAndJumpsToAnError)
     compile->trigger();
     EXPECT_TRUE(editor->Debugger().Marks().empty());
     EXPECT_FALSE(marked(line));
-    ASSERT_TRUE(test::WaitFor([&] { return !desktop.buildRunning(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return !desktop.Tool<TBuildTool>()->buildRunning(); }));
     EXPECT_EQ(editor->Debugger().Marks(), std::vector<int>{line}) << "the same error marks its line again";
     desktop.Editors()->CloseAll();
     desktop.Messages()->ActivateRow(errorRow);
     ASSERT_NE(desktop.Editors()->GetTab(-1), nullptr);
     EXPECT_EQ(desktop.Editors()->GetTab(-1)->FileName(), dir.filePath(QStringLiteral("src/greeting.c")));
     EXPECT_EQ(desktop.Editors()->GetTab(-1)->Editor()->CaretLine(), line);
-    EXPECT_FALSE(desktop.Build()->Building());
+    EXPECT_FALSE(desktop.Tool<TBuildTool>()->Build()->Building());
 }
 
 TEST(DialogPrompt, FiltersBecomeQtFilters)
@@ -414,18 +415,18 @@ TEST(MainWindow, TheElapsedTimeOfABuildCountsFromItsOwnStart)
 {
     ConfigHome home;
     TDesktop desktop;
-    TCompileStatus &status = *desktop.Build()->Status();
+    TCompileStatus &status = *desktop.Tool<TBuildTool>()->Build()->Status();
     status.Prepare(QStringLiteral("p"), QStringLiteral("gcc"), QStringLiteral("p"), 1);
     QThread::msleep(1100); // the earlier build, or the time since it
     status.MarkEnded();
-    desktop.Build()->OpenBuildWindow();
+    desktop.Tool<TBuildTool>()->Build()->OpenBuildWindow();
     EXPECT_EQ(status.ElapsedText(), QStringLiteral("Decorrido: 0:00:00"));
     EXPECT_LT(status.ElapsedMs(), 1000);
     // The build's own set-up does not start the count again.
     QThread::msleep(30);
     status.Prepare(QStringLiteral("p"), QStringLiteral("gcc"), QStringLiteral("p"), 1);
     EXPECT_GE(status.ElapsedMs(), 30);
-    desktop.Build()->CloseBuildWindow();
+    desktop.Tool<TBuildTool>()->Build()->CloseBuildWindow();
 }
 
 TEST(MainWindow, BadProjectFilesOpenNothingAndLeaveTheRecentList)
@@ -531,13 +532,13 @@ TEST(MainWindow, BuildsAndRunsTheHarbourExampleWithTheRealCompiler)
         desktop.show();
         ASSERT_TRUE(desktop.OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
         desktop.Actions().Action(QStringLiteral("actRunCompileAndRun"))->trigger();
-        ASSERT_TRUE(test::WaitFor([&] { return !desktop.buildRunning(); }, 60000));
+        ASSERT_TRUE(test::WaitFor([&] { return !desktop.Tool<TBuildTool>()->buildRunning(); }, 60000));
         EXPECT_EQ(desktop.Messages()->ErrorCount(), 0) << prompt.Texts().join(u'\n').toStdString();
         EXPECT_TRUE(test::WaitFor([&] {
-            return desktop.OutputPage()->Text().contains(QStringLiteral("O programa terminou com o código 0."));
+            return desktop.Tool<TBuildTool>()->OutputPage()->Text().contains(QStringLiteral("O programa terminou com o código 0."));
         }));
-        EXPECT_TRUE(desktop.OutputPage()->Text().contains(QStringLiteral("Hello from Vorn Studio")))
-            << desktop.OutputPage()->Text().toStdString();
+        EXPECT_TRUE(desktop.Tool<TBuildTool>()->OutputPage()->Text().contains(QStringLiteral("Hello from Vorn Studio")))
+            << desktop.Tool<TBuildTool>()->OutputPage()->Text().toStdString();
         EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'\n').toStdString();
     }
     Preferences().RunInTerminal = true;
@@ -573,7 +574,7 @@ TEST(MainWindow, CompileToPpoShowsTheRealPreprocessorOutput)
         ASSERT_TRUE(ppo->isVisible());
         ASSERT_TRUE(ppo->isEnabled());
         ppo->trigger();
-        ASSERT_TRUE(test::WaitFor([&] { return !desktop.buildRunning(); }, 60000));
+        ASSERT_TRUE(test::WaitFor([&] { return !desktop.Tool<TBuildTool>()->buildRunning(); }, 60000));
         EXPECT_EQ(desktop.Messages()->ErrorCount(), 0);
         TVornTabSheet *shown = desktop.Editors()->GetTab(-1);
         ASSERT_NE(shown, tab);
@@ -590,7 +591,7 @@ TEST(MainWindow, CompileToPpoShowsTheRealPreprocessorOutput)
         tab->Editor()->Texto()->append(QStringLiteral("\nFUNCTION Probe2()\n   RETURN TWICE( 7 )\n"));
         const int tabs = desktop.Editors()->Count();
         ppo->trigger();
-        ASSERT_TRUE(test::WaitFor([&] { return !desktop.buildRunning(); }, 60000));
+        ASSERT_TRUE(test::WaitFor([&] { return !desktop.Tool<TBuildTool>()->buildRunning(); }, 60000));
         EXPECT_EQ(desktop.Editors()->Count(), tabs);
         EXPECT_TRUE(desktop.Editors()->GetTab(-1)->Editor()->Text().contains(QStringLiteral("( ( 7 ) * 2 )")));
         EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'\n').toStdString();
@@ -660,8 +661,8 @@ TEST(MainWindow, TheUsersOwnToolsRunFromTheToolsMenu)
     ASSERT_EQ(toolEntries(), QStringList{QStringLiteral("&Argumentos")}) << "Cancel keeps the list";
 
     desktop.findChildren<QAction *>(QStringLiteral("externalTool")).first()->trigger();
-    ASSERT_TRUE(test::WaitFor([&] { return desktop.OutputPage()->Text().contains(QStringLiteral("terminou")); }));
-    EXPECT_TRUE(desktop.OutputPage()->Text().contains(QStringLiteral("[a b;$(x) 'c'.prg]\n[1]\n[]")))
-        << desktop.OutputPage()->Text().toStdString();
+    ASSERT_TRUE(test::WaitFor([&] { return desktop.Tool<TBuildTool>()->OutputPage()->Text().contains(QStringLiteral("terminou")); }));
+    EXPECT_TRUE(desktop.Tool<TBuildTool>()->OutputPage()->Text().contains(QStringLiteral("[a b;$(x) 'c'.prg]\n[1]\n[]")))
+        << desktop.Tool<TBuildTool>()->OutputPage()->Text().toStdString();
     EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'\n').toStdString();
 }

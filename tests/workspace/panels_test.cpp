@@ -18,6 +18,7 @@
 #include "workspace/ui/explorerpage.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
+#include "workspace/ui/buildtool.h"
 #include "workspace/ui/printing.h"
 #include "workspace/ui/projectpage.h"
 #include "workspace/ui/recompiledialog.h"
@@ -554,7 +555,7 @@ TEST(Panels, RecompileRunsThePresetsInTheIde)
     EXPECT_EQ(test::ReadFile(dir.filePath(QStringLiteral("finished.txt"))).trimmed(), "done");
     EXPECT_TRUE(test::ReadFile(dir.filePath(QStringLiteral("hello.Vorn"))).contains("taskfinalize=\"echo done &gt; finished.txt\"") ||
                 test::ReadFile(dir.filePath(QStringLiteral("hello.Vorn"))).contains("taskfinalize=\"echo done > finished.txt\""));
-    EXPECT_FALSE(desktop.buildRunning());
+    EXPECT_FALSE(desktop.Tool<TBuildTool>()->buildRunning());
     ASSERT_GE(prompt.shown.size(), 2u);
     EXPECT_EQ(prompt.shown.back().caption, QStringLiteral("Info")) << prompt.Texts().join(u'|').toStdString();
 }

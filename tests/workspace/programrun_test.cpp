@@ -6,6 +6,7 @@
 #include "workspace/preferences.h"
 #include "workspace/terminalrun.h"
 #include "workspace/ui/mainwindow.h"
+#include "workspace/ui/buildtool.h"
 #include "workspace/ui/outputpage.h"
 
 #include <QCoreApplication>
@@ -71,7 +72,7 @@ TEST(ProgramRun, ConsoleProgramsRunInATerminalWithTheirParametersAsGiven)
     TDesktop desktop;
     Preferences().RunInTerminal = true;
     const QStringList parameters{QStringLiteral("a b"), QStringLiteral("$(touch hacked)"), QStringLiteral("'\";")};
-    ASSERT_TRUE(desktop.RunUserProgram(program, parameters, runFolder));
+    ASSERT_TRUE(desktop.Tool<TBuildTool>()->RunUserProgram(program, parameters, runFolder));
     ASSERT_TRUE(test::WaitFor([&] { return QFileInfo::exists(ran); }));
     test::WaitFor([] { return false; }, 200);
     EXPECT_EQ(test::ReadFile(ran), runFolder.toUtf8() + "\n[a b]\n[$(touch hacked)]\n['\";]\n");
@@ -82,7 +83,7 @@ TEST(ProgramRun, ConsoleProgramsRunInATerminalWithTheirParametersAsGiven)
     EXPECT_EQ(args[1], "/bin/sh");
     EXPECT_TRUE(test::ReadFile(record).contains("Pressione Enter para fechar"));
     EXPECT_TRUE(test::ReadFile(record).contains(program.toUtf8()));
-    EXPECT_FALSE(desktop.OutputPage()->IsRunning());
+    EXPECT_FALSE(desktop.Tool<TBuildTool>()->OutputPage()->IsRunning());
 }
 
 TEST(ProgramRun, TheTerminalCanBeChosen)
@@ -122,8 +123,8 @@ TEST(ProgramRun, WithoutATerminalTheOutputPageShowsOutputAndExitCode)
     TDesktop desktop;
     test::ScriptedPrompt prompt;
     Preferences().RunInTerminal = true;
-    TOutputPage *page = desktop.OutputPage();
-    ASSERT_TRUE(desktop.RunUserProgram(QStringLiteral("/bin/sh"),
+    TOutputPage *page = desktop.Tool<TBuildTool>()->OutputPage();
+    ASSERT_TRUE(desktop.Tool<TBuildTool>()->RunUserProgram(QStringLiteral("/bin/sh"),
                                        {QStringLiteral("-c"), QStringLiteral("echo hello; echo trouble >&2; pwd; exit 3")},
                                        dir.path()));
     ASSERT_TRUE(test::WaitFor([&] { return !page->IsRunning(); }));
@@ -133,7 +134,7 @@ TEST(ProgramRun, WithoutATerminalTheOutputPageShowsOutputAndExitCode)
 
     // A Harbour program's terminal driver writes a screen even into a pipe:
     // the page shows what a terminal would (its real bytes, played back).
-    ASSERT_TRUE(desktop.RunUserProgram(QStringLiteral("/bin/cat"),
+    ASSERT_TRUE(desktop.Tool<TBuildTool>()->RunUserProgram(QStringLiteral("/bin/cat"),
                                        {QStringLiteral(VORN_FIXTURES_DIR "/process/gttrm-40-lines.out")}, dir.path()));
     ASSERT_TRUE(test::WaitFor([&] { return !page->IsRunning(); }));
     const QString screen = page->Text();
@@ -144,11 +145,11 @@ TEST(ProgramRun, WithoutATerminalTheOutputPageShowsOutputAndExitCode)
     // Turned off on purpose: the page again. A second run while the first
     // goes on asks; No leaves the first running.
     Preferences().RunInTerminal = false;
-    ASSERT_TRUE(desktop.RunUserProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 30")},
+    ASSERT_TRUE(desktop.Tool<TBuildTool>()->RunUserProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 30")},
                                        dir.path()));
     EXPECT_TRUE(page->IsRunning());
     prompt.answers = {PromptResult::No};
-    EXPECT_FALSE(desktop.RunUserProgram(QStringLiteral("/bin/true"), {}, dir.path()));
+    EXPECT_FALSE(desktop.Tool<TBuildTool>()->RunUserProgram(QStringLiteral("/bin/true"), {}, dir.path()));
     EXPECT_EQ(prompt.shown.size(), 1u);
     EXPECT_TRUE(page->IsRunning());
     // Stop ends it.

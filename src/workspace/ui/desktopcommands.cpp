@@ -15,6 +15,7 @@
 #include "workspace/ui/explorerpage.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
+#include "workspace/ui/buildtool.h"
 #include "workspace/ui/editingtool.h"
 
 #include "workspace/ui/printing.h"
@@ -202,8 +203,6 @@ void TDesktop::createMoreCommands()
               form == MailForm::Attachment ? std::function<bool()>() : std::function<bool()>(hasCodeEditor));
     }
 
-    a.Add(QStringLiteral("actToolsConfigureCompilers"), tr("&Compiladores..."), QKeySequence(),
-          [this] { ShowCompilerOptions(); }, [this] { return !isBuilding(); });
     a.Add(QStringLiteral("actProjectProperties"), tr("&Propriedades..."), QKeySequence(),
           [this] { ShowProjectOptions(0); }, [this] { return m_projects.Current() != nullptr && !isBuilding(); });
     a.Add(QStringLiteral("actProjectAddFile"), tr("&Adicionar arquivo..."), QKeySequence(),
@@ -232,17 +231,6 @@ void TDesktop::createMoreCommands()
         a.Add(QString::fromLatin1(name), tr(caption), QKeySequence(), [] {}, never)->setVisible(false);
     a.Add(QStringLiteral("actProjectRemoveFile"), tr("&Remover arquivo..."), QKeySequence(),
           [this] { RemoveFileFromProject(); }, hasProject);
-    a.Add(QStringLiteral("actProjectParameters"), tr("P&arâmetros..."), QKeySequence(), [this] { EditRunParameters(); },
-          hasProject);
-    a.Add(QStringLiteral("actProjectCompileToPPO"), tr("C&ompilar para PPO"), QKeySequence(), [this] { CompileToPPO(); },
-          [this] {
-              const TVornTabSheet *tab = m_editors->GetTab(-1);
-              return m_projects.Current() != nullptr && !isBuilding() && tab && tab->Editor() &&
-                     !tab->FileName().isEmpty() && SameText(ExtractFileExt(tab->FileName()), QStringLiteral(".prg"));
-          });
-    a.Add(QStringLiteral("actProjectScriptRecompile"), tr("S&cripts de Recompilação..."), QKeySequence(),
-          [this] { ShowRecompileDialog(); }, [this] { return m_projects.Current() != nullptr && !isBuilding(); });
-
     // View.
     a.Add(QStringLiteral("actProjectFileExplorer"), tr("&Explorar arquivos"), QKeySequence(Qt::SHIFT | Qt::Key_F8), // Ctrl+Alt+F8 switches consoles
           [this] {
@@ -563,70 +551,6 @@ void TDesktop::SendByMail(MailForm form)
         UserPrompt().ShowError(error);
 }
 
-void TDesktop::ShowRecompileDialog()
-{
-    TProject *project = m_projects.Current();
-    if (!project || isBuilding())
-        return;
-    std::vector<TRecompilePreset> presets;
-    for (const auto &choice : CompilerList().PresetChoices(*project))
-        if (choice.id != 0)
-            presets.push_back({choice.name, QString::number(choice.id)});
-    if (presets.empty()) {
-        UserPrompt().ShowError(tr("Este projeto não está vinculado à nenhum PRESET de compilação! É necessário atrelar "
-                                  "este projeto à pelo menos 1 compilador para poder utilizar esta opção."),
-                               QStringLiteral("Vorn Editor"));
-        return;
-    }
-    TProjectScriptRecompile dialog(presets, project->Defines(), project->TaskPrepare(), project->TaskFinalize(),
-                                   project->Root(), this);
-    dialog.run = [this](const std::vector<TRecompilePreset> &chosen, const QString &defines, const QString &prepare,
-                        const QString &finalize) {
-        TRecompile recompile(*m_build);
-        recompile.defines = defines;
-        recompile.prepare = prepare;
-        recompile.finalize = finalize;
-        // Each preset's place in the run, and a way to stop it.
-        QProgressDialog progress(tr("Recompilando..."), tr("Cancelar"), 0, int(chosen.size()), this);
-        progress.setWindowTitle(tr("Scripts para Recompilação do Projeto"));
-        progress.setMinimumDuration(0);
-        std::atomic<bool> cancelled{false};
-        connect(&progress, &QProgressDialog::canceled, this, [&] {
-            cancelled = true;
-            m_build->Processes().RequestCancel();
-        });
-        recompile.onPreset = [&](const QString &name, int k, int n) {
-            onWindowThread([&] {
-                progress.setLabelText(tr("Preset %1 de %2: %3").arg(k).arg(n).arg(name));
-                progress.setValue(k - 1);
-            })();
-            return !cancelled.load();
-        };
-        for (int i = 0; i < m_editors->Count(); ++i)
-            if (TVornTabSheet *tab = m_editors->GetTab(i); tab->Editor())
-                tab->Editor()->Debugger().ResetMarks();
-        m_unsavedAtStart.documents = m_editors->ModifiedDocuments();
-        bool ok = false;
-        QEventLoop wait;
-        m_buildThread = QThread::create([&] { ok = recompile.Run(chosen); });
-        connect(m_buildThread, &QThread::finished, &wait, &QEventLoop::quit);
-        m_buildThread->start();
-        UpdateActions();
-        wait.exec();
-        m_buildThread->wait();
-        delete m_buildThread;
-        m_buildThread = nullptr;
-        m_unsavedAtStart.documents.clear();
-        progress.reset();
-        RefreshPresetMenu();
-        UpdateActions();
-        return ok && !cancelled.load();
-    };
-    if (onListShown)
-        QMetaObject::invokeMethod(&dialog, [&] { onListShown(dialog); }, Qt::QueuedConnection);
-    dialog.exec();
-}
-
 bool TDesktop::ShowProjectOptions(int mode)
 {
     TProject *project = m_projects.Current();
@@ -642,29 +566,9 @@ bool TDesktop::ShowProjectOptions(int mode)
         return false;
     FollowProjectFiles(*project);
     RefreshProjectTree();
-    RefreshPresetMenu();
+    Tool<TBuildTool>()->RefreshPresetMenu();
     UpdateActions();
     return true;
-}
-
-bool TDesktop::ShowCompilerOptions()
-{
-    if (isBuilding())
-        return false;
-    TCompilerOptions dialog(CompilerList(), this);
-    dialog.openFiles = [this](const QStringList &files) {
-        for (const QString &file : files)
-            m_editors->OpenFile(file);
-    };
-    if (onCompilerOptionsShown)
-        QMetaObject::invokeMethod(&dialog, [&] { onCompilerOptionsShown(dialog); }, Qt::QueuedConnection);
-    const bool saved = dialog.exec() == QDialog::Accepted && dialog.Changed();
-    // The user's copies are read from now on.
-    if (dialog.CopiedFiles())
-        LoadBuildEnvironment();
-    RefreshPresetMenu();
-    UpdateActions();
-    return saved;
 }
 
 bool TDesktop::ImportForeign(ForeignFormat format)
@@ -722,53 +626,9 @@ bool TDesktop::ImportForeign(ForeignFormat format)
         UserPrompt().ShowError(result.error);
     FollowProjectFiles(project);
     RefreshProjectTree();
-    RefreshPresetMenu();
+    Tool<TBuildTool>()->RefreshPresetMenu();
     UpdateActions();
     return result.Succeeded();
-}
-
-void TDesktop::EditRunParameters()
-{
-    TRunParameters dialog(this);
-    if (onListShown)
-        QMetaObject::invokeMethod(&dialog, [&] { onListShown(dialog); }, Qt::QueuedConnection);
-    dialog.EditRunParameters(m_projects.Current());
-}
-
-} // namespace vorn
-
-namespace vorn {
-
-void TDesktop::CompileToPPO()
-{
-    TVornTabSheet *tab = m_editors->GetTab(-1);
-    if (!m_projects.Current() || isBuilding() || !tab || !tab->Editor() || tab->FileName().isEmpty())
-        return;
-    const QString file = tab->FileName();
-    // An unsaved text is preprocessed as it stands, in the bytes a save would write.
-    std::optional<QByteArray> unsaved;
-    if (tab->Editor()->Modified())
-        unsaved = tab->Editor()->SaveBytes();
-    ShowBottomPanel(true);
-    auto ppo = std::make_shared<QString>();
-    auto ok = std::make_shared<bool>(false);
-    m_buildThread = QThread::create([this, file, unsaved, ppo, ok] { *ok = m_build->Preprocess(file, unsaved, ppo.get()); });
-    connect(m_buildThread, &QThread::finished, this, [this, ppo, ok] {
-        m_messages->Flush();
-        m_buildThread->deleteLater();
-        m_buildThread = nullptr;
-        UpdateActions();
-        if (*ok) {
-            // A tab showing an earlier output shows this one.
-            if (const int open = m_editors->FindTabByFileName(*ppo); open >= 0)
-                m_editors->CloseTab(open);
-            m_editors->SetNextReadOnly(true);
-            m_editors->OpenFile(*ppo);
-        }
-        Q_EMIT buildFinished();
-    });
-    m_buildThread->start();
-    UpdateActions();
 }
 
 } // namespace vorn

@@ -20,6 +20,7 @@
 #include "workspace/ui/formeditor.h"
 #include <Qsci/qsciscintilla.h>
 #include "workspace/ui/mainwindow.h"
+#include "workspace/ui/buildtool.h"
 #include "workspace/ui/vorntabsheet.h"
 
 #include <QCoreApplication>
@@ -394,7 +395,7 @@ bool TDesktop::RunExternalTool(const TExternalTool &tool)
             return true;
         break;
     case TToolOutput::Page:
-        return startOnOutputPage(program, arguments, folder);
+        return Tool<TBuildTool>()->StartOnOutputPage(program, arguments, folder);
     }
     UserPrompt().ShowError(tr("Não foi possível iniciar: %1").arg(program));
     return false;

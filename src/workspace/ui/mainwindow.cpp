@@ -26,6 +26,7 @@
 #include "workspace/ui/editingtool.h"
 #include "workspace/ui/findcommands.h"
 #include "workspace/ui/navigationtool.h"
+#include "workspace/ui/buildtool.h"
 #include "workspace/desktopsettings.h"
 #include "workbench/ui/structurepanel.h"
 #include "textutils/apilists.h"
@@ -97,52 +98,6 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     });
     connect(m_editors, &TEditorPages::tabClosing, this, &TDesktop::saveTabState);
 
-    // Builds run on a thread of their own: the window keeps painting and the
-    // compile window's Cancel ends the children at once. What the build does
-    // to the window runs on the window's thread, the build waiting for it.
-    m_build = std::make_unique<TProjectBuild>(m_projects, CompilerList());
-    // The build asks its questions through the program's prompt of the
-    // moment (dialogs in the IDE) and lists its rows in the panel.
-    m_build->SetPrompt(&m_buildPrompt);
-    m_build->Processes().SetSink(m_messages);
-    m_build->SetUnsavedDocuments(&m_unsavedAtStart);
-    m_build->onOpenWindow = [this] {
-        m_compileForm = new TCompilerForm(*m_build->Status(), m_messages, this);
-        m_compileForm->setWindowModality(Qt::WindowModal);
-        m_compileForm->show();
-    };
-    m_build->onCloseWindow = [this] {
-        if (m_compileForm) {
-            m_compileForm->close();
-            m_compileForm->deleteLater();
-            m_compileForm = nullptr;
-        }
-    };
-    m_build->onBeep = [](IBuildRunner::Beep) { QApplication::beep(); };
-    m_build->onShowMessages = [this] {
-        m_bottomPages->setCurrentIndex(0);
-        ShowBottomPanel(true);
-    };
-    m_build->openAddress = [](const QString &address) { return QDesktopServices::openUrl(QUrl(address)); };
-    m_build->startProgram = [this](const QString &program, const QStringList &arguments, const QString &folder) {
-        return RunUserProgram(program, arguments, folder);
-    };
-    for (std::function<void()> *hook : {&m_build->onOpenWindow, &m_build->onCloseWindow, &m_build->onShowMessages})
-        *hook = onWindowThread(*hook);
-    m_build->onBeep = [this](IBuildRunner::Beep kind) { onWindowThread([] { QApplication::beep(); })(); Q_UNUSED(kind); };
-    const auto startProgram = m_build->startProgram;
-    m_build->startProgram = [this, startProgram](const QString &program, const QStringList &arguments,
-                                                 const QString &folder) {
-        bool started = false;
-        onWindowThread([&] { started = startProgram(program, arguments, folder); })();
-        return started;
-    };
-    const auto openAddress = m_build->openAddress;
-    m_build->openAddress = [this, openAddress](const QString &address) {
-        bool opened = false;
-        onWindowThread([&] { opened = openAddress(address); })();
-        return opened;
-    };
     // Save As of a new document starts in the project's folder.
     m_editors->defaultFolder = [this] {
         if (TProject *project = m_projects.Current())
@@ -161,40 +116,6 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
             actions << (*name ? m_actions->Action(QString::fromLatin1(name)) : nullptr);
         return actions;
     };
-    startBuild = [this](bool all, bool run) {
-        if (m_buildThread)
-            return;
-        ShowBottomPanel(true);
-        for (int i = 0; i < m_editors->Count(); ++i)
-            if (TVornTabSheet *tab = m_editors->GetTab(i); tab->Editor())
-                tab->Editor()->Debugger().ResetMarks();
-        // The editors' unsaved texts as they are now: the build reads them
-        // on its own thread, never the editors themselves.
-        m_unsavedAtStart.documents = m_editors->ModifiedDocuments();
-        m_build->SetJobs(Preferences().Jobs);
-        m_buildThread = QThread::create([this, all, run] { StartBuild(*m_build, all ? 1 : 0, run, false); });
-        const QPointer<QWidget> focusBefore = QApplication::focusWidget();
-        connect(m_buildThread, &QThread::finished, this, [this, focusBefore] {
-            m_messages->Flush();
-            m_buildThread->deleteLater();
-            m_buildThread = nullptr;
-            m_unsavedAtStart.documents.clear();
-            UpdateActions();
-            // The keyboard goes back where the user was; after an error, to
-            // the editor the first error opened, at its line.
-            TVornTabSheet *tab = m_editors->GetTab(-1);
-            // (The window is not raised: the user may be elsewhere by now.)
-            if (m_messages->ErrorCount() > 0 && tab && tab->Editor())
-                tab->Editor()->Texto()->setFocus();
-            else if (focusBefore && focusBefore->isVisible())
-                focusBefore->setFocus();
-            Q_EMIT buildFinished();
-        });
-        m_buildThread->start();
-        UpdateActions();
-    };
-    buildRunning = [this] { return m_buildThread != nullptr || m_build->Building(); };
-
     UseProjectTagLists();
     LoadApiLists();
     createPanels();
@@ -205,10 +126,12 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     m_tools.push_back(std::make_unique<TEditingTool>(*this));
     m_tools.push_back(std::make_unique<TFindCommands>(*this));
     m_tools.push_back(std::make_unique<TNavigationTool>(*this));
+    m_tools.push_back(std::make_unique<TBuildTool>(*this));
     for (auto &tool : MakeTools())
         m_tools.push_back(std::move(tool));
     for (const auto &tool : m_tools)
         tool->Initialise(*this);
+    createPanelConnections();
     createMoreCommands();
     createToolCommands();
     createMenus();
@@ -217,31 +140,8 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     UpdateActions();
 }
 
-std::function<void()> TDesktop::onWindowThread(std::function<void()> work)
-{
-    if (!work)
-        return {};
-    return [this, work] {
-        // What the build listed so far is there before the window acts on it.
-        auto listedFirst = [this, work] {
-            m_messages->Flush();
-            work();
-        };
-        if (QThread::currentThread() == thread())
-            listedFirst();
-        else
-            QMetaObject::invokeMethod(this, listedFirst, Qt::BlockingQueuedConnection);
-    };
-}
-
 TDesktop::~TDesktop()
 {
-    // A build still running ends (its children with it) before the window goes.
-    if (m_buildThread) {
-        m_build->Processes().RequestCancel();
-        while (!m_buildThread->wait(20))
-            QCoreApplication::processEvents(); // the build may wait for the window
-    }
     Tool<TSymbolsTool>()->StopProjectSymbolsRefresh();
     SetMessageSink(nullptr);
     // What goes with the window (its tabs, its focus) no longer reaches the
@@ -252,35 +152,15 @@ TDesktop::~TDesktop()
     disconnect(m_editors, nullptr, m_events, nullptr);
 }
 
-QString TDesktop::EditorFileOfTemporaryCopy(const QString &file) { return m_build->EditorFileOfCopy(file); }
-
-void TDesktop::RefreshPresetMenu()
+QString TDesktop::EditorFileOfTemporaryCopy(const QString &file)
 {
-    m_presetMenu->clear();
-    TProject *project = m_projects.Current();
-    const auto choices = project ? CompilerList().PresetChoices(*project) : std::vector<TCompilerList::PresetChoice>();
-    if (choices.empty()) {
-        m_presetMenu->addAction(tr("Nenhum Preset configurado para compilação"))->setEnabled(false);
-        return;
-    }
-    m_presetMenu->addAction(tr("Selecione um Preset para compilação"))->setEnabled(false);
-    for (const auto &choice : choices) {
-        QAction *item = m_presetMenu->addAction(choice.name);
-        item->setCheckable(true);
-        item->setChecked(choice.checked);
-        item->setData(choice.id);
-        const int id = choice.id;
-        connect(item, &QAction::triggered, this, [this, id] {
-            TProject *p = m_projects.Current();
-            if (!p || id == 0 || isBuilding() || p->Compiler() == QString::number(id))
-                return;
-            p->SetCompiler(QString::number(id));
-            QString error;
-            if (!p->Save(&error))
-                UserPrompt().ShowError(error);
-            RefreshPresetMenu();
-        });
-    }
+    return Tool<TBuildTool>()->Build()->EditorFileOfCopy(file);
+}
+
+bool TDesktop::isBuilding() const
+{
+    const TBuildTool *build = Tool<TBuildTool>();
+    return build && build->Building();
 }
 
 void TDesktop::createPanels()
@@ -404,8 +284,6 @@ void TDesktop::createPanels()
     counters->addStretch(1);
     logLayout->addLayout(counters);
     m_bottomPages->addTab(logPage, tr("Registro do compilador"));
-    m_output = new TOutputPage(this);
-    m_bottomPages->addTab(m_output, tr("Saída"));
     connect(m_messages, &TMessageListModel::logLinesAdded, m_log, [this](const QStringList &lines) {
         // One append a batch: a flood of output is a few repaints a second.
         m_log->appendPlainText(lines.size() > TLogTail::kMaxLines ? lines.mid(lines.size() - TLogTail::kMaxLines).join(u'\n')
@@ -438,7 +316,6 @@ void TDesktop::createPanels()
     m_bottomDock->setWidget(m_bottomPages);
     addDockWidget(Qt::BottomDockWidgetArea, m_bottomDock);
     m_bottomDock->hide();
-    createPanelConnections();
 }
 
 void TDesktop::createActions()
@@ -615,38 +492,6 @@ void TDesktop::createActions()
             ->setText(tab() && tab()->ReadOnly() ? tr("Liberar Edição") : tr("Somente Leitura"));
     });
 
-    // Build commands: handed to the build engine.
-    struct Build { const char *name; const char *caption; QKeySequence key; bool all; bool run; bool needsIdle; };
-    const Build builds[] = {
-        {"actRunCompileOnly", "&Compilar Somente", QKeySequence(Qt::CTRL | Qt::Key_F9), false, false, true},
-        {"actRunCompileAndRun", "Co&mpilar && Executar", QKeySequence(Qt::Key_F9), false, true, true},
-        {"actRunCompileAll", "Com&pilar tudo", QKeySequence(Qt::SHIFT | Qt::Key_F9), true, true, true},
-        {"actProjectRun", "&Executar", QKeySequence(Qt::CTRL | Qt::Key_F10), false, true, true},
-        {"actProjectRunWithoutDebug", "E&xecutar sem Debug", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9), false,
-         true, true},
-    };
-    for (const Build &b : builds) {
-        const bool all = b.all, run = b.run;
-        a.Add(QString::fromLatin1(b.name), tr(b.caption), b.key, [this, all, run] {
-            if (startBuild)
-                startBuild(all, run);
-        }, [=, this] { return hasProject() && idle() && startBuild != nullptr; });
-        a.Action(QString::fromLatin1(b.name))->setIcon(CommandIcon(QString::fromLatin1(b.name)));
-    }
-    a.Add(QStringLiteral("actRunInTerminal"), tr("Executar em &terminal"), QKeySequence(), [this] {
-        Preferences().RunInTerminal = !Preferences().RunInTerminal;
-        UpdateActions();
-    });
-    a.SetChecked(QStringLiteral("actRunInTerminal"), [] { return Preferences().RunInTerminal; });
-    a.Add(QStringLiteral("actRunTerminalCommand"), tr("Comando do terminal..."), QKeySequence(), [] {
-        const auto command = UserPrompt().InputText(
-            tr("Comando do terminal"),
-            tr("Terminal em que os programas rodam (em branco: o terminal padrão do sistema):"),
-            Preferences().TerminalCommand);
-        if (command)
-            Preferences().TerminalCommand = command->trimmed();
-    });
-
     // View and window commands.
     a.Add(QStringLiteral("actViewPainelToogleLeft"), tr("&Alternar Painel da esquerda"),
           QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { TogglePanels(1); });
@@ -745,8 +590,8 @@ void TDesktop::createMenus()
               QStringLiteral("actProjectRun"), QStringLiteral("actProjectRunWithoutDebug"),
               QStringLiteral("actProjectParameters"), QString(), QStringLiteral("actRunInTerminal"),
               QStringLiteral("actRunTerminalCommand"), QString()});
-    m_presetMenu = run->addMenu(tr("Presets"));
-    RefreshPresetMenu();
+    if (QMenu *presets = findChild<QMenu *>(QStringLiteral("PresetMenu")))
+        run->addMenu(presets);
     QMenu *view = menuBar()->addMenu(tr("&Visualizar"));
     view->setObjectName(QStringLiteral("view"));
     add(view, {QStringLiteral("actViewObjectInspector"), QStringLiteral("actViewForm"), QString(),
@@ -847,7 +692,7 @@ bool TDesktop::OpenProjectFile(const QString &fileName)
     };
     const bool ok = OpenProject(m_projects, QFileInfo(fileName).absoluteFilePath(), events);
     RefreshProjectTree();
-    RefreshPresetMenu();
+    Tool<TBuildTool>()->RefreshPresetMenu();
     UpdateActions();
     if (ok)
         Tool<TSymbolsTool>()->RefreshProjectSymbolsInBackground();
@@ -861,7 +706,7 @@ void TDesktop::CloseCurrentProject()
     Tool<TSymbolsTool>()->StopProjectSymbolsRefresh();
     CloseProject(m_projects, false);
     RefreshProjectTree();
-    RefreshPresetMenu();
+    Tool<TBuildTool>()->RefreshPresetMenu();
     UpdateActions();
 }
 
@@ -968,35 +813,6 @@ void TDesktop::HandOver(const QStringList &parameters)
         showNormal();
     raise();
     activateWindow();
-}
-
-bool TDesktop::RunUserProgram(const QString &program, const QStringList &arguments, const QString &folder)
-{
-    const TVornPreferences &p = Preferences();
-    if (p.RunInTerminal) {
-        const QString terminal = FindTerminal(p.TerminalCommand, QProcessEnvironment::systemEnvironment());
-        if (!terminal.isEmpty()) {
-            const TerminalLaunch launch = TerminalLaunchFor(terminal, program, arguments, folder);
-            if (QProcess::startDetached(launch.program, launch.arguments, folder))
-                return true;
-        }
-    }
-    return startOnOutputPage(program, arguments, folder);
-}
-
-bool TDesktop::startOnOutputPage(const QString &program, const QStringList &arguments, const QString &folder)
-{
-    if (m_output->IsRunning()) {
-        const PromptResult answer = UserPrompt().Message(
-            tr("O programa anterior ainda está em execução na página Saída. Deseja pará-lo e executar de novo?"),
-            IUserPrompt::DefaultCaption(), PromptIcon::Question, PromptButtons::YesNo, PromptResult::No);
-        if (answer != PromptResult::Yes)
-            return false;
-        m_output->Stop();
-    }
-    m_bottomPages->setCurrentWidget(m_output);
-    ShowBottomPanel(true);
-    return m_output->Start(program, arguments, folder);
 }
 
 void TDesktop::closeEvent(QCloseEvent *event)

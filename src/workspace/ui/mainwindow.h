@@ -75,9 +75,6 @@ public:
     TRecentList &RecentProjects() { return m_recentProjects; }
     static QString ProgramTitle() { return ProgramTitleText(); }
 
-    // The build: set by the build engine; (rebuild all, run afterwards).
-    std::function<void(bool, bool)> startBuild;
-    std::function<bool()> buildRunning;
 
     bool OpenProjectFile(const QString &fileName);
     void CloseCurrentProject();
@@ -123,19 +120,8 @@ public:
     void ErrorRowAdded(const QString &file, int line, bool firstError, int errorCount) override;
     QString EditorFileOfTemporaryCopy(const QString &file) override;
 
-    TProjectBuild *Build() const { return m_build.get(); }
-    // Runs the user's program: in a terminal window when that is wanted and
-    // one is found, else on the "Saída" page (asking first to stop a run
-    // still going there).
-    bool RunUserProgram(const QString &program, const QStringList &arguments, const QString &folder);
-    TOutputPage *OutputPage() const { return m_output; }
-    // The preset menu of the build commands, rebuilt for the current project.
-    QMenu *PresetMenu() const { return m_presetMenu; }
-    void RefreshPresetMenu();
 
 
-    // "Compilar para PPO": the current source's preprocessor output, in a read-only tab.
-    void CompileToPPO();
     // The user's tools: "Configurar Ferramentas...", their entries in the
     // Ferramentas menu, and one run (false, with a message, when it cannot start).
     void ConfigureExternalTools();
@@ -177,7 +163,6 @@ public:
     void RenameFile(bool fromTab);
     void RemoveFileFromProject();
     void ShowWindowList();
-    void EditRunParameters();
     // "Opções do Projeto": mode 0 as it is, 1 for a new project (files first),
     // 2 for "Adicionar arquivo..."; true when the project was saved.
     bool ShowProjectOptions(int mode);
@@ -197,14 +182,9 @@ public:
     // Tests see what would be opened or started through these.
     std::function<void(const QString &)> openAddress;
     std::function<bool(const QString &, const QStringList &, const QString &)> startTool;
-    // "Compiladores": the definitions' presets; true when saved.
-    bool ShowCompilerOptions();
-    std::function<void(TCompilerOptions &)> onCompilerOptionsShown;
     // "Importar projeto do ...": the files of another tool's project added to
     // the current one (hbmk2 makes a project beside the file when none is open).
     bool ImportForeign(ForeignFormat format);
-    // "Scripts de Recompilação...": the project rebuilt once per chosen preset.
-    void ShowRecompileDialog();
     // "Como HTML..." / "Como RTF...": the active code editor's text, coloured, to a file.
     void ExportActiveDocument(TExportFormat format);
     // The mail commands: the file attached (the selected one, or the tab's),
@@ -217,17 +197,11 @@ public:
     std::function<void(QDialog &)> onListShown;
 
 
-Q_SIGNALS:
-    // A build started by startBuild has ended (its window closed).
-    void buildFinished();
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Starts a program on the "Saída" page (asking first when one runs there).
-    bool startOnOutputPage(const QString &program, const QStringList &arguments, const QString &folder);
     void createActions();
     void createMenus();
     void createPanels();
@@ -250,7 +224,7 @@ private:
     void saveTabState(TVornTabSheet *tab);
     void restoreTabState(TVornTabSheet *tab);
     QString currentWorkingFolder() const;
-    bool isBuilding() const { return buildRunning && buildRunning(); }
+    bool isBuilding() const;
 
     TActionRegistry *m_actions = nullptr;
     TWorkbenchEvents *m_events = nullptr;
@@ -279,7 +253,6 @@ private:
     TMessageListModel *m_messages = nullptr;
     QTreeView *m_messageView = nullptr;
     QPlainTextEdit *m_log = nullptr;
-    TOutputPage *m_output = nullptr;
     QLineEdit *m_errorCount = nullptr;
     QLineEdit *m_warningCount = nullptr;
     TRecentList m_recentFiles;
@@ -287,48 +260,6 @@ private:
     QList<QAction *> m_recentFileActions;
     QList<QAction *> m_recentProjectActions;
     bool m_restoring = false;
-    // Hands the build's questions to the program's prompt when they come,
-    // on the window's thread.
-    class ProgramPrompt : public IUserPrompt
-    {
-    public:
-        explicit ProgramPrompt(TDesktop *window) : m_window(window) {}
-        PromptResult Message(const QString &text, const QString &caption, PromptIcon icon, PromptButtons buttons,
-                             PromptResult defaultButton) override
-        {
-            PromptResult answer = defaultButton;
-            m_window->onWindowThread([&] { answer = UserPrompt().Message(text, caption, icon, buttons, defaultButton); })();
-            return answer;
-        }
-        std::optional<QString> InputText(const QString &caption, const QString &prompt, const QString &initial) override
-        {
-            std::optional<QString> typed;
-            m_window->onWindowThread([&] { typed = UserPrompt().InputText(caption, prompt, initial); })();
-            return typed;
-        }
-        std::optional<QString> AskFileName(const FileNameRequest &request) override
-        {
-            std::optional<QString> name;
-            m_window->onWindowThread([&] { name = UserPrompt().AskFileName(request); })();
-            return name;
-        }
-        bool WaitsForUser() const override { return UserPrompt().WaitsForUser(); }
-
-    private:
-        TDesktop *m_window;
-    } m_buildPrompt{this};
-    // The unsaved texts of the editors when the running build started.
-    struct UnsavedSnapshot : IUnsavedDocuments
-    {
-        std::vector<UnsavedDocument> documents;
-        std::vector<UnsavedDocument> ModifiedDocuments() const override { return documents; }
-    } m_unsavedAtStart;
-    std::unique_ptr<TProjectBuild> m_build;
-    QThread *m_buildThread = nullptr;
-    // `work` made to run on the window's thread, the caller waiting for it.
-    std::function<void()> onWindowThread(std::function<void()> work);
-    TCompilerForm *m_compileForm = nullptr;
-    QMenu *m_presetMenu = nullptr;
     QMenu *m_exportMenu = nullptr;
     QMenu *m_mailMenu = nullptr;
 };

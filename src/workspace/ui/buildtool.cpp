@@ -1,0 +1,379 @@
+#include "workspace/ui/buildtool.h"
+
+#include "builder/buildsetup.h"
+#include "builder/commandexecution.h"
+#include "builder/compilerlist.h"
+#include "builder/projectbuild.h"
+#include "core/paths.h"
+#include "process/ui/compilerform.h"
+#include "project/project.h"
+#include "workbench/ui/actionregistry.h"
+#include "workspace/preferences.h"
+#include "workspace/terminalrun.h"
+#include "workspace/ui/compileroptionsdialog.h"
+#include "workspace/ui/formeditor.h"
+#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/outputpage.h"
+#include "workspace/ui/programicons.h"
+#include "workspace/ui/recompiledialog.h"
+#include "workspace/ui/runparameters.h"
+#include "workspace/ui/vorntabsheet.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QMenu>
+#include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QProgressDialog>
+#include <QTabWidget>
+#include <QThread>
+#include <QUrl>
+
+#include <atomic>
+
+namespace vorn {
+
+TBuildTool::TBuildTool(TDesktop &window) : m_window(window)
+{
+    // Builds run on a thread of their own: the window keeps painting and the
+    // compile window's Cancel ends the children at once. What the build does
+    // to the window runs on the window's thread, the build waiting for it.
+    m_build = std::make_unique<TProjectBuild>(m_window.Projects(), CompilerList());
+    // The build asks its questions through the program's prompt of the
+    // moment (dialogs in the IDE) and lists its rows in the panel.
+    m_build->SetPrompt(&m_prompt);
+    m_build->Processes().SetSink(m_window.Messages());
+    m_build->SetUnsavedDocuments(&m_unsavedAtStart);
+    m_build->onOpenWindow = [this] {
+        m_compileForm = new TCompilerForm(*m_build->Status(), m_window.Messages(), &m_window);
+        m_compileForm->setWindowModality(Qt::WindowModal);
+        m_compileForm->show();
+    };
+    m_build->onCloseWindow = [this] {
+        if (m_compileForm) {
+            m_compileForm->close();
+            m_compileForm->deleteLater();
+            m_compileForm = nullptr;
+        }
+    };
+    m_build->onBeep = [](IBuildRunner::Beep) { QApplication::beep(); };
+    m_build->onShowMessages = [this] {
+        m_window.BottomPages()->setCurrentIndex(0);
+        m_window.ShowBottomPanel(true);
+    };
+    m_build->openAddress = [](const QString &address) { return QDesktopServices::openUrl(QUrl(address)); };
+    m_build->startProgram = [this](const QString &program, const QStringList &arguments, const QString &folder) {
+        return RunUserProgram(program, arguments, folder);
+    };
+    for (std::function<void()> *hook : {&m_build->onOpenWindow, &m_build->onCloseWindow, &m_build->onShowMessages})
+        *hook = onWindowThread(*hook);
+    m_build->onBeep = [this](IBuildRunner::Beep kind) { onWindowThread([] { QApplication::beep(); })(); Q_UNUSED(kind); };
+    const auto startProgram = m_build->startProgram;
+    m_build->startProgram = [this, startProgram](const QString &program, const QStringList &arguments,
+                                                 const QString &folder) {
+        bool started = false;
+        onWindowThread([&] { started = startProgram(program, arguments, folder); })();
+        return started;
+    };
+    const auto openAddress = m_build->openAddress;
+    m_build->openAddress = [this, openAddress](const QString &address) {
+        bool opened = false;
+        onWindowThread([&] { opened = openAddress(address); })();
+        return opened;
+    };    startBuild = [this](bool all, bool run) {
+        if (m_thread)
+            return;
+        m_window.ShowBottomPanel(true);
+        for (int i = 0; i < m_window.Editors()->Count(); ++i)
+            if (TVornTabSheet *tab = m_window.Editors()->GetTab(i); tab->Editor())
+                tab->Editor()->Debugger().ResetMarks();
+        // The editors' unsaved texts as they are now: the build reads them
+        // on its own thread, never the editors themselves.
+        m_unsavedAtStart.documents = m_window.Editors()->ModifiedDocuments();
+        m_build->SetJobs(Preferences().Jobs);
+        m_thread = QThread::create([this, all, run] { StartBuild(*m_build, all ? 1 : 0, run, false); });
+        const QPointer<QWidget> focusBefore = QApplication::focusWidget();
+        connect(m_thread, &QThread::finished, this, [this, focusBefore] {
+            m_window.Messages()->Flush();
+            m_thread->deleteLater();
+            m_thread = nullptr;
+            m_unsavedAtStart.documents.clear();
+            m_window.UpdateActions();
+            // The keyboard goes back where the user was; after an error, to
+            // the editor the first error opened, at its line.
+            TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+            // (The window is not raised: the user may be elsewhere by now.)
+            if (m_window.Messages()->ErrorCount() > 0 && tab && tab->Editor())
+                tab->Editor()->Texto()->setFocus();
+            else if (focusBefore && focusBefore->isVisible())
+                focusBefore->setFocus();
+            Q_EMIT buildFinished();
+        });
+        m_thread->start();
+        m_window.UpdateActions();
+    };
+    buildRunning = [this] { return m_thread != nullptr || m_build->Building(); };
+}
+
+TBuildTool::~TBuildTool()
+{
+    // A build still running ends (its children with it) before the window goes.
+    if (m_thread) {
+        m_build->Processes().RequestCancel();
+        while (!m_thread->wait(20))
+            QCoreApplication::processEvents(); // the build may wait for the window
+    }
+}
+
+void TBuildTool::Initialise(IWorkbench &bench)
+{
+    TActionRegistry &a = bench.Actions();
+    auto hasProject = [this] { return m_window.Projects().Current() != nullptr; };
+    auto idle = [this] { return !Building(); };
+    m_output = new TOutputPage(&m_window);
+    bench.AddSidePage(TSide::Bottom, m_output, tr("Saída"), true);
+    m_presetMenu = new QMenu(tr("Presets"), &m_window);
+    m_presetMenu->setObjectName(QStringLiteral("PresetMenu"));
+    // Build commands: handed to the build engine.
+    struct Build { const char *name; const char *caption; QKeySequence key; bool all; bool run; bool needsIdle; };
+    const Build builds[] = {
+        {"actRunCompileOnly", "&Compilar Somente", QKeySequence(Qt::CTRL | Qt::Key_F9), false, false, true},
+        {"actRunCompileAndRun", "Co&mpilar && Executar", QKeySequence(Qt::Key_F9), false, true, true},
+        {"actRunCompileAll", "Com&pilar tudo", QKeySequence(Qt::SHIFT | Qt::Key_F9), true, true, true},
+        {"actProjectRun", "&Executar", QKeySequence(Qt::CTRL | Qt::Key_F10), false, true, true},
+        {"actProjectRunWithoutDebug", "E&xecutar sem Debug", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9), false,
+         true, true},
+    };
+    for (const Build &b : builds) {
+        const bool all = b.all, run = b.run;
+        a.Add(QString::fromLatin1(b.name), tr(b.caption), b.key, [this, all, run] {
+            if (startBuild)
+                startBuild(all, run);
+        }, [=, this] { return hasProject() && idle() && startBuild != nullptr; });
+        a.Action(QString::fromLatin1(b.name))->setIcon(CommandIcon(QString::fromLatin1(b.name)));
+    }
+    a.Add(QStringLiteral("actRunInTerminal"), tr("Executar em &terminal"), QKeySequence(), [this] {
+        Preferences().RunInTerminal = !Preferences().RunInTerminal;
+        m_window.UpdateActions();
+    });
+    a.SetChecked(QStringLiteral("actRunInTerminal"), [] { return Preferences().RunInTerminal; });
+    a.Add(QStringLiteral("actRunTerminalCommand"), tr("Comando do terminal..."), QKeySequence(), [] {
+        const auto command = UserPrompt().InputText(
+            tr("Comando do terminal"),
+            tr("Terminal em que os programas rodam (em branco: o terminal padrão do sistema):"),
+            Preferences().TerminalCommand);
+        if (command)
+            Preferences().TerminalCommand = command->trimmed();
+    });
+    a.Add(QStringLiteral("actToolsConfigureCompilers"), tr("&Compiladores..."), QKeySequence(),
+          [this] { ShowCompilerOptions(); }, [this] { return !Building(); });
+    a.Add(QStringLiteral("actProjectParameters"), tr("P&arâmetros..."), QKeySequence(), [this] { EditRunParameters(); },
+          hasProject);
+    a.Add(QStringLiteral("actProjectCompileToPPO"), tr("C&ompilar para PPO"), QKeySequence(), [this] { CompileToPPO(); },
+          [this] {
+              const TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+              return m_window.Projects().Current() != nullptr && !Building() && tab && tab->Editor() &&
+                     !tab->FileName().isEmpty() && SameText(ExtractFileExt(tab->FileName()), QStringLiteral(".prg"));
+          });
+    a.Add(QStringLiteral("actProjectScriptRecompile"), tr("S&cripts de Recompilação..."), QKeySequence(),
+          [this] { ShowRecompileDialog(); }, [this] { return m_window.Projects().Current() != nullptr && !Building(); });
+    RefreshPresetMenu();
+}
+
+std::function<void()> TBuildTool::onWindowThread(std::function<void()> work)
+{
+    if (!work)
+        return {};
+    return [this, work] {
+        // What the build listed so far is there before the window acts on it.
+        auto listedFirst = [this, work] {
+            m_window.Messages()->Flush();
+            work();
+        };
+        if (QThread::currentThread() == thread())
+            listedFirst();
+        else
+            QMetaObject::invokeMethod(this, listedFirst, Qt::BlockingQueuedConnection);
+    };
+}
+void TBuildTool::RefreshPresetMenu()
+{
+    m_presetMenu->clear();
+    TProject *project = m_window.Projects().Current();
+    const auto choices = project ? CompilerList().PresetChoices(*project) : std::vector<TCompilerList::PresetChoice>();
+    if (choices.empty()) {
+        m_presetMenu->addAction(tr("Nenhum Preset configurado para compilação"))->setEnabled(false);
+        return;
+    }
+    m_presetMenu->addAction(tr("Selecione um Preset para compilação"))->setEnabled(false);
+    for (const auto &choice : choices) {
+        QAction *item = m_presetMenu->addAction(choice.name);
+        item->setCheckable(true);
+        item->setChecked(choice.checked);
+        item->setData(choice.id);
+        const int id = choice.id;
+        connect(item, &QAction::triggered, this, [this, id] {
+            TProject *p = m_window.Projects().Current();
+            if (!p || id == 0 || Building() || p->Compiler() == QString::number(id))
+                return;
+            p->SetCompiler(QString::number(id));
+            QString error;
+            if (!p->Save(&error))
+                UserPrompt().ShowError(error);
+            RefreshPresetMenu();
+        });
+    }
+}
+bool TBuildTool::RunUserProgram(const QString &program, const QStringList &arguments, const QString &folder)
+{
+    const TVornPreferences &p = Preferences();
+    if (p.RunInTerminal) {
+        const QString terminal = FindTerminal(p.TerminalCommand, QProcessEnvironment::systemEnvironment());
+        if (!terminal.isEmpty()) {
+            const TerminalLaunch launch = TerminalLaunchFor(terminal, program, arguments, folder);
+            if (QProcess::startDetached(launch.program, launch.arguments, folder))
+                return true;
+        }
+    }
+    return StartOnOutputPage(program, arguments, folder);
+}
+
+bool TBuildTool::StartOnOutputPage(const QString &program, const QStringList &arguments, const QString &folder)
+{
+    if (m_output->IsRunning()) {
+        const PromptResult answer = UserPrompt().Message(
+            tr("O programa anterior ainda está em execução na página Saída. Deseja pará-lo e executar de novo?"),
+            IUserPrompt::DefaultCaption(), PromptIcon::Question, PromptButtons::YesNo, PromptResult::No);
+        if (answer != PromptResult::Yes)
+            return false;
+        m_output->Stop();
+    }
+    m_window.BottomPages()->setCurrentWidget(m_output);
+    m_window.ShowBottomPanel(true);
+    return m_output->Start(program, arguments, folder);
+}
+void TBuildTool::ShowRecompileDialog()
+{
+    TProject *project = m_window.Projects().Current();
+    if (!project || Building())
+        return;
+    std::vector<TRecompilePreset> presets;
+    for (const auto &choice : CompilerList().PresetChoices(*project))
+        if (choice.id != 0)
+            presets.push_back({choice.name, QString::number(choice.id)});
+    if (presets.empty()) {
+        UserPrompt().ShowError(tr("Este projeto não está vinculado à nenhum PRESET de compilação! É necessário atrelar "
+                                  "este projeto à pelo menos 1 compilador para poder utilizar esta opção."),
+                               QStringLiteral("Vorn Editor"));
+        return;
+    }
+    TProjectScriptRecompile dialog(presets, project->Defines(), project->TaskPrepare(), project->TaskFinalize(),
+                                   project->Root(), &m_window);
+    dialog.run = [this](const std::vector<TRecompilePreset> &chosen, const QString &defines, const QString &prepare,
+                        const QString &finalize) {
+        TRecompile recompile(*m_build);
+        recompile.defines = defines;
+        recompile.prepare = prepare;
+        recompile.finalize = finalize;
+        // Each preset's place in the run, and a way to stop it.
+        QProgressDialog progress(tr("Recompilando..."), tr("Cancelar"), 0, int(chosen.size()), &m_window);
+        progress.setWindowTitle(tr("Scripts para Recompilação do Projeto"));
+        progress.setMinimumDuration(0);
+        std::atomic<bool> cancelled{false};
+        connect(&progress, &QProgressDialog::canceled, this, [&] {
+            cancelled = true;
+            m_build->Processes().RequestCancel();
+        });
+        recompile.onPreset = [&](const QString &name, int k, int n) {
+            onWindowThread([&] {
+                progress.setLabelText(tr("Preset %1 de %2: %3").arg(k).arg(n).arg(name));
+                progress.setValue(k - 1);
+            })();
+            return !cancelled.load();
+        };
+        for (int i = 0; i < m_window.Editors()->Count(); ++i)
+            if (TVornTabSheet *tab = m_window.Editors()->GetTab(i); tab->Editor())
+                tab->Editor()->Debugger().ResetMarks();
+        m_unsavedAtStart.documents = m_window.Editors()->ModifiedDocuments();
+        bool ok = false;
+        QEventLoop wait;
+        m_thread = QThread::create([&] { ok = recompile.Run(chosen); });
+        connect(m_thread, &QThread::finished, &wait, &QEventLoop::quit);
+        m_thread->start();
+        m_window.UpdateActions();
+        wait.exec();
+        m_thread->wait();
+        delete m_thread;
+        m_thread = nullptr;
+        m_unsavedAtStart.documents.clear();
+        progress.reset();
+        RefreshPresetMenu();
+        m_window.UpdateActions();
+        return ok && !cancelled.load();
+    };
+    if (m_window.onListShown)
+        QMetaObject::invokeMethod(&dialog, [&] { m_window.onListShown(dialog); }, Qt::QueuedConnection);
+    dialog.exec();
+}
+bool TBuildTool::ShowCompilerOptions()
+{
+    if (Building())
+        return false;
+    TCompilerOptions dialog(CompilerList(), &m_window);
+    dialog.openFiles = [this](const QStringList &files) {
+        for (const QString &file : files)
+            m_window.Editors()->OpenFile(file);
+    };
+    if (onCompilerOptionsShown)
+        QMetaObject::invokeMethod(&dialog, [&] { onCompilerOptionsShown(dialog); }, Qt::QueuedConnection);
+    const bool saved = dialog.exec() == QDialog::Accepted && dialog.Changed();
+    // The user's copies are read from now on.
+    if (dialog.CopiedFiles())
+        LoadBuildEnvironment();
+    RefreshPresetMenu();
+    m_window.UpdateActions();
+    return saved;
+}
+void TBuildTool::EditRunParameters()
+{
+    TRunParameters dialog(&m_window);
+    if (m_window.onListShown)
+        QMetaObject::invokeMethod(&dialog, [&] { m_window.onListShown(dialog); }, Qt::QueuedConnection);
+    dialog.EditRunParameters(m_window.Projects().Current());
+}
+
+void TBuildTool::CompileToPPO()
+{
+    TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+    if (!m_window.Projects().Current() || Building() || !tab || !tab->Editor() || tab->FileName().isEmpty())
+        return;
+    const QString file = tab->FileName();
+    // An unsaved text is preprocessed as it stands, in the bytes a save would write.
+    std::optional<QByteArray> unsaved;
+    if (tab->Editor()->Modified())
+        unsaved = tab->Editor()->SaveBytes();
+    m_window.ShowBottomPanel(true);
+    auto ppo = std::make_shared<QString>();
+    auto ok = std::make_shared<bool>(false);
+    m_thread = QThread::create([this, file, unsaved, ppo, ok] { *ok = m_build->Preprocess(file, unsaved, ppo.get()); });
+    connect(m_thread, &QThread::finished, this, [this, ppo, ok] {
+        m_window.Messages()->Flush();
+        m_thread->deleteLater();
+        m_thread = nullptr;
+        m_window.UpdateActions();
+        if (*ok) {
+            // A tab showing an earlier output shows this one.
+            if (const int open = m_window.Editors()->FindTabByFileName(*ppo); open >= 0)
+                m_window.Editors()->CloseTab(open);
+            m_window.Editors()->SetNextReadOnly(true);
+            m_window.Editors()->OpenFile(*ppo);
+        }
+        Q_EMIT buildFinished();
+    });
+    m_thread->start();
+    m_window.UpdateActions();
+}
+} // namespace vorn

@@ -1,0 +1,113 @@
+#pragma once
+// The build in the window: the build commands, the build on a thread of
+// its own (the window keeps painting, the compile window's Cancel ends the
+// children at once), the presets, the recompile scripts, the PPO output,
+// the compilers' dialog, the run parameters, and the user's program run
+// in a terminal or on the "Saída" page.
+
+#include "builder/unsaveddocuments.h"
+#include "core/userprompt.h"
+#include "workbench/ui/workbench.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QThread;
+
+namespace vorn {
+
+class TCompilerForm;
+class TCompilerOptions;
+class TDesktop;
+class TOutputPage;
+class TProjectBuild;
+
+class TBuildTool : public QObject, public IWorkbenchTool
+{
+    Q_OBJECT
+public:
+    explicit TBuildTool(TDesktop &window);
+    ~TBuildTool() override;
+    void Initialise(IWorkbench &bench) override;
+
+    TProjectBuild *Build() const { return m_build.get(); }
+    TOutputPage *OutputPage() const { return m_output; }
+    // The build: (rebuild all, run afterwards); tests may replace both.
+    std::function<void(bool, bool)> startBuild;
+    std::function<bool()> buildRunning;
+    bool Building() const { return buildRunning && buildRunning(); }
+
+    // Runs the user's program: in a terminal window when that is wanted and
+    // one is found, else on the "Saída" page (asking first to stop a run
+    // still going there).
+    bool RunUserProgram(const QString &program, const QStringList &arguments, const QString &folder);
+    // Starts a program on the "Saída" page (asking first when one runs there).
+    bool StartOnOutputPage(const QString &program, const QStringList &arguments, const QString &folder);
+    // The preset menu of the build commands, rebuilt for the current project.
+    QMenu *PresetMenu() const { return m_presetMenu; }
+    void RefreshPresetMenu();
+    // "Compilar para PPO": the current source's preprocessor output, in a read-only tab.
+    void CompileToPPO();
+    // "Scripts de Recompilação...": the project rebuilt once per chosen preset.
+    void ShowRecompileDialog();
+    // "Compiladores": the definitions' presets; true when saved.
+    bool ShowCompilerOptions();
+    std::function<void(TCompilerOptions &)> onCompilerOptionsShown;
+    void EditRunParameters();
+
+Q_SIGNALS:
+    // A build started by startBuild (or a PPO run) has ended.
+    void buildFinished();
+
+private:
+    // `work` made to run on the window's thread, the caller waiting for it.
+    std::function<void()> onWindowThread(std::function<void()> work);
+
+    TDesktop &m_window;
+    // Hands the build's questions to the program's prompt when they come,
+    // on the window's thread.
+    class ProgramPrompt : public IUserPrompt
+    {
+    public:
+        explicit ProgramPrompt(TBuildTool *tool) : m_tool(tool) {}
+        PromptResult Message(const QString &text, const QString &caption, PromptIcon icon, PromptButtons buttons,
+                             PromptResult defaultButton) override
+        {
+            PromptResult answer = defaultButton;
+            m_tool->onWindowThread([&] { answer = UserPrompt().Message(text, caption, icon, buttons, defaultButton); })();
+            return answer;
+        }
+        std::optional<QString> InputText(const QString &caption, const QString &prompt, const QString &initial) override
+        {
+            std::optional<QString> typed;
+            m_tool->onWindowThread([&] { typed = UserPrompt().InputText(caption, prompt, initial); })();
+            return typed;
+        }
+        std::optional<QString> AskFileName(const FileNameRequest &request) override
+        {
+            std::optional<QString> name;
+            m_tool->onWindowThread([&] { name = UserPrompt().AskFileName(request); })();
+            return name;
+        }
+        bool WaitsForUser() const override { return UserPrompt().WaitsForUser(); }
+
+    private:
+        TBuildTool *m_tool;
+    } m_prompt{this};
+    // The unsaved texts of the editors when the running build started.
+    struct UnsavedSnapshot : IUnsavedDocuments
+    {
+        std::vector<UnsavedDocument> documents;
+        std::vector<UnsavedDocument> ModifiedDocuments() const override { return documents; }
+    } m_unsavedAtStart;
+    std::unique_ptr<TProjectBuild> m_build;
+    QThread *m_thread = nullptr;
+    TCompilerForm *m_compileForm = nullptr;
+    QMenu *m_presetMenu = nullptr;
+    TOutputPage *m_output = nullptr;
+};
+
+} // namespace vorn
