@@ -127,11 +127,11 @@ TEST(EditorSearch, HistoriesKeepTheStoredListAndAreRewrittenWhole)
     Editor e(QStringLiteral("one two"));
     QStringList offered;
     ShowSearchDialog(&e.sci, true, false, settingsFile, [](const QString &, int, int) { return TReplaceAnswer::ReplaceAll; },
-                     [&](TTextSearchDialog &d) {
-                         for (int i = 0; i < d.ReplaceText()->count(); ++i)
-                             offered << d.ReplaceText()->itemText(i);
-                         d.SearchText()->setCurrentText(QStringLiteral("two"));
-                         d.ReplaceText()->setCurrentText(QStringLiteral("qux"));
+                     [&](TFindReplaceDialog &d) {
+                         for (int i = 0; i < d.ReplacementHistory()->count(); ++i)
+                             offered << d.ReplacementHistory()->itemText(i);
+                         d.TextHistory()->setCurrentText(QStringLiteral("two"));
+                         d.ReplacementHistory()->setCurrentText(QStringLiteral("qux"));
                          d.findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
                      });
     EXPECT_EQ(offered, (QStringList{"baz", "bar"}));

@@ -54,7 +54,7 @@ class TEditorPages;
 class TOutputPage;
 class TProjectBuild;
 class TStructurePanel;
-class TTextSearchDialog;
+class TFindReplaceDialog;
 class TFindFilesWindow;
 class TReplaceFilesWindow;
 struct TExternalTool;
@@ -149,7 +149,7 @@ public:
     // Tests reach the modal dialogs through these, once shown.
     std::function<void(QDialog &)> onChooserShown;
     std::function<void(QDialog &)> onGotoShown;
-    std::function<void(TTextSearchDialog &)> onSearchShown;
+    std::function<void(TFindReplaceDialog &)> onSearchShown;
     // "Localizar em Arquivo(s)", made on first use.
     TFindFilesWindow *FindFilesWindow();
     TReplaceFilesWindow *ReplaceFilesWindow();
