@@ -32,11 +32,11 @@ TConfirmReplaceDialog::TConfirmReplaceDialog(const TConfirmReplaceLook &look, QW
     }
     if (!look.occurrenceLabel.isEmpty()) {
         auto *grid = new QGridLayout;
-        m_occurrence = new QLabel(this);
-        m_replacement = new QLabel(this);
         grid->addWidget(new QLabel(look.occurrenceLabel, this), 0, 0);
+        m_occurrence = new QLabel(this);
         grid->addWidget(m_occurrence, 0, 1);
         grid->addWidget(new QLabel(look.replacementLabel, this), 1, 0);
+        m_replacement = new QLabel(this);
         grid->addWidget(m_replacement, 1, 1);
         texts->addLayout(grid);
     }
