@@ -6,9 +6,13 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -127,11 +131,11 @@ TEST(EditorSearch, HistoriesKeepTheStoredListAndAreRewrittenWhole)
     Editor e(QStringLiteral("one two"));
     QStringList offered;
     ShowSearchDialog(&e.sci, true, false, settingsFile, [](const QString &, int, int) { return TReplaceAnswer::ReplaceAll; },
-                     [&](TTextSearchDialog &d) {
-                         for (int i = 0; i < d.ReplaceText()->count(); ++i)
-                             offered << d.ReplaceText()->itemText(i);
-                         d.SearchText()->setCurrentText(QStringLiteral("two"));
-                         d.ReplaceText()->setCurrentText(QStringLiteral("qux"));
+                     [&](TFindReplaceDialog &d) {
+                         for (int i = 0; i < d.ReplacementHistory()->count(); ++i)
+                             offered << d.ReplacementHistory()->itemText(i);
+                         d.TextHistory()->setCurrentText(QStringLiteral("two"));
+                         d.ReplacementHistory()->setCurrentText(QStringLiteral("qux"));
                          d.findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
                      });
     EXPECT_EQ(offered, (QStringList{"baz", "bar"}));
@@ -141,6 +145,84 @@ TEST(EditorSearch, HistoriesKeepTheStoredListAndAreRewrittenWhole)
     EXPECT_EQ(settings.ReadString(QStringLiteral("ReplaceTextMRUitems"), QStringLiteral("0")), QStringLiteral("qux"));
     EXPECT_EQ(settings.ReadString(QStringLiteral("ReplaceTextMRUitems"), QStringLiteral("2")), QStringLiteral("bar"));
     EXPECT_EQ(settings.ReadString(QStringLiteral("FindTextMRUitems"), QStringLiteral("0")), QStringLiteral("two"));
+}
+
+// The editors' dialog in each mode: its names and words, the word at the
+// caret, the options it offers (every replacement is asked about: no prompt
+// box, no "all" button) and the lists of earlier texts.
+TEST(EditorSearch, TheEditorsDialogInEachMode)
+{
+    struct Case
+    {
+        bool replace;
+        const char *objectName, *caption, *ok;
+    };
+    const Case cases[] = {{false, "TextSearchDialog", "Localizar", "&Localize!"},
+                          {true, "TextReplaceDialog", "Substituir Texto", "S&ubstituir!"}};
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        Editor e(QStringLiteral("palavra outra"));
+        bool shown = false;
+        ShowSearchDialog(&e.sci, c.replace, true, dir.filePath(QStringLiteral("vornstudio.ini")), {}, [&](TFindReplaceDialog &d) {
+            shown = true;
+            EXPECT_EQ(d.objectName(), QString::fromLatin1(c.objectName));
+            EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.caption));
+            EXPECT_EQ(d.findChild<QPushButton *>(QStringLiteral("btnOK")), d.OkButton());
+            EXPECT_EQ(d.OkButton()->text(), QString::fromUtf8(c.ok));
+            EXPECT_EQ(d.findChild<QComboBox *>(QStringLiteral("cbSearchText")), d.TextHistory());
+            EXPECT_EQ(d.Text()->text(), QStringLiteral("palavra"));
+            EXPECT_EQ(d.Replacement()->isVisible(), c.replace) << c.caption;
+            QStringList offered;
+            for (QCheckBox *box : d.findChildren<QCheckBox *>())
+                if (box->isVisible())
+                    offered << box->text();
+            EXPECT_EQ(offered, (QStringList{QStringLiteral("&Diferenciar Maiusc/Minusc."),
+                                            QStringLiteral("Apenas palavras &inteiras"),
+                                            QStringLiteral("Procurar a partir da posição atual do &cursor"),
+                                            QStringLiteral("Texto &selecionado apenas"),
+                                            QStringLiteral("Usar expressão &Regular")}))
+                << c.caption;
+            EXPECT_TRUE(d.Option(TFindOption::FromCaret)->isChecked()) << "the preference to start at the caret";
+            EXPECT_EQ(d.AllButton(), nullptr);
+            d.reject();
+        });
+        EXPECT_TRUE(shown) << c.caption;
+    }
+}
+
+// A replace run from the dialog asks at each occurrence in the editors' own
+// question box, until "Sim para Todos" answers for the rest.
+TEST(EditorSearch, AReplaceRunAsksAtEachOccurrenceInItsQuestionBox)
+{
+    test::ScriptedPrompt prompt;
+    QTemporaryDir dir;
+    Editor e(QStringLiteral("a a a a a"));
+    const TReplaceAnswer answers[] = {TReplaceAnswer::Replace, TReplaceAnswer::Skip, TReplaceAnswer::ReplaceAll};
+    size_t answered = 0;
+    QStringList questions, captions;
+    QTimer answerer;
+    answerer.setInterval(0);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<TConfirmReplaceDialog *>(window);
+            if (!box || !box->isVisible())
+                continue;
+            questions << box->Question()->text();
+            captions << box->windowTitle();
+            // One question too many stops the run.
+            box->Button(answered < std::size(answers) ? answers[answered++] : TReplaceAnswer::Cancel)->click();
+            return;
+        }
+    });
+    answerer.start();
+    ShowSearchDialog(&e.sci, true, false, dir.filePath(QStringLiteral("vornstudio.ini")), {}, [&](TFindReplaceDialog &d) {
+        d.Replacement()->setText(QStringLiteral("b"));
+        d.OkButton()->click();
+    });
+    answerer.stop();
+    EXPECT_EQ(e.sci.text(), QStringLiteral("b a b b b"));
+    EXPECT_EQ(questions, QStringList(3, QStringLiteral("Deseja substibuir esta ocorrência de \"a\"?")));
+    EXPECT_EQ(captions, QStringList(3, QStringLiteral("Confirmar Substituição")));
 }
 
 int main(int argc, char **argv)

@@ -205,9 +205,9 @@ TEST(InterfaceTexts, DialogsAndTheComparisonWindow)
     ExpectPortuguese(InterfaceTexts(diff.FolderView()), "folder view");
     for (QMenuBar *bar : diff.findChildren<QMenuBar *>())
         ExpectUniqueAccessKeys(bar->actions(), QStringLiteral("comparison menu bar"));
-    TFindForm find;
+    TFindReplaceDialog find(ComparisonFindLook());
     ExpectPortuguese(InterfaceTexts(&find), "find in the comparison");
-    TReplaceForm replace;
+    TConfirmReplaceDialog replace(ComparisonConfirmLook());
     ExpectPortuguese(InterfaceTexts(&replace), "replace in the comparison");
 }
 

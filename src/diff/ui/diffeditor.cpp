@@ -1053,10 +1053,15 @@ void TDiffEditor::runFind(bool replace)
     if (replace)
         return; // the views are read-only
     if (!m_findForm)
-        m_findForm = new TFindForm(this);
-    TLineSearch search = m_search;
-    if (m_findForm->RunFind(search) == TFindForm::Closed::Cancel)
+        m_findForm = new TFindReplaceDialog(ComparisonFindLook(), this);
+    TFindFields fields;
+    fields.text = m_search.pattern;
+    fields.caseSensitive = m_search.caseSensitive;
+    fields.wholeWords = m_search.wholeWords;
+    fields.backwards = !m_search.forward;
+    if (m_findForm->Run(false, fields) == TFindReplaceDialog::Closed::Cancel)
         return;
+    const TLineSearch search{fields.text, fields.caseSensitive, fields.wholeWords, !fields.backwards};
     if (!FindNext(search))
         QApplication::beep();
 }

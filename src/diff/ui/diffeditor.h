@@ -27,7 +27,7 @@ class QsciScintilla;
 namespace vorn {
 
 class TOverviewStrip;
-class TFindForm;
+class TFindReplaceDialog;
 class TFoldersFrame;
 
 // The comparison window's settings, in the program settings file's
@@ -193,7 +193,7 @@ private:
     QLabel *m_statusLabel = nullptr;
     QLabel *m_swatches[3] = {nullptr, nullptr, nullptr};
     TOverviewStrip *m_overview = nullptr;
-    TFindForm *m_findForm = nullptr;
+    TFindReplaceDialog *m_findForm = nullptr;
 };
 
 // The strip beside the views: a mark per coloured row, and where view 1 is.

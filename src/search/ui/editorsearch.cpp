@@ -2,46 +2,15 @@
 
 #include "core/privateprofile.h"
 #include "core/userprompt.h"
+#include "search/ui/searchwindowparts.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScreen>
-#include <QStyle>
-#include <QVBoxLayout>
 
 namespace vorn {
 
 namespace {
-
-constexpr int kHistoryKept = 51;
-
-QStringList readHistory(const PrivateProfile &settings, const QString &section)
-{
-    QStringList items;
-    for (const QString &key : settings.Keys(section)) {
-        const QString value = settings.ReadString(section, key);
-        if (!value.isEmpty() && !items.contains(value))
-            items << value;
-    }
-    return items;
-}
-
-// The section rewritten whole: no key of a longer earlier list stays behind.
-void writeHistory(PrivateProfile &settings, const QString &section, const QStringList &items)
-{
-    settings.EraseSection(section);
-    for (int i = 0; i < std::min<int>(kHistoryKept, int(items.size())); ++i)
-        settings.WriteString(section, QString::number(i), items.at(i));
-}
 
 QStringList itemsOf(const QComboBox *box)
 {
@@ -49,18 +18,6 @@ QStringList itemsOf(const QComboBox *box)
     for (int i = 0; i < box->count(); ++i)
         items << box->itemText(i);
     return items;
-}
-
-void toTop(QComboBox *box)
-{
-    const QString text = box->currentText();
-    if (text.isEmpty())
-        return;
-    const int at = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (at >= 0)
-        box->removeItem(at);
-    box->insertItem(0, text);
-    box->setCurrentIndex(0);
 }
 
 // The word at the caret, as the editor sees it.
@@ -82,167 +39,44 @@ TSearchState &SearchState()
     return state;
 }
 
-TTextSearchDialog::TTextSearchDialog(bool replace, const QString &settingsFile, QWidget *parent)
-    : QDialog(parent), m_isReplace(replace), m_settingsFile(settingsFile)
+TFindDialogLook EditorFindLook()
 {
-    setObjectName(replace ? QStringLiteral("TextReplaceDialog") : QStringLiteral("TextSearchDialog"));
-    setWindowTitle(replace ? tr("Substituir Texto") : tr("Localizar"));
-    SearchState().SearchFromCaret = true;
-    auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("<b style='font-size:16px'>%1</b>").arg(windowTitle()), this);
-    heading->setAutoFillBackground(true);
-    QPalette white = heading->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    heading->setPalette(white);
-    heading->setMargin(6);
-    layout->addWidget(heading);
-    auto *form = new QFormLayout;
-    QFont fixed(QStringLiteral("Courier New"));
-    fixed.setStyleHint(QFont::TypeWriter);
-    m_search = new QComboBox(this);
-    m_search->setObjectName(QStringLiteral("cbSearchText"));
-    m_search->setEditable(true);
-    m_search->setFont(fixed);
-    m_search->setInsertPolicy(QComboBox::NoInsert);
-    form->addRow(tr("Procurar &Por:"), m_search);
-    const PrivateProfile settings(settingsFile);
-    m_search->addItems(readHistory(settings, QStringLiteral("FindTextMRUitems")));
-    if (replace) {
-        m_replace = new QComboBox(this);
-        m_replace->setObjectName(QStringLiteral("cbReplaceText"));
-        m_replace->setEditable(true);
-        m_replace->setFont(fixed);
-        m_replace->setInsertPolicy(QComboBox::NoInsert);
-        // The stored list, with this run's entries first.
-        QStringList items = SearchState().ReplaceTextHistory.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        for (const QString &stored : readHistory(settings, QStringLiteral("ReplaceTextMRUitems")))
-            if (!items.contains(stored))
-                items << stored;
-        m_replace->addItems(items);
-        form->addRow(tr("&Substituir por:"), m_replace);
-    }
-    layout->addLayout(form);
-    auto *options = new QGroupBox(tr("Opções de pesquisa"), this);
-    auto *o = new QVBoxLayout(options);
-    m_case = new QCheckBox(tr("&Diferenciar Maiusc/Minusc."), options);
-    m_words = new QCheckBox(tr("Apenas palavras &inteiras"), options);
-    m_fromCursor = new QCheckBox(tr("Procurar a partir da posição atual do &cursor"), options);
-    m_selected = new QCheckBox(tr("Texto &selecionado apenas"), options);
-    m_regex = new QCheckBox(tr("Usar expressão &Regular"), options);
-    for (QCheckBox *b : {m_case, m_words, m_fromCursor, m_selected, m_regex})
-        o->addWidget(b);
-    auto *direction = new QGroupBox(tr("Localizar Texto"), this);
-    auto *d = new QVBoxLayout(direction);
-    m_down = new QRadioButton(tr("Texto a&baixo"), direction);
-    m_up = new QRadioButton(tr("Texto aci&ma"), direction);
-    d->addWidget(m_down);
-    d->addWidget(m_up);
-    auto *row = new QHBoxLayout;
-    row->addWidget(options);
-    row->addWidget(direction);
-    layout->addLayout(row);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(replace ? tr("S&ubstituir!") : tr("&Localize!"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    buttons->addButton(tr("Cancelar"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        toTop(m_search);
-        if (m_replace)
-            toTop(m_replace);
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
-
-    const TSearchState &s = SearchState();
-    (s.SearchBackwards ? m_up : m_down)->setChecked(true);
-    m_case->setChecked(s.SearchCaseSensitive);
-    m_fromCursor->setChecked(s.SearchFromCaret);
-    m_selected->setChecked(s.SearchSelectionOnly);
-    m_words->setChecked(s.SearchWholeWords);
-    m_regex->setChecked(s.SearchRegex);
+    TFindDialogLook look;
+    look.find = {QStringLiteral("TextSearchDialog"), QObject::tr("Localizar"), QObject::tr("&Localize!")};
+    look.replace = {QStringLiteral("TextReplaceDialog"), QObject::tr("Substituir Texto"), QObject::tr("S&ubstituir!")};
+    look.heading = true;
+    look.textLabel = QObject::tr("Procurar &Por:");
+    look.replacementLabel = QObject::tr("&Substituir por:");
+    look.histories = true;
+    look.textObjectName = QStringLiteral("cbSearchText");
+    look.replacementObjectName = QStringLiteral("cbReplaceText");
+    look.optionsTitle = QObject::tr("Opções de pesquisa");
+    look.options = {{TFindOption::CaseSensitive, QObject::tr("&Diferenciar Maiusc/Minusc.")},
+                    {TFindOption::WholeWords, QObject::tr("Apenas palavras &inteiras")},
+                    {TFindOption::FromCaret, QObject::tr("Procurar a partir da posição atual do &cursor")},
+                    {TFindOption::SelectionOnly, QObject::tr("Texto &selecionado apenas")},
+                    {TFindOption::Regex, QObject::tr("Usar expressão &Regular")}};
+    look.directionTitle = QObject::tr("Localizar Texto");
+    look.forwardsText = QObject::tr("Texto a&baixo");
+    look.backwardsText = QObject::tr("Texto aci&ma");
+    look.okObjectName = QStringLiteral("btnOK");
+    return look;
 }
 
-TTextSearchDialog::~TTextSearchDialog() { writeHistory(); }
-
-void TTextSearchDialog::writeHistory()
+TConfirmReplaceLook EditorConfirmLook()
 {
-    PrivateProfile settings(m_settingsFile);
-    vorn::writeHistory(settings, QStringLiteral("FindTextMRUitems"), itemsOf(m_search));
-    if (m_replace)
-        vorn::writeHistory(settings, QStringLiteral("ReplaceTextMRUitems"), itemsOf(m_replace));
-    settings.Save();
-}
-
-void TTextSearchDialog::Store()
-{
-    TSearchState &s = SearchState();
-    s.SearchBackwards = m_up->isChecked();
-    s.SearchCaseSensitive = m_case->isChecked();
-    s.SearchFromCaret = m_fromCursor->isChecked();
-    s.SearchSelectionOnly = m_selected->isChecked();
-    s.SearchWholeWords = m_words->isChecked();
-    s.SearchRegex = m_regex->isChecked();
-    s.SearchText = m_search->currentText();
-    s.SearchTextHistory = itemsOf(m_search).mid(0, 10).join(QStringLiteral("\r\n"));
-    if (m_replace) {
-        s.ReplaceText = m_replace->currentText();
-        s.ReplaceTextHistory = itemsOf(m_replace).mid(0, 10).join(QStringLiteral("\r\n"));
-    }
-    s.ContinueFromCaret = s.SearchFromCaret;
-}
-
-TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("ConfirmReplaceDialog"));
-    setWindowTitle(tr("Confirmar Substituição"));
-    auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    auto *icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
-    top->addWidget(icon);
-    m_question = new QLabel(this);
-    m_question->setObjectName(QStringLiteral("lblConfirmation"));
-    m_question->setWordWrap(true);
-    top->addWidget(m_question, 1);
-    layout->addLayout(top);
-    auto *buttons = new QHBoxLayout;
-    const std::pair<const char *, TReplaceAnswer> choices[] = {{"&Sim", TReplaceAnswer::Replace},
-                                                               {"&Não", TReplaceAnswer::Skip},
-                                                               {"Cancelar", TReplaceAnswer::Cancel},
-                                                               {"Sim para &Todos", TReplaceAnswer::ReplaceAll}};
-    for (const auto &[caption, answer] : choices) {
-        auto *button = new QPushButton(tr(caption), this);
-        const TReplaceAnswer a = answer;
-        connect(button, &QPushButton::clicked, this, [this, a] {
-            m_answer = a;
-            accept();
-        });
-        button->setDefault(a == TReplaceAnswer::Replace);
-        buttons->addWidget(button);
-    }
-    layout->addLayout(buttons);
-    resize(360, 110);
-}
-
-void TConfirmReplaceDialog::PrepareShow(const QRect &rect, int x, int topY, int bottomY, const QString &searchText)
-{
-    m_question->setText(tr("Deseja substibuir esta ocorrência de \"%1\"?").arg(searchText));
-    const int w = rect.width(), h = rect.height();
-    if (width() >= w)
-        x = rect.left() - (width() - w) / 2;
-    else if (x + width() > rect.right())
-        x = rect.right() - width();
-    const int y = bottomY > rect.top() + int(std::lround(h * 2.0 / 3.0)) ? topY - height() - 4 : bottomY + 4;
-    move(x, y);
-}
-
-TReplaceAnswer TConfirmReplaceDialog::Ask()
-{
-    m_answer = TReplaceAnswer::Cancel;
-    exec();
-    return m_answer;
+    TConfirmReplaceLook look;
+    look.objectName = QStringLiteral("ConfirmReplaceDialog");
+    look.caption = QObject::tr("Confirmar Substituição");
+    look.size = QSize(360, 110);
+    look.icon = true;
+    look.question = QObject::tr("Deseja substibuir esta ocorrência de \"%1\"?");
+    look.questionObjectName = QStringLiteral("lblConfirmation");
+    look.answers = {{TReplaceAnswer::Replace, QObject::tr("&Sim")},
+                    {TReplaceAnswer::Skip, QObject::tr("&Não")},
+                    {TReplaceAnswer::Cancel, QObject::tr("Cancelar")},
+                    {TReplaceAnswer::ReplaceAll, QObject::tr("Sim para &Todos")}};
+    return look;
 }
 
 bool SearchAgain(QsciScintilla *editor, bool replace, bool backwards, bool fromDialog, const TConfirm &confirmIn)
@@ -297,14 +131,15 @@ bool SearchAgain(QsciScintilla *editor, bool replace, bool backwards, bool fromD
         std::unique_ptr<TConfirmReplaceDialog> box;
         const TConfirm confirm = confirmIn ? confirmIn : TConfirm([&](const QString &matched, int line, int column) {
             if (!box)
-                box = std::make_unique<TConfirmReplaceDialog>(editor->window());
+                box = std::make_unique<TConfirmReplaceDialog>(EditorConfirmLook(), editor->window());
             const long pos = editor->positionFromLineIndex(line, column);
             const QPoint point = editor->viewport()->mapToGlobal(
                 QPoint(int(editor->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0, pos)),
                        int(editor->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0, pos))));
             const int lineHeight = int(editor->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, line));
             const QRect rect(editor->mapToGlobal(QPoint(0, 0)), editor->size());
-            box->PrepareShow(rect, point.x(), point.y(), point.y() + lineHeight, matched);
+            box->Prepare(matched);
+            box->PlaceBeside(rect, point.x(), point.y(), point.y() + lineHeight);
             return box->Ask();
         });
         bool all = false;
@@ -372,25 +207,60 @@ bool SearchAgain(QsciScintilla *editor, bool replace, bool backwards, bool fromD
 }
 
 bool ShowSearchDialog(QsciScintilla *editor, bool replace, bool findFromBeginDoc, const QString &settingsFile,
-                      const TConfirm &confirm, const std::function<void(TTextSearchDialog &)> &shown)
+                      const TConfirm &confirm, const std::function<void(TFindReplaceDialog &)> &shown)
 {
-    TTextSearchDialog dialog(replace, settingsFile, editor->window());
+    TSearchState &s = SearchState();
+    s.SearchFromCaret = true;
+    TFindReplaceDialog dialog(EditorFindLook(), editor->window());
+    const PrivateProfile settings(settingsFile);
+    dialog.TextHistory()->addItems(SearchHistory(settings, QStringLiteral("FindTextMRUitems")));
+    if (replace) {
+        // The stored list, with this run's entries first.
+        QStringList items = s.ReplaceTextHistory.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        for (const QString &stored : SearchHistory(settings, QStringLiteral("ReplaceTextMRUitems")))
+            if (!items.contains(stored))
+                items << stored;
+        dialog.ReplacementHistory()->addItems(items);
+    }
     // The text: a one-line selection's first 80 characters, else the word at the caret.
     int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
     editor->getSelection(&l1, &i1, &l2, &i2);
-    const QString preset = editor->hasSelectedText() && l1 == l2 ? editor->selectedText().left(80) : wordAtCaret(editor);
-    dialog.SearchText()->setCurrentText(preset);
-    dialog.FromCursor()->setChecked(findFromBeginDoc);
-    if (replace)
-        dialog.ReplaceText()->setCurrentText(SearchState().ReplaceText);
+    TFindFields fields;
+    fields.text = editor->hasSelectedText() && l1 == l2 ? editor->selectedText().left(80) : wordAtCaret(editor);
+    fields.replacement = s.ReplaceText;
+    fields.backwards = s.SearchBackwards;
+    fields.caseSensitive = s.SearchCaseSensitive;
+    fields.fromCaret = findFromBeginDoc;
+    fields.selectionOnly = s.SearchSelectionOnly;
+    fields.wholeWords = s.SearchWholeWords;
+    fields.regex = s.SearchRegex;
     if (shown)
         QMetaObject::invokeMethod(&dialog, [&] { shown(dialog); }, Qt::QueuedConnection);
-    if (dialog.exec() != QDialog::Accepted)
+    const bool confirmed = dialog.Run(replace, fields) != TFindReplaceDialog::Closed::Cancel;
+    // The lists are kept whether or not the dialog was confirmed.
+    if (replace)
+        SaveSearchHistories(settingsFile, {{dialog.TextHistory(), "FindTextMRUitems"},
+                                           {dialog.ReplacementHistory(), "ReplaceTextMRUitems"}});
+    else
+        SaveSearchHistories(settingsFile, {{dialog.TextHistory(), "FindTextMRUitems"}});
+    if (!confirmed)
         return false;
-    dialog.Store();
-    if (!SearchState().SearchText.isEmpty()) {
-        SearchAgain(editor, replace, SearchState().SearchBackwards, true, confirm);
-        SearchState().ContinueFromCaret = true;
+    s.SearchBackwards = fields.backwards;
+    s.SearchCaseSensitive = fields.caseSensitive;
+    s.SearchFromCaret = fields.fromCaret;
+    s.SearchSelectionOnly = fields.selectionOnly;
+    s.SearchWholeWords = fields.wholeWords;
+    s.SearchRegex = fields.regex;
+    s.SearchText = fields.text;
+    s.SearchTextHistory = itemsOf(dialog.TextHistory()).mid(0, 10).join(QStringLiteral("\r\n"));
+    if (replace) {
+        s.ReplaceText = fields.replacement;
+        s.ReplaceTextHistory = itemsOf(dialog.ReplacementHistory()).mid(0, 10).join(QStringLiteral("\r\n"));
+    }
+    s.ContinueFromCaret = s.SearchFromCaret;
+    if (!s.SearchText.isEmpty()) {
+        SearchAgain(editor, replace, s.SearchBackwards, true, confirm);
+        s.ContinueFromCaret = true;
     }
     return true;
 }

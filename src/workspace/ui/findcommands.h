@@ -14,7 +14,7 @@ namespace vorn {
 class TDesktop;
 class TFindFilesWindow;
 class TReplaceFilesWindow;
-class TTextSearchDialog;
+class TFindReplaceDialog;
 
 class TFindCommands : public QObject, public IWorkbenchTool
 {
@@ -26,7 +26,7 @@ public:
     TFindFilesWindow *FindFilesWindow();
     TReplaceFilesWindow *ReplaceFilesWindow();
     // Tests reach the editor's dialog through this, once shown.
-    std::function<void(TTextSearchDialog &)> onSearchShown;
+    std::function<void(TFindReplaceDialog &)> onSearchShown;
 
 private:
     // Which files the editor reads in the DOS code page, asked when a search starts.

@@ -52,7 +52,7 @@ class TEditorPages;
 class TOutputPage;
 class TProjectBuild;
 class TStructurePanel;
-class TTextSearchDialog;
+class TFindReplaceDialog;
 class TFindFilesWindow;
 class TReplaceFilesWindow;
 struct TExternalTool;

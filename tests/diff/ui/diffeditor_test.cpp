@@ -1,12 +1,19 @@
 // The file comparison window as the user drives it (offscreen).
 #include "diff/ui/diffeditor.h"
+#include "diff/ui/findreplace.h"
 #include "diff/ui/foldersframe.h"
 #include "support/files.h"
 #include "support/scriptedprompt.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -269,4 +276,99 @@ TEST(DiffEditor, FindInTheActiveView)
     ASSERT_TRUE(editor.FindNext(TLineSearch{QStringLiteral("cat"), false, false, false}));
     EXPECT_EQ(editor.View(1)->selectedText(), QStringLiteral("cat"));
     EXPECT_FALSE(editor.FindNext(TLineSearch{QStringLiteral("zzz")}));
+}
+
+namespace {
+
+QStringList VisibleOptions(const TFindReplaceDialog &dialog)
+{
+    QStringList texts;
+    for (QCheckBox *box : dialog.findChildren<QCheckBox *>())
+        if (box->isVisible())
+            texts << box->text();
+    return texts;
+}
+
+} // namespace
+
+// Localizar shows the comparison's own dialog: its words, plain text boxes,
+// case and whole words (the prompt and "all" are for replacing); what is
+// confirmed is searched in the active view, and F3 repeats it.
+TEST(DiffEditor, TheFindDialogInTheComparisonsWords)
+{
+    Pair files("um gatoo gato\noutro gato\n", "x\n");
+    TDiffEditor editor(files.settings);
+    editor.LoadFile(1, files.one);
+    editor.LoadFile(2, files.two);
+    editor.View(1)->setFocus();
+    editor.View(1)->setCursorPosition(0, 0);
+    bool shown = false;
+    QTimer::singleShot(0, &editor, [&] {
+        auto *d = editor.findChild<TFindReplaceDialog *>();
+        if (!d || !d->isVisible())
+            return;
+        shown = true;
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Procurar texto"));
+        EXPECT_EQ(d->OkButton()->text(), QStringLiteral("&OK"));
+        EXPECT_EQ(d->TextHistory(), nullptr);
+        EXPECT_FALSE(d->Replacement()->isVisible());
+        EXPECT_FALSE(d->AllButton()->isVisible());
+        EXPECT_EQ(VisibleOptions(*d), (QStringList{QStringLiteral("&Diferenciar maiúsculas"),
+                                                   QStringLiteral("Somente palavras &inteiras")}));
+        EXPECT_EQ(d->Forwards()->text(), QStringLiteral("Para &frente"));
+        EXPECT_TRUE(d->Forwards()->isChecked());
+        d->Text()->setText(QStringLiteral("gato"));
+        d->Option(TFindOption::WholeWords)->setChecked(true);
+        d->OkButton()->click();
+    });
+    editor.Action(QStringLiteral("mnuFind"))->trigger();
+    ASSERT_TRUE(shown);
+    int line = 0, from = 0, lineTo = 0, to = 0;
+    editor.View(1)->getSelection(&line, &from, &lineTo, &to);
+    EXPECT_EQ(std::make_pair(line, from), std::make_pair(0, 9)) << "whole words: not inside \"gatoo\"";
+    editor.Action(QStringLiteral("mnuFindNext"))->trigger();
+    editor.View(1)->getSelection(&line, &from, &lineTo, &to);
+    EXPECT_EQ(std::make_pair(line, from), std::make_pair(1, 6));
+}
+
+// Replacing keeps the comparison's words as well (its views are read-only,
+// so only the dialogs show them): the caption, "replace one", the prompt
+// box, and "all" with the prompt on comes back as such; the question names
+// the occurrence and its replacement, skip and all offered only when asked.
+TEST(DiffEditor, TheReplaceDialogsInTheComparisonsWords)
+{
+    TFindReplaceDialog dialog(ComparisonFindLook());
+    TFindFields fields;
+    fields.replacement = QStringLiteral("cão");
+    QMetaObject::invokeMethod(&dialog, [&] {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Substituir texto"));
+        EXPECT_EQ(dialog.OkButton()->text(), QStringLiteral("Substituir &um"));
+        EXPECT_EQ(dialog.Replacement()->text(), QStringLiteral("cão"));
+        EXPECT_EQ(VisibleOptions(dialog), (QStringList{QStringLiteral("&Diferenciar maiúsculas"),
+                                                       QStringLiteral("Somente palavras &inteiras"),
+                                                       QStringLiteral("Perguntar &antes de substituir")}));
+        ASSERT_TRUE(dialog.AllButton()->isVisible());
+        EXPECT_EQ(dialog.AllButton()->text(), QStringLiteral("Su&bstituir todos"));
+        dialog.Option(TFindOption::Prompt)->setChecked(true);
+        dialog.AllButton()->click();
+    }, Qt::QueuedConnection);
+    EXPECT_EQ(dialog.Run(true, fields), TFindReplaceDialog::Closed::ReplaceAll);
+    EXPECT_TRUE(fields.prompt);
+
+    TConfirmReplaceDialog box(ComparisonConfirmLook());
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("Substituir..."));
+    box.Prepare(QStringLiteral("gato"), QStringLiteral("cão"), false);
+    QStringList labels;
+    for (QLabel *label : box.findChildren<QLabel *>())
+        labels << label->text();
+    EXPECT_EQ(labels, (QStringList{"Substituir:", "gato", "por:", "cão"}));
+    const std::pair<TReplaceAnswer, const char *> buttons[] = {{TReplaceAnswer::Replace, "&OK"},
+                                                               {TReplaceAnswer::Skip, "&Pular"},
+                                                               {TReplaceAnswer::ReplaceAll, "&Todos"},
+                                                               {TReplaceAnswer::Cancel, "&Cancelar"}};
+    for (const auto &[answer, text] : buttons) {
+        EXPECT_EQ(box.Button(answer)->text(), QString::fromLatin1(text));
+        EXPECT_EQ(box.Button(answer)->isEnabled(), answer == TReplaceAnswer::Replace || answer == TReplaceAnswer::Cancel)
+            << text;
+    }
 }
