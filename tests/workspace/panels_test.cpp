@@ -18,6 +18,7 @@
 #include "workspace/ui/explorerpage.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
+#include "workspace/ui/toolsmenu.h"
 #include "workspace/ui/buildtool.h"
 #include "workspace/ui/printing.h"
 #include "workspace/ui/projectpage.h"
@@ -497,7 +498,7 @@ TEST(Panels, ExportAndMailFromTheActiveEditor)
     test::ScriptedPrompt prompt;
     TDesktop desktop;
     // Nothing open: said, nothing asked.
-    desktop.ExportActiveDocument(TExportFormat::Html);
+    desktop.Tool<TToolsMenu>()->ExportActiveDocument(TExportFormat::Html);
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Não há documento aberto para ser enviado!"));
     EXPECT_TRUE(prompt.fileRequests.empty());
@@ -521,7 +522,7 @@ TEST(Panels, ExportAndMailFromTheActiveEditor)
                           "#!/bin/sh\necho 'no mail client configured' >&2\nexit 3\n");
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.path().toUtf8() + ':' + path);
-    desktop.SendByMail(TDesktop::MailForm::Text);
+    desktop.Tool<TToolsMenu>()->SendByMail(TToolsMenu::MailForm::Text);
     qputenv("PATH", path);
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].icon, PromptIcon::Error);
@@ -665,8 +666,8 @@ TEST(Panels, ToolCommands)
         QString folder;
     };
     std::vector<Started> started;
-    desktop.openAddress = [&](const QString &address) { opened << address; };
-    desktop.startTool = [&](const QString &program, const QStringList &arguments, const QString &folder) {
+    desktop.Tool<TToolsMenu>()->openAddress = [&](const QString &address) { opened << address; };
+    desktop.Tool<TToolsMenu>()->startTool = [&](const QString &program, const QStringList &arguments, const QString &folder) {
         started.push_back({program, arguments, folder});
         return true;
     };
@@ -726,7 +727,7 @@ TEST(Panels, UpdateCheck)
     test::ScriptedPrompt prompt;
     TDesktop desktop;
     QStringList opened;
-    desktop.openAddress = [&](const QString &address) { opened << address; };
+    desktop.Tool<TToolsMenu>()->openAddress = [&](const QString &address) { opened << address; };
     action(desktop, "actHelpCheckNewRelease")->trigger();
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_TRUE(prompt.shown[0].text.startsWith(QStringLiteral("Ocorreu um erro durante o processo")));
@@ -734,7 +735,7 @@ TEST(Panels, UpdateCheck)
     test::WriteFile(home.dir.filePath(QStringLiteral("vornstudio/vornstudio.ini")),
                     "[Update]\r\nAddress=https://site/versao\r\n");
     test::FakeNetwork network;
-    desktop.network = &network;
+    desktop.Tool<TToolsMenu>()->network = &network;
     network.body = "NEWVERSION=0.80<br>NEWRELEASE=Jan/2027<br>LINK=https://site/baixar\n[ReleaseNotes]\n<b>Novo</b>";
     QString notes;
     desktop.onListShown = [&](QDialog &dialog) {
@@ -753,7 +754,7 @@ TEST(Panels, UpdateCheck)
     action(desktop, "actHelpCheckNewRelease")->trigger();
     ASSERT_TRUE(test::WaitFor([&] { return prompt.shown.size() == 2; }, 5000));
     EXPECT_EQ(prompt.shown[1].caption, QStringLiteral("Vorn Studio v0.70 Release Abril/2008"));
-    desktop.network = nullptr;
+    desktop.Tool<TToolsMenu>()->network = nullptr;
     qunsetenv("XDG_CACHE_HOME");
 }
 

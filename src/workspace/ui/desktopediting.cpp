@@ -70,7 +70,7 @@ void TDesktop::createEditingMenus(QMenu *edit)
     add(bookmarks, {QStringLiteral("actBookMarkGotoNext"), QStringLiteral("actBookMarkGotoPrior"),
                     QStringLiteral("actBookMarkSelect"), QString(), QStringLiteral("actBookMarkClear")});
 
-    QMenu *tools = m_toolsMenu = new QMenu(tr("&Ferramentas"), this);
+    QMenu *tools = new QMenu(tr("&Ferramentas"), this);
     tools->setObjectName(QStringLiteral("tools"));
     add(tools, {QStringLiteral("actToolsConfigureEnviroment"), QStringLiteral("actToolsConfigureTools"),
                 QStringLiteral("actToolsConfigureCompilers"), QString(), QStringLiteral("actToolsTranslate"),

@@ -27,6 +27,7 @@
 #include "workspace/ui/findcommands.h"
 #include "workspace/ui/navigationtool.h"
 #include "workspace/ui/buildtool.h"
+#include "workspace/ui/toolsmenu.h"
 #include "workspace/desktopsettings.h"
 #include "workbench/ui/structurepanel.h"
 #include "textutils/apilists.h"
@@ -127,13 +128,13 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     m_tools.push_back(std::make_unique<TFindCommands>(*this));
     m_tools.push_back(std::make_unique<TNavigationTool>(*this));
     m_tools.push_back(std::make_unique<TBuildTool>(*this));
+    m_tools.push_back(std::make_unique<TToolsMenu>(*this));
     for (auto &tool : MakeTools())
         m_tools.push_back(std::move(tool));
     for (const auto &tool : m_tools)
         tool->Initialise(*this);
     createPanelConnections();
     createMoreCommands();
-    createToolCommands();
     createMenus();
     resize(1100, 760);
     resizeDocks({m_leftDock, m_rightDock}, {240, 220}, Qt::Horizontal);
@@ -552,10 +553,10 @@ void TDesktop::createMenus()
                      QStringLiteral("actFileImportxBuild"), QStringLiteral("actFileImportXMate"),
                      QStringLiteral("actFileImportHbmk2"), QString(), QStringLiteral("actFileImportLnk"),
                      QStringLiteral("actFileImportHbMake"), QStringLiteral("actFileImportBrMake")});
-    m_exportMenu = file->addMenu(tr("E&xportar"));
-    add(m_exportMenu, {QStringLiteral("actExportAsHTML"), QStringLiteral("actExportAsRTF")});
-    m_mailMenu = file->addMenu(tr("En&viar"));
-    add(m_mailMenu, {QStringLiteral("actFileSendByMail"), QStringLiteral("actFileSendByMailAsHtmlBody"),
+    QMenu *exportMenu = file->addMenu(tr("E&xportar"));
+    add(exportMenu, {QStringLiteral("actExportAsHTML"), QStringLiteral("actExportAsRTF")});
+    QMenu *mailMenu = file->addMenu(tr("En&viar"));
+    add(mailMenu, {QStringLiteral("actFileSendByMail"), QStringLiteral("actFileSendByMailAsHtmlBody"),
                      QStringLiteral("actFileSendByMailAsBody")});
     add(file, {QString(), QStringLiteral("actFilePrintSetup"), QStringLiteral("actFileConfigurePage"),
                QStringLiteral("actFilePrintPreview"), QStringLiteral("actFilePrint"), QString(),
@@ -622,8 +623,8 @@ void TDesktop::createMenus()
         tools->addWidget(templates);
     }
     createNavigationMenu();
-    menuBar()->addMenu(m_toolsMenu);
-    RefreshExternalToolsMenu();
+    menuBar()->addMenu(Menu(QStringLiteral("tools")));
+    Tool<TToolsMenu>()->RefreshExternalToolsMenu();
     QMenu *windows = menuBar()->addMenu(tr("&Janelas"));
     windows->setObjectName(QStringLiteral("windows"));
     add(windows, {QStringLiteral("actWindowPrevious"), QStringLiteral("actWindowNext"), QString(),
@@ -838,6 +839,14 @@ void TDesktop::closeEvent(QCloseEvent *event)
 // The workbench side: what the tools are given.
 
 QString TDesktop::SettingsFileName() const { return ProgramSettingsFileName(); }
+
+QString TDesktop::ToolsFolder() const
+{
+    // The explorer's folder while it is the left panel's page, else the project's root.
+    if (m_leftPages->currentWidget() == m_explorer || !m_projects.Current())
+        return m_explorer->Folder();
+    return m_projects.Current()->Root();
+}
 
 QString TDesktop::CurrentProjectFile() const
 {

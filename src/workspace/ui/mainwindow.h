@@ -89,7 +89,7 @@ public:
     // IWorkbench: what the tools (workspace/ui/tools.cpp) are given.
     QWidget *Window() override { return this; }
     QString SettingsFileName() const override;
-    QString ToolsFolder() const override { return ToolsWorkingFolder(); }
+    QString ToolsFolder() const override;
     QString CurrentProjectFile() const override;
     QStringList RecentProjects() const override { return m_recentProjects.Items(); }
     TActionRegistry &Actions() override { return *m_actions; }
@@ -122,11 +122,6 @@ public:
 
 
 
-    // The user's tools: "Configurar Ferramentas...", their entries in the
-    // Ferramentas menu, and one run (false, with a message, when it cannot start).
-    void ConfigureExternalTools();
-    void RefreshExternalToolsMenu();
-    bool RunExternalTool(const TExternalTool &tool);
 
     // The active tab's code editor (none: no tab, or a tool's own document).
     TFormEditor *ActiveEditor() const { return activeCodeEditor(); }
@@ -167,30 +162,9 @@ public:
     // 2 for "Adicionar arquivo..."; true when the project was saved.
     bool ShowProjectOptions(int mode);
     std::function<void(TProjectOptionsDialog &)> onProjectOptionsShown;
-    // The tools and help commands.
-    QString SelectedEditorText() const;
-    // Where the terminal and the database utility start: the explorer's folder
-    // while it is the left panel's page, else the project's root.
-    QString ToolsWorkingFolder() const;
-    // An address in the browser (the system's until the browser tab exists).
-    void OpenAddress(const QString &address);
-    bool StartTool(const QString &program, const QStringList &arguments, const QString &folder);
-    // "Checar novas atualizações...": the version page fetched in the
-    // background (the "Update" section's Address), then the verdict.
-    void CheckForUpdates();
-    QNetworkAccessManager *network = nullptr;
-    // Tests see what would be opened or started through these.
-    std::function<void(const QString &)> openAddress;
-    std::function<bool(const QString &, const QStringList &, const QString &)> startTool;
     // "Importar projeto do ...": the files of another tool's project added to
     // the current one (hbmk2 makes a project beside the file when none is open).
     bool ImportForeign(ForeignFormat format);
-    // "Como HTML..." / "Como RTF...": the active code editor's text, coloured, to a file.
-    void ExportActiveDocument(TExportFormat format);
-    // The mail commands: the file attached (the selected one, or the tab's),
-    // the editor's text (its selection) as the message, or as HTML attached.
-    enum class MailForm { Attachment, TabAttachment, Text, Html };
-    void SendByMail(MailForm form);
     // The tab pop-up menu for the tab at `index` (activated first).
     QMenu *CreateTabMenu(int index);
     // Tests reach the modal dialogs through these, once shown.
@@ -207,12 +181,9 @@ private:
     void createPanels();
     void createPanelConnections();
     void createMoreCommands();
-    void createToolCommands();
-    void showUpdateResult();
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool confirmManyFiles(int count);
-    bool activeDocumentForSending(QString &name, QString &text, bool selectionOnly);
     void createSymbolCommands();
     void createNavigationMenu();
     void createEditingMenus(QMenu *edit);
@@ -224,6 +195,12 @@ private:
     void saveTabState(TVornTabSheet *tab);
     void restoreTabState(TVornTabSheet *tab);
     QString currentWorkingFolder() const;
+public:
+    // Where a file dialog starts: the project's root while the project tree
+    // has the focus, the explorer's folder while it has, else the active
+    // tab's folder, the project's, the explorer's.
+    QString WorkingFolder() const { return currentWorkingFolder(); }
+private:
     bool isBuilding() const;
 
     TActionRegistry *m_actions = nullptr;
@@ -242,13 +219,10 @@ private:
     TExplorerPage *m_explorer = nullptr;
     TProjectPage *m_projectPage = nullptr;
     int m_bottomHeight = 200;
-    std::unique_ptr<TVornPrinter> m_printer;
     bool m_bulk = false;
     QDockWidget *m_bottomDock = nullptr;
     QDockWidget *m_rightDock = nullptr;
     TStructurePanel *m_structure = nullptr;
-    QMenu *m_toolsMenu = nullptr;
-    QList<QAction *> m_externalToolActions;
     QTabWidget *m_bottomPages = nullptr;
     TMessageListModel *m_messages = nullptr;
     QTreeView *m_messageView = nullptr;
@@ -260,8 +234,6 @@ private:
     QList<QAction *> m_recentFileActions;
     QList<QAction *> m_recentProjectActions;
     bool m_restoring = false;
-    QMenu *m_exportMenu = nullptr;
-    QMenu *m_mailMenu = nullptr;
 };
 
 } // namespace vorn

@@ -1,5 +1,19 @@
-// The tools and help commands: web searches on the selected text, the
-// terminal, the file manager, the database utility, the about box.
+#include "workspace/ui/toolsmenu.h"
+
+#include "workspace/ui/buildtool.h"
+#include "workspace/ui/printing.h"
+#include "workspace/exporter.h"
+#include "workspace/mailsend.h"
+#include <QAbstractPrintDialog>
+#include <QCheckBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QFileDialog>
+#include <QApplication>
+#include <QDockWidget>
+#include "workspace/ui/projectpage.h"
+
 #include "core/paths.h"
 #include "core/version.h"
 #include "core/privateprofile.h"
@@ -48,6 +62,11 @@
 
 namespace vorn {
 
+TToolsMenu::TToolsMenu(TDesktop &window) : m_window(window) {}
+
+TToolsMenu::~TToolsMenu() = default;
+
+
 namespace {
 
 QString notFound(const QString &program)
@@ -79,31 +98,23 @@ QString noFileManager(const QString &folder)
 
 } // namespace
 
-QString TDesktop::SelectedEditorText() const
+QString TToolsMenu::SelectedEditorText() const
 {
-    const TVornTabSheet *tab = m_editors->GetTab(-1);
+    const TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
     return tab ? tab->SelectedText() : QString();
 }
 
-QString TDesktop::ToolsWorkingFolder() const
-{
-    // The explorer's folder while it is the left panel's page, else the project's root.
-    if (m_leftPages->currentWidget() == m_explorer || !m_projects.Current())
-        return m_explorer->Folder();
-    return m_projects.Current()->Root();
-}
-
-void TDesktop::OpenAddress(const QString &address)
+void TToolsMenu::OpenAddress(const QString &address)
 {
     if (address.isEmpty())
         return;
     if (openAddress)
         openAddress(address);
     else
-        m_editors->OpenFile(address, QString(), true);
+        m_window.Editors()->OpenFile(address, QString(), true);
 }
 
-bool TDesktop::StartTool(const QString &program, const QStringList &arguments, const QString &folder)
+bool TToolsMenu::StartTool(const QString &program, const QStringList &arguments, const QString &folder)
 {
     // The folder goes to the child as its working folder, never into a command line.
     if (startTool)
@@ -111,9 +122,99 @@ bool TDesktop::StartTool(const QString &program, const QStringList &arguments, c
     return QProcess::startDetached(program, arguments, folder);
 }
 
-void TDesktop::createToolCommands()
+void TToolsMenu::Initialise(IWorkbench &bench)
 {
-    TActionRegistry &a = *m_actions;
+    TActionRegistry &a = bench.Actions();
+    auto tab = [this] { return m_window.Editors()->GetTab(-1); };
+    auto hasCodeEditor = [tab] { return tab() && tab()->Editor() != nullptr; };
+    // Printing: one printer for the program, its set-up kept between runs.
+    auto printer = [this]() -> TVornPrinter & {
+        if (!m_printer) {
+            m_printer = std::make_unique<TVornPrinter>();
+            m_printer->LoadSettings(ProgramSettingsFileName());
+        }
+        return *m_printer;
+    };
+    auto editorTitle = [tab] {
+        TVornTabSheet *t = tab();
+        return t->FileName().isEmpty() ? t->DisplayName() : ExtractFileName(t->FileName());
+    };
+    a.Add(QStringLiteral("actFilePrintSetup"), tr("Configurar impressão..."), QKeySequence(), [this, printer] {
+        QPrintDialog dialog(&printer(), &m_window);
+        dialog.setWindowTitle(tr("Configurar impressão"));
+        dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+        if (dialog.exec() == QDialog::Accepted)
+            printer().SaveSettings(ProgramSettingsFileName());
+    });
+    a.Add(QStringLiteral("actFileConfigurePage"), tr("Configurar página..."), QKeySequence(), [this, printer] {
+        QPageSetupDialog dialog(&printer(), &m_window);
+        if (dialog.exec() == QDialog::Accepted)
+            printer().SaveSettings(ProgramSettingsFileName());
+    });
+    a.Add(QStringLiteral("actFilePrintPreview"), tr("Visualizar impressão..."), QKeySequence(),
+          [this, printer, tab, editorTitle] {
+              TVornTabSheet *t = tab();
+              if (!t || !t->Editor())
+                  return;
+              QPrintPreviewDialog preview(&printer(), &m_window);
+              preview.setWindowTitle(editorTitle());
+              QsciScintilla *sci = t->Editor()->Texto();
+              connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+                      [&](QPrinter *) { printer().PrintEditor(sci, editorTitle()); });
+              preview.exec();
+          }, hasCodeEditor);
+    a.Add(QStringLiteral("actFilePrint"), tr("Imprimir..."), QKeySequence(), [this, printer, tab, editorTitle] {
+        TVornTabSheet *t = tab();
+        if (!t || !t->Editor())
+            return;
+        QsciScintilla *sci = t->Editor()->Texto();
+        TVornPrinter &p = printer();
+        QPrintDialog dialog(&p, &m_window);
+        dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
+                          QAbstractPrintDialog::PrintCollateCopies |
+                          (sci->hasSelectedText() ? QAbstractPrintDialog::PrintSelection
+                                                   : QAbstractPrintDialog::PrintDialogOptions()));
+        auto *extras = new QWidget;
+        extras->setWindowTitle(tr("Vorn Studio"));
+        auto *extrasLayout = new QVBoxLayout(extras);
+        auto *numbers = new QCheckBox(tr("Imprimir os números de &linha"), extras);
+        numbers->setChecked(p.PrintLineNumbers);
+        extrasLayout->addWidget(numbers);
+        extrasLayout->addStretch(1);
+        dialog.setOptionTabs({extras});
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        p.PrintLineNumbers = numbers->isChecked();
+        p.SaveSettings(ProgramSettingsFileName());
+        int from = -1, to = -1;
+        if (p.QPrinter::printRange() == QPrinter::Selection) {
+            int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
+            sci->getSelection(&l1, &i1, &l2, &i2);
+            from = l1;
+            to = l2;
+        }
+        if (!p.PrintEditor(sci, editorTitle(), from, to))
+            UserPrompt().ShowError(tr("Não foi possível imprimir o documento."));
+    }, hasCodeEditor);
+
+    // Export and mail.
+    struct Export { const char *name; const char *caption; TExportFormat format; };
+    for (const Export &e : {Export{"actExportAsHTML", "Como HTML...", TExportFormat::Html},
+                            Export{"actExportAsRTF", "Como RTF...", TExportFormat::Rtf}}) {
+        const TExportFormat format = e.format;
+        a.Add(QString::fromLatin1(e.name), tr(e.caption), QKeySequence(), [this, format] { ExportActiveDocument(format); },
+              hasCodeEditor);
+    }
+    struct Mail { const char *name; const char *caption; MailForm form; };
+    for (const Mail &m : {Mail{"actFileSendByMail", "E-mail como anexo...", MailForm::Attachment},
+                          Mail{"actFileSendByMailAsHtmlBody", "E-mail como HTML...", MailForm::Html},
+                          Mail{"actFileSendByMailAsBody", "E-mail como texto...", MailForm::Text},
+                          Mail{"actFileSendByMailTab", "Enviar como anexo...", MailForm::TabAttachment}}) {
+        const MailForm form = m.form;
+        a.Add(QString::fromLatin1(m.name), tr(m.caption), QKeySequence(), [this, form] { SendByMail(form); },
+              form == MailForm::Attachment ? std::function<bool()>() : std::function<bool()>(hasCodeEditor));
+    }
+
     auto search = [this](WebService service) {
         // Without a selection, the word at the caret; a translation wants a selection.
         QString text = SelectedEditorText();
@@ -122,7 +223,7 @@ void TDesktop::createToolCommands()
             return;
         }
         if (text.isEmpty())
-            if (TFormEditor *editor = activeCodeEditor())
+            if (TFormEditor *editor = m_window.ActiveEditor())
                 text = editor->WordAtCaret();
         const PrivateProfile settings(ProgramSettingsFileName());
         OpenAddress(WebSearchAddress(service, WebServiceHost(service, settings), text));
@@ -140,7 +241,7 @@ void TDesktop::createToolCommands()
         }
         QStringList words = QProcess::splitCommand(terminal);
         const QString program = words.takeFirst();
-        StartTool(program, words, ToolsWorkingFolder());
+        StartTool(program, words, m_window.ToolsFolder());
     });
     a.Action(QStringLiteral("actToolsPrompt"))->setToolTip(tr("Exibe o prompt de comando"));
     // Programs of other systems: shown only when their path is set ("Tools" section).
@@ -164,15 +265,15 @@ void TDesktop::createToolCommands()
             ->setVisible(!PrivateProfile(ProgramSettingsFileName()).ReadString(QStringLiteral("Tools"), key).trimmed().isEmpty());
     }
     a.Add(QStringLiteral("actToolsExplorer"), tr("Explorar esta pasta..."), QKeySequence(), [this] {
-        const QStringList selected = m_explorer->SelectedFiles();
-        QString folder = m_explorer->Folder();
-        if (m_leftPages->currentWidget() != m_explorer && m_projects.Current())
-            folder = m_projects.Current()->Root();
+        const QStringList selected = m_window.Explorer()->SelectedFiles();
+        QString folder = m_window.Explorer()->Folder();
+        if (m_window.LeftPages()->currentWidget() != m_window.Explorer() && m_window.Projects().Current())
+            folder = m_window.Projects().Current()->Root();
         if (!showInFileManager(selected.value(0), folder))
             UserPrompt().ShowError(noFileManager(folder));
     });
     a.Add(QStringLiteral("actToolsExplorerHere"), tr("Explorar esta pasta..."), QKeySequence(), [this] {
-        const TVornTabSheet *tab = m_editors->GetTab(-1);
+        const TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
         if (!tab || tab->FileName().isEmpty())
             return;
         const QString folder = QFileInfo(tab->FileName()).absolutePath();
@@ -180,8 +281,8 @@ void TDesktop::createToolCommands()
             UserPrompt().ShowError(noFileManager(folder));
     });
 
-    m_explorer->ToolBar()->addAction(a.Action(QStringLiteral("actToolsExplorer")));
-    a.Action(QStringLiteral("actToolsExplorer"))->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    m_window.Explorer()->ToolBar()->addAction(a.Action(QStringLiteral("actToolsExplorer")));
+    a.Action(QStringLiteral("actToolsExplorer"))->setIcon(m_window.style()->standardIcon(QStyle::SP_DirOpenIcon));
 
     a.Add(QStringLiteral("actHelpGoogle"), tr("G&oogle Pesquisar..."), QKeySequence(Qt::CTRL | Qt::Key_F1),
           [search] { search(WebService::Google); });
@@ -197,15 +298,15 @@ void TDesktop::createToolCommands()
     a.Add(QStringLiteral("actHelpCheckNewRelease"), tr("C&hecar novas atualizações..."), QKeySequence(),
           [this] { CheckForUpdates(); });
     a.Add(QStringLiteral("actHelpAbout"), tr("&Sobre a Vorn Studio..."), QKeySequence(), [this] {
-        QMessageBox::about(this, tr("Sobre a Vorn Studio"),
+        QMessageBox::about(&m_window, tr("Sobre a Vorn Studio"),
                            tr("<b>%1</b><p>Ambiente de desenvolvimento para a família xBase: Harbour, xHarbour e "
                               "Clipper, com fontes em C.</p><p>Qt %2</p>")
-                               .arg(ProgramTitle().toHtmlEscaped(), QString::fromLatin1(qVersion())));
+                               .arg(ProgramTitleText().toHtmlEscaped(), QString::fromLatin1(qVersion())));
     });
     a.Action(QStringLiteral("actHelpAbout"))->setToolTip(tr("Exibe informações sobre este aplicativo"));
 }
 
-void TDesktop::CheckForUpdates()
+void TToolsMenu::CheckForUpdates()
 {
     // The system says there is no network at all: nothing to ask. (No
     // backend, or an unknown state, is no reason to stop.)
@@ -232,7 +333,7 @@ void TDesktop::CheckForUpdates()
     fetch->Start();
 }
 
-void TDesktop::showUpdateResult()
+void TToolsMenu::showUpdateResult()
 {
     bool ok = false;
     const TVersionInfo info = ReadVersionFile(VersionFileName(), &ok);
@@ -254,7 +355,7 @@ void TDesktop::showUpdateResult()
     const QString productPage = settings.ReadString(QStringLiteral("Update"), QStringLiteral("DownloadPage")).trimmed();
     // Only an https link is followed; it opens in the browser, nothing is downloaded here.
     const QString link = QUrl(info.link).scheme() == QLatin1String("https") ? info.link : productPage;
-    QDialog dialog(this);
+    QDialog dialog(&m_window);
     dialog.setObjectName(QStringLiteral("UpdateDialog"));
     dialog.setWindowTitle(tr("Informações sobre a Vorn Studio"));
     auto *layout = new QVBoxLayout(&dialog);
@@ -296,20 +397,17 @@ void TDesktop::showUpdateResult()
     });
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    if (onListShown)
-        QMetaObject::invokeMethod(&dialog, [&] { onListShown(dialog); }, Qt::QueuedConnection);
+    if (m_window.onListShown)
+        QMetaObject::invokeMethod(&dialog, [&] { m_window.onListShown(dialog); }, Qt::QueuedConnection);
     dialog.exec();
 }
 
-} // namespace vorn
 
-namespace vorn {
-
-void TDesktop::ConfigureExternalTools()
+void TToolsMenu::ConfigureExternalTools()
 {
-    TExternalToolsDialog dialog(ReadExternalTools(PrivateProfile(ProgramSettingsFileName())), this);
-    if (onListShown)
-        QMetaObject::invokeMethod(&dialog, [&] { onListShown(dialog); }, Qt::QueuedConnection);
+    TExternalToolsDialog dialog(ReadExternalTools(PrivateProfile(ProgramSettingsFileName())), &m_window);
+    if (m_window.onListShown)
+        QMetaObject::invokeMethod(&dialog, [&] { m_window.onListShown(dialog); }, Qt::QueuedConnection);
     if (dialog.exec() != QDialog::Accepted)
         return;
     PrivateProfile settings(ProgramSettingsFileName());
@@ -320,19 +418,22 @@ void TDesktop::ConfigureExternalTools()
     RefreshExternalToolsMenu();
 }
 
-void TDesktop::RefreshExternalToolsMenu()
+void TToolsMenu::RefreshExternalToolsMenu()
 {
+    QMenu *toolsMenu = m_window.Menu(QStringLiteral("tools"));
+    if (!toolsMenu)
+        return;
     for (QAction *action : m_externalToolActions) {
-        m_toolsMenu->removeAction(action);
+        toolsMenu->removeAction(action);
         action->deleteLater();
     }
     m_externalToolActions.clear();
     const std::vector<TExternalTool> tools = ReadExternalTools(PrivateProfile(ProgramSettingsFileName()));
     if (tools.empty())
         return;
-    m_externalToolActions << m_toolsMenu->addSeparator();
+    m_externalToolActions << toolsMenu->addSeparator();
     for (const TExternalTool &tool : tools) {
-        QAction *action = m_toolsMenu->addAction(tool.name);
+        QAction *action = toolsMenu->addAction(tool.name);
         action->setObjectName(QStringLiteral("externalTool"));
         action->setToolTip(tool.program);
         connect(action, &QAction::triggered, this, [this, tool] { RunExternalTool(tool); });
@@ -340,24 +441,24 @@ void TDesktop::RefreshExternalToolsMenu()
     }
 }
 
-bool TDesktop::RunExternalTool(const TExternalTool &tool)
+bool TToolsMenu::RunExternalTool(const TExternalTool &tool)
 {
     TToolContext context;
-    TVornTabSheet *tab = m_editors->GetTab(-1);
+    TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
     if (tab && !tab->FileName().isEmpty())
         context.file = QFileInfo(tab->FileName()).absoluteFilePath();
-    if (TFormEditor *editor = activeCodeEditor()) {
+    if (TFormEditor *editor = m_window.ActiveEditor()) {
         context.line = editor->CaretLine();
         context.column = editor->CaretColumn();
         context.word = editor->WordAtCaret();
         context.selection = editor->Texto()->selectedText();
     }
-    if (const TProject *project = m_projects.Current()) {
+    if (const TProject *project = m_window.Projects().Current()) {
         context.projectFile = project->FileName();
         context.projectRoot = ExcludeTrailingSeparator(project->Root());
         context.program = project->OutputFolder() + project->OutputFileName();
     }
-    if (tool.saveFirst && !m_editors->SaveAll())
+    if (tool.saveFirst && !m_window.Editors()->SaveAll())
         return false;
     QString program = ExpandToolText(tool.program.trimmed(), context);
     if (!program.contains(u'/')) {
@@ -373,7 +474,7 @@ bool TDesktop::RunExternalTool(const TExternalTool &tool)
     if (folder.isEmpty())
         folder = !context.file.isEmpty() ? QFileInfo(context.file).absolutePath()
                  : !context.projectRoot.isEmpty() ? context.projectRoot
-                                                  : currentWorkingFolder();
+                                                  : m_window.WorkingFolder();
     if (!QFileInfo(folder).isDir()) {
         UserPrompt().ShowError(tr("Pasta de trabalho da ferramenta não encontrada: %1").arg(folder));
         return false;
@@ -395,10 +496,100 @@ bool TDesktop::RunExternalTool(const TExternalTool &tool)
             return true;
         break;
     case TToolOutput::Page:
-        return Tool<TBuildTool>()->StartOnOutputPage(program, arguments, folder);
+        return m_window.Tool<TBuildTool>()->StartOnOutputPage(program, arguments, folder);
     }
     UserPrompt().ShowError(tr("Não foi possível iniciar: %1").arg(program));
     return false;
+}
+
+bool TToolsMenu::activeDocumentForSending(QString &name, QString &text, bool selectionOnly)
+{
+    TVornTabSheet *t = m_window.Editors()->GetTab(-1);
+    if (!t) {
+        UserPrompt().ShowError(tr("Não há documento aberto para ser enviado!"));
+        return false;
+    }
+    if (!t->Editor()) {
+        UserPrompt().ShowError(tr("O arquivo atualmente aberto não suporta esta operação."));
+        return false;
+    }
+    name = t->FileName().isEmpty() ? t->DisplayName() : t->FileName();
+    if (name.isEmpty()) {
+        UserPrompt().ShowError(tr("Não foi possível determinar o arquivo original para enviar."));
+        return false;
+    }
+    QsciScintilla *sci = t->Editor()->Texto();
+    text = selectionOnly && sci->hasSelectedText() ? sci->selectedText() : t->Editor()->Text();
+    return true;
+}
+
+void TToolsMenu::ExportActiveDocument(TExportFormat format)
+{
+    QString name, text;
+    if (!activeDocumentForSending(name, text, false))
+        return;
+    const bool html = format == TExportFormat::Html;
+    FileNameRequest request;
+    request.save = true;
+    request.title = tr("Exportar para...");
+    request.folder = m_window.WorkingFolder();
+    request.fileName = ChangeFileExt(ExtractFileName(name), html ? QStringLiteral(".html") : QStringLiteral(".rtf"));
+    request.filter = html ? QStringLiteral("Documento HTML (*.htm,*.html)|*.htm;*.html")
+                          : QStringLiteral("Documento RTF (*.rtf)|*.rtf");
+    request.defaultExt = html ? QStringLiteral("html") : QStringLiteral("rtf");
+    const auto target = UserPrompt().AskFileName(request);
+    if (!target)
+        return;
+    const QString error = ExportToFile(format, *target, text, ExtractFileName(name), Preferences(), name);
+    if (!error.isEmpty()) {
+        UserPrompt().ShowError(error);
+        return;
+    }
+    if (UserPrompt().Message(tr("Arquivo exportado com sucesso! Deseja abri-lo no seu editor padrão para visualizar os "
+                                "resultados?"),
+                             tr("Exportação concluída!"), PromptIcon::Question, PromptButtons::YesNo,
+                             PromptResult::No) == PromptResult::Yes &&
+        !QDesktopServices::openUrl(QUrl::fromLocalFile(*target)))
+        UserPrompt().ShowError(tr("Nenhum programa abre este arquivo: ") + *target);
+}
+
+void TToolsMenu::SendByMail(MailForm form)
+{
+    QString error;
+    if (form == MailForm::Attachment || form == MailForm::TabAttachment) {
+        // The explorer's or the project's selected file, else the active tab's.
+        QString file;
+        if (form == MailForm::Attachment && !m_window.LeftPanel()->isHidden()) {
+            if (m_window.LeftPages()->currentIndex() == 0)
+                file = m_window.Explorer()->SelectedFiles().value(0);
+            else if (m_window.LeftPages()->currentIndex() == 1)
+                file = m_window.ProjectPage()->SelectedFiles().value(0);
+        }
+        if (file.isEmpty()) {
+            TVornTabSheet *t = m_window.Editors()->GetTab(-1);
+            if (!t) {
+                UserPrompt().ShowError(tr("Não há documento aberto para ser enviado!"));
+                return;
+            }
+            if (t->FileName().isEmpty()) {
+                UserPrompt().ShowError(tr("Você precisa salvar o documento pelo menos uma vez para poder renomeá-lo."));
+                return;
+            }
+            file = t->FileName();
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        error = MailFileAsAttachment(file);
+        QApplication::restoreOverrideCursor();
+    } else {
+        QString name, text;
+        if (!activeDocumentForSending(name, text, true))
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        error = form == MailForm::Text ? MailFileAsText(name, text) : MailFileAsHtml(name, text, Preferences());
+        QApplication::restoreOverrideCursor();
+    }
+    if (!error.isEmpty())
+        UserPrompt().ShowError(error);
 }
 
 } // namespace vorn
