@@ -250,7 +250,8 @@ TEST(TagFile, RoundTripKeepsWhatTheFileHolds)
     QTemporaryDir dir;
     const QString src = dir.path() + "/main.prg";
     const QString header = dir.path() + "/defs.ch";
-    TTagList list;
+    test::ScriptedPrompt prompt;
+    TTagList list(&prompt);
     list.ParseFile(QStringList{"STATIC FUNCTION Hidden( a )", "METHOD Go( x ) INLINE x", "FUNCTION Open( cName )",
                                "CLASS TStack STATIC"},
                    src, FileIdOf(src));
@@ -282,7 +283,7 @@ TEST(TagFile, RoundTripKeepsWhatTheFileHolds)
         EXPECT_TRUE(b.ClassName.isEmpty());
     }
     // A write that fails says so and writes nothing.
-    test::ScriptedPrompt prompt;
+    EXPECT_TRUE(prompt.shown.empty());
     EXPECT_FALSE(list.SaveToFile(dir.path() + "/no/such/folder/p.xTag"));
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_TRUE(prompt.shown[0].text.startsWith(

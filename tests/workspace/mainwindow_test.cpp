@@ -1,4 +1,5 @@
 #include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
 #include "core/messagesink.h"
 #include "builder/projectbuild.h"
 #include "core/paths.h"
@@ -278,7 +279,7 @@ TEST(MainWindow, BuildsTheExampleAndJumpsToAnError)
     QDir().mkpath(dir.filePath(QStringLiteral("src")));
     for (const char *name : {"hello.Vorn", "src/hello.c", "src/greeting.c", "src/greeting.h"})
         ASSERT_TRUE(QFile::copy(example + u'/' + QString::fromLatin1(name), dir.filePath(QString::fromLatin1(name))));
-    LoadBuildEnvironment();
+    LoadBuildEnvironment(CompilerList(), UserPrompt());
     test::ScriptedPrompt prompt;
     TDesktop desktop;
     desktop.show();
@@ -521,7 +522,7 @@ TEST(MainWindow, BuildsAndRunsTheHarbourExampleWithTheRealCompiler)
     ASSERT_TRUE(copyHelloExample(example, dir));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", (bin + u':').toUtf8() + path);
-    LoadBuildEnvironment();
+    LoadBuildEnvironment(CompilerList(), UserPrompt());
     test::ScriptedPrompt prompt;
     Preferences().RunInTerminal = false;
     {
@@ -557,7 +558,7 @@ TEST(MainWindow, CompileToPpoShowsTheRealPreprocessorOutput)
     test::WriteFile(dir.filePath(QStringLiteral("src/answer.ch")), "#define ANSWER 42\n");
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", (bin + u':').toUtf8() + path);
-    LoadBuildEnvironment();
+    LoadBuildEnvironment(CompilerList(), UserPrompt());
     test::ScriptedPrompt prompt;
     {
         TDesktop desktop;

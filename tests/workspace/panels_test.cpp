@@ -1,6 +1,7 @@
 // The main window's panels and the file, project and window commands around
 // them, as a user drives them (offscreen), and the engines beneath.
 #include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
 #include "project/project.h"
 #include "project/unit.h"
 #include "support/fakenetwork.h"
@@ -418,7 +419,7 @@ TEST(Panels, RunParametersReachTheBuiltProgram)
     QTemporaryDir dir;
     test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c"), dir.path());
     const QString project = dir.filePath(QStringLiteral("hello.Vorn"));
-    LoadBuildEnvironment();
+    LoadBuildEnvironment(CompilerList(), UserPrompt());
     {
         test::ScriptedPrompt prompt;
         TDesktop desktop;
@@ -533,7 +534,7 @@ TEST(Panels, RecompileRunsThePresetsInTheIde)
     ConfigHome home;
     QTemporaryDir dir;
     test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c"), dir.path());
-    LoadBuildEnvironment();
+    LoadBuildEnvironment(CompilerList(), UserPrompt());
     test::ScriptedPrompt prompt;
     TDesktop desktop;
     ASSERT_TRUE(desktop.OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
@@ -564,7 +565,7 @@ TEST(Panels, RecompileRunsThePresetsInTheIde)
 TEST(Panels, ImportForeignProjects)
 {
     ConfigHome home;
-    LoadBuildEnvironment();
+    LoadBuildEnvironment(CompilerList(), UserPrompt());
     QTemporaryDir dir;
     const QString project = writeProject(dir, {QStringLiteral("a.prg")});
     test::CopyTree(QStringLiteral(VORN_FIXTURES_DIR "/import"), dir.filePath(QStringLiteral("imp")));

@@ -26,6 +26,7 @@
 #include "builder/buildsetup.h"
 #include "workspace/ui/projectoptionsdialog.h"
 #include "textutils/projecttags.h"
+#include "textutils/ui/masterkeywords.h"
 #include "builder/compilerlist.h"
 #include "builder/importsetup.h"
 #include "core/messagesink.h"
@@ -544,7 +545,8 @@ void TDesktop::ExportActiveDocument(TExportFormat format)
     const auto target = UserPrompt().AskFileName(request);
     if (!target)
         return;
-    const QString error = ExportToFile(format, *target, text, ExtractFileName(name), Preferences(), name);
+    const QString error =
+        ExportToFile(format, *target, text, ExtractFileName(name), Preferences(), name, MasterKeywords());
     if (!error.isEmpty()) {
         UserPrompt().ShowError(error);
         return;
@@ -589,7 +591,8 @@ void TDesktop::SendByMail(MailForm form)
         if (!activeDocumentForSending(name, text, true))
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        error = form == MailForm::Text ? MailFileAsText(name, text) : MailFileAsHtml(name, text, Preferences());
+        error = form == MailForm::Text ? MailFileAsText(name, text)
+                                       : MailFileAsHtml(name, text, Preferences(), MasterKeywords());
         QApplication::restoreOverrideCursor();
     }
     if (!error.isEmpty())
@@ -694,7 +697,7 @@ bool TDesktop::ShowCompilerOptions()
     const bool saved = dialog.exec() == QDialog::Accepted && dialog.Changed();
     // The user's copies are read from now on.
     if (dialog.CopiedFiles())
-        LoadBuildEnvironment();
+        LoadBuildEnvironment(CompilerList(), UserPrompt());
     RefreshPresetMenu();
     UpdateActions();
     return saved;
@@ -737,7 +740,7 @@ bool TDesktop::ImportForeign(ForeignFormat format)
     if (!m_projects.Current()) {
         const QString projectFile = ChangeFileExt(foreign, QStringLiteral(".Vorn"));
         QString error;
-        if (!CreateImportProjectFile(projectFile, HarbourImportPreset(), &error)) {
+        if (!CreateImportProjectFile(projectFile, HarbourImportPreset(CompilerList()), &error)) {
             UserPrompt().ShowError(error);
             return false;
         }
@@ -746,7 +749,8 @@ bool TDesktop::ImportForeign(ForeignFormat format)
     }
     m_messages->ClearMessages();
     TProject &project = *m_projects.Current();
-    const ForeignImportResult result = ImportForeignProject(project, format, foreign, HarbourImportDefinition(project));
+    const ForeignImportResult result =
+        ImportForeignProject(project, format, foreign, HarbourImportDefinition(CompilerList(), project));
     for (const QString &name : result.skipped)
         m_messages->AddWarningText(tr("Já está no projeto: %1").arg(name));
     for (const QString &option : result.ignored)

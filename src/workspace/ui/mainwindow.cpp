@@ -74,7 +74,6 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     m_messages = new TMessageListModel(this);
     m_messages->SetNavigator(this);
     m_messages->SetPostProcessor(this);
-    SetMessageSink(m_messages);
 
     connect(m_editors, &TEditorPages::titleChanged, this, [this](const QString &title) {
         setWindowTitle(title);
@@ -189,7 +188,10 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     };
     buildRunning = [this] { return m_buildThread != nullptr || m_build->Building(); };
 
-    UseProjectTagLists();
+    // The projects ask through the program's prompt of the moment, report to
+    // the message list and take their files' properties from the definitions.
+    m_projects.SetContext({&m_buildPrompt, m_messages, &CompilerList()});
+    UseProjectTagLists(m_projects);
     LoadApiLists();
     createPanels();
     createActions();
@@ -232,7 +234,6 @@ TDesktop::~TDesktop()
             QCoreApplication::processEvents(); // the build may wait for the window
     }
     StopProjectSymbolsRefresh();
-    SetMessageSink(nullptr);
 }
 
 QString TDesktop::EditorFileOfTemporaryCopy(const QString &file) { return m_build->EditorFileOfCopy(file); }
