@@ -18,7 +18,8 @@ QStringList RegisteredHostFunctions()
 }
 
 QByteArray CompileWith(const QString &sourceFile, const QByteArray *text, const QStringList &includePaths,
-                       IMessageSink &target, const std::optional<QStringList> &hostFunctions, TCompiledScriptPtr *script)
+                       IMessageSink &target, const std::optional<QStringList> &hostFunctions,
+                       TCompiledScriptPtr *script)
 {
     scriptc::TScriptCompileOptions options;
     options.HostFunctions = hostFunctions ? *hostFunctions : RegisteredHostFunctions();
@@ -50,7 +51,8 @@ MessageRow ScriptDiagnosticRow(const scriptc::TScriptDiagnostic &d)
 }
 
 QByteArray CompileScript(const QString &sourceFile, const QByteArray &sourceText, const QStringList &includePaths,
-                         IMessageSink &sink, const std::optional<QStringList> &hostFunctions, TCompiledScriptPtr *script)
+                         IMessageSink &sink, const std::optional<QStringList> &hostFunctions,
+                         TCompiledScriptPtr *script)
 {
     return CompileWith(sourceFile, &sourceText, includePaths, sink, hostFunctions, script);
 }

@@ -121,10 +121,13 @@ TEST(StructuredText, TruncatedAndOddInputEndsCleanly)
     for (const Case &c : cases) {
         QString error;
         int values = 0;
-        EXPECT_FALSE(ReadStructuredText(prompt, c.text, nullptr, [&](int, const QString &, const QString &, const QString &v) {
-            ++values;
-            EXPECT_FALSE(v.contains(u'y')) << "a value runs past the NUL or the end";
-        }, &error, QStringLiteral("f.Vorn")));
+        EXPECT_FALSE(ReadStructuredText(
+            prompt, c.text, nullptr,
+            [&](int, const QString &, const QString &, const QString &v) {
+                ++values;
+                EXPECT_FALSE(v.contains(u'y')) << "a value runs past the NUL or the end";
+            },
+            &error, QStringLiteral("f.Vorn")));
         EXPECT_TRUE(error.startsWith(QStringLiteral("f.Vorn: ") + QString::fromUtf8(c.error))) << error.toStdString();
     }
 }

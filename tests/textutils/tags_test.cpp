@@ -418,6 +418,27 @@ TEST(TagRebuild, SameAsOneAfterAnotherAndCached)
     EXPECT_EQ(rowsOf(kept), QStringList{"old\titNone\tPUBLIC\t\t1"});
 }
 
+// Only a list given the project symbol lists gives its projects one, and a
+// symbol file that cannot be written is said through the project's prompt.
+TEST(ProjectTags, EachListGivesItsOwnProjectsTheirSymbols)
+{
+    QTemporaryDir dir;
+    test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), dir.path());
+    const QString file = dir.path() + "/hello.Vorn";
+    QDir().mkpath(dir.path() + "/hello.xTag"); // a folder where the symbol file goes
+    test::ScriptedPrompt prompt;
+    TProjectList with({&prompt}), without;
+    UseProjectTagLists(with);
+    ASSERT_TRUE(OpenProject(with, file));
+    ASSERT_TRUE(OpenProject(without, file));
+    ASSERT_NE(ProjectTagList(*with.Current()), nullptr);
+    EXPECT_EQ(ProjectTagList(*without.Current()), nullptr);
+    const size_t opening = prompt.shown.size(); // the compiler no definition knows
+    EXPECT_FALSE(with.Current()->SaveSymbols());
+    ASSERT_EQ(prompt.shown.size(), opening + 1);
+    EXPECT_TRUE(prompt.shown.back().text.startsWith(QStringLiteral("Erro ao gravar o arquivo com as tags")));
+}
+
 // After the project's file list was edited, the symbols follow it.
 TEST(ProjectTags, FollowTheProjectsFiles)
 {
