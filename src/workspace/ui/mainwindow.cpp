@@ -190,7 +190,7 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
 
     // The projects ask through the program's prompt of the moment, report to
     // the message list and take their files' properties from the definitions.
-    m_projects.SetContext({&m_buildPrompt, m_messages, &CompilerList()});
+    m_projects.SetContext({&CurrentUserPrompt(), m_messages, &CompilerList()});
     UseProjectTagLists(m_projects);
     LoadApiLists();
     createPanels();
