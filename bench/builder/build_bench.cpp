@@ -13,6 +13,7 @@
 #include "builder/compilerlist.h"
 #include "builder/projectbuild.h"
 #include "core/messagesink.h"
+#include "core/userprompt.h"
 #include "builder/commandexecution.h"
 #include "project/projectlist.h"
 
@@ -120,12 +121,13 @@ int main(int argc, char **argv)
     }
 
     MessageList messages;
-    SetMessageSink(&messages);
-    LoadBuildEnvironment();
-    TProjectList projects;
+    StderrPrompt prompt;
+    TCompilerList compilers;
+    LoadBuildEnvironment(compilers, prompt);
+    TProjectList projects({&prompt, &messages, &compilers});
     if (!OpenProject(projects, root + QStringLiteral("/bench.Vorn")))
         return 1;
-    TProjectBuild build(projects, CompilerList());
+    TProjectBuild build(projects, compilers);
     build.Processes().SetSink(&messages);
 
     std::printf("building %d files once in %s ...\n", files, qPrintable(root));
@@ -175,6 +177,5 @@ int main(int argc, char **argv)
     std::printf("  vorn build: %8.2f ms\n", a);
     std::printf("  make -q:    %8.2f ms\n", b);
     std::printf("  ratio (vorn / make): %.2f\n", a / b);
-    SetMessageSink(nullptr);
     return 0;
 }

@@ -90,8 +90,8 @@ int main(int argc, char **argv)
     size_t tokens = 0;
     qsizetype htmlSize = 0, rtfSize = 0;
     const double alone = bestOf(5, [&] { tokens = tokenizeAlone(text, syn); });
-    const double html = bestOf(5, [&] { htmlSize = vorn::ExportAsHtml(text, name, prefs, name, &words).size(); });
-    const double rtf = bestOf(5, [&] { rtfSize = vorn::ExportAsRtf(text, name, prefs, name, &words).size(); });
+    const double html = bestOf(5, [&] { htmlSize = vorn::ExportAsHtml(text, name, prefs, name, words).size(); });
+    const double rtf = bestOf(5, [&] { rtfSize = vorn::ExportAsRtf(text, name, prefs, name, words).size(); });
     std::printf("lines %d (%.1f MB of UTF-8, %zu tokens)\n", lines, double(text.toUtf8().size()) / 1e6, tokens);
     std::printf("tokenizing alone %.1f ms\n", alone);
     std::printf("HTML export %.1f ms (%.1f MB)  ratio %.2f\n", html, double(htmlSize) / 1e6, html / alone);

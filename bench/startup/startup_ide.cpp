@@ -2,7 +2,7 @@
 // file restored, then quit. Compare with bench_startup_bare (a QMainWindow
 // shown and quit), e.g. with /usr/bin/time or a repeated-run timer:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_startup_ide examples/hello/hello.Vorn examples/hello/src/hello.c
-#include "textutils/keywords.h"
+#include "textutils/ui/masterkeywords.h"
 #include "workspace/ui/mainwindow.h"
 
 #include <QApplication>

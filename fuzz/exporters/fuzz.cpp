@@ -173,9 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // What a reader gets back: line ends as LF, and what UTF-8 cannot hold
     // (a lone surrogate) as UTF-8 writes it.
     const QByteArray expected = vorn::NormalizeLineEnds(text, vorn::LineEnd::Lf).toUtf8();
-    check(htmlText(vorn::ExportAsHtml(text, title, prefs, fileName, &words)) == expected);
+    check(htmlText(vorn::ExportAsHtml(text, title, prefs, fileName, words)) == expected);
     // Decoded keeping a first U+FEFF: it is text here, and the RTF holds it.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    check(rtfText(vorn::ExportAsRtf(text, title, prefs, fileName, &words)) == QString(utf8(expected)));
+    check(rtfText(vorn::ExportAsRtf(text, title, prefs, fileName, words)) == QString(utf8(expected)));
     return 0;
 }

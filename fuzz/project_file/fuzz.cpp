@@ -9,13 +9,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static vorn::SilentPrompt prompt(vorn::PromptResult::No);
-    vorn::SetUserPrompt(&prompt);
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const vorn::DecodedText decoded = vorn::DecodeTextBytes(bytes);
-    vorn::TProject project;
+    vorn::TProject project({&prompt});
     if (project.LoadFromText(decoded.text, QStringLiteral("/fuzz/p.Vorn"), decoded.encoding)) {
         const QString written = project.ToFileText();
-        vorn::TProject again;
+        vorn::TProject again({&prompt});
         again.LoadFromText(written, QStringLiteral("/fuzz/p.Vorn"));
     }
     return 0;

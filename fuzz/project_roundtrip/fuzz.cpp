@@ -11,15 +11,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static vorn::SilentPrompt prompt(vorn::PromptResult::No);
-    vorn::SetUserPrompt(&prompt);
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const vorn::DecodedText decoded = vorn::DecodeTextBytes(bytes);
     const QString fileName = QStringLiteral("/fuzz/p.Vorn");
-    vorn::TProject project;
+    vorn::TProject project({&prompt});
     if (!project.LoadFromText(decoded.text, fileName, decoded.encoding))
         return 0;
     const QString written = project.ToFileText();
-    vorn::TProject again;
+    vorn::TProject again({&prompt});
     if (!again.LoadFromText(written, fileName)) {
         std::fprintf(stderr, "written text does not read back:\n%s\n", qPrintable(written));
         std::abort();

@@ -10,12 +10,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static vorn::SilentPrompt prompt;
-    vorn::SetUserPrompt(&prompt);
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const QString text = vorn::DecodeTextBytes(bytes).text;
     int lastLine = 0;
     vorn::ReadStructuredText(
-        text,
+        prompt, text,
         [&](int line, const QString &, bool) {
             if (line < lastLine)
                 std::abort(); // lines never go backwards

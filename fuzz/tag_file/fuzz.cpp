@@ -1,7 +1,7 @@
 // Any bytes as a project's symbol file: the reader ends, and what it keeps
-// writes out and reads back to the same rows.
+// writes out and reads back to the same rows. Nothing is shown: the lists
+// are given no prompt.
 #include "core/text.h"
-#include "core/userprompt.h"
 #include "textutils/taglist.h"
 
 #include <cstdint>
@@ -9,8 +9,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static vorn::SilentPrompt prompt;
-    vorn::SetUserPrompt(&prompt);
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     vorn::TTagList list;
     list.LoadFromText(vorn::DecodeTextBytes(bytes).text);

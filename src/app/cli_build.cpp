@@ -105,14 +105,15 @@ int buildCommand(Context &c, const QStringList &args)
             c.out.flush();
         };
     }
-    LoadBuildEnvironment();
-    TProjectList projects;
+    TCompilerList compilers;
+    LoadBuildEnvironment(compilers, *c.prompt);
+    TProjectList projects({c.prompt, c.messages, &compilers});
     if (!OpenProject(projects, QFileInfo(file).absoluteFilePath()))
         return 1;
     if (!preset.isEmpty())
         projects.Current()->SetCompiler(preset);
 
-    TProjectBuild build(projects, CompilerList());
+    TProjectBuild build(projects, compilers);
     build.SetPrompt(c.prompt);
     // -j N, else the preference of the program's settings (0: one per processor).
     build.SetJobs(jobs > 0 ? jobs

@@ -63,21 +63,22 @@ int completeCommand(Context &c, const QStringList &args)
     const QString text = DecodeTextBytes(bytes).text;
 
     // The file's symbols as a load gives them: into its project's list, or a list of its own.
-    TProjectList projects;
+    TCompilerList compilers;
+    TProjectList projects({c.prompt, c.messages, &compilers});
     TTagList own;
     TSymbolSource source;
     source.fileName = file;
     QString definition;
     if (!projectFile.isEmpty()) {
-        LoadBuildEnvironment();
-        UseProjectTagLists();
+        LoadBuildEnvironment(compilers, *c.prompt);
+        UseProjectTagLists(projects);
         if (!OpenProject(projects, QFileInfo(projectFile).absoluteFilePath())) {
             c.err << "Não foi possível abrir o projeto " << projectFile << '\n';
             return 1;
         }
-        const int index = CompilerList().IndexForProject(*projects.Current());
+        const int index = compilers.IndexForProject(*projects.Current());
         if (index >= 0)
-            definition = CompilerList().Items(index)->FileName();
+            definition = compilers.Items(index)->FileName();
     }
     const TProjectList::UnitRef ref = projects.FindByFileName(file);
     TTagList *list = ref.project ? ProjectTagList(*ref.project) : nullptr;

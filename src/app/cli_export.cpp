@@ -5,6 +5,7 @@
 
 #include "core/privateprofile.h"
 #include "core/text.h"
+#include "textutils/keywords.h"
 #include "workspace/exporter.h"
 #include "workspace/preferences.h"
 
@@ -78,8 +79,10 @@ int exportCommand(Context &c, const QStringList &args)
         }
         LoadPreferences(settings, prefs);
     }
+    TSynAnySyn words;
+    LoadProgramKeywords(words);
     error = ExportToFile(html ? TExportFormat::Html : TExportFormat::Rtf, output, decoded.text,
-                         QFileInfo(file).fileName(), prefs, file);
+                         QFileInfo(file).fileName(), prefs, file, words);
     if (!error.isEmpty()) {
         c.err << error << '\n';
         return 1;

@@ -13,6 +13,7 @@
 #include "app/clicommands.h"
 
 #include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
 #include "core/privateprofile.h"
 #include "project/project.h"
 #include "project/projectlist.h"
@@ -68,8 +69,9 @@ int grepCommand(Context &c, const QStringList &args)
     QStringList files;
     if (!projectFile.isEmpty()) {
         // The definitions too, so the project's compiler is known as in a build.
-        LoadBuildEnvironment();
-        TProjectList projects;
+        TCompilerList compilers;
+        LoadBuildEnvironment(compilers, *c.prompt);
+        TProjectList projects({c.prompt, c.messages, &compilers});
         if (!OpenProject(projects, QFileInfo(projectFile).absoluteFilePath())) {
             c.err << "Não foi possível abrir o projeto " << projectFile << '\n';
             return 2;

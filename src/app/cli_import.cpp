@@ -4,6 +4,7 @@
 #include "app/cli_import.h"
 
 #include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
 #include "builder/importsetup.h"
 #include "core/paths.h"
 #include "project/foreignimport.h"
@@ -42,13 +43,14 @@ int ProjectImportCommand(Context &c, const QStringList &args)
                                     ? QFileInfo(words.at(2)).absoluteFilePath()
                                     : ChangeFileExt(foreign, QStringLiteral(".Vorn"));
 
-    LoadBuildEnvironment();
+    TCompilerList compilers;
+    LoadBuildEnvironment(compilers, *c.prompt);
     QString error;
-    if (create && !CreateImportProjectFile(projectFile, HarbourImportPreset(), &error)) {
+    if (create && !CreateImportProjectFile(projectFile, HarbourImportPreset(compilers), &error)) {
         c.err << error << '\n';
         return 1;
     }
-    TProjectList list;
+    TProjectList list({c.prompt, c.messages, &compilers});
     if (!QFileInfo(projectFile).isFile()) {
         c.err << "Arquivo não encontrado: " << projectFile << '\n';
         return 1;
@@ -57,7 +59,7 @@ int ProjectImportCommand(Context &c, const QStringList &args)
         return 1;
     TProject &project = *list.Current();
     const ForeignImportResult result =
-        ImportForeignProject(project, *format, foreign, HarbourImportDefinition(project));
+        ImportForeignProject(project, *format, foreign, HarbourImportDefinition(compilers, project));
     auto shown = [&](const QString &name) { return ToStoredName(RelativeToRoot(name, project.Root())); };
     for (const QString &name : result.added)
         c.out << "added " << shown(name) << '\n';

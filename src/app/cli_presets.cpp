@@ -35,8 +35,8 @@ int detectCommand(Context &c, const QStringList &args)
     }
     if (definitionName.isEmpty() || !havePath)
         return (c.err << Usage(), 2);
-    LoadBuildEnvironment();
-    const TCompilerList &list = CompilerList();
+    TCompilerList list;
+    LoadBuildEnvironment(list, *c.prompt);
     int index = list.IndexOfFileName(definitionName);
     if (index < 0)
         index = list.IndexOfName(definitionName);
@@ -69,8 +69,8 @@ int presetsCommand(Context &c, const QStringList &args)
         return detectCommand(c, args.mid(1));
     if (!args.isEmpty())
         return (c.err << Usage(), 2);
-    LoadBuildEnvironment();
-    const TCompilerList &list = CompilerList();
+    TCompilerList list;
+    LoadBuildEnvironment(list, *c.prompt);
     for (int i = 0; i < list.Count(); ++i)
         for (const TCompilerPreset &p : list.Items(i)->ParsedPresets())
             c.out << list.Items(i)->Name() << '\t' << p.Version << '\t' << p.ID << '\t' << p.COMPILER << '\n';

@@ -3,6 +3,7 @@
 #include "app/cli_recompile.h"
 
 #include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
 #include "core/messagesink.h"
 #include "core/userprompt.h"
 #include "project/projectfile.h"
@@ -27,7 +28,14 @@ void printEntries(QTextStream &out, const TUnit &unit, bool skipFileName)
     }
 }
 
-int loadProject(Context &c, const QString &file, TProjectList &list)
+// A project a command reads, with the compiler definitions it is read with.
+struct CommandProject
+{
+    TCompilerList compilers;
+    TProjectList list;
+};
+
+int loadProject(Context &c, const QString &file, CommandProject &loaded)
 {
     if (!QFileInfo(file).isFile()) {
         c.err << "Arquivo não encontrado: " << file << '\n';
@@ -35,9 +43,10 @@ int loadProject(Context &c, const QString &file, TProjectList &list)
     }
     // The compiler definitions, as a build has them: the project's compiler
     // is then reported only when it really is unknown (a build would fail).
-    LoadBuildEnvironment();
+    LoadBuildEnvironment(loaded.compilers, *c.prompt);
     // The reader shows its errors through the prompt (standard error here).
-    if (!OpenProject(list, QFileInfo(file).absoluteFilePath()))
+    loaded.list.SetContext({c.prompt, c.messages, &loaded.compilers});
+    if (!OpenProject(loaded.list, QFileInfo(file).absoluteFilePath()))
         return 1;
     return 0;
 }
@@ -48,10 +57,10 @@ int projectShow(Context &c, const QStringList &args)
         c.err << Usage();
         return 2;
     }
-    TProjectList list;
-    if (int rc = loadProject(c, args.at(0), list))
+    CommandProject loaded;
+    if (int rc = loadProject(c, args.at(0), loaded))
         return rc;
-    const TProject &project = *list.Current();
+    const TProject &project = *loaded.list.Current();
     for (const QString &name : project.GetPropertyNames())
         c.out << name.toLower() << '=' << project.GetValue(name) << '\n';
     const TCompilerParamsList &params = project.CompilerParamsList();
@@ -78,11 +87,11 @@ int projectResave(Context &c, const QStringList &args)
         c.err << Usage();
         return 2;
     }
-    TProjectList list;
-    if (int rc = loadProject(c, args.at(0), list))
+    CommandProject loaded;
+    if (int rc = loadProject(c, args.at(0), loaded))
         return rc;
     QString error;
-    if (!list.Current()->SaveAs(QFileInfo(args.at(1)).absoluteFilePath(), &error)) {
+    if (!loaded.list.Current()->SaveAs(QFileInfo(args.at(1)).absoluteFilePath(), &error)) {
         c.err << error << '\n';
         return 1;
     }
@@ -113,10 +122,10 @@ int projectRename(Context &c, const QStringList &args)
         c.err << Usage();
         return 2;
     }
-    TProjectList list;
-    if (int rc = loadProject(c, args.at(0), list))
+    CommandProject loaded;
+    if (int rc = loadProject(c, args.at(0), loaded))
         return rc;
-    TProject *project = list.Current();
+    TProject *project = loaded.list.Current();
     const QString file = QFileInfo(args.at(1)).isAbsolute() ? args.at(1) : QFileInfo(args.at(1)).absoluteFilePath();
     const int index = project->IndexOfFile(file);
     if (index < 0) {

@@ -20,12 +20,13 @@ int ProjectOptionsCommand(Context &c, const QStringList &args)
     const QString file = args.first();
     if (!QFileInfo(file).isFile())
         return (c.err << "Arquivo não encontrado: " << file << '\n', 1);
-    LoadBuildEnvironment();
-    TProjectList projects;
+    TCompilerList compilers;
+    LoadBuildEnvironment(compilers, *c.prompt);
+    TProjectList projects({c.prompt, c.messages, &compilers});
     if (!OpenProject(projects, QFileInfo(file).absoluteFilePath()))
         return 1;
     TProject &project = *projects.Current();
-    TProjectOptions options(project, CompilerList());
+    TProjectOptions options(project, compilers);
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args.at(i);
         if (i + 1 >= args.size())

@@ -46,14 +46,15 @@ int ProjectRecompileCommand(Context &c, const QStringList &args)
             c.out.flush();
         };
     }
-    LoadBuildEnvironment();
-    TProjectList projects;
+    TCompilerList compilers;
+    LoadBuildEnvironment(compilers, *c.prompt);
+    TProjectList projects({c.prompt, c.messages, &compilers});
     if (!OpenProject(projects, QFileInfo(file).absoluteFilePath()))
         return 1;
     TProject &project = *projects.Current();
     // The presets the project enabled, by their numbers.
     std::vector<TRecompilePreset> presets;
-    const auto choices = CompilerList().PresetChoices(project);
+    const auto choices = compilers.PresetChoices(project);
     for (const QString &id : ids) {
         auto at = std::find_if(choices.begin(), choices.end(),
                                [&](const auto &choice) { return QString::number(choice.id) == id.trimmed(); });
@@ -63,7 +64,7 @@ int ProjectRecompileCommand(Context &c, const QStringList &args)
         }
         presets.push_back({at->name, QString::number(at->id)});
     }
-    TProjectBuild build(projects, CompilerList());
+    TProjectBuild build(projects, compilers);
     build.SetPrompt(c.prompt);
     if (c.messages)
         build.Processes().SetSink(c.messages);

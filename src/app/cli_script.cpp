@@ -84,7 +84,7 @@ int Compile(Context &c, const QStringList &args)
     THostFunctionRegistry registry;
     FillRegistry(registry);
     MessageList sink = ErrorRows(c);
-    const QByteArray text = CompileScriptFile(source, includes, &sink, HostNames(registry));
+    const QByteArray text = CompileScriptFile(source, includes, sink, HostNames(registry));
     if (text.isEmpty())
         return 1;
     if (output.isEmpty()) {
@@ -166,7 +166,7 @@ int RunScript(Context &c, const QStringList &argsIn)
     FillRegistry(registry);
     MessageList compileRows = ErrorRows(c);
     TCompiledScriptPtr script;
-    if (CompileScriptFile(source, {}, &compileRows, HostNames(registry), &script).isEmpty() || !script)
+    if (CompileScriptFile(source, {}, compileRows, HostNames(registry), &script).isEmpty() || !script)
         return 1;
 
     MessageList runRows;

@@ -7,6 +7,7 @@
 #include "app/clicommands.h"
 
 #include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
 #include "core/paths.h"
 #include "core/truth.h"
 #include "project/project.h"
@@ -40,7 +41,7 @@ int tagsCommand(Context &c, const QStringList &args)
             c.err << Usage();
             return 2;
         }
-        TTagList list;
+        TTagList list(c.prompt);
         const bool ok = mode == QLatin1String("--read") ? list.LoadFromFile(args[1]) : LoadApiList(args[1], list);
         print(c, list);
         if (!ok && !QFileInfo(args[1]).isFile()) {
@@ -62,8 +63,9 @@ int tagsCommand(Context &c, const QStringList &args)
             c.err << Usage();
             return 2;
         }
-        LoadBuildEnvironment();
-        TProjectList projects;
+        TCompilerList compilers;
+        LoadBuildEnvironment(compilers, *c.prompt);
+        TProjectList projects({c.prompt, c.messages, &compilers});
         if (!OpenProject(projects, QFileInfo(args[1]).absoluteFilePath())) {
             c.err << "Não foi possível abrir o projeto " << args[1] << '\n';
             return 1;

@@ -78,7 +78,6 @@ int Run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         }
     }
     StderrPrompt prompt(answers, &err);
-    SetUserPrompt(&prompt);
     // Rows of the message list: errors and warnings to standard error.
     MessageList messages;
     messages.onRow = [&](const MessageRow &row) {
@@ -88,15 +87,7 @@ int Run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         s << row.text << '\n';
         s.flush();
     };
-    SetMessageSink(&messages);
-    struct Restore
-    {
-        ~Restore()
-        {
-            SetUserPrompt(nullptr);
-            SetMessageSink(nullptr);
-        }
-    } restore;
+    // The commands hand both to the engines they run.
     c.prompt = &prompt;
     c.messages = &messages;
 

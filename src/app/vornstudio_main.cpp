@@ -1,8 +1,9 @@
 // The IDE: one instance per user; a second start hands its command line over.
 #include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
 #include "core/datafolders.h"
 #include "help/ui/helpscheme.h"
-#include "textutils/keywords.h"
+#include "textutils/ui/masterkeywords.h"
 #include "workspace/singleinstance.h"
 #include "workspace/ui/dialogprompt.h"
 #include "workspace/ui/mainwindow.h"
@@ -69,7 +70,7 @@ int main(int argc, char **argv)
     }
 
     step(QStringLiteral("Lendo Compiladores"));
-    vorn::LoadBuildEnvironment();
+    vorn::LoadBuildEnvironment(vorn::CompilerList(), prompt);
     desktop.Tool<vorn::TBuildTool>()->RefreshPresetMenu();
     step(QStringLiteral("Lendo Configurações Salvas"));
     vorn::LoadMasterKeywords();

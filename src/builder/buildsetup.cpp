@@ -4,10 +4,9 @@
 
 namespace vorn {
 
-void LoadBuildEnvironment()
+void LoadBuildEnvironment(TCompilerList &list, IUserPrompt &prompt)
 {
-    CompilerList().LoadDefinitions(ScriptsFolder(), UserScriptsFolder());
-    SetDefinitionCatalog(&CompilerList());
+    list.LoadDefinitions(prompt, ScriptsFolder(), UserScriptsFolder());
 }
 
 } // namespace vorn

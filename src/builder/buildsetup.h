@@ -1,12 +1,16 @@
 #pragma once
-// Loading the build environment at start: the compiler definitions and
-// their presets, the project model's access to them, and the compiler of
-// build scripts.
+// Loading the build environment: the compiler definitions and their presets,
+// into the list its owner (the IDE at start, a command of the command line)
+// keeps and gives to the builds and projects that use it.
 
 namespace vorn {
 
-// Reads the definitions of the data folder's scripts (and the presets);
-// safe to call again (the list is read anew).
-void LoadBuildEnvironment();
+class IUserPrompt;
+class TCompilerList;
+
+// Reads the definitions of the data folder's scripts and the user's copies
+// (and the presets) into `list`; safe to call again (the list is read anew).
+// A definition that cannot be read is shown through `prompt`.
+void LoadBuildEnvironment(TCompilerList &list, IUserPrompt &prompt);
 
 } // namespace vorn

@@ -152,12 +152,12 @@ QString TCompiler::KeyValueText() const
     return out;
 }
 
-bool TCompiler::ReadDefinition(const QString &fileName)
+bool TCompiler::ReadDefinition(const QString &fileName, IUserPrompt &prompt)
 {
     DecodedText decoded;
     QString error;
     if (!ReadTextFile(fileName, decoded, &error)) {
-        UserPrompt().ShowError(error);
+        prompt.ShowError(error);
         return false;
     }
     // A file that fails leaves the definition as it was.
@@ -165,7 +165,7 @@ bool TCompiler::ReadDefinition(const QString &fileName)
     QString prefix, subPrefix;
     bool first = true;
     const bool ok = ReadStructuredText(
-        decoded.text,
+        prompt, decoded.text,
         [&](int, const QString &, bool) {
             first = true;
             subPrefix.clear();
@@ -447,7 +447,7 @@ TCompiledScriptPtr TCompiler::Script(IUserPrompt &prompt, IMessageSink &sink, co
         return nullptr;
     }
     TCompiledScriptPtr compiled;
-    const QByteArray text = CompileScriptFile(script, {}, &sink, hostFunctions, &compiled);
+    const QByteArray text = CompileScriptFile(script, {}, sink, hostFunctions, &compiled);
     if (text.isEmpty() || !compiled) {
         prompt.ShowError(
             QStringLiteral("O script de compilação \"%1\" está com problemas, consulte o PAINEL de mensagens na parte "

@@ -45,8 +45,9 @@ public:
     TCompiler();
     ~TCompiler() override;
 
-    // Reads a definition file. False (and the store as it was) on a read or syntax error.
-    bool ReadDefinition(const QString &fileName);
+    // Reads a definition file. False (and the store as it was) on a read or
+    // syntax error, which is shown through `prompt`.
+    bool ReadDefinition(const QString &fileName, IUserPrompt &prompt);
     QString GetKey(const QString &name) const;
     QString GetExtensionKey(const QString &ext, const QString &name) const;
     void SetKey(const QString &key, const QString &value);

@@ -127,7 +127,7 @@ int TCompilerList::IndexOfPresetID(const QString &id) const
     return -1;
 }
 
-void TCompilerList::LoadDefinitions(const QString &folder, const QString &userFolder)
+void TCompilerList::LoadDefinitions(IUserPrompt &prompt, const QString &folder, const QString &userFolder)
 {
     Clear();
     const QRegularExpression definitionFile(QStringLiteral("\\.xcompiler$"), QRegularExpression::CaseInsensitiveOption);
@@ -143,7 +143,7 @@ void TCompilerList::LoadDefinitions(const QString &folder, const QString &userFo
     // The same order on every machine.
     for (const QString &file : files) {
         TCompiler definition;
-        if (definition.ReadDefinition(file))
+        if (definition.ReadDefinition(file, prompt))
             AddDefinition(definition);
     }
     LoadPresets(PresetsFileName());

@@ -29,10 +29,10 @@ public:
     int IndexOfPresetID(const QString &id) const;
 
     // Every <name>.xCompiler of `folder`, then the presets. Definitions that
-    // fail to read are reported and left out. A definition of the same file
-    // name in `userFolder` (the user's edited copy) is read instead of the
-    // shipped one; the user's own definitions are read too.
-    void LoadDefinitions(const QString &folder, const QString &userFolder = QString());
+    // fail to read are reported through `prompt` and left out. A definition
+    // of the same file name in `userFolder` (the user's edited copy) is read
+    // instead of the shipped one; the user's own definitions are read too.
+    void LoadDefinitions(IUserPrompt &prompt, const QString &folder, const QString &userFolder = QString());
     // Presets: the user's copy when there is one, else the shipped file.
     void LoadPresets(const QString &fileName);
     void LoadPresetsText(const QString &text);
@@ -67,7 +67,8 @@ private:
 // without ".exe" is tried too. Empty when none.
 QString FindOnPath(const QString &file, const QString &folders = QString());
 
-// The process-wide list (created at start-up).
+// The IDE's list, for its windows (read at start-up); engines are given the
+// list they work with.
 TCompilerList &CompilerList();
 // Where definitions and presets are read from and written to.
 QString ScriptsFolder();

@@ -7,27 +7,27 @@ namespace vorn {
 
 namespace {
 
-const TCompiler *harbourDefinition()
+const TCompiler *harbourDefinition(const TCompilerList &compilers)
 {
-    return CompilerList().Items(CompilerList().IndexOfFileName(HarbourGccDefinitionFile()));
+    return compilers.Items(compilers.IndexOfFileName(HarbourGccDefinitionFile()));
 }
 
 } // namespace
 
-QString HarbourImportPreset()
+QString HarbourImportPreset(const TCompilerList &compilers)
 {
-    if (const TCompiler *definition = harbourDefinition())
+    if (const TCompiler *definition = harbourDefinition(compilers))
         for (const TCompilerPreset &preset : definition->ParsedPresets())
             if (!preset.ID.trimmed().isEmpty())
                 return preset.ID.trimmed();
     return QString();
 }
 
-ImportDefinition HarbourImportDefinition(const TProject &project)
+ImportDefinition HarbourImportDefinition(TCompilerList &compilers, const TProject &project)
 {
-    CompilerList().SetItemIndex(CompilerList().IndexForProject(project));
+    compilers.SetItemIndex(compilers.IndexForProject(project));
     ImportDefinition definition;
-    if (const TCompiler *harbour = harbourDefinition()) {
+    if (const TCompiler *harbour = harbourDefinition(compilers)) {
         definition.key = [harbour](const QString &key) { return harbour->GetKey(key); };
         if (harbour->IndexOfPresetID(project.Compiler()) >= 0)
             definition.presetId = project.Compiler().trimmed();

@@ -8,15 +8,17 @@
 
 namespace vorn {
 
+class TCompilerList;
 class TProject;
 
-// The first preset of the Harbour + GCC definition; empty without one.
-QString HarbourImportPreset();
+// The first preset of the Harbour + GCC definition of `compilers`; empty
+// without one.
+QString HarbourImportPreset(const TCompilerList &compilers);
 
-// The import's view of the Harbour + GCC definition for `project`; the
-// preset is the project's own when it is one of that definition's. Also
-// makes the project's definition the current one, so new entries get its
-// standard properties.
-ImportDefinition HarbourImportDefinition(const TProject &project);
+// The import's view of the Harbour + GCC definition of `compilers` for
+// `project`; the preset is the project's own when it is one of that
+// definition's. Also makes the project's definition the current one of
+// `compilers`, so new entries get its standard properties.
+ImportDefinition HarbourImportDefinition(TCompilerList &compilers, const TProject &project);
 
 } // namespace vorn

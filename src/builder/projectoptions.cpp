@@ -24,7 +24,7 @@ QStringList presetItems(const QString &list)
 } // namespace
 
 TProjectOptions::TProjectOptions(const TProject &project, const TCompilerList &compilers)
-    : m_compilers(compilers), m_copy(std::make_unique<TProject>()), m_development(project.Compiler())
+    : m_compilers(compilers), m_copy(std::make_unique<TProject>(project.Context())), m_development(project.Compiler())
 {
     m_copy->Assign(project);
     // A set read from the file holds only the values given there: the

@@ -100,16 +100,4 @@ void MessageList::ClearMessages()
     m_warnings = 0;
 }
 
-namespace {
-IMessageSink *g_sink = nullptr;
-}
-
-IMessageSink &MessageSink()
-{
-    static MessageList fallback;
-    return g_sink ? *g_sink : fallback;
-}
-
-void SetMessageSink(IMessageSink *sink) { g_sink = sink; }
-
 } // namespace vorn

@@ -124,8 +124,4 @@ private:
     int m_warnings = 0;
 };
 
-// The process-wide sink. Until a front end sets one, an in-memory list is used.
-IMessageSink &MessageSink();
-void SetMessageSink(IMessageSink *sink);
-
 } // namespace vorn

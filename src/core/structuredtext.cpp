@@ -223,8 +223,8 @@ private:
 
 } // namespace
 
-bool ReadStructuredText(const QString &text, const ElementHandler &onElement, const AttributeHandler &onAttribute,
-                        QString *error, const QString &fileName)
+bool ReadStructuredText(IUserPrompt &prompt, const QString &text, const ElementHandler &onElement,
+                        const AttributeHandler &onAttribute, QString *error, const QString &fileName)
 {
     Scanner scanner(text, onElement, onAttribute);
     QString message;
@@ -239,7 +239,7 @@ bool ReadStructuredText(const QString &text, const ElementHandler &onElement, co
         message = fileName + QStringLiteral(": ") + message;
     if (error)
         *error = message;
-    UserPrompt().Message(message, IUserPrompt::DefaultCaption(), PromptIcon::Error, PromptButtons::Ok, PromptResult::Ok);
+    prompt.Message(message, IUserPrompt::DefaultCaption(), PromptIcon::Error, PromptButtons::Ok, PromptResult::Ok);
     return false;
 }
 

@@ -9,13 +9,15 @@
 // attributes arrive under the enclosing element's name.
 //
 // Errors (of the reader or thrown by a handler as VornError) stop the scan:
-// the text is shown in an error box captioned "Vorn Studio" and the call
-// returns false.
+// the text is shown in an error box captioned "Vorn Studio" through the
+// caller's prompt and the call returns false.
 
 #include <QString>
 #include <functional>
 
 namespace vorn {
+
+class IUserPrompt;
 
 using ElementHandler = std::function<void(int line, const QString &element, bool closing)>;
 using AttributeHandler =
@@ -25,8 +27,9 @@ using AttributeHandler =
 // `error` receives the error text when one stopped it; with `fileName` the
 // text names the file too. A NUL character and a value whose closing quote
 // never comes (a cut file) are errors with their line.
-bool ReadStructuredText(const QString &text, const ElementHandler &onElement, const AttributeHandler &onAttribute,
-                        QString *error = nullptr, const QString &fileName = QString());
+bool ReadStructuredText(IUserPrompt &prompt, const QString &text, const ElementHandler &onElement,
+                        const AttributeHandler &onAttribute, QString *error = nullptr,
+                        const QString &fileName = QString());
 
 // The reader's error texts, by code (0 to 4; anything else is "unknown").
 QString StructuredTextErrorText(int code);

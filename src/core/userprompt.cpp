@@ -36,6 +36,13 @@ IUserPrompt &UserPrompt()
 
 void SetUserPrompt(IUserPrompt *prompt) { g_prompt = prompt; }
 
+IUserPrompt &PromptOrSilent(IUserPrompt *prompt)
+{
+    // Keeps no state: one serves every thread.
+    static SilentPrompt silent;
+    return prompt ? *prompt : silent;
+}
+
 PromptResult StderrPrompt::Message(const QString &text, const QString &caption, PromptIcon, PromptButtons buttons,
                                    PromptResult defaultButton)
 {

@@ -48,7 +48,8 @@ public:
     static QString DefaultCaption() { return QStringLiteral("Vorn Studio"); }
 };
 
-// The process-wide prompt. Until a front end sets one, a prompt that prints
+// The IDE's prompt of the moment, for its windows and dialogs; engines are
+// given theirs by their caller. Until the IDE sets one, a prompt that prints
 // to standard error and answers every question with its default is used.
 IUserPrompt &UserPrompt();
 void SetUserPrompt(IUserPrompt *prompt);
@@ -92,5 +93,9 @@ public:
 private:
     PromptResult m_answer;
 };
+
+// `prompt`, or when none a silent one that answers every question with its
+// default (what an engine asks when its caller gave it no prompt).
+IUserPrompt &PromptOrSilent(IUserPrompt *prompt);
 
 } // namespace vorn

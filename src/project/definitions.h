@@ -1,7 +1,8 @@
 #pragma once
 // What the project model needs of the compiler definitions, kept small so the
 // model builds and is tested without them. The definitions themselves
-// implement these interfaces and register the catalog at start-up.
+// implement these interfaces; whoever opens a project gives it the catalog
+// (TProjectContext).
 
 #include <QString>
 
@@ -24,14 +25,10 @@ class IDefinitionCatalog
 {
 public:
     virtual ~IDefinitionCatalog() = default;
-    // The current definition of the process-wide list, or none.
+    // The current definition of the list, or none.
     virtual IProjectDefinition *CurrentDefinition() = 0;
     // Whether `compiler` names a loaded definition or one of their presets.
     virtual bool IsCompilerKnown(const QString &compiler) = 0;
 };
-
-// The process-wide catalog; none until the definitions are loaded.
-IDefinitionCatalog *DefinitionCatalog();
-void SetDefinitionCatalog(IDefinitionCatalog *catalog);
 
 } // namespace vorn

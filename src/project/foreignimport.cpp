@@ -97,7 +97,8 @@ void addNames(TProject &project, const QStringList &names, const QString &folder
             result.added << stored;
         } else {
             result.missing << stored;
-            MessageSink().AddErrorText(QStringLiteral("Arquivo não encontrado ") + name);
+            if (IMessageSink *sink = project.Context().sink)
+                sink->AddErrorText(QStringLiteral("Arquivo não encontrado ") + name);
         }
     }
 }

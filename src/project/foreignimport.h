@@ -110,7 +110,7 @@ struct ImportDefinition
 };
 
 // Imports a foreign project into `project` and saves it. A missing file is
-// added all the same and reported to the message sink as
+// added all the same and reported to the project's message sink as
 // "Arquivo não encontrado " + its name as written. When the foreign file
 // cannot be read the project is left as it was.
 //

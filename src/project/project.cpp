@@ -10,14 +10,7 @@
 
 namespace vorn {
 
-namespace {
-IDefinitionCatalog *g_catalog = nullptr;
-}
-
-IDefinitionCatalog *DefinitionCatalog() { return g_catalog; }
-void SetDefinitionCatalog(IDefinitionCatalog *catalog) { g_catalog = catalog; }
-
-TProject::TProject()
+TProject::TProject(const TProjectContext &context) : m_context(context)
 {
     m_uniqueId = static_cast<int32_t>(QRandomGenerator::global()->bounded(1, 0x7FFFFFFF));
 }
@@ -156,8 +149,8 @@ void TProject::PrepareUnit(TUnit &unit)
     if (TUnitProperty *p = unit.FindProperty(QStringLiteral("Group")))
         p->Hint = QStringLiteral("Especifica o nome do grupo onde este arquivo estará agrupado. Este grupo pode "
                                  "conter um texto que qualquer tipo apenas para refência futura.");
-    if (IDefinitionCatalog *catalog = DefinitionCatalog())
-        if (IProjectDefinition *definition = catalog->CurrentDefinition())
+    if (m_context.catalog)
+        if (IProjectDefinition *definition = m_context.catalog->CurrentDefinition())
             definition->AddUnitProperties(unit);
 }
 
@@ -249,7 +242,7 @@ QStringList TProject::ListFilesByMask(const QString &maskText, bool all,
     QString mask = maskText.trimmed().toLower();
     if (mask.isEmpty())
         mask = QStringLiteral("*.*");
-    IProjectDefinition *definition = DefinitionCatalog() ? DefinitionCatalog()->CurrentDefinition() : nullptr;
+    IProjectDefinition *definition = m_context.catalog ? m_context.catalog->CurrentDefinition() : nullptr;
     QStringList mainNames;
     QStringList others;
     for (const auto &u : m_units) {

@@ -11,12 +11,28 @@
 
 namespace vorn {
 
+class IDefinitionCatalog;
+class IMessageSink;
 class ISymbolStore;
+class IUserPrompt;
+
+// What a project reaches of whoever opens it: the prompt of its questions
+// and error boxes (an older file to convert, a file that is no project), the
+// sink of what reading it reports, and the compiler definitions that give
+// its new files their properties. Where one is none, every question gets its
+// default answer and nothing is shown, reports are dropped, no definition
+// adds properties.
+struct TProjectContext
+{
+    IUserPrompt *prompt = nullptr;
+    IMessageSink *sink = nullptr;
+    IDefinitionCatalog *catalog = nullptr;
+};
 
 class TProject : public TSerializedComponent
 {
 public:
-    TProject();
+    explicit TProject(const TProjectContext &context = {});
     ~TProject() override;
     TProject(const TProject &) = delete;
     TProject &operator=(const TProject &) = delete;
@@ -66,6 +82,8 @@ public:
     const TCompilerParamsList &CompilerParamsList() const { return m_params; }
     // The folder of the project file as it was loaded.
     const QString &ProjectFolder() const { return m_projectFolder; }
+
+    const TProjectContext &Context() const { return m_context; }
 
     // The project's symbols; none until a symbol list is attached.
     ISymbolStore *TagList() const { return m_tagList.get(); }
@@ -124,6 +142,7 @@ private:
     static const std::vector<Published> &PublishedTable();
     static const Published *FindPublished(const QString &name);
 
+    TProjectContext m_context;
     QString m_fileName;
     QString m_outPutName;
     QString m_outPutPath;

@@ -96,8 +96,9 @@ private:
     void projectAttribute(int line, const QString &attribute, const QString &value)
     {
         if (!TProject::IsSettableProperty(attribute)) {
-            MessageSink().AddErrorText(
-                QStringLiteral("[Lin: %1] Propriedade inválida para o projeto: \"%2\"").arg(line).arg(attribute));
+            if (IMessageSink *sink = m_project.Context().sink)
+                sink->AddErrorText(
+                    QStringLiteral("[Lin: %1] Propriedade inválida para o projeto: \"%2\"").arg(line).arg(attribute));
             return;
         }
         QString v = value;
@@ -248,7 +249,7 @@ bool TProject::LoadFromFile(const QString &fileNameIn)
     DecodedText decoded;
     QString error;
     if (!ReadTextFile(fileName, decoded, &error)) {
-        UserPrompt().ShowError(fileName + QStringLiteral(": ") + error);
+        PromptOrSilent(m_context.prompt).ShowError(fileName + QStringLiteral(": ") + error);
         return false;
     }
     return LoadFromText(decoded.text, fileName, decoded.encoding);
@@ -258,14 +259,15 @@ bool TProject::LoadFromText(const QString &text, const QString &fileName, TextEn
 {
     m_projectFolder = absoluteFolder(fileName);
     m_fileEncoding = encoding;
+    IUserPrompt &prompt = PromptOrSilent(m_context.prompt);
 
     if (IsOldProjectFormat(text)) {
         const QString question = QStringLiteral(
             "Este projeto aparentemente foi criado com uma versão ANTIGA da Vorn. Deseja atualiza-lo para o novo "
             "formato?\r\n\r\n* Clique em SIM para atualizar seu arquivo de projeto e salvá-lo com outro nome\r\n* "
             "Clique em NÃO para cancelar esta operação e deixar o seu arquivo intacto.");
-        if (UserPrompt().Message(question, QStringLiteral("Importar projeto?"), PromptIcon::Question,
-                                 PromptButtons::YesNo, PromptResult::Yes) != PromptResult::Yes)
+        if (prompt.Message(question, QStringLiteral("Importar projeto?"), PromptIcon::Question, PromptButtons::YesNo,
+                           PromptResult::Yes) != PromptResult::Yes)
             return false;
         FileNameRequest request;
         request.save = true;
@@ -274,14 +276,14 @@ bool TProject::LoadFromText(const QString &text, const QString &fileName, TextEn
         request.fileName = ExtractFileName(fileName);
         request.filter = QStringLiteral("Projetos do Vorn Studio (*.Vorn)|*.Vorn|Todos os arquivos (*.*)| *.*");
         request.defaultExt = QStringLiteral(".Vorn");
-        const std::optional<QString> newName = UserPrompt().AskFileName(request);
+        const std::optional<QString> newName = prompt.AskFileName(request);
         if (!newName || newName->isEmpty())
             return false;
         ConvertOldProject(*this, text, m_projectFolder);
         m_fileEncoding = TextEncoding::Utf8;
         QString error;
         if (!SaveAs(QFileInfo(*newName).absoluteFilePath(), &error)) {
-            UserPrompt().ShowError(error);
+            prompt.ShowError(error);
             return false;
         }
         m_projectFolder = absoluteFolder(m_fileName);
@@ -292,7 +294,7 @@ bool TProject::LoadFromText(const QString &text, const QString &fileName, TextEn
     // element) is one clear error with the file and the line, never an
     // empty project.
     auto refuse = [&](int line, const QString &what) {
-        UserPrompt().ShowError(StructuredTextErrorAt(fileName, line, what));
+        prompt.ShowError(StructuredTextErrorAt(fileName, line, what));
         return false;
     };
     if (text.trimmed().isEmpty())
@@ -301,7 +303,7 @@ bool TProject::LoadFromText(const QString &text, const QString &fileName, TextEn
     bool closed = false;
     QString error;
     const bool ok = ReadStructuredText(
-        text,
+        prompt, text,
         [&](int line, const QString &e, bool closing) {
             if (closing && e.compare(QLatin1String("project"), Qt::CaseInsensitive) == 0)
                 closed = true;

@@ -64,29 +64,19 @@ int TProjectList::IndexOfProjectFile(const QString &fileName) const
     return -1;
 }
 
-namespace {
-SymbolStoreFactory &symbolStoreFactory()
-{
-    static SymbolStoreFactory factory;
-    return factory;
-}
-} // namespace
-
-void SetSymbolStoreFactory(SymbolStoreFactory factory) { symbolStoreFactory() = std::move(factory); }
-
 bool OpenProject(TProjectList &list, const QString &fileName, const ProjectEvents &events)
 {
     if (!QFileInfo(fileName).isFile())
         return false;
-    auto project = std::make_unique<TProject>();
-    if (symbolStoreFactory())
-        project->SetTagList(symbolStoreFactory()(*project));
+    const TProjectContext &context = list.Context();
+    auto project = std::make_unique<TProject>(context);
+    if (list.SymbolStores())
+        project->SetTagList(list.SymbolStores()(*project));
     if (!project->LoadFromFile(fileName))
         return false;
-    IDefinitionCatalog *catalog = DefinitionCatalog();
     const QString compiler = project->Compiler();
-    if (!compiler.isEmpty() && !(catalog && catalog->IsCompilerKnown(compiler))) {
-        UserPrompt().ShowInfo(
+    if (!compiler.isEmpty() && !(context.catalog && context.catalog->IsCompilerKnown(compiler))) {
+        PromptOrSilent(context.prompt).ShowInfo(
             QStringLiteral("O projeto \"%1\" está vinculado ao compilador \"%2\" que não foi carregado na "
                            "inicialização! Verifique as configurações do sistema pois isto pode impedir a correta "
                            "compilação/execução deste projeto.")

@@ -9,9 +9,23 @@
 
 namespace vorn {
 
+// What gives each opened project its symbol store (read from the symbol
+// file beside the project file when it opens); none: projects keep no symbols.
+using SymbolStoreFactory = std::function<std::unique_ptr<ISymbolStore>(const TProject &)>;
+
 class TProjectList
 {
 public:
+    TProjectList() = default;
+    explicit TProjectList(const TProjectContext &context) : m_context(context) {}
+
+    // What every project opened into the list is given (OpenProject); the
+    // owner of the list sets it.
+    const TProjectContext &Context() const { return m_context; }
+    void SetContext(const TProjectContext &context) { m_context = context; }
+    const SymbolStoreFactory &SymbolStores() const { return m_symbolStores; }
+    void SetSymbolStores(SymbolStoreFactory factory) { m_symbolStores = std::move(factory); }
+
     int Add(std::unique_ptr<TProject> project);
     void Delete(int index);
     void Clear();
@@ -36,6 +50,8 @@ public:
 private:
     std::vector<std::unique_ptr<TProject>> m_items;
     int m_itemIndex = -1;
+    TProjectContext m_context;
+    SymbolStoreFactory m_symbolStores;
 };
 
 // What the workspace does around opening and closing projects; every
@@ -46,13 +62,9 @@ struct ProjectEvents
     std::function<void()> closed;            // refresh the window, its lists and the tree
 };
 
-// What gives each opened project its symbol store (read from the symbol
-// file beside the project file when it opens); none: projects keep no symbols.
-using SymbolStoreFactory = std::function<std::unique_ptr<ISymbolStore>(const TProject &)>;
-void SetSymbolStoreFactory(SymbolStoreFactory factory);
-
-// Opens a project file into the list and makes it current. False when the
-// file does not exist or cannot be loaded.
+// Opens a project file into the list and makes it current: the project gets
+// the list's context and a symbol store of its factory. False when the file
+// does not exist or cannot be loaded.
 bool OpenProject(TProjectList &list, const QString &fileName, const ProjectEvents &events = {});
 // Saves the current project's symbols; unless `keep`, removes and frees it.
 void CloseProject(TProjectList &list, bool keep, const ProjectEvents &events = {});

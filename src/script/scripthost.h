@@ -88,7 +88,7 @@ public:
 
     // The questions and boxes of host functions; none: answered silently
     // with each question's default.
-    IUserPrompt &Prompt() const { return m_prompt ? *m_prompt : m_silent; }
+    IUserPrompt &Prompt() const { return PromptOrSilent(m_prompt); }
     void SetPrompt(IUserPrompt *prompt) { m_prompt = prompt; }
 
     TZipSettings &Zip() { return m_zip; }
@@ -97,7 +97,6 @@ private:
     TProcessContext m_processes;
     IBatchRecorder *m_recorder = nullptr;
     IUserPrompt *m_prompt = nullptr;
-    mutable SilentPrompt m_silent;
     TZipSettings m_zip;
 };
 

@@ -18,9 +18,9 @@ QStringList RegisteredHostFunctions()
 }
 
 QByteArray CompileWith(const QString &sourceFile, const QByteArray *text, const QStringList &includePaths,
-                       IMessageSink *sink, const std::optional<QStringList> &hostFunctions, TCompiledScriptPtr *script)
+                       IMessageSink &target, const std::optional<QStringList> &hostFunctions,
+                       TCompiledScriptPtr *script)
 {
-    IMessageSink &target = sink ? *sink : MessageSink();
     scriptc::TScriptCompileOptions options;
     options.HostFunctions = hostFunctions ? *hostFunctions : RegisteredHostFunctions();
     auto onDiagnostic = [&target](const scriptc::TScriptDiagnostic &d) { target.AddMessageRow(ScriptDiagnosticRow(d)); };
@@ -51,12 +51,13 @@ MessageRow ScriptDiagnosticRow(const scriptc::TScriptDiagnostic &d)
 }
 
 QByteArray CompileScript(const QString &sourceFile, const QByteArray &sourceText, const QStringList &includePaths,
-                         IMessageSink *sink, const std::optional<QStringList> &hostFunctions, TCompiledScriptPtr *script)
+                         IMessageSink &sink, const std::optional<QStringList> &hostFunctions,
+                         TCompiledScriptPtr *script)
 {
     return CompileWith(sourceFile, &sourceText, includePaths, sink, hostFunctions, script);
 }
 
-QByteArray CompileScriptFile(const QString &sourceFile, const QStringList &includePaths, IMessageSink *sink,
+QByteArray CompileScriptFile(const QString &sourceFile, const QStringList &includePaths, IMessageSink &sink,
                              const std::optional<QStringList> &hostFunctions, TCompiledScriptPtr *script)
 {
     return CompileWith(sourceFile, nullptr, includePaths, sink, hostFunctions, script);

@@ -21,16 +21,14 @@ namespace vorn {
 // Compiles `sourceText` as the script `sourceFile` (which names it in the
 // messages and is where its #include files are looked for first). Returns
 // the C text for THarbourVM::Load, empty when the script has errors. Rows go
-// to `sink`, or to the process-wide message sink when none is given.
-// `script`, when given, receives the compiled script for THarbourVM::Load,
-// the same the machine reads from the text (null when there are errors).
-QByteArray CompileScript(const QString &sourceFile, const QByteArray &sourceText,
-                         const QStringList &includePaths = {}, IMessageSink *sink = nullptr,
-                         const std::optional<QStringList> &hostFunctions = std::nullopt,
+// to `sink`. `script`, when given, receives the compiled script for
+// THarbourVM::Load, the same the machine reads from the text (null when
+// there are errors).
+QByteArray CompileScript(const QString &sourceFile, const QByteArray &sourceText, const QStringList &includePaths,
+                         IMessageSink &sink, const std::optional<QStringList> &hostFunctions = std::nullopt,
                          TCompiledScriptPtr *script = nullptr);
 // The same, reading the script file.
-QByteArray CompileScriptFile(const QString &sourceFile, const QStringList &includePaths = {},
-                             IMessageSink *sink = nullptr,
+QByteArray CompileScriptFile(const QString &sourceFile, const QStringList &includePaths, IMessageSink &sink,
                              const std::optional<QStringList> &hostFunctions = std::nullopt,
                              TCompiledScriptPtr *script = nullptr);
 

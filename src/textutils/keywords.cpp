@@ -5,10 +5,6 @@
 
 namespace vorn {
 
-namespace {
-bool g_masterLoaded = false;
-}
-
 QString KeywordFileName()
 {
     const QString edited = FindFileIgnoringCase(ConfigFolder(), QStringLiteral("KeyWords.txt"));
@@ -17,24 +13,10 @@ QString KeywordFileName()
     return FindFileIgnoringCase(DataFolder(), QStringLiteral("KeyWords.txt"));
 }
 
-TSynAnySyn &MasterHighlighter()
-{
-    static TSynAnySyn master = [] {
-        TSynAnySyn syn;
-        syn.ConfigureForProgram();
-        return syn;
-    }();
-    return master;
-}
+bool LoadProgramKeywords(TSynAnySyn &words) { return words.LoadKeywordFile(KeywordFileName()); }
 
-bool LoadMasterKeywords()
-{
-    g_masterLoaded = true;
-    return MasterHighlighter().LoadKeywordFile(KeywordFileName());
-}
-
-bool SaveKeywordFile(const QStringList &commands, const QStringList &constants, const QStringList &functions,
-                     QString *error)
+bool WriteKeywordFile(const QStringList &commands, const QStringList &constants, const QStringList &functions,
+                      QString *error)
 {
     QStringList lines;
     auto section = [&](const char *header, const QStringList &words) {
@@ -49,18 +31,7 @@ bool SaveKeywordFile(const QStringList &commands, const QStringList &constants, 
     section("[Constants]", constants);
     section("[Functions]", functions);
     const QString file = ConfigFolder() + QStringLiteral("/KeyWords.txt");
-    if (!WriteFileAtomically(file, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), error))
-        return false;
-    LoadMasterKeywords();
-    return true;
-}
-
-void LoadKeywordLists(TSynAnySyn &highlighter)
-{
-    if (!g_masterLoaded)
-        LoadMasterKeywords();
-    if (&highlighter != &MasterHighlighter())
-        highlighter.CopyListsFrom(MasterHighlighter());
+    return WriteFileAtomically(file, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), error);
 }
 
 } // namespace vorn

@@ -1,6 +1,7 @@
 #pragma once
-// The keyword lists every highlighter shares: the master reads the keyword
-// file, every other highlighter copies the master's lists.
+// The program's keyword file: the user's edited copy or the one shipped with
+// the program. The IDE's highlighters share one reading of it (the master,
+// textutils/ui/masterkeywords.h); the command line reads it for its command.
 
 #include "textutils/synanysyn.h"
 
@@ -9,16 +10,12 @@ namespace vorn {
 // The keyword file in use: the user's edited copy when there is one, else
 // the one shipped with the program; found whatever the case of its name.
 QString KeywordFileName();
-TSynAnySyn &MasterHighlighter();
-// The master reads the file again; false when there is none.
-bool LoadMasterKeywords();
+// Gives `words` the lists of the keyword file in use; false when there is none.
+bool LoadProgramKeywords(TSynAnySyn &words);
 // Writes the user's copy of the keyword file ("[Commands]", "[Constants]",
-// "[Functions]", every line upper-cased, blank lines left out) and makes the
-// master read it. False with the reason when it cannot be written.
-bool SaveKeywordFile(const QStringList &commands, const QStringList &constants, const QStringList &functions,
-                     QString *error = nullptr);
-// Gives `highlighter` the master's lists (the master loads them first when
-// it has none yet).
-void LoadKeywordLists(TSynAnySyn &highlighter);
+// "[Functions]", every line upper-cased, blank lines left out). False with
+// the reason when it cannot be written.
+bool WriteKeywordFile(const QStringList &commands, const QStringList &constants, const QStringList &functions,
+                      QString *error = nullptr);
 
 } // namespace vorn

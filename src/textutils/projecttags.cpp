@@ -13,15 +13,15 @@ namespace vorn {
 
 std::unique_ptr<TTagList> NewProjectTagList(const TProject &project)
 {
-    auto list = std::make_unique<TTagList>();
+    auto list = std::make_unique<TTagList>(project.Context().prompt);
     const TProject *owner = &project;
     list->SetFileFilter([owner](const QString &file) { return owner->IndexOfFile(file) >= 0; });
     return list;
 }
 
-void UseProjectTagLists()
+void UseProjectTagLists(TProjectList &projects)
 {
-    SetSymbolStoreFactory([](const TProject &project) { return NewProjectTagList(project); });
+    projects.SetSymbolStores([](const TProject &project) { return NewProjectTagList(project); });
 }
 
 TTagList *ProjectTagList(const TProject &project) { return dynamic_cast<TTagList *>(project.TagList()); }

@@ -8,10 +8,12 @@
 namespace vorn {
 
 class TProject;
+class TProjectList;
 
-// Every project opened from now on keeps its symbols in a TTagList.
-void UseProjectTagLists();
-// An empty symbol list for `project` (only its files' tags are read into it).
+// Every project opened into `projects` from now on keeps its symbols in a TTagList.
+void UseProjectTagLists(TProjectList &projects);
+// An empty symbol list for `project` (only its files' tags are read into it);
+// it shows its errors through the project's prompt.
 std::unique_ptr<TTagList> NewProjectTagList(const TProject &project);
 // The project's symbol list; none when it has none.
 TTagList *ProjectTagList(const TProject &project);

@@ -187,7 +187,7 @@ bool TTagList::LoadFromText(const QString &text, const QString &fileName)
         return checkedBelongs;
     };
     const bool ok = ReadStructuredText(
-        text, nullptr,
+        PromptOrSilent(m_prompt), text, nullptr,
         [&](int line, const QString &element, const QString &attribute, const QString &value) {
             if (element != QLatin1String("tag"))
                 return;
@@ -266,9 +266,9 @@ bool TTagList::SaveToFile(const QString &fileName)
     m_lastError.clear();
     if (WriteFileAtomically(fileName, FileText(), &m_lastError))
         return true;
-    UserPrompt().Message(QStringLiteral("Erro ao gravar o arquivo com as tags do projeto atual. Mensagem retornada:\r\n") +
-                             m_lastError,
-                         QStringLiteral("VornStudio"), PromptIcon::Error, PromptButtons::Ok, PromptResult::Ok);
+    PromptOrSilent(m_prompt).Message(
+        QStringLiteral("Erro ao gravar o arquivo com as tags do projeto atual. Mensagem retornada:\r\n") + m_lastError,
+        QStringLiteral("VornStudio"), PromptIcon::Error, PromptButtons::Ok, PromptResult::Ok);
     return false;
 }
 

@@ -20,10 +20,14 @@
 
 namespace vorn {
 
+class IUserPrompt;
+
 class TTagList : public ISymbolStore
 {
 public:
-    TTagList() = default;
+    // `prompt` shows why a symbol file cannot be read or written; none:
+    // nothing is shown (LastError says it all the same).
+    explicit TTagList(IUserPrompt *prompt = nullptr) : m_prompt(prompt) {}
     TTagList(const TTagList &) = delete;
     TTagList &operator=(const TTagList &) = delete;
 
@@ -89,6 +93,7 @@ private:
     mutable std::map<QString, int> m_firstIndex;
     mutable bool m_flatValid = true;
     std::function<bool(const QString &)> m_belongs;
+    IUserPrompt *m_prompt = nullptr;
     QString m_lastError;
 };
 

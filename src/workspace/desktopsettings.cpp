@@ -65,9 +65,11 @@ std::function<bool(const QString &file)> OemFileRule(const PrivateProfile &profi
 
 QString ProgramSettingsFileName() { return ConfigFolder() + QStringLiteral("/vornstudio.ini"); }
 
-QString ProfileFileName()
+QString ProfileFileName() { return ProfileFileName(ConfigFolder()); }
+
+QString ProfileFileName(const QString &configFolder)
 {
-    const QString folder = ConfigFolder() + QStringLiteral("/Profiles");
+    const QString folder = configFolder + QStringLiteral("/Profiles");
     QDir().mkpath(folder);
     return folder + u'/' + QSysInfo::machineHostName() + u'.' + userName() + QStringLiteral(".xbd");
 }

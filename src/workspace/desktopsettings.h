@@ -16,6 +16,8 @@ namespace vorn {
 
 QString ProgramSettingsFileName(); // <config>/vornstudio.ini
 QString ProfileFileName();         // <config>/Profiles/<computer>.<user>.xbd
+// The same in the configuration folder `configFolder` (made when missing).
+QString ProfileFileName(const QString &configFolder);
 
 // The view state of a code editor file: "left|top|caretX|caretY|oem" and
 // "?n,column,line" per bookmark.

@@ -1,9 +1,7 @@
 #include "workspace/exporter.h"
 
 #include "core/colornames.h"
-
 #include "core/text.h"
-#include "textutils/keywords.h"
 #include "textutils/synanysyn.h"
 #include "workspace/filefilters.h"
 #include "workspace/preferences.h"
@@ -72,7 +70,7 @@ Looks looksOf(const TVornColorPrefs &colors)
     return looks;
 }
 
-void prepareTokenizer(TSynAnySyn &syn, const QString &fileName, const TSynAnySyn *words)
+void prepareTokenizer(TSynAnySyn &syn, const QString &fileName, const TSynAnySyn &words)
 {
     syn.ConfigureForProgram();
     if (IsCSourceName(fileName)) {
@@ -83,10 +81,7 @@ void prepareTokenizer(TSynAnySyn &syn, const QString &fileName, const TSynAnySyn
         syn.SetStringDelim(TSynAnySyn::sdSingleQuote | TSynAnySyn::sdDoubleQuote);
         return;
     }
-    if (words)
-        syn.CopyListsFrom(*words);
-    else
-        LoadKeywordLists(syn);
+    syn.CopyListsFrom(words);
 }
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -495,7 +490,7 @@ private:
 } // namespace
 
 QByteArray ExportAsHtml(const QString &text, const QString &title, const TVornPreferences &prefs,
-                        const QString &fileName, const TSynAnySyn *words)
+                        const QString &fileName, const TSynAnySyn &words)
 {
     const Looks looks = looksOf(prefs.Colors);
     const QByteArray utf8 = text.toUtf8();
@@ -517,7 +512,7 @@ QByteArray ExportAsHtml(const QString &text, const QString &title, const TVornPr
 }
 
 QByteArray ExportAsRtf(const QString &text, const QString &title, const TVornPreferences &prefs,
-                       const QString &fileName, const TSynAnySyn *words)
+                       const QString &fileName, const TSynAnySyn &words)
 {
     const Looks looks = looksOf(prefs.Colors);
     const QByteArray utf8 = text.toUtf8();
@@ -546,14 +541,14 @@ QByteArray ExportAsRtf(const QString &text, const QString &title, const TVornPre
 }
 
 QByteArray ExportDocument(TExportFormat format, const QString &text, const QString &title,
-                          const TVornPreferences &prefs, const QString &fileName, const TSynAnySyn *words)
+                          const TVornPreferences &prefs, const QString &fileName, const TSynAnySyn &words)
 {
     return format == TExportFormat::Html ? ExportAsHtml(text, title, prefs, fileName, words)
                                          : ExportAsRtf(text, title, prefs, fileName, words);
 }
 
 QString ExportToFile(TExportFormat format, const QString &target, const QString &text, const QString &title,
-                     const TVornPreferences &prefs, const QString &fileName, const TSynAnySyn *words)
+                     const TVornPreferences &prefs, const QString &fileName, const TSynAnySyn &words)
 {
     QString error;
     if (WriteFileAtomically(target, ExportDocument(format, text, title, prefs, fileName, words), &error))

@@ -165,9 +165,10 @@ QString MailFileAsText(const QString &fileName, const QString &text)
     return RunMailCommand(MailCommand(TextMessage(fileName, text)));
 }
 
-QString MailFileAsHtml(const QString &fileName, const QString &text, const TVornPreferences &prefs)
+QString MailFileAsHtml(const QString &fileName, const QString &text, const TVornPreferences &prefs,
+                       const TSynAnySyn &words)
 {
-    return sendAttached(fileName, ExportAsHtml(text, QFileInfo(fileName).fileName(), prefs, fileName),
+    return sendAttached(fileName, ExportAsHtml(text, QFileInfo(fileName).fileName(), prefs, fileName, words),
                         QStringLiteral(".html"));
 }
 

@@ -12,6 +12,7 @@
 
 namespace vorn {
 
+class TSynAnySyn;
 struct TVornPreferences;
 
 struct TMailMessage
@@ -55,10 +56,11 @@ QString RunMailCommand(const TMailCommand &command, int timeoutMs = 15000);
 
 // The three ways, from start to end (the error text as RunMailCommand's).
 // A text too long for the message goes as a .txt attached; HTML is written
-// with the colours of `prefs`. The files go to a folder of this run,
-// removed when the program ends.
+// with the colours of `prefs` and the word lists of `words`. The files go
+// to a folder of this run, removed when the program ends.
 QString MailFileAsAttachment(const QString &fileName);
 QString MailFileAsText(const QString &fileName, const QString &text);
-QString MailFileAsHtml(const QString &fileName, const QString &text, const TVornPreferences &prefs);
+QString MailFileAsHtml(const QString &fileName, const QString &text, const TVornPreferences &prefs,
+                       const TSynAnySyn &words);
 
 } // namespace vorn

@@ -126,7 +126,8 @@ struct TVornPreferences
     bool SetStoredValue(const QString &name, const QString &text);
 };
 
-// The process-wide preferences.
+// The IDE's preferences, for its windows; engines are given the
+// preferences they work with.
 TVornPreferences &Preferences();
 
 // Reads the preferences from a settings file (defaults for what is blank,

@@ -1,6 +1,7 @@
 // `vorn export html|rtf FILE [-o OUT] [--settings FILE]`, in-process.
 #include "support/clirun.h"
 #include "support/files.h"
+#include "textutils/keywords.h"
 #include "workspace/exporter.h"
 #include "workspace/preferences.h"
 
@@ -26,11 +27,14 @@ TEST(CliExport, WritesBesideTheFileOrToOut)
         {{"export", "rtf", "-o", dir.filePath(QStringLiteral("x.doc")), file}, dir.filePath(QStringLiteral("x.doc")),
          TExportFormat::Rtf},
     };
+    // The command colours with the program's keyword file.
+    TSynAnySyn words;
+    LoadProgramKeywords(words);
     for (const auto &c : cases) {
         const test::CliResult r = test::RunCli(c.args);
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_EQ(test::ReadFile(c.output),
-                  ExportDocument(c.format, text, QStringLiteral("main.v2.prg"), TVornPreferences(), file))
+                  ExportDocument(c.format, text, QStringLiteral("main.v2.prg"), TVornPreferences(), file, words))
             << c.output.toStdString();
     }
     // A name with no extension, or only a leading dot, gets one added.

@@ -154,7 +154,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         root = QFileInfo(dir.path()).canonicalFilePath();
-        LoadBuildEnvironment();
+        LoadBuildEnvironment(compilers, prompt);
     }
     void TearDown() override {}
 
@@ -183,11 +183,11 @@ protected:
     BuildResult Build(const QString &projectFile, int mode, bool run, const IUnsavedDocuments *unsaved = nullptr)
     {
         BuildResult result;
-        TProjectList projects;
+        TProjectList projects({&prompt, &messages, &compilers});
         EXPECT_TRUE(OpenProject(projects, projectFile));
         if (!projects.Current())
             return result;
-        TProjectBuild build(projects, CompilerList());
+        TProjectBuild build(projects, compilers);
         build.SetPrompt(&prompt);
         build.SetJobs(jobs);
         build.Processes().SetSink(&messages);
@@ -228,6 +228,8 @@ protected:
     QString root;
     TMessageListModel messages;
     ScriptedPrompt prompt;
+    // The compiler definitions of this test's builds.
+    TCompilerList compilers;
     // Files compiled at once (0: one per processor).
     int jobs = 0;
 };
@@ -774,8 +776,9 @@ TEST_F(BuildRun, TwoContextsBuildAtOnceOnTwoThreads)
     for (int i = 0; i < 2; ++i) {
         sides[i].root = root + QStringLiteral("/p%1").arg(i);
         CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c"), sides[i].root);
+        sides[i].projects.SetContext({&prompt, &sides[i].messages, &compilers});
         ASSERT_TRUE(OpenProject(sides[i].projects, sides[i].root + "/hello.Vorn"));
-        sides[i].build = std::make_unique<TProjectBuild>(sides[i].projects, CompilerList());
+        sides[i].build = std::make_unique<TProjectBuild>(sides[i].projects, compilers);
         sides[i].build->Processes().SetSink(&sides[i].messages);
     }
     // The second one is broken: its error is its own.
@@ -934,7 +937,7 @@ protected:
         definition.replace("compiler=\"gcc\"", "compiler=\"vorn-launch gcc\"");
         WriteFile(root + "/data/scripts/GCC.xCompiler", definition);
         qputenv("VORN_DATA_DIR", (root + "/data").toUtf8());
-        LoadBuildEnvironment();
+        LoadBuildEnvironment(compilers, prompt);
 
         // main.c and f01.c ... f39.c; the program prints the sum of what they return.
         const QString project = CopyExample(QStringLiteral("hello-c"));
@@ -965,7 +968,6 @@ protected:
         qputenv("PATH", savedPath);
         qputenv("VORN_DATA_DIR", savedData);
         qunsetenv("VORN_TEST_HANG");
-        LoadBuildEnvironment();
         BuildRun::TearDown();
     }
 
@@ -1004,9 +1006,9 @@ protected:
     // run, the user cancels. The processes that ran, the build's result in `ok`.
     QStringList CancelFourHangingCompiles(bool &ok)
     {
-        TProjectList projects;
+        TProjectList projects({.prompt = &prompt, .catalog = &compilers});
         EXPECT_TRUE(OpenProject(projects, projectFile));
-        TProjectBuild build(projects, CompilerList());
+        TProjectBuild build(projects, compilers);
         build.SetPrompt(&prompt);
         build.SetJobs(4);
         MessageList rows;

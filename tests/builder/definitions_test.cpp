@@ -19,8 +19,9 @@ const QString kFixture = QStringLiteral(VORN_FIXTURES_DIR "/builder/sample.xComp
 
 TEST(CompilerDefinition, KeysFromTheFile)
 {
+    SilentPrompt quiet;
     TCompiler d;
-    ASSERT_TRUE(d.ReadDefinition(kFixture));
+    ASSERT_TRUE(d.ReadDefinition(kFixture, quiet));
     struct Case { const char *key; const char *value; };
     const Case cases[] = {
         {"name", "Sample"},
@@ -52,8 +53,9 @@ TEST(CompilerDefinition, KeysFromTheFile)
 
 TEST(CompilerDefinition, PerFilePropertiesAndParameters)
 {
+    SilentPrompt quiet;
     TCompiler d;
-    ASSERT_TRUE(d.ReadDefinition(kFixture));
+    ASSERT_TRUE(d.ReadDefinition(kFixture, quiet));
     TUnit unit;
     unit.SetFilename(QStringLiteral("/p/a.prg"));
     d.AddUnitProperties(unit);
@@ -85,8 +87,9 @@ TEST(CompilerDefinition, FilePropertiesFollowTheKeysAsTheyChange)
 {
     // What a file of an extension gets is read once; a changed or new key,
     // another definition assigned or read, is seen by the next file.
+    SilentPrompt quiet;
     TCompiler d;
-    ASSERT_TRUE(d.ReadDefinition(kFixture));
+    ASSERT_TRUE(d.ReadDefinition(kFixture, quiet));
     auto propertyOf = [&d](const char *file, const char *property) {
         TUnit unit;
         unit.SetFilename(QString::fromUtf8(file));
@@ -107,7 +110,7 @@ TEST(CompilerDefinition, FilePropertiesFollowTheKeysAsTheyChange)
     d.SetKey(QStringLiteral("extension.prg.extra"), QStringLiteral("Mais"));
     EXPECT_EQ(propertyOf("/p/a.prg", "extra"), QStringLiteral("<none>"));
     TCompiler fresh;
-    ASSERT_TRUE(fresh.ReadDefinition(kFixture));
+    ASSERT_TRUE(fresh.ReadDefinition(kFixture, quiet));
     d.Assign(fresh);
     EXPECT_EQ(propertyOf("/p/a.prg", "gen"), QStringLiteral("Gerar|S,N"));
     EXPECT_EQ(propertyOf("/p/a.txt", "gen"), QStringLiteral("<none>"));
@@ -164,7 +167,7 @@ TEST(CompilerList, LoadingBindingAndPresets)
           "[gone.xCompiler]\r\nVersion=Gone|PATH=|INCLUDE=|LIB=|OBJ=|DEFINES=|ID=9|COMPILER=\r\n");
     test::ScriptedPrompt prompt;
     TCompilerList list;
-    list.LoadDefinitions(scripts);
+    list.LoadDefinitions(prompt, scripts);
     list.LoadPresets(scripts + QStringLiteral("/Presets.xIni"));
     // Same name twice: one entry with the later file's content; the broken one left out.
     ASSERT_EQ(list.Count(), 1);
@@ -234,7 +237,7 @@ TEST(CompilerDefinition, ScriptIsCompiledAgainWhenItsFileChanges)
     test::ScriptedPrompt prompt;
     MessageList rows;
     TCompiler d;
-    ASSERT_TRUE(d.ReadDefinition(definition));
+    ASSERT_TRUE(d.ReadDefinition(definition, prompt));
     // Compiled once, then shared: the same script while the file stays.
     const TCompiledScriptPtr first = d.Script(prompt, rows, {});
     ASSERT_NE(first, nullptr);
@@ -250,7 +253,7 @@ TEST(CompilerDefinition, ScriptIsCompiledAgainWhenItsFileChanges)
     // A script that does not compile is reported and not marked loaded.
     test::WriteFile(dir.filePath(QStringLiteral("d.prg")), "FUNCTION Main(\n");
     TCompiler fresh;
-    ASSERT_TRUE(fresh.ReadDefinition(definition));
+    ASSERT_TRUE(fresh.ReadDefinition(definition, prompt));
     EXPECT_EQ(fresh.Script(prompt, rows, {}), nullptr);
     EXPECT_FALSE(fresh.ScriptLoaded());
     EXPECT_TRUE(prompt.Texts().last().contains(QStringLiteral("PAINEL de mensagens")));

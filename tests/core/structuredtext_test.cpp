@@ -15,10 +15,10 @@ struct Recorder
     bool ok = false;
     QString error;
 
-    explicit Recorder(const QString &text)
+    Recorder(IUserPrompt &prompt, const QString &text)
     {
         ok = ReadStructuredText(
-            text,
+            prompt, text,
             [this](int line, const QString &e, bool closing) {
                 events << QStringLiteral("%1 %2%3").arg(line).arg(closing ? QStringLiteral("/") : QString(), e);
             },
@@ -49,7 +49,7 @@ TEST(StructuredText, DeliversValuesAndElements)
         {"", {}, false},
     };
     for (const Case &c : cases) {
-        Recorder r(QString::fromUtf8(c.text));
+        Recorder r(prompt, QString::fromUtf8(c.text));
         EXPECT_EQ(r.events, c.events) << c.text;
         EXPECT_EQ(r.ok, c.ok) << c.text;
     }
@@ -69,7 +69,7 @@ TEST(StructuredText, ErrorsCarryTheirLine)
     };
     for (const Case &c : cases) {
         test::ScriptedPrompt prompt;
-        Recorder r(QString::fromUtf8(c.text));
+        Recorder r(prompt, QString::fromUtf8(c.text));
         EXPECT_FALSE(r.ok) << c.text;
         EXPECT_EQ(r.error, QString::fromUtf8(c.error)) << c.text;
         ASSERT_EQ(prompt.shown.size(), 1u) << c.text;
@@ -84,7 +84,7 @@ TEST(StructuredText, HandlerErrorsStopTheScan)
     int values = 0;
     QString error;
     const bool ok = ReadStructuredText(
-        QStringLiteral("<a x=\"1\" y=\"2\" z=\"3\">"), nullptr,
+        prompt, QStringLiteral("<a x=\"1\" y=\"2\" z=\"3\">"), nullptr,
         [&](int line, const QString &, const QString &a, const QString &) {
             ++values;
             if (a == QLatin1String("y"))
@@ -102,7 +102,7 @@ TEST(StructuredText, TruncatedAndOddInputEndsCleanly)
     test::ScriptedPrompt prompt;
     const char *inputs[] = {"<", "<a", "<a b", "<a b=", "<a b=\"", "<!--", "<!-- x", "/*", "</", "<a b=\"x", ">"};
     for (const char *text : inputs) {
-        Recorder r(QString::fromUtf8(text));
+        Recorder r(prompt, QString::fromUtf8(text));
         (void)r;
     }
     // A value cut by the end of the text, and a NUL anywhere, are errors
@@ -121,10 +121,13 @@ TEST(StructuredText, TruncatedAndOddInputEndsCleanly)
     for (const Case &c : cases) {
         QString error;
         int values = 0;
-        EXPECT_FALSE(ReadStructuredText(c.text, nullptr, [&](int, const QString &, const QString &, const QString &v) {
-            ++values;
-            EXPECT_FALSE(v.contains(u'y')) << "a value runs past the NUL or the end";
-        }, &error, QStringLiteral("f.Vorn")));
+        EXPECT_FALSE(ReadStructuredText(
+            prompt, c.text, nullptr,
+            [&](int, const QString &, const QString &, const QString &v) {
+                ++values;
+                EXPECT_FALSE(v.contains(u'y')) << "a value runs past the NUL or the end";
+            },
+            &error, QStringLiteral("f.Vorn")));
         EXPECT_TRUE(error.startsWith(QStringLiteral("f.Vorn: ") + QString::fromUtf8(c.error))) << error.toStdString();
     }
 }

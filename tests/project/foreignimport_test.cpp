@@ -35,20 +35,15 @@ protected:
             test::WriteFile(elsewhere.filePath(QString::fromLatin1(decoy)), "decoy\n");
         previous = QDir::currentPath();
         QDir::setCurrent(elsewhere.path());
-        SetMessageSink(&messages);
     }
-    void TearDown() override
-    {
-        QDir::setCurrent(previous);
-        SetMessageSink(nullptr);
-    }
+    void TearDown() override { QDir::setCurrent(previous); }
 
-    // A new, saved project of its own in the work folder.
+    // A new, saved project of its own in the work folder, reporting to `messages`.
     std::unique_ptr<TProject> NewProject()
     {
         const QString file = work.filePath(QStringLiteral("p%1.Vorn").arg(++m_projects));
         EXPECT_TRUE(CreateProjectFile(file));
-        auto project = std::make_unique<TProject>();
+        auto project = std::make_unique<TProject>(TProjectContext{.sink = &messages});
         EXPECT_TRUE(project->LoadFromFile(file));
         return project;
     }

@@ -121,7 +121,7 @@ TEST(ProjectFile, ReadsAHandWrittenFile)
     const QString file = dir.filePath(QStringLiteral("demo.Vorn"));
     writeBytes(file, readBytes(fixture("handwritten.Vorn")));
     test::ScriptedPrompt prompt;
-    TProject project;
+    TProject project({&prompt});
     ASSERT_TRUE(project.LoadFromFile(file));
     EXPECT_TRUE(prompt.shown.empty());
     EXPECT_EQ(project.FileName(), file);
@@ -165,7 +165,7 @@ TEST(ProjectFile, ReaderErrorsStopTheLoadWithTheirLine)
         const QString file = dir.filePath(QStringLiteral("bad.Vorn"));
         writeBytes(file, QByteArray(c.text));
         test::ScriptedPrompt prompt;
-        TProjectList list;
+        TProjectList list({&prompt});
         EXPECT_FALSE(OpenProject(list, file)) << c.text;
         EXPECT_EQ(list.Count(), 0);
         EXPECT_EQ(prompt.Texts(), QStringList{file + QStringLiteral(": ") + QString::fromUtf8(c.message)}) << c.text;
@@ -179,11 +179,9 @@ TEST(ProjectFile, InvalidSettingsAreReportedAndSkipped)
     writeBytes(file, "<project>\r\n  <option outputname=\"x\">\r\n  <option colour=\"red\">\r\n"
                      "  <option filename=\"y\">\r\n</project>\r\n");
     MessageList messages;
-    SetMessageSink(&messages);
     test::ScriptedPrompt prompt;
-    TProject project;
+    TProject project({&prompt, &messages});
     EXPECT_TRUE(project.LoadFromFile(file));
-    SetMessageSink(nullptr);
     EXPECT_EQ(project.OutPutName(), QStringLiteral("x"));
     ASSERT_EQ(messages.Rows().size(), 2u);
     EXPECT_EQ(messages.Rows()[0].kind, mkError);
@@ -199,7 +197,7 @@ TEST(ProjectFile, EntriesWithoutFileNameAddNothing)
     writeBytes(file, "<project>\r\n<option root=\"($)\">\r\n</project>\r\n<unit filename=\"a.prg\">\r\n"
                      "<unit filename=\"  \" compile=\"Não\">\r\n<unit filename=\"b.prg\" group=\"G\">\r\n");
     test::ScriptedPrompt prompt;
-    TProject project;
+    TProject project({&prompt});
     ASSERT_TRUE(project.LoadFromFile(file));
     ASSERT_EQ(project.UnitCount(), 2);
     EXPECT_TRUE(project.UnitAt(0)->GetBool(QStringLiteral("compile"), false)); // not taken by the empty entry
@@ -212,7 +210,7 @@ TEST(ProjectFile, FilesWithoutValuesDoNotLoad)
     const QString file = dir.filePath(QStringLiteral("p.Vorn"));
     writeBytes(file, "<project>\r\n</project>\r\n");
     test::ScriptedPrompt prompt;
-    TProjectList list;
+    TProjectList list({&prompt});
     EXPECT_FALSE(OpenProject(list, file));
     EXPECT_FALSE(OpenProject(list, dir.filePath(QStringLiteral("missing.Vorn"))));
 }
@@ -228,7 +226,7 @@ TEST(ProjectFile, OlderFormatIsConvertedOnRequest)
     {
         test::ScriptedPrompt prompt;
         prompt.answers = {PromptResult::No};
-        TProject project;
+        TProject project({&prompt});
         EXPECT_FALSE(project.LoadFromFile(old));
         ASSERT_EQ(prompt.shown.size(), 1u);
         EXPECT_EQ(prompt.shown[0].caption, QStringLiteral("Importar projeto?"));
@@ -238,7 +236,7 @@ TEST(ProjectFile, OlderFormatIsConvertedOnRequest)
         test::ScriptedPrompt prompt;
         prompt.answers = {PromptResult::Yes};
         prompt.fileNames = {converted};
-        TProject project;
+        TProject project({&prompt});
         ASSERT_TRUE(project.LoadFromFile(old));
         ASSERT_EQ(prompt.fileRequests.size(), 1u);
         EXPECT_EQ(prompt.fileRequests[0].title, QStringLiteral("Salvar novo projeto como..."));
@@ -253,11 +251,32 @@ TEST(ProjectFile, OlderFormatIsConvertedOnRequest)
         EXPECT_FALSE(project.UnitAt(2)->GetBool(QStringLiteral("compile"), true)); // BEGIN FILES GROUP
     }
     EXPECT_EQ(readBytes(old), oldBytes); // the old file is left as it was
-    TProject reread;
     test::ScriptedPrompt quiet;
+    TProject reread({&quiet});
     ASSERT_TRUE(reread.LoadFromFile(converted));
     EXPECT_EQ(reread.UnitCount(), 3);
     EXPECT_TRUE(quiet.shown.empty());
+}
+
+// A project asks the prompt its opener gave it, never the program's: the
+// given one refuses the conversion the program's would have made.
+TEST(ProjectFile, QuestionsGoToTheGivenPrompt)
+{
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("demo.prj"));
+    writeBytes(old, readBytes(fixture("old-format.prj")));
+    const QString converted = dir.filePath(QStringLiteral("demo.Vorn"));
+    test::ScriptedPrompt given;
+    given.answers = {PromptResult::No};
+    test::ScriptedPrompt program; // the last one made is the program's prompt
+    program.answers = {PromptResult::Yes};
+    program.fileNames = {converted};
+
+    TProjectList list({&given});
+    EXPECT_FALSE(OpenProject(list, old));
+    EXPECT_EQ(given.shown.size(), 1u);
+    EXPECT_TRUE(program.shown.empty());
+    EXPECT_FALSE(QFileInfo::exists(converted));
 }
 
 TEST(ProjectFile, OlderFormatWithoutFileListConvertsToAnEmptyProject)
@@ -291,7 +310,7 @@ TEST(ProjectLifecycle, OpenCreateAndClose)
     const QString file = dir.filePath(QStringLiteral("fresh.Vorn"));
     ASSERT_TRUE(CreateProjectFile(file));
     test::ScriptedPrompt prompt;
-    TProjectList list;
+    TProjectList list({&prompt});
     int opened = 0;
     int closed = 0;
     ProjectEvents events;

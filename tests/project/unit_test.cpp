@@ -207,8 +207,7 @@ private:
 TEST(Project, DefinitionAddsPropertiesAndOutputChains)
 {
     ChainDefinition definition;
-    SetDefinitionCatalog(&definition);
-    TProject project;
+    TProject project({.catalog = &definition});
     project.SetRoot(QStringLiteral("/p"));
     project.AddFile(QStringLiteral("util.prg"));
     project.AddFile(QStringLiteral("main.prg"));
@@ -223,5 +222,10 @@ TEST(Project, DefinitionAddsPropertiesAndOutputChains)
                            "/p/self.loop"}));
     EXPECT_EQ(project.ListFilesByMask(QStringLiteral(" *.O "), true),
               QStringList({"/p/main.o", "/p/util.o", "/p/skip.o"}));
-    SetDefinitionCatalog(nullptr);
+
+    // A project given no catalog: no definition adds properties or outputs.
+    TProject plain;
+    plain.AddFile(QStringLiteral("/p/util.prg"));
+    EXPECT_EQ(plain.UnitAt(0)->GetValue(QStringLiteral("warnings")), QString());
+    EXPECT_EQ(plain.ListFilesByMask(QString(), false), QStringList({"/p/util.prg"}));
 }

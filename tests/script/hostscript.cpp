@@ -21,7 +21,7 @@ TScriptRun RunHostScript(const QByteArray &source, const QString &function, TScr
     TScriptRun run;
     MessageList compileRows;
     const QByteArray text =
-        CompileScript(QStringLiteral("hosttest.prg"), source, {}, &compileRows, BuildLibrary().Names());
+        CompileScript(QStringLiteral("hosttest.prg"), source, {}, compileRows, BuildLibrary().Names());
     run.compiled = !text.isEmpty();
     if (!run.compiled) {
         for (const MessageRow &row : compileRows.Rows())

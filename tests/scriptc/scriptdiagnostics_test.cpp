@@ -170,7 +170,7 @@ TEST(ScriptDiagnostics, CompileScriptAddsRowsToTheMessageListAndWritesNothing)
     const QStringList before = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     MessageList sink;
     const QString file = QStringLiteral(VORN_FIXTURES_DIR "/scriptc/rows.prg");
-    EXPECT_TRUE(CompileScript(file, "FUNCTION F\n x := Nope()\n y := )\nRETURN 1\n", {}, &sink, QStringList{}).isEmpty());
+    EXPECT_TRUE(CompileScript(file, "FUNCTION F\n x := Nope()\n y := )\nRETURN 1\n", {}, sink, QStringList{}).isEmpty());
     ASSERT_EQ(sink.Rows().size(), 2u);
     EXPECT_EQ(sink.Rows()[0].kind, mkError);
     EXPECT_EQ(sink.Rows()[0].file, file);
@@ -181,7 +181,7 @@ TEST(ScriptDiagnostics, CompileScriptAddsRowsToTheMessageListAndWritesNothing)
     EXPECT_TRUE(sink.Rows()[1].text.startsWith(QStringLiteral(" [Aviso W0002] ")));
 
     MessageList good;
-    const QByteArray text = CompileScript(file, "FUNCTION F\nRETURN 1\n", {}, &good);
+    const QByteArray text = CompileScript(file, "FUNCTION F\nRETURN 1\n", {}, good);
     EXPECT_TRUE(text.startsWith("/*"));
     EXPECT_TRUE(good.Rows().empty());
     EXPECT_EQ(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);

@@ -532,11 +532,9 @@ TEST(FindInFiles, CommandLineOptions)
         EXPECT_EQ(lines, c.lines) << c.what;
     }
 
-    // The DOS flag the editor keeps for one file, and the preference for all.
-    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    const QString profile = ProfileFileName();
-    qputenv("XDG_CONFIG_HOME", previous);
+    // The DOS flag the editor keeps for one file, and the preference for all
+    // (the program's folder in the configuration folder the command is given).
+    const QString profile = ProfileFileName(config.filePath(QStringLiteral("vornstudio")));
     const QString dos = QFileInfo(root + "/tree/dos.prg").absoluteFilePath();
     test::WriteFile(profile, "[Recent Files]\n" + dos.toUtf8() + "=1|1|1|1|1\n");
     EXPECT_EQ(runTool(vorn, {"grep", "-i", "-l", "ação", "tree"}, root, env).lines, QList<QByteArray>{"tree/dos.prg"});

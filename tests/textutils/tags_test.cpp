@@ -250,7 +250,8 @@ TEST(TagFile, RoundTripKeepsWhatTheFileHolds)
     QTemporaryDir dir;
     const QString src = dir.path() + "/main.prg";
     const QString header = dir.path() + "/defs.ch";
-    TTagList list;
+    test::ScriptedPrompt prompt;
+    TTagList list(&prompt);
     list.ParseFile(QStringList{"STATIC FUNCTION Hidden( a )", "METHOD Go( x ) INLINE x", "FUNCTION Open( cName )",
                                "CLASS TStack STATIC"},
                    src, FileIdOf(src));
@@ -282,7 +283,7 @@ TEST(TagFile, RoundTripKeepsWhatTheFileHolds)
         EXPECT_TRUE(b.ClassName.isEmpty());
     }
     // A write that fails says so and writes nothing.
-    test::ScriptedPrompt prompt;
+    EXPECT_TRUE(prompt.shown.empty());
     EXPECT_FALSE(list.SaveToFile(dir.path() + "/no/such/folder/p.xTag"));
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_TRUE(prompt.shown[0].text.startsWith(
@@ -415,6 +416,27 @@ TEST(TagRebuild, SameAsOneAfterAnotherAndCached)
     r = canceled.Run(files, kept, true, [&](int, int) { canceled.Cancel(); });
     EXPECT_TRUE(r.canceled);
     EXPECT_EQ(rowsOf(kept), QStringList{"old\titNone\tPUBLIC\t\t1"});
+}
+
+// Only a list given the project symbol lists gives its projects one, and a
+// symbol file that cannot be written is said through the project's prompt.
+TEST(ProjectTags, EachListGivesItsOwnProjectsTheirSymbols)
+{
+    QTemporaryDir dir;
+    test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), dir.path());
+    const QString file = dir.path() + "/hello.Vorn";
+    QDir().mkpath(dir.path() + "/hello.xTag"); // a folder where the symbol file goes
+    test::ScriptedPrompt prompt;
+    TProjectList with({&prompt}), without;
+    UseProjectTagLists(with);
+    ASSERT_TRUE(OpenProject(with, file));
+    ASSERT_TRUE(OpenProject(without, file));
+    ASSERT_NE(ProjectTagList(*with.Current()), nullptr);
+    EXPECT_EQ(ProjectTagList(*without.Current()), nullptr);
+    const size_t opening = prompt.shown.size(); // the compiler no definition knows
+    EXPECT_FALSE(with.Current()->SaveSymbols());
+    ASSERT_EQ(prompt.shown.size(), opening + 1);
+    EXPECT_TRUE(prompt.shown.back().text.startsWith(QStringLiteral("Erro ao gravar o arquivo com as tags")));
 }
 
 // After the project's file list was edited, the symbols follow it.

@@ -25,11 +25,14 @@ class CompilerOptions : public ::testing::Test
 protected:
     QTemporaryDir home;
     QTemporaryDir tools;
+    // The definitions the dialog edits, read anew for each test.
+    TCompilerList compilers;
 
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-        LoadBuildEnvironment();
+        StderrPrompt reading;
+        LoadBuildEnvironment(compilers, reading);
         // A GCC of its own: bin/gcc says its version.
         test::WriteExecutable(tools.filePath(QStringLiteral("bin/gcc")),
                               "#!/bin/sh\ncase \"$1\" in -dump*) echo 12.9.1 ;; esac\nexit 0\n");
@@ -42,7 +45,7 @@ protected:
     // The dialog on the GCC definition.
     void selectGcc(TCompilerOptions &dialog)
     {
-        const int gcc = CompilerList().IndexOfFileName(QStringLiteral("GCC.xCompiler"));
+        const int gcc = compilers.IndexOfFileName(QStringLiteral("GCC.xCompiler"));
         ASSERT_GE(gcc, 0);
         dialog.Definitions()->setCurrentRow(gcc);
     }
@@ -66,7 +69,7 @@ TEST_F(CompilerOptions, AddedPresetIsDetectedNamedAndKeepsItsNumber)
     test::ScriptedPrompt prompt;
     QString id;
     {
-        TCompilerOptions dialog(CompilerList());
+        TCompilerOptions dialog(compilers);
         selectGcc(dialog);
         EXPECT_FALSE(dialog.OkButton()->isEnabled());
         dialog.onPathOptionsShown = [&](TCompilerPathOptions &paths) {
@@ -97,9 +100,9 @@ TEST_F(CompilerOptions, AddedPresetIsDetectedNamedAndKeepsItsNumber)
         << "the other presets are kept";
 
     // Read again, edited again (the defines), saved again: the same number.
-    LoadBuildEnvironment();
+    LoadBuildEnvironment(compilers, prompt);
     {
-        TCompilerOptions dialog(CompilerList());
+        TCompilerOptions dialog(compilers);
         selectGcc(dialog);
         const QStringList rows = names(dialog);
         dialog.Rows()->setCurrentItem(dialog.Rows()->topLevelItem(int(rows.indexOf(QStringLiteral("GCC 12.9.1")))));
@@ -120,7 +123,7 @@ TEST_F(CompilerOptions, AddedPresetIsDetectedNamedAndKeepsItsNumber)
 TEST_F(CompilerOptions, TakenNameAndMissingCompilerAreRefused)
 {
     test::ScriptedPrompt prompt;
-    TCompilerOptions dialog(CompilerList());
+    TCompilerOptions dialog(compilers);
     selectGcc(dialog);
     const QStringList before = names(dialog);
     QTemporaryDir empty;
@@ -156,11 +159,9 @@ TEST_F(CompilerOptions, TakenNameAndMissingCompilerAreRefused)
 TEST_F(CompilerOptions, CancelWithoutSavingRestoresThePresets)
 {
     test::ScriptedPrompt prompt;
-    const QString presetsBefore = CompilerList()
-                                      .Items(CompilerList().IndexOfFileName(QStringLiteral("GCC.xCompiler")))
-                                      ->Presets()
-                                      .join(u'\n');
-    TCompilerOptions dialog(CompilerList());
+    const QString presetsBefore =
+        compilers.Items(compilers.IndexOfFileName(QStringLiteral("GCC.xCompiler")))->Presets().join(u'\n');
+    TCompilerOptions dialog(compilers);
     selectGcc(dialog);
     // Nothing selected: nothing asked.
     dialog.Rows()->setCurrentItem(nullptr);
@@ -183,10 +184,7 @@ TEST_F(CompilerOptions, CancelWithoutSavingRestoresThePresets)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(prompt.shown.size(), shown);
     EXPECT_FALSE(QFileInfo::exists(presetsFile()));
-    EXPECT_EQ(CompilerList()
-                  .Items(CompilerList().IndexOfFileName(QStringLiteral("GCC.xCompiler")))
-                  ->Presets()
-                  .join(u'\n'),
+    EXPECT_EQ(compilers.Items(compilers.IndexOfFileName(QStringLiteral("GCC.xCompiler")))->Presets().join(u'\n'),
               presetsBefore);
 }
 
@@ -196,7 +194,7 @@ TEST_F(CompilerOptions, CancelWithoutSavingRestoresThePresets)
 TEST_F(CompilerOptions, EditingTheShippedFilesEditsTheUsersCopies)
 {
     test::ScriptedPrompt prompt;
-    TCompilerOptions dialog(CompilerList());
+    TCompilerOptions dialog(compilers);
     selectGcc(dialog);
     QStringList opened;
     dialog.openFiles = [&](const QStringList &files) { opened += files; };
@@ -218,10 +216,10 @@ TEST_F(CompilerOptions, EditingTheShippedFilesEditsTheUsersCopies)
     QByteArray edited = test::ReadFile(scripts + QStringLiteral("/GCC.xCompiler"));
     edited.replace("compiler=\"gcc\"", "compiler=\"gcc-meu\"");
     test::WriteFile(scripts + QStringLiteral("/GCC.xCompiler"), edited);
-    LoadBuildEnvironment();
-    const TCompiler *gcc = CompilerList().Items(CompilerList().IndexOfFileName(QStringLiteral("GCC.xCompiler")));
+    LoadBuildEnvironment(compilers, prompt);
+    const TCompiler *gcc = compilers.Items(compilers.IndexOfFileName(QStringLiteral("GCC.xCompiler")));
     ASSERT_NE(gcc, nullptr);
     EXPECT_EQ(gcc->GetKey(QStringLiteral("compiler")), QStringLiteral("gcc-meu"));
     EXPECT_EQ(gcc->ScriptFileName(), scripts + QStringLiteral("/gcc.prg"));
-    EXPECT_GE(CompilerList().IndexOfFileName(QStringLiteral("Harbour.xCompiler")), 0);
+    EXPECT_GE(compilers.IndexOfFileName(QStringLiteral("Harbour.xCompiler")), 0);
 }

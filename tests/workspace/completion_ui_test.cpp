@@ -1,5 +1,6 @@
 // Completion and the parameter hint in an editor of the example project.
 #include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
 #include "support/files.h"
 #include "support/scriptedprompt.h"
 #include "textutils/formattedtext.h"
@@ -40,7 +41,7 @@ TEST(CompletionPopup, ListsCompletesAndHints)
                                   "   <unit filename=\"src/b.prg\" compile=\"Sim\">\r\n</project>");
     test::WriteFile(dir.path() + "/hello.Vorn", project);
     test::ScriptedPrompt prompt;
-    LoadBuildEnvironment(); // the project's compiler names its API list
+    LoadBuildEnvironment(CompilerList(), UserPrompt()); // the project's compiler names its API list
     TDesktop desktop;
     ASSERT_TRUE(desktop.OpenProjectFile(dir.path() + "/hello.Vorn"));
     desktop.Editors()->OpenFile(dir.path() + "/src/b.prg");

@@ -91,7 +91,7 @@ TEST(Exporter, GoldenDocumentsOfASample)
     } cases[] = {{TExportFormat::Html, "sample.html"}, {TExportFormat::Rtf, "sample.rtf"}};
     for (const auto &c : cases) {
         const QByteArray made = ExportDocument(c.format, text, QStringLiteral("sample.prg"), prefs,
-                                               QStringLiteral("sample.prg"), &testWords());
+                                               QStringLiteral("sample.prg"), testWords());
         const QByteArray golden = test::ReadFile(fixture(c.golden));
         ASSERT_FALSE(golden.isEmpty()) << c.golden;
         EXPECT_EQ(made.toStdString(), golden.toStdString()) << c.golden;
@@ -126,8 +126,8 @@ TEST(Exporter, EscapesTextAndLineEnds)
     };
     const TVornPreferences prefs = flatPreferences();
     for (const auto &c : cases) {
-        const QByteArray html = ExportAsHtml(c.text, QStringLiteral("t"), prefs, QStringLiteral("a.prg"), &testWords());
-        const QByteArray rtf = ExportAsRtf(c.text, QStringLiteral("t"), prefs, QStringLiteral("a.prg"), &testWords());
+        const QByteArray html = ExportAsHtml(c.text, QStringLiteral("t"), prefs, QStringLiteral("a.prg"), testWords());
+        const QByteArray rtf = ExportAsRtf(c.text, QStringLiteral("t"), prefs, QStringLiteral("a.prg"), testWords());
         EXPECT_EQ(htmlBody(html).toStdString(), c.html.toStdString()) << c.name;
         EXPECT_EQ(rtfBody(rtf).toStdString(), c.rtf.toStdString()) << c.name;
         // Whole documents, whatever the text.
@@ -142,9 +142,9 @@ TEST(Exporter, TitleIsEscapedOnOneLine)
 {
     const QString title = QStringLiteral("a<b>&\"{c}\\\"\nç");
     const TVornPreferences prefs;
-    EXPECT_TRUE(ExportAsHtml({}, title, prefs, {}, &testWords())
+    EXPECT_TRUE(ExportAsHtml({}, title, prefs, {}, testWords())
                     .contains("<title>a&lt;b&gt;&amp;&quot;{c}\\&quot; \xC3\xA7</title>"));
-    EXPECT_TRUE(ExportAsRtf({}, title, prefs, {}, &testWords()).contains("{\\info{\\title a<b>&\"\\{c\\}\\\\\" \\u231?}}"));
+    EXPECT_TRUE(ExportAsRtf({}, title, prefs, {}, testWords()).contains("{\\info{\\title a<b>&\"\\{c\\}\\\\\" \\u231?}}"));
 }
 
 // The colours and styles of the preferences, and what they fall back to.
@@ -210,8 +210,8 @@ TEST(Exporter, ColoursAndStylesOfThePreferences)
     for (const auto &c : cases) {
         TVornPreferences prefs;
         c.adjust(prefs);
-        const QByteArray html = inlined(ExportAsHtml(c.text, QStringLiteral("t"), prefs, c.fileName, &testWords()));
-        const QByteArray rtf = ExportAsRtf(c.text, QStringLiteral("t"), prefs, c.fileName, &testWords());
+        const QByteArray html = inlined(ExportAsHtml(c.text, QStringLiteral("t"), prefs, c.fileName, testWords()));
+        const QByteArray rtf = ExportAsRtf(c.text, QStringLiteral("t"), prefs, c.fileName, testWords());
         for (const QByteArray &part : c.html)
             EXPECT_TRUE(html.contains(part)) << c.name << "\n" << part.toStdString() << "\nnot in\n" << html.toStdString();
         for (const QByteArray &part : c.rtf)
@@ -225,8 +225,8 @@ TEST(Exporter, FontAndTabsOfThePreferences)
     prefs.TextFont = QStringLiteral("Mono'\"<x>;{}\\ Ação");
     prefs.TextSize = 12;
     prefs.TabSize = 4;
-    const QByteArray html = ExportAsHtml({}, {}, prefs, {}, &testWords());
-    const QByteArray rtf = ExportAsRtf({}, {}, prefs, {}, &testWords());
+    const QByteArray html = ExportAsHtml({}, {}, prefs, {}, testWords());
+    const QByteArray rtf = ExportAsRtf({}, {}, prefs, {}, testWords());
     // Nothing of the name can end the CSS string or the font entry.
     EXPECT_TRUE(html.contains("pre{font-family:'Monox Ação',monospace;font-size:12pt;tab-size:4;")) << html.toStdString();
     EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0\\fmodern\\fcharset0 Monox A\\u231?\\u227?o;}}")) << rtf.toStdString();
@@ -239,12 +239,12 @@ TEST(Exporter, WritesTheWholeDocumentOrReportsWhy)
     const TVornPreferences prefs;
     const QString target = dir.filePath(QStringLiteral("out.rtf"));
     test::WriteFile(target, "old");
-    EXPECT_EQ(ExportToFile(TExportFormat::Rtf, target, QStringLiteral("x"), {}, prefs, {}, &testWords()), QString());
-    EXPECT_EQ(test::ReadFile(target), ExportAsRtf(QStringLiteral("x"), {}, prefs, {}, &testWords()));
+    EXPECT_EQ(ExportToFile(TExportFormat::Rtf, target, QStringLiteral("x"), {}, prefs, {}, testWords()), QString());
+    EXPECT_EQ(test::ReadFile(target), ExportAsRtf(QStringLiteral("x"), {}, prefs, {}, testWords()));
 
     // A folder that is a file: the reason, with the name, and nothing written.
     const QString blocked = test::WriteFile(dir.filePath(QStringLiteral("file")), "f") + QStringLiteral("/out.html");
-    const QString error = ExportToFile(TExportFormat::Html, blocked, QStringLiteral("x"), {}, prefs, {}, &testWords());
+    const QString error = ExportToFile(TExportFormat::Html, blocked, QStringLiteral("x"), {}, prefs, {}, testWords());
     EXPECT_TRUE(error.startsWith(QStringLiteral("Não foi possível gravar ")) && error.contains(blocked)) << error.toStdString();
     EXPECT_EQ(test::ReadFile(dir.filePath(QStringLiteral("file"))), QByteArray("f"));
 }

@@ -1,4 +1,5 @@
 #include "support/files.h"
+#include "textutils/synanysyn.h"
 #include "workspace/exporter.h"
 #include "workspace/mailsend.h"
 #include "workspace/preferences.h"
@@ -106,16 +107,18 @@ TEST(MailSend, HtmlFormAttachesTheExportInARunFolder)
     prefs.Colors[ciComment].ForeColor = TVornColor::Rgb(0x123456);
     const QString file = QStringLiteral("/src/main.prg");
     const QString text = QStringLiteral("// <nota>\nRETURN");
-    ASSERT_EQ(MailFileAsHtml(file, text, prefs), QString());
+    TSynAnySyn words;
+    words.SetKeyWords({"RETURN"});
+    ASSERT_EQ(MailFileAsHtml(file, text, prefs, words), QString());
     const QStringList arguments = xdg.Arguments();
     ASSERT_EQ(arguments.size(), 4);
     EXPECT_EQ(valueOf(arguments, "--subject"), QStringLiteral("Enviando conteúdo do arquivo: /src/main.prg"));
     const QString attached = valueOf(arguments, "--attach");
     EXPECT_TRUE(attached.endsWith(QStringLiteral(".html"))) << attached.toStdString();
-    EXPECT_EQ(test::ReadFile(attached), ExportAsHtml(text, QStringLiteral("main.prg"), prefs, file));
+    EXPECT_EQ(test::ReadFile(attached), ExportAsHtml(text, QStringLiteral("main.prg"), prefs, file, words));
 
     // A second one: another name in the same folder of this run.
-    ASSERT_EQ(MailFileAsHtml(file, text, prefs), QString());
+    ASSERT_EQ(MailFileAsHtml(file, text, prefs, words), QString());
     const QString second = valueOf(xdg.Arguments(), "--attach");
     EXPECT_NE(second, attached);
     EXPECT_EQ(QFileInfo(second).path(), QFileInfo(attached).path());
@@ -137,7 +140,7 @@ TEST(MailSend, FailuresAreReported)
         qputenv("PATH", empty.path().toUtf8());
         const QString file = test::WriteFile(empty.filePath(QStringLiteral("a.prg")), "x");
         for (const QString &error : {MailFileAsAttachment(file), MailFileAsText(file, QStringLiteral("x")),
-                                     MailFileAsHtml(file, QStringLiteral("x"), TVornPreferences())})
+                                     MailFileAsHtml(file, QStringLiteral("x"), TVornPreferences(), TSynAnySyn())})
             EXPECT_TRUE(error.contains(QStringLiteral("xdg-email não foi encontrado"))) << error.toStdString();
         qputenv("PATH", path);
     }

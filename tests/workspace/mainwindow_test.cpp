@@ -1,6 +1,7 @@
 #include "table/ui/tabletool.h"
 #include "webdesign/ui/designertool.h"
 #include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
 #include "core/messagesink.h"
 #include "builder/projectbuild.h"
 #include "core/paths.h"
@@ -281,7 +282,7 @@ TEST(MainWindow, BuildsTheExampleAndJumpsToAnError)
     QDir().mkpath(dir.filePath(QStringLiteral("src")));
     for (const char *name : {"hello.Vorn", "src/hello.c", "src/greeting.c", "src/greeting.h"})
         ASSERT_TRUE(QFile::copy(example + u'/' + QString::fromLatin1(name), dir.filePath(QString::fromLatin1(name))));
-    LoadBuildEnvironment();
+    LoadBuildEnvironment(CompilerList(), UserPrompt());
     test::ScriptedPrompt prompt;
     TDesktop desktop;
     desktop.show();
@@ -524,7 +525,7 @@ TEST(MainWindow, BuildsAndRunsTheHarbourExampleWithTheRealCompiler)
     ASSERT_TRUE(copyHelloExample(example, dir));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", (bin + u':').toUtf8() + path);
-    LoadBuildEnvironment();
+    LoadBuildEnvironment(CompilerList(), UserPrompt());
     test::ScriptedPrompt prompt;
     Preferences().RunInTerminal = false;
     {
@@ -560,7 +561,7 @@ TEST(MainWindow, CompileToPpoShowsTheRealPreprocessorOutput)
     test::WriteFile(dir.filePath(QStringLiteral("src/answer.ch")), "#define ANSWER 42\n");
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", (bin + u':').toUtf8() + path);
-    LoadBuildEnvironment();
+    LoadBuildEnvironment(CompilerList(), UserPrompt());
     test::ScriptedPrompt prompt;
     {
         TDesktop desktop;

@@ -1,5 +1,6 @@
 // Going to declarations and back, the symbol chooser, go to line.
 #include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
 #include "support/files.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
@@ -43,7 +44,7 @@ struct Project
         project.replace("</project>", "   <unit filename=\"src/twice1.prg\" compile=\"Sim\">\r\n"
                                       "   <unit filename=\"src/twice2.prg\" compile=\"Sim\">\r\n</project>");
         test::WriteFile(root + "/hello.Vorn", project);
-        LoadBuildEnvironment();
+        LoadBuildEnvironment(CompilerList(), UserPrompt());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "table/ui/tabletool.h"
 #include "webdesign/ui/designertool.h"
 #include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
 #include "project/project.h"
 #include "project/unit.h"
 #include "support/fakenetwork.h"
@@ -422,7 +423,7 @@ TEST(Panels, RunParametersReachTheBuiltProgram)
     QTemporaryDir dir;
     test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c"), dir.path());
     const QString project = dir.filePath(QStringLiteral("hello.Vorn"));
-    LoadBuildEnvironment();
+    LoadBuildEnvironment(CompilerList(), UserPrompt());
     {
         test::ScriptedPrompt prompt;
         TDesktop desktop;
@@ -537,7 +538,7 @@ TEST(Panels, RecompileRunsThePresetsInTheIde)
     ConfigHome home;
     QTemporaryDir dir;
     test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c"), dir.path());
-    LoadBuildEnvironment();
+    LoadBuildEnvironment(CompilerList(), UserPrompt());
     test::ScriptedPrompt prompt;
     TDesktop desktop;
     ASSERT_TRUE(desktop.OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
@@ -568,7 +569,7 @@ TEST(Panels, RecompileRunsThePresetsInTheIde)
 TEST(Panels, ImportForeignProjects)
 {
     ConfigHome home;
-    LoadBuildEnvironment();
+    LoadBuildEnvironment(CompilerList(), UserPrompt());
     QTemporaryDir dir;
     const QString project = writeProject(dir, {QStringLiteral("a.prg")});
     test::CopyTree(QStringLiteral(VORN_FIXTURES_DIR "/import"), dir.filePath(QStringLiteral("imp")));

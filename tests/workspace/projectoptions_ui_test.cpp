@@ -29,15 +29,20 @@ class ProjectOptionsUi : public ::testing::Test
 {
 protected:
     QTemporaryDir home, dir;
+    // The definitions of the dialog and the project, read anew for each test.
+    TCompilerList compilers;
     TProjectList projects;
     QString file;
 
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-        LoadBuildEnvironment();
+        StderrPrompt reading;
+        LoadBuildEnvironment(compilers, reading);
         test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c"), dir.path());
         file = dir.filePath(QStringLiteral("hello.Vorn"));
+        // The dialog's new files take their properties from the definitions.
+        projects.SetContext({.catalog = &compilers});
         ASSERT_TRUE(OpenProject(projects, file));
     }
     TProject &project() { return *projects.Current(); }
@@ -65,7 +70,7 @@ TEST_F(ProjectOptionsUi, TicksDevelopmentTargetAndSave)
     test::ScriptedPrompt prompt;
     const QString before = project().Compiler();
     ASSERT_EQ(before, QStringLiteral("1")) << "the example builds with GCC's preset";
-    TProjectOptionsDialog dialog(project(), CompilerList(), 0);
+    TProjectOptionsDialog dialog(project(), compilers, 0);
     QListWidgetItem *harbour = presetItem(dialog, QStringLiteral("Harbour + GCC"), QStringLiteral("2"));
     ASSERT_NE(harbour, nullptr);
     harbour->setCheckState(Qt::Checked);
@@ -115,7 +120,7 @@ TEST_F(ProjectOptionsUi, CancelAndTheNewProjectsFileStep)
     const QByteArray before = test::ReadFile(file);
     const int units = project().UnitCount();
     {
-        TProjectOptionsDialog dialog(project(), CompilerList(), 0);
+        TProjectOptionsDialog dialog(project(), compilers, 0);
         dialog.AddFiles({dir.filePath(QStringLiteral("novo.c"))});
         dialog.reject();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
@@ -125,13 +130,13 @@ TEST_F(ProjectOptionsUi, CancelAndTheNewProjectsFileStep)
     EXPECT_EQ(test::ReadFile(file), before);
 
     {
-        TProjectOptionsDialog dialog(project(), CompilerList(), 1);
+        TProjectOptionsDialog dialog(project(), compilers, 1);
         dialog.askFiles = [] { return QStringList(); };
         EXPECT_EQ(dialog.Run(), QDialog::Rejected);
     }
     EXPECT_EQ(test::ReadFile(file), before);
 
-    TProjectOptionsDialog dialog(project(), CompilerList(), 1);
+    TProjectOptionsDialog dialog(project(), compilers, 1);
     const QString odd = dir.filePath(QStringLiteral("a,b.c"));
     test::WriteFile(odd, "int x;\n");
     dialog.AddFiles({odd, dir.filePath(QStringLiteral("src/hello.c"))});

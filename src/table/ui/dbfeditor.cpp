@@ -1,7 +1,7 @@
 #include "table/ui/dbfeditor.h"
 
 #include "table/structurecode.h"
-#include "textutils/keywords.h"
+#include "textutils/ui/masterkeywords.h"
 #include "textutils/ui/vornlexer.h"
 
 #include <Qsci/qsciscintilla.h>

@@ -332,7 +332,7 @@ bool TBuildTool::ShowCompilerOptions()
     const bool saved = dialog.exec() == QDialog::Accepted && dialog.Changed();
     // The user's copies are read from now on.
     if (dialog.CopiedFiles())
-        LoadBuildEnvironment();
+        LoadBuildEnvironment(CompilerList(), UserPrompt());
     RefreshPresetMenu();
     m_window.UpdateActions();
     return saved;

@@ -25,6 +25,7 @@
 #include "builder/buildsetup.h"
 #include "workspace/ui/projectoptionsdialog.h"
 #include "textutils/projecttags.h"
+#include "textutils/ui/masterkeywords.h"
 #include "builder/compilerlist.h"
 #include "builder/importsetup.h"
 #include "core/messagesink.h"
@@ -430,7 +431,7 @@ bool TDesktop::ImportForeign(ForeignFormat format)
     if (!m_projects.Current()) {
         const QString projectFile = ChangeFileExt(foreign, QStringLiteral(".Vorn"));
         QString error;
-        if (!CreateImportProjectFile(projectFile, HarbourImportPreset(), &error)) {
+        if (!CreateImportProjectFile(projectFile, HarbourImportPreset(CompilerList()), &error)) {
             UserPrompt().ShowError(error);
             return false;
         }
@@ -439,7 +440,8 @@ bool TDesktop::ImportForeign(ForeignFormat format)
     }
     m_messages->ClearMessages();
     TProject &project = *m_projects.Current();
-    const ForeignImportResult result = ImportForeignProject(project, format, foreign, HarbourImportDefinition(project));
+    const ForeignImportResult result =
+        ImportForeignProject(project, format, foreign, HarbourImportDefinition(CompilerList(), project));
     for (const QString &name : result.skipped)
         m_messages->AddWarningText(tr("Já está no projeto: %1").arg(name));
     for (const QString &option : result.ignored)

@@ -114,4 +114,33 @@ std::optional<QString> DialogPrompt::AskFileName(const FileNameRequest &request)
     return dialog.selectedFiles().constFirst();
 }
 
+namespace {
+
+class CurrentPrompt : public IUserPrompt
+{
+public:
+    PromptResult Message(const QString &text, const QString &caption, PromptIcon icon, PromptButtons buttons,
+                         PromptResult defaultButton) override
+    {
+        return UserPrompt().Message(text, caption, icon, buttons, defaultButton);
+    }
+    std::optional<QString> InputText(const QString &caption, const QString &prompt, const QString &initial) override
+    {
+        return UserPrompt().InputText(caption, prompt, initial);
+    }
+    std::optional<QString> AskFileName(const FileNameRequest &request) override
+    {
+        return UserPrompt().AskFileName(request);
+    }
+    bool WaitsForUser() const override { return UserPrompt().WaitsForUser(); }
+};
+
+} // namespace
+
+IUserPrompt &CurrentUserPrompt()
+{
+    static CurrentPrompt prompt;
+    return prompt;
+}
+
 } // namespace vorn

@@ -29,4 +29,9 @@ private:
     QWidget *m_parent;
 };
 
+// A prompt that hands every question to the program's prompt of the moment
+// (UserPrompt()): what the IDE's windows give the engines they keep, made
+// before the program sets its dialogs' prompt.
+IUserPrompt &CurrentUserPrompt();
+
 } // namespace vorn

@@ -2,7 +2,7 @@
 
 #include "core/userprompt.h"
 #include "search/replacefiles.h"
-#include "textutils/keywords.h"
+#include "textutils/ui/masterkeywords.h"
 #include "textutils/ui/columnruler.h"
 #include "textutils/ui/formattedpainter.h"
 #include "textutils/ui/editoraccessibility.h"

@@ -81,7 +81,6 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     m_messages = new TMessageListModel(this);
     m_messages->SetNavigator(this);
     m_messages->SetPostProcessor(this);
-    SetMessageSink(m_messages);
 
     connect(m_editors, &TEditorPages::titleChanged, this, [this](const QString &title) {
         setWindowTitle(title);
@@ -117,7 +116,10 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
             actions << (*name ? m_actions->Action(QString::fromLatin1(name)) : nullptr);
         return actions;
     };
-    UseProjectTagLists();
+    // The projects ask through the program's prompt of the moment, report to
+    // the message list and take their files' properties from the definitions.
+    m_projects.SetContext({&CurrentUserPrompt(), m_messages, &CompilerList()});
+    UseProjectTagLists(m_projects);
     LoadApiLists();
     createPanels();
     createActions();
@@ -143,14 +145,15 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
 
 TDesktop::~TDesktop()
 {
-    Tool<TSymbolsTool>()->StopProjectSymbolsRefresh();
-    SetMessageSink(nullptr);
     // What goes with the window (its tabs, its focus) no longer reaches the
     // commands and slots that ask the window.
     disconnect(qApp, nullptr, m_actions, nullptr);
     qApp->removeEventFilter(m_actions);
     disconnect(m_editors, nullptr, this, nullptr);
     disconnect(m_editors, nullptr, m_events, nullptr);
+    // The tools go while the window is whole: a build still running ends
+    // (its children with it), a symbol refresh is stopped.
+    m_tools.clear();
 }
 
 QString TDesktop::EditorFileOfTemporaryCopy(const QString &file)

@@ -3,7 +3,7 @@
 #include "core/datafolders.h"
 #include "core/privateprofile.h"
 #include "core/userprompt.h"
-#include "textutils/keywords.h"
+#include "textutils/ui/masterkeywords.h"
 #include "workspace/desktopsettings.h"
 #include "workspace/ui/formeditor.h"
 

@@ -1,5 +1,7 @@
 #include "workspace/ui/toolsmenu.h"
 
+#include "textutils/ui/masterkeywords.h"
+
 #include "workspace/ui/buildtool.h"
 #include "workspace/ui/printing.h"
 #include "workspace/exporter.h"
@@ -540,7 +542,7 @@ void TToolsMenu::ExportActiveDocument(TExportFormat format)
     const auto target = UserPrompt().AskFileName(request);
     if (!target)
         return;
-    const QString error = ExportToFile(format, *target, text, ExtractFileName(name), Preferences(), name);
+    const QString error = ExportToFile(format, *target, text, ExtractFileName(name), Preferences(), name, MasterKeywords());
     if (!error.isEmpty()) {
         UserPrompt().ShowError(error);
         return;
@@ -585,7 +587,7 @@ void TToolsMenu::SendByMail(MailForm form)
         if (!activeDocumentForSending(name, text, true))
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        error = form == MailForm::Text ? MailFileAsText(name, text) : MailFileAsHtml(name, text, Preferences());
+        error = form == MailForm::Text ? MailFileAsText(name, text) : MailFileAsHtml(name, text, Preferences(), MasterKeywords());
         QApplication::restoreOverrideCursor();
     }
     if (!error.isEmpty())
