@@ -139,7 +139,7 @@ TEST(MainWindow, PageDesignerWithPaletteTreeAndInspector)
     TVornTabSheet *tab = desktop.Editors()->OpenFile(page);
     ASSERT_TRUE(tab && tab->ContentWidget<TPageViews>());
     ASSERT_TRUE(tab->ContentWidget<TPageViews>()->SwitchView(1));
-    TDesignSurface *surface = ActiveDesignSurface(desktop);
+    TDesignSurface *surface = ActiveDesignSurface(desktop.Bench());
     ASSERT_TRUE(surface);
     EXPECT_EQ(desktop.findChild<TPageInspector *>()->Surface(), surface);
 
@@ -147,7 +147,7 @@ TEST(MainWindow, PageDesignerWithPaletteTreeAndInspector)
     EXPECT_EQ(surface->InsertClass(), QStringLiteral("TWebButton"));
     ASSERT_TRUE(surface->InsertComponent(surface->InsertClass(), {16, 16}));
     ASSERT_TRUE(surface->InsertComponent(QStringLiteral("TWebLabel"), {16, 64}));
-    QTreeWidget *tree = desktop.Structure().Tree();
+    QTreeWidget *tree = desktop.Bench().Structure().Tree();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem *root = tree->topLevelItem(0);
     EXPECT_EQ(root->text(0), QStringLiteral("(cadastro.Sarp)"));
@@ -155,7 +155,7 @@ TEST(MainWindow, PageDesignerWithPaletteTreeAndInspector)
     EXPECT_EQ(root->child(0)->text(0), QStringLiteral("WebButton1"));
     EXPECT_TRUE(root->child(1)->isSelected());
 
-    Q_EMIT desktop.Structure().componentActivated(QStringLiteral("WebButton1"));
+    Q_EMIT desktop.Bench().Structure().componentActivated(QStringLiteral("WebButton1"));
     ASSERT_EQ(surface->Selection().size(), 1);
     EXPECT_EQ(surface->Selection().first()->ID(), QStringLiteral("WebButton1"));
     EXPECT_TRUE(root->child(0)->isSelected());
@@ -173,7 +173,7 @@ TEST(MainWindow, PageDesignerWithPaletteTreeAndInspector)
 
     // Back to the code: the text holds both, and saving writes it.
     ASSERT_TRUE(tab->ContentWidget<TPageViews>()->SwitchView(0));
-    EXPECT_EQ(ActiveDesignSurface(desktop), nullptr);
+    EXPECT_EQ(ActiveDesignSurface(desktop.Bench()), nullptr);
     ASSERT_TRUE(tab->Save());
     const QByteArray saved = test::ReadFile(page);
     EXPECT_TRUE(saved.contains("id=\"WebButton1\"") && saved.contains("id=\"WebLabel1\"")) << saved.constData();

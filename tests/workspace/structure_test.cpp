@@ -70,7 +70,7 @@ TEST(Structure, OrdersGoingThereSavingFollowingAndTheProjectsSymbols)
     TVornTabSheet *tab = desktop.Editors()->OpenFile(f.root + "/src/hello.prg");
     ASSERT_NE(tab, nullptr);
     EXPECT_TRUE(tab->HasStruct()) << "the file's symbols are in the project's list";
-    TStructurePanel *structure = &desktop.Structure();
+    TStructurePanel *structure = &desktop.Bench().Structure();
     QTreeWidget *tree = structure->Tree();
 
     // Source order, then by name (class members first, under their class).
@@ -144,7 +144,7 @@ TEST(Structure, AFileWithoutDeclarationsShowsThatNothingIsThere)
     plain.write("? 'no functions here'\n");
     plain.close();
     desktop.Editors()->OpenFile(f.root + "/src/greeting.prg");
-    EXPECT_GT(desktop.Structure().Tree()->topLevelItemCount(), 0);
+    EXPECT_GT(desktop.Bench().Structure().Tree()->topLevelItemCount(), 0);
     desktop.Editors()->OpenFile(f.root + "/plain.prg");
-    EXPECT_EQ(desktop.Structure().ShownKey(), -1);
+    EXPECT_EQ(desktop.Bench().Structure().ShownKey(), -1);
 }

@@ -154,7 +154,7 @@ void TDesktop::OpenSelectedFiles()
         m_editors->OpenFile(file, QString(), true);
     m_explorer->ClearSelection();
     m_bulk = false;
-    RefreshStructure(true);
+    m_bench->RefreshStructure(true);
 }
 
 void TDesktop::OpenProjectSelection()
@@ -173,7 +173,7 @@ void TDesktop::OpenProjectSelection()
         m_projectView->clearSelection();
     if (m_bulk) {
         m_bulk = false;
-        RefreshStructure(true);
+        m_bench->RefreshStructure(true);
     }
 }
 

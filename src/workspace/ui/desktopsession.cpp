@@ -141,7 +141,7 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
     if (session.messagesOpen)
         QTimer::singleShot(0, this, [this] { resizeDocks({m_bottomDock}, {m_bottomHeight}, Qt::Vertical); });
     m_restoring = false;
-    RefreshStructure(true);
+    m_bench->RefreshStructure(true);
     UpdateActions();
 }
 

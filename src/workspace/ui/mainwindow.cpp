@@ -77,7 +77,7 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(m_pages);
     m_editors = new TEditorPages(m_pages, &m_projects, this);
     m_actions = new TActionRegistry(this);
-    m_events = new TWorkbenchEvents(this);
+    m_bench = std::make_unique<TWorkbenchHost>(*this);
     m_messages = new TMessageListModel(this);
     m_messages->SetNavigator(this);
     m_messages->SetPostProcessor(this);
@@ -89,7 +89,7 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     connect(m_editors, &TEditorPages::projectFileRequested, this, &TDesktop::OpenProjectFile);
     connect(m_editors, &TEditorPages::recentFileUsed, this, &TDesktop::addRecentFile);
     connect(m_editors, &TEditorPages::activeTabChanged, this, &TDesktop::UpdateActions);
-    connect(m_editors, &TEditorPages::activeTabChanged, m_events, &TWorkbenchEvents::activeTabChanged);
+    connect(m_editors, &TEditorPages::activeTabChanged, &m_bench->Events(), &TWorkbenchEvents::activeTabChanged);
     connect(m_editors, &TEditorPages::tabOpened, this, &TDesktop::restoreTabState);
     // A tool's own keys that a command also has run through the command there.
     connect(m_editors, &TEditorPages::tabOpened, this, [this](TVornTabSheet *tab) {
@@ -125,16 +125,15 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     createActions();
     createSymbolCommands();
     // The tools join once the window's own pages are there (theirs come after).
-    m_tools.push_back(std::make_unique<TSymbolsTool>(*this));
-    m_tools.push_back(std::make_unique<TEditingTool>(*this));
-    m_tools.push_back(std::make_unique<TFindCommands>(*this));
-    m_tools.push_back(std::make_unique<TNavigationTool>(*this));
-    m_tools.push_back(std::make_unique<TBuildTool>(*this));
-    m_tools.push_back(std::make_unique<TToolsMenu>(*this));
+    m_bench->AddTool(std::make_unique<TSymbolsTool>(*this));
+    m_bench->AddTool(std::make_unique<TEditingTool>(*this));
+    m_bench->AddTool(std::make_unique<TFindCommands>(*this));
+    m_bench->AddTool(std::make_unique<TNavigationTool>(*this));
+    m_bench->AddTool(std::make_unique<TBuildTool>(*this));
+    m_bench->AddTool(std::make_unique<TToolsMenu>(*this));
     for (auto &tool : MakeTools())
-        m_tools.push_back(std::move(tool));
-    for (const auto &tool : m_tools)
-        tool->Initialise(*this);
+        m_bench->AddTool(std::move(tool));
+    m_bench->InitialiseTools();
     createPanelConnections();
     createMoreCommands();
     createMenus();
@@ -150,10 +149,10 @@ TDesktop::~TDesktop()
     disconnect(qApp, nullptr, m_actions, nullptr);
     qApp->removeEventFilter(m_actions);
     disconnect(m_editors, nullptr, this, nullptr);
-    disconnect(m_editors, nullptr, m_events, nullptr);
+    disconnect(m_editors, nullptr, &m_bench->Events(), nullptr);
     // The tools go while the window is whole: a build still running ends
     // (its children with it), a symbol refresh is stopped.
-    m_tools.clear();
+    m_bench->EndTools();
 }
 
 QString TDesktop::EditorFileOfTemporaryCopy(const QString &file)
@@ -449,7 +448,7 @@ void TDesktop::createActions()
     auto selection = [sci] { return sci() && sci()->hasSelectedText(); };
     // A tab's content may do them its own way (a page's designer on its surface).
     auto own = [this](const char *id, bool run) -> std::optional<bool> {
-        ITabContent *content = TDesktop::ActiveContent();
+        ITabContent *content = m_bench->ActiveContent();
         return content ? content->Command(QString::fromLatin1(id), run) : std::nullopt;
     };
     auto edit = [&a, own](const char *id, const QString &caption, const QKeySequence &keys, std::function<void()> run,
@@ -626,7 +625,7 @@ void TDesktop::createMenus()
         tools->addWidget(templates);
     }
     createNavigationMenu();
-    menuBar()->addMenu(Menu(QStringLiteral("tools")));
+    menuBar()->addMenu(m_bench->Menu(QStringLiteral("tools")));
     Tool<TToolsMenu>()->RefreshExternalToolsMenu();
     QMenu *windows = menuBar()->addMenu(tr("&Janelas"));
     windows->setObjectName(QStringLiteral("windows"));
@@ -836,123 +835,6 @@ void TDesktop::closeEvent(QCloseEvent *event)
         m_projects.Current()->SaveSymbols();
     SaveDesktop();
     event->accept();
-}
-
-// ---------------------------------------------------------------------------
-// The workbench side: what the tools are given.
-
-QString TDesktop::SettingsFileName() const { return ProgramSettingsFileName(); }
-
-QString TDesktop::ToolsFolder() const
-{
-    // The explorer's folder while it is the left panel's page, else the project's root.
-    if (m_leftPages->currentWidget() == m_explorer || !m_projects.Current())
-        return m_explorer->Folder();
-    return m_projects.Current()->Root();
-}
-
-QString TDesktop::CurrentProjectFile() const
-{
-    const TProject *project = m_projects.Current();
-    return project ? project->FileName() : QString();
-}
-
-QMenu *TDesktop::Menu(const QString &name) { return findChild<QMenu *>(name); }
-
-void TDesktop::AddTabFactory(std::unique_ptr<ITabFactory> factory) { m_editors->AddTabFactory(std::move(factory)); }
-
-void TDesktop::AddSidePage(TSide side, QWidget *page, const QString &caption, bool shown)
-{
-    QTabWidget *pages = side == TSide::Left ? m_leftPages : side == TSide::Right ? m_rightPages : m_bottomPages;
-    const int index = pages->addTab(page, caption);
-    pages->setTabVisible(index, shown);
-}
-
-namespace {
-
-// The side panel holding `page`, and the page's index there.
-std::pair<QTabWidget *, int> sidePageOf(QWidget *page, std::initializer_list<QTabWidget *> panels)
-{
-    for (QTabWidget *pages : panels)
-        if (const int index = pages->indexOf(page); index >= 0)
-            return {pages, index};
-    return {nullptr, -1};
-}
-
-} // namespace
-
-void TDesktop::ShowSidePage(QWidget *page, bool activate)
-{
-    const auto [pages, index] = sidePageOf(page, {m_leftPages, m_rightPages, m_bottomPages});
-    if (!pages)
-        return;
-    pages->setTabVisible(index, true);
-    if (!activate)
-        return;
-    if (pages == m_leftPages)
-        ShowLeftPage(index);
-    else if (pages == m_rightPages)
-        ShowRightPage(index);
-    else {
-        pages->setCurrentIndex(index);
-        ShowBottomPanel(true);
-    }
-}
-
-void TDesktop::HideSidePage(QWidget *page)
-{
-    const auto [pages, index] = sidePageOf(page, {m_leftPages, m_rightPages, m_bottomPages});
-    if (!pages || !pages->isTabVisible(index))
-        return;
-    // The page in front goes: the nearest one before it that is shown takes its place.
-    if (pages->currentIndex() == index)
-        for (int before = index - 1; before >= 0; --before)
-            if (pages->isTabVisible(before)) {
-                pages->setCurrentIndex(before);
-                break;
-            }
-    pages->setTabVisible(index, false);
-}
-
-void TDesktop::RefreshStructure(bool changed)
-{
-    if (TSymbolsTool *symbols = Tool<TSymbolsTool>())
-        symbols->RefreshStructure(changed);
-}
-
-ITabContent *TDesktop::ActiveContent() const
-{
-    const TVornTabSheet *tab = m_editors->GetTab(-1);
-    return tab ? tab->Content() : nullptr;
-}
-
-QString TDesktop::ActiveFileName() const
-{
-    const TVornTabSheet *tab = m_editors->GetTab(-1);
-    return tab ? tab->FileName() : QString();
-}
-
-QsciScintilla *TDesktop::ActiveCodeEditor() const
-{
-    const TFormEditor *editor = activeCodeEditor();
-    return editor ? editor->Texto() : nullptr;
-}
-
-std::pair<QWidget *, QsciScintilla *> TDesktop::MakeCodeEditor(QWidget *parent)
-{
-    auto *editor = new TFormEditor(parent);
-    return {editor, editor->Texto()};
-}
-
-QString TDesktop::ActiveTabName() const
-{
-    const TVornTabSheet *tab = m_editors->GetTab(-1);
-    return tab ? tab->DisplayName() : QString();
-}
-
-bool TDesktop::OpenFile(const QString &fileName, const QString &kind)
-{
-    return m_editors->OpenFile(fileName, kind, true) != nullptr;
 }
 
 } // namespace vorn

@@ -12,7 +12,7 @@
 #include "textutils/tagitem.h"
 #include "workspace/exporter.h"
 #include "workspace/recentlist.h"
-#include "workbench/ui/workbench.h"
+#include "workspace/ui/workbenchhost.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -58,7 +58,7 @@ class TReplaceFilesWindow;
 struct TExternalTool;
 class TVornTabSheet;
 
-class TDesktop : public QMainWindow, public IWorkbench, public IMessageNavigator, public IMessagePostProcessor
+class TDesktop : public QMainWindow, public IMessageNavigator, public IMessagePostProcessor
 {
     Q_OBJECT
 public:
@@ -79,41 +79,17 @@ public:
     bool OpenProjectFile(const QString &fileName);
     void CloseCurrentProject();
     void RefreshProjectTree();
-    void UpdateActions() override;
+    void UpdateActions();
     // The start and end of a session (settings files in the user's config folder).
     void RestoreDesktop(const QStringList &parameters);
     void SaveDesktop();
     // Files handed over by a second start.
     void HandOver(const QStringList &parameters);
 
-    // IWorkbench: what the tools (workspace/ui/tools.cpp) are given.
-    QWidget *Window() override { return this; }
-    QString SettingsFileName() const override;
-    QString ToolsFolder() const override;
-    QString CurrentProjectFile() const override;
-    QStringList RecentProjects() const override { return m_recentProjects.Items(); }
-    TActionRegistry &Actions() override { return *m_actions; }
-    TWorkbenchEvents &Events() override { return *m_events; }
-    QMenu *Menu(const QString &name) override;
-    void AddTabFactory(std::unique_ptr<ITabFactory> factory) override;
-    void AddSidePage(TSide side, QWidget *page, const QString &caption, bool shown) override;
-    void ShowSidePage(QWidget *page, bool activate) override;
-    void HideSidePage(QWidget *page) override;
-    TStructurePanel &Structure() override { return *m_structure; }
-    ITabContent *ActiveContent() const override;
-    QString ActiveTabName() const override;
-    QString ActiveFileName() const override;
-    QsciScintilla *ActiveCodeEditor() const override;
-    std::pair<QWidget *, QsciScintilla *> MakeCodeEditor(QWidget *parent) override;
-    // A tool the window hosts, by its class (none: not in this build).
-    template <class T> T *Tool() const
-    {
-        for (const auto &tool : m_tools)
-            if (auto *found = dynamic_cast<T *>(tool.get()))
-                return found;
-        return nullptr;
-    }
-    bool OpenFile(const QString &fileName, const QString &kind) override;
+    // The workbench the tools are given, and the tools by their class.
+    TWorkbenchHost &Bench() { return *m_bench; }
+    TActionRegistry &Actions() { return *m_actions; }
+    template <class T> T *Tool() const { return m_bench ? m_bench->Tool<T>() : nullptr; }
 
     // IMessageNavigator / IMessagePostProcessor
     void OpenMessageFile(const QString &file, int line) override;
@@ -127,8 +103,6 @@ public:
     TFormEditor *ActiveEditor() const { return activeCodeEditor(); }
 
     // The structure page and the symbols of the project.
-    // Shows the active tab's symbols (rebuilt when `changed`).
-    void RefreshStructure(bool changed = false) override;
     // The session is being restored (tabs opening one after another).
     bool Restoring() const { return m_restoring; }
 
@@ -172,6 +146,7 @@ public:
 
 
 protected:
+    friend class TWorkbenchHost;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -204,9 +179,8 @@ private:
     bool isBuilding() const;
 
     TActionRegistry *m_actions = nullptr;
-    TWorkbenchEvents *m_events = nullptr;
-    // The tools the window hosts (workspace/ui/tools.cpp).
-    std::vector<std::unique_ptr<IWorkbenchTool>> m_tools;
+    // The tools the window hosts, and what they are given.
+    std::unique_ptr<TWorkbenchHost> m_bench;
     QTabWidget *m_pages = nullptr;
     TEditorPages *m_editors = nullptr;
     TProjectList m_projects;

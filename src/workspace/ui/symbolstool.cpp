@@ -33,8 +33,8 @@ TSymbolsTool::~TSymbolsTool() { StopProjectSymbolsRefresh(); }
 
 void TSymbolsTool::Initialise(IWorkbench &bench)
 {
-    connect(&m_window.Structure(), &TStructurePanel::symbolActivated, this, &TSymbolsTool::OpenSymbol);
-    connect(&m_window.Structure(), &TStructurePanel::orderButtonClicked, this,
+    connect(&m_window.Bench().Structure(), &TStructurePanel::symbolActivated, this, &TSymbolsTool::OpenSymbol);
+    connect(&m_window.Bench().Structure(), &TStructurePanel::orderButtonClicked, this,
             [this] { SetProjectTreeSort(ProjectTreeSort() == 1 ? 0 : 1); });
 
     connect(m_window.Editors(), &TEditorPages::activeTabChanged, this, [this] {
@@ -56,12 +56,12 @@ void TSymbolsTool::Initialise(IWorkbench &bench)
     a.SetChecked(QStringLiteral("actViewProjectTreeSourceNormal"), [this] { return ProjectTreeSort() == 1; });
 }
 
-int TSymbolsTool::ProjectTreeSort() const { return m_window.Structure().SourceOrder() ? 1 : 0; }
+int TSymbolsTool::ProjectTreeSort() const { return m_window.Bench().Structure().SourceOrder() ? 1 : 0; }
 
 void TSymbolsTool::SetProjectTreeSort(int sort)
 {
-    m_window.Structure().SetSourceOrder(sort == 1);
-    m_window.Structure().OrderButton()->setText(sort == 1 ? tr("Sem Ordem") : tr("A-Z"));
+    m_window.Bench().Structure().SetSourceOrder(sort == 1);
+    m_window.Bench().Structure().OrderButton()->setText(sort == 1 ? tr("Sem Ordem") : tr("A-Z"));
     m_window.UpdateActions();
 }
 
@@ -82,15 +82,15 @@ void TSymbolsTool::RefreshStructure(bool changed)
 {
     if (m_window.Restoring())
         return;
-    if (ITabContent *content = m_window.ActiveContent(); content && content->ShowStructure(m_window.Structure()))
+    if (ITabContent *content = m_window.Bench().ActiveContent(); content && content->ShowStructure(m_window.Bench().Structure()))
         return; // a tool's tab shows its own (a page's designer its components)
     TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
     const TVornTabSheet::SymbolSource source = tab ? tab->Symbols() : TVornTabSheet::SymbolSource();
     if (!tab || !source.list) {
-        m_window.Structure().ShowEmpty();
+        m_window.Bench().Structure().ShowEmpty();
         return;
     }
-    m_window.Structure().ShowSymbols(source.key, source.fileName, source.list->ItemsOf(source.key, source.fileName),
+    m_window.Bench().Structure().ShowSymbols(source.key, source.fileName, source.list->ItemsOf(source.key, source.fileName),
                              changed || tab->ChangedStru());
     m_caretLine = -1;
 }
@@ -104,7 +104,7 @@ void TSymbolsTool::followCaret()
     if (line == m_caretLine)
         return;
     m_caretLine = line;
-    m_window.Structure().FollowCaret(line);
+    m_window.Bench().Structure().FollowCaret(line);
 }
 
 void TSymbolsTool::OpenSymbol(const TTagItem &symbol)

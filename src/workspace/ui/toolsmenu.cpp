@@ -243,7 +243,7 @@ void TToolsMenu::Initialise(IWorkbench &bench)
         }
         QStringList words = QProcess::splitCommand(terminal);
         const QString program = words.takeFirst();
-        StartTool(program, words, m_window.ToolsFolder());
+        StartTool(program, words, m_window.Bench().ToolsFolder());
     });
     a.Action(QStringLiteral("actToolsPrompt"))->setToolTip(tr("Exibe o prompt de comando"));
     // Programs of other systems: shown only when their path is set ("Tools" section).
@@ -422,7 +422,7 @@ void TToolsMenu::ConfigureExternalTools()
 
 void TToolsMenu::RefreshExternalToolsMenu()
 {
-    QMenu *toolsMenu = m_window.Menu(QStringLiteral("tools"));
+    QMenu *toolsMenu = m_window.Bench().Menu(QStringLiteral("tools"));
     if (!toolsMenu)
         return;
     for (QAction *action : m_externalToolActions) {

@@ -1,0 +1,152 @@
+#include "workspace/ui/workbenchhost.h"
+
+#include "project/project.h"
+#include "workbench/ui/structurepanel.h"
+#include "workspace/desktopsettings.h"
+#include "workspace/ui/explorerpage.h"
+#include "workspace/ui/formeditor.h"
+#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/symbolstool.h"
+#include "workspace/ui/vorntabsheet.h"
+
+#include <QMenu>
+#include <QTabWidget>
+
+namespace vorn {
+
+TWorkbenchHost::TWorkbenchHost(TDesktop &window) : m_window(window) {}
+
+TWorkbenchHost::~TWorkbenchHost() = default;
+
+QWidget *TWorkbenchHost::Window() { return &m_window; }
+
+TActionRegistry &TWorkbenchHost::Actions() { return m_window.Actions(); }
+
+QStringList TWorkbenchHost::RecentProjects() const { return m_window.m_recentProjects.Items(); }
+
+TStructurePanel &TWorkbenchHost::Structure() { return *m_window.m_structure; }
+
+void TWorkbenchHost::UpdateActions() { m_window.UpdateActions(); }
+
+void TWorkbenchHost::InitialiseTools()
+{
+    for (const auto &tool : m_tools)
+        tool->Initialise(*this);
+}
+
+
+QString TWorkbenchHost::SettingsFileName() const { return ProgramSettingsFileName(); }
+
+QString TWorkbenchHost::ToolsFolder() const
+{
+    // The explorer's folder while it is the left panel's page, else the project's root.
+    if (m_window.m_leftPages->currentWidget() == m_window.m_explorer || !m_window.m_projects.Current())
+        return m_window.m_explorer->Folder();
+    return m_window.m_projects.Current()->Root();
+}
+
+QString TWorkbenchHost::CurrentProjectFile() const
+{
+    const TProject *project = m_window.m_projects.Current();
+    return project ? project->FileName() : QString();
+}
+
+QMenu *TWorkbenchHost::Menu(const QString &name) { return m_window.findChild<QMenu *>(name); }
+
+void TWorkbenchHost::AddTabFactory(std::unique_ptr<ITabFactory> factory) { m_window.m_editors->AddTabFactory(std::move(factory)); }
+
+void TWorkbenchHost::AddSidePage(TSide side, QWidget *page, const QString &caption, bool shown)
+{
+    QTabWidget *pages = side == TSide::Left ? m_window.m_leftPages : side == TSide::Right ? m_window.m_rightPages : m_window.m_bottomPages;
+    const int index = pages->addTab(page, caption);
+    pages->setTabVisible(index, shown);
+}
+
+namespace {
+
+// The side panel holding `page`, and the page's index there.
+std::pair<QTabWidget *, int> sidePageOf(QWidget *page, std::initializer_list<QTabWidget *> panels)
+{
+    for (QTabWidget *pages : panels)
+        if (const int index = pages->indexOf(page); index >= 0)
+            return {pages, index};
+    return {nullptr, -1};
+}
+
+} // namespace
+
+void TWorkbenchHost::ShowSidePage(QWidget *page, bool activate)
+{
+    const auto [pages, index] = sidePageOf(page, {m_window.m_leftPages, m_window.m_rightPages, m_window.m_bottomPages});
+    if (!pages)
+        return;
+    pages->setTabVisible(index, true);
+    if (!activate)
+        return;
+    if (pages == m_window.m_leftPages)
+        m_window.ShowLeftPage(index);
+    else if (pages == m_window.m_rightPages)
+        m_window.ShowRightPage(index);
+    else {
+        pages->setCurrentIndex(index);
+        m_window.ShowBottomPanel(true);
+    }
+}
+
+void TWorkbenchHost::HideSidePage(QWidget *page)
+{
+    const auto [pages, index] = sidePageOf(page, {m_window.m_leftPages, m_window.m_rightPages, m_window.m_bottomPages});
+    if (!pages || !pages->isTabVisible(index))
+        return;
+    // The page in front goes: the nearest one before it that is shown takes its place.
+    if (pages->currentIndex() == index)
+        for (int before = index - 1; before >= 0; --before)
+            if (pages->isTabVisible(before)) {
+                pages->setCurrentIndex(before);
+                break;
+            }
+    pages->setTabVisible(index, false);
+}
+
+void TWorkbenchHost::RefreshStructure(bool changed)
+{
+    if (TSymbolsTool *symbols = Tool<TSymbolsTool>())
+        symbols->RefreshStructure(changed);
+}
+
+ITabContent *TWorkbenchHost::ActiveContent() const
+{
+    const TVornTabSheet *tab = m_window.m_editors->GetTab(-1);
+    return tab ? tab->Content() : nullptr;
+}
+
+QString TWorkbenchHost::ActiveFileName() const
+{
+    const TVornTabSheet *tab = m_window.m_editors->GetTab(-1);
+    return tab ? tab->FileName() : QString();
+}
+
+QsciScintilla *TWorkbenchHost::ActiveCodeEditor() const
+{
+    const TFormEditor *editor = m_window.activeCodeEditor();
+    return editor ? editor->Texto() : nullptr;
+}
+
+std::pair<QWidget *, QsciScintilla *> TWorkbenchHost::MakeCodeEditor(QWidget *parent)
+{
+    auto *editor = new TFormEditor(parent);
+    return {editor, editor->Texto()};
+}
+
+QString TWorkbenchHost::ActiveTabName() const
+{
+    const TVornTabSheet *tab = m_window.m_editors->GetTab(-1);
+    return tab ? tab->DisplayName() : QString();
+}
+
+bool TWorkbenchHost::OpenFile(const QString &fileName, const QString &kind)
+{
+    return m_window.m_editors->OpenFile(fileName, kind, true) != nullptr;
+}
+
+} // namespace vorn

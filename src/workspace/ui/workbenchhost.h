@@ -1,0 +1,62 @@
+#pragma once
+// The workbench as the main window offers it to its tools: the window's
+// commands, menus, side pages, tabs and active document, and the tools
+// themselves (made in the window's order, each initialised once).
+
+#include "workbench/ui/workbench.h"
+
+#include <memory>
+#include <vector>
+
+namespace vorn {
+
+class TDesktop;
+
+class TWorkbenchHost : public IWorkbench
+{
+public:
+    explicit TWorkbenchHost(TDesktop &window);
+    ~TWorkbenchHost() override;
+
+    QWidget *Window() override;
+    QString SettingsFileName() const override;
+    QString ToolsFolder() const override;
+    QString CurrentProjectFile() const override;
+    QStringList RecentProjects() const override;
+    TActionRegistry &Actions() override;
+    TWorkbenchEvents &Events() override { return m_events; }
+    QMenu *Menu(const QString &name) override;
+    void AddTabFactory(std::unique_ptr<ITabFactory> factory) override;
+    void AddSidePage(TSide side, QWidget *page, const QString &caption, bool shown) override;
+    void ShowSidePage(QWidget *page, bool activate) override;
+    void HideSidePage(QWidget *page) override;
+    TStructurePanel &Structure() override;
+    ITabContent *ActiveContent() const override;
+    QString ActiveTabName() const override;
+    QString ActiveFileName() const override;
+    QsciScintilla *ActiveCodeEditor() const override;
+    std::pair<QWidget *, QsciScintilla *> MakeCodeEditor(QWidget *parent) override;
+    bool OpenFile(const QString &fileName, const QString &kind) override;
+    void RefreshStructure(bool changed) override;
+    void UpdateActions() override;
+
+    void AddTool(std::unique_ptr<IWorkbenchTool> tool) { m_tools.push_back(std::move(tool)); }
+    void InitialiseTools();
+    // The tools go (a build still running ends, a refresh stops).
+    void EndTools() { m_tools.clear(); }
+    // A tool by its class (none: not in this build, or the tools are gone).
+    template <class T> T *Tool() const
+    {
+        for (const auto &tool : m_tools)
+            if (auto *found = dynamic_cast<T *>(tool.get()))
+                return found;
+        return nullptr;
+    }
+
+private:
+    TDesktop &m_window;
+    TWorkbenchEvents m_events;
+    std::vector<std::unique_ptr<IWorkbenchTool>> m_tools;
+};
+
+} // namespace vorn
