@@ -20,6 +20,7 @@
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/toolsmenu.h"
+#include "workspace/ui/projecttool.h"
 #include "workspace/ui/buildtool.h"
 #include "workspace/ui/printing.h"
 #include "workspace/ui/projectpage.h"
@@ -150,7 +151,7 @@ TEST(Panels, RenameFollowedByTabAndProject)
     // The same name in other letters: nothing at all; an existing name and a path: refused.
     prompt.texts = {QStringLiteral("A.prg"), QStringLiteral("b.prg"), QStringLiteral("sub/c.prg")};
     for (int i = 0; i < 3; ++i)
-        desktop.RenameFile(true);
+        desktop.Tool<TProjectTool>()->RenameFile(true);
     ASSERT_EQ(prompt.shown.size(), 2u) << prompt.Texts().join(u'|').toStdString();
     EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Operação falhou!"));
     EXPECT_EQ(prompt.shown[0].caption, QStringLiteral("Vorn Editor"));
@@ -159,7 +160,7 @@ TEST(Panels, RenameFollowedByTabAndProject)
 
     prompt.shown.clear();
     prompt.texts = {QStringLiteral("c.prg")};
-    desktop.RenameFile(true);
+    desktop.Tool<TProjectTool>()->RenameFile(true);
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Efetuado!"));
     EXPECT_EQ(desktop.Editors()->GetTab(-1)->FileName(), dir.filePath(QStringLiteral("c.prg")));
@@ -171,7 +172,7 @@ TEST(Panels, RenameFollowedByTabAndProject)
     // An untitled tab cannot be renamed.
     prompt.shown.clear();
     desktop.Editors()->OpenFile(QString(), kCodeTabKind, true);
-    desktop.RenameFile(true);
+    desktop.Tool<TProjectTool>()->RenameFile(true);
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_TRUE(prompt.shown[0].text.startsWith(QStringLiteral("Você precisa salvar")));
 }

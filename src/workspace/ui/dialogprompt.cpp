@@ -1,4 +1,8 @@
 #include "workspace/ui/dialogprompt.h"
+#include <QDialog>
+#include <QVBoxLayout>
+#include <QDialogButtonBox>
+#include <QListWidget>
 
 #include <QFileDialog>
 #include <QInputDialog>
@@ -142,5 +146,33 @@ IUserPrompt &CurrentUserPrompt()
     static CurrentPrompt prompt;
     return prompt;
 }
+
+int ChooseRow(QWidget *parent, const QString &title, const QString &objectName,
+              const std::vector<std::pair<QIcon, QString>> &rows, int selected,
+              const std::function<void(QDialog &)> &shown)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(objectName);
+    dialog.setWindowTitle(title);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("List"));
+    for (const auto &[icon, text] : rows)
+        new QListWidgetItem(icon, text, list);
+    list->setCurrentRow(selected);
+    layout->addWidget(list);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog.resize(420, 320);
+    if (shown)
+        QMetaObject::invokeMethod(&dialog, [&] { shown(dialog); }, Qt::QueuedConnection);
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return list->currentRow();
+}
+
 
 } // namespace vorn

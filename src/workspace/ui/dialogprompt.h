@@ -1,4 +1,7 @@
 #pragma once
+#include <QIcon>
+#include <functional>
+#include <vector>
 // The IDE's answer to the user-prompt interface: Qt's standard dialogs.
 
 #include "core/userprompt.h"
@@ -33,5 +36,11 @@ private:
 // (UserPrompt()): what the IDE's windows give the engines they keep, made
 // before the program sets its dialogs' prompt.
 IUserPrompt &CurrentUserPrompt();
+
+// A list to choose one row from, OK and Cancel; the chosen row or -1.
+// `shown` (tests) is given the dialog once it is on screen.
+int ChooseRow(QWidget *parent, const QString &title, const QString &objectName,
+              const std::vector<std::pair<QIcon, QString>> &rows, int selected,
+              const std::function<void(QDialog &)> &shown);
 
 } // namespace vorn

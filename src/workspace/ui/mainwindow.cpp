@@ -28,6 +28,7 @@
 #include "workspace/ui/navigationtool.h"
 #include "workspace/ui/buildtool.h"
 #include "workspace/ui/toolsmenu.h"
+#include "workspace/ui/projecttool.h"
 #include "workspace/desktopsettings.h"
 #include "workbench/ui/structurepanel.h"
 #include "textutils/apilists.h"
@@ -131,6 +132,7 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     m_bench->AddTool(std::make_unique<TNavigationTool>(*this));
     m_bench->AddTool(std::make_unique<TBuildTool>(*this));
     m_bench->AddTool(std::make_unique<TToolsMenu>(*this));
+    m_bench->AddTool(std::make_unique<TProjectTool>(*this));
     for (auto &tool : MakeTools())
         m_bench->AddTool(std::move(tool));
     m_bench->InitialiseTools();
@@ -339,7 +341,6 @@ void TDesktop::createActions()
     }, {}, s->standardIcon(QStyle::SP_DialogOpenButton));
     a.Add(QStringLiteral("actFileNewSource"), tr("&Arquivo PRG"), QKeySequence(Qt::CTRL | Qt::Key_N),
           [this] { m_editors->OpenFile(QString(), kCodeTabKind, true); }, {}, s->standardIcon(QStyle::SP_FileIcon));
-    a.Add(QStringLiteral("actFileNewProject"), tr("&Projeto"), QKeySequence(), [this] { newProject(); }, idle);
     a.Add(QStringLiteral("actFileSave"), tr("&Salvar"), QKeySequence(Qt::CTRL | Qt::Key_S), [tab] {
         TVornTabSheet *t = tab();
         if (!t)
@@ -390,54 +391,6 @@ void TDesktop::createActions()
         connect(project, &QAction::triggered, this, [this, project] { OpenProjectFile(project->data().toString()); });
         m_recentProjectActions << project;
     }
-
-    // Project commands.
-    a.Add(QStringLiteral("actProjectOpen"), tr("Abrir Projeto..."), QKeySequence(), [this] {
-        const QStringList files = QFileDialog::getOpenFileNames(
-            this, tr("Abrir projeto..."), currentWorkingFolder(),
-            DialogPrompt::ToQtFilter(QStringLiteral("Projetos do Vorn Studio (*.Vorn)|*.Vorn")));
-        for (const QString &file : files)
-            OpenProjectFile(file);
-    }, idle);
-    a.Add(QStringLiteral("actFileCloseProject"), tr("&Fechar"), QKeySequence(), [this] { CloseCurrentProject(); },
-          [=] { return hasProject() && idle(); });
-    a.Add(QStringLiteral("actFileSaveProjectAs"), tr("&Salvar como..."), QKeySequence(), [this] {
-        TProject *project = m_projects.Current();
-        if (!project)
-            return;
-        FileNameRequest request;
-        request.save = true;
-        request.filter = QStringLiteral("Projetos do Vorn Studio (*.Vorn)|*.Vorn");
-        request.defaultExt = QStringLiteral("Vorn");
-        request.fileName = project->FileName();
-        if (const auto name = UserPrompt().AskFileName(request)) {
-            QString error;
-            if (!project->SaveAs(*name, &error))
-                UserPrompt().ShowError(error);
-            RefreshProjectTree();
-        }
-    }, [=] { return hasProject() && idle(); });
-    a.Add(QStringLiteral("actProjectSetAsMain"), tr("&Módulo Principal"), QKeySequence(), [this] {
-        TProject *project = m_projects.Current();
-        const QModelIndex current = m_projectView->currentIndex();
-        if (!project || current.data(TProjectTreeModel::NodeKindRole).toInt() != 1)
-            return;
-        const int index = project->IndexOfFile(current.data(TProjectTreeModel::FileNameRole).toString());
-        QString error;
-        if (index >= 0 && !project->SetMainUnit(*project->UnitAt(index), &error))
-            UserPrompt().ShowError(error);
-        RefreshProjectTree();
-    }, [=] { return hasProject() && idle(); });
-    a.Add(QStringLiteral("actProjectAlternateProjects"), tr("A&lternar"),
-          QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F8), [this] {
-              QAction *second = m_recentProjectActions.value(1);
-              if (second && second->isVisible() && second->isEnabled())
-                  second->trigger();
-              else
-                  UserPrompt().ShowInfo(tr("Não há outro projeto recente para alternar!"));
-          });
-    a.Add(QStringLiteral("actProjectManager"), tr("&Gerenciador de Projetos"), QKeySequence(Qt::CTRL | Qt::Key_F8),
-          [this] { ShowProjectPage(); }, hasProject);
 
     // Editing commands of the active editor.
     auto sci = [tab]() -> QsciScintilla * {
@@ -729,32 +682,6 @@ void TDesktop::RefreshProjectTree()
         HideProjectPage();
     }
     m_actions->UpdateActions();
-}
-
-void TDesktop::newProject()
-{
-    FileNameRequest request;
-    request.save = true;
-    request.title = tr("Salvar novo projeto...");
-    request.filter = QStringLiteral("Projetos do Vorn Studio (*.Vorn)| *.Vorn");
-    request.defaultExt = QStringLiteral(".Vorn");
-    request.folder = Preferences().ProjectPath;
-    const auto name = UserPrompt().AskFileName(request);
-    if (!name || name->isEmpty())
-        return;
-    if (m_projects.IndexOfProjectFile(*name) >= 0) {
-        UserPrompt().ShowError(tr("Já existe um projeto carregado atualmente na memória com este mesmo nome de "
-                                  "arquivo! Salve seu novo projeto com outro nome ou feche o projeto aberto para poder "
-                                  "utilizar este nome."));
-        return;
-    }
-    QString error;
-    if (!CreateProjectFile(*name, &error)) {
-        UserPrompt().ShowError(error);
-        return;
-    }
-    if (OpenProjectFile(*name))
-        ShowProjectOptions(1);
 }
 
 QString TDesktop::currentWorkingFolder() const

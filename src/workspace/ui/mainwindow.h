@@ -73,6 +73,8 @@ public:
     QTreeView *MessageView() const { return m_messageView; }
     TRecentList &RecentFiles() { return m_recentFiles; }
     TRecentList &RecentProjects() { return m_recentProjects; }
+    // The entry of the recent projects' menu at `index` (none past the end).
+    QAction *RecentProjectAction(int index) const { return m_recentProjectActions.value(index); }
     static QString ProgramTitle() { return ProgramTitleText(); }
 
 
@@ -128,17 +130,7 @@ public:
     void OpenProjectSelection();
     // Files dropped on the window.
     void OpenDroppedFiles(const QList<QUrl> &urls);
-    // "Renomear arquivo": the file to rename comes from the tree, the tab or the explorer.
-    void RenameFile(bool fromTab);
-    void RemoveFileFromProject();
     void ShowWindowList();
-    // "Opções do Projeto": mode 0 as it is, 1 for a new project (files first),
-    // 2 for "Adicionar arquivo..."; true when the project was saved.
-    bool ShowProjectOptions(int mode);
-    std::function<void(TProjectOptionsDialog &)> onProjectOptionsShown;
-    // "Importar projeto do ...": the files of another tool's project added to
-    // the current one (hbmk2 makes a project beside the file when none is open).
-    bool ImportForeign(ForeignFormat format);
     // The tab pop-up menu for the tab at `index` (activated first).
     QMenu *CreateTabMenu(int index);
     // Tests reach the modal dialogs through these, once shown.
@@ -166,7 +158,6 @@ private:
     void refreshRecentMenus();
     void addRecentFile(const QString &file);
     void addRecentProject(const QString &file);
-    void newProject();
     void saveTabState(TVornTabSheet *tab);
     void restoreTabState(TVornTabSheet *tab);
     QString currentWorkingFolder() const;

@@ -1,0 +1,330 @@
+#include "workspace/ui/projecttool.h"
+
+#include "builder/compilerlist.h"
+#include "builder/importsetup.h"
+#include "core/paths.h"
+#include "core/userprompt.h"
+#include "project/foreignimport.h"
+#include "project/project.h"
+#include "project/projecttree.h"
+#include "project/unit.h"
+#include "textutils/projecttags.h"
+#include "workbench/ui/actionregistry.h"
+#include "workspace/filefilters.h"
+#include "workspace/filerename.h"
+#include "workspace/preferences.h"
+#include "workspace/ui/buildtool.h"
+#include "workspace/ui/dialogprompt.h"
+#include "workspace/ui/explorerpage.h"
+#include "workspace/ui/formeditor.h"
+#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/projectoptionsdialog.h"
+#include "workspace/ui/projectpage.h"
+#include "workspace/ui/symbolstool.h"
+#include "workspace/ui/vorntabsheet.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTreeView>
+
+namespace vorn {
+
+namespace {
+
+const QString kEditorCaption = QStringLiteral("Vorn Editor");
+
+} // namespace
+
+TProjectTool::TProjectTool(TDesktop &window) : m_window(window) {}
+
+bool TProjectTool::building() const { return m_window.Tool<TBuildTool>() && m_window.Tool<TBuildTool>()->Building(); }
+
+void TProjectTool::Initialise(IWorkbench &bench)
+{
+    TActionRegistry &a = bench.Actions();
+    auto tab = [this] { return m_window.Editors()->GetTab(-1); };
+    auto hasTab = [tab] { return tab() != nullptr; };
+    auto hasProject = [this] { return m_window.Projects().Current() != nullptr; };
+    auto idle = [this] { return !building(); };
+    auto never = [] { return false; };
+    a.Add(QStringLiteral("actFileNewProject"), tr("&Projeto"), QKeySequence(), [this] { newProject(); }, idle);
+    // Project commands.
+    a.Add(QStringLiteral("actProjectOpen"), tr("Abrir Projeto..."), QKeySequence(), [this] {
+        const QStringList files = QFileDialog::getOpenFileNames(
+            &m_window, tr("Abrir projeto..."), m_window.WorkingFolder(),
+            DialogPrompt::ToQtFilter(QStringLiteral("Projetos do Vorn Studio (*.Vorn)|*.Vorn")));
+        for (const QString &file : files)
+            m_window.OpenProjectFile(file);
+    }, idle);
+    a.Add(QStringLiteral("actFileCloseProject"), tr("&Fechar"), QKeySequence(), [this] { m_window.CloseCurrentProject(); },
+          [=] { return hasProject() && idle(); });
+    a.Add(QStringLiteral("actFileSaveProjectAs"), tr("&Salvar como..."), QKeySequence(), [this] {
+        TProject *project = m_window.Projects().Current();
+        if (!project)
+            return;
+        FileNameRequest request;
+        request.save = true;
+        request.filter = QStringLiteral("Projetos do Vorn Studio (*.Vorn)|*.Vorn");
+        request.defaultExt = QStringLiteral("Vorn");
+        request.fileName = project->FileName();
+        if (const auto name = UserPrompt().AskFileName(request)) {
+            QString error;
+            if (!project->SaveAs(*name, &error))
+                UserPrompt().ShowError(error);
+            m_window.RefreshProjectTree();
+        }
+    }, [=] { return hasProject() && idle(); });
+    a.Add(QStringLiteral("actProjectSetAsMain"), tr("&Módulo Principal"), QKeySequence(), [this] {
+        TProject *project = m_window.Projects().Current();
+        const QModelIndex current = m_window.ProjectPage()->Tree()->currentIndex();
+        if (!project || current.data(TProjectTreeModel::NodeKindRole).toInt() != 1)
+            return;
+        const int index = project->IndexOfFile(current.data(TProjectTreeModel::FileNameRole).toString());
+        QString error;
+        if (index >= 0 && !project->SetMainUnit(*project->UnitAt(index), &error))
+            UserPrompt().ShowError(error);
+        m_window.RefreshProjectTree();
+    }, [=] { return hasProject() && idle(); });
+    a.Add(QStringLiteral("actProjectAlternateProjects"), tr("A&lternar"),
+          QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F8), [this] {
+              QAction *second = m_window.RecentProjectAction(1);
+              if (second && second->isVisible() && second->isEnabled())
+                  second->trigger();
+              else
+                  UserPrompt().ShowInfo(tr("Não há outro projeto recente para alternar!"));
+          });
+    a.Add(QStringLiteral("actProjectManager"), tr("&Gerenciador de Projetos"), QKeySequence(Qt::CTRL | Qt::Key_F8),
+          [this] { m_window.ShowProjectPage(); }, hasProject);
+
+    a.Add(QStringLiteral("actFileRename"), tr("Renomear arquivo..."), QKeySequence(), [this] { RenameFile(false); });
+    a.Add(QStringLiteral("actFileRenameTab"), tr("Renomear Arquivo..."), QKeySequence(), [this] { RenameFile(true); },
+          hasTab);
+
+    a.Add(QStringLiteral("actProjectProperties"), tr("&Propriedades..."), QKeySequence(),
+          [this] { ShowProjectOptions(0); }, [this] { return m_window.Projects().Current() != nullptr && !building(); });
+    a.Add(QStringLiteral("actProjectAddFile"), tr("&Adicionar arquivo..."), QKeySequence(),
+          [this] { ShowProjectOptions(2); }, [this] { return m_window.Projects().Current() != nullptr && !building(); });
+    a.Action(QStringLiteral("actProjectAddFile"))->setIcon(m_window.style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    // Imports of other tools' projects; LNK, HbMake and BrMake are listed but not read.
+    struct Import
+    {
+        const char *name, *caption;
+        ForeignFormat format;
+    };
+    for (const Import &i : {Import{"actFileImportMED", "Projeto do MED...", ForeignFormat::Med},
+                            Import{"actFileImportMyMake", "Projeto do MyMake...", ForeignFormat::MyMake},
+                            Import{"actFileImportxBuild", "Projeto do xBuild...", ForeignFormat::XBuild},
+                            Import{"actFileImportXMate", "Projeto do xMate...", ForeignFormat::XMate}}) {
+        const ForeignFormat format = i.format;
+        a.Add(QString::fromLatin1(i.name), tr(i.caption), QKeySequence(), [this, format] { ImportForeign(format); },
+              [this] { return m_window.Projects().Current() != nullptr && !building(); });
+    }
+    // hbmk2 projects: without an open project one is made beside the file.
+    a.Add(QStringLiteral("actFileImportHbmk2"), tr("Projeto do hbmk2..."), QKeySequence(),
+          [this] { ImportForeign(ForeignFormat::Hbmk2); }, [this] { return !building(); });
+    for (const auto &[name, caption] : {std::pair{"actFileImportLnk", "Arquivo LNK..."},
+                                        std::pair{"actFileImportHbMake", "Projeto do HbMake..."},
+                                        std::pair{"actFileImportBrMake", "Projeto do BrMake..."}})
+        a.Add(QString::fromLatin1(name), tr(caption), QKeySequence(), [] {}, never)->setVisible(false);
+    a.Add(QStringLiteral("actProjectRemoveFile"), tr("&Remover arquivo..."), QKeySequence(),
+          [this] { RemoveFileFromProject(); }, hasProject);
+}
+
+void TProjectTool::newProject()
+{
+    FileNameRequest request;
+    request.save = true;
+    request.title = tr("Salvar novo projeto...");
+    request.filter = QStringLiteral("Projetos do Vorn Studio (*.Vorn)| *.Vorn");
+    request.defaultExt = QStringLiteral(".Vorn");
+    request.folder = Preferences().ProjectPath;
+    const auto name = UserPrompt().AskFileName(request);
+    if (!name || name->isEmpty())
+        return;
+    if (m_window.Projects().IndexOfProjectFile(*name) >= 0) {
+        UserPrompt().ShowError(tr("Já existe um projeto carregado atualmente na memória com este mesmo nome de "
+                                  "arquivo! Salve seu novo projeto com outro nome ou feche o projeto aberto para poder "
+                                  "utilizar este nome."));
+        return;
+    }
+    QString error;
+    if (!CreateProjectFile(*name, &error)) {
+        UserPrompt().ShowError(error);
+        return;
+    }
+    if (m_window.OpenProjectFile(*name))
+        ShowProjectOptions(1);
+}
+
+void TProjectTool::RenameFile(bool fromTab)
+{
+    QString file;
+    TVornTabSheet *t = m_window.Editors()->GetTab(-1);
+    if (fromTab) {
+        if (!t)
+            return;
+        if (t->FileName().isEmpty()) {
+            UserPrompt().ShowError(tr("Você precisa salvar o documento pelo menos uma vez para poder renomeá-lo."));
+            return;
+        }
+        file = t->FileName();
+    } else {
+        if (m_window.LeftPages()->currentIndex() == 1 && !m_window.LeftPanel()->isHidden())
+            file = m_window.ProjectPage()->SelectedFiles().value(0);
+        if (file.isEmpty())
+            file = m_window.Explorer()->SelectedFiles().value(0);
+    }
+    if (file.isEmpty()) {
+        UserPrompt().ShowError(tr("Não foi possível determinar o arquivo original para renomear."));
+        return;
+    }
+    const auto typed = UserPrompt().InputText(tr("Renomear arquivo"), tr("Informe o novo nome para o arquivo:"),
+                                              ExtractFileName(file));
+    if (!typed)
+        return;
+    TProject *project = m_window.Projects().Current();
+    QString projectError;
+    const RenameOutcome outcome = RenameFileOfProject(file, *typed, project, &projectError);
+    switch (outcome.result) {
+    case RenameResult::SameName: return;
+    case RenameResult::Refused:
+    case RenameResult::Failed: UserPrompt().ShowError(outcome.error, kEditorCaption); return;
+    case RenameResult::Renamed: break;
+    }
+    m_window.Editors()->FileRenamed(file, outcome.newPath);
+    if (project && project->IndexOfFile(outcome.newPath) >= 0)
+        m_window.RefreshProjectTree();
+    if (!projectError.isEmpty())
+        UserPrompt().ShowError(projectError);
+    UserPrompt().ShowInfo(tr("Efetuado!"), kEditorCaption);
+}
+
+void TProjectTool::RemoveFileFromProject()
+{
+    TProject *project = m_window.Projects().Current();
+    if (!project || project->UnitCount() == 0)
+        return;
+    // The unit selected in the focused tree, else the active tab's, else the first.
+    int selected = 0;
+    QString preset;
+    if (m_window.ProjectPage()->Tree()->hasFocus())
+        preset = m_window.ProjectPage()->SelectedFiles().value(0);
+    if (preset.isEmpty())
+        if (TVornTabSheet *t = m_window.Editors()->GetTab(-1))
+            preset = t->FileName();
+    std::vector<std::pair<QIcon, QString>> rows;
+    for (int i = 0; i < project->UnitCount(); ++i) {
+        const TUnit *unit = project->UnitAt(i);
+        if (!preset.isEmpty() && SamePath(unit->Filename(), preset))
+            selected = i;
+        const bool main = !unit->Main().isEmpty();
+        rows.emplace_back(m_window.style()->standardIcon(main ? QStyle::SP_MediaPlay : QStyle::SP_FileIcon),
+                          ExtractFileName(unit->Filename()) + QStringLiteral("  —  ") + unit->Filename());
+    }
+    const int row = ChooseRow(&m_window, tr("Remover arquivo do projeto"), QStringLiteral("RemoveFileDialog"), rows, selected,
+                              m_window.onListShown);
+    if (row < 0)
+        return;
+    const QString file = project->UnitAt(row)->Filename();
+    if (UserPrompt().Message(tr("Deseja realmente remover o arquivo %1 do projeto?").arg(file), tr("Confirmar Remoção"),
+                             PromptIcon::Question, PromptButtons::YesNo, PromptResult::No) != PromptResult::Yes)
+        return;
+    const int index = project->IndexOfFile(file);
+    if (index < 0) {
+        UserPrompt().ShowError(tr("Arquivo não encontrado!"));
+        return;
+    }
+    project->DeleteUnit(index);
+    QString error;
+    if (!project->Save(&error))
+        UserPrompt().ShowError(error);
+    m_window.RefreshProjectTree();
+    m_window.UpdateActions();
+}
+
+bool TProjectTool::ShowProjectOptions(int mode)
+{
+    TProject *project = m_window.Projects().Current();
+    if (!project || building())
+        return false;
+    // mode 2: the files page, asking for files first (the "add file" command).
+    TProjectOptionsDialog dialog(*project, CompilerList(), mode == 2 ? 1 : mode, &m_window);
+    if (mode == 2)
+        dialog.Pages()->setCurrentIndex(2);
+    if (onProjectOptionsShown)
+        QMetaObject::invokeMethod(&dialog, [&] { onProjectOptionsShown(dialog); }, Qt::QueuedConnection);
+    if (dialog.Run() != QDialog::Accepted)
+        return false;
+    FollowProjectFiles(*project);
+    m_window.RefreshProjectTree();
+    m_window.Tool<TBuildTool>()->RefreshPresetMenu();
+    m_window.UpdateActions();
+    return true;
+}
+
+bool TProjectTool::ImportForeign(ForeignFormat format)
+{
+    struct Form
+    {
+        const char *title, *filter, *ext, *caption;
+    };
+    static const Form forms[] = {
+        {"Importar projeto do MED...", "Projetos do MED (*.mpj)| *.mpj", ".mpj", "Importar projeto do MED"},
+        {"Importar projeto do MyMake...", "Arquivos do MyMake (*.mmk)| *.mmk", ".mmk", "Importar projeto do MyMake"},
+        {"Importar projeto do xBuild...", "Projetos do xBuild (*.xbp)| *.xbp", ".xbp", "Importar projeto do xBuild"},
+        {"Importar projeto do xMate...", "Projetos do xMate (*.xhp)| *.xhp", ".xhp", "Importar projeto do xMate"},
+        {"Importar projeto do hbmk2...", "Projetos do hbmk2 (*.hbp;*.hbm;*.hbc)| *.hbp;*.hbm;*.hbc", ".hbp",
+         "Importar projeto do hbmk2"},
+    };
+    const Form &form = forms[static_cast<int>(format)];
+    if (building() || (format != ForeignFormat::Hbmk2 && !m_window.Projects().Current()))
+        return false;
+    FileNameRequest request;
+    request.title = tr(form.title);
+    request.filter = QString::fromLatin1(form.filter);
+    request.defaultExt = QString::fromLatin1(form.ext);
+    const std::optional<QString> chosen = UserPrompt().AskFileName(request);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    const QString foreign = QFileInfo(*chosen).absoluteFilePath();
+    const QString question = m_window.Projects().Current()
+                                 ? tr("Deseja importar os arquivos listados no projeto\r\n%1\r\ne incluí-los no seu "
+                                      "projeto atual?")
+                                       .arg(foreign)
+                                 : tr("Deseja criar o projeto\r\n%1\r\ncom os arquivos listados em\r\n%2?")
+                                       .arg(ChangeFileExt(foreign, QStringLiteral(".Vorn")), foreign);
+    if (UserPrompt().Message(question, tr(form.caption), PromptIcon::Information, PromptButtons::YesNo,
+                             PromptResult::Yes) != PromptResult::Yes)
+        return false;
+    if (!m_window.Projects().Current()) {
+        const QString projectFile = ChangeFileExt(foreign, QStringLiteral(".Vorn"));
+        QString error;
+        if (!CreateImportProjectFile(projectFile, HarbourImportPreset(CompilerList()), &error)) {
+            UserPrompt().ShowError(error);
+            return false;
+        }
+        if (!m_window.OpenProjectFile(projectFile))
+            return false;
+    }
+    m_window.Messages()->ClearMessages();
+    TProject &project = *m_window.Projects().Current();
+    const ForeignImportResult result =
+        ImportForeignProject(project, format, foreign, HarbourImportDefinition(CompilerList(), project));
+    for (const QString &name : result.skipped)
+        m_window.Messages()->AddWarningText(tr("Já está no projeto: %1").arg(name));
+    for (const QString &option : result.ignored)
+        m_window.Messages()->AddWarningText(tr("Ignorado: %1").arg(option));
+    if (!result.Succeeded())
+        UserPrompt().ShowError(result.error);
+    FollowProjectFiles(project);
+    m_window.RefreshProjectTree();
+    m_window.Tool<TBuildTool>()->RefreshPresetMenu();
+    m_window.UpdateActions();
+    return result.Succeeded();
+}
+
+} // namespace vorn

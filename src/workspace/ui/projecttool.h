@@ -1,0 +1,43 @@
+#pragma once
+// The project commands: a new project, open, close and save as, the main
+// module, switching to the previous project, the options dialog, adding,
+// renaming and removing files, and the imports of other tools' projects.
+
+#include "project/foreignimport.h"
+#include "workbench/ui/workbench.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace vorn {
+
+class TDesktop;
+class TProjectOptionsDialog;
+
+class TProjectTool : public QObject, public IWorkbenchTool
+{
+    Q_OBJECT
+public:
+    explicit TProjectTool(TDesktop &window);
+    void Initialise(IWorkbench &bench) override;
+
+    // "Opções do Projeto": mode 0 as it is, 1 for a new project (files first),
+    // 2 for "Adicionar arquivo..."; true when the project was saved.
+    bool ShowProjectOptions(int mode);
+    std::function<void(TProjectOptionsDialog &)> onProjectOptionsShown;
+    // "Importar projeto do ...": the files of another tool's project added to
+    // the current one (hbmk2 makes a project beside the file when none is open).
+    bool ImportForeign(ForeignFormat format);
+    // "Renomear arquivo": the file to rename comes from the tree, the tab or the explorer.
+    void RenameFile(bool fromTab);
+    void RemoveFileFromProject();
+
+private:
+    void newProject();
+    bool building() const;
+
+    TDesktop &m_window;
+};
+
+} // namespace vorn
