@@ -1,6 +1,7 @@
 // What the editor does with the user's files: every byte kept, binary files
 // opened read-only, changes made by other programs noticed before they are
 // overwritten, and new lines indented in the document's own style.
+#include "editorpages.h"
 #include "support/files.h"
 #include "project/projectlist.h"
 #include "support/scriptedprompt.h"
@@ -27,12 +28,7 @@ using namespace vorn;
 
 namespace {
 
-struct Pages
-{
-    QTabWidget widget;
-    TProjectList projects;
-    TEditorPages pages{&widget, &projects};
-};
+using Pages = test::EditorPages;
 
 void appendToFile(const QString &path, const QByteArray &bytes)
 {
@@ -58,16 +54,6 @@ QString leadingBlanks(const QString &line)
     while (n < line.size() && (line.at(n) == u' ' || line.at(n) == u'\t'))
         ++n;
     return line.left(n);
-}
-
-
-// A file written by another program must look different to the size and
-// time check even within one tick of the clock.
-void touchLater(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadWrite);
-    f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
 }
 
 } // namespace
@@ -100,7 +86,7 @@ TEST(FileSafety, EveryByteSurvivesAnEditAtTheEnd)
         test::ScriptedPrompt prompt;
         TVornTabSheet *tab = p.pages.OpenFile(file);
         ASSERT_NE(tab, nullptr);
-        EXPECT_EQ(tab->Editor()->IsBinary(), c.binary);
+        EXPECT_EQ(tab->Document()->IsBinary(), c.binary);
         EXPECT_EQ(tab->ReadOnly(), c.binary);
         if (c.binary) {
             EXPECT_EQ(tab->Editor()->Notice()->Text(), QStringLiteral("arquivo binário: aberto somente para leitura"));
@@ -135,7 +121,7 @@ TEST(FileSafety, AnUnchangedTabFollowsTheFileOnDisk)
     ASSERT_NE(tab, nullptr);
     tab->Editor()->GotoPosition(2, 120);
     appendToFile(file, "? 'outside'\n");
-    touchLater(file);
+    test::TouchLater(file);
     tab->CheckDiskChange();
     EXPECT_TRUE(tab->Editor()->Text().endsWith(QStringLiteral("? 'outside'\n")));
     EXPECT_EQ(tab->Editor()->CaretLine(), 120);
@@ -144,7 +130,7 @@ TEST(FileSafety, AnUnchangedTabFollowsTheFileOnDisk)
 
     // The watcher notices without being asked.
     appendToFile(file, "? 'again'\n");
-    touchLater(file);
+    test::TouchLater(file);
     EXPECT_TRUE(test::WaitFor([&] { return tab->Editor()->Text().endsWith(QStringLiteral("? 'again'\n")); }));
 
     // The program's own save is no change from outside.
@@ -166,7 +152,7 @@ TEST(FileSafety, UnsavedEditsAreNeverOverwrittenSilently)
     ASSERT_NE(tab, nullptr);
     typeAtEnd(tab, QStringLiteral("? 'mine'\n"));
     appendToFile(file, "? 'theirs'\n");
-    touchLater(file);
+    test::TouchLater(file);
     tab->CheckDiskChange();
     // Offered, not done: the text stays as the user left it.
     EXPECT_FALSE(tab->DiskNotice()->Text().isEmpty());
@@ -190,7 +176,7 @@ TEST(FileSafety, UnsavedEditsAreNeverOverwrittenSilently)
     // Keeping one's version after seeing the choice saves without asking again.
     typeAtEnd(tab, QStringLiteral("? 'mine'\n"));
     appendToFile(file, "? 'more'\n");
-    touchLater(file);
+    test::TouchLater(file);
     tab->CheckDiskChange();
     tab->DiskNotice()->Button(QStringLiteral("Manter minha versão"))->click();
     prompt.shown.clear();

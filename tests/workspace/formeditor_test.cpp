@@ -198,7 +198,7 @@ TEST(FormEditor, VeryLongLinesAreShownWithoutCostOrLoss)
     ASSERT_TRUE(editor.LoadFile(write("long.prg", code)));
     QsciScintilla *sci = editor.Texto();
     sci->SendScintilla(QsciScintilla::SCI_COLOURISE, 0, -1);
-    EXPECT_FALSE(editor.LinesBroken());
+    EXPECT_FALSE(editor.Document()->LinesBroken());
     EXPECT_FALSE(editor.ReadOnly());
     EXPECT_TRUE(editor.Notice()->Text().contains(QStringLiteral("realce"))) << editor.Notice()->Text().toStdString();
     EXPECT_EQ(styleAt(sci, 5), tkString);                    // styled at the start
@@ -213,7 +213,7 @@ TEST(FormEditor, VeryLongLinesAreShownWithoutCostOrLoss)
     test::ScriptedPrompt prompt;
     TFormEditor cut;
     ASSERT_TRUE(cut.LoadFile(hugeFile));
-    EXPECT_TRUE(cut.LinesBroken());
+    EXPECT_TRUE(cut.Document()->LinesBroken());
     EXPECT_TRUE(cut.ReadOnly());
     EXPECT_EQ(cut.Texto()->lines(), 4);
     EXPECT_EQ(cut.Texto()->text(1), QString(TFormEditor::kLineLengthLimit, u'a') + QStringLiteral("\r\n"));

@@ -1,3 +1,4 @@
+#include "editorpages.h"
 #include "table/ui/tabletool.h"
 #include "support/files.h"
 #include "project/projectlist.h"
@@ -18,11 +19,8 @@ using namespace vorn;
 
 namespace {
 
-struct Pages
+struct Pages : test::EditorPages
 {
-    QTabWidget widget;
-    TProjectList projects;
-    TEditorPages pages{&widget, &projects};
     QString title;
     QStringList recent;
     QStringList projectRequests;

@@ -1,7 +1,5 @@
 #include "workspace/ui/formeditor.h"
 
-#include "core/userprompt.h"
-#include "search/replacefiles.h"
 #include "textutils/ui/masterkeywords.h"
 #include "textutils/ui/columnruler.h"
 #include "textutils/ui/formattedpainter.h"
@@ -18,7 +16,6 @@
 #include <Qsci/qsciscintilla.h>
 #include <QAccessible>
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QFontDatabase>
@@ -40,21 +37,16 @@ namespace {
 
 enum Panel { pnTextPos = 0, pnTextPos2 = 1, pnInsert = 2, pnAlterado = 3 };
 
-int eolModeOf(LineEnd lineEnd)
-{
-    switch (lineEnd) {
-    case LineEnd::CrLf: return QsciScintilla::EolWindows;
-    case LineEnd::Lf: return QsciScintilla::EolUnix;
-    case LineEnd::Cr: return QsciScintilla::EolMac;
-    }
-    return QsciScintilla::EolWindows;
-}
-
 } // namespace
 
-TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
+TFormEditor::TFormEditor(QWidget *parent) : TFormEditor(static_cast<TCodeDocument *>(nullptr), parent) {}
+
+TFormEditor::TFormEditor(TCodeDocument *document, QWidget *parent)
+    : QWidget(parent), m_document(document ? document : new TCodeDocument(this))
 {
     m_texto = new QsciScintilla(this);
+    // Before the lexer: it is set on the text the view shows.
+    m_document->AttachView(m_texto);
     InstallEditorAccessibility();
     m_texto->setObjectName(QStringLiteral("Texto"));
     m_texto->setUtf8(true);
@@ -206,18 +198,24 @@ TFormEditor::TFormEditor(QWidget *parent) : QWidget(parent)
     m_texto->viewport()->installEventFilter(this);
     m_texto->viewport()->setMouseTracking(true);
 
+    connect(m_document, &TCodeDocument::loaded, this, &TFormEditor::documentLoaded);
+    connect(m_document, &TCodeDocument::textReset, this, &TFormEditor::documentReset);
+    connect(m_document, &TCodeDocument::readOnlyChanged, this, &TFormEditor::documentReadOnlyChanged);
+
     ApplyPreferences(Preferences());
-    SetOemMode(Preferences().ForceDOSOem);
-    refreshStatus();
+    // A document may come with its text: the view shows it as loaded.
+    documentLoaded();
 }
 
 TFormEditor::~TFormEditor() = default;
 
 void TFormEditor::textAboutToChange(int position, int type, const char *text, int length)
 {
-    ++m_editCount;
     const auto lineOf = [this](long pos) { return m_texto->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, pos); };
-    m_editedLine = static_cast<int>(lineOf(m_texto->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS)));
+    // Every view of the document hears the change; it is this one's edit
+    // unless the user types in another.
+    if (!anotherViewHasFocus())
+        m_editedLine = static_cast<int>(lineOf(m_texto->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS)));
     // The debugger's marks stand on lines: they go when lines come or go.
     bool linesChange = false;
     if (type & QsciScintilla::SC_MOD_BEFOREDELETE)
@@ -445,30 +443,10 @@ void TFormEditor::chooseLexer(const QString &fileName)
         m_texto->setLexer(m_cLexer);
 }
 
-bool TFormEditor::IndentsWithTabs() const { return m_indentStyle < 0 ? m_preferTabs : m_indentStyle == 1; }
-
-void TFormEditor::updateIndentStyle()
+bool TFormEditor::IndentsWithTabs() const
 {
-    // The document's own habit wins over the preference: a file indented
-    // with blanks stays so, whatever the tab width shows.
-    int tabs = 0, blanks = 0;
-    const int lines = m_texto->lines();
-    for (int line = 0; line < lines && tabs + blanks < 2000; ++line) {
-        const long pos = m_texto->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-        const int first = static_cast<int>(m_texto->SendScintilla(QsciScintilla::SCI_GETCHARAT, static_cast<unsigned long>(pos)));
-        if (first == '\t')
-            ++tabs;
-        else if (first == ' ') {
-            // A blank before the first non-blank character of an otherwise
-            // empty line says nothing.
-            const long end = m_texto->SendScintilla(QsciScintilla::SCI_GETLINEINDENTPOSITION, static_cast<unsigned long>(line));
-            const int next = static_cast<int>(m_texto->SendScintilla(QsciScintilla::SCI_GETCHARAT, static_cast<unsigned long>(end)));
-            if (next != '\r' && next != '\n' && next != 0 && next != '\t')
-                ++blanks;
-        }
-    }
-    m_indentStyle = tabs == 0 && blanks == 0 ? -1 : tabs > blanks ? 1 : 0;
-    m_texto->setIndentationsUseTabs(IndentsWithTabs());
+    const int style = m_document->IndentStyle();
+    return style < 0 ? m_preferTabs : style == 1;
 }
 
 void TFormEditor::updateMarginWidth()
@@ -484,78 +462,10 @@ void TFormEditor::updateMarginWidth()
     m_texto->setMarginWidth(0, QString(std::max(5, digits + 2), u'0'));
 }
 
-void TFormEditor::setDocumentText(const QString &text) { setDocumentBytes(text.toUtf8()); }
-
-void TFormEditor::setDocumentBytes(const QByteArray &utf8)
-{
-    // By length: the widget's own setText and text() stop at the first NUL.
-    const bool readOnly = m_texto->isReadOnly();
-    m_texto->setReadOnly(false);
-    m_texto->SendScintilla(QsciScintilla::SCI_CLEARALL);
-    // Room for the text and for typing: without it the buffer of a large file
-    // is copied whole, a key at some point (a third of a second at 200 MB).
-    m_texto->SendScintilla(QsciScintilla::SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + utf8.size() / 6 + 4096));
-    m_texto->SendScintilla(QsciScintilla::SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.constData());
-    m_texto->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
-    m_texto->setReadOnly(readOnly);
-    updateMarginWidth();
-}
-
-QByteArray TFormEditor::SaveBytes(bool *ok) const
-{
-    bool fits = false;
-    QByteArray bytes = encodedBytes(Text(), &fits);
-    if (ok)
-        *ok = fits && !m_linesBroken;
-    return bytes;
-}
-
-QByteArray TFormEditor::encodedBytes(const QString &text, bool *ok) const
-{
-    // A Windows-1252 file whose text no longer fits becomes UTF-8; the DOS
-    // code page has no such way out, so what it cannot hold is refused.
-    const TextEncoding encoding = m_oemMode ? TextEncoding::Ibm850 : EncodingForWriting(text, m_encoding);
-    QByteArray bytes = EncodeText(text, encoding, ok);
-    if (m_utf8Bom && encoding == TextEncoding::Utf8)
-        bytes.prepend("\xEF\xBB\xBF");
-    return bytes;
-}
-
 bool TFormEditor::LoadFile(const QString &fileName, int pendingColumn, int pendingLine, QString *error)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    if (!m_document->Load(fileName, error))
         return false;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    // The document holds UTF-8: a UTF-8 file goes in as it is, without a
-    // round through a QString twice its size.
-    m_encoding = TextEncodingOf(bytes, m_oemMode);
-    // Valid UTF-8 (what the reading rule just found) is text unless it has
-    // NUL bytes: a large file is not scanned a second time to learn that.
-    m_binary = m_encoding == TextEncoding::Utf8 ? HasNulBytes(bytes) : LooksBinary(bytes);
-    const bool bom = m_encoding == TextEncoding::Utf8 && bytes.startsWith("\xEF\xBB\xBF");
-    if (!m_oemMode)
-        m_utf8Bom = bom;
-    QByteArray utf8 = m_encoding == TextEncoding::Utf8 ? (bom ? bytes.mid(3) : bytes)
-                                                       : DecodeBytes(bytes, m_encoding).toUtf8();
-    m_lineEnd = DetectLineEnd(QByteArrayView(utf8), LineEnd::CrLf);
-    m_texto->setEolMode(static_cast<QsciScintilla::EolMode>(eolModeOf(m_lineEnd)));
-    // Lines too long to lay out in time are cut for showing; such a text is
-    // not the file's any more, so it is only read.
-    m_longestLine = LongestLine(utf8);
-    m_linesBroken = m_longestLine > kLineLengthLimit;
-    if (m_linesBroken)
-        utf8 = BreakLongLines(utf8, kLineLengthLimit, LineEndText(m_lineEnd).toLatin1());
-    m_largeFile = utf8.size() > kLargeFileLimit;
-    setDocumentBytes(utf8);
-    utf8.clear();
-    m_fileName = fileName;
-    chooseLexer(fileName);
-    updateIndentStyle();
     if (pendingLine >= 1 && pendingLine <= m_texto->lines()) {
         int column = pendingColumn;
         if (column < 1) {
@@ -566,17 +476,31 @@ bool TFormEditor::LoadFile(const QString &fileName, int pendingColumn, int pendi
         }
         GotoPosition(column, pendingLine);
     }
-    m_texto->setModified(false);
-    m_texto->setReadOnly(m_binary || m_linesBroken);
-    if (m_binary) {
+    refreshStatus();
+    return true;
+}
+
+void TFormEditor::documentReset()
+{
+    updateMarginWidth();
+    m_texto->setIndentationsUseTabs(IndentsWithTabs());
+    m_texto->setAttribute(Qt::WA_InputMethodEnabled, !m_document->ReadOnly());
+    refreshStatus();
+}
+
+void TFormEditor::documentLoaded()
+{
+    m_largeFile = m_document->IsLarge();
+    chooseLexer(m_document->FileName());
+    if (m_document->IsBinary()) {
         m_notice->ShowNotice(tr("arquivo binário: aberto somente para leitura"),
-                             {{tr("Permitir edição"), [this] { SetReadOnly(false); }}});
-    } else if (m_linesBroken) {
+                             {{tr("Permitir edição"), [this] { m_document->SetReadOnly(false); }}});
+    } else if (m_document->LinesBroken()) {
         m_notice->ShowNotice(tr("O arquivo tem linhas com mais de %L1 caracteres (a mais longa tem %L2): elas foram "
                                 "quebradas para a exibição e o arquivo está somente para leitura, pois gravá-lo "
                                 "mudaria o conteúdo.")
                                  .arg(kLineLengthLimit)
-                                 .arg(m_longestLine),
+                                 .arg(m_document->LongestLine()),
                              {});
     } else if (m_largeFile) {
         m_notice->ShowNotice(tr("Arquivo grande (%L1 MB): aberto sem as cores da sintaxe e sem a lista de símbolos.")
@@ -584,11 +508,11 @@ bool TFormEditor::LoadFile(const QString &fileName, int pendingColumn, int pendi
                              {{tr("Mostrar as cores"),
                                [this] {
                                    m_largeFile = false;
-                                   chooseLexer(m_fileName);
+                                   chooseLexer(m_document->FileName());
                                    m_texto->recolor();
                                }},
                               {tr("Fechar"), {}}});
-    } else if (m_longestLine > TVornLexer::kStyledLineLimit && !UsesCLexer()) {
+    } else if (m_document->LongestLine() > TVornLexer::kStyledLineLimit && !UsesCLexer()) {
         m_notice->ShowNotice(tr("O arquivo tem linhas com mais de %L1 caracteres: o realce de sintaxe delas para "
                                 "nesse ponto.")
                                  .arg(TVornLexer::kStyledLineLimit),
@@ -596,25 +520,21 @@ bool TFormEditor::LoadFile(const QString &fileName, int pendingColumn, int pendi
     } else {
         m_notice->HideNotice();
     }
-    refreshStatus();
-    return true;
+    documentReset();
 }
 
-void TFormEditor::SetText(const QString &text)
+void TFormEditor::documentReadOnlyChanged(bool readOnly)
 {
-    setDocumentText(text);
-    m_lineEnd = DetectLineEnd(text, m_lineEnd);
-    updateIndentStyle();
+    if (!readOnly)
+        m_notice->HideNotice(); // the user chose to edit the binary file
+    documentReset();
 }
 
-void TFormEditor::ReplaceAllText(const QString &text)
+bool TFormEditor::anotherViewHasFocus() const
 {
-    const QByteArray utf8 = text.toUtf8();
-    m_texto->SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
-    m_texto->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, 0L);
-    m_texto->SendScintilla(QsciScintilla::SCI_SETTARGETEND, m_texto->SendScintilla(QsciScintilla::SCI_GETLENGTH));
-    m_texto->SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<uintptr_t>(utf8.size()), utf8.constData());
-    m_texto->SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
+    const auto *focused = qobject_cast<const QsciScintilla *>(QApplication::focusWidget());
+    return focused && focused != m_texto &&
+           focused->SendScintilla(QsciScintilla::SCI_GETDOCPOINTER) == m_texto->SendScintilla(QsciScintilla::SCI_GETDOCPOINTER);
 }
 
 void TFormEditor::SelectRectangle(int anchorLine, int anchorColumn, int caretLine, int caretColumn)
@@ -643,107 +563,11 @@ void TFormEditor::SelectRectangle(int anchorLine, int anchorColumn, int caretLin
     m_ruler->Follow();
 }
 
-void TFormEditor::ReplaceRanges(const std::vector<TReplaceEdit> &edits)
-{
-    if (edits.empty())
-        return;
-    m_texto->SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
-    // From the last to the first: the offsets before each change stay true.
-    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
-        m_texto->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, static_cast<long>(edit->offset));
-        m_texto->SendScintilla(QsciScintilla::SCI_SETTARGETEND, static_cast<long>(edit->offset + edit->length));
-        m_texto->SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<uintptr_t>(edit->text.size()),
-                               edit->text.constData());
-    }
-    m_texto->SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
-}
-
-QString TFormEditor::Text() const
-{
-    const long length = m_texto->SendScintilla(QsciScintilla::SCI_GETLENGTH);
-    QByteArray buffer(length + 1, '\0');
-    m_texto->SendScintilla(QsciScintilla::SCI_GETTEXT, static_cast<unsigned long>(length + 1),
-                           static_cast<void *>(buffer.data()));
-    return QString::fromUtf8(buffer.constData(), length);
-}
-
-bool TFormEditor::SaveText(const QString &path)
-{
-    const QString target = path.isEmpty() ? m_fileName : path;
-    bool encodable = false;
-    QString text;
-    QString message;
-    if (m_linesBroken) {
-        message = tr("As linhas longas deste arquivo foram quebradas para a exibição; gravar este texto mudaria o "
-                     "conteúdo, e nada foi gravado.");
-    } else {
-        text = Text();
-        const QByteArray bytes = encodedBytes(text, &encodable);
-        if (encodable)
-            WriteFileAtomically(target, bytes, &message);
-        else // reported before anything is written
-            message = tr("O texto contém caracteres que a codificação do arquivo não comporta (%1); nada foi gravado.")
-                          .arg(QStringLiteral("IBM850"));
-    }
-    if (!message.isEmpty()) {
-        UserPrompt().ShowError(tr("Ocorreu um erro durante a gravação dos dados deste arquivo no disco.") +
-                                   QStringLiteral("\r\n") + tr("A mensagem gerada foi:") + QStringLiteral("\r\n\r\n") +
-                                   message,
-                               tr("Erro salvando dados!"));
-        return false;
-    }
-    if (path.isEmpty()) {
-        if (!m_oemMode)
-            m_encoding = EncodingForWriting(text, m_encoding);
-        m_texto->setModified(false);
-        refreshStatus();
-    }
-    return true;
-}
-
 QString TFormEditor::WordAtCaret() const
 {
     int line = 0, index = 0;
     m_texto->getCursorPosition(&line, &index);
     return m_texto->wordAtLineIndex(line, index);
-}
-
-bool TFormEditor::Modified() const { return m_texto->isModified(); }
-void TFormEditor::SetModified(bool modified) { m_texto->setModified(modified); }
-bool TFormEditor::ReadOnly() const { return m_texto->isReadOnly(); }
-
-void TFormEditor::SetReadOnly(bool readOnly)
-{
-    if (m_linesBroken && !readOnly)
-        return; // the cut lines are not the file's: never edited, never saved
-    m_texto->setReadOnly(readOnly);
-    if (!readOnly)
-        m_notice->HideNotice(); // the user chose to edit the binary file
-    refreshStatus();
-}
-
-void TFormEditor::SetOemMode(bool on)
-{
-    if (on == m_oemMode)
-        return;
-    // The same bytes, read in the other code page.
-    const bool modified = m_texto->isModified();
-    if (const QString text = Text(); !text.isEmpty()) {
-        if (on) {
-            bool ok = false;
-            const QByteArray bytes = EncodeText(text, m_encoding, &ok);
-            if (ok)
-                setDocumentText(OemToText(bytes));
-        } else {
-            const QByteArray bytes = TextToOem(text);
-            const DecodedText decoded = DecodeTextBytes(bytes);
-            setDocumentText(decoded.text);
-            m_encoding = decoded.encoding;
-        }
-    }
-    m_oemMode = on;
-    m_texto->setModified(modified);
-    refreshStatus();
 }
 
 int TFormEditor::BookmarkLine(int number) const

@@ -1,13 +1,14 @@
 #pragma once
-// The code editor window a source tab hosts: the editor with the
-// highlighter, the status line, the keys the window handles itself, block
-// marks, the bracket highlight and the selection button.
+// The code editor window a source tab hosts: a view on a TCodeDocument, with
+// the highlighter, the caret and selection, bookmarks, block marks, the
+// debugger's marks, completion, the ruler, the status line, the keys the
+// window handles itself, the bracket highlight and the selection button.
 
 #include "core/text.h"
 #include "process/debugger.h"
-
 #include "textutils/completion.h"
 #include "workspace/preferences.h"
+#include "workspace/ui/codedocument.h"
 
 #include <QWidget>
 #include <array>
@@ -37,51 +38,39 @@ class TFormEditor : public QWidget
 {
     Q_OBJECT
 public:
+    // A view on a document of its own.
     explicit TFormEditor(QWidget *parent = nullptr);
-
-    // A line longer than this (in characters) takes Scintilla too long to lay
-    // out at every key: a file holding one opens with such lines cut into
-    // lines of this length, read-only.
-    static constexpr qsizetype kLineLengthLimit = 100000;
-    // A file larger than this (in bytes) opens without syntax colours (a jump
-    // to its end would tokenize all of it) and gets no symbols, as code
-    // models do; the user may turn the colours on.
-    static constexpr qsizetype kLargeFileLimit = 16 * 1024 * 1024;
+    // A view on `document`, which outlives the view; other views may show it too.
+    explicit TFormEditor(TCodeDocument *document, QWidget *parent = nullptr);
     ~TFormEditor() override;
 
+    static constexpr qsizetype kLineLengthLimit = TCodeDocument::kLineLengthLimit;
+    static constexpr qsizetype kLargeFileLimit = TCodeDocument::kLargeFileLimit;
+
+    TCodeDocument *Document() const { return m_document; }
     QsciScintilla *Texto() const { return m_texto; }
     TVornLexer *Lexer() const { return m_lexer; }
 
-    // Loads a file by the text rule (UTF-8, else Windows-1252; IBM850 in
-    // OEM mode), keeping its line-end style. A pending position (1-based
-    // column and line, -1 when none; a column below 1 means the line's first
-    // non-blank character) places the caret.
+    // Loads a file into the document (TCodeDocument::Load). A pending
+    // position (1-based column and line, -1 when none; a column below 1 means
+    // the line's first non-blank character) places this view's caret.
     bool LoadFile(const QString &fileName, int pendingColumn = -1, int pendingLine = -1, QString *error = nullptr);
-    // Writes the text to `path`, or to the loaded file when empty (then the
-    // modified flag is cleared). All or nothing; text the file's encoding
-    // cannot hold is reported before anything is written.
-    bool SaveText(const QString &path = QString());
-    void SetText(const QString &text);
-    // Replaces the whole text as one edit that can be undone (the page
-    // designer's text coming back).
-    void ReplaceAllText(const QString &text);
-    // Replaces ranges of the document's UTF-8 bytes (in their order, not
-    // overlapping) as one edit that can be undone; marks and the caret
-    // elsewhere stay where they were.
-    void ReplaceRanges(const std::vector<TReplaceEdit> &edits);
-    // The whole document, NUL characters included.
-    QString Text() const;
-    // The bytes a save would write now (encoding, byte-order mark, OEM mode);
-    // `ok` is false when the text does not fit the file's encoding.
-    QByteArray SaveBytes(bool *ok = nullptr) const;
-    // The file looked binary when it was loaded: it opened read-only with a
-    // notice, and is loaded and saved byte for byte.
-    bool IsBinary() const { return m_binary; }
-    // Counts the changes made to the text, as they are made.
-    quint64 EditCount() const { return m_editCount; }
-    // Lines longer than kLineLengthLimit were cut for showing: the text is
-    // not the file's, and is never saved.
-    bool LinesBroken() const { return m_linesBroken; }
+
+    // The document's, for the callers that hold the view.
+    bool SaveText(const QString &path = QString()) { return m_document->Save(path); }
+    void SetText(const QString &text) { m_document->SetText(text); }
+    void ReplaceAllText(const QString &text) { m_document->ReplaceAll(text); }
+    void ReplaceRanges(const std::vector<TReplaceEdit> &edits) { m_document->ReplaceRanges(edits); }
+    QString Text() const { return m_document->Text(); }
+    QByteArray SaveBytes(bool *ok = nullptr) const { return m_document->SaveBytes(ok); }
+    bool Modified() const { return m_document->Modified(); }
+    void SetModified(bool modified) { m_document->SetModified(modified); }
+    bool ReadOnly() const { return m_document->ReadOnly(); }
+    void SetReadOnly(bool readOnly) { m_document->SetReadOnly(readOnly); }
+    bool OemMode() const { return m_document->OemMode(); }
+    void SetOemMode(bool on) { m_document->SetOemMode(on); }
+    TextEncoding Encoding() const { return m_document->Encoding(); }
+
     TNoticeBar *Notice() const { return m_notice; }
     // The column ruler above the text (shown as the preferences say).
     TColumnRuler *Ruler() const { return m_ruler; }
@@ -91,18 +80,6 @@ public:
     // New indentation: tabs (true) or blanks (false), as the document's
     // indented lines have it, else as the preferences say.
     bool IndentsWithTabs() const;
-    const QString &FileName() const { return m_fileName; }
-    void SetFileName(const QString &name) { m_fileName = name; }
-
-    bool Modified() const;
-    void SetModified(bool modified);
-    bool ReadOnly() const;
-    void SetReadOnly(bool readOnly);
-    // OEM mode shows and writes the text in the DOS code page (IBM850).
-    bool OemMode() const { return m_oemMode; }
-    void SetOemMode(bool on);
-    TextEncoding Encoding() const { return m_encoding; }
-    LineEnd LineEndStyle() const { return m_lineEnd; }
 
     void ApplyPreferences(const TVornPreferences &preferences);
     // The keyword lists read again (after the keyword file changed) and the text coloured anew.
@@ -206,7 +183,6 @@ private:
     int m_marginLines = -1;
     // A text change waits to be shown in the status line and margin.
     bool m_changePending = false;
-    quint64 m_editCount = 0;
     void refreshStatus();
     // A change of the text about to be made (Scintilla's position, type, text and length).
     void textAboutToChange(int position, int type, const char *text, int length);
@@ -219,12 +195,14 @@ private:
     void refreshSelectionButton();
     void refreshBraces();
     bool handleKey(QKeyEvent *event);
-    QByteArray encodedBytes(const QString &text, bool *ok) const;
-    void setDocumentText(const QString &text);
-    void setDocumentBytes(const QByteArray &utf8);
+    // Whether another view of the document has the keyboard (its edits are not this view's).
+    bool anotherViewHasFocus() const;
+    // The document's text was replaced as a whole / a file was loaded into it.
+    void documentReset();
+    void documentLoaded();
+    void documentReadOnlyChanged(bool readOnly);
     void chooseLexer(const QString &fileName);
     void applyLexerFonts(const QFont &font);
-    void updateIndentStyle();
     void updateMarginWidth();
 
     QsciScintilla *m_texto = nullptr;
@@ -235,18 +213,9 @@ private:
     QLabel *m_status[4] = {};
     QToolButton *m_quickButton = nullptr;
     QMenu *m_quickMenu = nullptr;
-    QString m_fileName;
-    TextEncoding m_encoding = TextEncoding::Utf8;
-    bool m_utf8Bom = false;
-    LineEnd m_lineEnd = LineEnd::CrLf;
-    bool m_oemMode = false;
-    bool m_binary = false;
-    // Lines longer than kLineLengthLimit were cut at loading (read-only).
-    bool m_linesBroken = false;
+    TCodeDocument *m_document = nullptr;
+    // A large document is shown without colours until the user asks for them.
     bool m_largeFile = false;
-    qsizetype m_longestLine = 0;
-    // -1: the document has no indented line yet; 0: blanks; 1: tabs.
-    int m_indentStyle = -1;
     bool m_preferTabs = true;
     bool m_lineNumbers = true;
     bool m_blockPending = false;

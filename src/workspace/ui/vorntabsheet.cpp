@@ -10,16 +10,15 @@
 #include "workspace/backup.h"
 #include "workspace/filefilters.h"
 #include "workspace/preferences.h"
+#include "workspace/ui/codedocument.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/desktopsettings.h"
 #include "workspace/ui/noticebar.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QProcess>
@@ -61,17 +60,14 @@ TVornTabSheet::TVornTabSheet(int uniqueId, QWidget *parent)
     m_diskNotice = new TNoticeBar(this);
     m_diskNotice->setObjectName(QStringLiteral("DiskNotice"));
     layout->addWidget(m_diskNotice);
-    // Other programs write in steps: one look once they are done.
-    m_diskCheckTimer = new QTimer(this);
-    m_diskCheckTimer->setSingleShot(true);
-    m_diskCheckTimer->setInterval(150);
-    connect(m_diskCheckTimer, &QTimer::timeout, this, &TVornTabSheet::CheckDiskChange);
 }
 
 TVornTabSheet::~TVornTabSheet()
 {
     if (m_editor)
         disconnect(m_editor, nullptr, this, nullptr);
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
 }
 
 void TVornTabSheet::SetChanged(bool changed)
@@ -79,20 +75,29 @@ void TVornTabSheet::SetChanged(bool changed)
     m_changed = changed;
     if (changed)
         m_changedStru = true;
-    if (m_editor && !changed)
-        m_editor->SetModified(false);
+    if (m_document && !changed)
+        m_document->SetModified(false);
 }
 
-bool TVornTabSheet::ReadOnly() const { return m_editor ? m_editor->ReadOnly() : true; }
+bool TVornTabSheet::ReadOnly() const { return m_document ? m_document->ReadOnly() : true; }
 
 void TVornTabSheet::SetReadOnly(bool readOnly)
 {
     m_wantReadOnly = readOnly;
-    if (m_editor && m_editor->ReadOnly() != readOnly) {
-        m_editor->SetReadOnly(readOnly);
+    if (m_document && m_document->ReadOnly() != readOnly) {
+        m_document->SetReadOnly(readOnly);
         Q_EMIT changed();
     }
 }
+
+void TVornTabSheet::SetFileName(const QString &name)
+{
+    m_fileName = name;
+    if (m_document)
+        m_document->SetFileName(name);
+}
+
+bool TVornTabSheet::FileRemoved() const { return m_document && m_document->FileRemoved(); }
 
 QString TVornTabSheet::DisplayName() const
 {
@@ -106,7 +111,7 @@ QString TVornTabSheet::DisplayName() const
 
 int TVornTabSheet::StateIcon() const
 {
-    if (m_removed)
+    if (FileRemoved())
         return 8;
     if (m_editor && m_changed)
         return 3;
@@ -135,7 +140,7 @@ void TVornTabSheet::onEditorStatus()
 {
     if (m_loading || !m_editor)
         return;
-    const bool modified = m_editor->Modified();
+    const bool modified = m_document->Modified();
     if (modified != m_changed) {
         m_changed = modified;
         if (modified)
@@ -169,12 +174,18 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
         return true;
     }
 
-    m_editor = new TFormEditor(this);
+    m_document = new TCodeDocument(this);
+    m_editor = new TFormEditor(m_document, this);
+    const auto dropEditor = [this] {
+        delete m_editor;
+        m_editor = nullptr;
+        delete m_document;
+        m_document = nullptr;
+    };
     if (m_factory) {
         // A kind built around the code (a web page: the code and the designer).
         if (!makeContent()) {
-            delete m_editor;
-            m_editor = nullptr;
+            dropEditor();
             return false;
         }
     } else {
@@ -191,12 +202,12 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
         QString error;
         if (!m_editor->LoadFile(m_fileName, pending ? m_pendingColumn : -1, pending ? m_pendingLine : -1, &error)) {
             UserPrompt().ShowError(error);
-            delete m_editor;
-            m_editor = nullptr;
+            dropEditor();
             return false;
         }
     }
     connect(m_editor, &TFormEditor::statusChanged, this, &TVornTabSheet::onEditorStatus);
+    connect(m_document, &TCodeDocument::diskTouched, this, &TVornTabSheet::CheckDiskChange);
     // The symbols follow the text after a pause in typing, not only at a save.
     auto *reparse = new QTimer(this);
     reparse->setSingleShot(true);
@@ -213,11 +224,11 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
     };
     m_loading = false;
     ParseSymbols();
-    if (fileReadOnly || m_wantReadOnly || m_editor->IsBinary())
-        m_editor->SetReadOnly(true);
+    if (fileReadOnly || m_wantReadOnly || m_document->IsBinary())
+        m_document->SetReadOnly(true);
     m_pendingColumn = m_pendingLine = -1;
-    recordDiskState();
-    watchFile();
+    if (m_temporary)
+        m_document->SetDiskIdentity({}); // a listing is not the file it names
     return true;
 }
 
@@ -228,8 +239,8 @@ bool TVornTabSheet::makeContent()
     request.parent = this;
     if (m_editor) {
         request.code.widget = m_editor;
-        request.code.text = [this] { return m_editor->Text(); };
-        request.code.replaceText = [this](const QString &text) { m_editor->ReplaceAllText(text); };
+        request.code.text = [this] { return m_document->Text(); };
+        request.code.replaceText = [this](const QString &text) { m_document->ReplaceAll(text); };
         // Where the content stopped reading: marked as a build error is, the caret on it.
         request.code.markErrorLine = [this](int line) {
             m_editor->Debugger().ClearMarks();
@@ -254,102 +265,26 @@ bool TVornTabSheet::makeContent()
     return true;
 }
 
-TVornTabSheet::DiskState TVornTabSheet::diskStateOf(const QString &file, bool withHash)
-{
-    DiskState state;
-    const QFileInfo info(file);
-    state.exists = info.isFile();
-    if (!state.exists)
-        return state;
-    state.size = info.size();
-    state.modified = info.lastModified();
-    if (withHash) {
-        QFile f(file);
-        QCryptographicHash hash(QCryptographicHash::Sha1);
-        if (f.open(QIODevice::ReadOnly) && hash.addData(&f))
-            state.hash = hash.result();
-    }
-    return state;
-}
-
-void TVornTabSheet::recordDiskState()
-{
-    if (m_fileName.isEmpty() || m_temporary) {
-        m_disk = DiskState();
-        return;
-    }
-    m_disk = diskStateOf(m_fileName, true);
-    m_removed = false;
-    m_diskNotice->HideNotice();
-}
-
-bool TVornTabSheet::changedOnDisk()
-{
-    if (!m_disk.exists)
-        return false;
-    const DiskState now = diskStateOf(m_fileName, false);
-    if (!now.exists)
-        return false;
-    if (now.size == m_disk.size && now.modified == m_disk.modified)
-        return false;
-    // Touched without a change (a copy that kept the bytes, a build tool):
-    // the stamps move on, the document still matches.
-    const DiskState full = diskStateOf(m_fileName, true);
-    if (full.hash == m_disk.hash) {
-        m_disk = full;
-        return false;
-    }
-    return true;
-}
-
-void TVornTabSheet::watchFile()
-{
-    if (m_fileName.isEmpty() || m_temporary || !m_editor)
-        return;
-    if (!m_watcher) {
-        m_watcher = new QFileSystemWatcher(this);
-        connect(m_watcher, &QFileSystemWatcher::fileChanged, m_diskCheckTimer, qOverload<>(&QTimer::start));
-        connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_diskCheckTimer, qOverload<>(&QTimer::start));
-    }
-    // A save that replaces the file (ours too) ends the watch on the old
-    // one; while the file is gone its folder is watched for its return.
-    if (!m_watcher->files().isEmpty())
-        m_watcher->removePaths(m_watcher->files());
-    if (!m_watcher->directories().isEmpty())
-        m_watcher->removePaths(m_watcher->directories());
-    if (QFileInfo(m_fileName).isFile())
-        m_watcher->addPath(m_fileName);
-    else if (const QString folder = QFileInfo(m_fileName).absolutePath(); QFileInfo(folder).isDir())
-        m_watcher->addPath(folder);
-}
-
 void TVornTabSheet::CheckDiskChange()
 {
-    if (!m_editor || m_fileName.isEmpty() || m_temporary || m_loading || m_checkingDisk)
+    if (!m_document || m_fileName.isEmpty() || m_temporary || m_loading || m_checkingDisk)
         return;
     QScopedValueRollback guard(m_checkingDisk, true);
     const QString name = ExtractFileName(m_fileName);
-    if (!QFileInfo(m_fileName).isFile()) {
-        if (!m_removed) {
-            m_removed = true;
-            m_diskNotice->ShowNotice(
-                tr("O arquivo \"%1\" foi removido do disco. O texto continua aberto aqui; salve para gravá-lo de novo.")
-                    .arg(name),
-                {{tr("OK"), {}}});
-            watchFile();
-            Q_EMIT changed();
-        }
+    const TCodeDocument::DiskCheck disk = m_document->CheckDisk();
+    if (disk.removed) {
+        m_diskNotice->ShowNotice(
+            tr("O arquivo \"%1\" foi removido do disco. O texto continua aberto aqui; salve para gravá-lo de novo.")
+                .arg(name),
+            {{tr("OK"), {}}});
+        Q_EMIT changed();
         return;
     }
-    if (m_removed) {
-        // Back on disk: whatever is there now is compared like any change.
-        m_removed = false;
+    if (disk.returned) {
         m_diskNotice->HideNotice();
-        watchFile();
         Q_EMIT changed();
     }
-    watchFile();
-    if (!changedOnDisk())
+    if (!disk.changed)
         return;
     if (!m_changed) {
         reloadFromDisk();
@@ -362,7 +297,7 @@ void TVornTabSheet::CheckDiskChange()
          {tr("Manter minha versão"), [this] {
               // The user has seen the other version: saving over it is
               // what they chose, so the save asks no more.
-              m_disk = diskStateOf(m_fileName, true);
+              m_document->RecordDiskState();
           }}});
 }
 
@@ -379,7 +314,7 @@ bool TVornTabSheet::Save()
     const TVornPreferences &p = Preferences();
     if (p.CreateBackup && p.CreateMaxBackup > 0 && m_changed && QFileInfo::exists(m_fileName))
         MakeBackup(m_fileName, p.CreateMaxBackup - 1); // a failed backup does not stop the save
-    if (changedOnDisk()) {
+    if (m_document->ChangedOnDisk()) {
         const PromptResult answer = UserPrompt().Message(
             tr("O arquivo \"%1\" foi alterado no disco por outro programa depois que foi aberto aqui. Deseja gravar "
                "por cima das alterações feitas fora da Vorn Studio?")
@@ -388,13 +323,11 @@ bool TVornTabSheet::Save()
         if (answer != PromptResult::Yes)
             return false;
     }
-    if (!m_editor->SaveText())
+    if (!m_document->Save())
         return false;
-    m_editor->SetFileName(m_fileName);
-    recordDiskState();
-    watchFile();
+    m_diskNotice->HideNotice();
     m_changed = false;
-    if (m_changedStru || m_editor->EditCount() != m_parsedAtEdit)
+    if (m_changedStru || m_document->EditCount() != m_parsedAtEdit)
         ParseSymbols();
     Q_EMIT changed();
     Q_EMIT saved(m_fileName);
@@ -422,26 +355,24 @@ bool TVornTabSheet::SaveAs()
     }
     const QString oldName = m_fileName;
     const bool oldTemporary = m_temporary;
-    const DiskState oldDisk = m_disk;
+    const TCodeDocument::DiskState oldDisk = m_document ? m_document->DiskIdentity() : TCodeDocument::DiskState();
     // The dialog has asked about replacing the chosen file.
-    m_disk = DiskState();
-    m_fileName = *chosen;
+    if (m_document)
+        m_document->SetDiskIdentity({});
+    SetFileName(*chosen);
     m_changedStru = true; // the symbols go under the new name
     m_temporary = false;
-    if (m_editor)
-        m_editor->SetFileName(m_fileName);
     const bool readOnlyBefore = ReadOnly();
-    if (m_editor)
-        m_editor->SetReadOnly(false);
+    if (m_document)
+        m_document->SetReadOnly(false);
     const bool ok = Save();
     if (!ok) {
         // A failed save under a new name keeps the old one.
-        m_fileName = oldName;
+        SetFileName(oldName);
         m_temporary = oldTemporary;
-        m_disk = oldDisk;
-        if (m_editor) {
-            m_editor->SetFileName(oldName);
-            m_editor->SetReadOnly(readOnlyBefore);
+        if (m_document) {
+            m_document->SetDiskIdentity(oldDisk);
+            m_document->SetReadOnly(readOnlyBefore);
         }
         Q_EMIT changed();
     }
@@ -450,11 +381,10 @@ bool TVornTabSheet::SaveAs()
 
 void TVornTabSheet::FileRenamed(const QString &newName)
 {
-    m_fileName = newName;
+    SetFileName(newName);
     m_changedStru = true;
-    if (m_editor)
-        m_editor->SetFileName(newName);
-    watchFile();
+    if (m_document && !m_temporary)
+        m_document->WatchFile();
     if (m_editor)
         ParseSymbols();
     Q_EMIT changed();
@@ -462,7 +392,7 @@ void TVornTabSheet::FileRenamed(const QString &newName)
 
 bool TVornTabSheet::SaveCopyTo(const QString &path)
 {
-    return m_editor && m_editor->SaveText(path);
+    return m_document && m_document->Save(path);
 }
 
 bool TVornTabSheet::ConfirmSave()
@@ -501,10 +431,10 @@ bool TVornTabSheet::reloadFromDisk()
     const int line = m_editor->CaretLine();
     const int column = m_editor->CaretColumn();
     m_loading = true;
-    const bool readOnly = m_editor->ReadOnly();
+    const bool readOnly = m_document->ReadOnly();
     QString error;
     const bool ok = m_editor->LoadFile(m_fileName, column, line, &error);
-    m_editor->SetReadOnly(readOnly);
+    m_document->SetReadOnly(readOnly);
     m_loading = false;
     if (!ok) {
         UserPrompt().ShowError(error);
@@ -512,8 +442,7 @@ bool TVornTabSheet::reloadFromDisk()
     }
     sci->setFirstVisibleLine(top);
     sci->SendScintilla(QsciScintilla::SCI_SETXOFFSET, left);
-    recordDiskState();
-    watchFile();
+    m_diskNotice->HideNotice();
     if (m_content)
         m_content->CodeReloaded(); // a designer shows the page as it is now
     m_changed = false;
@@ -559,11 +488,11 @@ void TVornTabSheet::ParseSymbols()
     const SymbolSource source = Symbols();
     if (source.list) {
         static const QRegularExpression lineEnds(QStringLiteral("\r\n|\n|\r"));
-        const bool tooLarge = m_editor->Texto()->length() > TFormEditor::kLargeFileLimit;
-        source.list->ParseFile(tooLarge ? QStringList() : m_editor->Text().split(lineEnds), source.fileName, source.key);
+        const bool tooLarge = m_document->Length() > TCodeDocument::kLargeFileLimit;
+        source.list->ParseFile(tooLarge ? QStringList() : m_document->Text().split(lineEnds), source.fileName, source.key);
     }
     m_changedStru = false;
-    m_parsedAtEdit = m_editor->EditCount();
+    m_parsedAtEdit = m_document->EditCount();
     Q_EMIT symbolsChanged();
 }
 
@@ -946,8 +875,8 @@ std::vector<UnsavedDocument> TEditorPages::ModifiedDocuments() const
     std::vector<UnsavedDocument> out;
     for (int i = 0; i < Count(); ++i) {
         const TVornTabSheet *tab = GetTab(i);
-        if (tab->Editor() && tab->Changed() && !tab->FileName().isEmpty() && !tab->Temporary())
-            out.push_back({tab->FileName(), tab->Editor()->Text(), tab->Editor()->SaveBytes()});
+        if (tab->Document() && tab->Changed() && !tab->FileName().isEmpty() && !tab->Temporary())
+            out.push_back({tab->FileName(), tab->Document()->Text(), tab->Document()->SaveBytes()});
     }
     return out;
 }

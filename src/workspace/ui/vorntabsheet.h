@@ -1,25 +1,23 @@
 #pragma once
 // Editor tabs: every document the user works on lives in one tab, which
-// decides the window it hosts, keeps the document's identity and its
-// modified and read-only states, asks before changes are lost, saves and
-// reloads. TEditorPages is the page control's side: opening, finding and
-// closing tabs, and the window title.
+// decides the window it hosts, holds a text document (TCodeDocument) with
+// its view, asks before changes are lost, saves and reloads, and tells the
+// user what happened to the file on disk. TEditorPages is the page
+// control's side: opening, finding and closing tabs, and the window title.
 
 #include "builder/unsaveddocuments.h"
 #include "core/version.h"
 #include "workbench/ui/workbench.h"
 
-#include <QDateTime>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
-class QFileSystemWatcher;
 class QTabWidget;
-class QTimer;
 
 namespace vorn {
 
+class TCodeDocument;
 class TFormEditor;
 class TNoticeBar;
 class TProjectList;
@@ -48,7 +46,7 @@ public:
     bool HasEdit() const { return m_editor != nullptr; }
     QString DisplayName() const;
     const QString &FileName() const { return m_fileName; }
-    void SetFileName(const QString &name) { m_fileName = name; }
+    void SetFileName(const QString &name);
     bool Loading() const { return m_loading; }
     // The tab's kind: kCodeTabKind or a tool's.
     const QString &Kind() const { return m_kind; }
@@ -69,6 +67,8 @@ public:
     }
     // The code editor of a text document, or of a tool's kind built around one.
     TFormEditor *Editor() const { return m_editor; }
+    // The document that editor shows (none when the tab has no editor).
+    TCodeDocument *Document() const { return m_document; }
     // What a tool's kind shows (none for a text document).
     ITabContent *Content() const { return m_content.get(); }
     // The content's widget as the tool's class (none: another kind).
@@ -122,7 +122,7 @@ public:
     // marks the tab and its text stays. Called by the file watcher and when
     // the tab or the window becomes active.
     void CheckDiskChange();
-    bool FileRemoved() const { return m_removed; }
+    bool FileRemoved() const;
     // The bar that tells about the file on disk.
     TNoticeBar *DiskNotice() const { return m_diskNotice; }
     int StateIcon() const;
@@ -142,20 +142,7 @@ Q_SIGNALS:
 
 private:
     void onEditorStatus();
-    struct DiskState
-    {
-        bool exists = false;
-        qint64 size = -1;
-        QDateTime modified;
-        QByteArray hash;
-    };
-    static DiskState diskStateOf(const QString &file, bool withHash);
-    // The file's state now becomes the one the document matches.
-    void recordDiskState();
-    // Whether the file's bytes are no longer those the document came from.
-    bool changedOnDisk();
     bool reloadFromDisk();
-    void watchFile();
 
     // The tool's content made, or the refusal said (false).
     bool makeContent();
@@ -174,16 +161,13 @@ private:
     bool m_temporary = false;
     bool m_loading = true;
     bool m_wantReadOnly = false;
-    bool m_removed = false;
     bool m_checkingDisk = false;
-    DiskState m_disk;
+    TCodeDocument *m_document = nullptr;
     TFormEditor *m_editor = nullptr;
     std::unique_ptr<ITabContent> m_content;
     std::unique_ptr<TTagList> m_tagList;
     const TProjectList *m_projects = nullptr;
     TNoticeBar *m_diskNotice = nullptr;
-    QFileSystemWatcher *m_watcher = nullptr;
-    QTimer *m_diskCheckTimer = nullptr;
 };
 
 class TEditorPages : public QObject, public IUnsavedDocuments
