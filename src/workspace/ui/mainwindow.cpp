@@ -1,4 +1,33 @@
 #include "workspace/ui/mainwindow.h"
+#include "core/text.h"
+#include "project/project.h"
+#include "search/ui/editorsearch.h"
+#include "search/ui/findfileswindow.h"
+#include "search/ui/replacefileswindow.h"
+#include "textutils/completion.h"
+#include "textutils/synanysyn.h"
+#include "workspace/textcommands.h"
+#include "workspace/ui/preferencesdialog.h"
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QFormLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <atomic>
 
 #include "builder/compilerlist.h"
 #include "builder/projectbuild.h"
@@ -8,7 +37,7 @@
 #include "process/ui/compilerform.h"
 #include "core/paths.h"
 #include "core/userprompt.h"
-#include "process/ui/counterstyle.h"
+#include "process/ui/messagespanel.h"
 #include "workspace/filefilters.h"
 #include "workspace/preferences.h"
 #include "workbench/ui/actionregistry.h"
@@ -68,7 +97,7 @@ namespace vorn {
 
 TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
 {
-    setWindowTitle(ProgramTitle());
+    setWindowTitle(ProgramTitleText());
     setObjectName(QStringLiteral("Desktop"));
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl"));
@@ -88,7 +117,10 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
         UpdateActions();
     });
     connect(m_editors, &TEditorPages::projectFileRequested, this, &TDesktop::OpenProjectFile);
-    connect(m_editors, &TEditorPages::recentFileUsed, this, &TDesktop::addRecentFile);
+    connect(m_editors, &TEditorPages::recentFileUsed, this, [this](const QString &file) {
+        m_recentFiles.Add(file);
+        refreshRecentMenus();
+    });
     connect(m_editors, &TEditorPages::activeTabChanged, this, &TDesktop::UpdateActions);
     connect(m_editors, &TEditorPages::activeTabChanged, &m_bench->Events(), &TWorkbenchEvents::activeTabChanged);
     connect(m_editors, &TEditorPages::tabOpened, this, &TDesktop::restoreTabState);
@@ -103,7 +135,7 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     m_editors->defaultFolder = [this] {
         if (TProject *project = m_projects.Current())
             return project->Root();
-        return currentWorkingFolder();
+        return WorkingFolder();
     };
     m_editors->contextActions = [this] {
         UpdateActions();
@@ -124,7 +156,6 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     LoadApiLists();
     createPanels();
     createActions();
-    createSymbolCommands();
     // The tools join once the window's own pages are there (theirs come after).
     m_bench->AddTool(std::make_unique<TSymbolsTool>(*this));
     m_bench->AddTool(std::make_unique<TEditingTool>(*this));
@@ -176,7 +207,6 @@ void TDesktop::createPanels()
     m_leftPages->setObjectName(QStringLiteral("pgLeft"));
     m_explorer = new TExplorerPage(m_leftPages);
     m_projectPage = new TProjectPage(m_treeModel, m_leftPages);
-    m_projectView = m_projectPage->Tree();
     m_leftPages->addTab(m_explorer, tr("Explorer"));
     m_leftPages->addTab(m_projectPage, tr("Projeto"));
     m_leftPages->setTabVisible(1, false);
@@ -187,133 +217,27 @@ void TDesktop::createPanels()
     connect(m_leftPages, &QTabWidget::currentChanged, this,
             [this](int index) { m_leftDock->setWindowTitle(m_leftPages->tabText(index).remove(u'&')); });
 
+    // Right: the structure (the tools add theirs).
+    m_structure = new TStructurePanel(this);
+    m_rightPages = new QTabWidget(this);
+    m_rightPages->setObjectName(QStringLiteral("pgRight"));
+    m_rightPages->addTab(m_structure, tr("Estrutura"));
+    m_rightDock = new QDockWidget(tr("Estrutura"), this);
+    m_rightDock->setObjectName(QStringLiteral("RightPanel"));
+    m_rightDock->setWidget(m_rightPages);
+    connect(m_rightPages, &QTabWidget::currentChanged, this,
+            [this](int index) { m_rightDock->setWindowTitle(m_rightPages->tabText(index).remove(u'&')); });
+    addDockWidget(Qt::RightDockWidgetArea, m_rightDock);
+
     // Bottom: the compiler messages and the compiler log.
     m_bottomPages = new QTabWidget(this);
     m_bottomPages->setObjectName(QStringLiteral("pgPanel"));
-    auto *messagesPage = new QWidget(this);
-    auto *messagesLayout = new QHBoxLayout(messagesPage);
-    messagesLayout->setContentsMargins(0, 0, 0, 0);
-    auto *filters = new QVBoxLayout;
-    auto filterButton = [&](const QString &name, const QString &hint, QStyle::StandardPixmap pixmap, bool warnings) {
-        auto *button = new QToolButton(messagesPage);
-        button->setObjectName(name);
-        button->setToolTip(hint);
-        button->setIcon(style()->standardIcon(pixmap));
-        button->setCheckable(true);
-        button->setChecked(true);
-        connect(button, &QToolButton::toggled, this, [this, warnings](bool on) {
-            if (warnings)
-                m_messages->SetShowWarnings(on);
-            else
-                m_messages->SetShowErrors(on);
-        });
-        filters->addWidget(button);
-    };
-    filterButton(QStringLiteral("tbShowWarn"), tr("show Warnings"), QStyle::SP_MessageBoxWarning, true);
-    filterButton(QStringLiteral("tbShowErr"), tr("show error"), QStyle::SP_MessageBoxCritical, false);
-    filters->addStretch(1);
-    messagesLayout->addLayout(filters);
-    m_messageView = new QTreeView(messagesPage);
-    m_messageView->setObjectName(QStringLiteral("FilteredCompilerOutput"));
-    // An error or warning picture at the head of each such row.
-    class MessagePictures : public QIdentityProxyModel
-    {
-    public:
-        using QIdentityProxyModel::QIdentityProxyModel;
-        QVariant data(const QModelIndex &index, int role) const override
-        {
-            if (role != Qt::DecorationRole || index.column() != TMessageListModel::colKind)
-                return QIdentityProxyModel::data(index, role);
-            switch (QIdentityProxyModel::data(index, TMessageListModel::KindRole).toInt()) {
-            case mkError:
-                return QIcon::fromTheme(QStringLiteral("dialog-error"),
-                                        QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical));
-            case mkWarning:
-                return QIcon::fromTheme(QStringLiteral("dialog-warning"),
-                                        QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
-            default: return {};
-            }
-        }
-    };
-    auto *messagePictures = new MessagePictures(this);
-    messagePictures->setSourceModel(m_messages);
-    m_messageView->setModel(messagePictures);
-    m_messageView->setRootIsDecorated(false);
-    m_messageView->setUniformRowHeights(true);
-    m_messageView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_messageView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_messageView->header()->resizeSection(TMessageListModel::colKind, 24);
-    m_messageView->header()->resizeSection(TMessageListModel::colFile, 200);
-    m_messageView->header()->setStretchLastSection(false);
-    m_messageView->header()->setSectionResizeMode(TMessageListModel::colMessage, QHeaderView::Stretch);
-    m_messageView->setColumnHidden(TMessageListModel::colFrom, true);
-    // A click, Enter or a double click on a row goes to its line.
-    for (auto signal : {&QTreeView::clicked, &QTreeView::activated, &QTreeView::doubleClicked})
-        connect(m_messageView, signal, this, [this](const QModelIndex &index) { m_messages->ActivateRow(index.row()); });
-    m_messageView->header()->resizeSection(TMessageListModel::colKind, 28);
-    connect(m_messages, &TMessageListModel::rowListed, this, [this](int row) {
-        const QModelIndex index = m_messages->index(row, 0);
-        m_messageView->setCurrentIndex(index);
-        m_messageView->scrollTo(index);
-    });
+    m_messagesPanel = new TMessagesPanel(m_messages, this);
+    m_bottomPages->addTab(m_messagesPanel->MessagesPage(), tr("Mensagens do compilador"));
+    m_bottomPages->addTab(m_messagesPanel->LogPage(), tr("Registro do compilador"));
     connect(m_messages, &TMessageListModel::errorRowListed, this, [this] {
         m_bottomPages->setCurrentIndex(0);
         ShowBottomPanel(true);
-    });
-    messagesLayout->addWidget(m_messageView, 1);
-    m_bottomPages->addTab(messagesPage, tr("Mensagens do compilador"));
-
-    auto *logPage = new QWidget(this);
-    auto *logLayout = new QVBoxLayout(logPage);
-    logLayout->setContentsMargins(0, 0, 0, 0);
-    m_log = new QPlainTextEdit(logPage);
-    m_log->setObjectName(QStringLiteral("CompilerOutputLines"));
-    m_log->setReadOnly(true);
-    // The same tail the message list keeps: a tool printing without end
-    // cannot fill the memory through the log page either.
-    m_log->setMaximumBlockCount(TLogTail::kMaxLines);
-    logLayout->addWidget(m_log, 1);
-    auto *counters = new QHBoxLayout;
-    m_errorCount = new QLineEdit(QStringLiteral("0"), logPage);
-    m_errorCount->setObjectName(QStringLiteral("Edit2"));
-    m_warningCount = new QLineEdit(QStringLiteral("0"), logPage);
-    m_warningCount->setObjectName(QStringLiteral("Edit3"));
-    for (QLineEdit *e : {m_errorCount, m_warningCount}) {
-        e->setReadOnly(true);
-        e->setMaximumWidth(60);
-    }
-    counters->addWidget(new QLabel(tr("Erros:"), logPage));
-    counters->addWidget(m_errorCount);
-    counters->addWidget(new QLabel(tr("Advertências:"), logPage));
-    counters->addWidget(m_warningCount);
-    counters->addStretch(1);
-    logLayout->addLayout(counters);
-    m_bottomPages->addTab(logPage, tr("Registro do compilador"));
-    connect(m_messages, &TMessageListModel::logLinesAdded, m_log, [this](const QStringList &lines) {
-        // One append a batch: a flood of output is a few repaints a second.
-        m_log->appendPlainText(lines.size() > TLogTail::kMaxLines ? lines.mid(lines.size() - TLogTail::kMaxLines).join(u'\n')
-                                                                  : lines.join(u'\n'));
-        // The oldest lines beyond the log's size go, in one cut.
-        QTextDocument *doc = m_log->document();
-        const int excess = doc->characterCount() - int(TLogTail::kMaxChars);
-        if (excess > 0) {
-            QTextBlock keepFrom = doc->firstBlock();
-            int cut = 0;
-            while (keepFrom.isValid() && keepFrom != doc->lastBlock() && cut < excess) {
-                cut += keepFrom.length();
-                keepFrom = keepFrom.next();
-            }
-            QTextCursor oldest(doc);
-            oldest.setPosition(keepFrom.position(), QTextCursor::KeepAnchor);
-            oldest.removeSelectedText();
-        }
-    });
-    connect(m_messages, &TMessageListModel::logCleared, m_log, &QPlainTextEdit::clear);
-    connect(m_messages, &TMessageListModel::countersChanged, this, [this](int errors, int warnings) {
-        m_errorCount->setText(QString::number(errors));
-        m_warningCount->setText(QString::number(warnings));
-        ApplyCounterStyle(m_errorCount, CounterKind::Errors, errors);
-        ApplyCounterStyle(m_warningCount, CounterKind::Warnings, warnings);
     });
 
     m_bottomDock = new QDockWidget(tr("Mensagens"), this);
@@ -334,7 +258,7 @@ void TDesktop::createActions()
 
     // File commands.
     a.Add(QStringLiteral("actFileOpen"), tr("&Abrir"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
-        const QStringList files = QFileDialog::getOpenFileNames(this, tr("Abrir arquivo(s)..."), currentWorkingFolder(),
+        const QStringList files = QFileDialog::getOpenFileNames(this, tr("Abrir arquivo(s)..."), WorkingFolder(),
                                                                 DialogPrompt::ToQtFilter(FullFileFilter()));
         for (const QString &file : files)
             m_editors->OpenFile(file, QString(), true);
@@ -521,7 +445,52 @@ void TDesktop::createMenus()
     add(edit, {QStringLiteral("actEditUndo"), QStringLiteral("actEditRedo"), QString(), QStringLiteral("actEditCut"),
                QStringLiteral("actEditCopy"), QStringLiteral("actEditPaste"), QStringLiteral("actEditDelete"), QString(),
                QStringLiteral("actEditSelectAll"), QString(), QStringLiteral("actEditReadOnly")});
-    createEditingMenus(edit);
+    edit->addSeparator();
+    add(edit, {QStringLiteral("actEditPasteSpecial"), QStringLiteral("actEditDuplicateLine"), QString()});
+    QMenu *insert = edit->addMenu(tr("&Inserir"));
+    add(insert, {QStringLiteral("actEditInsertDateTime"), QStringLiteral("actEditInsertFuncName"),
+                 QStringLiteral("actEditInsertColorHTML"), QStringLiteral("actEditInsertColorRGB"),
+                 QStringLiteral("actEditInsertFileAtCursor")});
+    QMenu *convert = edit->addMenu(tr("Con&verter"));
+    add(convert, {QStringLiteral("actEditConvertTabToSpaces"), QStringLiteral("actEditConvertSpacesToTab"), QString(),
+                  QStringLiteral("actEditCharSetOEM2Ansi"), QStringLiteral("actEditCharSetAnsi2OEM"), QString(),
+                  QStringLiteral("actEditConvertCaseToUpperCase"), QStringLiteral("actEditConvertCaseToLowerCase"),
+                  QStringLiteral("actEditConvertCapitalize"), QStringLiteral("actEditInvert")});
+    add(edit, {QString(), QStringLiteral("actEditUseOEMCharSet")});
+    QMenu *bookmarks = edit->addMenu(tr("&Marcadores"));
+    QMenu *define = bookmarks->addMenu(tr("&Definir"));
+    QMenu *go = bookmarks->addMenu(tr("&Ir para"));
+    for (int n = 0; n < 10; ++n) {
+        add(define, {QStringLiteral("actBookMarkDefine%1").arg(n)});
+        add(go, {QStringLiteral("actGotoBookMark%1").arg(n)});
+    }
+    add(bookmarks, {QStringLiteral("actBookMarkGotoNext"), QStringLiteral("actBookMarkGotoPrior"),
+                    QStringLiteral("actBookMarkSelect"), QString(), QStringLiteral("actBookMarkClear")});
+
+    QMenu *toolsMenu = new QMenu(tr("&Ferramentas"), this);
+    toolsMenu->setObjectName(QStringLiteral("tools"));
+    add(toolsMenu, {QStringLiteral("actToolsConfigureEnviroment"), QStringLiteral("actToolsConfigureTools"),
+                QStringLiteral("actToolsConfigureCompilers"), QString(), QStringLiteral("actToolsTranslate"),
+                QStringLiteral("actToolsDBU"), QStringLiteral("actToolsPrompt"), QStringLiteral("actToolsPellesC"),
+                QStringLiteral("actToolsPrometheus"), QString(), QStringLiteral("actToolsExplorer")});
+
+    QMenu *selection = menuBar()->addMenu(tr("&Seleção"));
+    add(selection, {QStringLiteral("actEditStartSelection"), QStringLiteral("actEditEndSelection"),
+                    QStringLiteral("actEditCancelSelection"), QStringLiteral("actEditGotoStartSelection"),
+                    QStringLiteral("actEditGotoEndSelection"), QString(), QStringLiteral("actEditSelectBlock"),
+                    QStringLiteral("actEditSelectRange"), QString(), QStringLiteral("actEditColumnBlockSelection"),
+                    QStringLiteral("actEditLineBlockSelection"), QStringLiteral("actEditChangeSelection"), QString()});
+    QMenu *comment = selection->addMenu(tr("&Comentar"));
+    add(comment, {QStringLiteral("actCommentSelectionAsPRG"), QStringLiteral("actCommentSelectionAsC"),
+                  QStringLiteral("actCommentSelectionAsDelphi")});
+    QMenu *surround = selection->addMenu(tr("En&volver"));
+    add(surround, {QStringLiteral("actSurroundCStyle"), QStringLiteral("actSurroundIf"), QStringLiteral("actSurroundWhile"),
+                   QStringLiteral("actSurroundFor"), QStringLiteral("actSurroundTry"), QStringLiteral("actSurroundBegin"),
+                   QStringLiteral("actSurroundFunc"), QStringLiteral("actSurroundProc")});
+    add(selection, {QString(), QStringLiteral("actEditIdent"), QStringLiteral("actEditAddIdent"),
+                    QStringLiteral("actEditRemoveIdent"), QString(), QStringLiteral("actEditSortSelection"),
+                    QStringLiteral("actEditFillSelection"), QStringLiteral("actEditCopySelection")});
+    connect(selection, &QMenu::aboutToShow, this, &TDesktop::UpdateActions);
     // A tool's submenu is placed by its name.
     QMenu *templateMenu = findChild<QMenu *>(QStringLiteral("TemplateMenu"));
     edit->addSeparator();
@@ -577,7 +546,16 @@ void TDesktop::createMenus()
         templates->setToolTip(tr("Templates"));
         tools->addWidget(templates);
     }
-    createNavigationMenu();
+    QMenu *search = menuBar()->addMenu(tr("&Localizar"));
+    for (const char *name : {"actSearchFind", "actSearchFindNext", "actSearchFindPrevious", "actSearchReplace", "",
+                             "actSearchFindInFiles", "actSearchReplaceInFiles", "", "actSearchGotoLine",
+                             "actSearchGotoProcedure", "actSearchFindDeclaration", "", "actSearchBack",
+                             "actSearchFoward"}) {
+        if (!*name)
+            search->addSeparator();
+        else
+            search->addAction(m_actions->Action(QString::fromLatin1(name)));
+    }
     menuBar()->addMenu(m_bench->Menu(QStringLiteral("tools")));
     Tool<TToolsMenu>()->RefreshExternalToolsMenu();
     QMenu *windows = menuBar()->addMenu(tr("&Janelas"));
@@ -623,18 +601,6 @@ void TDesktop::refreshRecentMenus()
     });
 }
 
-void TDesktop::addRecentFile(const QString &file)
-{
-    m_recentFiles.Add(file);
-    refreshRecentMenus();
-}
-
-void TDesktop::addRecentProject(const QString &file)
-{
-    m_recentProjects.Add(file);
-    refreshRecentMenus();
-}
-
 bool TDesktop::OpenProjectFile(const QString &fileName)
 {
     if (isBuilding()) {
@@ -644,7 +610,8 @@ bool TDesktop::OpenProjectFile(const QString &fileName)
     ProjectEvents events;
     events.opened = [this](TProject &project) {
         m_projectPage->Heading()->setText(tr("Projeto: ") + FileNameWithoutExt(project.FileName()));
-        addRecentProject(project.FileName());
+        m_recentProjects.Add(project.FileName());
+        refreshRecentMenus();
     };
     const bool ok = OpenProject(m_projects, QFileInfo(fileName).absoluteFilePath(), events);
     RefreshProjectTree();
@@ -670,7 +637,7 @@ void TDesktop::RefreshProjectTree()
 {
     if (TProject *project = m_projects.Current()) {
         m_treeModel->FillTree(*project, m_arrangement, true);
-        m_projectView->expandAll();
+        m_projectPage->Tree()->expandAll();
         m_projectPage->SetProject(project);
         m_projectPage->RefreshInfo();
         m_messages->SetRootFolder(project->Root());
@@ -684,9 +651,9 @@ void TDesktop::RefreshProjectTree()
     m_actions->UpdateActions();
 }
 
-QString TDesktop::currentWorkingFolder() const
+QString TDesktop::WorkingFolder() const
 {
-    if ((m_projectView->hasFocus() || m_projectPage->QuickSearch()->hasFocus()) && m_projects.Current())
+    if ((m_projectPage->Tree()->hasFocus() || m_projectPage->QuickSearch()->hasFocus()) && m_projects.Current())
         return m_projects.Current()->Root();
     if (m_explorer->HasFocusInside())
         return m_explorer->Folder();
@@ -762,6 +729,26 @@ void TDesktop::closeEvent(QCloseEvent *event)
         m_projects.Current()->SaveSymbols();
     SaveDesktop();
     event->accept();
+}
+
+TFormEditor *TDesktop::ActiveEditor() const
+{
+    TVornTabSheet *tab = m_editors->GetTab(-1);
+    return tab ? tab->Editor() : nullptr;
+}
+
+bool TDesktop::eventFilter(QObject *watched, QEvent *event)
+{
+    // A middle click on a tab closes it.
+    if (watched == m_pages->tabBar() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) {
+        const int index = m_pages->tabBar()->tabAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (index >= 0) {
+            m_editors->CloseTab(index);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace vorn

@@ -50,6 +50,7 @@ class TProjectOptionsDialog;
 class TProjectPage;
 class TEditorPages;
 class TOutputPage;
+class TMessagesPanel;
 class TProjectBuild;
 class TStructurePanel;
 class TFindReplaceDialog;
@@ -70,12 +71,10 @@ public:
     TProjectList &Projects() { return m_projects; }
     TMessageListModel *Messages() const { return m_messages; }
     TProjectTreeModel *ProjectTree() const { return m_treeModel; }
-    QTreeView *MessageView() const { return m_messageView; }
     TRecentList &RecentFiles() { return m_recentFiles; }
     TRecentList &RecentProjects() { return m_recentProjects; }
     // The entry of the recent projects' menu at `index` (none past the end).
     QAction *RecentProjectAction(int index) const { return m_recentProjectActions.value(index); }
-    static QString ProgramTitle() { return ProgramTitleText(); }
 
 
     bool OpenProjectFile(const QString &fileName);
@@ -102,7 +101,11 @@ public:
 
 
     // The active tab's code editor (none: no tab, or a tool's own document).
-    TFormEditor *ActiveEditor() const { return activeCodeEditor(); }
+    TFormEditor *ActiveEditor() const;
+    // Where a file dialog starts: the project's root while the project tree
+    // has the focus, the explorer's folder while it has, else the active
+    // tab's folder, the project's, the explorer's.
+    QString WorkingFolder() const;
 
     // The structure page and the symbols of the project.
     // The session is being restored (tabs opening one after another).
@@ -116,7 +119,6 @@ public:
     QTabWidget *BottomPages() const { return m_bottomPages; }
     QDockWidget *LeftPanel() const { return m_leftDock; }
     QDockWidget *RightPanel() const { return m_rightDock; }
-    QDockWidget *BottomPanel() const { return m_bottomDock; }
     void ShowLeftPage(int index);
     void ShowRightPage(int index);
     void ShowProjectPage();
@@ -151,22 +153,9 @@ private:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool confirmManyFiles(int count);
-    void createSymbolCommands();
-    void createNavigationMenu();
-    void createEditingMenus(QMenu *edit);
-    TFormEditor *activeCodeEditor() const;
     void refreshRecentMenus();
-    void addRecentFile(const QString &file);
-    void addRecentProject(const QString &file);
     void saveTabState(TVornTabSheet *tab);
     void restoreTabState(TVornTabSheet *tab);
-    QString currentWorkingFolder() const;
-public:
-    // Where a file dialog starts: the project's root while the project tree
-    // has the focus, the explorer's folder while it has, else the active
-    // tab's folder, the project's, the explorer's.
-    QString WorkingFolder() const { return currentWorkingFolder(); }
-private:
     bool isBuilding() const;
 
     TActionRegistry *m_actions = nullptr;
@@ -177,7 +166,6 @@ private:
     TProjectList m_projects;
     TProjectTreeModel *m_treeModel = nullptr;
     TreeArrangement m_arrangement = TreeArrangement::ByFolder;
-    QTreeView *m_projectView = nullptr;
     QDockWidget *m_leftDock = nullptr;
     QTabWidget *m_leftPages = nullptr;
     QTabWidget *m_rightPages = nullptr;
@@ -190,10 +178,7 @@ private:
     TStructurePanel *m_structure = nullptr;
     QTabWidget *m_bottomPages = nullptr;
     TMessageListModel *m_messages = nullptr;
-    QTreeView *m_messageView = nullptr;
-    QPlainTextEdit *m_log = nullptr;
-    QLineEdit *m_errorCount = nullptr;
-    QLineEdit *m_warningCount = nullptr;
+    TMessagesPanel *m_messagesPanel = nullptr;
     TRecentList m_recentFiles;
     TRecentList m_recentProjects;
     QList<QAction *> m_recentFileActions;

@@ -128,7 +128,7 @@ QString TWorkbenchHost::ActiveFileName() const
 
 QsciScintilla *TWorkbenchHost::ActiveCodeEditor() const
 {
-    const TFormEditor *editor = m_window.activeCodeEditor();
+    const TFormEditor *editor = m_window.ActiveEditor();
     return editor ? editor->Texto() : nullptr;
 }
 
