@@ -83,3 +83,10 @@ function(vorn_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
 endfunction()
+
+# vorn_tool_library(<library>): a library whose tool the main window hosts
+# (listed once in src/workspace/ui/tools.cpp); the window links every such
+# library without naming it.
+function(vorn_tool_library lib)
+  set_property(GLOBAL APPEND PROPERTY VORN_TOOL_LIBRARIES ${lib})
+endfunction()

@@ -1,7 +1,7 @@
 // The folder list editor on the offscreen platform, driven through its hook:
 // what it shows, its buttons and their states, the folder browser's question,
 // and what the field gets on Ok, Cancelar and Esc.
-#include "templates/ui/wizardfolders.h"
+#include "workbench/ui/wizardfolders.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "project/ui/texteditordialog.h"
 #include "search/ui/findfileswindow.h"
 #include "table/ui/dbfeditor.h"
-#include "templates/ui/wizardfolders.h"
+#include "workbench/ui/wizardfolders.h"
 #include "webdesign/componentproperties.h"
 #include "webdesign/ui/pageviews.h"
 #include "webdesign/ui/propertiespage.h"

@@ -5,7 +5,7 @@
 #include "core/datafolders.h"
 #include "core/paths.h"
 #include "core/userprompt.h"
-#include "templates/ui/wizardfolders.h"
+#include "workbench/ui/wizardfolders.h"
 
 #include <QApplication>
 #include <QCheckBox>

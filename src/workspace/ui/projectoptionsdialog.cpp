@@ -5,7 +5,7 @@
 #include "core/userprompt.h"
 #include "project/ui/propertysourcegrid.h"
 #include "project/unit.h"
-#include "templates/ui/wizardfolders.h"
+#include "workbench/ui/wizardfolders.h"
 #include "workspace/filefilters.h"
 #include "workspace/ui/dialogprompt.h"
 

@@ -1,4 +1,4 @@
-#include "templates/ui/wizardfolders.h"
+#include "workbench/ui/wizardfolders.h"
 #include "core/paths.h"
 
 #include "templates/folderlist.h"
