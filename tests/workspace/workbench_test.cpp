@@ -132,6 +132,11 @@ TEST(Workbench, AToolBringsItsTabKindSidePageAndCommand)
     desktop.Bench().HideSidePage(tool.page);
     EXPECT_FALSE(right->isTabVisible(index));
     EXPECT_EQ(right->currentWidget(), static_cast<QWidget *>(&desktop.Bench().Structure()));
+    // Hiding a page leaves a closed panel closed (it used to open it).
+    desktop.Bench().ShowSidePage(tool.page, true);
+    desktop.RightPanel()->hide();
+    desktop.Bench().HideSidePage(tool.page);
+    EXPECT_TRUE(desktop.RightPanel()->isHidden());
 
     // The command is one of the window's.
     desktop.Actions().Action(QStringLiteral("actNotesCount"))->trigger();
