@@ -11,6 +11,10 @@
 			<param name="Local" value="teclas.htm">
 			</object>
 		<li> <object type="text/sitemap">
+			<param name="Name" value="Substituir em arquivos, PPO e ferramentas">
+			<param name="Local" value="ferramentas.htm">
+			</object>
+		<li> <object type="text/sitemap">
 			<param name="Name" value="Linha de comando: vorn">
 			<param name="Local" value="vorn.htm">
 			</object>
