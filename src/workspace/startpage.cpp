@@ -1,4 +1,5 @@
 #include "workspace/startpage.h"
+#include "workbench/ui/commandids.h"
 #include "core/version.h"
 
 #include "core/datafolders.h"
@@ -48,7 +49,7 @@ QString GenerateStartPage(const QString &templateText, const TStartPageInputs &i
             const int n = m.captured(1).toInt();
             line.replace(m.capturedStart(), m.capturedLength(), ExtractFileName(recentFile(n)).toHtmlEscaped());
             if (n > 0)
-                line.replace(QStringLiteral("actProjectOpenRecent"), QStringLiteral("actRecentProject%1").arg(n));
+                line.replace(cmd::ProjectOpenRecent, QStringLiteral("actRecentProject%1").arg(n));
         }
         out << line;
     }
@@ -106,17 +107,17 @@ QString VornAddressCommand(const QString &address)
         return QString();
     const QString rest = address.mid(colon + 1).trimmed().toLower();
     if (rest == QLatin1String("newproject()"))
-        return QStringLiteral("actFileNewProject");
+        return cmd::FileNewProject;
     if (rest == QLatin1String("projectopen()"))
-        return QStringLiteral("actProjectOpen");
+        return cmd::ProjectOpen;
     if (rest == QLatin1String("fileopen()"))
-        return QStringLiteral("actFileOpen");
+        return cmd::FileOpen;
     if (rest == QLatin1String("//default.htm"))
         return QStringLiteral("home");
     // Only the start page's own: a recent project.
     static const QRegularExpression recent(QStringLiteral("^execute\\(actrecentproject([1-9])\\)$"));
     if (const QRegularExpressionMatch m = recent.match(rest); m.hasMatch())
-        return QStringLiteral("actRecentProject") + m.captured(1);
+        return cmd::RecentProject + m.captured(1);
     return QString();
 }
 

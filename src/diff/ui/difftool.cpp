@@ -1,4 +1,5 @@
 #include "diff/ui/difftool.h"
+#include "workbench/ui/commandids.h"
 
 #include "core/paths.h"
 #include "core/userprompt.h"
@@ -85,9 +86,9 @@ void TDiffTool::Initialise(IWorkbench &bench)
 {
     bench.AddTabFactory(std::make_unique<TDiffTabs>(bench.SettingsFileName(), false));
     bench.AddTabFactory(std::make_unique<TDiffTabs>(bench.SettingsFileName(), true));
-    bench.Actions().Add(QStringLiteral("actFileCompare"), text("Comparar arquivos..."), QKeySequence(),
+    bench.Actions().Add(cmd::FileCompare, text("Comparar arquivos..."), QKeySequence(),
                         [&bench] { bench.OpenFile(QString(), kFileDiffTabKind); });
-    bench.Actions().Add(QStringLiteral("actFileCompareFolders"), text("Comparar pastas..."), QKeySequence(),
+    bench.Actions().Add(cmd::FileCompareFolders, text("Comparar pastas..."), QKeySequence(),
                         [&bench] { bench.OpenFile(QString(), kFolderDiffTabKind); });
 }
 

@@ -1,4 +1,5 @@
 #include "help/ui/browsertool.h"
+#include "workbench/ui/commandids.h"
 
 #include "core/paths.h"
 #include "help/ui/webclient.h"
@@ -77,7 +78,7 @@ std::unique_ptr<ITabFactory> MakeBrowserTabs(IWorkbench *bench) { return std::ma
 void TBrowserTool::Initialise(IWorkbench &bench)
 {
     bench.AddTabFactory(MakeBrowserTabs(&bench));
-    bench.Actions().Add(QStringLiteral("actHelpShowHomePage"),
+    bench.Actions().Add(cmd::HelpShowHomePage,
                         QCoreApplication::translate("TBrowserTool", "&Exibir página inicial"), QKeySequence(),
                         [&bench] { bench.OpenFile(QStringLiteral("vorn://default.htm"), kBrowserTabKind); });
 }

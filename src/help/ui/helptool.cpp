@@ -1,4 +1,5 @@
 #include "help/ui/helptool.h"
+#include "workbench/ui/commandids.h"
 
 #include "core/datafolders.h"
 #include "core/paths.h"
@@ -24,7 +25,7 @@ void THelpTool::Initialise(IWorkbench &bench)
                            password.isEmpty() ? TCHMZipFile::DefaultPassword() : password.toUtf8());
     }
     TActionRegistry &a = bench.Actions();
-    a.Add(QStringLiteral("actHelpSensitive"), tr("&Pesquisar nos Catálogos de ajuda"), QKeySequence(Qt::Key_F1),
+    a.Add(cmd::HelpSensitive, tr("&Pesquisar nos Catálogos de ajuda"), QKeySequence(Qt::Key_F1),
           [this] { HelpOnWord(QString(), -1); });
     struct Named
     {

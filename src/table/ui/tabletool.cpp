@@ -1,4 +1,5 @@
 #include "table/ui/tabletool.h"
+#include "workbench/ui/commandids.h"
 
 #include "core/paths.h"
 #include "core/userprompt.h"
@@ -48,7 +49,7 @@ void TTableTool::Initialise(IWorkbench &bench)
 {
     bench.AddTabFactory(MakeTableTabs());
     // The table utility of this platform is the program's own table browser.
-    bench.Actions().Add(QStringLiteral("actToolsDBU"), QCoreApplication::translate("TTableTool", "&DBU em Português"),
+    bench.Actions().Add(cmd::ToolsDBU, QCoreApplication::translate("TTableTool", "&DBU em Português"),
                         QKeySequence(), [&bench] {
                             FileNameRequest request;
                             request.title = QCoreApplication::translate("TTableTool", "Abrir tabela");

@@ -1,4 +1,5 @@
 #include "templates/ui/templatestool.h"
+#include "workbench/ui/commandids.h"
 
 #include "core/userprompt.h"
 #include "templates/ui/templatedialogs.h"
@@ -18,7 +19,7 @@ void TTemplatesTool::Initialise(IWorkbench &bench)
     m_menu = new QMenu(tr("&Templates"), bench.Window());
     m_menu->setObjectName(QStringLiteral("TemplateMenu"));
     m_menu->setToolTipsVisible(true);
-    QAction *select = bench.Actions().Add(QStringLiteral("actTemplateSelect"), tr("Template..."),
+    QAction *select = bench.Actions().Add(cmd::TemplateSelect, tr("Template..."),
                                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), [this] { ShowLibrary(); },
                                           [this] { return writable(); });
     select->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogNewFolder));

@@ -1,4 +1,5 @@
 #include "webdesign/ui/designertool.h"
+#include "workbench/ui/commandids.h"
 
 #include "core/paths.h"
 #include "core/privateprofile.h"
@@ -42,13 +43,13 @@ public:
     std::optional<bool> Command(const QString &id, bool run) override
     {
         static const QHash<QString, QString> edits{
-            {QStringLiteral("actEditUndo"), QStringLiteral("undo")},
-            {QStringLiteral("actEditRedo"), QStringLiteral("redo")},
-            {QStringLiteral("actEditCut"), QStringLiteral("cut")},
-            {QStringLiteral("actEditCopy"), QStringLiteral("copy")},
-            {QStringLiteral("actEditPaste"), QStringLiteral("paste")},
-            {QStringLiteral("actEditDelete"), QStringLiteral("delete")},
-            {QStringLiteral("actEditSelectAll"), QStringLiteral("selectall")}};
+            {cmd::EditUndo, QStringLiteral("undo")},
+            {cmd::EditRedo, QStringLiteral("redo")},
+            {cmd::EditCut, QStringLiteral("cut")},
+            {cmd::EditCopy, QStringLiteral("copy")},
+            {cmd::EditPaste, QStringLiteral("paste")},
+            {cmd::EditDelete, QStringLiteral("delete")},
+            {cmd::EditSelectAll, QStringLiteral("selectall")}};
         TDesignSurface *surface = Surface();
         const auto edit = edits.constFind(id);
         if (!surface || edit == edits.constEnd())
@@ -156,12 +157,12 @@ void TDesigner::addCommands()
 {
     TActionRegistry &a = m_bench.Actions();
     auto pageTab = [this] { return activePage(m_bench) != nullptr; };
-    a.Add(QStringLiteral("actFileNewSarp"), text("Pá&gina da Web"), QKeySequence(Qt::CTRL | Qt::Key_W),
+    a.Add(cmd::FileNewSarp, text("Pá&gina da Web"), QKeySequence(Qt::CTRL | Qt::Key_W),
           [this] { m_bench.OpenFile(QString(), kPageTabKind); });
-    m_grid = a.Add(QStringLiteral("actWSarpToogleGridVisible"), text("Exibir &grade"), QKeySequence(), [] {});
+    m_grid = a.Add(cmd::WSarpToogleGridVisible, text("Exibir &grade"), QKeySequence(), [] {});
     m_grid->setCheckable(true);
     m_grid->setChecked(true);
-    a.Add(QStringLiteral("actViewObjectInspector"), text("&Inspetor de Propriedades"), QKeySequence(Qt::Key_F11),
+    a.Add(cmd::ViewObjectInspector, text("&Inspetor de Propriedades"), QKeySequence(Qt::Key_F11),
           [this] {
               if (m_pagesShown) {
                   m_bench.ShowSidePage(m_inspector, true);
@@ -171,22 +172,22 @@ void TDesigner::addCommands()
               }
           },
           pageTab);
-    a.Add(QStringLiteral("actViewForm"), text("&Visualizar Designer"), QKeySequence(Qt::Key_F12), [this] {
+    a.Add(cmd::ViewForm, text("&Visualizar Designer"), QKeySequence(Qt::Key_F12), [this] {
         if (TPageContent *page = activePage(m_bench))
             page->Views()->SwitchView(page->Views()->View() == 1 ? 0 : 1);
     }, pageTab);
-    a.Add(QStringLiteral("actViewPropsByName"), text("Ordenar por &Nomes"), QKeySequence(), [this] {
+    a.Add(cmd::ViewPropsByName, text("Ordenar por &Nomes"), QKeySequence(), [this] {
         m_propsByName = true;
         m_inspector->SetByCategory(false);
         m_bench.Actions().UpdateActions();
     }, pageTab);
-    a.SetChecked(QStringLiteral("actViewPropsByName"), [this] { return m_propsByName; });
-    a.Add(QStringLiteral("actViewPropsByCategory"), text("Ordenar por &Categorias"), QKeySequence(), [this] {
+    a.SetChecked(cmd::ViewPropsByName, [this] { return m_propsByName; });
+    a.Add(cmd::ViewPropsByCategory, text("Ordenar por &Categorias"), QKeySequence(), [this] {
         m_propsByName = false;
         m_inspector->SetByCategory(true);
         m_bench.Actions().UpdateActions();
     }, pageTab);
-    a.SetChecked(QStringLiteral("actViewPropsByCategory"), [this] { return !m_propsByName; });
+    a.SetChecked(cmd::ViewPropsByCategory, [this] { return !m_propsByName; });
 }
 
 std::unique_ptr<ITabContent> TDesigner::Create(const TTabRequest &request, QString *)
@@ -205,7 +206,7 @@ std::unique_ptr<ITabContent> TDesigner::Create(const TTabRequest &request, QStri
     TDesignSurface *surface = designer->Surface();
     QObject::connect(surface, &TDesignSurface::inserted, m_palette, &TWebPalette::ResetToPointer);
     QObject::connect(surface, &TDesignSurface::inspectorRequested, views,
-                     [this] { m_bench.Actions().Action(QStringLiteral("actViewObjectInspector"))->trigger(); });
+                     [this] { m_bench.Actions().Action(cmd::ViewObjectInspector)->trigger(); });
     auto followSurface = [this, surface] {
         if (surface == ActiveDesignSurface(m_bench))
             showStructure();

@@ -1,4 +1,5 @@
 #include "workspace/ui/buildtool.h"
+#include "workbench/ui/commandids.h"
 
 #include "builder/buildsetup.h"
 #include "builder/commandexecution.h"
@@ -155,12 +156,12 @@ void TBuildTool::Initialise(IWorkbench &bench)
         }, [=, this] { return hasProject() && idle() && startBuild != nullptr; });
         a.Action(QString::fromLatin1(b.name))->setIcon(CommandIcon(QString::fromLatin1(b.name)));
     }
-    a.Add(QStringLiteral("actRunInTerminal"), tr("Executar em &terminal"), QKeySequence(), [this] {
+    a.Add(cmd::RunInTerminal, tr("Executar em &terminal"), QKeySequence(), [this] {
         Preferences().RunInTerminal = !Preferences().RunInTerminal;
         m_window.UpdateActions();
     });
-    a.SetChecked(QStringLiteral("actRunInTerminal"), [] { return Preferences().RunInTerminal; });
-    a.Add(QStringLiteral("actRunTerminalCommand"), tr("Comando do terminal..."), QKeySequence(), [] {
+    a.SetChecked(cmd::RunInTerminal, [] { return Preferences().RunInTerminal; });
+    a.Add(cmd::RunTerminalCommand, tr("Comando do terminal..."), QKeySequence(), [] {
         const auto command = UserPrompt().InputText(
             tr("Comando do terminal"),
             tr("Terminal em que os programas rodam (em branco: o terminal padrão do sistema):"),
@@ -168,17 +169,17 @@ void TBuildTool::Initialise(IWorkbench &bench)
         if (command)
             Preferences().TerminalCommand = command->trimmed();
     });
-    a.Add(QStringLiteral("actToolsConfigureCompilers"), tr("&Compiladores..."), QKeySequence(),
+    a.Add(cmd::ToolsConfigureCompilers, tr("&Compiladores..."), QKeySequence(),
           [this] { ShowCompilerOptions(); }, [this] { return !Building(); });
-    a.Add(QStringLiteral("actProjectParameters"), tr("P&arâmetros..."), QKeySequence(), [this] { EditRunParameters(); },
+    a.Add(cmd::ProjectParameters, tr("P&arâmetros..."), QKeySequence(), [this] { EditRunParameters(); },
           hasProject);
-    a.Add(QStringLiteral("actProjectCompileToPPO"), tr("C&ompilar para PPO"), QKeySequence(), [this] { CompileToPPO(); },
+    a.Add(cmd::ProjectCompileToPPO, tr("C&ompilar para PPO"), QKeySequence(), [this] { CompileToPPO(); },
           [this] {
               const TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
               return m_window.Projects().Current() != nullptr && !Building() && tab && tab->Editor() &&
                      !tab->FileName().isEmpty() && SameText(ExtractFileExt(tab->FileName()), QStringLiteral(".prg"));
           });
-    a.Add(QStringLiteral("actProjectScriptRecompile"), tr("S&cripts de Recompilação..."), QKeySequence(),
+    a.Add(cmd::ProjectScriptRecompile, tr("S&cripts de Recompilação..."), QKeySequence(),
           [this] { ShowRecompileDialog(); }, [this] { return m_window.Projects().Current() != nullptr && !Building(); });
     RefreshPresetMenu();
 }

@@ -1,4 +1,5 @@
 #include "workspace/ui/editingtool.h"
+#include "workbench/ui/commandids.h"
 #include "workspace/ui/navigationtool.h"
 
 #include "workspace/ui/mainwindow.h"
@@ -156,17 +157,17 @@ void TEditingTool::Initialise(IWorkbench &bench)
     };
     auto never = [] { return false; };
 
-    a.Add(QStringLiteral("actToolsConfigureEnviroment"), tr("Configurações Gerais..."), QKeySequence(),
+    a.Add(cmd::ToolsConfigureEnviroment, tr("Configurações Gerais..."), QKeySequence(),
           [this] { ShowPreferences(); });
-    a.Add(QStringLiteral("actEditPasteSpecial"), tr("Colar especial..."), QKeySequence(), [] {}, never)->setVisible(false);
-    a.Add(QStringLiteral("actEditDuplicateLine"), tr("Duplicar linha"), QKeySequence(Qt::CTRL | Qt::Key_D),
+    a.Add(cmd::EditPasteSpecial, tr("Colar especial..."), QKeySequence(), [] {}, never)->setVisible(false);
+    a.Add(cmd::EditDuplicateLine, tr("Duplicar linha"), QKeySequence(Qt::CTRL | Qt::Key_D),
           text("duplicate"), writable);
-    a.Add(QStringLiteral("actEditInsertDateTime"), tr("Data e hora"), QKeySequence(Qt::SHIFT | Qt::Key_F7), [this] {
+    a.Add(cmd::EditInsertDateTime, tr("Data e hora"), QKeySequence(Qt::SHIFT | Qt::Key_F7), [this] {
         const QDateTime now = QDateTime::currentDateTime();
         insertText(FormatDateTime(Preferences().DateFormat, now) + QStringLiteral(" - ") +
                    FormatDateTime(Preferences().TimeFormat, now));
     }, writable);
-    a.Add(QStringLiteral("actEditInsertFuncName"), tr("Nome de rotina aleatório"),
+    a.Add(cmd::EditInsertFuncName, tr("Nome de rotina aleatório"),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F8), [this] { insertText(RandomRoutineName() + u'('); }, writable);
     auto colour = [this](bool html) {
         return [this, html] {
@@ -178,22 +179,22 @@ void TEditingTool::Initialise(IWorkbench &bench)
                             : QStringLiteral("%1,%2,%3").arg(chosen.red()).arg(chosen.green()).arg(chosen.blue()));
         };
     };
-    a.Add(QStringLiteral("actEditInsertColorHTML"), tr("Cor no Formato HTML..."),
+    a.Add(cmd::EditInsertColorHTML, tr("Cor no Formato HTML..."),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F7), colour(true), writable);
-    a.Add(QStringLiteral("actEditInsertColorRGB"), tr("Cor no Formato RGB()..."),
+    a.Add(cmd::EditInsertColorRGB, tr("Cor no Formato RGB()..."),
           QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F7), colour(false), writable);
-    a.Add(QStringLiteral("actEditInsertFileAtCursor"), tr("Arquivo na posição atual..."),
+    a.Add(cmd::EditInsertFileAtCursor, tr("Arquivo na posição atual..."),
           QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { insertFileAtCursor(); }, writable);
-    a.Add(QStringLiteral("actEditConvertTabToSpaces"), tr("Tabs para Espaços"), QKeySequence(), text("tabs-to-spaces"),
+    a.Add(cmd::EditConvertTabToSpaces, tr("Tabs para Espaços"), QKeySequence(), text("tabs-to-spaces"),
           writable);
-    a.Add(QStringLiteral("actEditConvertSpacesToTab"), tr("Espaços para Tabs"), QKeySequence(), text("spaces-to-tabs"),
+    a.Add(cmd::EditConvertSpacesToTab, tr("Espaços para Tabs"), QKeySequence(), text("spaces-to-tabs"),
           writable);
-    a.Add(QStringLiteral("actEditUseOEMCharSet"), tr("Conjunto de caracteres DOS (OEM)"), QKeySequence(), [this] {
+    a.Add(cmd::EditUseOEMCharSet, tr("Conjunto de caracteres DOS (OEM)"), QKeySequence(), [this] {
         if (TFormEditor *e = m_window.ActiveEditor())
             e->SetOemMode(!e->OemMode());
         m_window.UpdateActions();
     }, editable);
-    a.SetChecked(QStringLiteral("actEditUseOEMCharSet"), [this] { return m_window.ActiveEditor() && m_window.ActiveEditor()->OemMode(); });
+    a.SetChecked(cmd::EditUseOEMCharSet, [this] { return m_window.ActiveEditor() && m_window.ActiveEditor()->OemMode(); });
 
     // Block marks and selection modes.
     auto block = [this](const char *command) {
@@ -202,25 +203,25 @@ void TEditingTool::Initialise(IWorkbench &bench)
                 e->RunBlockCommand(QString::fromLatin1(command));
         };
     };
-    a.Add(QStringLiteral("actEditStartSelection"), tr("Definir início da seleção"), QKeySequence(), block("KB"), writable);
-    a.Add(QStringLiteral("actEditEndSelection"), tr("Definir fim da seleção"), QKeySequence(), block("KK"), writable);
-    a.Add(QStringLiteral("actEditCancelSelection"), tr("Cancelar seleção"), QKeySequence(), [this] {
+    a.Add(cmd::EditStartSelection, tr("Definir início da seleção"), QKeySequence(), block("KB"), writable);
+    a.Add(cmd::EditEndSelection, tr("Definir fim da seleção"), QKeySequence(), block("KK"), writable);
+    a.Add(cmd::EditCancelSelection, tr("Cancelar seleção"), QKeySequence(), [this] {
         if (TFormEditor *e = m_window.ActiveEditor()) {
             int line = 0, index = 0;
             e->Texto()->getCursorPosition(&line, &index);
             e->Texto()->setSelection(line, index, line, index);
         }
     }, selection);
-    a.Add(QStringLiteral("actEditGotoStartSelection"), tr("Ir para o início da seleção"), QKeySequence(), [this] {
+    a.Add(cmd::EditGotoStartSelection, tr("Ir para o início da seleção"), QKeySequence(), [this] {
         if (TFormEditor *e = m_window.ActiveEditor(); e && e->BlockBeginLine() >= 0)
             e->Texto()->setCursorPosition(e->BlockBeginLine(), e->BlockBeginColumn());
     }, editable);
-    a.Add(QStringLiteral("actEditGotoEndSelection"), tr("Ir para o final da seleção"), QKeySequence(), [this] {
+    a.Add(cmd::EditGotoEndSelection, tr("Ir para o final da seleção"), QKeySequence(), [this] {
         if (TFormEditor *e = m_window.ActiveEditor(); e && e->BlockEndLine() >= 0)
             e->Texto()->setCursorPosition(e->BlockEndLine(), e->BlockEndColumn());
     }, editable);
     // The rectangle between the block marks, or between two corners typed in.
-    a.Add(QStringLiteral("actEditSelectBlock"), tr("Selecionar &bloco"), QKeySequence(), [this] {
+    a.Add(cmd::EditSelectBlock, tr("Selecionar &bloco"), QKeySequence(), [this] {
         TFormEditor *e = m_window.ActiveEditor();
         if (!e || e->BlockBeginLine() < 0 || e->BlockEndLine() < 0)
             return;
@@ -235,7 +236,7 @@ void TEditingTool::Initialise(IWorkbench &bench)
         const TFormEditor *e = m_window.ActiveEditor();
         return e && e->BlockBeginLine() >= 0 && e->BlockEndLine() >= 0;
     });
-    a.Add(QStringLiteral("actEditSelectRange"), tr("Selecionar &faixa..."), QKeySequence(), [this] { selectRange(); },
+    a.Add(cmd::EditSelectRange, tr("Selecionar &faixa..."), QKeySequence(), [this] { selectRange(); },
           editable);
     auto mode = [this](int scintillaMode) {
         return [this, scintillaMode] {
@@ -250,13 +251,13 @@ void TEditingTool::Initialise(IWorkbench &bench)
                    m_window.ActiveEditor()->Texto()->SendScintilla(QsciScintilla::SCI_GETSELECTIONMODE) == scintillaMode;
         };
     };
-    a.Add(QStringLiteral("actEditColumnBlockSelection"), tr("Seleção de texto por colunas"),
+    a.Add(cmd::EditColumnBlockSelection, tr("Seleção de texto por colunas"),
           QKeySequence(Qt::CTRL | Qt::Key_Period), mode(QsciScintilla::SC_SEL_RECTANGLE), editable);
-    a.SetChecked(QStringLiteral("actEditColumnBlockSelection"), inMode(QsciScintilla::SC_SEL_RECTANGLE));
-    a.Add(QStringLiteral("actEditLineBlockSelection"), tr("Selecionar bloco de texto por Linhas"),
+    a.SetChecked(cmd::EditColumnBlockSelection, inMode(QsciScintilla::SC_SEL_RECTANGLE));
+    a.Add(cmd::EditLineBlockSelection, tr("Selecionar bloco de texto por Linhas"),
           QKeySequence(Qt::CTRL | Qt::Key_Minus), mode(QsciScintilla::SC_SEL_LINES), editable);
-    a.SetChecked(QStringLiteral("actEditLineBlockSelection"), inMode(QsciScintilla::SC_SEL_LINES));
-    a.Add(QStringLiteral("actEditChangeSelection"), tr("Alternar modo de seleção"), QKeySequence(), [this, inMode] {
+    a.SetChecked(cmd::EditLineBlockSelection, inMode(QsciScintilla::SC_SEL_LINES));
+    a.Add(cmd::EditChangeSelection, tr("Alternar modo de seleção"), QKeySequence(), [this, inMode] {
         TFormEditor *e = m_window.ActiveEditor();
         if (!e)
             return;
@@ -266,11 +267,11 @@ void TEditingTool::Initialise(IWorkbench &bench)
     }, editable);
 
     // Text work.
-    a.Add(QStringLiteral("actEditSortSelection"), tr("Ordenar texto..."), QKeySequence(), [this] { sortSelection(); },
+    a.Add(cmd::EditSortSelection, tr("Ordenar texto..."), QKeySequence(), [this] { sortSelection(); },
           selectionWritable);
-    a.Add(QStringLiteral("actEditCopySelection"), tr("Copiar seleção para..."), QKeySequence(),
+    a.Add(cmd::EditCopySelection, tr("Copiar seleção para..."), QKeySequence(),
           [this] { copySelectionToFile(); }, selection);
-    a.Add(QStringLiteral("actEditFillSelection"), tr("Preencher seleção..."), QKeySequence(), [this] { fillSelection(); },
+    a.Add(cmd::EditFillSelection, tr("Preencher seleção..."), QKeySequence(), [this] { fillSelection(); },
           selectionWritable);
     auto charset = [this](bool toAnsi) {
         return [this, toAnsi] {
@@ -290,8 +291,8 @@ void TEditingTool::Initialise(IWorkbench &bench)
             sci->setSelection(l1, i1, l2, i2);
         };
     };
-    a.Add(QStringLiteral("actEditCharSetOEM2Ansi"), tr("&OEM para Ansi"), QKeySequence(), charset(true), selectionWritable);
-    a.Add(QStringLiteral("actEditCharSetAnsi2OEM"), tr("&Ansi para OEM"), QKeySequence(), charset(false), selectionWritable);
+    a.Add(cmd::EditCharSetOEM2Ansi, tr("&OEM para Ansi"), QKeySequence(), charset(true), selectionWritable);
+    a.Add(cmd::EditCharSetAnsi2OEM, tr("&Ansi para OEM"), QKeySequence(), charset(false), selectionWritable);
     auto reselecting = [this](const char *name) {
         return [this, name] {
             TFormEditor *e = m_window.ActiveEditor();
@@ -305,20 +306,20 @@ void TEditingTool::Initialise(IWorkbench &bench)
                 e->Texto()->setSelection(l1, i1, l2, i2);
         };
     };
-    a.Add(QStringLiteral("actEditConvertCaseToUpperCase"), tr("para Maiúsculas"), QKeySequence(), reselecting("upper"),
+    a.Add(cmd::EditConvertCaseToUpperCase, tr("para Maiúsculas"), QKeySequence(), reselecting("upper"),
           selectionWritable);
-    a.Add(QStringLiteral("actEditConvertCaseToLowerCase"), tr("para Minúsculas"), QKeySequence(), reselecting("lower"),
+    a.Add(cmd::EditConvertCaseToLowerCase, tr("para Minúsculas"), QKeySequence(), reselecting("lower"),
           selectionWritable);
-    a.Add(QStringLiteral("actEditConvertCapitalize"), tr("Para Nome Próprio"), QKeySequence(), reselecting("proper"),
+    a.Add(cmd::EditConvertCapitalize, tr("Para Nome Próprio"), QKeySequence(), reselecting("proper"),
           selectionWritable);
-    a.Add(QStringLiteral("actEditInvert"), tr("&Inverter"), QKeySequence(Qt::ALT | Qt::Key_F3), reselecting("cycle"),
+    a.Add(cmd::EditInvert, tr("&Inverter"), QKeySequence(Qt::ALT | Qt::Key_F3), reselecting("cycle"),
           selectionWritable);
     // Comments change text: they need a writable tab too.
-    a.Add(QStringLiteral("actCommentSelectionAsPRG"), tr("Sintaxe: // "), QKeySequence(Qt::CTRL | Qt::Key_Slash),
+    a.Add(cmd::CommentSelectionAsPRG, tr("Sintaxe: // "), QKeySequence(Qt::CTRL | Qt::Key_Slash),
           text("comment-prg"), selectionWritable);
-    a.Add(QStringLiteral("actCommentSelectionAsC"), tr("Sintaxe: /* */"), QKeySequence(), text("comment-c"),
+    a.Add(cmd::CommentSelectionAsC, tr("Sintaxe: /* */"), QKeySequence(), text("comment-c"),
           selectionWritable);
-    a.Add(QStringLiteral("actCommentSelectionAsDelphi"), tr("Sintaxe: {}"), QKeySequence(), text("comment-braces"),
+    a.Add(cmd::CommentSelectionAsDelphi, tr("Sintaxe: {}"), QKeySequence(), text("comment-braces"),
           selectionWritable);
     const std::pair<const char *, const char *> surrounds[] = {
         {"actSurroundCStyle", "{}"}, {"actSurroundIf", "if / endif"}, {"actSurroundWhile", "while /end"},
@@ -330,12 +331,12 @@ void TEditingTool::Initialise(IWorkbench &bench)
     for (int i = 0; i < 8; ++i)
         a.Add(QString::fromLatin1(surrounds[i].first), QString::fromLatin1(surrounds[i].second), QKeySequence(),
               text(surroundNames[i]), writable);
-    a.Add(QStringLiteral("actEditIdent"), tr("Reindentar seleção..."), QKeySequence(), text("reindent"), writable);
-    a.Add(QStringLiteral("actEditAddIdent"), tr("Aumentar indentação"), QKeySequence(), [this] {
+    a.Add(cmd::EditIdent, tr("Reindentar seleção..."), QKeySequence(), text("reindent"), writable);
+    a.Add(cmd::EditAddIdent, tr("Aumentar indentação"), QKeySequence(), [this] {
         if (TFormEditor *e = m_window.ActiveEditor())
             e->Texto()->SendScintilla(QsciScintilla::SCI_TAB);
     }, selectionWritable);
-    a.Add(QStringLiteral("actEditRemoveIdent"), tr("Diminuir indentação"), QKeySequence(), [this] {
+    a.Add(cmd::EditRemoveIdent, tr("Diminuir indentação"), QKeySequence(), [this] {
         if (TFormEditor *e = m_window.ActiveEditor())
             e->Texto()->SendScintilla(QsciScintilla::SCI_BACKTAB);
     }, selectionWritable);
@@ -351,18 +352,18 @@ void TEditingTool::Initialise(IWorkbench &bench)
                 e->GotoBookmark(n);
         }, editable);
     }
-    a.Add(QStringLiteral("actBookMarkGotoNext"), tr("Ir para o próximo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down),
+    a.Add(cmd::BookMarkGotoNext, tr("Ir para o próximo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down),
           [this] {
               if (TFormEditor *e = m_window.ActiveEditor())
                   e->GotoNearBookmark(true);
           }, editable);
-    a.Add(QStringLiteral("actBookMarkGotoPrior"), tr("Ir para o anterior"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up),
+    a.Add(cmd::BookMarkGotoPrior, tr("Ir para o anterior"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up),
           [this] {
               if (TFormEditor *e = m_window.ActiveEditor())
                   e->GotoNearBookmark(false);
           }, editable);
-    a.Add(QStringLiteral("actBookMarkSelect"), tr("Selecionar..."), QKeySequence(), [this] { chooseBookmark(); }, editable);
-    a.Add(QStringLiteral("actBookMarkClear"), tr("Limpar todos os marcadores"), QKeySequence(), [this] {
+    a.Add(cmd::BookMarkSelect, tr("Selecionar..."), QKeySequence(), [this] { chooseBookmark(); }, editable);
+    a.Add(cmd::BookMarkClear, tr("Limpar todos os marcadores"), QKeySequence(), [this] {
         if (TFormEditor *e = m_window.ActiveEditor())
             e->ClearBookmarks();
     }, editable);

@@ -1,4 +1,5 @@
 #include "workspace/ui/findcommands.h"
+#include "workbench/ui/commandids.h"
 
 #include "workspace/ui/mainwindow.h"
 
@@ -58,8 +59,8 @@ void TFindCommands::Initialise(IWorkbench &bench)
             m_window.UpdateActions();
         };
     };
-    a.Add(QStringLiteral("actSearchFind"), tr("&Localizar..."), QKeySequence(Qt::CTRL | Qt::Key_F), find(false), editable);
-    a.Add(QStringLiteral("actSearchReplace"), tr("&Substituir Texto..."), QKeySequence(Qt::CTRL | Qt::Key_R), find(true),
+    a.Add(cmd::SearchFind, tr("&Localizar..."), QKeySequence(Qt::CTRL | Qt::Key_F), find(false), editable);
+    a.Add(cmd::SearchReplace, tr("&Substituir Texto..."), QKeySequence(Qt::CTRL | Qt::Key_R), find(true),
           [this] { return m_window.ActiveEditor() && !m_window.ActiveEditor()->ReadOnly(); });
     auto again = [this, find](bool backwards) {
         return [this, find, backwards] {
@@ -75,16 +76,16 @@ void TFindCommands::Initialise(IWorkbench &bench)
             m_window.UpdateActions();
         };
     };
-    a.Add(QStringLiteral("actSearchFindNext"), tr("L&ocalizar Próximo (abaixo)"), QKeySequence(Qt::Key_F3), again(false),
+    a.Add(cmd::SearchFindNext, tr("L&ocalizar Próximo (abaixo)"), QKeySequence(Qt::Key_F3), again(false),
           editable);
-    a.Add(QStringLiteral("actSearchFindPrevious"), tr("Lo&calizar anterior (acima)"), QKeySequence(Qt::SHIFT | Qt::Key_F3),
+    a.Add(cmd::SearchFindPrevious, tr("Lo&calizar anterior (acima)"), QKeySequence(Qt::SHIFT | Qt::Key_F3),
           again(true), editable);
-    a.Add(QStringLiteral("actSearchFindInFiles"), tr("Locali&zar em arquivo(s)..."),
+    a.Add(cmd::SearchFindInFiles, tr("Locali&zar em arquivo(s)..."),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F3), [this] {
               TFormEditor *editor = m_window.ActiveEditor();
               FindFilesWindow()->ShowWith(editor ? editor->Texto()->selectedText() : QString());
           });
-    a.Add(QStringLiteral("actSearchReplaceInFiles"), tr("S&ubstituir Texto em Arquivos..."),
+    a.Add(cmd::SearchReplaceInFiles, tr("S&ubstituir Texto em Arquivos..."),
           // Ctrl+Shift+R rereads the file.
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), [this] {
               TFormEditor *editor = m_window.ActiveEditor();

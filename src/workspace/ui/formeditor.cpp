@@ -1,4 +1,5 @@
 #include "workspace/ui/formeditor.h"
+#include "workbench/ui/commandids.h"
 
 #include "textutils/ui/masterkeywords.h"
 #include "textutils/ui/columnruler.h"
@@ -849,8 +850,8 @@ bool TFormEditor::eventFilter(QObject *watched, QEvent *event)
         // The mouse's back and forward buttons.
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::BackButton || mouse->button() == Qt::ForwardButton) {
-            Q_EMIT commandRequested(mouse->button() == Qt::BackButton ? QStringLiteral("actSearchBack")
-                                                                      : QStringLiteral("actSearchFoward"));
+            Q_EMIT commandRequested(mouse->button() == Qt::BackButton ? cmd::SearchBack
+                                                                      : cmd::SearchFoward);
             return true;
         }
     } else if (watched == m_link && event->type() == QEvent::MouseButtonRelease) {
@@ -1006,7 +1007,7 @@ bool TFormEditor::handleKey(QKeyEvent *e)
         return true;
     }
     if (key == Qt::Key_Slash && mods == Qt::ControlModifier) {
-        Q_EMIT commandRequested(QStringLiteral("actCommentSelectionAsPRG"));
+        Q_EMIT commandRequested(cmd::CommentSelectionAsPRG);
         return true;
     }
     if (key == Qt::Key_K && mods == Qt::ControlModifier) {
@@ -1018,7 +1019,7 @@ bool TFormEditor::handleKey(QKeyEvent *e)
         return true;
     }
     if (key == Qt::Key_F1 && mods == Qt::NoModifier) {
-        Q_EMIT commandRequested(QStringLiteral("actHelpSensitive"));
+        Q_EMIT commandRequested(cmd::HelpSensitive);
         return true;
     }
     // End goes first to the end of the text, before trailing blanks, then to the line's end.

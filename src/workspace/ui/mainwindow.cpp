@@ -1,4 +1,5 @@
 #include "workspace/ui/mainwindow.h"
+#include "workbench/ui/commandids.h"
 #include "core/text.h"
 #include "project/project.h"
 #include "search/ui/editorsearch.h"
@@ -139,14 +140,14 @@ TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
     };
     m_editors->contextActions = [this] {
         UpdateActions();
-        m_actions->Action(QStringLiteral("actEditReadOnly"))
+        m_actions->Action(cmd::EditReadOnly)
             ->setText(m_editors->GetTab(-1) && m_editors->GetTab(-1)->ReadOnly() ? tr("Liberar Edição")
                                                                                  : tr("Somente Leitura"));
         QList<QAction *> actions;
-        for (const char *name : {"actFileSave", "actFileSaveAs", "actFileSaveAndExit", "", "actFileReload",
-                                 "actEditReadOnly", "", "actEditUndo", "actEditRedo", "actEditCut", "actEditCopy",
-                                 "actEditPaste", "", "actFileClose", "actFileCloseAll", "actFileCloseAllOtherFiles"})
-            actions << (*name ? m_actions->Action(QString::fromLatin1(name)) : nullptr);
+        for (const QLatin1StringView name : {cmd::FileSave, cmd::FileSaveAs, cmd::FileSaveAndExit, QLatin1StringView(), cmd::FileReload,
+                                 cmd::EditReadOnly, QLatin1StringView(), cmd::EditUndo, cmd::EditRedo, cmd::EditCut, cmd::EditCopy,
+                                 cmd::EditPaste, QLatin1StringView(), cmd::FileClose, cmd::FileCloseAll, cmd::FileCloseAllOtherFiles})
+            actions << (!name.isEmpty() ? m_actions->Action(QString(name)) : nullptr);
         return actions;
     };
     // The projects ask through the program's prompt of the moment, report to
@@ -257,15 +258,15 @@ void TDesktop::createActions()
     auto idle = [this] { return !isBuilding(); };
 
     // File commands.
-    a.Add(QStringLiteral("actFileOpen"), tr("&Abrir"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+    a.Add(cmd::FileOpen, tr("&Abrir"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
         const QStringList files = QFileDialog::getOpenFileNames(this, tr("Abrir arquivo(s)..."), WorkingFolder(),
                                                                 DialogPrompt::ToQtFilter(FullFileFilter()));
         for (const QString &file : files)
             m_editors->OpenFile(file, QString(), true);
     }, {}, s->standardIcon(QStyle::SP_DialogOpenButton));
-    a.Add(QStringLiteral("actFileNewSource"), tr("&Arquivo PRG"), QKeySequence(Qt::CTRL | Qt::Key_N),
+    a.Add(cmd::FileNewSource, tr("&Arquivo PRG"), QKeySequence(Qt::CTRL | Qt::Key_N),
           [this] { m_editors->OpenFile(QString(), kCodeTabKind, true); }, {}, s->standardIcon(QStyle::SP_FileIcon));
-    a.Add(QStringLiteral("actFileSave"), tr("&Salvar"), QKeySequence(Qt::CTRL | Qt::Key_S), [tab] {
+    a.Add(cmd::FileSave, tr("&Salvar"), QKeySequence(Qt::CTRL | Qt::Key_S), [tab] {
         TVornTabSheet *t = tab();
         if (!t)
             return;
@@ -274,35 +275,35 @@ void TDesktop::createActions()
         else
             t->Save();
     }, [tab] { return tab() && !tab()->ReadOnly(); }, s->standardIcon(QStyle::SP_DialogSaveButton));
-    a.Add(QStringLiteral("actFileSaveAs"), tr("Salvar como..."), QKeySequence(), [tab] {
+    a.Add(cmd::FileSaveAs, tr("Salvar como..."), QKeySequence(), [tab] {
         if (TVornTabSheet *t = tab(); t && t->SaveAs() && t->Editor())
             t->Editor()->Texto()->setFocus();
     }, [tab] { return tab() && tab()->CanSave(); });
-    a.Add(QStringLiteral("actFileSaveAll"), tr("Salvar tudo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+    a.Add(cmd::FileSaveAll, tr("Salvar tudo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
           [this] { m_editors->SaveAll(); }, [this] {
               for (int i = 0; i < m_editors->Count(); ++i)
                   if (m_editors->GetTab(i)->Changed())
                       return true;
               return false;
           });
-    a.Add(QStringLiteral("actFileClose"), tr("&Fechar"), QKeySequence(Qt::CTRL | Qt::Key_F4),
+    a.Add(cmd::FileClose, tr("&Fechar"), QKeySequence(Qt::CTRL | Qt::Key_F4),
           [this] { m_editors->CloseActive(); }, hasTab);
-    a.Add(QStringLiteral("actFileCloseAll"), tr("Fechar tudo"), QKeySequence(), [this] { m_editors->CloseAll(); },
+    a.Add(cmd::FileCloseAll, tr("Fechar tudo"), QKeySequence(), [this] { m_editors->CloseAll(); },
           hasTab);
-    a.Add(QStringLiteral("actFileCloseAllOtherFiles"), tr("Fechar tudo exceto atual"), QKeySequence(),
+    a.Add(cmd::FileCloseAllOtherFiles, tr("Fechar tudo exceto atual"), QKeySequence(),
           [this] { m_editors->CloseAllOthers(); }, [this] { return m_editors->Count() > 1; });
-    a.Add(QStringLiteral("actFileReload"), tr("Reler arquivo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+    a.Add(cmd::FileReload, tr("Reler arquivo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
           [tab] {
               if (TVornTabSheet *t = tab())
                   t->Reload();
           },
           [tab] { return tab() && tab()->HasEdit() && !tab()->FileName().isEmpty() && !tab()->Temporary(); });
-    a.Add(QStringLiteral("actFileSaveAndExit"), tr("Salvar e Sair"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W),
+    a.Add(cmd::FileSaveAndExit, tr("Salvar e Sair"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W),
           [this] {
               if (m_editors->CloseAll())
                   close();
           });
-    a.Add(QStringLiteral("actFileExit"), tr("Sair"), QKeySequence(), [this] { close(); });
+    a.Add(cmd::FileExit, tr("Sair"), QKeySequence(), [this] { close(); });
 
     // Recent files and projects: the path is in the action's data.
     for (int i = 0; i < TRecentList::kMaxEntries; ++i) {
@@ -352,7 +353,7 @@ void TDesktop::createActions()
          [=] { return writable() && selection(); }, QIcon::fromTheme(QStringLiteral("edit-delete")));
     edit("actEditSelectAll", tr("Selecionar tudo"), QKeySequence(Qt::CTRL | Qt::Key_A), [=] { sci()->selectAll(); },
          [=] { return sci() != nullptr; }, {});
-    a.Add(QStringLiteral("actEditReadOnly"), tr("Somente Leitura"), QKeySequence(), [this, tab] {
+    a.Add(cmd::EditReadOnly, tr("Somente Leitura"), QKeySequence(), [this, tab] {
         TVornTabSheet *t = tab();
         if (!t)
             return;
@@ -365,17 +366,17 @@ void TDesktop::createActions()
     }, [tab] { return tab() && tab()->HasEdit(); });
     // The editor handles these keys itself; the menus only show them, so a
     // key never reaches an editor through a stale enabled state.
-    for (const char *name : {"actEditUndo", "actEditRedo", "actEditCut", "actEditCopy", "actEditPaste", "actEditSelectAll"})
-        a.Action(QString::fromLatin1(name))->setShortcutContext(Qt::WidgetShortcut);
+    for (const QLatin1StringView name : {cmd::EditUndo, cmd::EditRedo, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::EditSelectAll})
+        a.Action(QString(name))->setShortcutContext(Qt::WidgetShortcut);
     connect(m_editors, &TEditorPages::activeTabChanged, this, [this, tab] {
-        m_actions->Action(QStringLiteral("actEditReadOnly"))
+        m_actions->Action(cmd::EditReadOnly)
             ->setText(tab() && tab()->ReadOnly() ? tr("Liberar Edição") : tr("Somente Leitura"));
     });
 
     // View and window commands.
-    a.Add(QStringLiteral("actViewPainelToogleLeft"), tr("&Alternar Painel da esquerda"),
+    a.Add(cmd::ViewPainelToogleLeft, tr("&Alternar Painel da esquerda"),
           QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { TogglePanels(1); });
-    a.Add(QStringLiteral("actViewPainelToogleBottom"), tr("Alternar Painel de &mensagens"), QKeySequence(),
+    a.Add(cmd::ViewPainelToogleBottom, tr("Alternar Painel de &mensagens"), QKeySequence(),
           [this] { m_bottomDock->setVisible(!m_bottomDock->isVisible()); });
     struct Order { const char *name; const char *caption; TreeArrangement arrangement; };
     const Order orders[] = {
@@ -391,11 +392,11 @@ void TDesktop::createActions()
         });
         a.SetChecked(QString::fromLatin1(o.name), [this, arrangement] { return m_arrangement == arrangement; });
     }
-    a.Add(QStringLiteral("actWindowPrevious"), tr("&Anterior"), QKeySequence(), [this] {
+    a.Add(cmd::WindowPrevious, tr("&Anterior"), QKeySequence(), [this] {
         if (m_pages->count() > 0)
             m_pages->setCurrentIndex((m_pages->currentIndex() + m_pages->count() - 1) % m_pages->count());
     }, hasTab);
-    a.Add(QStringLiteral("actWindowNext"), tr("&Próxima"), QKeySequence(), [this] {
+    a.Add(cmd::WindowNext, tr("&Próxima"), QKeySequence(), [this] {
         if (m_pages->count() > 0)
             m_pages->setCurrentIndex((m_pages->currentIndex() + 1) % m_pages->count());
     }, hasTab);
@@ -414,49 +415,49 @@ void TDesktop::createMenus()
     };
     QMenu *file = menuBar()->addMenu(tr("&Arquivo"));
     file->setObjectName(QStringLiteral("file"));
-    add(file, {QStringLiteral("actFileOpen")});
+    add(file, {cmd::FileOpen});
     QMenu *fileNew = file->addMenu(tr("&Novo"));
     fileNew->setObjectName(QStringLiteral("file.new"));
-    add(fileNew, {QStringLiteral("actFileNewSource"), QStringLiteral("actFileNewProject"),
-                  QStringLiteral("actFileNewForm"), QStringLiteral("actFileNewSarp")});
+    add(fileNew, {cmd::FileNewSource, cmd::FileNewProject,
+                  cmd::FileNewForm, cmd::FileNewSarp});
     QMenu *recentFiles = file->addMenu(tr("Arquivos &recentes"));
     recentFiles->addActions(m_recentFileActions);
     QMenu *recentProjects = file->addMenu(tr("Projetos r&ecentes"));
     recentProjects->addActions(m_recentProjectActions);
-    add(file, {QString(), QStringLiteral("actFileSave"), QStringLiteral("actFileSaveAs"), QStringLiteral("actFileSaveAll"),
-               QString(), QStringLiteral("actFileReload"), QStringLiteral("actFileClose"),
-               QStringLiteral("actFileCloseAll"), QStringLiteral("actFileCloseAllOtherFiles"), QString(),
-               QStringLiteral("actFileRename"), QStringLiteral("actFileCompare"), QStringLiteral("actFileCompareFolders")});
+    add(file, {QString(), cmd::FileSave, cmd::FileSaveAs, cmd::FileSaveAll,
+               QString(), cmd::FileReload, cmd::FileClose,
+               cmd::FileCloseAll, cmd::FileCloseAllOtherFiles, QString(),
+               cmd::FileRename, cmd::FileCompare, cmd::FileCompareFolders});
     QMenu *importMenu = file->addMenu(tr("&Importar"));
-    add(importMenu, {QStringLiteral("actFileImportMED"), QStringLiteral("actFileImportMyMake"),
-                     QStringLiteral("actFileImportxBuild"), QStringLiteral("actFileImportXMate"),
-                     QStringLiteral("actFileImportHbmk2"), QString(), QStringLiteral("actFileImportLnk"),
-                     QStringLiteral("actFileImportHbMake"), QStringLiteral("actFileImportBrMake")});
+    add(importMenu, {cmd::FileImportMED, cmd::FileImportMyMake,
+                     cmd::FileImportxBuild, cmd::FileImportXMate,
+                     cmd::FileImportHbmk2, QString(), cmd::FileImportLnk,
+                     cmd::FileImportHbMake, cmd::FileImportBrMake});
     QMenu *exportMenu = file->addMenu(tr("E&xportar"));
-    add(exportMenu, {QStringLiteral("actExportAsHTML"), QStringLiteral("actExportAsRTF")});
+    add(exportMenu, {cmd::ExportAsHTML, cmd::ExportAsRTF});
     QMenu *mailMenu = file->addMenu(tr("En&viar"));
-    add(mailMenu, {QStringLiteral("actFileSendByMail"), QStringLiteral("actFileSendByMailAsHtmlBody"),
-                     QStringLiteral("actFileSendByMailAsBody")});
-    add(file, {QString(), QStringLiteral("actFilePrintSetup"), QStringLiteral("actFileConfigurePage"),
-               QStringLiteral("actFilePrintPreview"), QStringLiteral("actFilePrint"), QString(),
-               QStringLiteral("actFileSaveAndExit"), QStringLiteral("actFileExit")});
+    add(mailMenu, {cmd::FileSendByMail, cmd::FileSendByMailAsHtmlBody,
+                     cmd::FileSendByMailAsBody});
+    add(file, {QString(), cmd::FilePrintSetup, cmd::FileConfigurePage,
+               cmd::FilePrintPreview, cmd::FilePrint, QString(),
+               cmd::FileSaveAndExit, cmd::FileExit});
     QMenu *edit = menuBar()->addMenu(tr("&Editar"));
     edit->setObjectName(QStringLiteral("edit"));
-    add(edit, {QStringLiteral("actEditUndo"), QStringLiteral("actEditRedo"), QString(), QStringLiteral("actEditCut"),
-               QStringLiteral("actEditCopy"), QStringLiteral("actEditPaste"), QStringLiteral("actEditDelete"), QString(),
-               QStringLiteral("actEditSelectAll"), QString(), QStringLiteral("actEditReadOnly")});
+    add(edit, {cmd::EditUndo, cmd::EditRedo, QString(), cmd::EditCut,
+               cmd::EditCopy, cmd::EditPaste, cmd::EditDelete, QString(),
+               cmd::EditSelectAll, QString(), cmd::EditReadOnly});
     edit->addSeparator();
-    add(edit, {QStringLiteral("actEditPasteSpecial"), QStringLiteral("actEditDuplicateLine"), QString()});
+    add(edit, {cmd::EditPasteSpecial, cmd::EditDuplicateLine, QString()});
     QMenu *insert = edit->addMenu(tr("&Inserir"));
-    add(insert, {QStringLiteral("actEditInsertDateTime"), QStringLiteral("actEditInsertFuncName"),
-                 QStringLiteral("actEditInsertColorHTML"), QStringLiteral("actEditInsertColorRGB"),
-                 QStringLiteral("actEditInsertFileAtCursor")});
+    add(insert, {cmd::EditInsertDateTime, cmd::EditInsertFuncName,
+                 cmd::EditInsertColorHTML, cmd::EditInsertColorRGB,
+                 cmd::EditInsertFileAtCursor});
     QMenu *convert = edit->addMenu(tr("Con&verter"));
-    add(convert, {QStringLiteral("actEditConvertTabToSpaces"), QStringLiteral("actEditConvertSpacesToTab"), QString(),
-                  QStringLiteral("actEditCharSetOEM2Ansi"), QStringLiteral("actEditCharSetAnsi2OEM"), QString(),
-                  QStringLiteral("actEditConvertCaseToUpperCase"), QStringLiteral("actEditConvertCaseToLowerCase"),
-                  QStringLiteral("actEditConvertCapitalize"), QStringLiteral("actEditInvert")});
-    add(edit, {QString(), QStringLiteral("actEditUseOEMCharSet")});
+    add(convert, {cmd::EditConvertTabToSpaces, cmd::EditConvertSpacesToTab, QString(),
+                  cmd::EditCharSetOEM2Ansi, cmd::EditCharSetAnsi2OEM, QString(),
+                  cmd::EditConvertCaseToUpperCase, cmd::EditConvertCaseToLowerCase,
+                  cmd::EditConvertCapitalize, cmd::EditInvert});
+    add(edit, {QString(), cmd::EditUseOEMCharSet});
     QMenu *bookmarks = edit->addMenu(tr("&Marcadores"));
     QMenu *define = bookmarks->addMenu(tr("&Definir"));
     QMenu *go = bookmarks->addMenu(tr("&Ir para"));
@@ -464,112 +465,112 @@ void TDesktop::createMenus()
         add(define, {QStringLiteral("actBookMarkDefine%1").arg(n)});
         add(go, {QStringLiteral("actGotoBookMark%1").arg(n)});
     }
-    add(bookmarks, {QStringLiteral("actBookMarkGotoNext"), QStringLiteral("actBookMarkGotoPrior"),
-                    QStringLiteral("actBookMarkSelect"), QString(), QStringLiteral("actBookMarkClear")});
+    add(bookmarks, {cmd::BookMarkGotoNext, cmd::BookMarkGotoPrior,
+                    cmd::BookMarkSelect, QString(), cmd::BookMarkClear});
 
     QMenu *toolsMenu = new QMenu(tr("&Ferramentas"), this);
     toolsMenu->setObjectName(QStringLiteral("tools"));
-    add(toolsMenu, {QStringLiteral("actToolsConfigureEnviroment"), QStringLiteral("actToolsConfigureTools"),
-                QStringLiteral("actToolsConfigureCompilers"), QString(), QStringLiteral("actToolsTranslate"),
-                QStringLiteral("actToolsDBU"), QStringLiteral("actToolsPrompt"), QStringLiteral("actToolsPellesC"),
-                QStringLiteral("actToolsPrometheus"), QString(), QStringLiteral("actToolsExplorer")});
+    add(toolsMenu, {cmd::ToolsConfigureEnviroment, cmd::ToolsConfigureTools,
+                cmd::ToolsConfigureCompilers, QString(), cmd::ToolsTranslate,
+                cmd::ToolsDBU, cmd::ToolsPrompt, cmd::ToolsPellesC,
+                cmd::ToolsPrometheus, QString(), cmd::ToolsExplorer});
 
     QMenu *selection = menuBar()->addMenu(tr("&Seleção"));
-    add(selection, {QStringLiteral("actEditStartSelection"), QStringLiteral("actEditEndSelection"),
-                    QStringLiteral("actEditCancelSelection"), QStringLiteral("actEditGotoStartSelection"),
-                    QStringLiteral("actEditGotoEndSelection"), QString(), QStringLiteral("actEditSelectBlock"),
-                    QStringLiteral("actEditSelectRange"), QString(), QStringLiteral("actEditColumnBlockSelection"),
-                    QStringLiteral("actEditLineBlockSelection"), QStringLiteral("actEditChangeSelection"), QString()});
+    add(selection, {cmd::EditStartSelection, cmd::EditEndSelection,
+                    cmd::EditCancelSelection, cmd::EditGotoStartSelection,
+                    cmd::EditGotoEndSelection, QString(), cmd::EditSelectBlock,
+                    cmd::EditSelectRange, QString(), cmd::EditColumnBlockSelection,
+                    cmd::EditLineBlockSelection, cmd::EditChangeSelection, QString()});
     QMenu *comment = selection->addMenu(tr("&Comentar"));
-    add(comment, {QStringLiteral("actCommentSelectionAsPRG"), QStringLiteral("actCommentSelectionAsC"),
-                  QStringLiteral("actCommentSelectionAsDelphi")});
+    add(comment, {cmd::CommentSelectionAsPRG, cmd::CommentSelectionAsC,
+                  cmd::CommentSelectionAsDelphi});
     QMenu *surround = selection->addMenu(tr("En&volver"));
-    add(surround, {QStringLiteral("actSurroundCStyle"), QStringLiteral("actSurroundIf"), QStringLiteral("actSurroundWhile"),
-                   QStringLiteral("actSurroundFor"), QStringLiteral("actSurroundTry"), QStringLiteral("actSurroundBegin"),
-                   QStringLiteral("actSurroundFunc"), QStringLiteral("actSurroundProc")});
-    add(selection, {QString(), QStringLiteral("actEditIdent"), QStringLiteral("actEditAddIdent"),
-                    QStringLiteral("actEditRemoveIdent"), QString(), QStringLiteral("actEditSortSelection"),
-                    QStringLiteral("actEditFillSelection"), QStringLiteral("actEditCopySelection")});
+    add(surround, {cmd::SurroundCStyle, cmd::SurroundIf, cmd::SurroundWhile,
+                   cmd::SurroundFor, cmd::SurroundTry, cmd::SurroundBegin,
+                   cmd::SurroundFunc, cmd::SurroundProc});
+    add(selection, {QString(), cmd::EditIdent, cmd::EditAddIdent,
+                    cmd::EditRemoveIdent, QString(), cmd::EditSortSelection,
+                    cmd::EditFillSelection, cmd::EditCopySelection});
     connect(selection, &QMenu::aboutToShow, this, &TDesktop::UpdateActions);
     // A tool's submenu is placed by its name.
     QMenu *templateMenu = findChild<QMenu *>(QStringLiteral("TemplateMenu"));
     edit->addSeparator();
-    add(edit, {QStringLiteral("actTemplateSelect")});
+    add(edit, {cmd::TemplateSelect});
     if (templateMenu)
         edit->addMenu(templateMenu);
     // Undo, cut, paste and the others depend on the editor's state of the moment.
     connect(edit, &QMenu::aboutToShow, this, &TDesktop::UpdateActions);
     QMenu *project = menuBar()->addMenu(tr("&Projeto"));
     project->setObjectName(QStringLiteral("project"));
-    add(project, {QStringLiteral("actProjectProperties"), QStringLiteral("actProjectAddFile"), QString(),
-                  QStringLiteral("actProjectOpen"), QStringLiteral("actFileSaveProjectAs"),
-                  QStringLiteral("actFileCloseProject"), QString(), QStringLiteral("actProjectScriptRecompile"),
-                  QString(), QStringLiteral("actProjectRemoveFile"),
-                  QStringLiteral("actProjectSetAsMain"),
-                  QStringLiteral("actProjectAlternateProjects"), QString(),
-                  QStringLiteral("actProjectRebuildTagFile")});
+    add(project, {cmd::ProjectProperties, cmd::ProjectAddFile, QString(),
+                  cmd::ProjectOpen, cmd::FileSaveProjectAs,
+                  cmd::FileCloseProject, QString(), cmd::ProjectScriptRecompile,
+                  QString(), cmd::ProjectRemoveFile,
+                  cmd::ProjectSetAsMain,
+                  cmd::ProjectAlternateProjects, QString(),
+                  cmd::ProjectRebuildTagFile});
     QMenu *run = menuBar()->addMenu(tr("E&xecutar"));
     run->setObjectName(QStringLiteral("run"));
-    add(run, {QStringLiteral("actRunCompileOnly"), QStringLiteral("actRunCompileAndRun"),
-              QStringLiteral("actRunCompileAll"), QStringLiteral("actProjectCompileToPPO"), QString(),
-              QStringLiteral("actProjectRun"), QStringLiteral("actProjectRunWithoutDebug"),
-              QStringLiteral("actProjectParameters"), QString(), QStringLiteral("actRunInTerminal"),
-              QStringLiteral("actRunTerminalCommand"), QString()});
+    add(run, {cmd::RunCompileOnly, cmd::RunCompileAndRun,
+              cmd::RunCompileAll, cmd::ProjectCompileToPPO, QString(),
+              cmd::ProjectRun, cmd::ProjectRunWithoutDebug,
+              cmd::ProjectParameters, QString(), cmd::RunInTerminal,
+              cmd::RunTerminalCommand, QString()});
     if (QMenu *presets = findChild<QMenu *>(QStringLiteral("PresetMenu")))
         run->addMenu(presets);
     QMenu *view = menuBar()->addMenu(tr("&Visualizar"));
     view->setObjectName(QStringLiteral("view"));
-    add(view, {QStringLiteral("actViewObjectInspector"), QStringLiteral("actViewForm"), QString(),
-               QStringLiteral("actProjectManager"), QStringLiteral("actProjectFileExplorer"), QString(),
-               QStringLiteral("actViewProjectTreeByPath"), QStringLiteral("actViewProjectTreeByGroups"),
-               QStringLiteral("actViewProjectTreeByType"), QString(), QStringLiteral("actViewPropsByName"),
-               QStringLiteral("actViewPropsByCategory"), QString(), QStringLiteral("actViewProjectTreeSourceByName"),
-               QStringLiteral("actViewProjectTreeSourceNormal"), QString(), QStringLiteral("actViewPainelToogle"),
-               QStringLiteral("actViewPainelToogleLeft"), QStringLiteral("actViewPainelToogleRight"),
-               QStringLiteral("actViewPainelToogleBottom"), QString(), QStringLiteral("actViewShowRules")});
+    add(view, {cmd::ViewObjectInspector, cmd::ViewForm, QString(),
+               cmd::ProjectManager, cmd::ProjectFileExplorer, QString(),
+               cmd::ViewProjectTreeByPath, cmd::ViewProjectTreeByGroups,
+               cmd::ViewProjectTreeByType, QString(), cmd::ViewPropsByName,
+               cmd::ViewPropsByCategory, QString(), cmd::ViewProjectTreeSourceByName,
+               cmd::ViewProjectTreeSourceNormal, QString(), cmd::ViewPainelToogle,
+               cmd::ViewPainelToogleLeft, cmd::ViewPainelToogleRight,
+               cmd::ViewPainelToogleBottom, QString(), cmd::ViewShowRules});
     QToolBar *tools = addToolBar(tr("Padrão"));
     tools->setObjectName(QStringLiteral("MainToolBar"));
-    for (const char *name : {"actFileNewSource", "actFileOpen", "actFileSave", "", "actRunCompileOnly",
-                             "actRunCompileAndRun", "actRunCompileAll", "actProjectRun", ""}) {
-        if (!*name)
+    for (const QLatin1StringView name : {cmd::FileNewSource, cmd::FileOpen, cmd::FileSave, QLatin1StringView(), cmd::RunCompileOnly,
+                             cmd::RunCompileAndRun, cmd::RunCompileAll, cmd::ProjectRun, QLatin1StringView()}) {
+        if (name.isEmpty())
             tools->addSeparator();
         else
-            tools->addAction(a.Action(QString::fromLatin1(name)));
+            tools->addAction(a.Action(QString(name)));
     }
     // "Templates": a click opens the library, the arrow its menu.
     if (templateMenu) {
         auto *templates = new QToolButton(tools);
         templates->setObjectName(QStringLiteral("btnTemplates"));
-        templates->setDefaultAction(a.Action(QStringLiteral("actTemplateSelect")));
+        templates->setDefaultAction(a.Action(cmd::TemplateSelect));
         templates->setMenu(templateMenu);
         templates->setPopupMode(QToolButton::MenuButtonPopup);
         templates->setToolTip(tr("Templates"));
         tools->addWidget(templates);
     }
     QMenu *search = menuBar()->addMenu(tr("&Localizar"));
-    for (const char *name : {"actSearchFind", "actSearchFindNext", "actSearchFindPrevious", "actSearchReplace", "",
-                             "actSearchFindInFiles", "actSearchReplaceInFiles", "", "actSearchGotoLine",
-                             "actSearchGotoProcedure", "actSearchFindDeclaration", "", "actSearchBack",
-                             "actSearchFoward"}) {
-        if (!*name)
+    for (const QLatin1StringView name : {cmd::SearchFind, cmd::SearchFindNext, cmd::SearchFindPrevious, cmd::SearchReplace, QLatin1StringView(),
+                             cmd::SearchFindInFiles, cmd::SearchReplaceInFiles, QLatin1StringView(), cmd::SearchGotoLine,
+                             cmd::SearchGotoProcedure, cmd::SearchFindDeclaration, QLatin1StringView(), cmd::SearchBack,
+                             cmd::SearchFoward}) {
+        if (name.isEmpty())
             search->addSeparator();
         else
-            search->addAction(m_actions->Action(QString::fromLatin1(name)));
+            search->addAction(m_actions->Action(QString(name)));
     }
     menuBar()->addMenu(m_bench->Menu(QStringLiteral("tools")));
     Tool<TToolsMenu>()->RefreshExternalToolsMenu();
     QMenu *windows = menuBar()->addMenu(tr("&Janelas"));
     windows->setObjectName(QStringLiteral("windows"));
-    add(windows, {QStringLiteral("actWindowPrevious"), QStringLiteral("actWindowNext"), QString(),
-                  QStringLiteral("actWindowList")});
+    add(windows, {cmd::WindowPrevious, cmd::WindowNext, QString(),
+                  cmd::WindowList});
     QMenu *help = menuBar()->addMenu(tr("Aj&uda"));
     help->setObjectName(QStringLiteral("help"));
-    add(help, {QStringLiteral("actHelpShowHomePage"), QStringLiteral("actHelpSensitive"), QStringLiteral("actHelpClipperBR"), QStringLiteral("actHelpClipper"),
-               QStringLiteral("actHelpClipperTechRef"), QStringLiteral("actHelpxHDNdoc"),
-               QStringLiteral("actHelpFiveWinClasses"), QStringLiteral("actHelpFiveWinFunctions"),
-               QStringLiteral("actHelpFiveWinCmds"), QStringLiteral("actHelpMiniGUI"), QStringLiteral("actHelpCPP"), QStringLiteral("actHelpBorlandBCC"), QString(),
-               QStringLiteral("actHelpMsdnSeek"), QStringLiteral("actHelpGoogle"), QString(),
-               QStringLiteral("actHelpCheckNewRelease"), QStringLiteral("actHelpAbout")});
+    add(help, {cmd::HelpShowHomePage, cmd::HelpSensitive, cmd::HelpClipperBR, cmd::HelpClipper,
+               cmd::HelpClipperTechRef, cmd::HelpxHDNdoc,
+               cmd::HelpFiveWinClasses, cmd::HelpFiveWinFunctions,
+               cmd::HelpFiveWinCmds, cmd::HelpMiniGUI, cmd::HelpCPP, cmd::HelpBorlandBCC, QString(),
+               cmd::HelpMsdnSeek, cmd::HelpGoogle, QString(),
+               cmd::HelpCheckNewRelease, cmd::HelpAbout});
     refreshRecentMenus();
 }
 

@@ -2,6 +2,7 @@
 // what opens from them, the session restored at start and written at the
 // end, the tab strip's menu, the window list, and the panel commands.
 #include "workspace/ui/mainwindow.h"
+#include "workbench/ui/commandids.h"
 
 #include "core/paths.h"
 #include "core/userprompt.h"
@@ -140,7 +141,7 @@ void TDesktop::TogglePanels(int mode)
         if (TVornTabSheet *tab = m_editors->GetTab(-1))
             tab->setFocus();
     const bool any = !m_leftDock->isHidden() || !m_rightDock->isHidden();
-    if (QAction *all = m_actions->Action(QStringLiteral("actViewPainelToogle")))
+    if (QAction *all = m_actions->Action(cmd::ViewPainelToogle))
         all->setText(any ? tr("Ocultar todos os Painéis") : tr("Exibir todos os Painéis"));
 }
 
@@ -424,18 +425,18 @@ void TDesktop::createMoreCommands()
     auto never = [] { return false; };
 
     // Commands this platform has no way to do yet stay out of the menus (never shown dead).
-    a.Add(QStringLiteral("actFileNewForm"), tr("&Formulário"), QKeySequence(), [] {}, never)->setVisible(false);
+    a.Add(cmd::FileNewForm, tr("&Formulário"), QKeySequence(), [] {}, never)->setVisible(false);
     // View.
-    a.Add(QStringLiteral("actProjectFileExplorer"), tr("&Explorar arquivos"), QKeySequence(Qt::SHIFT | Qt::Key_F8), // Ctrl+Alt+F8 switches consoles
+    a.Add(cmd::ProjectFileExplorer, tr("&Explorar arquivos"), QKeySequence(Qt::SHIFT | Qt::Key_F8), // Ctrl+Alt+F8 switches consoles
           [this] {
               ShowLeftPage(0);
               m_explorer->Files()->setFocus();
           });
-    a.Add(QStringLiteral("actViewPainelToogle"), tr("Exibir todos os Paineis"), QKeySequence(Qt::Key_F4),
+    a.Add(cmd::ViewPainelToogle, tr("Exibir todos os Paineis"), QKeySequence(Qt::Key_F4),
           [this] { TogglePanels(3); });
-    a.Add(QStringLiteral("actViewPainelToogleRight"), tr("A&lternar Painel da direita"),
+    a.Add(cmd::ViewPainelToogleRight, tr("A&lternar Painel da direita"),
           QKeySequence(Qt::SHIFT | Qt::Key_F5), [this] { TogglePanels(2); });
-    a.Add(QStringLiteral("actViewShowRules"), tr("Exi&bir Régua"), QKeySequence(), [this] {
+    a.Add(cmd::ViewShowRules, tr("Exi&bir Régua"), QKeySequence(), [this] {
         Preferences().ShowRuler = !Preferences().ShowRuler;
         PrivateProfile settings(ProgramSettingsFileName());
         SavePreferences(settings, Preferences());
@@ -443,8 +444,8 @@ void TDesktop::createMoreCommands()
         Tool<TEditingTool>()->ApplyPreferencesToEditors();
         m_actions->UpdateActions();
     });
-    a.SetChecked(QStringLiteral("actViewShowRules"), [] { return Preferences().ShowRuler; });
-    a.Add(QStringLiteral("actExecuteSelectedFile"), tr("E&xecutar arquivo selecionado..."), QKeySequence(), [this] {
+    a.SetChecked(cmd::ViewShowRules, [] { return Preferences().ShowRuler; });
+    a.Add(cmd::ExecuteSelectedFile, tr("E&xecutar arquivo selecionado..."), QKeySequence(), [this] {
         const QStringList files = m_explorer->SelectedFiles();
         if (files.isEmpty()) {
             UserPrompt().ShowError(tr("Selecione um arquivo primeiramente para poder executá-lo!"));
@@ -459,8 +460,8 @@ void TDesktop::createMoreCommands()
             UserPrompt().ShowError(tr("Nenhum programa abre este arquivo: ") + file.absoluteFilePath());
         }
     });
-    m_explorer->ToolBar()->addAction(a.Action(QStringLiteral("actExecuteSelectedFile")));
-    a.Add(QStringLiteral("actWindowList"), tr("&Listar todas..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
+    m_explorer->ToolBar()->addAction(a.Action(cmd::ExecuteSelectedFile));
+    a.Add(cmd::WindowList, tr("&Listar todas..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
           [this] { ShowWindowList(); }, hasTab);
 
     // The project page's tool bar and the unit pop-up menu.
@@ -473,14 +474,14 @@ void TDesktop::createMoreCommands()
         {"actProjectParameters", QStyle::SP_FileDialogContentsView},
     };
     for (const auto &[n, picture] : pictures)
-        if (QAction *action = a.Action(QString::fromLatin1(n)); action && action->icon().isNull())
+        if (QAction *action = a.Action(QString(n)); action && action->icon().isNull())
             action->setIcon(style()->standardIcon(picture));
     QToolBar *projectTools = m_projectPage->ToolBar();
     projectTools->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_explorer->ToolBar()->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (const char *name : {"actFileNewSource", "actProjectAddFile", "actProjectRemoveFile", "actProjectRebuildTagFile",
-                             "actProjectSetAsMain"})
-        if (QAction *action = a.Action(QString::fromLatin1(name)))
+    for (const QLatin1StringView name : {cmd::FileNewSource, cmd::ProjectAddFile, cmd::ProjectRemoveFile, cmd::ProjectRebuildTagFile,
+                             cmd::ProjectSetAsMain})
+        if (QAction *action = a.Action(QString(name)))
             projectTools->addAction(action);
     auto *orderButton = projectTools->addAction(style()->standardIcon(QStyle::SP_FileDialogListView), tr("Ordem"));
     orderButton->setToolTip(tr("Ordenar por Pastas, por Grupos ou por Tipos"));
@@ -499,8 +500,8 @@ void TDesktop::createMoreCommands()
         name->setVisible(!files.isEmpty());
         menu.addSeparator();
         menu.addAction(tr("&Abrir"), this, &TDesktop::OpenProjectSelection);
-        for (const char *n : {"actProjectSetAsMain", "actFileRename", "actProjectRemoveFile"})
-            if (QAction *action = m_actions->Action(QString::fromLatin1(n)))
+        for (const QLatin1StringView n : {cmd::ProjectSetAsMain, cmd::FileRename, cmd::ProjectRemoveFile})
+            if (QAction *action = m_actions->Action(QString(n)))
                 menu.addAction(action);
         m_actions->UpdateActions();
         menu.exec(at);
@@ -532,19 +533,17 @@ QMenu *TDesktop::CreateTabMenu(int index)
     menu->addSeparator();
     const QString file = t ? t->FileName() : QString();
     // The file shown in the desktop's file manager.
-    if (QAction *explore = m_actions->Action(QStringLiteral("actToolsExplorerHere"))) {
+    if (QAction *explore = m_actions->Action(cmd::ToolsExplorerHere)) {
         menu->addAction(explore);
         explore->setEnabled(!file.isEmpty());
     }
     QAction *copyPath = menu->addAction(tr("Copiar caminho"), this, [file] { QApplication::clipboard()->setText(file); });
     copyPath->setEnabled(!file.isEmpty());
     menu->addSeparator();
-    for (const char *n : {"actFileClose", "actFileCloseAll", "actFileCloseAllOtherFiles", "", "actFileSave",
-                          "actFileSaveAll", "actFileSaveAs", "actFileRenameTab", "", "actFileSendByMailTab",
-                          "actFileSendByMailAsBody", "actFileSendByMailAsHtmlBody", "", "actEditReadOnly"}) {
-        if (!*n)
+    for (const QLatin1StringView n : {cmd::FileClose, cmd::FileCloseAll, cmd::FileCloseAllOtherFiles, QLatin1StringView(), cmd::FileSave, cmd::FileSaveAll, cmd::FileSaveAs, cmd::FileRenameTab, QLatin1StringView(), cmd::FileSendByMailTab, cmd::FileSendByMailAsBody, cmd::FileSendByMailAsHtmlBody, QLatin1StringView(), cmd::EditReadOnly}) {
+        if (n.isEmpty())
             menu->addSeparator();
-        else if (QAction *action = m_actions->Action(QString::fromLatin1(n)))
+        else if (QAction *action = m_actions->Action(QString(n)))
             menu->addAction(action);
     }
     return menu;

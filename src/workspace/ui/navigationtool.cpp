@@ -1,4 +1,5 @@
 #include "workspace/ui/navigationtool.h"
+#include "workbench/ui/commandids.h"
 
 #include "workspace/ui/mainwindow.h"
 
@@ -394,9 +395,9 @@ void TNavigationTool::Initialise(IWorkbench &bench)
 {
     TActionRegistry &a = bench.Actions();
     auto editable = [this] { return m_window.ActiveEditor() != nullptr; };
-    a.Add(QStringLiteral("actSearchGotoLine"), tr("&Ir para Linha / Coluna"), QKeySequence(Qt::CTRL | Qt::Key_G),
+    a.Add(cmd::SearchGotoLine, tr("&Ir para Linha / Coluna"), QKeySequence(Qt::CTRL | Qt::Key_G),
           [this] { goToLine(); }, editable);
-    a.Add(QStringLiteral("actSearchGotoProcedure"), tr("I&r para Procedure/Function"),
+    a.Add(cmd::SearchGotoProcedure, tr("I&r para Procedure/Function"),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), [this] {
               TFormEditor *editor = m_window.ActiveEditor();
               const QString preset = editor ? editor->Texto()->selectedText().left(65) : QString();
@@ -410,7 +411,7 @@ void TNavigationTool::Initialise(IWorkbench &bench)
               }
           },
           [this] { return m_window.Projects().Current() != nullptr; });
-    a.Add(QStringLiteral("actSearchFindDeclaration"), tr("P&esquisar Declaração sob o cursor"),
+    a.Add(cmd::SearchFindDeclaration, tr("P&esquisar Declaração sob o cursor"),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return), [this] {
               TFormEditor *editor = m_window.ActiveEditor();
               if (!editor)
@@ -436,9 +437,9 @@ void TNavigationTool::Initialise(IWorkbench &bench)
               FindDeclaration(word, true);
           },
           editable);
-    a.Add(QStringLiteral("actSearchBack"), tr("Ir p&ara a posição anterior"), QKeySequence(Qt::ALT | Qt::Key_Left),
+    a.Add(cmd::SearchBack, tr("Ir p&ara a posição anterior"), QKeySequence(Qt::ALT | Qt::Key_Left),
           [this] { goBack(true); }, [this] { return !m_back.isEmpty(); });
-    a.Add(QStringLiteral("actSearchFoward"), tr("Ir para a posição pos&terior"), QKeySequence(Qt::ALT | Qt::Key_Right),
+    a.Add(cmd::SearchFoward, tr("Ir para a posição pos&terior"), QKeySequence(Qt::ALT | Qt::Key_Right),
           [this] { goBack(false); }, [this] { return !m_forward.isEmpty(); });
 }
 

@@ -1,4 +1,5 @@
 #include "workspace/ui/projecttool.h"
+#include "workbench/ui/commandids.h"
 
 #include "builder/compilerlist.h"
 #include "builder/importsetup.h"
@@ -51,18 +52,18 @@ void TProjectTool::Initialise(IWorkbench &bench)
     auto hasProject = [this] { return m_window.Projects().Current() != nullptr; };
     auto idle = [this] { return !building(); };
     auto never = [] { return false; };
-    a.Add(QStringLiteral("actFileNewProject"), tr("&Projeto"), QKeySequence(), [this] { newProject(); }, idle);
+    a.Add(cmd::FileNewProject, tr("&Projeto"), QKeySequence(), [this] { newProject(); }, idle);
     // Project commands.
-    a.Add(QStringLiteral("actProjectOpen"), tr("Abrir Projeto..."), QKeySequence(), [this] {
+    a.Add(cmd::ProjectOpen, tr("Abrir Projeto..."), QKeySequence(), [this] {
         const QStringList files = QFileDialog::getOpenFileNames(
             &m_window, tr("Abrir projeto..."), m_window.WorkingFolder(),
             DialogPrompt::ToQtFilter(QStringLiteral("Projetos do Vorn Studio (*.Vorn)|*.Vorn")));
         for (const QString &file : files)
             m_window.OpenProjectFile(file);
     }, idle);
-    a.Add(QStringLiteral("actFileCloseProject"), tr("&Fechar"), QKeySequence(), [this] { m_window.CloseCurrentProject(); },
+    a.Add(cmd::FileCloseProject, tr("&Fechar"), QKeySequence(), [this] { m_window.CloseCurrentProject(); },
           [=] { return hasProject() && idle(); });
-    a.Add(QStringLiteral("actFileSaveProjectAs"), tr("&Salvar como..."), QKeySequence(), [this] {
+    a.Add(cmd::FileSaveProjectAs, tr("&Salvar como..."), QKeySequence(), [this] {
         TProject *project = m_window.Projects().Current();
         if (!project)
             return;
@@ -78,7 +79,7 @@ void TProjectTool::Initialise(IWorkbench &bench)
             m_window.RefreshProjectTree();
         }
     }, [=] { return hasProject() && idle(); });
-    a.Add(QStringLiteral("actProjectSetAsMain"), tr("&Módulo Principal"), QKeySequence(), [this] {
+    a.Add(cmd::ProjectSetAsMain, tr("&Módulo Principal"), QKeySequence(), [this] {
         TProject *project = m_window.Projects().Current();
         const QModelIndex current = m_window.ProjectPage()->Tree()->currentIndex();
         if (!project || current.data(TProjectTreeModel::NodeKindRole).toInt() != 1)
@@ -89,7 +90,7 @@ void TProjectTool::Initialise(IWorkbench &bench)
             UserPrompt().ShowError(error);
         m_window.RefreshProjectTree();
     }, [=] { return hasProject() && idle(); });
-    a.Add(QStringLiteral("actProjectAlternateProjects"), tr("A&lternar"),
+    a.Add(cmd::ProjectAlternateProjects, tr("A&lternar"),
           QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F8), [this] {
               QAction *second = m_window.RecentProjectAction(1);
               if (second && second->isVisible() && second->isEnabled())
@@ -97,18 +98,18 @@ void TProjectTool::Initialise(IWorkbench &bench)
               else
                   UserPrompt().ShowInfo(tr("Não há outro projeto recente para alternar!"));
           });
-    a.Add(QStringLiteral("actProjectManager"), tr("&Gerenciador de Projetos"), QKeySequence(Qt::CTRL | Qt::Key_F8),
+    a.Add(cmd::ProjectManager, tr("&Gerenciador de Projetos"), QKeySequence(Qt::CTRL | Qt::Key_F8),
           [this] { m_window.ShowProjectPage(); }, hasProject);
 
-    a.Add(QStringLiteral("actFileRename"), tr("Renomear arquivo..."), QKeySequence(), [this] { RenameFile(false); });
-    a.Add(QStringLiteral("actFileRenameTab"), tr("Renomear Arquivo..."), QKeySequence(), [this] { RenameFile(true); },
+    a.Add(cmd::FileRename, tr("Renomear arquivo..."), QKeySequence(), [this] { RenameFile(false); });
+    a.Add(cmd::FileRenameTab, tr("Renomear Arquivo..."), QKeySequence(), [this] { RenameFile(true); },
           hasTab);
 
-    a.Add(QStringLiteral("actProjectProperties"), tr("&Propriedades..."), QKeySequence(),
+    a.Add(cmd::ProjectProperties, tr("&Propriedades..."), QKeySequence(),
           [this] { ShowProjectOptions(0); }, [this] { return m_window.Projects().Current() != nullptr && !building(); });
-    a.Add(QStringLiteral("actProjectAddFile"), tr("&Adicionar arquivo..."), QKeySequence(),
+    a.Add(cmd::ProjectAddFile, tr("&Adicionar arquivo..."), QKeySequence(),
           [this] { ShowProjectOptions(2); }, [this] { return m_window.Projects().Current() != nullptr && !building(); });
-    a.Action(QStringLiteral("actProjectAddFile"))->setIcon(m_window.style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    a.Action(cmd::ProjectAddFile)->setIcon(m_window.style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     // Imports of other tools' projects; LNK, HbMake and BrMake are listed but not read.
     struct Import
     {
@@ -124,13 +125,13 @@ void TProjectTool::Initialise(IWorkbench &bench)
               [this] { return m_window.Projects().Current() != nullptr && !building(); });
     }
     // hbmk2 projects: without an open project one is made beside the file.
-    a.Add(QStringLiteral("actFileImportHbmk2"), tr("Projeto do hbmk2..."), QKeySequence(),
+    a.Add(cmd::FileImportHbmk2, tr("Projeto do hbmk2..."), QKeySequence(),
           [this] { ImportForeign(ForeignFormat::Hbmk2); }, [this] { return !building(); });
     for (const auto &[name, caption] : {std::pair{"actFileImportLnk", "Arquivo LNK..."},
                                         std::pair{"actFileImportHbMake", "Projeto do HbMake..."},
                                         std::pair{"actFileImportBrMake", "Projeto do BrMake..."}})
         a.Add(QString::fromLatin1(name), tr(caption), QKeySequence(), [] {}, never)->setVisible(false);
-    a.Add(QStringLiteral("actProjectRemoveFile"), tr("&Remover arquivo..."), QKeySequence(),
+    a.Add(cmd::ProjectRemoveFile, tr("&Remover arquivo..."), QKeySequence(),
           [this] { RemoveFileFromProject(); }, hasProject);
 }
 

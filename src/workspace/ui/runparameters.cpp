@@ -1,4 +1,5 @@
 #include "workspace/ui/runparameters.h"
+#include "workbench/ui/commandids.h"
 
 #include "core/userprompt.h"
 #include "project/project.h"
@@ -33,7 +34,7 @@ TRunParameters::TRunParameters(QWidget *parent) : QDialog(parent)
     band->setPalette(white);
     auto *bandLayout = new QHBoxLayout(band);
     auto *picture = new QLabel(band);
-    QIcon icon = CommandIcon(QStringLiteral("actProjectParameters"));
+    QIcon icon = CommandIcon(cmd::ProjectParameters);
     if (icon.isNull())
         icon = style()->standardIcon(QStyle::SP_FileDialogContentsView);
     picture->setPixmap(icon.pixmap(16, 16));

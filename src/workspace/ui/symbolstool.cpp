@@ -1,4 +1,5 @@
 #include "workspace/ui/symbolstool.h"
+#include "workbench/ui/commandids.h"
 
 #include "workspace/ui/mainwindow.h"
 
@@ -46,14 +47,14 @@ void TSymbolsTool::Initialise(IWorkbench &bench)
 
     TActionRegistry &a = bench.Actions();
     const auto hasProject = [this] { return m_window.Projects().Current() != nullptr; };
-    a.Add(QStringLiteral("actProjectRebuildTagFile"), tr("R&ecompilar TAGs"), QKeySequence(),
+    a.Add(cmd::ProjectRebuildTagFile, tr("R&ecompilar TAGs"), QKeySequence(),
           [this] { RebuildProjectTags(); }, hasProject);
-    a.Add(QStringLiteral("actViewProjectTreeSourceByName"), tr("Ordem al&fabética"), QKeySequence(),
+    a.Add(cmd::ViewProjectTreeSourceByName, tr("Ordem al&fabética"), QKeySequence(),
           [this] { SetProjectTreeSort(0); });
-    a.SetChecked(QStringLiteral("actViewProjectTreeSourceByName"), [this] { return ProjectTreeSort() == 0; });
-    a.Add(QStringLiteral("actViewProjectTreeSourceNormal"), tr("&Sem Ordem"), QKeySequence(),
+    a.SetChecked(cmd::ViewProjectTreeSourceByName, [this] { return ProjectTreeSort() == 0; });
+    a.Add(cmd::ViewProjectTreeSourceNormal, tr("&Sem Ordem"), QKeySequence(),
           [this] { SetProjectTreeSort(1); });
-    a.SetChecked(QStringLiteral("actViewProjectTreeSourceNormal"), [this] { return ProjectTreeSort() == 1; });
+    a.SetChecked(cmd::ViewProjectTreeSourceNormal, [this] { return ProjectTreeSort() == 1; });
 }
 
 int TSymbolsTool::ProjectTreeSort() const { return m_window.Bench().Structure().SourceOrder() ? 1 : 0; }

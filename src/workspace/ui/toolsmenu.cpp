@@ -1,4 +1,5 @@
 #include "workspace/ui/toolsmenu.h"
+#include "workbench/ui/commandids.h"
 
 #include "textutils/ui/masterkeywords.h"
 
@@ -141,19 +142,19 @@ void TToolsMenu::Initialise(IWorkbench &bench)
         TVornTabSheet *t = tab();
         return t->FileName().isEmpty() ? t->DisplayName() : ExtractFileName(t->FileName());
     };
-    a.Add(QStringLiteral("actFilePrintSetup"), tr("Configurar impressão..."), QKeySequence(), [this, printer] {
+    a.Add(cmd::FilePrintSetup, tr("Configurar impressão..."), QKeySequence(), [this, printer] {
         QPrintDialog dialog(&printer(), &m_window);
         dialog.setWindowTitle(tr("Configurar impressão"));
         dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
         if (dialog.exec() == QDialog::Accepted)
             printer().SaveSettings(ProgramSettingsFileName());
     });
-    a.Add(QStringLiteral("actFileConfigurePage"), tr("Configurar página..."), QKeySequence(), [this, printer] {
+    a.Add(cmd::FileConfigurePage, tr("Configurar página..."), QKeySequence(), [this, printer] {
         QPageSetupDialog dialog(&printer(), &m_window);
         if (dialog.exec() == QDialog::Accepted)
             printer().SaveSettings(ProgramSettingsFileName());
     });
-    a.Add(QStringLiteral("actFilePrintPreview"), tr("Visualizar impressão..."), QKeySequence(),
+    a.Add(cmd::FilePrintPreview, tr("Visualizar impressão..."), QKeySequence(),
           [this, printer, tab, editorTitle] {
               TVornTabSheet *t = tab();
               if (!t || !t->Editor())
@@ -165,7 +166,7 @@ void TToolsMenu::Initialise(IWorkbench &bench)
                       [&](QPrinter *) { printer().PrintEditor(sci, editorTitle()); });
               preview.exec();
           }, hasCodeEditor);
-    a.Add(QStringLiteral("actFilePrint"), tr("Imprimir..."), QKeySequence(), [this, printer, tab, editorTitle] {
+    a.Add(cmd::FilePrint, tr("Imprimir..."), QKeySequence(), [this, printer, tab, editorTitle] {
         TVornTabSheet *t = tab();
         if (!t || !t->Editor())
             return;
@@ -230,12 +231,12 @@ void TToolsMenu::Initialise(IWorkbench &bench)
         const PrivateProfile settings(ProgramSettingsFileName());
         OpenAddress(WebSearchAddress(service, WebServiceHost(service, settings), text));
     };
-    a.Add(QStringLiteral("actToolsConfigureTools"), tr("C&onfigurar Ferramentas..."), QKeySequence(),
+    a.Add(cmd::ToolsConfigureTools, tr("C&onfigurar Ferramentas..."), QKeySequence(),
           [this] { ConfigureExternalTools(); });
-    a.Add(QStringLiteral("actToolsTranslate"), tr("&Traduzir Texto"), QKeySequence(),
+    a.Add(cmd::ToolsTranslate, tr("&Traduzir Texto"), QKeySequence(),
           [search] { search(WebService::Translate); });
-    a.Action(QStringLiteral("actToolsTranslate"))->setToolTip(tr("Traduzir Texto selecionado"));
-    a.Add(QStringLiteral("actToolsPrompt"), tr("&Prompt de comando"), QKeySequence(), [this] {
+    a.Action(cmd::ToolsTranslate)->setToolTip(tr("Traduzir Texto selecionado"));
+    a.Add(cmd::ToolsPrompt, tr("&Prompt de comando"), QKeySequence(), [this] {
         const QString terminal = FindTerminal(Preferences().TerminalCommand, QProcessEnvironment::systemEnvironment());
         if (terminal.isEmpty()) {
             UserPrompt().ShowError(notFound(tr("terminal")));
@@ -245,7 +246,7 @@ void TToolsMenu::Initialise(IWorkbench &bench)
         const QString program = words.takeFirst();
         StartTool(program, words, m_window.Bench().ToolsFolder());
     });
-    a.Action(QStringLiteral("actToolsPrompt"))->setToolTip(tr("Exibe o prompt de comando"));
+    a.Action(cmd::ToolsPrompt)->setToolTip(tr("Exibe o prompt de comando"));
     // Programs of other systems: shown only when their path is set ("Tools" section).
     struct Outside
     {
@@ -266,7 +267,7 @@ void TToolsMenu::Initialise(IWorkbench &bench)
         a.Action(QString::fromLatin1(o.action))
             ->setVisible(!PrivateProfile(ProgramSettingsFileName()).ReadString(QStringLiteral("Tools"), key).trimmed().isEmpty());
     }
-    a.Add(QStringLiteral("actToolsExplorer"), tr("Explorar esta pasta..."), QKeySequence(), [this] {
+    a.Add(cmd::ToolsExplorer, tr("Explorar esta pasta..."), QKeySequence(), [this] {
         const QStringList selected = m_window.Explorer()->SelectedFiles();
         QString folder = m_window.Explorer()->Folder();
         if (m_window.LeftPages()->currentWidget() != m_window.Explorer() && m_window.Projects().Current())
@@ -274,7 +275,7 @@ void TToolsMenu::Initialise(IWorkbench &bench)
         if (!showInFileManager(selected.value(0), folder))
             UserPrompt().ShowError(noFileManager(folder));
     });
-    a.Add(QStringLiteral("actToolsExplorerHere"), tr("Explorar esta pasta..."), QKeySequence(), [this] {
+    a.Add(cmd::ToolsExplorerHere, tr("Explorar esta pasta..."), QKeySequence(), [this] {
         const TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
         if (!tab || tab->FileName().isEmpty())
             return;
@@ -283,29 +284,29 @@ void TToolsMenu::Initialise(IWorkbench &bench)
             UserPrompt().ShowError(noFileManager(folder));
     });
 
-    m_window.Explorer()->ToolBar()->addAction(a.Action(QStringLiteral("actToolsExplorer")));
-    a.Action(QStringLiteral("actToolsExplorer"))->setIcon(m_window.style()->standardIcon(QStyle::SP_DirOpenIcon));
+    m_window.Explorer()->ToolBar()->addAction(a.Action(cmd::ToolsExplorer));
+    a.Action(cmd::ToolsExplorer)->setIcon(m_window.style()->standardIcon(QStyle::SP_DirOpenIcon));
 
-    a.Add(QStringLiteral("actHelpGoogle"), tr("G&oogle Pesquisar..."), QKeySequence(Qt::CTRL | Qt::Key_F1),
+    a.Add(cmd::HelpGoogle, tr("G&oogle Pesquisar..."), QKeySequence(Qt::CTRL | Qt::Key_F1),
           [search] { search(WebService::Google); });
-    a.Action(QStringLiteral("actHelpGoogle"))->setToolTip(tr("Pesquisar no Google"));
-    a.Add(QStringLiteral("actHelpMsdnSeek"), tr("&MSDN Pesquisar..."), QKeySequence(Qt::ALT | Qt::Key_F1),
+    a.Action(cmd::HelpGoogle)->setToolTip(tr("Pesquisar no Google"));
+    a.Add(cmd::HelpMsdnSeek, tr("&MSDN Pesquisar..."), QKeySequence(Qt::ALT | Qt::Key_F1),
           [search] { search(WebService::Msdn); });
-    a.Action(QStringLiteral("actHelpMsdnSeek"))->setToolTip(tr("Procurar no MSDN o texto selecionado"));
-    a.Add(QStringLiteral("actHelpxHDNdoc"), tr("&xHDN On-line"), QKeySequence(Qt::SHIFT | Qt::Key_F1),
+    a.Action(cmd::HelpMsdnSeek)->setToolTip(tr("Procurar no MSDN o texto selecionado"));
+    a.Add(cmd::HelpxHDNdoc, tr("&xHDN On-line"), QKeySequence(Qt::SHIFT | Qt::Key_F1),
           [search] { search(WebService::XHarbourDocs); });
-    a.Action(QStringLiteral("actHelpxHDNdoc"))->setToolTip(tr("Look at xHDN documentation"));
-    a.Add(QStringLiteral("actHelpBorlandBCC"), tr("&BCC - Guia de Referência"), QKeySequence(),
+    a.Action(cmd::HelpxHDNdoc)->setToolTip(tr("Look at xHDN documentation"));
+    a.Add(cmd::HelpBorlandBCC, tr("&BCC - Guia de Referência"), QKeySequence(),
           [] { UserPrompt().ShowInfo(QStringLiteral("Em desenvolvimento!")); });
-    a.Add(QStringLiteral("actHelpCheckNewRelease"), tr("C&hecar novas atualizações..."), QKeySequence(),
+    a.Add(cmd::HelpCheckNewRelease, tr("C&hecar novas atualizações..."), QKeySequence(),
           [this] { CheckForUpdates(); });
-    a.Add(QStringLiteral("actHelpAbout"), tr("&Sobre a Vorn Studio..."), QKeySequence(), [this] {
+    a.Add(cmd::HelpAbout, tr("&Sobre a Vorn Studio..."), QKeySequence(), [this] {
         QMessageBox::about(&m_window, tr("Sobre a Vorn Studio"),
                            tr("<b>%1</b><p>Ambiente de desenvolvimento para a família xBase: Harbour, xHarbour e "
                               "Clipper, com fontes em C.</p><p>Qt %2</p>")
                                .arg(ProgramTitleText().toHtmlEscaped(), QString::fromLatin1(qVersion())));
     });
-    a.Action(QStringLiteral("actHelpAbout"))->setToolTip(tr("Exibe informações sobre este aplicativo"));
+    a.Action(cmd::HelpAbout)->setToolTip(tr("Exibe informações sobre este aplicativo"));
 }
 
 void TToolsMenu::CheckForUpdates()
