@@ -141,7 +141,7 @@ void TSymbolsTool::RefreshProjectSymbolsInBackground()
     TProject *project = m_window.Projects().Current();
     if (!project || !ProjectTagList(*project))
         return;
-    auto refresh = std::make_shared<Refresh>(TTagRebuild::CacheFileFor(project->SymbolFileName()));
+    auto refresh = std::make_shared<Refresh>(TTagRebuild::CacheFileFor(m_window.Folders(), project->SymbolFileName()));
     refresh->projectFile = project->FileName();
     refresh->files = ProjectSymbolFiles(*project);
     // One helper: the window and a build keep the rest of the machine.
@@ -178,7 +178,7 @@ void TSymbolsTool::RebuildProjectTags()
     TTagList *list = project ? ProjectTagList(*project) : nullptr;
     if (!list)
         return;
-    TTagRebuild rebuild(TTagRebuild::CacheFileFor(project->SymbolFileName()));
+    TTagRebuild rebuild(TTagRebuild::CacheFileFor(m_window.Folders(), project->SymbolFileName()));
     const std::vector<TRebuildFile> files = ProjectSymbolFiles(*project);
     TTagList scratch;
     TRebuildResult result;
