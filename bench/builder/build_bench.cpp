@@ -112,8 +112,9 @@ int main(int argc, char **argv)
         return 1;
     if (qEnvironmentVariableIsEmpty("VORN_DATA_DIR"))
         qputenv("VORN_DATA_DIR", QByteArray(VORN_SOURCE_DIR "/data"));
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
+    // The user's own presets and caches stay out of the measure.
+    const TProgramFolders folders =
+        TProgramFolders::Under(home.path() + QStringLiteral("/config"), home.path() + QStringLiteral("/cache"));
     const QString root = dir.path();
     if (!generate(root, files)) {
         std::fprintf(stderr, "cannot write the project in %s\n", qPrintable(root));
@@ -123,11 +124,11 @@ int main(int argc, char **argv)
     MessageList messages;
     StderrPrompt prompt;
     TCompilerList compilers;
-    LoadBuildEnvironment(compilers, prompt);
+    LoadBuildEnvironment(compilers, prompt, folders);
     TProjectList projects({&prompt, &messages, &compilers});
     if (!OpenProject(projects, root + QStringLiteral("/bench.Vorn")))
         return 1;
-    TProjectBuild build(projects, compilers);
+    TProjectBuild build(projects, compilers, folders);
     build.Processes().SetSink(&messages);
 
     std::printf("building %d files once in %s ...\n", files, qPrintable(root));

@@ -13,13 +13,14 @@
 int main(int argc, char **argv)
 {
     QTemporaryDir home; // a fresh session every run
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    const vorn::TProgramFolders folders =
+        vorn::TProgramFolders::Under(home.path(), home.path() + QStringLiteral("/cache"));
     QApplication app(argc, argv);
     QStringList parameters;
     for (const QString &arg : QApplication::arguments().mid(1))
         parameters << QFileInfo(arg).absoluteFilePath();
-    vorn::LoadMasterKeywords();
-    vorn::TDesktop desktop;
+    vorn::LoadMasterKeywords(folders);
+    vorn::TDesktop desktop(folders);
     desktop.RestoreDesktop(parameters);
     desktop.show();
     QTimer::singleShot(0, &app, &QApplication::quit);

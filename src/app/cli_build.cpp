@@ -106,18 +106,18 @@ int buildCommand(Context &c, const QStringList &args)
         };
     }
     TCompilerList compilers;
-    LoadBuildEnvironment(compilers, *c.prompt);
+    LoadBuildEnvironment(compilers, *c.prompt, c.folders);
     TProjectList projects({c.prompt, c.messages, &compilers});
     if (!OpenProject(projects, QFileInfo(file).absoluteFilePath()))
         return 1;
     if (!preset.isEmpty())
         projects.Current()->SetCompiler(preset);
 
-    TProjectBuild build(projects, compilers);
+    TProjectBuild build(projects, compilers, c.folders);
     build.SetPrompt(c.prompt);
     // -j N, else the preference of the program's settings (0: one per processor).
     build.SetJobs(jobs > 0 ? jobs
-                           : std::max(0, PrivateProfile(ProgramSettingsFileName())
+                           : std::max(0, PrivateProfile(ProgramSettingsFileName(c.folders))
                                              .ReadInteger(QStringLiteral("Preferences"), QStringLiteral("Jobs"), 0)));
     if (messages)
         build.Processes().SetSink(messages);

@@ -70,7 +70,7 @@ int completeCommand(Context &c, const QStringList &args)
     source.fileName = file;
     QString definition;
     if (!projectFile.isEmpty()) {
-        LoadBuildEnvironment(compilers, *c.prompt);
+        LoadBuildEnvironment(compilers, *c.prompt, c.folders);
         UseProjectTagLists(projects);
         if (!OpenProject(projects, QFileInfo(projectFile).absoluteFilePath())) {
             c.err << "Não foi possível abrir o projeto " << projectFile << '\n';

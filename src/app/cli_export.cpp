@@ -80,7 +80,7 @@ int exportCommand(Context &c, const QStringList &args)
         LoadPreferences(settings, prefs);
     }
     TSynAnySyn words;
-    LoadProgramKeywords(words);
+    LoadProgramKeywords(c.folders, words);
     error = ExportToFile(html ? TExportFormat::Html : TExportFormat::Rtf, output, decoded.text,
                          QFileInfo(file).fileName(), prefs, file, words);
     if (!error.isEmpty()) {

@@ -70,7 +70,7 @@ int grepCommand(Context &c, const QStringList &args)
     if (!projectFile.isEmpty()) {
         // The definitions too, so the project's compiler is known as in a build.
         TCompilerList compilers;
-        LoadBuildEnvironment(compilers, *c.prompt);
+        LoadBuildEnvironment(compilers, *c.prompt, c.folders);
         TProjectList projects({c.prompt, c.messages, &compilers});
         if (!OpenProject(projects, QFileInfo(projectFile).absoluteFilePath())) {
             c.err << "Não foi possível abrir o projeto " << projectFile << '\n';
@@ -95,8 +95,8 @@ int grepCommand(Context &c, const QStringList &args)
     } else {
         // As the editor would read each file.
         TVornPreferences preferences;
-        LoadPreferences(PrivateProfile(ProgramSettingsFileName()), preferences);
-        options.oemFile = OemFileRule(PrivateProfile(ProfileFileName()), preferences.ForceDOSOem);
+        LoadPreferences(PrivateProfile(ProgramSettingsFileName(c.folders)), preferences);
+        options.oemFile = OemFileRule(PrivateProfile(ProfileFileName(c.folders)), preferences.ForceDOSOem);
     }
     c.out.flush();
     QIODevice *device = c.out.device();

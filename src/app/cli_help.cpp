@@ -5,6 +5,7 @@
 #include "core/datafolders.h"
 #include "core/privateprofile.h"
 #include "help/manuallist.h"
+#include "workspace/desktopsettings.h"
 
 #include <QFileInfo>
 
@@ -12,9 +13,9 @@ namespace vorn::cli {
 
 namespace {
 
-QByteArray catalogPassword()
+QByteArray catalogPassword(const Context &c)
 {
-    const PrivateProfile settings(ConfigFolder() + QStringLiteral("/vornstudio.ini"));
+    const PrivateProfile settings(ProgramSettingsFileName(c.folders));
     const QString value = settings.ReadString(QStringLiteral("Help"), QStringLiteral("CatalogPassword"));
     return value.isEmpty() ? TCHMZipFile::DefaultPassword() : value.toUtf8();
 }
@@ -28,7 +29,7 @@ QString helpFolder()
 int list(Context &c)
 {
     TManualList catalogs;
-    catalogs.Register(helpFolder(), catalogPassword());
+    catalogs.Register(helpFolder(), catalogPassword(c));
     for (int i = 0; i < catalogs.Count(); ++i) {
         TCHMZipFile *file = catalogs.Catalog(i);
         QString error;
@@ -44,7 +45,7 @@ int list(Context &c)
 int search(Context &c, const QString &word)
 {
     TManualList catalogs;
-    catalogs.Register(helpFolder(), catalogPassword());
+    catalogs.Register(helpFolder(), catalogPassword(c));
     for (const THelpHit &hit : SearchHelp(catalogs, word))
         c.out << hit.title << '\t' << hit.where << '\n';
     return 0;
@@ -55,7 +56,7 @@ int toc(Context &c, const QString &name)
     QString path = name;
     if (!QFileInfo(path).isFile()) {
         TManualList catalogs;
-        catalogs.Register(helpFolder(), catalogPassword());
+        catalogs.Register(helpFolder(), catalogPassword(c));
         int index = catalogs.IndexOfFileName(name);
         if (index < 0)
             index = catalogs.IndexOfFileName(name + QStringLiteral(".xCHM"));
@@ -65,7 +66,7 @@ int toc(Context &c, const QString &name)
         }
         path = catalogs.Catalog(index)->FileName();
     }
-    TCHMZipFile file(path, catalogPassword());
+    TCHMZipFile file(path, catalogPassword(c));
     QString error;
     if (!file.Open(&error)) {
         c.err << error << '\n';
@@ -88,7 +89,7 @@ int help(Context &c, const QStringList &args)
         return toc(c, args.at(1));
     if (what == QLatin1String("pack") && (args.size() == 3 || (args.size() == 4 && args.at(3) == QLatin1String("--no-password")))) {
         QString error;
-        if (!PackHelpCatalog(args.at(1), args.at(2), args.size() == 4 ? QByteArray() : catalogPassword(), &error)) {
+        if (!PackHelpCatalog(args.at(1), args.at(2), args.size() == 4 ? QByteArray() : catalogPassword(c), &error)) {
             c.err << error << '\n';
             return 1;
         }

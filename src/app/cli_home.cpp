@@ -19,15 +19,16 @@ int home(Context &c, const QStringList &args)
         c.err << Usage();
         return 2;
     }
-    const TSessionState session = ReadSession(PrivateProfile(ProfileFileName()));
-    const TStartPageInputs inputs = StartPageInputs(QString(), session.recentProjects);
+    const TSessionState session = ReadSession(PrivateProfile(ProfileFileName(c.folders)));
+    const TStartPageInputs inputs = StartPageInputs(c.folders, QString(), session.recentProjects);
+    const QString page = StartPageFileName(c.folders);
     QString error;
-    if (!WriteStartPage(inputs, &error) || (!output.isEmpty() && !WriteStartPage(inputs, &error, output))) {
+    if (!WriteStartPage(inputs, page, &error) || (!output.isEmpty() && !WriteStartPage(inputs, output, &error))) {
         c.err << error << '\n';
         return 1;
     }
     if (output.isEmpty())
-        c.out << StartPageFileName() << '\n';
+        c.out << page << '\n';
     return 0;
 }
 

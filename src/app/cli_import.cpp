@@ -44,7 +44,7 @@ int ProjectImportCommand(Context &c, const QStringList &args)
                                     : ChangeFileExt(foreign, QStringLiteral(".Vorn"));
 
     TCompilerList compilers;
-    LoadBuildEnvironment(compilers, *c.prompt);
+    LoadBuildEnvironment(compilers, *c.prompt, c.folders);
     QString error;
     if (create && !CreateImportProjectFile(projectFile, HarbourImportPreset(compilers), &error)) {
         c.err << error << '\n';

@@ -17,7 +17,7 @@ namespace {
 
 int prefsCommand(Context &c, const QStringList &args)
 {
-    QString settingsFile = ProgramSettingsFileName();
+    QString settingsFile = ProgramSettingsFileName(c.folders);
     QString format;
     bool date = false;
     QDateTime at = QDateTime::currentDateTime();

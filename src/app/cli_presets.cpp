@@ -36,7 +36,7 @@ int detectCommand(Context &c, const QStringList &args)
     if (definitionName.isEmpty() || !havePath)
         return (c.err << Usage(), 2);
     TCompilerList list;
-    LoadBuildEnvironment(list, *c.prompt);
+    LoadBuildEnvironment(list, *c.prompt, c.folders);
     int index = list.IndexOfFileName(definitionName);
     if (index < 0)
         index = list.IndexOfName(definitionName);
@@ -70,7 +70,7 @@ int presetsCommand(Context &c, const QStringList &args)
     if (!args.isEmpty())
         return (c.err << Usage(), 2);
     TCompilerList list;
-    LoadBuildEnvironment(list, *c.prompt);
+    LoadBuildEnvironment(list, *c.prompt, c.folders);
     for (int i = 0; i < list.Count(); ++i)
         for (const TCompilerPreset &p : list.Items(i)->ParsedPresets())
             c.out << list.Items(i)->Name() << '\t' << p.Version << '\t' << p.ID << '\t' << p.COMPILER << '\n';

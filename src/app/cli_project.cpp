@@ -43,7 +43,7 @@ int loadProject(Context &c, const QString &file, CommandProject &loaded)
     }
     // The compiler definitions, as a build has them: the project's compiler
     // is then reported only when it really is unknown (a build would fail).
-    LoadBuildEnvironment(loaded.compilers, *c.prompt);
+    LoadBuildEnvironment(loaded.compilers, *c.prompt, c.folders);
     // The reader shows its errors through the prompt (standard error here).
     loaded.list.SetContext({c.prompt, c.messages, &loaded.compilers});
     if (!OpenProject(loaded.list, QFileInfo(file).absoluteFilePath()))

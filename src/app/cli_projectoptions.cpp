@@ -21,7 +21,7 @@ int ProjectOptionsCommand(Context &c, const QStringList &args)
     if (!QFileInfo(file).isFile())
         return (c.err << "Arquivo não encontrado: " << file << '\n', 1);
     TCompilerList compilers;
-    LoadBuildEnvironment(compilers, *c.prompt);
+    LoadBuildEnvironment(compilers, *c.prompt, c.folders);
     TProjectList projects({c.prompt, c.messages, &compilers});
     if (!OpenProject(projects, QFileInfo(file).absoluteFilePath()))
         return 1;
@@ -59,7 +59,7 @@ int ProjectOptionsCommand(Context &c, const QStringList &args)
     QString error;
     if (!options.Save(project, &error))
         return (c.err << error << '\n', 1);
-    return Run({QStringLiteral("project"), QStringLiteral("show"), project.FileName()}, c.out, c.err);
+    return Run({QStringLiteral("project"), QStringLiteral("show"), project.FileName()}, c.folders, c.out, c.err);
 }
 
 } // namespace vorn::cli

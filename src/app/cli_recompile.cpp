@@ -47,7 +47,7 @@ int ProjectRecompileCommand(Context &c, const QStringList &args)
         };
     }
     TCompilerList compilers;
-    LoadBuildEnvironment(compilers, *c.prompt);
+    LoadBuildEnvironment(compilers, *c.prompt, c.folders);
     TProjectList projects({c.prompt, c.messages, &compilers});
     if (!OpenProject(projects, QFileInfo(file).absoluteFilePath()))
         return 1;
@@ -64,7 +64,7 @@ int ProjectRecompileCommand(Context &c, const QStringList &args)
         }
         presets.push_back({at->name, QString::number(at->id)});
     }
-    TProjectBuild build(projects, compilers);
+    TProjectBuild build(projects, compilers, c.folders);
     build.SetPrompt(c.prompt);
     if (c.messages)
         build.Processes().SetSink(c.messages);

@@ -64,7 +64,7 @@ int tagsCommand(Context &c, const QStringList &args)
             return 2;
         }
         TCompilerList compilers;
-        LoadBuildEnvironment(compilers, *c.prompt);
+        LoadBuildEnvironment(compilers, *c.prompt, c.folders);
         TProjectList projects({c.prompt, c.messages, &compilers});
         if (!OpenProject(projects, QFileInfo(args[1]).absoluteFilePath())) {
             c.err << "Não foi possível abrir o projeto " << args[1] << '\n';
@@ -73,7 +73,7 @@ int tagsCommand(Context &c, const QStringList &args)
         // The rebuild replaces the symbol file: the old one is not read.
         TProject &project = *projects.Current();
         project.SetTagList(NewProjectTagList(project));
-        TTagRebuild rebuild(TTagRebuild::CacheFileFor(project.SymbolFileName()));
+        TTagRebuild rebuild(TTagRebuild::CacheFileFor(c.folders, project.SymbolFileName()));
         const TProjectRebuild done = RebuildProjectTags(project, args.size() == 3, rebuild);
         for (const QString &line : done.statistics.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
             c.out << line << '\n';

@@ -17,7 +17,7 @@ namespace {
 void loadLibrary(Context &c, const QString &folder, TVornTemplateLibray &library)
 {
     QStringList errors;
-    LoadTemplateLibraries(library, folder.isEmpty() ? TTemplateFolders::Default() : TTemplateFolders{folder, QString()},
+    LoadTemplateLibraries(library, folder.isEmpty() ? TTemplateFolders::Default(c.folders) : TTemplateFolders{folder, QString()},
                           &errors);
     for (const QString &e : errors)
         c.err << e << '\n';
@@ -78,7 +78,7 @@ int expandCommand(Context &c, const QStringList &args)
         return (c.err << Usage(), 2);
     PrivateProfile settings;
     TVornPreferences preferences;
-    if (settings.Load(ProgramSettingsFileName()))
+    if (settings.Load(ProgramSettingsFileName(c.folders)))
         LoadPreferences(settings, preferences);
     context.organization = preferences.Organization;
     TVornTemplateLibray library;

@@ -51,9 +51,10 @@ QString Usage()
     return text;
 }
 
-int Run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
+int Run(const QStringList &argsIn, const TProgramFolders &folders, QTextStream &out, QTextStream &err)
 {
     Context c{out, err};
+    c.folders = folders;
     QStringList args = argsIn;
     StderrPrompt::Answers answers = StderrPrompt::Answers::Defaults;
     while (!args.isEmpty() && args.front().startsWith(QLatin1String("--"))) {

@@ -4,6 +4,7 @@
 // itself with a CommandRegistration.
 
 #include "core/messagesink.h"
+#include "core/programfolders.h"
 #include "core/userprompt.h"
 
 #include <QStringList>
@@ -19,6 +20,9 @@ struct Context
     // rows of the command: errors and warnings go to standard error.
     IUserPrompt *prompt = nullptr;
     MessageList *messages = nullptr;
+    // The user's folders the command reads and writes (settings, profile,
+    // the user's copies, caches).
+    TProgramFolders folders;
 };
 
 // Exit codes: 0 done, 1 the command failed, 2 usage error.
@@ -29,7 +33,9 @@ struct CommandRegistration
     CommandRegistration(const char *word, const char *usage, CommandFunction function);
 };
 
-int Run(const QStringList &args, QTextStream &out, QTextStream &err);
+// Runs the command `args` with the user's folders `folders` (the program
+// gives those of its environment: TProgramFolders::FromEnvironment).
+int Run(const QStringList &args, const TProgramFolders &folders, QTextStream &out, QTextStream &err);
 // A message row as the command line prints it: "<kind> <tag> <file>(<line>):<message>".
 QString MessageRowText(const MessageRow &row);
 QString Usage();

@@ -1,5 +1,6 @@
 // The command line.
 #include "app/clicommands.h"
+#include "core/programfolders.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -10,7 +11,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("vorn"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int rc = vorn::cli::Run(QCoreApplication::arguments().mid(1), out, err);
+    // The user's folders, as the environment gives them.
+    const int rc = vorn::cli::Run(QCoreApplication::arguments().mid(1), vorn::TProgramFolders::FromEnvironment(), out, err);
     out.flush();
     err.flush();
     return rc;

@@ -1,7 +1,7 @@
 // The IDE: one instance per user; a second start hands its command line over.
 #include "builder/buildsetup.h"
 #include "builder/compilerlist.h"
-#include "core/datafolders.h"
+#include "core/programfolders.h"
 #include "help/ui/helpscheme.h"
 #include "textutils/ui/masterkeywords.h"
 #include "workspace/singleinstance.h"
@@ -57,7 +57,10 @@ int main(int argc, char **argv)
     splash.show();
     step(QStringLiteral("Carregando os módulos do sistema"));
     step(QStringLiteral("Interface principal"));
-    vorn::TDesktop desktop;
+    // The user's folders, as the environment gives them; the window and what
+    // it runs are handed them.
+    const vorn::TProgramFolders folders = vorn::TProgramFolders::FromEnvironment();
+    vorn::TDesktop desktop(folders);
     vorn::DialogPrompt prompt(&desktop);
     vorn::SetUserPrompt(&prompt);
 
@@ -70,10 +73,10 @@ int main(int argc, char **argv)
     }
 
     step(QStringLiteral("Lendo Compiladores"));
-    vorn::LoadBuildEnvironment(vorn::CompilerList(), prompt);
+    vorn::LoadBuildEnvironment(vorn::CompilerList(), prompt, folders);
     desktop.Tool<vorn::TBuildTool>()->RefreshPresetMenu();
     step(QStringLiteral("Lendo Configurações Salvas"));
-    vorn::LoadMasterKeywords();
+    vorn::LoadMasterKeywords(folders);
     step(QStringLiteral("Restaurando arquivos já abertos"));
     desktop.RestoreDesktop(parameters);
     step(QStringLiteral("Bom trabalho!"));

@@ -1,8 +1,6 @@
 #include "builder/buildmacros.h"
 #include "core/version.h"
-#include "builder/compilerlist.h"
 
-#include "core/datafolders.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "core/truth.h"
@@ -198,12 +196,11 @@ QString qtFormat(QString format)
 }
 } // namespace
 
-QString CompilerDefines(const QString &compilerText, const TProject *project, const QString &dateFormat,
-                        const QString &timeFormat, QString *error, const QString &presetText)
+QString CompilerDefines(const QString &versionListFile, const QString &compilerText, const TProject *project,
+                        const QString &dateFormat, const QString &timeFormat, QString *error, const QString &presetText)
 {
-    const QString file = CompilerVersionListFile();
     DecodedText decoded;
-    if (file.isEmpty() || !ReadTextFile(file, decoded) || decoded.text.trimmed().isEmpty())
+    if (versionListFile.isEmpty() || !ReadTextFile(versionListFile, decoded) || decoded.text.trimmed().isEmpty())
         return QString();
     const QString options = CompilerDefineOptions(compilerText, NormalizeLineEnds(decoded.text, LineEnd::Lf).split(u'\n'));
     if (!project || !project->MakesIncFile())

@@ -47,12 +47,14 @@ QString BuildCompilerText(const QString &presetText, const QString &found);
 // The define options (" -DHB  -DHB_0990 ...") for the versions listed in
 // `versionList` (the lines of Compilers.txt) up to the current one.
 QString CompilerDefineOptions(const QString &compilerText, const QStringList &versionList);
-// As the build asks for them: read Compilers.txt; when the project asks for
-// the header, write xCOMPILES.CH into its root and return empty text.
-// `presetText` is the preset's own COMPILER text (VORN_PRESET in the
-// header), when the version comes from elsewhere (BuildCompilerText).
-QString CompilerDefines(const QString &compilerText, const TProject *project, const QString &dateFormat,
-                        const QString &timeFormat, QString *error = nullptr, const QString &presetText = QString());
+// As the build asks for them: read the version list `versionListFile`
+// (CompilerVersionListFile); when the project asks for the header, write
+// xCOMPILES.CH into its root and return empty text. `presetText` is the
+// preset's own COMPILER text (VORN_PRESET in the header), when the version
+// comes from elsewhere (BuildCompilerText).
+QString CompilerDefines(const QString &versionListFile, const QString &compilerText, const TProject *project,
+                        const QString &dateFormat, const QString &timeFormat, QString *error = nullptr,
+                        const QString &presetText = QString());
 // The header's text for these defines, stamped with `stamp`; VORN_PRESET is
 // `presetText`, or `compilerText` when that is empty.
 QString CompilerHeaderText(const QString &compilerText, const QString &defineOptions, const QString &stamp,

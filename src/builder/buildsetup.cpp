@@ -4,9 +4,10 @@
 
 namespace vorn {
 
-void LoadBuildEnvironment(TCompilerList &list, IUserPrompt &prompt)
+void LoadBuildEnvironment(TCompilerList &list, IUserPrompt &prompt, const TProgramFolders &folders)
 {
-    list.LoadDefinitions(prompt, ScriptsFolder(), UserScriptsFolder());
+    list.LoadDefinitions(prompt, ScriptsFolder(), UserScriptsFolder(folders));
+    list.LoadPresets(PresetsFileName(folders));
 }
 
 } // namespace vorn

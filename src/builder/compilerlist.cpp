@@ -29,15 +29,18 @@ QString ScriptsFolder()
     return found.isEmpty() ? DataFolder() + QStringLiteral("/scripts") : found;
 }
 
-QString UserPresetsFileName() { return ConfigFolder() + QStringLiteral("/Presets.xIni"); }
+QString UserPresetsFileName(const TProgramFolders &folders) { return folders.ConfigFile(QStringLiteral("Presets.xIni")); }
 
-QString UserScriptsFolder() { return ConfigFolder() + QStringLiteral("/scripts"); }
+QString UserScriptsFolder(const TProgramFolders &folders) { return folders.ConfigFile(QStringLiteral("scripts")); }
 
-QString UserCompilerVersionListFile() { return ConfigFolder() + QStringLiteral("/Compilers.txt"); }
-
-QString CompilerVersionListFile()
+QString UserCompilerVersionListFile(const TProgramFolders &folders)
 {
-    const QString user = FindFileIgnoringCase(ConfigFolder(), QStringLiteral("Compilers.txt"));
+    return folders.ConfigFile(QStringLiteral("Compilers.txt"));
+}
+
+QString CompilerVersionListFile(const TProgramFolders &folders)
+{
+    const QString user = folders.FindConfigFile(QStringLiteral("Compilers.txt"));
     return user.isEmpty() ? FindFileIgnoringCase(DataFolder(), QStringLiteral("Compilers.txt")) : user;
 }
 
@@ -71,9 +74,9 @@ QString UserCopyOf(const QString &shipped, const QString &userFile, bool emptyWh
     return userFile;
 }
 
-QString PresetsFileName()
+QString PresetsFileName(const TProgramFolders &folders)
 {
-    const QString user = FindFileIgnoringCase(ConfigFolder(), QStringLiteral("Presets.xIni"));
+    const QString user = folders.FindConfigFile(QStringLiteral("Presets.xIni"));
     if (!user.isEmpty())
         return user;
     return FindFileIgnoringCase(ScriptsFolder(), QStringLiteral("Presets.xIni"));
@@ -146,7 +149,6 @@ void TCompilerList::LoadDefinitions(IUserPrompt &prompt, const QString &folder, 
         if (definition.ReadDefinition(file, prompt))
             AddDefinition(definition);
     }
-    LoadPresets(PresetsFileName());
 }
 
 void TCompilerList::LoadPresetsText(const QString &text)
@@ -191,7 +193,7 @@ bool TCompilerList::SavePresets(const QString &fileName, QString *error) const
     }
     // Keep the sections of definitions this run did not load.
     DecodedText old;
-    if (ReadTextFile(fileName.isEmpty() ? PresetsFileName() : fileName, old)) {
+    if (ReadTextFile(fileName, old)) {
         bool keep = false;
         for (const QString &raw : NormalizeLineEnds(old.text, LineEnd::Lf).split(u'\n')) {
             const QString line = raw.trimmed();

@@ -3,6 +3,7 @@
 // to a definition and a preset.
 
 #include "builder/compilerdefinition.h"
+#include "core/programfolders.h"
 
 #include <vector>
 
@@ -28,12 +29,13 @@ public:
     // The last definition having a preset with this identifier.
     int IndexOfPresetID(const QString &id) const;
 
-    // Every <name>.xCompiler of `folder`, then the presets. Definitions that
-    // fail to read are reported through `prompt` and left out. A definition
-    // of the same file name in `userFolder` (the user's edited copy) is read
-    // instead of the shipped one; the user's own definitions are read too.
+    // Every <name>.xCompiler of `folder`, without presets (LoadPresets).
+    // Definitions that fail to read are reported through `prompt` and left
+    // out. A definition of the same file name in `userFolder` (the user's
+    // edited copy) is read instead of the shipped one; the user's own
+    // definitions are read too.
     void LoadDefinitions(IUserPrompt &prompt, const QString &folder, const QString &userFolder = QString());
-    // Presets: the user's copy when there is one, else the shipped file.
+    // The presets of the loaded definitions, from `fileName` (PresetsFileName).
     void LoadPresets(const QString &fileName);
     void LoadPresetsText(const QString &text);
     // Writes the presets of every definition; sections of definitions that
@@ -70,15 +72,17 @@ QString FindOnPath(const QString &file, const QString &folders = QString());
 // The IDE's list, for its windows (read at start-up); engines are given the
 // list they work with.
 TCompilerList &CompilerList();
-// Where definitions and presets are read from and written to.
+// Where definitions and presets are read from and written to: the shipped
+// ones in the program's data, the user's in the configuration folder of
+// `folders`.
 QString ScriptsFolder();
-QString PresetsFileName();     // the one to read
-QString UserPresetsFileName(); // the one to write
+QString PresetsFileName(const TProgramFolders &folders);     // the one to read: the user's copy, else the shipped one
+QString UserPresetsFileName(const TProgramFolders &folders); // the one to write
 // The user's copies of definitions and their scripts, made to be edited.
-QString UserScriptsFolder();
+QString UserScriptsFolder(const TProgramFolders &folders);
 // The compiler version list: the user's copy when there is one, else the shipped one.
-QString CompilerVersionListFile();
-QString UserCompilerVersionListFile();
+QString CompilerVersionListFile(const TProgramFolders &folders);
+QString UserCompilerVersionListFile(const TProgramFolders &folders);
 // Copies a shipped file into the user's folder `userFolder` unless a copy is
 // there; the copy's name (the existing one, the new one); empty when the
 // copy cannot be made (`error` says why). A missing shipped file gives an

@@ -138,8 +138,8 @@ QString compilerCommand(const QString &compiler, const QString &path)
 
 } // namespace
 
-TProjectBuild::TProjectBuild(TProjectList &projects, TCompilerList &compilers)
-    : m_projects(projects), m_compilers(compilers)
+TProjectBuild::TProjectBuild(TProjectList &projects, TCompilerList &compilers, const TProgramFolders &folders)
+    : m_projects(projects), m_compilers(compilers), m_folders(folders)
 {
     m_ownStatus = std::make_unique<TCompileStatus>();
     SetStatus(nullptr);
@@ -405,8 +405,9 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
     machine.SetMemvarText(QStringLiteral("m_PreSetDefines"), bytes(preset.DEFINES + u';' + project.Defines()));
     machine.SetMemvarText(QStringLiteral("m_PreSetCompiler"), bytes(preset.COMPILER));
     machine.SetMemvarText(QStringLiteral("m_PresetConstants"),
-                          bytes(CompilerDefines(compilerText, &project, QStringLiteral("dd/mm/yyyy"),
-                                                QStringLiteral("hh:nn:ss"), nullptr, preset.COMPILER)));
+                          bytes(CompilerDefines(CompilerVersionListFile(m_folders), compilerText, &project,
+                                                QStringLiteral("dd/mm/yyyy"), QStringLiteral("hh:nn:ss"), nullptr,
+                                                preset.COMPILER)));
     machine.SetMemvarText(QStringLiteral("m_PathToOutput"),
                           bytes(IncludeTrailingSeparator(resolveFolder(project.PathToOutput(), project))));
     machine.SetMemvarLogical(QStringLiteral("m_bCompileAll"), false);

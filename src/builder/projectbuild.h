@@ -45,7 +45,8 @@ class TProjectList;
 class TProjectBuild : public IBuildContext
 {
 public:
-    TProjectBuild(TProjectList &projects, TCompilerList &compilers);
+    // `folders`: where the user's copy of the compiler version list is looked for.
+    TProjectBuild(TProjectList &projects, TCompilerList &compilers, const TProgramFolders &folders);
     ~TProjectBuild() override;
     // The machine the build scripts run on, and the macro table of the build.
     THarbourVM &Machine() { return m_machine; }
@@ -165,6 +166,7 @@ private:
 
     TProjectList &m_projects;
     TCompilerList &m_compilers;
+    const TProgramFolders m_folders;
     const IUnsavedDocuments *m_unsaved = nullptr;
     TCompileStatus *m_status = nullptr;
     std::unique_ptr<TCompileStatus> m_ownStatus;

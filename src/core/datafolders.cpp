@@ -5,18 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace vorn {
 
 namespace {
 QString g_dataOverride;
-
-QString ensureFolder(const QString &folder)
-{
-    QDir().mkpath(folder);
-    return folder;
-}
 } // namespace
 
 QString ExecutableFolder()
@@ -40,22 +33,6 @@ QString DataFolder()
     if (QFileInfo(shared).isDir())
         return shared;
     return exe;
-}
-
-QString ConfigFolder()
-{
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return ensureFolder(base + QStringLiteral("/vornstudio"));
-}
-
-QString CacheFolder()
-{
-    QString base = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return ensureFolder(base + QStringLiteral("/vornstudio"));
 }
 
 QString FindFileIgnoringCase(const QString &folder, const QString &name)

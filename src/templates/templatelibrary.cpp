@@ -275,9 +275,9 @@ QString TemplateLibraryText(const std::vector<const TVornTemplateItem *> &items,
 
 // --- folders -----------------------------------------------------------------
 
-TTemplateFolders TTemplateFolders::Default()
+TTemplateFolders TTemplateFolders::Default(const TProgramFolders &folders)
 {
-    return {DataFolder() + QStringLiteral("/Templates"), ConfigFolder() + QStringLiteral("/Templates")};
+    return {DataFolder() + QStringLiteral("/Templates"), folders.ConfigFile(QStringLiteral("Templates"))};
 }
 
 void LoadTemplateLibraries(TVornTemplateLibray &library, const TTemplateFolders &folders, QStringList *errors)

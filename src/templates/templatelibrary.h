@@ -5,6 +5,7 @@
 // folder, the user's in Templates/ of the config folder (a user file of the
 // same name replaces the shipped one); changes are written to the user's.
 
+#include "core/programfolders.h"
 #include "core/text.h"
 
 #include <QDateTime>
@@ -123,7 +124,8 @@ struct TTemplateFolders
 {
     QString shipped; // the program's data/Templates
     QString user;    // Templates/ in the user's config folder
-    static TTemplateFolders Default();
+    // The program's and the user's (in the configuration folder of `folders`).
+    static TTemplateFolders Default(const TProgramFolders &folders);
 };
 
 // Loads every "*.txt" of both folders (a user file replaces the shipped one

@@ -5,18 +5,21 @@
 
 namespace vorn {
 
-QString KeywordFileName()
+QString KeywordFileName(const TProgramFolders &folders)
 {
-    const QString edited = FindFileIgnoringCase(ConfigFolder(), QStringLiteral("KeyWords.txt"));
+    const QString edited = folders.FindConfigFile(QStringLiteral("KeyWords.txt"));
     if (!edited.isEmpty())
         return edited;
     return FindFileIgnoringCase(DataFolder(), QStringLiteral("KeyWords.txt"));
 }
 
-bool LoadProgramKeywords(TSynAnySyn &words) { return words.LoadKeywordFile(KeywordFileName()); }
+bool LoadProgramKeywords(const TProgramFolders &folders, TSynAnySyn &words)
+{
+    return words.LoadKeywordFile(KeywordFileName(folders));
+}
 
-bool WriteKeywordFile(const QStringList &commands, const QStringList &constants, const QStringList &functions,
-                      QString *error)
+bool WriteKeywordFile(const TProgramFolders &folders, const QStringList &commands, const QStringList &constants,
+                      const QStringList &functions, QString *error)
 {
     QStringList lines;
     auto section = [&](const char *header, const QStringList &words) {
@@ -30,7 +33,7 @@ bool WriteKeywordFile(const QStringList &commands, const QStringList &constants,
     section("[Commands]", commands);
     section("[Constants]", constants);
     section("[Functions]", functions);
-    const QString file = ConfigFolder() + QStringLiteral("/KeyWords.txt");
+    const QString file = folders.ConfigFile(QStringLiteral("KeyWords.txt"));
     return WriteFileAtomically(file, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), error);
 }
 

@@ -1,6 +1,5 @@
 #include "textutils/tagrebuild.h"
 
-#include "core/datafolders.h"
 #include "core/filestamp.h"
 #include "core/text.h"
 #include "textutils/sourceparser.h"
@@ -210,13 +209,11 @@ void parseInto(const TRebuildFile &file, FileResult &result)
 
 int TTagRebuild::CachedFileCount(const QByteArray &bytes) { return int(readCacheBytes(bytes).size()); }
 
-QString TTagRebuild::CacheFileFor(const QString &symbolFile)
+QString TTagRebuild::CacheFileFor(const TProgramFolders &folders, const QString &symbolFile)
 {
-    const QString folder = CacheFolder() + QStringLiteral("/symbols");
-    QDir().mkpath(folder);
     const QByteArray hash =
         QCryptographicHash::hash(QDir::cleanPath(symbolFile).toUtf8(), QCryptographicHash::Sha1).toHex().left(20);
-    return folder + u'/' + QString::fromLatin1(hash) + QStringLiteral(".cache");
+    return folders.CacheFile(QStringLiteral("symbols/") + QString::fromLatin1(hash) + QStringLiteral(".cache"));
 }
 
 TRebuildResult TTagRebuild::Run(const std::vector<TRebuildFile> &all, TTagList &list, bool full,

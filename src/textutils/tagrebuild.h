@@ -5,6 +5,7 @@
 // path, size and time), so a later rebuild parses only what changed. A
 // cancelled rebuild leaves the list as it was.
 
+#include "core/programfolders.h"
 #include "textutils/taglist.h"
 
 #include <QString>
@@ -45,8 +46,8 @@ public:
     // Helper threads (0: one per processor).
     void SetThreads(int threads) { m_threads = threads; }
 
-    // The cache file for a project's symbol file, in the user's cache folder.
-    static QString CacheFileFor(const QString &symbolFile);
+    // The cache file for a project's symbol file, in the cache folder of `folders`.
+    static QString CacheFileFor(const TProgramFolders &folders, const QString &symbolFile);
     // How many files a cache file's bytes hold; 0 for a bad cache (which is
     // then ignored as a whole).
     static int CachedFileCount(const QByteArray &bytes);

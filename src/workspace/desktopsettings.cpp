@@ -1,7 +1,5 @@
 #include "workspace/desktopsettings.h"
 
-#include "core/datafolders.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -63,15 +61,15 @@ std::function<bool(const QString &file)> OemFileRule(const PrivateProfile &profi
     };
 }
 
-QString ProgramSettingsFileName() { return ConfigFolder() + QStringLiteral("/vornstudio.ini"); }
-
-QString ProfileFileName() { return ProfileFileName(ConfigFolder()); }
-
-QString ProfileFileName(const QString &configFolder)
+QString ProgramSettingsFileName(const TProgramFolders &folders)
 {
-    const QString folder = configFolder + QStringLiteral("/Profiles");
-    QDir().mkpath(folder);
-    return folder + u'/' + QSysInfo::machineHostName() + u'.' + userName() + QStringLiteral(".xbd");
+    return folders.ConfigFile(QStringLiteral("vornstudio.ini"));
+}
+
+QString ProfileFileName(const TProgramFolders &folders)
+{
+    return folders.ConfigFile(QStringLiteral("Profiles/") + QSysInfo::machineHostName() + u'.' + userName() +
+                              QStringLiteral(".xbd"));
 }
 
 bool IsStorableName(const QString &name)

@@ -6,6 +6,7 @@
 // folder.
 
 #include "core/privateprofile.h"
+#include "core/programfolders.h"
 
 #include <QRect>
 #include <QStringList>
@@ -14,10 +15,8 @@
 
 namespace vorn {
 
-QString ProgramSettingsFileName(); // <config>/vornstudio.ini
-QString ProfileFileName();         // <config>/Profiles/<computer>.<user>.xbd
-// The same in the configuration folder `configFolder` (made when missing).
-QString ProfileFileName(const QString &configFolder);
+QString ProgramSettingsFileName(const TProgramFolders &folders); // <config>/vornstudio.ini
+QString ProfileFileName(const TProgramFolders &folders);         // <config>/Profiles/<computer>.<user>.xbd
 
 // The view state of a code editor file: "left|top|caretX|caretY|oem" and
 // "?n,column,line" per bookmark.

@@ -12,10 +12,7 @@
 
 namespace vorn {
 
-QString StartPageFileName()
-{
-    return CacheFolder() + QStringLiteral("/index.html");
-}
+QString StartPageFileName(const TProgramFolders &folders) { return folders.CacheFile(QStringLiteral("index.html")); }
 
 QString GenerateStartPage(const QString &templateText, const TStartPageInputs &inputs)
 {
@@ -56,13 +53,13 @@ QString GenerateStartPage(const QString &templateText, const TStartPageInputs &i
     return out.join(QStringLiteral("\r\n"));
 }
 
-TStartPageInputs StartPageInputs(const QString &project, const QStringList &recent)
+TStartPageInputs StartPageInputs(const TProgramFolders &folders, const QString &project, const QStringList &recent)
 {
     TStartPageInputs inputs;
     inputs.project = project;
     inputs.recent = recent.mid(0, 9);
     bool ok = false;
-    const TVersionInfo info = ReadVersionFile(VersionFileName(), &ok);
+    const TVersionInfo info = ReadVersionFile(VersionFileName(folders), &ok);
     if (ok && IsNewerVersion(info.version).value_or(false)) {
         inputs.newVersion = info.version;
         inputs.newRelease = info.release;
@@ -70,7 +67,7 @@ TStartPageInputs StartPageInputs(const QString &project, const QStringList &rece
     return inputs;
 }
 
-bool WriteStartPage(const TStartPageInputs &inputs, QString *error, const QString &fileName)
+bool WriteStartPage(const TStartPageInputs &inputs, const QString &fileName, QString *error)
 {
     const QString model = FindFileIgnoringCase(DataFolder() + QStringLiteral("/home"), QStringLiteral("modelo.html"));
     if (model.isEmpty())

@@ -4,6 +4,8 @@
 // open project and the recent ones. Values are HTML-escaped: a project's
 // name is text on the page, never markup.
 
+#include "core/programfolders.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,16 +22,16 @@ struct TStartPageInputs
 QString GenerateStartPage(const QString &templateText, const TStartPageInputs &inputs);
 
 // Where the generated page goes: the user's cache folder, never the program's.
-QString StartPageFileName();
+QString StartPageFileName(const TProgramFolders &folders);
 
-// The inputs with the newest version of the last update check, when it is
-// newer than this one.
-TStartPageInputs StartPageInputs(const QString &project, const QStringList &recent);
+// The inputs with the newest version of the last update check (the version
+// file of `folders`), when it is newer than this one.
+TStartPageInputs StartPageInputs(const TProgramFolders &folders, const QString &project, const QStringList &recent);
 
-// Generates the start page from the installed template into
-// StartPageFileName(). A missing template leaves the page as it is (true);
+// Generates the start page from the installed template into `fileName`
+// (StartPageFileName). A missing template leaves the page as it is (true);
 // false with a message when the page cannot be written.
-bool WriteStartPage(const TStartPageInputs &inputs, QString *error, const QString &fileName = StartPageFileName());
+bool WriteStartPage(const TStartPageInputs &inputs, const QString &fileName, QString *error);
 
 
 // The caption of a browser tab: the title when there is one, else the

@@ -1,16 +1,12 @@
 #include "workspace/updatecheck.h"
 
-#include "core/datafolders.h"
 #include "core/text.h"
 
 #include <QFileInfo>
 
 namespace vorn {
 
-QString VersionFileName()
-{
-    return CacheFolder() + QStringLiteral("/VornStudio.url");
-}
+QString VersionFileName(const TProgramFolders &folders) { return folders.CacheFile(QStringLiteral("VornStudio.url")); }
 
 TVersionInfo ReadVersionFile(const QString &fileName, bool *ok)
 {

@@ -3,6 +3,7 @@
 // "VornStudio.url" in the user's cache folder (workspace/versionfetch.h,
 // the IDE's only), and read back.
 
+#include "core/programfolders.h"
 #include "core/version.h"
 #include "workspace/toolcommands.h"
 
@@ -12,7 +13,7 @@ namespace vorn {
 inline constexpr qint64 kMaxVersionFileBytes = 64 * 1024;
 
 // <cache>/VornStudio.url
-QString VersionFileName();
+QString VersionFileName(const TProgramFolders &folders);
 // The version file's entries; `ok` false when the file is missing or holds no version.
 TVersionInfo ReadVersionFile(const QString &fileName, bool *ok);
 

@@ -10,9 +10,8 @@ using namespace vorn;
 
 TEST(CliComplete, RowsHintAndDeclaration)
 {
-    QTemporaryDir dir, home;
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    qputenv("XDG_CACHE_HOME", home.path().toUtf8());
+    QTemporaryDir dir;
+    const test::ProgramHome home;
     test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), dir.path());
     const QString a = dir.path() + "/src/a.prg";
     test::WriteFile(a, "FUNCTION StrFoo( cA, nB )\n   RETURN cA\n\nFUNCTION Main()\n   x := str\n"
@@ -20,10 +19,11 @@ TEST(CliComplete, RowsHintAndDeclaration)
     QByteArray project = test::ReadFile(dir.path() + "/hello.Vorn");
     project.replace("</project>", "   <unit filename=\"src/a.prg\" compile=\"Sim\">\r\n</project>");
     test::WriteFile(dir.path() + "/hello.Vorn", project);
-    ASSERT_EQ(test::RunCli({QStringLiteral("tags"), QStringLiteral("--project"), dir.path() + "/hello.Vorn"}).code, 0);
+    ASSERT_EQ(test::RunCli({QStringLiteral("tags"), QStringLiteral("--project"), dir.path() + "/hello.Vorn"}, home.folders).code, 0);
     const QString vorn = dir.path() + "/hello.Vorn";
     auto run = [&](const QStringList &args) {
-        return test::RunCli(QStringList{QStringLiteral("complete"), QStringLiteral("--project"), vorn, a} + args);
+        return test::RunCli(QStringList{QStringLiteral("complete"), QStringLiteral("--project"), vorn, a} + args,
+                            home.folders);
     };
 
     const test::CliResult rows = run({QStringLiteral("5"), QStringLiteral("12")});

@@ -28,10 +28,11 @@ TEST(CliExport, WritesBesideTheFileOrToOut)
          TExportFormat::Rtf},
     };
     // The command colours with the program's keyword file.
+    const test::ProgramHome home;
     TSynAnySyn words;
-    LoadProgramKeywords(words);
+    LoadProgramKeywords(home.folders, words);
     for (const auto &c : cases) {
-        const test::CliResult r = test::RunCli(c.args);
+        const test::CliResult r = test::RunCli(c.args, home.folders);
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_EQ(test::ReadFile(c.output),
                   ExportDocument(c.format, text, QStringLiteral("main.v2.prg"), TVornPreferences(), file, words))

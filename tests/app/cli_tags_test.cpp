@@ -60,12 +60,11 @@ TEST(CliTags, FilesSymbolFilesApiListsAndUsage)
 
 TEST(CliTags, ProjectRebuildWritesTheSymbolFileAndUsesItsCache)
 {
-    QTemporaryDir dir, home;
-    qputenv("XDG_CACHE_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    QTemporaryDir dir;
+    const test::ProgramHome home;
     test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), dir.path());
     const QString project = dir.filePath(QStringLiteral("hello.Vorn"));
-    const test::CliResult first = test::RunCli({QStringLiteral("tags"), QStringLiteral("--project"), project});
+    const test::CliResult first = test::RunCli({QStringLiteral("tags"), QStringLiteral("--project"), project}, home.folders);
     EXPECT_EQ(first.code, 0) << first.err.toStdString();
     EXPECT_TRUE(first.out.startsWith(QStringLiteral("Estatísticas do sistema atualizadas!\nArquivos: 2 módulo(s)\n")))
         << first.out.toStdString();
@@ -76,8 +75,9 @@ TEST(CliTags, ProjectRebuildWritesTheSymbolFileAndUsesItsCache)
     for (const QStringList &args : {QStringList{QStringLiteral("tags"), QStringLiteral("--project"), project},
                                     QStringList{QStringLiteral("tags"), QStringLiteral("--project"), project,
                                                 QStringLiteral("--full")}}) {
-        ASSERT_EQ(test::RunCli(args).code, 0);
+        ASSERT_EQ(test::RunCli(args, home.folders).code, 0);
         EXPECT_EQ(test::ReadFile(dir.filePath(QStringLiteral("hello.xTag"))).mid(400), written.mid(400));
     }
-    EXPECT_EQ(test::RunCli({QStringLiteral("tags"), QStringLiteral("--project"), dir.filePath(QStringLiteral("no.Vorn"))}).code, 1);
+    const QString missing = dir.filePath(QStringLiteral("no.Vorn"));
+    EXPECT_EQ(test::RunCli({QStringLiteral("tags"), QStringLiteral("--project"), missing}, home.folders).code, 1);
 }

@@ -121,9 +121,6 @@ protected:
         ASSERT_TRUE(s_home->isValid());
         if (qEnvironmentVariableIsEmpty("VORN_DATA_DIR"))
             qputenv("VORN_DATA_DIR", QByteArray(VORN_SOURCE_DIR "/data"));
-        // The user's own presets and caches stay out of the tests.
-        qputenv("XDG_CONFIG_HOME", (s_home->path() + "/config").toUtf8());
-        qputenv("XDG_CACHE_HOME", (s_home->path() + "/cache").toUtf8());
 
         // The stand-in Harbour compiler, first on the PATH of the Harbour presets.
         const QString bin = s_home->path() + "/bin";
@@ -154,9 +151,15 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         root = QFileInfo(dir.path()).canonicalFilePath();
-        LoadBuildEnvironment(compilers, prompt);
+        LoadBuildEnvironment(compilers, prompt, Folders());
     }
     void TearDown() override {}
+
+    // The builds' own folders: the user's presets and caches stay out of the tests.
+    static TProgramFolders Folders()
+    {
+        return TProgramFolders::Under(s_home->path() + "/config", s_home->path() + "/cache");
+    }
 
     // Copies an example into the temporary folder; returns its project file.
     QString CopyExample(const QString &name)
@@ -187,7 +190,7 @@ protected:
         EXPECT_TRUE(OpenProject(projects, projectFile));
         if (!projects.Current())
             return result;
-        TProjectBuild build(projects, compilers);
+        TProjectBuild build(projects, compilers, Folders());
         build.SetPrompt(&prompt);
         build.SetJobs(jobs);
         build.Processes().SetSink(&messages);
@@ -778,7 +781,7 @@ TEST_F(BuildRun, TwoContextsBuildAtOnceOnTwoThreads)
         CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c"), sides[i].root);
         sides[i].projects.SetContext({&prompt, &sides[i].messages, &compilers});
         ASSERT_TRUE(OpenProject(sides[i].projects, sides[i].root + "/hello.Vorn"));
-        sides[i].build = std::make_unique<TProjectBuild>(sides[i].projects, compilers);
+        sides[i].build = std::make_unique<TProjectBuild>(sides[i].projects, compilers, Folders());
         sides[i].build->Processes().SetSink(&sides[i].messages);
     }
     // The second one is broken: its error is its own.
@@ -937,7 +940,7 @@ protected:
         definition.replace("compiler=\"gcc\"", "compiler=\"vorn-launch gcc\"");
         WriteFile(root + "/data/scripts/GCC.xCompiler", definition);
         qputenv("VORN_DATA_DIR", (root + "/data").toUtf8());
-        LoadBuildEnvironment(compilers, prompt);
+        LoadBuildEnvironment(compilers, prompt, Folders());
 
         // main.c and f01.c ... f39.c; the program prints the sum of what they return.
         const QString project = CopyExample(QStringLiteral("hello-c"));
@@ -1008,7 +1011,7 @@ protected:
     {
         TProjectList projects({.prompt = &prompt, .catalog = &compilers});
         EXPECT_TRUE(OpenProject(projects, projectFile));
-        TProjectBuild build(projects, compilers);
+        TProjectBuild build(projects, compilers, Folders());
         build.SetPrompt(&prompt);
         build.SetJobs(4);
         MessageList rows;

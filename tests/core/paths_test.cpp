@@ -1,9 +1,11 @@
 #include "core/datafolders.h"
 #include "core/paths.h"
+#include "core/programfolders.h"
 #include "core/searchpath.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -134,4 +136,43 @@ TEST(Paths, AbsoluteNamesRootsAndTrailingSeparators)
         EXPECT_EQ(IsRootFolder(name), c.root);
         EXPECT_EQ(ExcludeTrailingSeparator(name), QString::fromLatin1(c.without));
     }
+}
+
+// The user's folders: a file's folder is made when its name is asked; folders
+// that are not known give no name at all (never a file at the root, never one
+// of the current folder).
+TEST(ProgramFolders, FileNamesInTheUsersFolders)
+{
+    QTemporaryDir dir;
+    const TProgramFolders folders = TProgramFolders::Under(dir.filePath(QStringLiteral("config")),
+                                                           dir.filePath(QStringLiteral("cache")));
+    EXPECT_EQ(folders.config, dir.filePath(QStringLiteral("config/vornstudio")));
+    EXPECT_EQ(folders.cache, dir.filePath(QStringLiteral("cache/vornstudio")));
+    const struct
+    {
+        QString name;
+        QString file;
+    } cases[] = {
+        {folders.ConfigFile(QStringLiteral("vornstudio.ini")), folders.config + QStringLiteral("/vornstudio.ini")},
+        {folders.ConfigFile(QStringLiteral("Profiles/a.xbd")), folders.config + QStringLiteral("/Profiles/a.xbd")},
+        {folders.CacheFile(QStringLiteral("symbols/b.cache")), folders.cache + QStringLiteral("/symbols/b.cache")},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.name, c.file);
+        EXPECT_TRUE(QFileInfo(QFileInfo(c.file).path()).isDir()) << c.file.toStdString();
+    }
+    QFile keywords(folders.config + QStringLiteral("/keywords.TXT"));
+    ASSERT_TRUE(keywords.open(QIODevice::WriteOnly));
+    keywords.close();
+    EXPECT_EQ(folders.FindConfigFile(QStringLiteral("KeyWords.txt")), keywords.fileName());
+    EXPECT_TRUE(folders.FindConfigFile(QStringLiteral("Presets.xIni")).isEmpty());
+
+    // Unknown folders, with the file in the current folder.
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folders.config));
+    const TProgramFolders none;
+    EXPECT_TRUE(none.ConfigFile(QStringLiteral("vornstudio.ini")).isEmpty());
+    EXPECT_TRUE(none.CacheFile(QStringLiteral("index.html")).isEmpty());
+    EXPECT_TRUE(none.FindConfigFile(QStringLiteral("KeyWords.txt")).isEmpty());
+    QDir::setCurrent(current);
 }

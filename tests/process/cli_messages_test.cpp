@@ -6,6 +6,9 @@
 
 namespace {
 
+// The command reads and writes nothing of the user's.
+const vorn::TProgramFolders none;
+
 QString readAll(const QString &name)
 {
     QFile f(name);
@@ -20,7 +23,7 @@ TEST(CliMessages, ClassifiesABuildLog)
     const QString dir = QStringLiteral(VORN_FIXTURES_DIR "/process/");
     QString out, err;
     QTextStream o(&out), e(&err);
-    EXPECT_EQ(vorn::cli::Run({"messages", dir + "build.log"}, o, e), 0);
+    EXPECT_EQ(vorn::cli::Run({"messages", dir + "build.log"}, none, o, e), 0);
     o.flush();
     EXPECT_EQ(out, readAll(dir + "build.expected"));
     EXPECT_TRUE(err.isEmpty());
@@ -30,8 +33,8 @@ TEST(CliMessages, Errors)
 {
     QString out, err;
     QTextStream o(&out), e(&err);
-    EXPECT_EQ(vorn::cli::Run({"messages", "/nonexistent/build.log"}, o, e), 1);
-    EXPECT_EQ(vorn::cli::Run({"messages", "a", "b"}, o, e), 2);
+    EXPECT_EQ(vorn::cli::Run({"messages", "/nonexistent/build.log"}, none, o, e), 1);
+    EXPECT_EQ(vorn::cli::Run({"messages", "a", "b"}, none, o, e), 2);
     o.flush();
     EXPECT_TRUE(out.isEmpty());
 }

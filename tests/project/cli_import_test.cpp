@@ -20,9 +20,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid() && home.isValid());
-        // The user's own presets stay out of the tests.
-        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-        qputenv("XDG_CACHE_HOME", home.path().toUtf8());
         test::CopyTree(QStringLiteral(VORN_FIXTURES_DIR "/import"), dir.path());
         previous = QDir::currentPath();
         QDir::setCurrent(home.path());
@@ -30,9 +27,11 @@ protected:
     void TearDown() override { QDir::setCurrent(previous); }
 
     QString Path(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }
-    static test::CliResult Import(const QStringList &args)
+    // Run with the user's folders in `home` (its presets are the command's).
+    test::CliResult Import(const QStringList &args) const
     {
-        return test::RunCli(QStringList{QStringLiteral("project"), QStringLiteral("import")} + args);
+        return test::RunCli(QStringList{QStringLiteral("project"), QStringLiteral("import")} + args,
+                            TProgramFolders::Under(home.path(), home.path()));
     }
 
     QTemporaryDir dir, home;

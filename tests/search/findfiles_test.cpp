@@ -534,7 +534,8 @@ TEST(FindInFiles, CommandLineOptions)
 
     // The DOS flag the editor keeps for one file, and the preference for all
     // (the program's folder in the configuration folder the command is given).
-    const QString profile = ProfileFileName(config.filePath(QStringLiteral("vornstudio")));
+    const QString profile =
+        ProfileFileName(TProgramFolders::Under(config.path(), config.filePath(QStringLiteral("cache"))));
     const QString dos = QFileInfo(root + "/tree/dos.prg").absoluteFilePath();
     test::WriteFile(profile, "[Recent Files]\n" + dos.toUtf8() + "=1|1|1|1|1\n");
     EXPECT_EQ(runTool(vorn, {"grep", "-i", "-l", "ação", "tree"}, root, env).lines, QList<QByteArray>{"tree/dos.prg"});

@@ -3,6 +3,7 @@
 #include "builder/buildsetup.h"
 #include "builder/compilerlist.h"
 #include "support/files.h"
+#include "support/programhome.h"
 #include "support/scriptedprompt.h"
 #include "workspace/ui/compileroptionsdialog.h"
 
@@ -23,16 +24,15 @@ namespace {
 class CompilerOptions : public ::testing::Test
 {
 protected:
-    QTemporaryDir home;
+    test::ProgramHome home;
     QTemporaryDir tools;
     // The definitions the dialog edits, read anew for each test.
     TCompilerList compilers;
 
     void SetUp() override
     {
-        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
         StderrPrompt reading;
-        LoadBuildEnvironment(compilers, reading);
+        LoadBuildEnvironment(compilers, reading, home.folders);
         // A GCC of its own: bin/gcc says its version.
         test::WriteExecutable(tools.filePath(QStringLiteral("bin/gcc")),
                               "#!/bin/sh\ncase \"$1\" in -dump*) echo 12.9.1 ;; esac\nexit 0\n");
@@ -69,7 +69,7 @@ TEST_F(CompilerOptions, AddedPresetIsDetectedNamedAndKeepsItsNumber)
     test::ScriptedPrompt prompt;
     QString id;
     {
-        TCompilerOptions dialog(compilers);
+        TCompilerOptions dialog(compilers, home.folders);
         selectGcc(dialog);
         EXPECT_FALSE(dialog.OkButton()->isEnabled());
         dialog.onPathOptionsShown = [&](TCompilerPathOptions &paths) {
@@ -100,9 +100,9 @@ TEST_F(CompilerOptions, AddedPresetIsDetectedNamedAndKeepsItsNumber)
         << "the other presets are kept";
 
     // Read again, edited again (the defines), saved again: the same number.
-    LoadBuildEnvironment(compilers, prompt);
+    LoadBuildEnvironment(compilers, prompt, home.folders);
     {
-        TCompilerOptions dialog(compilers);
+        TCompilerOptions dialog(compilers, home.folders);
         selectGcc(dialog);
         const QStringList rows = names(dialog);
         dialog.Rows()->setCurrentItem(dialog.Rows()->topLevelItem(int(rows.indexOf(QStringLiteral("GCC 12.9.1")))));
@@ -123,7 +123,7 @@ TEST_F(CompilerOptions, AddedPresetIsDetectedNamedAndKeepsItsNumber)
 TEST_F(CompilerOptions, TakenNameAndMissingCompilerAreRefused)
 {
     test::ScriptedPrompt prompt;
-    TCompilerOptions dialog(compilers);
+    TCompilerOptions dialog(compilers, home.folders);
     selectGcc(dialog);
     const QStringList before = names(dialog);
     QTemporaryDir empty;
@@ -161,7 +161,7 @@ TEST_F(CompilerOptions, CancelWithoutSavingRestoresThePresets)
     test::ScriptedPrompt prompt;
     const QString presetsBefore =
         compilers.Items(compilers.IndexOfFileName(QStringLiteral("GCC.xCompiler")))->Presets().join(u'\n');
-    TCompilerOptions dialog(compilers);
+    TCompilerOptions dialog(compilers, home.folders);
     selectGcc(dialog);
     // Nothing selected: nothing asked.
     dialog.Rows()->setCurrentItem(nullptr);
@@ -194,7 +194,7 @@ TEST_F(CompilerOptions, CancelWithoutSavingRestoresThePresets)
 TEST_F(CompilerOptions, EditingTheShippedFilesEditsTheUsersCopies)
 {
     test::ScriptedPrompt prompt;
-    TCompilerOptions dialog(compilers);
+    TCompilerOptions dialog(compilers, home.folders);
     selectGcc(dialog);
     QStringList opened;
     dialog.openFiles = [&](const QStringList &files) { opened += files; };
@@ -210,13 +210,13 @@ TEST_F(CompilerOptions, EditingTheShippedFilesEditsTheUsersCopies)
     EXPECT_EQ(opened[0], home.filePath(QStringLiteral("vornstudio/Compilers.txt")));
     const QByteArray shipped = test::ReadFile(QStringLiteral(VORN_SOURCE_DIR "/data/Compilers.txt"));
     EXPECT_EQ(test::ReadFile(opened[0]), shipped);
-    EXPECT_EQ(CompilerVersionListFile(), opened[0]);
+    EXPECT_EQ(CompilerVersionListFile(home.folders), opened[0]);
 
     // The user's definition is read instead of the shipped one.
     QByteArray edited = test::ReadFile(scripts + QStringLiteral("/GCC.xCompiler"));
     edited.replace("compiler=\"gcc\"", "compiler=\"gcc-meu\"");
     test::WriteFile(scripts + QStringLiteral("/GCC.xCompiler"), edited);
-    LoadBuildEnvironment(compilers, prompt);
+    LoadBuildEnvironment(compilers, prompt, home.folders);
     const TCompiler *gcc = compilers.Items(compilers.IndexOfFileName(QStringLiteral("GCC.xCompiler")));
     ASSERT_NE(gcc, nullptr);
     EXPECT_EQ(gcc->GetKey(QStringLiteral("compiler")), QStringLiteral("gcc-meu"));

@@ -2,6 +2,7 @@
 #include "builder/buildsetup.h"
 #include "builder/compilerlist.h"
 #include "support/files.h"
+#include "support/programhome.h"
 #include "support/scriptedprompt.h"
 #include "textutils/formattedtext.h"
 #include "workspace/ui/completionpopup.h"
@@ -30,9 +31,8 @@ void press(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, con
 
 TEST(CompletionPopup, ListsCompletesAndHints)
 {
-    QTemporaryDir home, dir;
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+    test::ProgramHome home;
+    QTemporaryDir dir;
     test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), dir.path());
     test::WriteFile(dir.path() + "/src/a.prg", "FUNCTION StrFoo( cA, nB )\n   RETURN cA\n\nFUNCTION Main()\n   x := str\n");
     test::WriteFile(dir.path() + "/src/b.prg", "STATIC FUNCTION StrBar()\n   RETURN nil\n");
@@ -41,8 +41,8 @@ TEST(CompletionPopup, ListsCompletesAndHints)
                                   "   <unit filename=\"src/b.prg\" compile=\"Sim\">\r\n</project>");
     test::WriteFile(dir.path() + "/hello.Vorn", project);
     test::ScriptedPrompt prompt;
-    LoadBuildEnvironment(CompilerList(), UserPrompt()); // the project's compiler names its API list
-    TDesktop desktop;
+    LoadBuildEnvironment(CompilerList(), UserPrompt(), home.folders); // the project's compiler names its API list
+    TDesktop desktop(home.folders);
     ASSERT_TRUE(desktop.OpenProjectFile(dir.path() + "/hello.Vorn"));
     desktop.Editors()->OpenFile(dir.path() + "/src/b.prg");
     TVornTabSheet *tab = desktop.Editors()->OpenFile(dir.path() + "/src/a.prg");

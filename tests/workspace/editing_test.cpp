@@ -1,6 +1,7 @@
 // The editing commands in the window: one undo step each, bookmarks kept
 // for the next start, preferences on every open editor, command states.
 #include "support/files.h"
+#include "support/programhome.h"
 #include "support/scriptedprompt.h"
 #include "workspace/preferences.h"
 #include "workspace/textcommands.h"
@@ -22,24 +23,14 @@
 
 using namespace vorn;
 
-namespace {
-
-struct Home
-{
-    QTemporaryDir dir;
-    Home() { qputenv("XDG_CONFIG_HOME", dir.path().toUtf8()); }
-};
-
-} // namespace
-
 TEST(Editing, EachCommandIsOneUndoStep)
 {
-    Home home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("a.prg"));
     const QByteArray original = "FUNCTION Main()\nIF x\ny := 1\nENDIF\nRETURN nil\n";
     test::WriteFile(file, original);
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     TVornTabSheet *tab = desktop.Editors()->OpenFile(file);
     ASSERT_NE(tab, nullptr);
     QsciScintilla *sci = tab->Editor()->Texto();
@@ -68,12 +59,12 @@ TEST(Editing, EachCommandIsOneUndoStep)
 
 TEST(Editing, CommandStatesAndARefusal)
 {
-    Home home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("a.prg"));
     test::WriteFile(file, "a := {|x| x}\n");
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     TActionRegistry &a = desktop.Actions();
     desktop.UpdateActions();
     EXPECT_FALSE(a.Action(QStringLiteral("actEditDuplicateLine"))->isEnabled());
@@ -96,12 +87,12 @@ TEST(Editing, CommandStatesAndARefusal)
 
 TEST(Editing, BookmarksComeBackAfterARestart)
 {
-    Home home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("a.prg"));
     test::WriteFile(file, "1\n2\n3\n4\n5\n6\n7\n");
     {
-        TDesktop desktop;
+        TDesktop desktop(home.folders);
         TVornTabSheet *tab = desktop.Editors()->OpenFile(file);
         tab->Editor()->GotoPosition(1, 5);
         tab->Editor()->ToggleBookmark(3);
@@ -114,7 +105,7 @@ TEST(Editing, BookmarksComeBackAfterARestart)
         EXPECT_EQ(tab->Editor()->CaretLine(), 5);
         ASSERT_TRUE(desktop.Editors()->CloseActive());
     }
-    TDesktop again;
+    TDesktop again(home.folders);
     TVornTabSheet *tab = again.Editors()->OpenFile(file);
     EXPECT_EQ(tab->Editor()->BookmarkLine(3), 4);
     EXPECT_EQ(tab->Editor()->BookmarkLine(7), 1);
@@ -125,9 +116,9 @@ TEST(Editing, BookmarksComeBackAfterARestart)
 
 TEST(Editing, PreferencesReachEveryOpenEditor)
 {
-    Home home;
+    test::ProgramHome home;
     QTemporaryDir dir;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     TVornTabSheet *a = desktop.Editors()->OpenFile(test::WriteFile(dir.filePath(QStringLiteral("a.prg")), "x\n"), QString(), true);
     TVornTabSheet *b = desktop.Editors()->OpenFile(test::WriteFile(dir.filePath(QStringLiteral("b.prg")), "y\n"), QString(), true);
     const TVornPreferences saved = Preferences();
@@ -146,9 +137,9 @@ TEST(Editing, PreferencesReachEveryOpenEditor)
 // Smart End, smart Tab and trimmed line ends, as the preferences ask.
 TEST(Editing, SmartKeysAndTrimmedLines)
 {
-    Home home;
+    test::ProgramHome home;
     QTemporaryDir dir;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     TVornTabSheet *tab = desktop.Editors()->OpenFile(
         test::WriteFile(dir.filePath(QStringLiteral("a.prg")), "a := b    \nLOCAL nName   := 1\n\n"));
     TFormEditor *editor = tab->Editor();
@@ -206,11 +197,11 @@ QString selectionText(QsciScintilla *sci)
 
 TEST(Editing, RectanglesFromTheBlockMarksAndFromARange)
 {
-    Home home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("a.prg"));
     test::WriteFile(file, "abcdef\n\tx\nab\nABCDEF\n");
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     TVornTabSheet *tab = desktop.Editors()->OpenFile(file);
     ASSERT_NE(tab, nullptr);
     TFormEditor *editor = tab->Editor();

@@ -10,6 +10,7 @@
 #include "project/project.h"
 #include "project/ui/texteditordialog.h"
 #include "search/ui/findfileswindow.h"
+#include "support/programhome.h"
 #include "table/ui/dbfeditor.h"
 #include "workbench/ui/wizardfolders.h"
 #include "webdesign/componentproperties.h"
@@ -162,21 +163,19 @@ TEST(InterfaceTexts, TheWordTableFindsWhatItShould)
 
 TEST(InterfaceTexts, TheMainWindowAndItsMenus)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    TDesktop desktop;
+    test::ProgramHome home;
+    TDesktop desktop(home.folders);
     ExpectPortuguese(InterfaceTexts(&desktop), "main window");
     ExpectUniqueAccessKeys(desktop.menuBar()->actions(), QStringLiteral("menu bar"));
 }
 
 TEST(InterfaceTexts, DialogsAndTheComparisonWindow)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    test::ProgramHome home;
     const QString settings = home.filePath(QStringLiteral("vornstudio.ini"));
-    TChangePreferences preferences;
+    TChangePreferences preferences(home.folders);
     ExpectPortuguese(InterfaceTexts(&preferences), "preferences");
-    TCompilerOptions compilers(CompilerList());
+    TCompilerOptions compilers(CompilerList(), home.folders);
     ExpectPortuguese(InterfaceTexts(&compilers), "compiler options");
     TProject project;
     TProjectOptionsDialog options(project, CompilerList(), 0);

@@ -4,6 +4,7 @@
 #include "diff/ui/difftool.h"
 #include "diff/ui/diffeditor.h"
 #include "process/messagelistmodel.h"
+#include "support/programhome.h"
 #include "workbench/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
@@ -24,13 +25,12 @@ namespace {
 
 struct Desk
 {
-    QTemporaryDir config;
+    test::ProgramHome home;
     QTemporaryDir dir;
     std::unique_ptr<TDesktop> desktop;
     Desk()
     {
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        desktop = std::make_unique<TDesktop>();
+        desktop = std::make_unique<TDesktop>(home.folders);
         desktop->show();
         desktop->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(desktop.get()));

@@ -10,6 +10,7 @@
 #include "project/projectlist.h"
 #include "support/files.h"
 #include "support/harbour.h"
+#include "support/programhome.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
 #include "../table/dbfbuilder.h"
@@ -64,18 +65,12 @@ QString makeFile(const QTemporaryDir &dir, const QString &name, const QByteArray
 
 bool enabled(TDesktop &d, const char *name) { return d.Actions().Action(QString::fromLatin1(name))->isEnabled(); }
 
-// Settings go to a folder of the test's own.
-struct ConfigHome
-{
-    QTemporaryDir dir;
-    ConfigHome() { qputenv("XDG_CONFIG_HOME", dir.path().toUtf8()); }
-};
-
 } // namespace
 
 TEST(MainWindow, OpensWithTitleMenusAndAnEmptyTabArea)
 {
-    TDesktop desktop;
+    test::ProgramHome home;
+    TDesktop desktop(home.folders);
     EXPECT_EQ(desktop.windowTitle(), QStringLiteral("Vorn Studio v0.70"));
     QStringList menus;
     for (QAction *a : desktop.menuBar()->actions())
@@ -87,9 +82,9 @@ TEST(MainWindow, OpensWithTitleMenusAndAnEmptyTabArea)
 
 TEST(MainWindow, ActionStatesFollowTabsAndProjects)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     EXPECT_FALSE(enabled(desktop, "actFileSave"));
     EXPECT_FALSE(enabled(desktop, "actFileClose"));
     EXPECT_FALSE(enabled(desktop, "actRunCompileOnly"));
@@ -132,9 +127,9 @@ TEST(MainWindow, ActionStatesFollowTabsAndProjects)
 // on the surface.
 TEST(MainWindow, PageDesignerWithPaletteTreeAndInspector)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     const QString page = makeFile(dir, QStringLiteral("cadastro.Sarp"), TWebPage::NewPageText().toUtf8());
     TVornTabSheet *tab = desktop.Editors()->OpenFile(page);
     ASSERT_TRUE(tab && tab->ContentWidget<TPageViews>());
@@ -199,9 +194,9 @@ TEST(MainWindow, PageDesignerWithPaletteTreeAndInspector)
 
 TEST(MainWindow, RecentMenusKeepThePathInTheirData)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     const QString file = makeFile(dir, QStringLiteral("a&b.prg"), "x");
     desktop.Editors()->OpenFile(file);
     QAction *first = desktop.Actions().Action(QStringLiteral("actRecentFile1"));
@@ -218,14 +213,14 @@ TEST(MainWindow, RecentMenusKeepThePathInTheirData)
 
 TEST(MainWindow, DesktopSaveAndRestoreRoundTrip)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     const QString a = makeFile(dir, QStringLiteral("a.prg"), "1\n2\n3\n4\n5\n");
     const QString b = makeFile(dir, QStringLiteral("b.prg"), "x\n");
     const QString project = dir.filePath(QStringLiteral("p.Vorn"));
     ASSERT_TRUE(CreateProjectFile(project));
     {
-        TDesktop desktop;
+        TDesktop desktop(home.folders);
         desktop.setGeometry(40, 50, 900, 640);
         desktop.OpenProjectFile(project);
         desktop.Editors()->OpenFile(a)->Editor()->GotoPosition(1, 4);
@@ -234,7 +229,7 @@ TEST(MainWindow, DesktopSaveAndRestoreRoundTrip)
         desktop.Pages()->setCurrentIndex(0);
         desktop.close();
     }
-    TDesktop restored;
+    TDesktop restored(home.folders);
     restored.RestoreDesktop({});
     ASSERT_EQ(restored.Editors()->Count(), 2);
     EXPECT_EQ(restored.Editors()->GetTab(0)->FileName(), a);
@@ -248,7 +243,7 @@ TEST(MainWindow, DesktopSaveAndRestoreRoundTrip)
     EXPECT_EQ(restored.geometry().size(), QSize(900, 640));
 
     // A parameter wins the active tab.
-    TDesktop withParameter;
+    TDesktop withParameter(home.folders);
     const QString c = makeFile(dir, QStringLiteral("c.prg"), "c");
     withParameter.RestoreDesktop({c});
     EXPECT_EQ(withParameter.Editors()->GetTab(-1)->FileName(), c);
@@ -256,10 +251,10 @@ TEST(MainWindow, DesktopSaveAndRestoreRoundTrip)
 
 TEST(MainWindow, MessageDoubleClickOpensTheFileAtTheLine)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     const QString source = makeFile(dir, QStringLiteral("bad.c"), "a\nb\nc\nd\n");
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     desktop.Messages()->AddMessageRow(MessageRow{mkError, source, 3, QStringLiteral("error: oops")});
     desktop.Messages()->AddMessageRow(MessageRow{mkPlain, QString(), 0, QStringLiteral("just text")});
     ASSERT_EQ(desktop.Messages()->rowCount(), 2);
@@ -275,16 +270,16 @@ TEST(MainWindow, BuildsTheExampleAndJumpsToAnError)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty())
         GTEST_SKIP() << "no gcc";
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     // The example C project, copied.
     const QString example = QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c");
     QDir().mkpath(dir.filePath(QStringLiteral("src")));
     for (const char *name : {"hello.Vorn", "src/hello.c", "src/greeting.c", "src/greeting.h"})
         ASSERT_TRUE(QFile::copy(example + u'/' + QString::fromLatin1(name), dir.filePath(QString::fromLatin1(name))));
-    LoadBuildEnvironment(CompilerList(), UserPrompt());
+    LoadBuildEnvironment(CompilerList(), UserPrompt(), home.folders);
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     desktop.show();
     ASSERT_TRUE(desktop.OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
     EXPECT_EQ(desktop.Tool<TBuildTool>()->PresetMenu()->actions().size(), 2); // the heading and the example's preset
@@ -386,11 +381,11 @@ TEST(DialogPrompt, ASaveTakesTheChosenFiltersExtension)
 
 TEST(MainWindow, SaveAsOfANewFileStartsInTheProjectFolder)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     const QString project = dir.filePath(QStringLiteral("p.Vorn"));
     ASSERT_TRUE(CreateProjectFile(project));
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     test::ScriptedPrompt prompt;
     ASSERT_TRUE(desktop.OpenProjectFile(project));
     TVornTabSheet *tab = desktop.Editors()->OpenFile(QString(), kCodeTabKind);
@@ -414,8 +409,8 @@ TEST(MainWindow, SaveAsOfANewFileStartsInTheProjectFolder)
 
 TEST(MainWindow, TheElapsedTimeOfABuildCountsFromItsOwnStart)
 {
-    ConfigHome home;
-    TDesktop desktop;
+    test::ProgramHome home;
+    TDesktop desktop(home.folders);
     TCompileStatus &status = *desktop.Tool<TBuildTool>()->Build()->Status();
     status.Prepare(QStringLiteral("p"), QStringLiteral("gcc"), QStringLiteral("p"), 1);
     QThread::msleep(1100); // the earlier build, or the time since it
@@ -432,7 +427,7 @@ TEST(MainWindow, TheElapsedTimeOfABuildCountsFromItsOwnStart)
 
 TEST(MainWindow, BadProjectFilesOpenNothingAndLeaveTheRecentList)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("good.Vorn"));
     ASSERT_TRUE(CreateProjectFile(good));
@@ -451,7 +446,7 @@ TEST(MainWindow, BadProjectFilesOpenNothingAndLeaveTheRecentList)
         {"truncated.Vorn", truncated},
         {"empty.Vorn", QByteArray()},
     };
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     test::ScriptedPrompt prompt;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -467,8 +462,8 @@ TEST(MainWindow, BadProjectFilesOpenNothingAndLeaveTheRecentList)
 
 TEST(MainWindow, ShortcutsAvoidTheDesktopsKeysAndRunCommandsHaveTheirOwnPictures)
 {
-    ConfigHome home;
-    TDesktop desktop;
+    test::ProgramHome home;
+    TDesktop desktop(home.folders);
     // One key, one command: a key two shown commands share runs neither.
     QHash<QString, QString> owners;
     for (QAction *action : desktop.findChildren<QAction *>()) {
@@ -519,17 +514,17 @@ TEST(MainWindow, BuildsAndRunsTheHarbourExampleWithTheRealCompiler)
     const QString bin = vorn::test::RealHarbourBin();
     if (bin.isEmpty())
         GTEST_SKIP() << "skipped: no Harbour compiler";
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     const QString example = QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg");
     ASSERT_TRUE(copyHelloExample(example, dir));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", (bin + u':').toUtf8() + path);
-    LoadBuildEnvironment(CompilerList(), UserPrompt());
+    LoadBuildEnvironment(CompilerList(), UserPrompt(), home.folders);
     test::ScriptedPrompt prompt;
     Preferences().RunInTerminal = false;
     {
-        TDesktop desktop;
+        TDesktop desktop(home.folders);
         desktop.show();
         ASSERT_TRUE(desktop.OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
         desktop.Actions().Action(QStringLiteral("actRunCompileAndRun"))->trigger();
@@ -554,17 +549,17 @@ TEST(MainWindow, CompileToPpoShowsTheRealPreprocessorOutput)
     const QString bin = vorn::test::RealHarbourBin();
     if (bin.isEmpty())
         GTEST_SKIP() << "skipped: no Harbour compiler";
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     const QString example = QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg");
     ASSERT_TRUE(copyHelloExample(example, dir));
     test::WriteFile(dir.filePath(QStringLiteral("src/answer.ch")), "#define ANSWER 42\n");
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", (bin + u':').toUtf8() + path);
-    LoadBuildEnvironment(CompilerList(), UserPrompt());
+    LoadBuildEnvironment(CompilerList(), UserPrompt(), home.folders);
     test::ScriptedPrompt prompt;
     {
-        TDesktop desktop;
+        TDesktop desktop(home.folders);
         ASSERT_TRUE(desktop.OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
         TVornTabSheet *tab = desktop.Editors()->OpenFile(dir.filePath(QStringLiteral("src/hello.prg")));
         ASSERT_NE(tab, nullptr);
@@ -610,11 +605,11 @@ int main(int argc, char **argv)
 // The table utility of this platform is the program's own table browser.
 TEST(MainWindow, TheTableUtilityOpensATableInTheBrowser)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     const QString table = makeFile(dir, QStringLiteral("people.dbf"),
                                    test::DbfBuilder(0x03, {{"NAME", 'C', 10}}).Record({"Ana"}).Bytes());
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     test::ScriptedPrompt prompt;
     prompt.fileNames = {table};
     desktop.Actions().Action(QStringLiteral("actToolsDBU"))->trigger();
@@ -628,10 +623,10 @@ TEST(MainWindow, TheTableUtilityOpensATableInTheBrowser)
 // its name holds; Cancel keeps the list as it was.
 TEST(MainWindow, TheUsersOwnToolsRunFromTheToolsMenu)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     const QString file = makeFile(dir, QStringLiteral("a b;$(x) 'c'.prg"), "? 1\n");
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     test::ScriptedPrompt prompt;
     ASSERT_NE(desktop.Editors()->OpenFile(file), nullptr);
     QAction *configure = desktop.Actions().Action(QStringLiteral("actToolsConfigureTools"));

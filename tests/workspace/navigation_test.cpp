@@ -2,6 +2,7 @@
 #include "builder/buildsetup.h"
 #include "builder/compilerlist.h"
 #include "support/files.h"
+#include "support/programhome.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
 #include "search/ui/replacefileswindow.h"
@@ -30,12 +31,11 @@ namespace {
 
 struct Project
 {
-    QTemporaryDir home, dir;
+    test::ProgramHome home;
+    QTemporaryDir dir;
     QString root;
     Project()
     {
-        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-        qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
         root = dir.path();
         test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), root);
         test::WriteFile(root + "/src/twice1.prg", "FUNCTION Twice()\n   RETURN 1\n");
@@ -44,7 +44,7 @@ struct Project
         project.replace("</project>", "   <unit filename=\"src/twice1.prg\" compile=\"Sim\">\r\n"
                                       "   <unit filename=\"src/twice2.prg\" compile=\"Sim\">\r\n</project>");
         test::WriteFile(root + "/hello.Vorn", project);
-        LoadBuildEnvironment(CompilerList(), UserPrompt());
+        LoadBuildEnvironment(CompilerList(), UserPrompt(), home.folders);
     }
 };
 
@@ -54,7 +54,7 @@ TEST(Navigation, DeclarationAndBack)
 {
     Project p;
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(p.home.folders);
     ASSERT_TRUE(desktop.OpenProjectFile(p.root + "/hello.Vorn"));
     desktop.Actions().Action(QStringLiteral("actProjectRebuildTagFile"))->trigger();
     TVornTabSheet *hello = desktop.Editors()->OpenFile(p.root + "/src/hello.prg");
@@ -96,7 +96,7 @@ TEST(Navigation, AnAmbiguousNameOpensTheChooser)
 {
     Project p;
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(p.home.folders);
     ASSERT_TRUE(desktop.OpenProjectFile(p.root + "/hello.Vorn"));
     desktop.Actions().Action(QStringLiteral("actProjectRebuildTagFile"))->trigger();
     desktop.Editors()->OpenFile(p.root + "/src/hello.prg");
@@ -116,7 +116,7 @@ TEST(Navigation, GoToLineRefusesAColumnThatIsNoNumber)
 {
     Project p;
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(p.home.folders);
     TVornTabSheet *tab = desktop.Editors()->OpenFile(p.root + "/src/hello.prg");
     QLineEdit *column = nullptr;
     desktop.Tool<TNavigationTool>()->onGotoShown = [&](QDialog &dialog) {
@@ -140,7 +140,7 @@ TEST(Navigation, ReplaceInFilesChangesAnOpenTabInItsEditor)
 {
     Project p;
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(p.home.folders);
     ASSERT_TRUE(desktop.OpenProjectFile(p.root + "/hello.Vorn"));
     TVornTabSheet *tab = desktop.Editors()->OpenFile(p.root + "/src/twice1.prg");
     ASSERT_NE(tab, nullptr);
@@ -175,7 +175,7 @@ TEST(Navigation, AnOpenedProjectsSymbolsComeWithoutARebuild)
 {
     Project p;
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(p.home.folders);
     bool refreshed = false;
     QObject::connect(desktop.Tool<TSymbolsTool>(), &TSymbolsTool::projectSymbolsRefreshed, [&] { refreshed = true; });
     ASSERT_TRUE(desktop.OpenProjectFile(p.root + "/hello.Vorn"));

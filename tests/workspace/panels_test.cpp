@@ -10,6 +10,7 @@
 #include "table/dbfbuilder.h"
 #include "table/ui/dbfeditor.h"
 #include "support/files.h"
+#include "support/programhome.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
 #include "workspace/filefilters.h"
@@ -56,12 +57,6 @@
 using namespace vorn;
 
 namespace {
-
-struct ConfigHome
-{
-    QTemporaryDir dir;
-    ConfigHome() { qputenv("XDG_CONFIG_HOME", dir.path().toUtf8()); }
-};
 
 // A project of .prg files in `dir` (no compiler needed).
 QString writeProject(const QTemporaryDir &dir, const QStringList &files)
@@ -140,11 +135,11 @@ TEST(FileRename, InTheSameFolderAndNeverOverwriting)
 
 TEST(Panels, RenameFollowedByTabAndProject)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     const QString project = writeProject(dir, {QStringLiteral("a.prg"), QStringLiteral("b.prg")});
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     ASSERT_TRUE(desktop.OpenProjectFile(project));
     ASSERT_NE(desktop.Editors()->OpenFile(dir.filePath(QStringLiteral("a.prg"))), nullptr);
 
@@ -179,11 +174,11 @@ TEST(Panels, RenameFollowedByTabAndProject)
 
 TEST(Panels, WindowListNextPreviousAndRemoveFromProject)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     const QString project = writeProject(dir, {QStringLiteral("a.prg"), QStringLiteral("b.prg"), QStringLiteral("c.prg")});
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     ASSERT_TRUE(desktop.OpenProjectFile(project));
     for (const char *name : {"a.prg", "b.prg"})
         desktop.Editors()->OpenFile(dir.filePath(QString::fromLatin1(name)));
@@ -230,10 +225,10 @@ TEST(Panels, WindowListNextPreviousAndRemoveFromProject)
 
 TEST(Panels, TogglesTheirCaptionAndTheSession)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     test::ScriptedPrompt prompt;
     {
-        TDesktop desktop;
+        TDesktop desktop(home.folders);
         desktop.RestoreDesktop({});
         QAction *all = action(desktop, "actViewPainelToogle");
         EXPECT_EQ(all->shortcut(), QKeySequence(Qt::Key_F4));
@@ -257,7 +252,7 @@ TEST(Panels, TogglesTheirCaptionAndTheSession)
         desktop.Explorer()->SetFolder(QDir::tempPath());
         desktop.SaveDesktop();
     }
-    TDesktop again;
+    TDesktop again(home.folders);
     again.RestoreDesktop({});
     EXPECT_TRUE(again.LeftPanel()->isHidden());
     EXPECT_FALSE(again.RightPanel()->isHidden());
@@ -269,7 +264,7 @@ TEST(Panels, TogglesTheirCaptionAndTheSession)
 
 TEST(Panels, TheExplorerOpensFilesAskingWhenThereAreMany)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     QStringList names;
     for (int i = 0; i < 10; ++i) {
@@ -277,7 +272,7 @@ TEST(Panels, TheExplorerOpensFilesAskingWhenThereAreMany)
         test::WriteFile(dir.filePath(names.last()), "? 1\n");
     }
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     TExplorerPage *explorer = desktop.Explorer();
     ASSERT_TRUE(explorer->SetFolder(dir.path()));
     ASSERT_TRUE(test::WaitFor([&] { return explorer->SelectFiles(names); }));
@@ -311,12 +306,12 @@ TEST(Panels, TheExplorerOpensFilesAskingWhenThereAreMany)
 
 TEST(Panels, QuickSearchAndTheFileInfo)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     const QString project = writeProject(
         dir, {QStringLiteral("util.prg"), QStringLiteral("Main.prg"), QStringLiteral("manager.prg"), QStringLiteral("a<b>c.prg")});
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     ASSERT_TRUE(desktop.OpenProjectFile(project));
     TProjectPage *page = desktop.ProjectPage();
     EXPECT_EQ(desktop.LeftPages()->currentIndex(), 1);
@@ -342,11 +337,11 @@ TEST(Panels, QuickSearchAndTheFileInfo)
 
 TEST(Panels, DesignerPagesLeaveWhenASourceTabBecomesActive)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     const QString source = test::WriteFile(dir.filePath(QStringLiteral("x.prg")), "? 1\n");
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     desktop.Editors()->OpenFile(source);
     EXPECT_FALSE(desktop.LeftPages()->isTabVisible(2));
     EXPECT_FALSE(desktop.RightPages()->isTabVisible(1));
@@ -420,14 +415,14 @@ TEST(Panels, RunParametersReachTheBuiltProgram)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty())
         GTEST_SKIP() << "no gcc";
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c"), dir.path());
     const QString project = dir.filePath(QStringLiteral("hello.Vorn"));
-    LoadBuildEnvironment(CompilerList(), UserPrompt());
+    LoadBuildEnvironment(CompilerList(), UserPrompt(), home.folders);
     {
         test::ScriptedPrompt prompt;
-        TDesktop desktop;
+        TDesktop desktop(home.folders);
         ASSERT_TRUE(desktop.OpenProjectFile(project));
         desktop.onListShown = [&](QDialog &dialog) {
             auto *runDialog = qobject_cast<TRunParameters *>(&dialog);
@@ -452,10 +447,10 @@ TEST(Panels, RunParametersReachTheBuiltProgram)
 
 TEST(Panels, TheTabMenuAndAMiddleClick)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     desktop.resize(900, 600);
     desktop.show();
     for (const char *name : {"a.prg", "b.prg", "c.prg"})
@@ -494,11 +489,11 @@ TEST(Panels, TheTabMenuAndAMiddleClick)
 
 TEST(Panels, ExportAndMailFromTheActiveEditor)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir, bin;
     const QString source = test::WriteFile(dir.filePath(QStringLiteral("main.prg")), "? \"<a & b>\"\n");
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     // Nothing open: said, nothing asked.
     desktop.Tool<TToolsMenu>()->ExportActiveDocument(TExportFormat::Html);
     ASSERT_EQ(prompt.shown.size(), 1u);
@@ -536,12 +531,12 @@ TEST(Panels, RecompileRunsThePresetsInTheIde)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty())
         GTEST_SKIP() << "no gcc";
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c"), dir.path());
-    LoadBuildEnvironment(CompilerList(), UserPrompt());
+    LoadBuildEnvironment(CompilerList(), UserPrompt(), home.folders);
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     ASSERT_TRUE(desktop.OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
     desktop.UpdateActions();
     ASSERT_TRUE(action(desktop, "actProjectScriptRecompile")->isEnabled());
@@ -569,13 +564,13 @@ TEST(Panels, RecompileRunsThePresetsInTheIde)
 // hbmk2 without an open project makes one beside the file.
 TEST(Panels, ImportForeignProjects)
 {
-    ConfigHome home;
-    LoadBuildEnvironment(CompilerList(), UserPrompt());
+    test::ProgramHome home;
+    LoadBuildEnvironment(CompilerList(), UserPrompt(), home.folders);
     QTemporaryDir dir;
     const QString project = writeProject(dir, {QStringLiteral("a.prg")});
     test::CopyTree(QStringLiteral(VORN_FIXTURES_DIR "/import"), dir.filePath(QStringLiteral("imp")));
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     desktop.UpdateActions();
     EXPECT_FALSE(action(desktop, "actFileImportXMate")->isEnabled());
     EXPECT_TRUE(action(desktop, "actFileImportHbmk2")->isEnabled());
@@ -636,9 +631,9 @@ TEST(Panels, ImportForeignProjects)
 // its own commands, never from the program's arguments.
 TEST(Panels, CompareFilesOpensAComparisonTab)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     action(desktop, "actFileCompare")->trigger();
     TVornTabSheet *tab = desktop.Editors()->GetTab(-1);
     ASSERT_NE(tab, nullptr) << prompt.Texts().join(u'|').toStdString();
@@ -655,11 +650,11 @@ TEST(Panels, CompareFilesOpensAComparisonTab)
 // opening a table in the program's own browser.
 TEST(Panels, ToolCommands)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     const QString project = writeProject(dir, {QStringLiteral("a.prg")});
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     QStringList opened;
     struct Started
     {
@@ -723,11 +718,9 @@ TEST(Panels, ToolCommands)
 // same version says so; no address set and no file: the failure box.
 TEST(Panels, UpdateCheck)
 {
-    ConfigHome home;
-    QTemporaryDir cache;
-    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    test::ProgramHome home;
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     QStringList opened;
     desktop.Tool<TToolsMenu>()->openAddress = [&](const QString &address) { opened << address; };
     action(desktop, "actHelpCheckNewRelease")->trigger();
@@ -757,19 +750,18 @@ TEST(Panels, UpdateCheck)
     ASSERT_TRUE(test::WaitFor([&] { return prompt.shown.size() == 2; }, 5000));
     EXPECT_EQ(prompt.shown[1].caption, QStringLiteral("Vorn Studio v0.70 Release Abril/2008"));
     desktop.Tool<TToolsMenu>()->network = nullptr;
-    qunsetenv("XDG_CACHE_HOME");
 }
 
 // A .dbf opens as a table tab (read only: Save writes nothing).
 TEST(Panels, TableOpensInItsTab)
 {
-    ConfigHome home;
+    test::ProgramHome home;
     QTemporaryDir dir;
     test::DbfBuilder table(0x03, {{"NOME", 'C', 10}, {"IDADE", 'N', 3}});
     table.Record({"Ana", " 30"}).Record({"Rui", " 41"});
     const QString file = test::WriteFile(dir.filePath(QStringLiteral("clientes.dbf")), table.Bytes());
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     TVornTabSheet *tab = desktop.Editors()->OpenFile(file);
     ASSERT_NE(tab, nullptr) << prompt.Texts().join(u'|').toStdString();
     ASSERT_NE(tab->ContentWidget<TDbfEditor>(), nullptr);

@@ -3,6 +3,7 @@
 // keyword added is coloured at once.
 #include "core/privateprofile.h"
 #include "support/files.h"
+#include "support/programhome.h"
 #include "support/scriptedprompt.h"
 #include "textutils/synanysyn.h"
 #include "textutils/ui/vornlexer.h"
@@ -46,12 +47,12 @@ void withDialog(TDesktop &desktop, const std::function<void(TChangePreferences &
 
 TEST(PreferencesDialog, PreviewsOkCancelAndKeywords)
 {
-    QTemporaryDir home, dir;
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    test::ProgramHome home;
+    QTemporaryDir dir;
     const TVornPreferences saved = Preferences();
     Preferences() = TVornPreferences();
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     TVornTabSheet *a = desktop.Editors()->OpenFile(test::WriteFile(dir.filePath(QStringLiteral("a.prg")), "MYWORD := 1\n"));
     TVornTabSheet *b = desktop.Editors()->OpenFile(test::WriteFile(dir.filePath(QStringLiteral("b.prg")), "x := 2\n"));
 
@@ -83,7 +84,7 @@ TEST(PreferencesDialog, PreviewsOkCancelAndKeywords)
         EXPECT_EQ(tab->Editor()->Texto()->edgeColumn(), 100);
         EXPECT_EQ(tab->Editor()->Texto()->tabWidth(), 6);
     }
-    const PrivateProfile settings(ProgramSettingsFileName());
+    const PrivateProfile settings(ProgramSettingsFileName(home.folders));
     EXPECT_EQ(settings.ReadString(QStringLiteral("Preferences"), QStringLiteral("RightMarginSize")), QStringLiteral("100"));
     EXPECT_TRUE(a->Editor()->Lexer()->Highlighter().KeyWords().contains(QStringLiteral("MYWORD")));
     EXPECT_EQ(a->Editor()->Texto()->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 1), long(tkKey));

@@ -1,6 +1,7 @@
 // Running the user's program: in a terminal window with its parameters as
 // an argument list, or on the output page with its output and exit code.
 #include "support/files.h"
+#include "support/programhome.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
 #include "workspace/preferences.h"
@@ -25,25 +26,22 @@ using namespace vorn;
 namespace {
 
 
-// PATH and TERMINAL for one test, put back afterwards.
+// PATH and TERMINAL for one test, put back afterwards; the window's folders.
 struct Environment
 {
     QByteArray path = qgetenv("PATH");
     QByteArray terminal = qgetenv("TERMINAL");
-    QByteArray config = qgetenv("XDG_CONFIG_HOME");
-    QTemporaryDir home;
+    test::ProgramHome home;
     Environment(const QString &folder)
     {
         // Only the test's own folder: the terminals of this machine stay out.
         qputenv("PATH", folder.toUtf8());
         qunsetenv("TERMINAL");
-        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     }
     ~Environment()
     {
         qputenv("PATH", path);
         terminal.isNull() ? qunsetenv("TERMINAL") : qputenv("TERMINAL", terminal);
-        qputenv("XDG_CONFIG_HOME", config);
         Preferences().RunInTerminal = true;
         Preferences().TerminalCommand.clear();
     }
@@ -69,7 +67,7 @@ TEST(ProgramRun, ConsoleProgramsRunInATerminalWithTheirParametersAsGiven)
     const QString runFolder = dir.filePath(QStringLiteral("run folder"));
     QDir().mkpath(runFolder);
     Environment env(bin);
-    TDesktop desktop;
+    TDesktop desktop(env.home.folders);
     Preferences().RunInTerminal = true;
     const QStringList parameters{QStringLiteral("a b"), QStringLiteral("$(touch hacked)"), QStringLiteral("'\";")};
     ASSERT_TRUE(desktop.Tool<TBuildTool>()->RunUserProgram(program, parameters, runFolder));
@@ -120,7 +118,7 @@ TEST(ProgramRun, WithoutATerminalTheOutputPageShowsOutputAndExitCode)
 {
     QTemporaryDir dir;
     Environment env(dir.path()); // no terminal on this PATH
-    TDesktop desktop;
+    TDesktop desktop(env.home.folders);
     test::ScriptedPrompt prompt;
     Preferences().RunInTerminal = true;
     TOutputPage *page = desktop.Tool<TBuildTool>()->OutputPage();

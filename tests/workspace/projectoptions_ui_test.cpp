@@ -7,6 +7,7 @@
 #include "project/ui/texteditordialog.h"
 #include "project/unit.h"
 #include "support/files.h"
+#include "support/programhome.h"
 #include "support/scriptedprompt.h"
 #include "workspace/ui/projectoptionsdialog.h"
 
@@ -28,7 +29,8 @@ namespace {
 class ProjectOptionsUi : public ::testing::Test
 {
 protected:
-    QTemporaryDir home, dir;
+    test::ProgramHome home;
+    QTemporaryDir dir;
     // The definitions of the dialog and the project, read anew for each test.
     TCompilerList compilers;
     TProjectList projects;
@@ -36,9 +38,8 @@ protected:
 
     void SetUp() override
     {
-        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
         StderrPrompt reading;
-        LoadBuildEnvironment(compilers, reading);
+        LoadBuildEnvironment(compilers, reading, home.folders);
         test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c"), dir.path());
         file = dir.filePath(QStringLiteral("hello.Vorn"));
         // The dialog's new files take their properties from the definitions.

@@ -103,23 +103,23 @@ TEST(StartPage, ProgramAddresses)
 TEST(StartPage, CommandLine)
 {
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
-    PrivateProfile profile(ProfileFileName());
+    const TProgramFolders folders =
+        TProgramFolders::Under(home.filePath(QStringLiteral("config")), home.filePath(QStringLiteral("cache")));
+    PrivateProfile profile(ProfileFileName(folders));
     TSessionState session;
     session.recentProjects = {QStringLiteral("/p/Estoque.Vorn"), QStringLiteral("/p/Caixa & Banco.Vorn")};
     WriteSession(profile, session);
     ASSERT_TRUE(profile.Save());
-    test::WriteFile(VersionFileName(), "NEWVERSION=0.80\nNEWRELEASE=Junho/2009\n");
+    test::WriteFile(VersionFileName(folders), "NEWVERSION=0.80\nNEWRELEASE=Junho/2009\n");
 
     const QString copy = home.filePath(QStringLiteral("inicio.html"));
-    const test::CliResult r = test::RunCli({QStringLiteral("home"), QStringLiteral("-o"), copy});
+    const test::CliResult r = test::RunCli({QStringLiteral("home"), QStringLiteral("-o"), copy}, folders);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QString page = QString::fromUtf8(test::ReadFile(copy));
-    EXPECT_EQ(page, QString::fromUtf8(test::ReadFile(StartPageFileName())));
+    EXPECT_EQ(page, QString::fromUtf8(test::ReadFile(StartPageFileName(folders))));
     EXPECT_TRUE(page.contains(QStringLiteral("vorn:Execute(actRecentProject2)\">Caixa &amp; Banco.Vorn")));
     EXPECT_TRUE(page.contains(QStringLiteral("0.80")));
     EXPECT_TRUE(page.contains(QStringLiteral("<!-- FILE3 \r\n"))) << "a third recent project is hidden";
 
-    EXPECT_EQ(test::RunCli({QStringLiteral("home"), QStringLiteral("extra")}).code, 2);
+    EXPECT_EQ(test::RunCli({QStringLiteral("home"), QStringLiteral("extra")}, folders).code, 2);
 }

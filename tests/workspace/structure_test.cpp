@@ -3,6 +3,7 @@
 // of the project's symbols and the symbol file written when the project closes.
 #include "project/project.h"
 #include "support/files.h"
+#include "support/programhome.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
 #include "textutils/projecttags.h"
@@ -28,12 +29,11 @@ namespace {
 
 struct Fixture
 {
-    QTemporaryDir home, dir;
+    test::ProgramHome home;
+    QTemporaryDir dir;
     QString root;
     Fixture()
     {
-        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-        qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
         root = dir.path();
         test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), root);
         QFile f(root + "/src/hello.prg");
@@ -65,7 +65,7 @@ TEST(Structure, OrdersGoingThereSavingFollowingAndTheProjectsSymbols)
 {
     Fixture f;
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(f.home.folders);
     ASSERT_TRUE(desktop.OpenProjectFile(f.root + "/hello.Vorn"));
     TVornTabSheet *tab = desktop.Editors()->OpenFile(f.root + "/src/hello.prg");
     ASSERT_NE(tab, nullptr);
@@ -138,7 +138,7 @@ TEST(Structure, AFileWithoutDeclarationsShowsThatNothingIsThere)
 {
     Fixture f;
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(f.home.folders);
     QFile plain(f.root + "/plain.prg");
     plain.open(QIODevice::WriteOnly);
     plain.write("? 'no functions here'\n");

@@ -1,6 +1,7 @@
 // Code templates in the IDE: the menu, a form, the insertion, the library dialog.
 #include "templates/ui/templatestool.h"
 #include "support/files.h"
+#include "support/programhome.h"
 #include "support/scriptedprompt.h"
 #include "templates/ui/templatedialogs.h"
 #include "workbench/ui/actionregistry.h"
@@ -25,10 +26,8 @@ using namespace vorn;
 
 namespace {
 
-struct ConfigHome
+struct ConfigHome : test::ProgramHome
 {
-    QTemporaryDir dir;
-    ConfigHome() { qputenv("XDG_CONFIG_HOME", dir.path().toUtf8()); }
     QString Templates() const { return dir.filePath(QStringLiteral("vornstudio/Templates")); }
 };
 
@@ -46,7 +45,7 @@ TEST(TemplatesInTheIde, MenuFormInsertionAndUndo)
     QTemporaryDir dir;
     const QString file = test::WriteFile(dir.filePath(QStringLiteral("a.prg")), "PROCEDURE Main()\n   x := 1\nRETURN\n");
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     QStringList entries;
     for (QAction *a : desktop.Tool<TTemplatesTool>()->Menu()->actions())
         entries << a->text();
@@ -96,7 +95,7 @@ TEST(TemplatesInTheIde, TheLibraryDialogKeepsOrDiscards)
 {
     ConfigHome home;
     test::ScriptedPrompt prompt;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     const int shipped = desktop.Tool<TTemplatesTool>()->Library().Count();
     ASSERT_GT(shipped, 0);
     // Add, duplicate twice, remove one shipped template; then "Não": all as before.

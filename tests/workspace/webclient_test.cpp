@@ -5,6 +5,7 @@
 #include "help/ui/browsertools.h"
 #include "help/ui/helpscheme.h"
 #include "support/files.h"
+#include "support/programhome.h"
 #include "support/waitfor.h"
 #include "support/webscript.h"
 #include "workspace/startpage.h"
@@ -52,9 +53,8 @@ void clickLink(QWebEngineView *view, const QString &href)
 
 TEST(WebClient, StartPageLinksRunCommandsOnlyThere)
 {
-    QTemporaryDir cache;
-    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
-    TFormWebClient web;
+    test::ProgramHome home;
+    TFormWebClient web(StartPageFileName(home.folders));
     web.resize(800, 600);
     web.show();
     QStringList ran;
@@ -70,7 +70,7 @@ TEST(WebClient, StartPageLinksRunCommandsOnlyThere)
     QObject::connect(web.View(), &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
     web.Home();
     ASSERT_TRUE(test::WaitFor([&] { return loaded; }, 20000));
-    EXPECT_EQ(web.View()->url().toLocalFile(), StartPageFileName());
+    EXPECT_EQ(web.View()->url().toLocalFile(), StartPageFileName(home.folders));
     EXPECT_TRUE(test::WaitFor([&] { return web.Caption() == QStringLiteral("Vorn Studio"); }, 5000))
         << web.Caption().toStdString();
     // The second recent project's link is there, a third one is hidden.

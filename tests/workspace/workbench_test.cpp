@@ -1,6 +1,7 @@
 // A tool plugged into the window from outside: its tab kind, its side page
 // and its command, with nothing of the window changed for it.
 #include "support/files.h"
+#include "support/programhome.h"
 #include "support/scriptedprompt.h"
 #include "workbench/ui/actionregistry.h"
 #include "workbench/ui/workbench.h"
@@ -83,9 +84,10 @@ struct TNoteTool : IWorkbenchTool
 TEST(Workbench, AToolBringsItsTabKindSidePageAndCommand)
 {
     QTemporaryDir dir;
+    test::ProgramHome home;
     test::ScriptedPrompt prompt;
     TNoteTool tool;
-    TDesktop desktop;
+    TDesktop desktop(home.folders);
     tool.Initialise(desktop.Bench());
 
     // The tab kind: chosen by the name, its caption, picture and commands.

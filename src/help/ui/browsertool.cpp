@@ -50,7 +50,7 @@ public:
     bool NeedsNoFile() const override { return true; }
     std::unique_ptr<ITabContent> Create(const TTabRequest &request, QString *) override
     {
-        auto *web = new TFormWebClient(request.parent);
+        auto *web = new TFormWebClient(m_bench ? StartPageFileName(m_bench->Folders()) : QString(), request.parent);
         if (IWorkbench *bench = m_bench) {
             // The start page's links run the window's commands and show its projects.
             web->runAction = [bench](const QString &name) {
@@ -59,7 +59,7 @@ public:
                     action->trigger();
             };
             web->startPageInputs = [bench] {
-                return StartPageInputs(bench->CurrentProjectFile(), bench->RecentProjects());
+                return StartPageInputs(bench->Folders(), bench->CurrentProjectFile(), bench->RecentProjects());
             };
         }
         auto content = std::make_unique<TBrowserContent>(web);

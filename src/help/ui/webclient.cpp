@@ -25,20 +25,21 @@ bool TVornWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type,
     if (url.scheme() != QLatin1String("vorn"))
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     // Commands come only from a click on the start page we generated.
-    const bool onStartPage = this->url().isLocalFile() &&
+    const bool onStartPage = this->url().isLocalFile() && !startPageFile.isEmpty() &&
                              QFileInfo(this->url().toLocalFile()).absoluteFilePath() ==
-                                 QFileInfo(StartPageFileName()).absoluteFilePath();
+                                 QFileInfo(startPageFile).absoluteFilePath();
     if (type == NavigationTypeLinkClicked && onStartPage && onCommand)
         onCommand(VornAddressCommand(url.toString()));
     return false;
 }
 
-TFormWebClient::TFormWebClient(QWidget *parent) : QWidget(parent)
+TFormWebClient::TFormWebClient(const QString &startPageFile, QWidget *parent) : QWidget(parent)
 {
     m_view = new QWebEngineView(this);
     m_page = new TVornWebPage(m_view);
     m_view->setPage(m_page);
     m_page->onCommand = [this](const QString &name) { command(name); };
+    m_page->startPageFile = startPageFile;
 
     auto tool = [this](QStyle::StandardPixmap picture, const QString &hint) {
         auto *button = new QToolButton(this);
@@ -175,11 +176,11 @@ void TFormWebClient::showStartPage()
 {
     m_htmlText = false;
     QString error;
-    if (!WriteStartPage(startPageInputs ? startPageInputs() : TStartPageInputs{}, &error))
+    if (!WriteStartPage(startPageInputs ? startPageInputs() : TStartPageInputs{}, m_page->startPageFile, &error))
         UserPrompt().ShowError(error);
     // Scripts stay off on the start page.
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    m_view->setUrl(QUrl::fromLocalFile(StartPageFileName()));
+    m_view->setUrl(QUrl::fromLocalFile(m_page->startPageFile));
 }
 
 void TFormWebClient::command(const QString &name)

@@ -26,6 +26,8 @@ class TVornWebPage : public QWebEnginePage
 public:
     using QWebEnginePage::QWebEnginePage;
     std::function<void(const QString &command)> onCommand;
+    // The generated start page, whose links alone run commands.
+    QString startPageFile;
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -35,7 +37,9 @@ class TFormWebClient : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TFormWebClient(QWidget *parent = nullptr);
+    // `startPageFile`: where the start page is generated (StartPageFileName
+    // of the window's folders; none: the tab has no start page).
+    explicit TFormWebClient(const QString &startPageFile, QWidget *parent = nullptr);
 
     // An address, a file, "vorn://default.htm" (the start page) or HTML text
     // (beginning with "<" or ">").

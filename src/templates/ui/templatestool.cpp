@@ -50,7 +50,7 @@ void TTemplatesTool::Reload()
 {
     m_library.Clear();
     QStringList errors;
-    LoadTemplateLibraries(m_library, TTemplateFolders::Default(), &errors);
+    LoadTemplateLibraries(m_library, TTemplateFolders::Default(m_bench->Folders()), &errors);
     if (!errors.isEmpty())
         UserPrompt().ShowError(errors.join(u'\n'));
     RebuildMenu();
@@ -100,7 +100,8 @@ void TTemplatesTool::ShowLibrary()
 {
     IWorkbench *bench = m_bench;
     const TCodeEditorFactory factory = [bench](QWidget *parent) { return bench->MakeCodeEditor(parent); };
-    TTemplateLibraryDialog dialog(m_library, TTemplateFolders::Default(), context(), factory, m_bench->Window());
+    TTemplateLibraryDialog dialog(m_library, TTemplateFolders::Default(m_bench->Folders()), context(), factory,
+                                  m_bench->Window());
     dialog.onSaved = [this] { RebuildMenu(); };
     if (onLibraryShown)
         QMetaObject::invokeMethod(&dialog, [&] { onLibraryShown(dialog); }, Qt::QueuedConnection);

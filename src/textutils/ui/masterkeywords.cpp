@@ -18,25 +18,25 @@ TSynAnySyn &MasterHighlighter()
     return master;
 }
 
-bool LoadMasterKeywords()
+bool LoadMasterKeywords(const TProgramFolders &folders)
 {
     g_masterLoaded = true;
-    return LoadProgramKeywords(MasterHighlighter());
+    return LoadProgramKeywords(folders, MasterHighlighter());
 }
 
-bool SaveKeywordFile(const QStringList &commands, const QStringList &constants, const QStringList &functions,
-                     QString *error)
+bool SaveKeywordFile(const TProgramFolders &folders, const QStringList &commands, const QStringList &constants,
+                     const QStringList &functions, QString *error)
 {
-    if (!WriteKeywordFile(commands, constants, functions, error))
+    if (!WriteKeywordFile(folders, commands, constants, functions, error))
         return false;
-    LoadMasterKeywords();
+    LoadMasterKeywords(folders);
     return true;
 }
 
 const TSynAnySyn &MasterKeywords()
 {
     if (!g_masterLoaded)
-        LoadMasterKeywords();
+        LoadMasterKeywords(TProgramFolders{});
     return MasterHighlighter();
 }
 

@@ -13,6 +13,9 @@
 //
 // and is listed once in the main window's tool list (workspace/ui/tools.cpp).
 
+#include "core/programfolders.h"
+#include "workspace/desktopsettings.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -141,8 +144,11 @@ class IWorkbench
 public:
     virtual ~IWorkbench() = default;
     virtual QWidget *Window() = 0;
-    // The program's settings file (the tools' sections are kept there).
-    virtual QString SettingsFileName() const = 0;
+    // The user's folders the window was given: a tool reads and writes there
+    // (settings, its user files, caches), never where the environment points.
+    virtual const TProgramFolders &Folders() const = 0;
+    // The program's settings file in them (the tools' sections are kept there).
+    QString SettingsFileName() const { return ProgramSettingsFileName(Folders()); }
     // Where a tool's file dialog starts: the explorer's folder while it is
     // the side panel's page, else the project's root.
     virtual QString ToolsFolder() const = 0;

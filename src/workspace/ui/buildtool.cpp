@@ -42,7 +42,7 @@ TBuildTool::TBuildTool(TDesktop &window) : m_window(window)
     // Builds run on a thread of their own: the window keeps painting and the
     // compile window's Cancel ends the children at once. What the build does
     // to the window runs on the window's thread, the build waiting for it.
-    m_build = std::make_unique<TProjectBuild>(m_window.Projects(), CompilerList());
+    m_build = std::make_unique<TProjectBuild>(m_window.Projects(), CompilerList(), m_window.Folders());
     // The build asks its questions through the program's prompt of the
     // moment (dialogs in the IDE) and lists its rows in the panel.
     m_build->SetPrompt(&m_prompt);
@@ -323,7 +323,7 @@ bool TBuildTool::ShowCompilerOptions()
 {
     if (Building())
         return false;
-    TCompilerOptions dialog(CompilerList(), &m_window);
+    TCompilerOptions dialog(CompilerList(), m_window.Folders(), &m_window);
     dialog.openFiles = [this](const QStringList &files) {
         for (const QString &file : files)
             m_window.Editors()->OpenFile(file);
@@ -333,7 +333,7 @@ bool TBuildTool::ShowCompilerOptions()
     const bool saved = dialog.exec() == QDialog::Accepted && dialog.Changed();
     // The user's copies are read from now on.
     if (dialog.CopiedFiles())
-        LoadBuildEnvironment(CompilerList(), UserPrompt());
+        LoadBuildEnvironment(CompilerList(), UserPrompt(), m_window.Folders());
     RefreshPresetMenu();
     m_window.UpdateActions();
     return saved;

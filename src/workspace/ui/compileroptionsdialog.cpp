@@ -246,7 +246,8 @@ void TCompilerPathOptions::Confirm()
 
 // --- Compiladores ------------------------------------------------------------
 
-TCompilerOptions::TCompilerOptions(TCompilerList &list, QWidget *parent) : QDialog(parent), m_list(list)
+TCompilerOptions::TCompilerOptions(TCompilerList &list, const TProgramFolders &folders, QWidget *parent)
+    : QDialog(parent), m_list(list), m_folders(folders)
 {
     setWindowTitle(tr("Compiladores"));
     resize(900, 560);
@@ -462,7 +463,7 @@ void TCompilerOptions::EditXml()
     // The shipped files are not edited in place: the user's copies are, and
     // are read from then on.
     QStringList files;
-    const QString userFolder = UserScriptsFolder();
+    const QString userFolder = UserScriptsFolder(m_folders);
     for (const QString &shipped : {definition->FileName(), definition->ScriptFileName()}) {
         if (shipped.isEmpty() || !QFileInfo(shipped).isFile())
             continue;
@@ -496,7 +497,7 @@ void TCompilerOptions::EditCompilerList()
     QString error;
     const QString shipped = FindFileIgnoringCase(DataFolder(), QStringLiteral("Compilers.txt"));
     // Never an empty list over the shipped one: the user's copy starts as it.
-    const QString file = UserCopyOf(shipped, UserCompilerVersionListFile(), true, &error);
+    const QString file = UserCopyOf(shipped, UserCompilerVersionListFile(m_folders), true, &error);
     if (file.isEmpty()) {
         UserPrompt().ShowError(error);
         return;
@@ -511,7 +512,7 @@ void TCompilerOptions::EditCompilerList()
 bool TCompilerOptions::save()
 {
     QString error;
-    if (!m_list.SavePresets(UserPresetsFileName(), &error)) {
+    if (!m_list.SavePresets(UserPresetsFileName(m_folders), &error)) {
         UserPrompt().ShowError(error);
         return false;
     }

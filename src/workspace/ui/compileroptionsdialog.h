@@ -5,6 +5,7 @@
 
 #include "builder/compilerdefinition.h"
 #include "builder/presetedit.h"
+#include "core/programfolders.h"
 
 #include <QDialog>
 #include <functional>
@@ -67,7 +68,8 @@ class TCompilerOptions : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TCompilerOptions(TCompilerList &list, QWidget *parent = nullptr);
+    // `folders`: where the user's copies and presets are written.
+    TCompilerOptions(TCompilerList &list, const TProgramFolders &folders, QWidget *parent = nullptr);
 
     QListWidget *Definitions() const { return m_definitions; }
     QTreeWidget *Rows() const { return m_rows; }
@@ -105,6 +107,7 @@ private:
     bool save();
 
     TCompilerList &m_list;
+    const TProgramFolders m_folders;
     std::vector<QStringList> m_before;
     bool m_changed = false;
     bool m_copied = false;

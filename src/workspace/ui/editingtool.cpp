@@ -378,7 +378,7 @@ void TEditingTool::ApplyPreferencesToEditors()
 
 void TEditingTool::ShowPreferences()
 {
-    TChangePreferences dialog(&m_window);
+    TChangePreferences dialog(m_window.Folders(), &m_window);
     dialog.onApplied = [this] {
         for (int i = 0; i < m_window.Editors()->Count(); ++i)
             if (TFormEditor *editor = m_window.Editors()->GetTab(i)->Editor())

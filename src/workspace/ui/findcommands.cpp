@@ -53,8 +53,8 @@ void TFindCommands::Initialise(IWorkbench &bench)
             TFormEditor *editor = m_window.ActiveEditor();
             if (!editor)
                 return;
-            ShowSearchDialog(editor->Texto(), replace, Preferences().FindFromBeginDoc, ProgramSettingsFileName(), {},
-                             onSearchShown);
+            ShowSearchDialog(editor->Texto(), replace, Preferences().FindFromBeginDoc,
+                             ProgramSettingsFileName(m_window.Folders()), {}, onSearchShown);
             editor->Texto()->setFocus();
             m_window.UpdateActions();
         };
@@ -118,7 +118,7 @@ std::function<std::function<bool(const QString &)>()> TFindCommands::oemFileRule
             if (TVornTabSheet *tab = m_window.Editors()->GetTab(i); tab->Editor() && !tab->FileName().isEmpty())
                 open.insert(tab->FileName(), tab->Editor()->OemMode());
         std::function<bool(const QString &)> kept =
-            OemFileRule(PrivateProfile(ProfileFileName()), Preferences().ForceDOSOem);
+            OemFileRule(PrivateProfile(ProfileFileName(m_window.Folders())), Preferences().ForceDOSOem);
         return std::function<bool(const QString &)>([open = std::move(open), kept = std::move(kept)](const QString &file) {
             const auto it = open.constFind(file);
             return it != open.constEnd() ? it.value() : kept(file);
@@ -130,7 +130,7 @@ TFindFilesWindow *TFindCommands::FindFilesWindow()
 {
     if (m_findFiles)
         return m_findFiles;
-    m_findFiles = new TFindFilesWindow(ProgramSettingsFileName(), &m_window);
+    m_findFiles = new TFindFilesWindow(ProgramSettingsFileName(m_window.Folders()), &m_window);
     m_findFiles->projectRoot = [this] { return m_window.Projects().Current() ? m_window.Projects().Current()->Root() : QString(); };
     m_findFiles->projectFiles = [this] { return projectFileNames(); };
     m_findFiles->openTexts = [this] { return openTabTexts(m_window.Editors()); };
@@ -158,7 +158,7 @@ TReplaceFilesWindow *TFindCommands::ReplaceFilesWindow()
 {
     if (m_replaceFiles)
         return m_replaceFiles;
-    m_replaceFiles = new TReplaceFilesWindow(ProgramSettingsFileName(), &m_window);
+    m_replaceFiles = new TReplaceFilesWindow(ProgramSettingsFileName(m_window.Folders()), &m_window);
     m_replaceFiles->projectRoot = [this] { return m_window.Projects().Current() ? m_window.Projects().Current()->Root() : QString(); };
     m_replaceFiles->projectFiles = [this] { return projectFileNames(); };
     m_replaceFiles->openTexts = [this] { return openTabTexts(m_window.Editors()); };

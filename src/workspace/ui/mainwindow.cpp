@@ -96,7 +96,7 @@
 
 namespace vorn {
 
-TDesktop::TDesktop(QWidget *parent) : QMainWindow(parent)
+TDesktop::TDesktop(const TProgramFolders &folders, QWidget *parent) : QMainWindow(parent), m_folders(folders)
 {
     setWindowTitle(ProgramTitleText());
     setObjectName(QStringLiteral("Desktop"));

@@ -4,6 +4,7 @@
 // and the session it restores at start and writes back when it closes.
 
 #include "process/messagelistmodel.h"
+#include "core/programfolders.h"
 #include "core/version.h"
 #include "project/projectlist.h"
 #include "project/projecttree.h"
@@ -63,8 +64,12 @@ class TDesktop : public QMainWindow, public IMessageNavigator, public IMessagePo
 {
     Q_OBJECT
 public:
-    explicit TDesktop(QWidget *parent = nullptr);
+    // `folders`: where the user's settings, profile and caches are read and
+    // written (the window's tools and the engines it runs are given them).
+    explicit TDesktop(const TProgramFolders &folders, QWidget *parent = nullptr);
     ~TDesktop() override;
+
+    const TProgramFolders &Folders() const { return m_folders; }
 
     QTabWidget *Pages() const { return m_pages; }
     TEditorPages *Editors() const { return m_editors; }
@@ -158,6 +163,7 @@ private:
     void restoreTabState(TVornTabSheet *tab);
     bool isBuilding() const;
 
+    const TProgramFolders m_folders;
     TActionRegistry *m_actions = nullptr;
     // The tools the window hosts, and what they are given.
     std::unique_ptr<TWorkbenchHost> m_bench;

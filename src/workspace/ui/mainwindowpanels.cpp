@@ -285,7 +285,7 @@ void TDesktop::saveTabState(TVornTabSheet *tab)
         for (int n = 0; n < 10; ++n)
             if (const int line = tab->Editor()->BookmarkLine(n); line >= 0)
                 state.bookmarks.push_back({n, tab->Editor()->BookmarkColumn(n) + 1, line + 1});
-    PrivateProfile profile(ProfileFileName());
+    PrivateProfile profile(ProfileFileName(m_folders));
     profile.WriteString(ViewStatesSection(), tab->FileName(), state.ToText());
     profile.Save();
 }
@@ -294,7 +294,7 @@ void TDesktop::restoreTabState(TVornTabSheet *tab)
 {
     if (!tab || !tab->Editor() || tab->FileName().isEmpty())
         return;
-    const PrivateProfile profile(ProfileFileName());
+    const PrivateProfile profile(ProfileFileName(m_folders));
     const QString text = profile.ReadString(ViewStatesSection(), tab->FileName());
     if (text.isEmpty())
         return;
@@ -314,7 +314,7 @@ void TDesktop::restoreTabState(TVornTabSheet *tab)
 void TDesktop::RestoreDesktop(const QStringList &parameters)
 {
     m_restoring = true;
-    const PrivateProfile settings(ProgramSettingsFileName());
+    const PrivateProfile settings(ProgramSettingsFileName(m_folders));
     const TWindowBounds bounds = ReadWindowBounds(settings, QStringLiteral("Desktop"));
     if (!bounds.rect.isNull()) {
         QList<QRect> screens;
@@ -328,7 +328,7 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
     Tool<TEditingTool>()->ApplyPreferencesToEditors();
     Tool<TSymbolsTool>()->SetProjectTreeSort(settings.ReadInteger(QStringLiteral("Desktop"), QStringLiteral("ProjectTreeSort"), 1) == 1 ? 1 : 0);
 
-    const PrivateProfile profile(ProfileFileName());
+    const PrivateProfile profile(ProfileFileName(m_folders));
     const TSessionState session = ReadSession(profile);
     m_recentFiles.SetItems(session.recentFiles);
     m_recentProjects.SetItems(session.recentProjects);
@@ -373,13 +373,13 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
 
 void TDesktop::SaveDesktop()
 {
-    PrivateProfile settings(ProgramSettingsFileName());
+    PrivateProfile settings(ProgramSettingsFileName(m_folders));
     WriteWindowBounds(settings, QStringLiteral("Desktop"), {normalGeometry(), isMaximized()});
     SavePreferences(settings, Preferences());
     settings.WriteInteger(QStringLiteral("Desktop"), QStringLiteral("ProjectTreeSort"), Tool<TSymbolsTool>()->ProjectTreeSort());
     settings.Save();
 
-    PrivateProfile profile(ProfileFileName());
+    PrivateProfile profile(ProfileFileName(m_folders));
     TSessionState session;
     int active = -1;
     for (int i = 0; i < m_editors->Count(); ++i) {
@@ -438,7 +438,7 @@ void TDesktop::createMoreCommands()
           QKeySequence(Qt::SHIFT | Qt::Key_F5), [this] { TogglePanels(2); });
     a.Add(cmd::ViewShowRules, tr("Exi&bir Régua"), QKeySequence(), [this] {
         Preferences().ShowRuler = !Preferences().ShowRuler;
-        PrivateProfile settings(ProgramSettingsFileName());
+        PrivateProfile settings(ProgramSettingsFileName(m_folders));
         SavePreferences(settings, Preferences());
         settings.Save();
         Tool<TEditingTool>()->ApplyPreferencesToEditors();

@@ -85,7 +85,8 @@ QString swatchStyle(const TVornColor &c)
 
 } // namespace
 
-TChangePreferences::TChangePreferences(QWidget *parent) : QDialog(parent), m_working(Preferences())
+TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *parent)
+    : QDialog(parent), m_folders(folders), m_working(Preferences())
 {
     setWindowTitle(tr("Preferências"));
     setObjectName(QStringLiteral("ChangePreferences"));
@@ -263,8 +264,8 @@ TChangePreferences::TChangePreferences(QWidget *parent) : QDialog(parent), m_wor
     // --- Palavras Reservadas ---
     auto *words = new QWidget(m_pages);
     auto *w = new QHBoxLayout(words);
-    const TSynAnySyn &master = [] () -> TSynAnySyn & {
-        LoadMasterKeywords();
+    const TSynAnySyn &master = [this]() -> TSynAnySyn & {
+        LoadMasterKeywords(m_folders);
         return MasterHighlighter();
     }();
     const QStringList lists[3] = {master.KeyWords(), master.Constants(), master.Objects()};
@@ -466,13 +467,13 @@ void TChangePreferences::accept()
         for (int r = 0; r < m_keywords[i]->count(); ++r)
             lists[i] << m_keywords[i]->item(r)->text();
     QString error;
-    if (!SaveKeywordFile(lists[0], lists[1], lists[2], &error)) {
+    if (!SaveKeywordFile(m_folders, lists[0], lists[1], lists[2], &error)) {
         // The dialog stays: nothing was lost.
         UserPrompt().ShowError(tr("Não foi possível gravar o arquivo de palavras reservadas: %1").arg(error));
         return;
     }
     Preferences() = m_working;
-    PrivateProfile settings(ProgramSettingsFileName());
+    PrivateProfile settings(ProgramSettingsFileName(m_folders));
     SavePreferences(settings, Preferences());
     if (!settings.Save(&error))
         UserPrompt().ShowError(tr("Não foi possível gravar as preferências: %1").arg(error));

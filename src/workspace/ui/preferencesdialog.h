@@ -4,6 +4,7 @@
 // the settings file), the keyword file, and applies both to the open editors;
 // Cancel changes nothing.
 
+#include "core/programfolders.h"
 #include "workspace/preferences.h"
 
 #include <QDialog>
@@ -28,7 +29,8 @@ class TChangePreferences : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TChangePreferences(QWidget *parent = nullptr);
+    // `folders`: where the preferences and the keyword file are written.
+    explicit TChangePreferences(const TProgramFolders &folders, QWidget *parent = nullptr);
 
     // The preferences as the controls show them now.
     TVornPreferences Working() const { return m_working; }
@@ -48,6 +50,7 @@ private:
     void showColorItem(int index);
     void refreshPreviews();
 
+    const TProgramFolders m_folders;
     TVornPreferences m_working;
     bool m_filling = false;
     bool m_fontChosen = false;

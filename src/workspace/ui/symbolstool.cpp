@@ -142,7 +142,7 @@ void TSymbolsTool::RefreshProjectSymbolsInBackground()
     TProject *project = m_window.Projects().Current();
     if (!project || !ProjectTagList(*project))
         return;
-    auto refresh = std::make_shared<Refresh>(TTagRebuild::CacheFileFor(project->SymbolFileName()));
+    auto refresh = std::make_shared<Refresh>(TTagRebuild::CacheFileFor(m_window.Folders(), project->SymbolFileName()));
     refresh->projectFile = project->FileName();
     refresh->files = ProjectSymbolFiles(*project);
     // One helper: the window and a build keep the rest of the machine.
@@ -179,7 +179,7 @@ void TSymbolsTool::RebuildProjectTags()
     TTagList *list = project ? ProjectTagList(*project) : nullptr;
     if (!list)
         return;
-    TTagRebuild rebuild(TTagRebuild::CacheFileFor(project->SymbolFileName()));
+    TTagRebuild rebuild(TTagRebuild::CacheFileFor(m_window.Folders(), project->SymbolFileName()));
     const std::vector<TRebuildFile> files = ProjectSymbolFiles(*project);
     TTagList scratch;
     TRebuildResult result;

@@ -134,7 +134,7 @@ void TToolsMenu::Initialise(IWorkbench &bench)
     auto printer = [this]() -> TVornPrinter & {
         if (!m_printer) {
             m_printer = std::make_unique<TVornPrinter>();
-            m_printer->LoadSettings(ProgramSettingsFileName());
+            m_printer->LoadSettings(ProgramSettingsFileName(m_window.Folders()));
         }
         return *m_printer;
     };
@@ -147,12 +147,12 @@ void TToolsMenu::Initialise(IWorkbench &bench)
         dialog.setWindowTitle(tr("Configurar impressão"));
         dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
         if (dialog.exec() == QDialog::Accepted)
-            printer().SaveSettings(ProgramSettingsFileName());
+            printer().SaveSettings(ProgramSettingsFileName(m_window.Folders()));
     });
     a.Add(cmd::FileConfigurePage, tr("Configurar página..."), QKeySequence(), [this, printer] {
         QPageSetupDialog dialog(&printer(), &m_window);
         if (dialog.exec() == QDialog::Accepted)
-            printer().SaveSettings(ProgramSettingsFileName());
+            printer().SaveSettings(ProgramSettingsFileName(m_window.Folders()));
     });
     a.Add(cmd::FilePrintPreview, tr("Visualizar impressão..."), QKeySequence(),
           [this, printer, tab, editorTitle] {
@@ -188,7 +188,7 @@ void TToolsMenu::Initialise(IWorkbench &bench)
         if (dialog.exec() != QDialog::Accepted)
             return;
         p.PrintLineNumbers = numbers->isChecked();
-        p.SaveSettings(ProgramSettingsFileName());
+        p.SaveSettings(ProgramSettingsFileName(m_window.Folders()));
         int from = -1, to = -1;
         if (p.QPrinter::printRange() == QPrinter::Selection) {
             int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
@@ -228,7 +228,7 @@ void TToolsMenu::Initialise(IWorkbench &bench)
         if (text.isEmpty())
             if (TFormEditor *editor = m_window.ActiveEditor())
                 text = editor->WordAtCaret();
-        const PrivateProfile settings(ProgramSettingsFileName());
+        const PrivateProfile settings(ProgramSettingsFileName(m_window.Folders()));
         OpenAddress(WebSearchAddress(service, WebServiceHost(service, settings), text));
     };
     a.Add(cmd::ToolsConfigureTools, tr("C&onfigurar Ferramentas..."), QKeySequence(),
@@ -255,17 +255,18 @@ void TToolsMenu::Initialise(IWorkbench &bench)
     for (const Outside &o : {Outside{"actToolsPellesC", "P&elles C IDE", "PellesC", "Pelles C"},
                              Outside{"actToolsPrometheus", "P&rometheus 2000", "Prometheus", "Prometheus 2000"}}) {
         const QString key = QString::fromLatin1(o.key), name = QString::fromLatin1(o.name);
-        a.Add(QString::fromLatin1(o.action), tr(o.caption), QKeySequence(), [this, key, name] {
-            const QString program =
-                PrivateProfile(ProgramSettingsFileName()).ReadString(QStringLiteral("Tools"), key).trimmed();
+        auto path = [this, key] {
+            return PrivateProfile(ProgramSettingsFileName(m_window.Folders())).ReadString(QStringLiteral("Tools"), key).trimmed();
+        };
+        a.Add(QString::fromLatin1(o.action), tr(o.caption), QKeySequence(), [this, path, name] {
+            const QString program = path();
             if (program.isEmpty() || !QFileInfo(program).isFile()) {
                 UserPrompt().ShowError(notFound(name));
                 return;
             }
             StartTool(program, {}, QFileInfo(program).absolutePath());
         });
-        a.Action(QString::fromLatin1(o.action))
-            ->setVisible(!PrivateProfile(ProgramSettingsFileName()).ReadString(QStringLiteral("Tools"), key).trimmed().isEmpty());
+        a.Action(QString::fromLatin1(o.action))->setVisible(!path().isEmpty());
     }
     a.Add(cmd::ToolsExplorer, tr("Explorar esta pasta..."), QKeySequence(), [this] {
         const QStringList selected = m_window.Explorer()->SelectedFiles();
@@ -319,7 +320,7 @@ void TToolsMenu::CheckForUpdates()
                                tr("Não é possível verificar se há atualizações disponíveis."));
         return;
     }
-    const PrivateProfile settings(ProgramSettingsFileName());
+    const PrivateProfile settings(ProgramSettingsFileName(m_window.Folders()));
     const QString address = settings.ReadString(QStringLiteral("Update"), QStringLiteral("Address")).trimmed();
     if (address.isEmpty()) {
         // Nowhere to ask: a version file already here is all there is.
@@ -328,7 +329,7 @@ void TToolsMenu::CheckForUpdates()
     }
     if (!network)
         network = new QNetworkAccessManager(this);
-    auto *fetch = new TVersionFetch(network, QUrl(address), VersionFileName(), this);
+    auto *fetch = new TVersionFetch(network, QUrl(address), VersionFileName(m_window.Folders()), this);
     connect(fetch, &TVersionFetch::finished, this, [this, fetch](bool, const QString &) {
         fetch->deleteLater();
         showUpdateResult();
@@ -339,7 +340,7 @@ void TToolsMenu::CheckForUpdates()
 void TToolsMenu::showUpdateResult()
 {
     bool ok = false;
-    const TVersionInfo info = ReadVersionFile(VersionFileName(), &ok);
+    const TVersionInfo info = ReadVersionFile(VersionFileName(m_window.Folders()), &ok);
     switch (UpdateVerdict(info, ok)) {
     case TUpdateVerdict::Failed:
         UserPrompt().ShowError(tr("Ocorreu um erro durante o processo e infelizmente não foi possível verificar se há "
@@ -354,7 +355,7 @@ void TToolsMenu::showUpdateResult()
     case TUpdateVerdict::Newer:
         break;
     }
-    const PrivateProfile settings(ProgramSettingsFileName());
+    const PrivateProfile settings(ProgramSettingsFileName(m_window.Folders()));
     const QString productPage = settings.ReadString(QStringLiteral("Update"), QStringLiteral("DownloadPage")).trimmed();
     // Only an https link is followed; it opens in the browser, nothing is downloaded here.
     const QString link = QUrl(info.link).scheme() == QLatin1String("https") ? info.link : productPage;
@@ -408,12 +409,13 @@ void TToolsMenu::showUpdateResult()
 
 void TToolsMenu::ConfigureExternalTools()
 {
-    TExternalToolsDialog dialog(ReadExternalTools(PrivateProfile(ProgramSettingsFileName())), &m_window);
+    const QString settingsFile = ProgramSettingsFileName(m_window.Folders());
+    TExternalToolsDialog dialog(ReadExternalTools(PrivateProfile(settingsFile)), &m_window);
     if (m_window.onListShown)
         QMetaObject::invokeMethod(&dialog, [&] { m_window.onListShown(dialog); }, Qt::QueuedConnection);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    PrivateProfile settings(ProgramSettingsFileName());
+    PrivateProfile settings(settingsFile);
     WriteExternalTools(settings, dialog.Tools());
     QString error;
     if (!settings.Save(&error))
@@ -431,7 +433,8 @@ void TToolsMenu::RefreshExternalToolsMenu()
         action->deleteLater();
     }
     m_externalToolActions.clear();
-    const std::vector<TExternalTool> tools = ReadExternalTools(PrivateProfile(ProgramSettingsFileName()));
+    const std::vector<TExternalTool> tools =
+        ReadExternalTools(PrivateProfile(ProgramSettingsFileName(m_window.Folders())));
     if (tools.empty())
         return;
     m_externalToolActions << toolsMenu->addSeparator();

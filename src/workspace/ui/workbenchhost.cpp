@@ -2,7 +2,6 @@
 
 #include "project/project.h"
 #include "workbench/ui/structurepanel.h"
-#include "workspace/desktopsettings.h"
 #include "workspace/ui/explorerpage.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
@@ -35,7 +34,7 @@ void TWorkbenchHost::InitialiseTools()
 }
 
 
-QString TWorkbenchHost::SettingsFileName() const { return ProgramSettingsFileName(); }
+const TProgramFolders &TWorkbenchHost::Folders() const { return m_window.Folders(); }
 
 QString TWorkbenchHost::ToolsFolder() const
 {

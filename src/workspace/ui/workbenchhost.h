@@ -19,7 +19,7 @@ public:
     ~TWorkbenchHost() override;
 
     QWidget *Window() override;
-    QString SettingsFileName() const override;
+    const TProgramFolders &Folders() const override;
     QString ToolsFolder() const override;
     QString CurrentProjectFile() const override;
     QStringList RecentProjects() const override;
