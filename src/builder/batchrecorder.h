@@ -6,6 +6,7 @@
 
 #include "builder/buildinterfaces.h"
 
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -66,6 +67,7 @@ private:
 
     bool m_recording = false;
     std::vector<Line> m_lines;
+    QSet<QString> m_madeFolders; // the "mkdir -p" lines recorded
     QString m_replaceFrom;
     QString m_replaceTo;
     QString m_pendingEcho;

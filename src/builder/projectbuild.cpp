@@ -486,17 +486,10 @@ bool TProjectBuild::compile(Step step, TCompiler &definition, TProject &project,
     // recorded sh script makes it as well (it may run after a clean).
     const QString outputFolder = ExtractFileDir(output);
     QDir().mkpath(outputFolder);
-    if (IBatchRecorder *recorder = step.host.Recorder(); recorder && recorder->IsRecording()) {
-        bool first = false;
-        {
-            const std::lock_guard guard(m_stepLock);
-            first = !m_recordedFolders.contains(outputFolder);
-            m_recordedFolders.insert(outputFolder);
-        }
-        if (first)
-            recorder->RecordFileCommand(QString(), QStringLiteral("mkdir -p ") + QuoteShellArg(outputFolder),
-                                        std::nullopt);
-    }
+    // Every file records it before its compile line: the helpers of a parallel
+    // build hand their lines over in any order; the recorder keeps the first.
+    if (IBatchRecorder *recorder = step.host.Recorder(); recorder && recorder->IsRecording())
+        recorder->RecordFileCommand(QString(), QStringLiteral("mkdir -p ") + QuoteShellArg(outputFolder), std::nullopt);
     machine.SetMemvarText(QStringLiteral("m_sOutPut"), bytes(output));
     machine.SetMemvarText(QStringLiteral("m_sFileName"), bytes(source));
     const QString compiler = definition.GetKey(QStringLiteral("compiler"));
@@ -879,7 +872,6 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
     m_compiledFiles = 0;
     m_upToDateFiles = 0;
     m_inUseRefused = false;
-    m_recordedFolders.clear();
     m_unsavedFiles.clear();
     if (m_unsaved)
         for (const UnsavedDocument &d : m_unsaved->ModifiedDocuments())

@@ -177,8 +177,6 @@ private:
     QStringList m_unsavedFiles;
     std::unique_ptr<TIncludeScanner> m_includes;
     TInFlightOutputs m_inFlight;
-    // The output folders the recorded sh script already makes.
-    QSet<QString> m_recordedFolders;
     THarbourVM m_machine;
     TBuildMacros m_macros;
     THarbourVersions m_harbourVersions;

@@ -136,3 +136,39 @@ TEST(BatchRecorder, NamesInTheShellScriptAreQuoted)
     EXPECT_TRUE(batch.contains(QStringLiteral("ECHO * (01/10) Compilando src/$(touch injected).c\r\n")));
     EXPECT_TRUE(batch.contains(QStringLiteral("ECHO * (05/10) Compilando x ^| touch injected\r\n")));
 }
+
+// Each file records its output folder before its compile line; the helpers
+// of a parallel build hand their lines over in any order, so the folder is
+// made by the first line that arrives, once, and before any compile into it.
+TEST(Recorder, AnOutputFolderIsMadeOnceBeforeTheFirstCompileIntoIt)
+{
+    QTemporaryDir dir;
+    TBatchRecorder recorder;
+    recorder.StartRecording();
+    for (const char *file : {"b", "a", "c"}) {
+        recorder.RecordFileCommand(QString(), QStringLiteral("mkdir -p obj/src"), std::nullopt);
+        recorder.RecordCommand(QStringLiteral(" touch obj/src/%1.o").arg(QLatin1String(file)), std::nullopt, false);
+    }
+    recorder.SaveRecording(dir.filePath(QStringLiteral("Build_x.bat")));
+    QFile sh(dir.filePath(QStringLiteral("Build_x.sh")));
+    ASSERT_TRUE(sh.open(QIODevice::ReadOnly));
+    const QString script = QString::fromUtf8(sh.readAll());
+    EXPECT_EQ(script.count(QStringLiteral("mkdir -p obj/src")), 1) << script.toStdString();
+    EXPECT_LT(script.indexOf(QStringLiteral("mkdir -p obj/src")), script.indexOf(QStringLiteral("touch obj/src/b.o")));
+
+    // The script runs from a clean folder.
+    QProcess run;
+    run.setWorkingDirectory(dir.path());
+    run.start(QStringLiteral("/bin/sh"), {sh.fileName()});
+    ASSERT_TRUE(run.waitForFinished(10000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("obj/src/c.o"))));
+
+    // A new recording makes its folders again.
+    recorder.StartRecording();
+    recorder.RecordFileCommand(QString(), QStringLiteral("mkdir -p obj/src"), std::nullopt);
+    recorder.SaveRecording(dir.filePath(QStringLiteral("Build_y.bat")));
+    QFile again(dir.filePath(QStringLiteral("Build_y.sh")));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(again.readAll()).contains(QStringLiteral("mkdir -p obj/src")));
+}
