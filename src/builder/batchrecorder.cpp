@@ -186,18 +186,18 @@ void TBatchRecorder::RecordFileCommand(const QString &batchLine, const QString &
 {
     if (!m_recording)
         return;
-    // Each file records the folder of its output before its compile line; a
-    // folder is made once, by the first such line that arrives (the helpers
-    // of a parallel build hand their lines over in any order).
-    if (batchLine.isEmpty() && shellLine.startsWith(QLatin1String("mkdir -p "))) {
-        if (m_madeFolders.contains(shellLine))
-            return;
-        m_madeFolders.insert(shellLine);
-    }
     addOrigin(origin);
     // No batch line: what only sh needs (cmd's own commands do it themselves).
     m_lines.push_back({replaceRoot(batchLine, QStringLiteral(".")), replaceRoot(shellLine, QStringLiteral(".")),
                        !batchLine.isEmpty(), !shellLine.isEmpty()});
+}
+
+void TBatchRecorder::RecordOutputFolder(const QString &folder)
+{
+    if (!m_recording || m_madeFolders.contains(folder))
+        return;
+    m_madeFolders.insert(folder);
+    RecordFileCommand(QString(), QStringLiteral("mkdir -p ") + QuoteShellArg(folder), std::nullopt);
 }
 
 QStringList TBatchRecorder::Lines() const

@@ -26,6 +26,7 @@ public:
     void RecordShellLine(const QString &line, const std::optional<TRecordOrigin> &origin) override;
     void RecordFileCommand(const QString &batchLine, const QString &shellLine,
                            const std::optional<TRecordOrigin> &origin) override;
+    void RecordOutputFolder(const QString &folder) override;
     void AddEnvironmentLine(const QString &line) override;
     void SaveRecording(const QString &fileName) override;
     // A failed build ends the recording without writing it, so a good batch
@@ -67,7 +68,7 @@ private:
 
     bool m_recording = false;
     std::vector<Line> m_lines;
-    QSet<QString> m_madeFolders; // the "mkdir -p" lines recorded
+    QSet<QString> m_madeFolders; // the output folders the sh script makes
     QString m_replaceFrom;
     QString m_replaceTo;
     QString m_pendingEcho;

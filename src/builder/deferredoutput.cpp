@@ -109,6 +109,12 @@ void TDeferredRecorder::RecordFileCommand(const QString &batchLine, const QStrin
         keep([=](TBatchRecorder &r) { r.RecordFileCommand(batchLine, shellLine, origin); });
 }
 
+void TDeferredRecorder::RecordOutputFolder(const QString &folder)
+{
+    if (m_recording)
+        keep([=](TBatchRecorder &r) { r.RecordOutputFolder(folder); });
+}
+
 void TDeferredRecorder::AddEnvironmentLine(const QString &line)
 {
     keep([=](TBatchRecorder &r) { r.AddEnvironmentLine(line); });

@@ -78,6 +78,7 @@ public:
     void RecordShellLine(const QString &line, const std::optional<TRecordOrigin> &origin) override;
     void RecordFileCommand(const QString &batchLine, const QString &shellLine,
                            const std::optional<TRecordOrigin> &origin) override;
+    void RecordOutputFolder(const QString &folder) override;
     void AddEnvironmentLine(const QString &line) override;
     void SaveRecording(const QString &fileName) override;
     void DiscardRecording() override;

@@ -7,7 +7,6 @@
 #include "core/datafolders.h"
 #include "core/messagesink.h"
 #include "core/paths.h"
-#include "core/quoting.h"
 #include "core/text.h"
 #include "core/userprompt.h"
 #include "process/buildprogress.h"
@@ -486,10 +485,8 @@ bool TProjectBuild::compile(Step step, TCompiler &definition, TProject &project,
     // recorded sh script makes it as well (it may run after a clean).
     const QString outputFolder = ExtractFileDir(output);
     QDir().mkpath(outputFolder);
-    // Every file records it before its compile line: the helpers of a parallel
-    // build hand their lines over in any order; the recorder keeps the first.
     if (IBatchRecorder *recorder = step.host.Recorder(); recorder && recorder->IsRecording())
-        recorder->RecordFileCommand(QString(), QStringLiteral("mkdir -p ") + QuoteShellArg(outputFolder), std::nullopt);
+        recorder->RecordOutputFolder(outputFolder);
     machine.SetMemvarText(QStringLiteral("m_sOutPut"), bytes(output));
     machine.SetMemvarText(QStringLiteral("m_sFileName"), bytes(source));
     const QString compiler = definition.GetKey(QStringLiteral("compiler"));

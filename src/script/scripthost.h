@@ -43,6 +43,11 @@ public:
     // line is left out of its file.
     virtual void RecordFileCommand(const QString &batchLine, const QString &shellLine,
                                    const std::optional<TRecordOrigin> &origin) = 0;
+    // The folder a step's output goes to: the sh script makes it before the
+    // step's line (cmd's own commands make theirs). Every step records its
+    // folder; a recording makes each folder once, before its first step,
+    // whatever order a parallel build's helpers hand their lines over in.
+    virtual void RecordOutputFolder(const QString &folder) = 0;
     virtual void AddEnvironmentLine(const QString &line) = 0;
     // Writes the recording (when one is active) to `fileName` and ends it.
     virtual void SaveRecording(const QString &fileName) = 0;

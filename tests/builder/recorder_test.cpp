@@ -146,7 +146,7 @@ TEST(Recorder, AnOutputFolderIsMadeOnceBeforeTheFirstCompileIntoIt)
     TBatchRecorder recorder;
     recorder.StartRecording();
     for (const char *file : {"b", "a", "c"}) {
-        recorder.RecordFileCommand(QString(), QStringLiteral("mkdir -p obj/src"), std::nullopt);
+        recorder.RecordOutputFolder(QStringLiteral("obj/src"));
         recorder.RecordCommand(QStringLiteral(" touch obj/src/%1.o").arg(QLatin1String(file)), std::nullopt, false);
     }
     recorder.SaveRecording(dir.filePath(QStringLiteral("Build_x.bat")));
@@ -166,7 +166,7 @@ TEST(Recorder, AnOutputFolderIsMadeOnceBeforeTheFirstCompileIntoIt)
 
     // A new recording makes its folders again.
     recorder.StartRecording();
-    recorder.RecordFileCommand(QString(), QStringLiteral("mkdir -p obj/src"), std::nullopt);
+    recorder.RecordOutputFolder(QStringLiteral("obj/src"));
     recorder.SaveRecording(dir.filePath(QStringLiteral("Build_y.bat")));
     QFile again(dir.filePath(QStringLiteral("Build_y.sh")));
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));

@@ -45,6 +45,7 @@ public:
             shellLines << shellLine;
         }
     }
+    void RecordOutputFolder(const QString &) override {}
     void AddEnvironmentLine(const QString &) override {}
     void SaveRecording(const QString &fileName) override
     {

@@ -111,6 +111,8 @@ public:
     // has the focus, the explorer's folder while it has, else the active
     // tab's folder, the project's, the explorer's.
     QString WorkingFolder() const;
+    // A build (or a PPO or recompile run) is going on.
+    bool isBuilding() const;
 
     // The structure page and the symbols of the project.
     // The session is being restored (tabs opening one after another).
@@ -161,7 +163,6 @@ private:
     void refreshRecentMenus();
     void saveTabState(TVornTabSheet *tab);
     void restoreTabState(TVornTabSheet *tab);
-    bool isBuilding() const;
 
     const TProgramFolders m_folders;
     TActionRegistry *m_actions = nullptr;

@@ -42,15 +42,13 @@ const QString kEditorCaption = QStringLiteral("Vorn Editor");
 
 TProjectTool::TProjectTool(TDesktop &window) : m_window(window) {}
 
-bool TProjectTool::building() const { return m_window.Tool<TBuildTool>() && m_window.Tool<TBuildTool>()->Building(); }
-
 void TProjectTool::Initialise(IWorkbench &bench)
 {
     TActionRegistry &a = bench.Actions();
     auto tab = [this] { return m_window.Editors()->GetTab(-1); };
     auto hasTab = [tab] { return tab() != nullptr; };
     auto hasProject = [this] { return m_window.Projects().Current() != nullptr; };
-    auto idle = [this] { return !building(); };
+    auto idle = [this] { return !m_window.isBuilding(); };
     auto never = [] { return false; };
     a.Add(cmd::FileNewProject, tr("&Projeto"), QKeySequence(), [this] { newProject(); }, idle);
     // Project commands.
@@ -106,9 +104,9 @@ void TProjectTool::Initialise(IWorkbench &bench)
           hasTab);
 
     a.Add(cmd::ProjectProperties, tr("&Propriedades..."), QKeySequence(),
-          [this] { ShowProjectOptions(0); }, [this] { return m_window.Projects().Current() != nullptr && !building(); });
+          [this] { ShowProjectOptions(0); }, [this] { return m_window.Projects().Current() != nullptr && !m_window.isBuilding(); });
     a.Add(cmd::ProjectAddFile, tr("&Adicionar arquivo..."), QKeySequence(),
-          [this] { ShowProjectOptions(2); }, [this] { return m_window.Projects().Current() != nullptr && !building(); });
+          [this] { ShowProjectOptions(2); }, [this] { return m_window.Projects().Current() != nullptr && !m_window.isBuilding(); });
     a.Action(cmd::ProjectAddFile)->setIcon(m_window.style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     // Imports of other tools' projects; LNK, HbMake and BrMake are listed but not read.
     struct Import
@@ -122,11 +120,11 @@ void TProjectTool::Initialise(IWorkbench &bench)
                             Import{"actFileImportXMate", "Projeto do xMate...", ForeignFormat::XMate}}) {
         const ForeignFormat format = i.format;
         a.Add(QString::fromLatin1(i.name), tr(i.caption), QKeySequence(), [this, format] { ImportForeign(format); },
-              [this] { return m_window.Projects().Current() != nullptr && !building(); });
+              [this] { return m_window.Projects().Current() != nullptr && !m_window.isBuilding(); });
     }
     // hbmk2 projects: without an open project one is made beside the file.
     a.Add(cmd::FileImportHbmk2, tr("Projeto do hbmk2..."), QKeySequence(),
-          [this] { ImportForeign(ForeignFormat::Hbmk2); }, [this] { return !building(); });
+          [this] { ImportForeign(ForeignFormat::Hbmk2); }, [this] { return !m_window.isBuilding(); });
     for (const auto &[name, caption] : {std::pair{"actFileImportLnk", "Arquivo LNK..."},
                                         std::pair{"actFileImportHbMake", "Projeto do HbMake..."},
                                         std::pair{"actFileImportBrMake", "Projeto do BrMake..."}})
@@ -250,7 +248,7 @@ void TProjectTool::RemoveFileFromProject()
 bool TProjectTool::ShowProjectOptions(int mode)
 {
     TProject *project = m_window.Projects().Current();
-    if (!project || building())
+    if (!project || m_window.isBuilding())
         return false;
     // mode 2: the files page, asking for files first (the "add file" command).
     TProjectOptionsDialog dialog(*project, CompilerList(), mode == 2 ? 1 : mode, &m_window);
@@ -282,7 +280,7 @@ bool TProjectTool::ImportForeign(ForeignFormat format)
          "Importar projeto do hbmk2"},
     };
     const Form &form = forms[static_cast<int>(format)];
-    if (building() || (format != ForeignFormat::Hbmk2 && !m_window.Projects().Current()))
+    if (m_window.isBuilding() || (format != ForeignFormat::Hbmk2 && !m_window.Projects().Current()))
         return false;
     FileNameRequest request;
     request.title = tr(form.title);

@@ -35,7 +35,6 @@ public:
 
 private:
     void newProject();
-    bool building() const;
 
     TDesktop &m_window;
 };
