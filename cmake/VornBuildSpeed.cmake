@@ -61,25 +61,30 @@ if(VORN_PCH)
   add_library(vorn_pch_engine OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_donor.cpp)
   target_link_libraries(vorn_pch_engine PRIVATE Qt6::Core)
   target_precompile_headers(vorn_pch_engine PRIVATE ${VORN_PCH_ENGINE})
-
-  set(test_headers ${VORN_PCH_ENGINE})
   if(VORN_GUI)
     add_library(vorn_pch_widgets OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_donor.cpp)
     target_link_libraries(vorn_pch_widgets PRIVATE Qt6::Widgets)
     target_precompile_headers(vorn_pch_widgets PRIVATE ${VORN_PCH_WIDGETS})
-    set(test_headers ${VORN_PCH_WIDGETS})
   endif()
+
+  # The tests' headers: GoogleTest on top of the engines' or the widgets'.
+  # A header is used only with the same Qt module macros it was built with,
+  # hence one for the engines' tests and one for the widgets' tests.
+  set(test_extra <QTemporaryDir> <gtest/gtest.h> <gmock/gmock.h>
+      ${CMAKE_SOURCE_DIR}/tests/support/gtestqt.h)
   add_library(vorn_pch_test OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_donor.cpp)
   target_link_libraries(vorn_pch_test PRIVATE Qt6::Core GTest::gtest GTest::gmock)
-  if(VORN_GUI)
-    target_link_libraries(vorn_pch_test PRIVATE Qt6::Widgets)
-  endif()
   vorn_line_tables_only(vorn_pch_test)
-  target_precompile_headers(vorn_pch_test PRIVATE ${test_headers}
-    <QTemporaryDir> <gtest/gtest.h> <gmock/gmock.h> ${CMAKE_SOURCE_DIR}/tests/support/gtestqt.h)
+  target_precompile_headers(vorn_pch_test PRIVATE ${VORN_PCH_ENGINE} ${test_extra})
+  if(VORN_GUI)
+    add_library(vorn_pch_test_widgets OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_donor.cpp)
+    target_link_libraries(vorn_pch_test_widgets PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
+    vorn_line_tables_only(vorn_pch_test_widgets)
+    target_precompile_headers(vorn_pch_test_widgets PRIVATE ${VORN_PCH_WIDGETS} ${test_extra})
+  endif()
 endif()
 
-# vorn_use_pch(<target> engine|widgets|test)
+# vorn_use_pch(<target> engine|widgets|test|test_widgets)
 function(vorn_use_pch target kind)
   if(VORN_PCH AND TARGET vorn_pch_${kind})
     target_precompile_headers(${target} REUSE_FROM vorn_pch_${kind})

@@ -45,7 +45,13 @@ function(vorn_test name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock vorn_testsupport)
   vorn_line_tables_only(${name})
   if(VORN_PCH)
-    vorn_use_pch(${name} test) # the tests' header includes gtestqt.h
+    # The tests' header includes gtestqt.h; a test of widgets links a *_ui
+    # library (or Qt Widgets itself).
+    if(VORN_GUI AND "${A_LIBS}" MATCHES "_ui|Widgets")
+      vorn_use_pch(${name} test_widgets)
+    else()
+      vorn_use_pch(${name} test)
+    endif()
   else()
     target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/gtestqt.h)
   endif()
