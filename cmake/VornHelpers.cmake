@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/VornBuildSpeed.cmake)
+
 # Small helpers so that each subsystem's CMakeLists stays a few lines long.
 
 # vorn_engine_library(<subsystem> SOURCES ... [LIBS ...])
@@ -8,6 +10,7 @@ function(vorn_engine_library sub)
   add_library(vorn_${sub} STATIC ${A_SOURCES})
   target_include_directories(vorn_${sub} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(vorn_${sub} PUBLIC Qt6::Core ${A_LIBS})
+  vorn_use_pch(vorn_${sub} engine)
 endfunction()
 
 # vorn_ui_library(<subsystem> SOURCES ... [LIBS ...]) makes vorn_<subsystem>_ui.
@@ -16,6 +19,7 @@ function(vorn_ui_library sub)
   add_library(vorn_${sub}_ui STATIC ${A_SOURCES})
   target_include_directories(vorn_${sub}_ui PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(vorn_${sub}_ui PUBLIC Qt6::Widgets ${A_LIBS})
+  vorn_use_pch(vorn_${sub}_ui widgets)
 endfunction()
 
 # vorn_program_module(<target> <file name> SOURCES ... LIBS ...): a module
@@ -39,7 +43,18 @@ function(vorn_test name)
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock vorn_testsupport)
-  target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/gtestqt.h)
+  vorn_line_tables_only(${name})
+  if(VORN_PCH)
+    # The tests' header includes gtestqt.h; a test of widgets links a *_ui
+    # library (or Qt Widgets itself).
+    if(VORN_GUI AND "${A_LIBS}" MATCHES "_ui|Widgets")
+      vorn_use_pch(${name} test_widgets)
+    else()
+      vorn_use_pch(${name} test)
+    endif()
+  else()
+    target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/gtestqt.h)
+  endif()
   target_compile_definitions(${name} PRIVATE
     VORN_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
@@ -64,6 +79,7 @@ function(vorn_fuzz_target name)
   add_executable(replay_${name} ${dir}/fuzz.cpp ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
   set_target_properties(replay_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   target_link_libraries(replay_${name} PRIVATE ${A_LIBS})
+  vorn_use_pch(replay_${name} engine)
   add_test(NAME fuzz_replay_${name} COMMAND replay_${name} ${dir}/corpus)
   set_tests_properties(fuzz_replay_${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
   if(VORN_FUZZ)
@@ -82,6 +98,7 @@ function(vorn_bench name)
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+  vorn_line_tables_only(${name})
 endfunction()
 
 # vorn_tool_library(<library>): a library whose tool the main window hosts

@@ -1,0 +1,92 @@
+# How the build is kept short on a small machine: a faster linker, debug
+# information split out of the objects (and only line tables where a
+# debugger is rarely needed), and precompiled headers shared by the targets.
+
+# The linker: lld when the compiler can use it, else the default one.
+option(VORN_FAST_LINKER "Link with lld when it is installed" ON)
+if(VORN_FAST_LINKER)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" VORN_HAVE_LLD)
+  if(VORN_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
+# Debug information stays in .dwo files beside the objects, so the linker
+# does not copy it into every program.
+option(VORN_SPLIT_DWARF "Keep debug information out of the linked programs (-gsplit-dwarf)" ON)
+if(VORN_SPLIT_DWARF AND CMAKE_BUILD_TYPE MATCHES "Deb")
+  add_compile_options(-gsplit-dwarf)
+endif()
+
+# vorn_line_tables_only(<target>): line tables (-g1) for the tests, the
+# benchmarks and the corpus replays: backtraces keep their lines.
+function(vorn_line_tables_only target)
+  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    target_compile_options(${target} PRIVATE -g1)
+  endif()
+endfunction()
+
+# Precompiled headers (GCC only: the fuzz build with clang goes without).
+# Three headers are built, each once, and reused by every target of its kind:
+# the engines' (QtCore), the widgets' (QtWidgets, QScintilla) and the tests'
+# (GoogleTest on top of those). A header is reused only where the compile
+# flags are the same, hence a donor target of each kind with the same links.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT VORN_FUZZ)
+  set(vorn_pch_default ON)
+else()
+  set(vorn_pch_default OFF)
+endif()
+option(VORN_PCH "Precompile the headers most files include" ${vorn_pch_default})
+
+set(VORN_PCH_ENGINE
+  <algorithm> <functional> <memory> <optional> <vector>
+  <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QElapsedTimer> <QFile>
+  <QFileInfo> <QHash> <QList> <QMap> <QObject> <QProcess> <QRegularExpression>
+  <QSet> <QString> <QStringList> <QTextStream> <QTimer> <QVariant>)
+set(VORN_PCH_WIDGETS ${VORN_PCH_ENGINE}
+  <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QDialogButtonBox>
+  <QFileDialog> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit>
+  <QListWidget> <QMenu> <QMessageBox> <QPainter> <QPlainTextEdit> <QPushButton>
+  <QStyle> <QTabWidget> <QToolButton> <QTreeWidget> <QVBoxLayout> <QWidget>
+  <Qsci/qsciscintilla.h>)
+
+if(VORN_PCH)
+  set(ccache_sloppiness pch_defines,time_macros,include_file_mtime,include_file_ctime)
+  if(CMAKE_CXX_COMPILER_LAUNCHER)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=${ccache_sloppiness}
+        ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+
+  add_library(vorn_pch_engine OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_donor.cpp)
+  target_link_libraries(vorn_pch_engine PRIVATE Qt6::Core)
+  target_precompile_headers(vorn_pch_engine PRIVATE ${VORN_PCH_ENGINE})
+  if(VORN_GUI)
+    add_library(vorn_pch_widgets OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_donor.cpp)
+    target_link_libraries(vorn_pch_widgets PRIVATE Qt6::Widgets)
+    target_precompile_headers(vorn_pch_widgets PRIVATE ${VORN_PCH_WIDGETS})
+  endif()
+
+  # The tests' headers: GoogleTest on top of the engines' or the widgets'.
+  # A header is used only with the same Qt module macros it was built with,
+  # hence one for the engines' tests and one for the widgets' tests.
+  set(test_extra <QTemporaryDir> <gtest/gtest.h> <gmock/gmock.h>
+      ${CMAKE_SOURCE_DIR}/tests/support/gtestqt.h)
+  add_library(vorn_pch_test OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_donor.cpp)
+  target_link_libraries(vorn_pch_test PRIVATE Qt6::Core GTest::gtest GTest::gmock)
+  vorn_line_tables_only(vorn_pch_test)
+  target_precompile_headers(vorn_pch_test PRIVATE ${VORN_PCH_ENGINE} ${test_extra})
+  if(VORN_GUI)
+    add_library(vorn_pch_test_widgets OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_donor.cpp)
+    target_link_libraries(vorn_pch_test_widgets PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
+    vorn_line_tables_only(vorn_pch_test_widgets)
+    target_precompile_headers(vorn_pch_test_widgets PRIVATE ${VORN_PCH_WIDGETS} ${test_extra})
+  endif()
+endif()
+
+# vorn_use_pch(<target> engine|widgets|test|test_widgets)
+function(vorn_use_pch target kind)
+  if(VORN_PCH AND TARGET vorn_pch_${kind})
+    target_precompile_headers(${target} REUSE_FROM vorn_pch_${kind})
+  endif()
+endfunction()
