@@ -19,8 +19,21 @@ if(VORN_SPLIT_DWARF AND CMAKE_BUILD_TYPE MATCHES "Deb")
   add_compile_options(-gsplit-dwarf)
 endif()
 
+# Debug information: line tables (-g1) unless asked for all of it. Line
+# tables keep backtraces and profiles readable and compile about a fifth
+# faster than full information; VORN_FULL_DEBUG_INFO=ON gives a debugger the
+# variables and types of the programs and libraries back.
+option(VORN_FULL_DEBUG_INFO "Full debug information in a RelWithDebInfo build (else line tables)" OFF)
+if(NOT VORN_FULL_DEBUG_INFO)
+  foreach(lang C CXX)
+    string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${lang}_FLAGS_RELWITHDEBINFO
+           "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+  endforeach()
+endif()
+
 # vorn_line_tables_only(<target>): line tables (-g1) for the tests, the
-# benchmarks and the corpus replays: backtraces keep their lines.
+# benchmarks and the corpus replays whatever the setting above: backtraces
+# keep their lines.
 function(vorn_line_tables_only target)
   if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
     target_compile_options(${target} PRIVATE -g1)
