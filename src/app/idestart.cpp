@@ -2,7 +2,6 @@
 
 #include "builder/buildsetup.h"
 #include "builder/compilerlist.h"
-#include "help/ui/webview.h"
 #include "textutils/ui/masterkeywords.h"
 #include "workspace/singleinstance.h"
 #include "workspace/ui/buildtool.h"
@@ -23,8 +22,6 @@ namespace vorn {
 
 int RunVornStudio(int argc, char **argv, const TIdeStart &start)
 {
-    // The embedded browser is loaded on first use, after the application.
-    PrepareWebViews();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorn Studio"));
     QApplication::setOrganizationName(QStringLiteral("Vorn"));

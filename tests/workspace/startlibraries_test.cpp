@@ -3,7 +3,6 @@
 // with the window. A program linked like the IDE makes the main window,
 // restores a project and a file, and reads its own memory map; then opens
 // the start page.
-#include "help/ui/webview.h"
 #include "support/programhome.h"
 #include "support/waitfor.h"
 #include "textutils/ui/masterkeywords.h"
@@ -76,7 +75,6 @@ TEST(StartLibraries, WebEngineComesWithTheFirstPageOnly)
 
 int main(int argc, char **argv)
 {
-    PrepareWebViews();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

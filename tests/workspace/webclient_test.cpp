@@ -143,7 +143,6 @@ TEST(WebClient, ZoomSteps)
 
 int main(int argc, char **argv)
 {
-    PrepareWebViews();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

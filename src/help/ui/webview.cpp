@@ -4,6 +4,13 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QOpenGLContext>
+
+#include <utility>
+
+// Qt GUI's own, outside its public headers: sets the context every OpenGL
+// context of the program shares with.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace vorn {
 
@@ -53,16 +60,33 @@ public:
     }
 };
 
-} // namespace
+QOpenGLContext *g_sharedContext = nullptr;
 
-void PrepareWebViews()
+// Qt WebEngine shares its pictures with the windows through the program's
+// shared OpenGL context, which it wants to find when it is loaded (else it
+// warns that it was loaded late, and draws without the GPU). Made by Qt at
+// start (Qt::AA_ShareOpenGLContexts), it would load the GL driver (with
+// Mesa's, LLVM: 80 MB and 10 ms) into every session; so it is made here,
+// before the module is loaded, as a program linked to Qt WebEngine makes it.
+void shareOpenGLContexts()
 {
-    // A Qt GUI attribute: setting it loads nothing of Qt WebEngine.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (QOpenGLContext::globalShareContext())
+        return;
+    g_sharedContext = new QOpenGLContext;
+    g_sharedContext->setFormat(QSurfaceFormat::defaultFormat());
+    g_sharedContext->create(); // may fail (no GL, offscreen): the browser then draws without it
+    qt_gl_set_global_share_context(g_sharedContext);
+    qAddPostRoutine([] {
+        qt_gl_set_global_share_context(nullptr);
+        delete std::exchange(g_sharedContext, nullptr);
+    });
 }
+
+} // namespace
 
 IWebView *CreateWebView(QWidget *parent, QString *error)
 {
+    shareOpenGLContexts();
     const auto create = reinterpret_cast<CreateWebViewFunction>(
         ProgramModuleFunction(QString::fromLatin1(kWebModule), kCreateWebViewSymbol, error));
     return create ? create(parent) : nullptr;

@@ -84,13 +84,9 @@ public:
     std::function<std::optional<TWebResource>(const QUrl &url)> pageProvider;
 };
 
-// Before the application object: Qt WebEngine loaded later, from the module,
-// shares the application's OpenGL context (without it Qt warns and pages may
-// render blank).
-void PrepareWebViews();
-
-// A new view (the module loaded on the first call); null when the module
-// cannot be loaded, `error` saying why.
+// A new view (the module loaded on the first call, with the OpenGL context
+// Qt WebEngine shares with the application: nothing of it is made before a
+// page is shown); null when the module cannot be loaded, `error` saying why.
 IWebView *CreateWebView(QWidget *parent, QString *error = nullptr);
 
 // A new view, or where the module cannot be loaded a view that shows why

@@ -113,7 +113,6 @@ TEST(HelpManager, HelpOnAWord)
 
 int main(int argc, char **argv)
 {
-    PrepareWebViews();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -46,7 +46,6 @@ TEST(WebViewMissing, TheReasonWhereThePageWouldBe)
 
 int main(int argc, char **argv)
 {
-    PrepareWebViews();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
