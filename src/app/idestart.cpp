@@ -7,6 +7,7 @@
 #include "workspace/ui/buildtool.h"
 #include "workspace/ui/dialogprompt.h"
 #include "workspace/ui/mainwindow.h"
+#include "workspace/ui/programstyle.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -23,6 +24,7 @@ namespace vorn {
 int RunVornStudio(int argc, char **argv, const TIdeStart &start)
 {
     QApplication app(argc, argv);
+    QApplication::setStyle(new TProgramStyle);
     QApplication::setApplicationName(QStringLiteral("Vorn Studio"));
     QApplication::setOrganizationName(QStringLiteral("Vorn"));
 
