@@ -1,24 +1,24 @@
 #pragma once
-// Runs a script in an embedded browser's page (in the application's own
-// world, so it works with the page's scripts off) and waits for its value.
+// Runs a script in an embedded browser's page (in a world apart from the
+// page's own scripts, so it works with them off) and waits for its value.
 
+#include "help/ui/webview.h"
 #include "support/waitfor.h"
 
 #include <QVariant>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineView>
 
+#include <memory>
 #include <optional>
 
 namespace vorn::test {
 
-inline QVariant RunPageScript(QWebEngineView *view, const QString &script)
+inline QVariant RunPageScript(IWebView *view, const QString &script)
 {
-    std::optional<QVariant> result;
-    view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant &v) { result = v; });
-    WaitFor([&] { return result.has_value(); }, 10000);
-    return result.value_or(QVariant());
+    // The answer may come after the wait gave up: it lands in its own box.
+    auto result = std::make_shared<std::optional<QVariant>>();
+    view->RunJavaScript(script, [result](const QVariant &v) { *result = v; });
+    WaitFor([&] { return result->has_value(); }, 10000);
+    return result->value_or(QVariant());
 }
 
 } // namespace vorn::test

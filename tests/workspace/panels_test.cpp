@@ -36,6 +36,10 @@
 #include <QDockWidget>
 #include <QClipboard>
 #include <QDir>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QTreeView>
+#include <QLineEdit>
 #include <QFont>
 #include <QMenu>
 #include <QMouseEvent>
@@ -302,6 +306,40 @@ TEST(Panels, TheExplorerOpensFilesAskingWhenThereAreMany)
                                         .arg(dir.filePath(QStringLiteral("nowhere"))));
     EXPECT_EQ(explorer->Folder(), dir.path());
     EXPECT_EQ(explorer->PathField()->selectedText(), explorer->PathField()->text());
+}
+
+// The explorer reads the disk when first shown: a folder and a type chosen
+// before (a restored session) are what it shows then.
+TEST(Panels, TheExplorerShowsWhatWasChosenBeforeItWasShown)
+{
+    QTemporaryDir dir;
+    test::WriteFile(dir.filePath(QStringLiteral("a.prg")), "? 1\n");
+    test::WriteFile(dir.filePath(QStringLiteral("b.txt")), "x\n");
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    TExplorerPage explorer;
+    EXPECT_EQ(explorer.Files()->model(), nullptr); // nothing read yet
+    ASSERT_TRUE(explorer.SetFolder(dir.path()));
+    EXPECT_FALSE(explorer.SetFolder(dir.filePath(QStringLiteral("nowhere"))));
+    explorer.SetFilterIndex(1);
+    EXPECT_EQ(explorer.Folder(), dir.path());
+    EXPECT_TRUE(explorer.SelectedFiles().isEmpty());
+
+    explorer.show();
+    QStringList listed;
+    ASSERT_TRUE(test::WaitFor([&] {
+        listed.clear();
+        const QAbstractItemModel *files = explorer.Files()->model();
+        for (int r = 0; files && r < files->rowCount(explorer.Files()->rootIndex()); ++r)
+            listed << files->index(r, 0, explorer.Files()->rootIndex()).data().toString();
+        return !listed.isEmpty();
+    }));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("a.prg")}) << listed.join(u' ').toStdString();
+    EXPECT_EQ(explorer.PathField()->text(), QDir::toNativeSeparators(dir.path()));
+    const QModelIndex folder = explorer.Folders()->currentIndex();
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_EQ(static_cast<const QFileSystemModel *>(folder.model())->filePath(folder), dir.path());
+    ASSERT_TRUE(explorer.SelectFiles({QStringLiteral("a.prg")}));
+    EXPECT_EQ(explorer.SelectedFiles(), QStringList{dir.filePath(QStringLiteral("a.prg"))});
 }
 
 TEST(Panels, QuickSearchAndTheFileInfo)

@@ -3,7 +3,7 @@
 // do nothing.
 #include "help/ui/browsertool.h"
 #include "help/ui/browsertools.h"
-#include "help/ui/helpscheme.h"
+#include "help/ui/webview.h"
 #include "support/files.h"
 #include "support/programhome.h"
 #include "support/waitfor.h"
@@ -20,9 +20,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -30,7 +27,7 @@ using namespace vorn;
 namespace {
 
 // A real click of the mouse on the link (a script's click is no user's).
-void clickLink(QWebEngineView *view, const QString &href)
+void clickLink(IWebView *view, const QString &href)
 {
     const QVariantList box =
         test::RunPageScript(view, QStringLiteral("(function() { for (const a of document.links) if (a.getAttribute('href') == '%1') {"
@@ -40,7 +37,7 @@ void clickLink(QWebEngineView *view, const QString &href)
             .toList();
     ASSERT_EQ(box.size(), 2) << href.toStdString();
     const QPointF at(box.at(0).toDouble(), box.at(1).toDouble());
-    QWidget *target = view->focusProxy();
+    QWidget *target = view->Widget()->focusProxy();
     ASSERT_TRUE(target);
     QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
@@ -67,10 +64,10 @@ TEST(WebClient, StartPageLinksRunCommandsOnlyThere)
         return inputs;
     };
     bool loaded = false;
-    QObject::connect(web.View(), &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
+    QObject::connect(&web, &TFormWebClient::pageLoaded, [&](bool ok) { loaded = ok; });
     web.Home();
     ASSERT_TRUE(test::WaitFor([&] { return loaded; }, 20000));
-    EXPECT_EQ(web.View()->url().toLocalFile(), StartPageFileName(home.folders));
+    EXPECT_EQ(web.View()->Url().toLocalFile(), StartPageFileName(home.folders));
     EXPECT_TRUE(test::WaitFor([&] { return web.Caption() == QStringLiteral("Vorn Studio"); }, 5000))
         << web.Caption().toStdString();
     // The second recent project's link is there, a third one is hidden.
@@ -146,7 +143,6 @@ TEST(WebClient, ZoomSteps)
 
 int main(int argc, char **argv)
 {
-    PrepareWebEngine();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,9 +1,10 @@
 #include "help/ui/browsertools.h"
 
+#include "help/ui/webview.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,17 +15,14 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
-#include <QWebEngineDownloadRequest>
-#include <QWebEngineFindTextResult>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace vorn {
 
-TBrowserFindBar::TBrowserFindBar(QWebEngineView *view, QWidget *host) : QWidget(host), m_view(view)
+TBrowserFindBar::TBrowserFindBar(IWebView *view, QWidget *host) : QWidget(host), m_view(view)
 {
     m_text = new QLineEdit(this);
     m_text->setPlaceholderText(tr("Localizar na página"));
@@ -67,9 +65,9 @@ TBrowserFindBar::TBrowserFindBar(QWebEngineView *view, QWidget *host) : QWidget(
     key({QKeySequence(Qt::Key_F3)}, [this] { FindNext(false); });
     key({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, [this] { FindNext(true); });
     key({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-        [this] { m_view->setZoomFactor(NextZoomFactor(m_view->zoomFactor(), 1)); });
-    key({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { m_view->setZoomFactor(NextZoomFactor(m_view->zoomFactor(), -1)); });
-    key({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { m_view->setZoomFactor(1.0); });
+        [this] { m_view->SetZoomFactor(NextZoomFactor(m_view->ZoomFactor(), 1)); });
+    key({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { m_view->SetZoomFactor(NextZoomFactor(m_view->ZoomFactor(), -1)); });
+    key({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { m_view->SetZoomFactor(1.0); });
 }
 
 void TBrowserFindBar::Open()
@@ -84,31 +82,27 @@ void TBrowserFindBar::Open()
 void TBrowserFindBar::FindNext(bool backward)
 {
     if (m_text->text().isEmpty()) {
-        m_view->findText(QString()); // clears the marks
+        m_view->FindText(QString(), false, nullptr); // clears the marks
         m_result->clear();
         return;
     }
     if (isHidden())
         show();
     QPointer<QLabel> result = m_result;
-    m_view->findText(m_text->text(), backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags(),
-                     [result](const QWebEngineFindTextResult &found) {
-                         if (!result)
-                             return;
-                         result->setText(found.numberOfMatches() == 0
-                                             ? tr("Não encontrado")
-                                             : tr("%1 de %2").arg(found.activeMatch()).arg(found.numberOfMatches()));
-                     });
+    m_view->FindText(m_text->text(), backward, [result](int current, int count) {
+        if (result)
+            result->setText(count == 0 ? tr("Não encontrado") : tr("%1 de %2").arg(current).arg(count));
+    });
 }
 
 QString TBrowserFindBar::Result() const { return m_result->text(); }
 
 void TBrowserFindBar::close()
 {
-    m_view->findText(QString());
+    m_view->FindText(QString(), false, nullptr);
     m_result->clear();
     hide();
-    m_view->setFocus();
+    m_view->Widget()->setFocus();
 }
 
 bool TBrowserFindBar::eventFilter(QObject *watched, QEvent *event)
@@ -139,40 +133,23 @@ qreal NextZoomFactor(qreal current, int direction)
     return steps.front();
 }
 
-void PrintBrowserPage(QWebEngineView *view, QWidget *parent)
+void PrintBrowserPage(IWebView *view, QWidget *parent)
 {
-    auto *printer = new QPrinter(QPrinter::HighResolution);
-    QPrintDialog dialog(printer, parent);
-    if (dialog.exec() != QDialog::Accepted) {
-        delete printer;
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), parent);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    }
-    // The printer must live until the page is printed.
-    QObject::connect(view, &QWebEngineView::printFinished, view, [printer] { delete printer; },
-                     Qt::SingleShotConnection);
-    view->print(printer);
+    // The printer lives until the page is printed.
+    view->Print(printer.get(), [printer](bool) {});
 }
 
-void AskBeforeDownloads(QWebEngineView *view)
+void AskBeforeDownloads(IWebView *view)
 {
-    QWebEnginePage *page = view->page();
-    QObject::connect(page->profile(), &QWebEngineProfile::downloadRequested, view,
-                     [view, page](QWebEngineDownloadRequest *download) {
-                         if (download->page() != page || download->state() != QWebEngineDownloadRequest::DownloadRequested)
-                             return;
-                         QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-                         const QString chosen = QFileDialog::getSaveFileName(
-                             view->window(), QObject::tr("Salvar como"),
-                             folder + u'/' + download->suggestedFileName());
-                         if (chosen.isEmpty()) {
-                             download->cancel();
-                             return;
-                         }
-                         const QFileInfo target(chosen);
-                         download->setDownloadDirectory(target.absolutePath());
-                         download->setDownloadFileName(target.fileName());
-                         download->accept();
-                     });
+    view->chooseDownloadFile = [view](const QString &suggestedName) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        return QFileDialog::getSaveFileName(view->Widget()->window(), QObject::tr("Salvar como"),
+                                            folder + u'/' + suggestedName);
+    };
 }
 
 } // namespace vorn

@@ -8,9 +8,10 @@
 
 class QLabel;
 class QLineEdit;
-class QWebEngineView;
 
 namespace vorn {
+
+class IWebView;
 
 class TBrowserFindBar : public QWidget
 {
@@ -18,7 +19,7 @@ class TBrowserFindBar : public QWidget
 public:
     // Adds the keys to `host` (the browser's window or tab); the bar starts
     // hidden and goes where the caller lays it out, usually under the page.
-    TBrowserFindBar(QWebEngineView *view, QWidget *host);
+    TBrowserFindBar(IWebView *view, QWidget *host);
 
     void Open();
     void FindNext(bool backward = false);
@@ -32,7 +33,7 @@ protected:
 private:
     void close();
 
-    QWebEngineView *m_view;
+    IWebView *m_view;
     QLineEdit *m_text = nullptr;
     QLabel *m_result = nullptr;
 };
@@ -41,10 +42,10 @@ private:
 qreal NextZoomFactor(qreal current, int direction);
 
 // Prints the page after the print dialog (nothing when it is cancelled).
-void PrintBrowserPage(QWebEngineView *view, QWidget *parent);
+void PrintBrowserPage(IWebView *view, QWidget *parent);
 
 // Downloads of this view's page ask for a file name first (a cancelled
 // dialog cancels the download) and never open what they saved.
-void AskBeforeDownloads(QWebEngineView *view);
+void AskBeforeDownloads(IWebView *view);
 
 } // namespace vorn

@@ -4,6 +4,7 @@
 
 #include "core/userprompt.h"
 #include "help/ui/helpscheme.h"
+#include "help/ui/webview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,11 +26,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace vorn {
 
@@ -129,11 +125,10 @@ THelpManager::THelpManager(TManualList &list, QWidget *parent) : QWidget(parent,
     m_caption = tr("Gerenciador de Ajuda");
     setWindowTitle(m_caption);
     resize(980, 680);
-    m_view = new QWebEngineView(this);
+    m_view = CreateWebViewOrNotice(this);
     // Pages come from the catalogs through our scheme; their scripts stay off.
-    m_handler = new THelpSchemeHandler(m_list, this);
-    m_view->page()->profile()->installUrlSchemeHandler("vornhelp", m_handler);
-    m_view->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    m_view->pageProvider = [this](const QUrl &url) { return HelpPage(m_list, url); };
+    m_view->SetJavaScriptEnabled(false);
 
     m_pages = new QTabWidget(this);
     m_tree = new QTreeWidget(m_pages);
@@ -177,12 +172,12 @@ THelpManager::THelpManager(TManualList &list, QWidget *parent) : QWidget(parent,
     auto *tools = new QToolBar(this);
     tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QAction *back = tools->addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("&Voltar"), this, [this] {
-        m_view->stop();
-        m_view->back();
+        m_view->Stop();
+        m_view->Back();
     });
     QAction *forward = tools->addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("&Próximo"), this, [this] {
-        m_view->stop();
-        m_view->forward();
+        m_view->Stop();
+        m_view->Forward();
     });
     tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), tr("I&nício"), this, &THelpManager::GoHome);
     tools->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), tr("Procurar"), this,
@@ -218,12 +213,13 @@ THelpManager::THelpManager(TManualList &list, QWidget *parent) : QWidget(parent,
     escape->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(escape, &QAction::triggered, this, &QWidget::close);
     addAction(escape);
-    connect(m_view, &QWebEngineView::urlChanged, this, [this, back, forward](const QUrl &url) {
-        back->setEnabled(m_view->history()->canGoBack());
-        forward->setEnabled(m_view->history()->canGoForward());
+    m_view->onUrlChanged = [this, back, forward](const QUrl &url) {
+        back->setEnabled(m_view->CanGoBack());
+        forward->setEnabled(m_view->CanGoForward());
         pageChanged(url);
-    });
-    connect(m_view, &QWebEngineView::titleChanged, this, &THelpManager::updateTitle);
+    };
+    m_view->onTitleChanged = [this](const QString &) { updateTitle(); };
+    m_view->onLoadFinished = [this](bool ok) { Q_EMIT pageLoaded(ok); };
 
     m_findBar = new TBrowserFindBar(m_view, this);
     AskBeforeDownloads(m_view);
@@ -231,7 +227,7 @@ THelpManager::THelpManager(TManualList &list, QWidget *parent) : QWidget(parent,
     auto *pageLayout = new QVBoxLayout(pageSide);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);
-    pageLayout->addWidget(m_view, 1);
+    pageLayout->addWidget(m_view->Widget(), 1);
     pageLayout->addWidget(m_findBar);
     auto *split = new QSplitter(this);
     split->addWidget(m_pages);
@@ -243,15 +239,9 @@ THelpManager::THelpManager(TManualList &list, QWidget *parent) : QWidget(parent,
     layout->addWidget(split, 1);
 }
 
-THelpManager::~THelpManager()
-{
-    if (m_view && m_view->page())
-        m_view->page()->profile()->removeUrlSchemeHandler(m_handler);
-}
-
 QString THelpManager::PageAddress() const
 {
-    return m_view->url().toString();
+    return m_view->Url().toString();
 }
 
 void THelpManager::SelectCatalog(int index)
@@ -373,7 +363,7 @@ bool THelpManager::ShowTopicAt(int topic)
     const TCHMZipFile *file = m_list.SelectedCatalog();
     if (!file || topic < 0 || topic >= int(file->Topics().size()) || file->Topics()[size_t(topic)].EntryIndex < 0)
         return false;
-    m_view->setUrl(HelpPageUrl(m_list, m_list.Selected(), file->Topics()[size_t(topic)].Key));
+    m_view->SetUrl(HelpPageUrl(m_list, m_list.Selected(), file->Topics()[size_t(topic)].Key));
     return true;
 }
 
@@ -400,7 +390,7 @@ void THelpManager::updateTitle()
     QString title = m_caption;
     if (file)
         title += QStringLiteral(" » ") + file->Title();
-    const QString page = m_view->title();
+    const QString page = m_view->Title();
     if (file && !page.trimmed().isEmpty() && !page.contains(u'\\') && !page.toLower().contains(QLatin1String(".h")) &&
         !page.startsWith(QLatin1String("vornhelp:")))
         title += QStringLiteral(" » ") + page;

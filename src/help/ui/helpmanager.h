@@ -20,11 +20,10 @@ class QTableWidget;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class QWebEngineView;
 
 namespace vorn {
 
-class THelpSchemeHandler;
+class IWebView;
 class TBrowserFindBar;
 
 class THelpSearchDialog : public QDialog
@@ -56,7 +55,6 @@ class THelpManager : public QWidget
     Q_OBJECT
 public:
     explicit THelpManager(TManualList &list, QWidget *parent = nullptr);
-    ~THelpManager() override;
 
     // Selects a catalog (-1: none): its contents and index fill the pages.
     void SelectCatalog(int index);
@@ -75,12 +73,16 @@ public:
     QListWidget *Index() const { return m_index; }
     QLineEdit *IndexFilter() const { return m_filter; }
     QRadioButton *FilterOption(int which) const { return m_options[which]; }
-    QWebEngineView *Browser() const { return m_view; }
+    IWebView *Browser() const { return m_view; }
     TBrowserFindBar *FindBar() const { return m_findBar; }
     QString PageAddress() const;
     // Tests drive the search dialog through this, once shown.
     std::function<void(THelpSearchDialog &)> onSearchShown;
     void ApplyIndexFilter();
+
+Q_SIGNALS:
+    // A page was loaded (`ok`) or failed to load.
+    void pageLoaded(bool ok);
 
 private:
     void fillContents();
@@ -91,14 +93,13 @@ private:
     QTreeWidgetItem *nodeForTopic(int topic) const;
 
     TManualList &m_list;
-    THelpSchemeHandler *m_handler = nullptr;
     QString m_loadedFile;
     QTabWidget *m_pages = nullptr;
     QTreeWidget *m_tree = nullptr;
     QLineEdit *m_filter = nullptr;
     QRadioButton *m_options[3] = {nullptr, nullptr, nullptr};
     QListWidget *m_index = nullptr;
-    QWebEngineView *m_view = nullptr;
+    IWebView *m_view = nullptr;
     TBrowserFindBar *m_findBar = nullptr;
     QToolButton *m_catalogButton = nullptr;
     QString m_caption;

@@ -2,43 +2,14 @@
 
 #include "help/manuallist.h"
 
-#include <QBuffer>
 #include <QMimeDatabase>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-
-#include <cstdio>
-#include <unistd.h>
 
 namespace vorn {
-
-namespace {
-const QByteArray kScheme = QByteArrayLiteral("vornhelp");
-}
-
-void RegisterHelpScheme()
-{
-    QWebEngineUrlScheme scheme(kScheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed);
-    QWebEngineUrlScheme::registerScheme(scheme);
-}
-
-void PrepareWebEngine()
-{
-    if (::geteuid() != 0)
-        return;
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains("--no-sandbox")) {
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --no-sandbox");
-        std::fputs("vornstudio: executando como root: o navegador embutido roda sem sandbox.\n", stderr);
-    }
-}
 
 QUrl HelpPageUrl(const TManualList &list, int catalog, const QString &page)
 {
     QUrl url;
-    url.setScheme(QString::fromLatin1(kScheme));
+    url.setScheme(QString::fromLatin1(kHelpScheme));
     url.setHost(u'c' + list.Key(catalog));
     url.setPath(u'/' + QString(page).replace(u'\\', u'/'));
     return url;
@@ -46,7 +17,7 @@ QUrl HelpPageUrl(const TManualList &list, int catalog, const QString &page)
 
 std::pair<int, QString> HelpPageOf(const TManualList &list, const QUrl &url)
 {
-    if (url.scheme() != QLatin1String(kScheme))
+    if (url.scheme() != QLatin1String(kHelpScheme))
         return {-1, QString()};
     const QString host = url.host();
     for (int i = 0; i < list.Count(); ++i)
@@ -55,32 +26,20 @@ std::pair<int, QString> HelpPageOf(const TManualList &list, const QUrl &url)
     return {-1, QString()};
 }
 
-THelpSchemeHandler::THelpSchemeHandler(TManualList &list, QObject *parent)
-    : QWebEngineUrlSchemeHandler(parent), m_list(list)
+std::optional<TWebResource> HelpPage(TManualList &list, const QUrl &url)
 {
-}
-
-void THelpSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
-{
-    const auto [catalog, page] = HelpPageOf(m_list, job->requestUrl());
-    TCHMZipFile *file = m_list.Catalog(catalog);
-    if (!file || (!file->Active() && !file->Open())) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-        return;
-    }
-    const std::optional<QByteArray> bytes = file->ReadEntry(page);
-    if (!bytes) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-        return;
-    }
-    auto *buffer = new QBuffer(job);
-    buffer->setData(*bytes);
-    buffer->open(QIODevice::ReadOnly);
+    const auto [catalog, page] = HelpPageOf(list, url);
+    TCHMZipFile *file = list.Catalog(catalog);
+    if (!file || (!file->Active() && !file->Open()))
+        return std::nullopt;
+    std::optional<QByteArray> bytes = file->ReadEntry(page);
+    if (!bytes)
+        return std::nullopt;
     QByteArray mime = QMimeDatabase().mimeTypeForFileNameAndData(page, *bytes).name().toLatin1();
     if (page.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) || page.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
         page.endsWith(QLatin1String(".php"), Qt::CaseInsensitive))
         mime = QByteArrayLiteral("text/html");
-    job->reply(mime, buffer);
+    return TWebResource{std::move(*bytes), mime};
 }
 
 } // namespace vorn

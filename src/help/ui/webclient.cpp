@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "core/userprompt.h"
 #include "help/ui/browsertools.h"
+#include "help/ui/webview.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -14,32 +15,36 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineHistory>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace vorn {
 
-bool TVornWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+namespace {
+
+// Whether the view follows `url`: every address but "vorn:" ones, which count
+// only as a click on a link of the start page itself (`startPageFile`, where
+// the page shown is `shown`); then `command` runs the address's command.
+bool followAddress(const QUrl &url, TNavigation how, const QUrl &shown, const QString &startPageFile,
+                   const std::function<void(const QString &command)> &command)
 {
     if (url.scheme() != QLatin1String("vorn"))
-        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+        return true;
     // Commands come only from a click on the start page we generated.
-    const bool onStartPage = this->url().isLocalFile() && !startPageFile.isEmpty() &&
-                             QFileInfo(this->url().toLocalFile()).absoluteFilePath() ==
-                                 QFileInfo(startPageFile).absoluteFilePath();
-    if (type == NavigationTypeLinkClicked && onStartPage && onCommand)
-        onCommand(VornAddressCommand(url.toString()));
+    const bool onStartPage = shown.isLocalFile() && !startPageFile.isEmpty() &&
+                             QFileInfo(shown.toLocalFile()).absoluteFilePath() == QFileInfo(startPageFile).absoluteFilePath();
+    if (how == TNavigation::LinkClicked && onStartPage && command)
+        command(VornAddressCommand(url.toString()));
     return false;
 }
 
-TFormWebClient::TFormWebClient(const QString &startPageFile, QWidget *parent) : QWidget(parent)
+} // namespace
+
+TFormWebClient::TFormWebClient(const QString &startPageFile, QWidget *parent)
+    : QWidget(parent), m_startPageFile(startPageFile)
 {
-    m_view = new QWebEngineView(this);
-    m_page = new TVornWebPage(m_view);
-    m_view->setPage(m_page);
-    m_page->onCommand = [this](const QString &name) { command(name); };
-    m_page->startPageFile = startPageFile;
+    m_view = CreateWebViewOrNotice(this);
+    m_view->acceptNavigation = [this](const QUrl &url, TNavigation how, bool) {
+        return followAddress(url, how, m_view->Url(), m_startPageFile, [this](const QString &name) { command(name); });
+    };
 
     auto tool = [this](QStyle::StandardPixmap picture, const QString &hint) {
         auto *button = new QToolButton(this);
@@ -58,12 +63,12 @@ TFormWebClient::TFormWebClient(const QString &startPageFile, QWidget *parent) : 
     m_address = new QLineEdit(this);
     auto *go = new QPushButton(tr("Ir"), this);
     connect(back, &QToolButton::clicked, this, [this] {
-        m_view->stop();
-        m_view->back();
+        m_view->Stop();
+        m_view->Back();
     });
     connect(forward, &QToolButton::clicked, this, [this] {
-        m_view->stop();
-        m_view->forward();
+        m_view->Stop();
+        m_view->Forward();
     });
     // The browser's keys for back and forward, while it has the focus.
     for (const auto &[button, keys] : {std::pair{back, Qt::ALT | Qt::Key_Left}, std::pair{forward, Qt::ALT | Qt::Key_Right}}) {
@@ -73,31 +78,32 @@ TFormWebClient::TFormWebClient(const QString &startPageFile, QWidget *parent) : 
         connect(action, &QAction::triggered, button, &QToolButton::click);
         addAction(action);
     }
-    connect(m_stop, &QToolButton::clicked, m_view, &QWebEngineView::stop);
+    connect(m_stop, &QToolButton::clicked, this, [this] { m_view->Stop(); });
     connect(m_reload, &QToolButton::clicked, this, [this] {
-        m_view->stop();
-        m_view->reload();
+        m_view->Stop();
+        m_view->Reload();
     });
     connect(home, &QToolButton::clicked, this, &TFormWebClient::Home);
     connect(m_address, &QLineEdit::returnPressed, this, [this] { Navigate(m_address->text().trimmed()); });
     connect(go, &QPushButton::clicked, this, [this] { Navigate(m_address->text().trimmed()); });
-    connect(m_view, &QWebEngineView::loadStarted, this, [this] {
+    m_view->onLoadStarted = [this] {
         m_stop->setEnabled(true);
         m_reload->setEnabled(false);
-    });
-    connect(m_view, &QWebEngineView::loadFinished, this, [this, back, forward] {
+    };
+    m_view->onLoadFinished = [this, back, forward](bool ok) {
         m_stop->setEnabled(false);
         m_reload->setEnabled(true);
-        back->setEnabled(m_view->history()->canGoBack());
-        forward->setEnabled(m_view->history()->canGoForward());
-        if (!m_view->url().isEmpty() && m_view->url().scheme() != QLatin1String("data"))
-            m_address->setText(m_view->url().toString());
-    });
-    connect(m_view, &QWebEngineView::urlChanged, this, [this](const QUrl &url) {
+        back->setEnabled(m_view->CanGoBack());
+        forward->setEnabled(m_view->CanGoForward());
+        if (!m_view->Url().isEmpty() && m_view->Url().scheme() != QLatin1String("data"))
+            m_address->setText(m_view->Url().toString());
+        Q_EMIT pageLoaded(ok);
+    };
+    m_view->onUrlChanged = [this](const QUrl &url) {
         if (url.scheme() != QLatin1String("data") && url.toString() != QLatin1String("about:blank"))
             m_htmlText = false; // a link led away from the HTML text
-    });
-    connect(m_view, &QWebEngineView::titleChanged, this, [this](const QString &title) {
+    };
+    m_view->onTitleChanged = [this](const QString &title) {
         // HTML text given to the tab is a "Página Web" unless it has a title of its own.
         if (m_htmlText) {
             const bool untitled = title.trimmed().isEmpty() || title.startsWith(QLatin1String("data:")) ||
@@ -105,9 +111,9 @@ TFormWebClient::TFormWebClient(const QString &startPageFile, QWidget *parent) : 
             setCaption(untitled ? tr("Página Web") : title);
             return;
         }
-        setCaption(WebCaption(title, m_view->url().toString()));
-    });
-    connect(m_page, &QWebEnginePage::linkHovered, this, [this](const QString &link) { m_status->setText(link); });
+        setCaption(WebCaption(title, m_view->Url().toString()));
+    };
+    m_view->onLinkHovered = [this](const QString &link) { m_status->setText(link); };
 
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(2, 2, 2, 2);
@@ -120,7 +126,7 @@ TFormWebClient::TFormWebClient(const QString &startPageFile, QWidget *parent) : 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(bar);
-    layout->addWidget(m_view, 1);
+    layout->addWidget(m_view->Widget(), 1);
     m_findBar = new TBrowserFindBar(m_view, this);
     layout->addWidget(m_findBar);
     layout->addWidget(m_status);
@@ -151,36 +157,36 @@ void TFormWebClient::Navigate(const QString &address)
     }
     if (address.startsWith(QLatin1String("vorn://about:blank"))) {
         m_htmlText = false;
-        m_view->setUrl(QUrl(QStringLiteral("about:blank")));
+        m_view->SetUrl(QUrl(QStringLiteral("about:blank")));
         setCaption(tr("Página em branco"));
         return;
     }
     if (address.trimmed().toLower().startsWith(QLatin1String("vorn:")))
         return; // commands run only from a click on the start page
-    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    m_view->SetJavaScriptEnabled(true);
     m_htmlText = address.startsWith(u'<') || address.startsWith(u'>');
     if (m_htmlText) {
-        m_view->setHtml(address);
+        m_view->SetHtml(address);
         setCaption(tr("Página Web"));
         return;
     }
-    m_view->stop();
+    m_view->Stop();
     const QUrl url = QFileInfo::exists(address) ? QUrl::fromLocalFile(QFileInfo(address).absoluteFilePath())
                                                 : QUrl::fromUserInput(address);
     setCaption(WebCaption(QString(), url.toString()));
     m_address->setText(url.toString());
-    m_view->setUrl(url);
+    m_view->SetUrl(url);
 }
 
 void TFormWebClient::showStartPage()
 {
     m_htmlText = false;
     QString error;
-    if (!WriteStartPage(startPageInputs ? startPageInputs() : TStartPageInputs{}, m_page->startPageFile, &error))
+    if (!WriteStartPage(startPageInputs ? startPageInputs() : TStartPageInputs{}, m_startPageFile, &error))
         UserPrompt().ShowError(error);
     // Scripts stay off on the start page.
-    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    m_view->setUrl(QUrl::fromLocalFile(m_page->startPageFile));
+    m_view->SetJavaScriptEnabled(false);
+    m_view->SetUrl(QUrl::fromLocalFile(m_startPageFile));
 }
 
 void TFormWebClient::command(const QString &name)

@@ -4,7 +4,6 @@
 
 #include "workspace/startpage.h"
 
-#include <QWebEnginePage>
 #include <QWidget>
 
 #include <functional>
@@ -12,26 +11,11 @@
 class QLineEdit;
 class QLabel;
 class QToolButton;
-class QWebEngineView;
 
 namespace vorn {
 
+class IWebView;
 class TBrowserFindBar;
-
-// Follows every address but "vorn:" ones, which count only as a click on a
-// link of the start page itself.
-class TVornWebPage : public QWebEnginePage
-{
-    Q_OBJECT
-public:
-    using QWebEnginePage::QWebEnginePage;
-    std::function<void(const QString &command)> onCommand;
-    // The generated start page, whose links alone run commands.
-    QString startPageFile;
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
-};
 
 class TFormWebClient : public QWidget
 {
@@ -46,7 +30,7 @@ public:
     void Navigate(const QString &address);
     void Home();
     QString Caption() const { return m_caption; }
-    QWebEngineView *View() const { return m_view; }
+    IWebView *View() const { return m_view; }
     QLineEdit *AddressBox() const { return m_address; }
     TBrowserFindBar *FindBar() const { return m_findBar; }
 
@@ -57,14 +41,16 @@ public:
 
 Q_SIGNALS:
     void captionChanged(const QString &caption);
+    // A page was loaded (`ok`) or failed to load.
+    void pageLoaded(bool ok);
 
 private:
     void showStartPage();
     void command(const QString &name);
     void setCaption(const QString &caption);
 
-    TVornWebPage *m_page = nullptr;
-    QWebEngineView *m_view = nullptr;
+    IWebView *m_view = nullptr;
+    QString m_startPageFile;
     QLineEdit *m_address = nullptr;
     QLabel *m_status = nullptr;
     QToolButton *m_stop = nullptr;

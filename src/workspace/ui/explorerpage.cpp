@@ -62,16 +62,9 @@ TExplorerPage::TExplorerPage(QWidget *parent) : QWidget(parent)
     m_drives->setObjectName(QStringLiteral("cbDrives"));
     layout->addWidget(m_drives);
 
-    m_folderModel = new QFileSystemModel(this);
-    m_folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    m_folderModel->setRootPath(QDir::rootPath());
     m_folders = new QTreeView(this);
     m_folders->setObjectName(QStringLiteral("tvFolders"));
-    m_folders->setModel(m_folderModel);
     m_folders->setHeaderHidden(true);
-    for (int c = 1; c < m_folderModel->columnCount(); ++c)
-        m_folders->hideColumn(c);
-    m_folders->setRootIndex(m_folderModel->index(QDir::rootPath()));
     layout->addWidget(m_folders, 2);
 
     layout->addWidget(new QLabel(tr("Arquivos encontrados"), this));
@@ -89,35 +82,57 @@ TExplorerPage::TExplorerPage(QWidget *parent) : QWidget(parent)
         box->setMinimumContentsLength(12);
     }
 
-    m_fileModel = new QFileSystemModel(this);
-    m_fileModel->setFilter(QDir::Files | QDir::Hidden);
-    auto *filter = new MaskFilter(this);
-    filter->setSourceModel(m_fileModel);
-    m_fileFilter = filter;
     m_files = new QListView(this);
     m_files->setObjectName(QStringLiteral("tvFiles"));
-    m_files->setModel(m_fileFilter);
     m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_files->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_files->installEventFilter(this);
     layout->addWidget(m_files, 3);
 
     connect(m_files, &QListView::doubleClicked, this, [this] { Q_EMIT openRequested(); });
-    connect(m_folders->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    SetFolder(m_folderModel->filePath(current));
-            });
     connect(m_types, &QComboBox::currentIndexChanged, this, [this] {
         applyMask();
         if (m_files->isVisible())
             m_files->setFocus();
     });
     connect(m_drives, &QComboBox::activated, this, [this](int index) { SetFolder(m_drives->itemData(index).toString()); });
-    fillDrives();
     m_types->setCurrentIndex(0);
     applyMask();
     SetFolder(QDir::homePath());
+}
+
+void TExplorerPage::showEvent(QShowEvent *event)
+{
+    readDisk();
+    QWidget::showEvent(event);
+}
+
+void TExplorerPage::readDisk()
+{
+    if (m_folderModel)
+        return;
+    m_folderModel = new QFileSystemModel(this);
+    m_folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    m_folderModel->setRootPath(QDir::rootPath());
+    m_folders->setModel(m_folderModel);
+    for (int c = 1; c < m_folderModel->columnCount(); ++c)
+        m_folders->hideColumn(c);
+    m_folders->setRootIndex(m_folderModel->index(QDir::rootPath()));
+    connect(m_folders->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    SetFolder(m_folderModel->filePath(current));
+            });
+
+    m_fileModel = new QFileSystemModel(this);
+    m_fileModel->setFilter(QDir::Files | QDir::Hidden);
+    auto *filter = new MaskFilter(this);
+    filter->setSourceModel(m_fileModel);
+    m_fileFilter = filter;
+    m_files->setModel(m_fileFilter);
+    fillDrives();
+    applyMask();
+    showFolder();
 }
 
 void TExplorerPage::fillDrives()
@@ -139,27 +154,34 @@ void TExplorerPage::fillDrives()
         m_drives->insertItem(0, QDir::rootPath(), QDir::rootPath());
 }
 
-QString TExplorerPage::Folder() const { return m_fileModel->rootPath(); }
+QString TExplorerPage::Folder() const { return m_folder; }
 
 bool TExplorerPage::SetFolder(const QString &folder)
 {
     const QFileInfo info(folder);
     if (folder.trimmed().isEmpty() || !info.isDir())
         return false;
-    const QString path = QDir::cleanPath(info.absoluteFilePath());
-    if (path != Folder()) {
-        m_files->setRootIndex(m_fileFilter->mapFromSource(m_fileModel->setRootPath(path)));
-        const QModelIndex node = m_folderModel->index(path);
+    m_folder = QDir::cleanPath(info.absoluteFilePath());
+    m_path->setText(QDir::toNativeSeparators(m_folder));
+    showFolder();
+    return true;
+}
+
+void TExplorerPage::showFolder()
+{
+    if (!m_fileModel)
+        return; // read when the page is shown
+    if (m_folder != m_fileModel->rootPath()) {
+        m_files->setRootIndex(m_fileFilter->mapFromSource(m_fileModel->setRootPath(m_folder)));
+        const QModelIndex node = m_folderModel->index(m_folder);
         if (m_folders->currentIndex() != node) {
             m_folders->setCurrentIndex(node);
             m_folders->scrollTo(node);
         }
     }
-    m_path->setText(QDir::toNativeSeparators(path));
-    const QString volume = QStorageInfo(path).rootPath();
+    const QString volume = QStorageInfo(m_folder).rootPath();
     if (const int d = m_drives->findData(volume); d >= 0)
         m_drives->setCurrentIndex(d);
-    return true;
 }
 
 int TExplorerPage::FilterIndex() const { return m_types->currentIndex(); }
@@ -174,12 +196,16 @@ void TExplorerPage::applyMask()
 {
     const int i = m_types->currentIndex();
     m_mask = i >= 0 && i < ExplorerFilters().size() ? ExplorerFilters().at(i).mask : QStringLiteral("*.*");
+    if (!m_fileFilter)
+        return;
     static_cast<MaskFilter *>(m_fileFilter)->SetMask(m_mask);
     m_files->setRootIndex(m_fileFilter->mapFromSource(m_fileModel->index(Folder())));
 }
 
 QStringList TExplorerPage::SelectedFiles() const
 {
+    if (!m_fileModel)
+        return {}; // never shown: nothing selected
     QModelIndexList rows = m_files->selectionModel()->selectedIndexes();
     std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     QStringList files;
@@ -188,10 +214,15 @@ QStringList TExplorerPage::SelectedFiles() const
     return files;
 }
 
-void TExplorerPage::ClearSelection() { m_files->clearSelection(); }
+void TExplorerPage::ClearSelection()
+{
+    if (m_fileModel)
+        m_files->clearSelection();
+}
 
 bool TExplorerPage::SelectFiles(const QStringList &names)
 {
+    readDisk();
     bool all = true;
     for (const QString &name : names) {
         const QModelIndex index = m_fileFilter->mapFromSource(m_fileModel->index(QDir(Folder()).filePath(name)));

@@ -2,6 +2,11 @@
 // The left panel's file explorer: a folder (typed, picked from the drives or
 // from the folder tree), a file type and the files of that folder, which
 // follow the disk. Opening and running files is the main window's.
+//
+// The folder tree, the file list and the drives are read when the page is
+// first shown (or its files first selected): a session that opens with the
+// project page in front never reads the disk for them, nor starts their
+// watcher thread.
 
 #include <QWidget>
 
@@ -47,8 +52,12 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // Makes the models and shows the folder in them (once).
+    void readDisk();
+    void showFolder();
     void applyMask();
     void pathEntered();
     void fillDrives();
@@ -62,6 +71,7 @@ private:
     QFileSystemModel *m_folderModel = nullptr;
     QFileSystemModel *m_fileModel = nullptr;
     QSortFilterProxyModel *m_fileFilter = nullptr;
+    QString m_folder;
     QString m_mask;
 };
 

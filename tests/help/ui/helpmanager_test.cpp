@@ -1,8 +1,9 @@
-// The help window (offscreen, with the embedded browser): a topic's page
+// The help window (offscreen, with the embedded browser of the web module): a topic's page
 // shows its catalog's picture, a link inside it selects the linked topic,
 // the index filters, help on a word.
 #include "help/ui/helpmanager.h"
 #include "help/ui/helpscheme.h"
+#include "help/ui/webview.h"
 #include "support/files.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
@@ -17,9 +18,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -55,7 +53,7 @@ TEST(HelpManager, PagesPicturesLinksAndIndex)
     help.SelectCatalog(0);
     EXPECT_EQ(help.Contents()->topLevelItemCount(), 2);
     bool loaded = false;
-    QObject::connect(help.Browser(), &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
+    QObject::connect(&help, &THelpManager::pageLoaded, [&](bool ok) { loaded = ok; });
     ASSERT_TRUE(help.ShowTopic(QStringLiteral("Intro")));
     ASSERT_TRUE(test::WaitFor([&] { return loaded; }, 20000)) << help.PageAddress().toStdString();
     EXPECT_TRUE(help.windowTitle().startsWith(QStringLiteral("Gerenciador de Ajuda » Guia")));
@@ -115,8 +113,6 @@ TEST(HelpManager, HelpOnAWord)
 
 int main(int argc, char **argv)
 {
-    PrepareWebEngine();
-    RegisterHelpScheme();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
