@@ -23,6 +23,7 @@
 
 #include <QFileInfo>
 #include <charconv>
+#include <unistd.h>
 
 namespace vorn::cli {
 
@@ -66,7 +67,7 @@ int grepCommand(Context &c, const QStringList &args)
     if (plain.isEmpty() || (projectFile.isEmpty() && plain.size() < 2))
         return (c.err << Usage(), 2);
     const QString text = plain.takeFirst();
-    QStringList files;
+    TFileList files;
     if (!projectFile.isEmpty()) {
         // The definitions too, so the project's compiler is known as in a build.
         TCompilerList compilers;
@@ -77,14 +78,14 @@ int grepCommand(Context &c, const QStringList &args)
             return 2;
         }
         for (int i = 0; i < projects.Current()->UnitCount(); ++i)
-            files << projects.Current()->UnitAt(i)->Filename();
+            files.Append(projects.Current()->UnitAt(i)->Filename());
     }
     for (const QString &path : plain) {
         const QFileInfo info(path);
         if (info.isDir()) {
-            files << WalkFolder(path, masks, subfolders);
+            WalkFolder(path, masks, subfolders, files);
         } else if (info.exists()) { // a file, or something the search lists as skipped
-            files << path;
+            files.Append(path);
         } else {
             c.err << "Diretório não encontrado: " << path << '\n';
             return 2;
@@ -100,22 +101,33 @@ int grepCommand(Context &c, const QStringList &args)
     }
     c.out.flush();
     QIODevice *device = c.out.device();
+    // What is found goes out in large pieces, or file by file to a terminal;
+    // always before a line on standard error, so that both keep their order.
+    const bool interactive = ::isatty(STDOUT_FILENO) == 1;
+    constexpr qsizetype kOutputPiece = 256 * 1024;
+    QByteArray out;
+    out.reserve(kOutputPiece + kOutputPiece / 4);
+    auto flush = [&] {
+        if (out.isEmpty())
+            return;
+        if (device)
+            device->write(out);
+        else
+            c.out << QString::fromUtf8(out);
+        out.resize(0); // the room stays
+    };
     const TFindTotals totals = SearchFiles(files, text, options, [&](const TFileResult &r) {
         if (r.NotSearched()) {
+            flush();
             c.err << "vorn grep: " << r.file << ": " << NotSearchedReason(r) << '\n';
             c.err.flush();
         }
         if (r.occurrences == 0)
             return;
-        QByteArray out;
         const QByteArray name = r.file.toUtf8();
         if (namesOnly) {
-            out = name + '\n';
+            out.append(name).append('\n');
         } else {
-            qsizetype size = 0;
-            for (const TFoundLine &l : r.lines)
-                size += name.size() + l.text.size() + 52;
-            out.reserve(size);
             auto number = [&out](qsizetype n) {
                 char digits[24];
                 out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
@@ -125,14 +137,19 @@ int grepCommand(Context &c, const QStringList &args)
                 number(l.line);
                 out.append(':');
                 number(l.column);
-                out.append(':').append(l.cutBefore ? "[...]" : "").append(l.text).append(l.cutAfter ? "[...]" : "").append('\n');
+                out.append(':');
+                if (l.cutBefore)
+                    out.append("[...]");
+                out.append(l.text);
+                if (l.cutAfter)
+                    out.append("[...]");
+                out.append('\n');
             }
         }
-        if (device)
-            device->write(out);
-        else
-            c.out << QString::fromUtf8(out);
+        if (interactive || out.size() >= kOutputPiece)
+            flush();
     });
+    flush();
     if (stats)
         c.err << totals.occurrences << " string(s) encontradas em " << totals.lines << " linha(s), " << totals.files
               << " arquivo(s)\n";

@@ -98,18 +98,40 @@ TFileResult SearchFile(const QString &file, const QString &text, const TFindOpti
 TFileResult SearchBytes(const QByteArray &bytes, const QString &text, const TFindOptions &options,
                         const std::atomic<bool> *stop = nullptr);
 
+// Files to search, with what a walk learnt of each: a file the walk saw as a
+// regular file is opened without being asked what it is first (what is
+// open is checked all the same); any other is asked before it is opened.
+class TFileList
+{
+public:
+    void Append(const QString &file, bool regular = false);
+    void Append(const TFileList &other);
+    qsizetype Size() const { return m_files.size(); }
+    const QString &File(qsizetype i) const { return m_files.at(i); }
+    bool Regular(qsizetype i) const { return !m_regular.empty() && m_regular[size_t(i)]; }
+    const QStringList &Files() const { return m_files; }
+
+private:
+    QStringList m_files;
+    std::vector<bool> m_regular; // empty while no file is known regular
+};
+
 // The files of `folder` matching `masks` (all when empty), then those of its
-// subfolders when `subfolders`, in walk order; links are not followed.
-// FIFOs, devices and sockets are among them (the search lists them as
-// skipped without opening them).
+// subfolders when `subfolders`, in walk order; links are not followed (nor
+// listed). FIFOs, devices and sockets are among them (the search lists them
+// as skipped without opening them).
 QStringList WalkFolder(const QString &folder, const QStringList &masks, bool subfolders,
                        const std::atomic<bool> *stop = nullptr);
+// The same, appended to `into`.
+void WalkFolder(const QString &folder, const QStringList &masks, bool subfolders, TFileList &into,
+                const std::atomic<bool> *stop = nullptr);
 
-// Searches `files` on helper threads; `found` gets, in the order of `files`
-// and as soon as the files before it are done, the result of each file with
-// a match and of each file not searched (NotSearched()). The helpers run at
-// most a few files ahead of `found`, so a slow reader of the results holds
-// few of them in memory.
+// Searches `files` on `threads` threads (0: one per processor), the calling
+// thread among them; `found` gets, on the calling thread, in the order of
+// `files` and as soon as the files before it are done, the result of each
+// file with a match and of each file not searched (NotSearched()). The
+// search runs at most a few files ahead of `found`, so a slow reader of the
+// results holds few of them in memory.
 struct TNotSearched
 {
     QString file;
@@ -126,6 +148,9 @@ struct TFindTotals
     int Errors() const;                    // of notSearched, those that could not be read
 };
 TFindTotals SearchFiles(const QStringList &files, const QString &text, const TFindOptions &options,
+                        const std::function<void(const TFileResult &)> &found, const std::atomic<bool> *stop = nullptr,
+                        int threads = 0);
+TFindTotals SearchFiles(const TFileList &files, const QString &text, const TFindOptions &options,
                         const std::function<void(const TFileResult &)> &found, const std::atomic<bool> *stop = nullptr,
                         int threads = 0);
 

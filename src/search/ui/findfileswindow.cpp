@@ -383,7 +383,13 @@ void TFindFilesWindow::StartSearch()
                 }
             }
         } else {
-            const QStringList files = range == 1 ? projectList : WalkFolder(folder, masks, subfolders, &m_stop);
+            TFileList files;
+            if (range == 1) {
+                for (const QString &file : projectList)
+                    files.Append(file);
+            } else {
+                WalkFolder(folder, masks, subfolders, files, &m_stop);
+            }
             totals = SearchFiles(files, text, options, deliver, &m_stop);
         }
         const bool canceled = m_stop.load();
