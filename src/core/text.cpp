@@ -11,6 +11,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace vorn {
 
@@ -69,6 +72,31 @@ bool CanEncode(const QString &text, TextEncoding encoding)
     return ok;
 }
 
+namespace {
+
+#if defined(__x86_64__) || defined(__i386__)
+// The ASCII bytes at the start of [p, p + n), 64 at a time (fewer are left to the caller).
+__attribute__((target("avx2"))) qsizetype asciiRunAvx2(const unsigned char *p, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; n - i >= 64; i += 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i + 32));
+        if (_mm256_movemask_epi8(_mm256_or_si256(a, b)) != 0)
+            break;
+    }
+    return i;
+}
+
+bool hasAvx2()
+{
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return has;
+}
+#endif
+
+} // namespace
+
 bool IsValidUtf8(const QByteArray &bytes)
 {
     // Strict: no overlong forms, no surrogates, nothing above U+10FFFF.
@@ -76,6 +104,13 @@ bool IsValidUtf8(const QByteArray &bytes)
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
+#if defined(__x86_64__) || defined(__i386__)
+        if (n - i >= 64 && hasAvx2()) { // ASCII, 64 bytes at a time where the processor can
+            i += asciiRunAvx2(p + i, n - i);
+            if (n - i < 32)
+                continue;
+        }
+#endif
         if (n - i >= 32) { // ASCII, 32 bytes at a time
             quint64 words[4];
             std::memcpy(words, p + i, 32);

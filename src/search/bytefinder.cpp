@@ -37,7 +37,7 @@ bool asciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' &
 #ifdef VORN_WIDE_LOOPS
 bool hasAvx2()
 {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
     return has;
 }
 #endif
@@ -78,36 +78,63 @@ qsizetype countLineFeedsPlain(const char *from, const char *to)
 struct ByteFinderLoops
 {
 #ifdef VORN_WIDE_LOOPS
-    // Bit k: the pair's bytes are there for the needle starting at p + k.
-    __attribute__((target("avx2"))) static quint32 pairs(const ByteFinder &f, const char *p, __m256i first, __m256i firstMask,
-                                                         __m256i second, __m256i secondMask)
+    // Bit k: the pair's bytes are there for the needle starting at k bytes
+    // past where `a` and `b` point (the pair's places, `a` from the first byte's).
+    template <bool Fold>
+    __attribute__((target("avx2"), always_inline)) static inline quint32 pairs(const char *a, const char *b, __m256i first,
+                                                                              __m256i firstMask, __m256i second,
+                                                                              __m256i secondMask)
     {
-        const __m256i a = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + f.m_first)), firstMask);
-        const __m256i b = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + f.m_second)), secondMask);
-        return quint32(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, second))));
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(a));
+        __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(b));
+        if constexpr (Fold) {
+            x = _mm256_or_si256(x, firstMask);
+            y = _mm256_or_si256(y, secondMask);
+        }
+        return quint32(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, first), _mm256_cmpeq_epi8(y, second))));
     }
 
+    // The first place of `candidates` (bit k: at + k) where the whole needle is.
+    static const char *confirm(const ByteFinder &f, const char *at, quint32 candidates)
+    {
+        for (; candidates; candidates &= candidates - 1)
+            if (const char *c = at + __builtin_ctz(candidates); f.matchesAt(c))
+                return c;
+        return nullptr;
+    }
+
+    template <bool Fold>
     __attribute__((target("avx2"))) static const char *avx2(const ByteFinder &f, const char *from, const char *to)
     {
         const __m256i first = _mm256_set1_epi8(char(f.m_firstByte)), firstMask = _mm256_set1_epi8(char(f.m_firstMask));
         const __m256i second = _mm256_set1_epi8(char(f.m_secondByte)), secondMask = _mm256_set1_epi8(char(f.m_secondMask));
-        // Places the needle may start at: [0, starts) from `from`; each round takes 32.
+        const char *a = from + f.m_first, *b = from + f.m_second;
+        // Places the needle may start at: [0, starts) from `from`; 64 a round, then 32.
         const qsizetype starts = (to - from) - f.m_needle.size() + 1;
         qsizetype at = 0;
-        for (; starts - at >= 32; at += 32)
-            for (quint32 m = pairs(f, from + at, first, firstMask, second, secondMask); m; m &= m - 1)
-                if (const char *c = from + at + __builtin_ctz(m); f.matchesAt(c))
-                    return c;
+        for (; starts - at >= 64; at += 64) {
+            const quint32 low = pairs<Fold>(a + at, b + at, first, firstMask, second, secondMask);
+            const quint32 high = pairs<Fold>(a + at + 32, b + at + 32, first, firstMask, second, secondMask);
+            if ((low | high) == 0)
+                continue;
+            if (const char *c = confirm(f, from + at, low))
+                return c;
+            if (const char *c = confirm(f, from + at + 32, high))
+                return c;
+        }
+        if (starts - at >= 32) {
+            if (const char *c = confirm(f, from + at, pairs<Fold>(a + at, b + at, first, firstMask, second, secondMask)))
+                return c;
+            at += 32;
+        }
         if (at == starts)
             return nullptr;
         if (starts < 32) // too short for one round
             return f.findPlain(from + at, to);
         // The last round again, overlapping what was looked at.
-        const qsizetype back = at - (starts - 32);
-        for (quint32 m = pairs(f, from + starts - 32, first, firstMask, second, secondMask) & (~quint32(0) << back); m; m &= m - 1)
-            if (const char *c = from + starts - 32 + __builtin_ctz(m); f.matchesAt(c))
-                return c;
-        return nullptr;
+        const qsizetype last = starts - 32;
+        return confirm(f, from + last,
+                       pairs<Fold>(a + last, b + last, first, firstMask, second, secondMask) & (~quint32(0) << (at - last)));
     }
 
     __attribute__((target("avx2"))) static qsizetype countLineFeeds(const char *from, const char *to)
@@ -156,7 +183,7 @@ ByteFinder::ByteFinder(const QByteArray &needle, bool foldAscii)
     pairByte(m_second, m_secondByte, m_secondMask);
 #ifdef VORN_WIDE_LOOPS
     if (hasAvx2())
-        m_wide = &ByteFinderLoops::avx2;
+        m_wide = (m_firstMask | m_secondMask) != 0 ? &ByteFinderLoops::avx2<true> : &ByteFinderLoops::avx2<false>;
 #endif
 }
 

@@ -429,12 +429,17 @@ public:
         // One buffer per thread, kept from file to file and not cleared:
         // every byte used is read first. Sized for the largest block (not
         // this file's), so that it is not made again for each larger file.
-        thread_local std::unique_ptr<char[]> storage;
+        // Page-aligned: the system copies into it faster.
+        struct Aligned
+        {
+            void operator()(char *p) const { ::operator delete[](p, std::align_val_t(4096)); }
+        };
+        thread_local std::unique_ptr<char[], Aligned> storage;
         thread_local qsizetype capacity = 0;
         const qsizetype needed =
             std::max(m_limit, kCodePageProbe) + std::max(block, m_options.blockSize) + 2 * kGuard + m_maxMatch + 16;
         if (capacity < needed) {
-            storage.reset(new char[size_t(needed)]);
+            storage.reset(static_cast<char *>(::operator new[](size_t(needed), std::align_val_t(4096))));
             capacity = needed;
         }
         m_data = storage.get();
@@ -883,11 +888,8 @@ void walkFolder(const QString &path, const FileMasks &masks, bool subfolders, co
 
 void TFileList::Append(const QString &file, bool regular)
 {
-    if (regular && m_regular.empty())
-        m_regular.resize(size_t(m_files.size()), false);
     m_files << file;
-    if (!m_regular.empty())
-        m_regular.push_back(regular);
+    m_regular.push_back(regular);
 }
 
 void TFileList::Append(const TFileList &other)

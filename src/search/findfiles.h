@@ -108,12 +108,12 @@ public:
     void Append(const TFileList &other);
     qsizetype Size() const { return m_files.size(); }
     const QString &File(qsizetype i) const { return m_files.at(i); }
-    bool Regular(qsizetype i) const { return !m_regular.empty() && m_regular[size_t(i)]; }
+    bool Regular(qsizetype i) const { return m_regular[size_t(i)]; }
     const QStringList &Files() const { return m_files; }
 
 private:
     QStringList m_files;
-    std::vector<bool> m_regular; // empty while no file is known regular
+    std::vector<bool> m_regular;
 };
 
 // The files of `folder` matching `masks` (all when empty), then those of its
