@@ -23,6 +23,7 @@
 
 #include <QFileInfo>
 #include <charconv>
+#include <cstring>
 #include <unistd.h>
 
 namespace vorn::cli {
@@ -128,23 +129,32 @@ int grepCommand(Context &c, const QStringList &args)
         if (namesOnly) {
             out.append(name).append('\n');
         } else {
-            auto number = [&out](qsizetype n) {
-                char digits[24];
-                out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+            // file:line:col:text, written straight into the output's room.
+            qsizetype room = 0;
+            for (const TFoundLine &l : r.lines)
+                room += name.size() + l.text.size() + 2 * 20 + 4 + 2 * 5;
+            const qsizetype start = out.size();
+            out.resize(start + room);
+            char *p = out.data() + start;
+            auto put = [&p](const char *bytes, qsizetype n) {
+                std::memcpy(p, bytes, size_t(n));
+                p += n;
             };
             for (const TFoundLine &l : r.lines) {
-                out.append(name).append(':');
-                number(l.line);
-                out.append(':');
-                number(l.column);
-                out.append(':');
+                put(name.constData(), name.size());
+                *p++ = ':';
+                p = std::to_chars(p, p + 20, l.line).ptr;
+                *p++ = ':';
+                p = std::to_chars(p, p + 20, l.column).ptr;
+                *p++ = ':';
                 if (l.cutBefore)
-                    out.append("[...]");
-                out.append(l.text);
+                    put("[...]", 5);
+                put(l.text.data(), l.text.size());
                 if (l.cutAfter)
-                    out.append("[...]");
-                out.append('\n');
+                    put("[...]", 5);
+                *p++ = '\n';
             }
+            out.resize(p - out.constData());
         }
         if (interactive || out.size() >= kOutputPiece)
             flush();

@@ -425,6 +425,16 @@ public:
     // False when a read failed (what was found before stays).
     bool Run(const Reader &read, const std::atomic<bool> *stop)
     {
+        const bool done = run(read, stop);
+        // The lines' texts are in one block, now that it grows no more.
+        for (size_t i = 0; i < m_out.lines.size(); ++i)
+            m_out.lines[i].text = QByteArrayView(m_out.lineBytes).sliced(m_texts[i].first, m_texts[i].second);
+        return done;
+    }
+
+private:
+    bool run(const Reader &read, const std::atomic<bool> *stop)
+    {
         const qsizetype block = m_block;
         // One buffer per thread, kept from file to file and not cleared:
         // every byte used is read first. Sized for the largest block (not
@@ -481,6 +491,7 @@ public:
                 }
                 m_out.encoding = TextEncodingOf(QByteArray::fromRawData(m_data, probe), m_oem);
                 m_utf8 = m_out.encoding == TextEncoding::Utf8;
+                m_validTo = m_utf8 ? probe : 0;
                 m_matcher.emplace(m_text, m_options, m_out.encoding);
             }
             // Matches are decided up to `to`: whole lines while the cut line
@@ -518,6 +529,7 @@ public:
             }
             if (keep > 0) {
                 std::memmove(m_data, m_data + keep, size_t(m_size - keep));
+                m_shifted += keep;
                 m_size -= keep;
                 m_pos -= keep;
                 scan -= keep;
@@ -530,7 +542,6 @@ public:
         }
     }
 
-private:
     qsizetype chars(qsizetype from, qsizetype to) const { return characters(m_data + from, m_data + to, m_utf8); }
     bool validUtf8(qsizetype from, qsizetype to) const
     {
@@ -624,8 +635,10 @@ private:
         TFoundLine line;
         line.line = m_pending.line;
         if (m_lineStart >= 0 && end - m_lineStart <= m_limit) {
-            line.text = QByteArray(m_data + m_lineStart, end - m_lineStart);
-            const bool utf8Line = m_utf8 && IsValidUtf8(line.text);
+            keepText(m_data + m_lineStart, end - m_lineStart);
+            // A line among those the code page was decided on is known to be UTF-8.
+            const bool utf8Line = m_utf8 && (m_shifted + end <= m_validTo ||
+                                             IsValidUtf8(QByteArray::fromRawData(m_data + m_lineStart, end - m_lineStart)));
             line.column = characters(m_data + m_lineStart, m_data + m_pending.at, utf8Line) + 1;
             line.textColumn = line.column;
         } else {
@@ -638,14 +651,22 @@ private:
             }
             // Columns count characters when the whole line is UTF-8, as for a short line.
             line.column = (m_utf8 && valid ? m_pending.chars : m_pending.bytes) + 1;
-            line.text = m_pending.piece;
+            const QByteArray &piece = m_pending.piece;
+            keepText(piece.constData(), piece.size());
             line.cutBefore = m_pending.cutBefore;
             line.cutAfter = m_pending.cutAfter;
-            const bool utf8Piece = m_utf8 && IsValidUtf8(line.text);
-            line.textColumn = characters(line.text.constData(), line.text.constData() + m_pending.pieceAt, utf8Piece) + 1;
+            const bool utf8Piece = m_utf8 && IsValidUtf8(piece);
+            line.textColumn = characters(piece.constData(), piece.constData() + m_pending.pieceAt, utf8Piece) + 1;
         }
         m_out.lines.push_back(std::move(line));
         m_pending = {};
+    }
+
+    // A found line's text, kept after the others' (no block for each line).
+    void keepText(const char *bytes, qsizetype n)
+    {
+        m_texts.emplace_back(m_out.lineBytes.size(), n);
+        m_out.lineBytes.append(bytes, n);
     }
 
     const QString m_text;
@@ -658,6 +679,9 @@ private:
     qsizetype m_maxMatch = 1;
     qsizetype m_limit = 0;
     bool m_binaryChecked = false;
+    std::vector<std::pair<qsizetype, qsizetype>> m_texts; // of each found line: where in lineBytes, how long
+    qint64 m_shifted = 0; // bytes moved out of the buffer's front so far
+    qint64 m_validTo = 0; // the file's bytes up to here are valid UTF-8 (those the code page was decided on)
 
     char *m_data = nullptr;
     qsizetype m_size = 0;
@@ -688,10 +712,11 @@ private:
 
 QString FoundLineText(const TFileResult &result, const TFoundLine &line)
 {
+    const QByteArray bytes = QByteArray::fromRawData(line.text.data(), line.text.size());
     // A line of a UTF-8 file that is no UTF-8 itself reads as Windows-1252, as in the search.
-    if (result.encoding == TextEncoding::Utf8 && !IsValidUtf8(line.text))
-        return DecodeBytes(line.text, TextEncoding::Windows1252);
-    return DecodeBytes(line.text, result.encoding);
+    if (result.encoding == TextEncoding::Utf8 && !IsValidUtf8(bytes))
+        return DecodeBytes(bytes, TextEncoding::Windows1252);
+    return DecodeBytes(bytes, result.encoding);
 }
 
 QString NotSearchedReason(const TFileResult &result)

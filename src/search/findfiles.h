@@ -15,6 +15,7 @@
 // piece around its first match, marked as clipped.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -61,8 +62,9 @@ struct TFoundLine
     qsizetype column = 0; // 1-based character of the line's first match
     // The line as stored, without its line feed (in the file's encoding);
     // of a line longer than lineLimit, a few hundred bytes around its first
-    // match, cut between characters.
-    QByteArray text;
+    // match, cut between characters. Bytes of its result's `lineBytes`
+    // (one block for all its lines): copy them to keep them longer than it.
+    QByteArrayView text;
     bool cutBefore = false; // the line goes on before `text`
     bool cutAfter = false;  // and after it
     qsizetype textColumn = 0; // 1-based character of `text` where the first match starts
@@ -77,6 +79,7 @@ struct TFileResult
     QString file;
     int occurrences = 0; // non-overlapping, left to right
     std::vector<TFoundLine> lines;
+    QByteArray lineBytes; // the lines' texts, one after the other
     TextEncoding encoding = TextEncoding::Utf8; // how the lines' bytes read
     bool readable = true;
     QString error;       // why it could not be read (or read to its end), when !readable
