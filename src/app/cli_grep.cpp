@@ -68,7 +68,7 @@ int grepCommand(Context &c, const QStringList &args)
     if (plain.isEmpty() || (projectFile.isEmpty() && plain.size() < 2))
         return (c.err << Usage(), 2);
     const QString text = plain.takeFirst();
-    TFileList files;
+    QStringList projectFiles;
     if (!projectFile.isEmpty()) {
         // The definitions too, so the project's compiler is known as in a build.
         TCompilerList compilers;
@@ -79,19 +79,29 @@ int grepCommand(Context &c, const QStringList &args)
             return 2;
         }
         for (int i = 0; i < projects.Current()->UnitCount(); ++i)
-            files.Append(projects.Current()->UnitAt(i)->Filename());
+            projectFiles << projects.Current()->UnitAt(i)->Filename();
     }
+    std::vector<std::pair<QString, bool>> paths; // and whether it is a folder
     for (const QString &path : plain) {
         const QFileInfo info(path);
-        if (info.isDir()) {
-            WalkFolder(path, masks, subfolders, files);
-        } else if (info.exists()) { // a file, or something the search lists as skipped
-            files.Append(path);
+        if (info.isDir() || info.exists()) { // a folder, a file, or something the search lists as skipped
+            paths.emplace_back(path, info.isDir());
         } else {
             c.err << "Diretório não encontrado: " << path << '\n';
             return 2;
         }
     }
+    // The files are named as the search goes: the walk runs beside it.
+    const TFileLister list = [&](const TFileAdder &add) {
+        for (const QString &file : projectFiles)
+            add(file, false);
+        for (const auto &[path, folder] : paths) {
+            if (folder)
+                WalkFolder(path, masks, subfolders, add);
+            else
+                add(path, false);
+        }
+    };
     if (allOem) {
         options.oem = true;
     } else {
@@ -117,7 +127,7 @@ int grepCommand(Context &c, const QStringList &args)
             c.out << QString::fromUtf8(out);
         out.resize(0); // the room stays
     };
-    const TFindTotals totals = SearchFiles(files, text, options, [&](const TFileResult &r) {
+    const TFindTotals totals = SearchFiles(list, text, options, [&](const TFileResult &r) {
         if (r.NotSearched()) {
             flush();
             c.err << "vorn grep: " << r.file << ": " << NotSearchedReason(r) << '\n';

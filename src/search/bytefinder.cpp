@@ -34,6 +34,19 @@ constexpr unsigned char kByteRank[256] = {
 
 bool asciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// Each byte with A-Z made a-z.
+struct LowerAscii
+{
+    unsigned char of[256];
+    constexpr LowerAscii()
+        : of()
+    {
+        for (int b = 0; b < 256; ++b)
+            of[b] = static_cast<unsigned char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+    }
+};
+constexpr LowerAscii kLower;
+
 #ifdef VORN_WIDE_LOOPS
 bool hasAvx2()
 {
@@ -159,10 +172,9 @@ struct ByteFinderLoops
 ByteFinder::ByteFinder(const QByteArray &needle, bool foldAscii)
     : m_needle(needle), m_fold(foldAscii)
 {
-    for (int b = 0; b < 256; ++b)
-        m_lower[b] = static_cast<unsigned char>(m_fold && b >= 'A' && b <= 'Z' ? b + 32 : b);
-    for (char &c : m_needle)
-        c = char(m_lower[static_cast<unsigned char>(c)]);
+    if (m_fold)
+        for (char &c : m_needle)
+            c = char(kLower.of[static_cast<unsigned char>(c)]);
     // The two least common bytes (a letter without case: as common as its commoner case).
     auto rank = [this](qsizetype i) {
         const auto c = static_cast<unsigned char>(m_needle[i]);
@@ -192,7 +204,7 @@ bool ByteFinder::matchesAt(const char *at) const
     if (!m_fold)
         return std::memcmp(at, m_needle.constData(), size_t(m_needle.size())) == 0;
     for (qsizetype k = 0; k < m_needle.size(); ++k)
-        if (m_lower[static_cast<unsigned char>(at[k])] != static_cast<unsigned char>(m_needle[k]))
+        if (kLower.of[static_cast<unsigned char>(at[k])] != static_cast<unsigned char>(m_needle[k]))
             return false;
     return true;
 }

@@ -34,7 +34,6 @@ private:
     // or-ing its mask (0x20 folds an ASCII letter to lower case).
     qsizetype m_first = 0, m_second = 0;
     unsigned char m_firstByte = 0, m_secondByte = 0, m_firstMask = 0, m_secondMask = 0;
-    unsigned char m_lower[256];
     using Wide = const char *(*)(const ByteFinder &, const char *, const char *);
     Wide m_wide = nullptr;
     friend struct ByteFinderLoops;

@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
@@ -489,10 +490,15 @@ private:
                         for (int k = 0; k < 3 && probe > 0 && continuation(m_data[probe]); ++k)
                             --probe;
                 }
-                m_out.encoding = TextEncodingOf(QByteArray::fromRawData(m_data, probe), m_oem);
-                m_utf8 = m_out.encoding == TextEncoding::Utf8;
-                m_validTo = m_utf8 ? probe : 0;
-                m_matcher.emplace(m_text, m_options, m_out.encoding);
+                m_probe = probe;
+                // An ASCII text is the same bytes in every code page, and so
+                // are the lines that hold nothing else: then the code page
+                // is only decided for a found line beyond ASCII (or before
+                // the bytes it is decided on leave the buffer).
+                const bool ascii = std::all_of(m_text.begin(), m_text.end(), [](QChar c) { return c.unicode() < 128; });
+                if (!ascii || m_options.wholeWord || m_oem)
+                    decideCodePage();
+                m_matcher.emplace(m_text, m_options, m_decided ? m_out.encoding : TextEncoding::Utf8);
             }
             // Matches are decided up to `to`: whole lines while the cut line
             // at the end is short, else up to a guard before the data's end.
@@ -521,6 +527,8 @@ private:
             scan = decided;
             noLf = longTail ? decided : m_size;
             qsizetype keep = m_lineStart; // the cut line, short: kept whole
+            if (keep > 0 || longTail)
+                decideCodePage();
             if (longTail) {
                 keep = decided - kGuard;
                 for (int k = 0; k < 3 && m_utf8 && continuation(m_data[keep]); ++k)
@@ -540,6 +548,18 @@ private:
                     m_pending.at -= keep;
             }
         }
+    }
+
+    // The editor's reading rule on the probe's bytes, while they are in the buffer.
+    void decideCodePage()
+    {
+        if (m_decided)
+            return;
+        Q_ASSERT(m_shifted == 0);
+        m_out.encoding = TextEncodingOf(QByteArray::fromRawData(m_data, m_probe), m_oem);
+        m_utf8 = m_out.encoding == TextEncoding::Utf8;
+        m_validTo = m_utf8 ? m_probe : 0;
+        m_decided = true;
     }
 
     qsizetype chars(qsizetype from, qsizetype to) const { return characters(m_data + from, m_data + to, m_utf8); }
@@ -635,13 +655,20 @@ private:
         TFoundLine line;
         line.line = m_pending.line;
         if (m_lineStart >= 0 && end - m_lineStart <= m_limit) {
-            keepText(m_data + m_lineStart, end - m_lineStart);
-            // A line among those the code page was decided on is known to be UTF-8.
-            const bool utf8Line = m_utf8 && (m_shifted + end <= m_validTo ||
-                                             IsValidUtf8(QByteArray::fromRawData(m_data + m_lineStart, end - m_lineStart)));
-            line.column = characters(m_data + m_lineStart, m_data + m_pending.at, utf8Line) + 1;
+            const QByteArrayView text(m_data + m_lineStart, end - m_lineStart);
+            keepText(text.data(), text.size());
+            if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+                decideCodePage();
+                // A line among those the code page was decided on is known to be UTF-8.
+                const bool utf8Line =
+                    m_utf8 && (m_shifted + end <= m_validTo || IsValidUtf8(QByteArray::fromRawData(text.data(), text.size())));
+                line.column = characters(m_data + m_lineStart, m_data + m_pending.at, utf8Line) + 1;
+            } else { // an ASCII line: a byte is a character in every code page
+                line.column = m_pending.at - m_lineStart + 1;
+            }
             line.textColumn = line.column;
         } else {
+            decideCodePage();
             bool valid;
             if (m_lineStart >= 0) { // longer than the limit, but in the buffer
                 locate(m_lineStart, 0, 0, end);
@@ -679,6 +706,8 @@ private:
     qsizetype m_maxMatch = 1;
     qsizetype m_limit = 0;
     bool m_binaryChecked = false;
+    bool m_decided = false; // the code page (m_out.encoding, m_utf8)
+    qsizetype m_probe = 0;  // the bytes it is decided on
     std::vector<std::pair<qsizetype, qsizetype>> m_texts; // of each found line: where in lineBytes, how long
     qint64 m_shifted = 0; // bytes moved out of the buffer's front so far
     qint64 m_validTo = 0; // the file's bytes up to here are valid UTF-8 (those the code page was decided on)
@@ -864,7 +893,7 @@ namespace {
 
 // The files of one folder, then each subfolder's, in the order of their names.
 void walkFolder(const QString &path, const FileMasks &masks, bool subfolders, const std::atomic<bool> *stop,
-                TFileList &into)
+                const TFileAdder &add)
 {
     if (stop && stop->load())
         return;
@@ -904,9 +933,9 @@ void walkFolder(const QString &path, const FileMasks &masks, bool subfolders, co
     std::sort(folders.begin(), folders.end());
     const QString prefix = path.endsWith(u'/') ? path : path + u'/';
     for (const auto &[name, regular] : names)
-        into.Append(prefix + name, regular);
+        add(prefix + name, regular);
     for (const QString &folder : folders)
-        walkFolder(prefix + folder, masks, subfolders, stop, into);
+        walkFolder(prefix + folder, masks, subfolders, stop, add);
 }
 
 } // namespace
@@ -923,14 +952,21 @@ void TFileList::Append(const TFileList &other)
         Append(other.File(i), other.Regular(i));
 }
 
-void WalkFolder(const QString &folder, const QStringList &masks, bool subfolders, TFileList &into,
+void WalkFolder(const QString &folder, const QStringList &masks, bool subfolders, const TFileAdder &add,
                 const std::atomic<bool> *stop)
 {
     // Named as QDir names them: "" is ".", one "/" at the end goes.
     QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
     if (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
-    walkFolder(path, FileMasks(masks), subfolders, stop, into);
+    walkFolder(path, FileMasks(masks), subfolders, stop, add);
+}
+
+void WalkFolder(const QString &folder, const QStringList &masks, bool subfolders, TFileList &into,
+                const std::atomic<bool> *stop)
+{
+    WalkFolder(
+        folder, masks, subfolders, [&into](const QString &file, bool regular) { into.Append(file, regular); }, stop);
 }
 
 QStringList WalkFolder(const QString &folder, const QStringList &masks, bool subfolders, const std::atomic<bool> *stop)
@@ -944,6 +980,165 @@ int TFindTotals::Errors() const
 {
     return int(std::count_if(notSearched.begin(), notSearched.end(), [](const TNotSearched &n) { return n.error; }));
 }
+
+namespace {
+
+// The files a search goes through: a list known at once, or one a lister
+// fills (on a thread of its own) while the search runs.
+class FileFeed
+{
+public:
+    explicit FileFeed(const TFileList &files)
+        : m_known(&files), m_listed(int(files.Size())), m_complete(true)
+    {
+    }
+    FileFeed() = default;
+
+    // From the lister.
+    void Add(const QString &file, bool regular)
+    {
+        {
+            const std::lock_guard guard(m_lock);
+            m_files.Append(file, regular);
+        }
+        m_listed.fetch_add(1);
+        Wake();
+    }
+    void Close()
+    {
+        m_complete.store(true);
+        Wake();
+    }
+
+    int Listed() const { return m_listed.load(); }
+    bool Complete() const { return m_complete.load(); }
+    // File i (< Listed()).
+    std::pair<QString, bool> At(int i)
+    {
+        if (m_known)
+            return {m_known->File(i), m_known->Regular(i)};
+        const std::lock_guard guard(m_lock);
+        return {m_files.File(i), m_files.Regular(i)};
+    }
+
+    // What the searchers sleep on: it moves whenever a file is listed, one
+    // is handed over, or the search ends.
+    int Moves() const { return m_moves.load(); }
+    void WaitForMove(int seen) const { m_moves.wait(seen); }
+    void Wake()
+    {
+        m_moves.fetch_add(1);
+        m_moves.notify_all();
+    }
+
+private:
+    const TFileList *m_known = nullptr;
+    std::mutex m_lock;
+    TFileList m_files; // as the lister names them
+    std::atomic<int> m_listed{0};
+    std::atomic<bool> m_complete{false};
+    std::atomic<int> m_moves{0};
+};
+
+TFindTotals searchFeed(FileFeed &feed, const QString &text, const TFindOptions &options,
+                       const std::function<void(const TFileResult &)> &found, const std::atomic<bool> *stop, int threads)
+{
+    TFindTotals totals;
+    // The calling thread searches too (whenever the next result to hand over
+    // is not there yet), beside helpers up to the processors.
+    int searchers = std::max(1, threads > 0 ? threads : QThread::idealThreadCount());
+    if (feed.Complete())
+        searchers = std::max(1, std::min(searchers, feed.Listed()));
+    // How far the search may run ahead of `found`: file i waits in slot i % ahead.
+    const int ahead = 16 * searchers;
+    struct Slot
+    {
+        std::optional<TFileResult> result;
+        std::atomic<bool> ready{false};
+    };
+    std::unique_ptr<Slot[]> results(new Slot[size_t(ahead)]);
+    // Files are taken and handed over without a lock; a thread that has
+    // nothing to do sleeps until the feed moves or its file is there.
+    std::atomic<int> next{0};      // the next file to take
+    std::atomic<int> delivered{0}; // files handed to `found`
+    std::atomic<bool> done{false};
+    auto stopped = [stop] { return stop && stop->load(); };
+    // The next file to search, -1 when there is none yet or it would run too far ahead.
+    auto take = [&]() {
+        int i = next.load();
+        while (i < feed.Listed() && i < delivered.load() + ahead && !done.load() && !stopped())
+            if (next.compare_exchange_weak(i, i + 1))
+                return i;
+        return -1;
+    };
+    auto search = [&](int i) {
+        Slot &slot = results[size_t(i % ahead)];
+        const auto [file, regular] = feed.At(i);
+        slot.result = searchFile(file, regular, text, options, stop);
+        slot.ready.store(true);
+        slot.ready.notify_one();
+    };
+    std::vector<std::thread> helpers;
+    for (int w = 1; w < searchers; ++w)
+        helpers.emplace_back([&] {
+            for (;;) {
+                const int seen = feed.Moves();
+                if (const int i = take(); i >= 0)
+                    search(i);
+                else if (done.load() || stopped() || (feed.Complete() && next.load() >= feed.Listed()))
+                    break;
+                else // too far ahead, or nothing listed yet
+                    feed.WaitForMove(seen);
+            }
+        });
+    // Hand results over in the files' order, as soon as each is there.
+    for (int i = 0;; ++i) {
+        Slot &slot = results[size_t(i % ahead)];
+        bool end = false;
+        while (!slot.ready.load() && !stopped()) {
+            const int seen = feed.Moves();
+            if (const int j = take(); j >= 0)
+                search(j);
+            else if (i < next.load()) // a helper has it
+                slot.ready.wait(false);
+            else if (feed.Complete() && i >= feed.Listed())
+                end = true;
+            else // not listed yet
+                feed.WaitForMove(seen);
+            if (end)
+                break;
+        }
+        if (end)
+            break;
+        if (!slot.ready.load()) {
+            totals.stopped = true;
+            break;
+        }
+        TFileResult r = std::move(*slot.result);
+        slot.result.reset();
+        slot.ready.store(false);
+        delivered.store(i + 1);
+        feed.Wake();
+        if (r.NotSearched())
+            totals.notSearched.push_back({r.file, NotSearchedReason(r), !r.readable});
+        if (r.occurrences > 0) {
+            totals.occurrences += r.occurrences;
+            totals.lines += int(r.lines.size());
+            ++totals.files;
+        }
+        if (found && (r.occurrences > 0 || r.NotSearched()))
+            found(r);
+    }
+    if (stopped())
+        totals.stopped = true;
+    done.store(true);
+    feed.Wake(); // the helpers that wait for room or for files end
+    for (std::thread &helper : helpers)
+        helper.join();
+    return totals;
+}
+
+} // namespace
 
 TFindTotals SearchFiles(const QStringList &files, const QString &text, const TFindOptions &options,
                         const std::function<void(const TFileResult &)> &found, const std::atomic<bool> *stop,
@@ -959,87 +1154,21 @@ TFindTotals SearchFiles(const TFileList &files, const QString &text, const TFind
                         const std::function<void(const TFileResult &)> &found, const std::atomic<bool> *stop,
                         int threads)
 {
-    TFindTotals totals;
-    const int n = int(files.Size());
-    // The calling thread searches too (whenever the next result to hand over
-    // is not there yet), beside helpers up to the processors.
-    const int searchers = std::max(1, std::min(threads > 0 ? threads : QThread::idealThreadCount(), n));
-    // How far the search may run ahead of `found`: file i waits in slot i % ahead.
-    const int ahead = 16 * searchers;
-    struct Slot
-    {
-        std::optional<TFileResult> result;
-        std::atomic<bool> ready{false};
-    };
-    std::unique_ptr<Slot[]> results(new Slot[size_t(ahead)]);
-    // Files are taken and handed over without a lock; a thread that has
-    // nothing to do sleeps on the counter that wakes it.
-    std::atomic<int> next{0};      // the next file to take
-    std::atomic<int> delivered{0}; // files handed to `found`
-    std::atomic<bool> done{false};
-    auto stopped = [stop] { return stop && stop->load(); };
-    // The next file to search, -1 when there is none or it would run too far ahead.
-    auto take = [&]() {
-        int i = next.load();
-        while (i < n && i < delivered.load() + ahead && !done.load() && !stopped())
-            if (next.compare_exchange_weak(i, i + 1))
-                return i;
-        return -1;
-    };
-    auto search = [&](int i) {
-        Slot &slot = results[size_t(i % ahead)];
-        slot.result = searchFile(files.File(i), files.Regular(i), text, options, stop);
-        slot.ready.store(true);
-        slot.ready.notify_one();
-    };
-    std::vector<std::thread> helpers;
-    for (int w = 1; w < searchers; ++w)
-        helpers.emplace_back([&] {
-            for (;;) {
-                const int seen = delivered.load();
-                if (const int i = take(); i >= 0)
-                    search(i);
-                else if (done.load() || stopped() || next.load() >= n)
-                    break;
-                else // too far ahead: until a result is handed over
-                    delivered.wait(seen);
-            }
-        });
-    // Hand results over in the files' order, as soon as each is there.
-    for (int i = 0; i < n; ++i) {
-        Slot &slot = results[size_t(i % ahead)];
-        while (!slot.ready.load() && !stopped()) {
-            if (const int j = take(); j >= 0)
-                search(j);
-            else if (i < next.load()) // a helper has it
-                slot.ready.wait(false);
-        }
-        if (!slot.ready.load()) {
-            totals.stopped = true;
-            break;
-        }
-        TFileResult r = std::move(*slot.result);
-        slot.result.reset();
-        slot.ready.store(false);
-        delivered.store(i + 1);
-        delivered.notify_all();
-        if (r.NotSearched())
-            totals.notSearched.push_back({r.file, NotSearchedReason(r), !r.readable});
-        if (r.occurrences > 0) {
-            totals.occurrences += r.occurrences;
-            totals.lines += int(r.lines.size());
-            ++totals.files;
-        }
-        if (found && (r.occurrences > 0 || r.NotSearched()))
-            found(r);
-    }
-    if (stopped())
-        totals.stopped = true;
-    done.store(true);
-    delivered.store(n + 1); // wakes the helpers that wait for room
-    delivered.notify_all();
-    for (std::thread &helper : helpers)
-        helper.join();
+    FileFeed feed(files);
+    return searchFeed(feed, text, options, found, stop, threads);
+}
+
+TFindTotals SearchFiles(const TFileLister &list, const QString &text, const TFindOptions &options,
+                        const std::function<void(const TFileResult &)> &found, const std::atomic<bool> *stop,
+                        int threads)
+{
+    FileFeed feed;
+    std::thread lister([&] {
+        list([&](const QString &file, bool regular) { feed.Add(file, regular); });
+        feed.Close();
+    });
+    const TFindTotals totals = searchFeed(feed, text, options, found, stop, threads);
+    lister.join();
     return totals;
 }
 

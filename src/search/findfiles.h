@@ -80,7 +80,10 @@ struct TFileResult
     int occurrences = 0; // non-overlapping, left to right
     std::vector<TFoundLine> lines;
     QByteArray lineBytes; // the lines' texts, one after the other
-    TextEncoding encoding = TextEncoding::Utf8; // how the lines' bytes read
+    // How the lines' bytes read. While the text and every found line are
+    // ASCII (the same bytes in every code page) the file's code page is not
+    // looked for, and this stays UTF-8 (unless the DOS code page is asked).
+    TextEncoding encoding = TextEncoding::Utf8;
     bool readable = true;
     QString error;       // why it could not be read (or read to its end), when !readable
     bool binary = false; // skipped as binary
@@ -128,6 +131,10 @@ QStringList WalkFolder(const QString &folder, const QStringList &masks, bool sub
 // The same, appended to `into`.
 void WalkFolder(const QString &folder, const QStringList &masks, bool subfolders, TFileList &into,
                 const std::atomic<bool> *stop = nullptr);
+// The same, each file given to `add` (with whether the walk saw a regular file) as the walk goes.
+using TFileAdder = std::function<void(const QString &file, bool regular)>;
+void WalkFolder(const QString &folder, const QStringList &masks, bool subfolders, const TFileAdder &add,
+                const std::atomic<bool> *stop = nullptr);
 
 // Searches `files` on `threads` threads (0: one per processor), the calling
 // thread among them; `found` gets, on the calling thread, in the order of
@@ -154,6 +161,14 @@ TFindTotals SearchFiles(const QStringList &files, const QString &text, const TFi
                         const std::function<void(const TFileResult &)> &found, const std::atomic<bool> *stop = nullptr,
                         int threads = 0);
 TFindTotals SearchFiles(const TFileList &files, const QString &text, const TFindOptions &options,
+                        const std::function<void(const TFileResult &)> &found, const std::atomic<bool> *stop = nullptr,
+                        int threads = 0);
+// The same while `list` names the files (a walk, say) on a thread of its
+// own: each file it gives `add` is searched as soon as a thread is free, so
+// the search does not wait for the whole list. `list` should end soon after
+// `stop` is set.
+using TFileLister = std::function<void(const TFileAdder &add)>;
+TFindTotals SearchFiles(const TFileLister &list, const QString &text, const TFindOptions &options,
                         const std::function<void(const TFileResult &)> &found, const std::atomic<bool> *stop = nullptr,
                         int threads = 0);
 

@@ -790,3 +790,43 @@ TEST(FindInFiles, TheWalkSkipsEveryLink)
     EXPECT_EQ(totals.files, 4);
     EXPECT_EQ(totals.Errors(), 0);
 }
+
+// The code page is decided on the file's first MiB however late a found
+// line needs it: an ASCII found line first, then one beyond ASCII, in one
+// block or in small ones, near the start or after the first MiB (when the
+// bytes it is decided on have long left the buffer). The second found line
+// is UTF-8 itself; a byte of Windows-1252 on a line between makes the whole
+// file Windows-1252, where its columns count bytes.
+TEST(FindInFiles, TheCodePageForALateLineBeyondAscii)
+{
+    QByteArray lines;
+    while (lines.size() < (1 << 20))
+        lines += QByteArray(99, 'y') + '\n';
+    const QByteArray first = "x = 1 // total\n", windows = "\xE7\n", last = "x := 'ação' + total\n";
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        TextEncoding encoding;
+        qsizetype column; // of the second line
+        QString text;
+    } cases[] = {
+        {"Windows-1252", first + windows + "y\n" + last, TextEncoding::Windows1252, 17, QStringLiteral("x := 'aÃ§Ã£o' + total")},
+        {"UTF-8", first + "y\n" + last, TextEncoding::Utf8, 15, QStringLiteral("x := 'ação' + total")},
+        {"Windows-1252, after a MiB", first + windows + lines + last, TextEncoding::Windows1252, 17,
+         QStringLiteral("x := 'aÃ§Ã£o' + total")},
+        {"UTF-8, after a MiB", first + lines + last, TextEncoding::Utf8, 15, QStringLiteral("x := 'ação' + total")},
+    };
+    for (const auto &c : cases) {
+        for (qsizetype block : {7, 1000, 1 << 20}) {
+            TFindOptions options;
+            options.blockSize = block;
+            const TFileResult r = SearchBytes(c.bytes, QStringLiteral("total"), options);
+            ASSERT_EQ(r.lines.size(), 2u) << c.what << ", block " << block;
+            EXPECT_EQ(r.encoding, c.encoding) << c.what << ", block " << block;
+            EXPECT_EQ(r.lines[0].column, 10) << c.what << ", block " << block;
+            EXPECT_EQ(r.lines[1].column, c.column) << c.what << ", block " << block;
+            EXPECT_EQ(FoundLineText(r, r.lines[1]), c.text) << c.what << ", block " << block;
+        }
+    }
+}
