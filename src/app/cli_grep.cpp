@@ -115,7 +115,7 @@ int grepCommand(Context &c, const QStringList &args)
     // What is found goes out in large pieces, or file by file to a terminal;
     // always before a line on standard error, so that both keep their order.
     const bool interactive = ::isatty(STDOUT_FILENO) == 1;
-    constexpr qsizetype kOutputPiece = 256 * 1024;
+    constexpr qsizetype kOutputPiece = 64 * 1024;
     QByteArray out;
     out.reserve(kOutputPiece + kOutputPiece / 4);
     auto flush = [&] {

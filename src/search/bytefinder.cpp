@@ -91,12 +91,12 @@ qsizetype countLineFeedsPlain(const char *from, const char *to)
 struct ByteFinderLoops
 {
 #ifdef VORN_WIDE_LOOPS
-    // Bit k: the pair's bytes are there for the needle starting at k bytes
-    // past where `a` and `b` point (the pair's places, `a` from the first byte's).
+    // Byte k is all ones where the pair's bytes are there for the needle
+    // starting at k bytes past where `a` and `b` point (the pair's places).
     template <bool Fold>
-    __attribute__((target("avx2"), always_inline)) static inline quint32 pairs(const char *a, const char *b, __m256i first,
-                                                                              __m256i firstMask, __m256i second,
-                                                                              __m256i secondMask)
+    __attribute__((target("avx2"), always_inline)) static inline __m256i pairBytes(const char *a, const char *b, __m256i first,
+                                                                                  __m256i firstMask, __m256i second,
+                                                                                  __m256i secondMask)
     {
         __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(a));
         __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(b));
@@ -104,7 +104,15 @@ struct ByteFinderLoops
             x = _mm256_or_si256(x, firstMask);
             y = _mm256_or_si256(y, secondMask);
         }
-        return quint32(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, first), _mm256_cmpeq_epi8(y, second))));
+        return _mm256_and_si256(_mm256_cmpeq_epi8(x, first), _mm256_cmpeq_epi8(y, second));
+    }
+    // The same as bits.
+    template <bool Fold>
+    __attribute__((target("avx2"), always_inline)) static inline quint32 pairs(const char *a, const char *b, __m256i first,
+                                                                              __m256i firstMask, __m256i second,
+                                                                              __m256i secondMask)
+    {
+        return quint32(_mm256_movemask_epi8(pairBytes<Fold>(a, b, first, firstMask, second, secondMask)));
     }
 
     // The first place of `candidates` (bit k: at + k) where the whole needle is.
@@ -126,13 +134,13 @@ struct ByteFinderLoops
         const qsizetype starts = (to - from) - f.m_needle.size() + 1;
         qsizetype at = 0;
         for (; starts - at >= 64; at += 64) {
-            const quint32 low = pairs<Fold>(a + at, b + at, first, firstMask, second, secondMask);
-            const quint32 high = pairs<Fold>(a + at + 32, b + at + 32, first, firstMask, second, secondMask);
-            if ((low | high) == 0)
+            const __m256i low = pairBytes<Fold>(a + at, b + at, first, firstMask, second, secondMask);
+            const __m256i high = pairBytes<Fold>(a + at + 32, b + at + 32, first, firstMask, second, secondMask);
+            if (_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high)))
                 continue;
-            if (const char *c = confirm(f, from + at, low))
+            if (const char *c = confirm(f, from + at, quint32(_mm256_movemask_epi8(low))))
                 return c;
-            if (const char *c = confirm(f, from + at + 32, high))
+            if (const char *c = confirm(f, from + at + 32, quint32(_mm256_movemask_epi8(high))))
                 return c;
         }
         if (starts - at >= 32) {

@@ -404,6 +404,28 @@ private:
     DecodedPiece m_piece;
 };
 
+// The matcher of a text in a code page, made once per thread and search
+// rather than for each file.
+Matcher &matcherFor(const QString &text, const TFindOptions &options, TextEncoding encoding)
+{
+    struct Made
+    {
+        QString text;
+        bool caseSensitive, wholeWord;
+        TextEncoding encoding;
+        std::unique_ptr<Matcher> matcher;
+    };
+    thread_local std::vector<Made> made;
+    for (const Made &m : made)
+        if (m.encoding == encoding && m.caseSensitive == options.caseSensitive && m.wholeWord == options.wholeWord &&
+            m.text == text)
+            return *m.matcher;
+    if (made.size() >= 6) // another search: its matchers go
+        made.clear();
+    made.push_back({text, options.caseSensitive, options.wholeWord, encoding, std::make_unique<Matcher>(text, options, encoding)});
+    return *made.back().matcher;
+}
+
 // Reads a file in blocks and searches it; each byte is searched once.
 // Lines up to the limit are held whole (a cut line moves to the buffer's
 // front and waits for its end); the part of a longer line that is decided
@@ -498,7 +520,7 @@ private:
                 const bool ascii = std::all_of(m_text.begin(), m_text.end(), [](QChar c) { return c.unicode() < 128; });
                 if (!ascii || m_options.wholeWord || m_oem)
                     decideCodePage();
-                m_matcher.emplace(m_text, m_options, m_decided ? m_out.encoding : TextEncoding::Utf8);
+                m_matcher = &matcherFor(m_text, m_options, m_decided ? m_out.encoding : TextEncoding::Utf8);
             }
             // Matches are decided up to `to`: whole lines while the cut line
             // at the end is short, else up to a guard before the data's end.
@@ -692,6 +714,10 @@ private:
     // A found line's text, kept after the others' (no block for each line).
     void keepText(const char *bytes, qsizetype n)
     {
+        if (m_texts.empty()) {
+            m_texts.reserve(16);
+            m_out.lines.reserve(16);
+        }
         m_texts.emplace_back(m_out.lineBytes.size(), n);
         m_out.lineBytes.append(bytes, n);
     }
@@ -701,7 +727,7 @@ private:
     const bool m_oem;
     TFileResult &m_out;
     const qsizetype m_block;
-    std::optional<Matcher> m_matcher;
+    Matcher *m_matcher = nullptr;
     bool m_utf8 = true;
     qsizetype m_maxMatch = 1;
     qsizetype m_limit = 0;
