@@ -1,5 +1,6 @@
 #include "search/bytefinder.h"
 
+#include <QtAlgorithms>
 #include <cstring>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -172,7 +173,11 @@ struct ByteFinderLoops
             n += _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) + _mm256_extract_epi64(sums, 2) +
                  _mm256_extract_epi64(sums, 3);
         }
-        return n + countLineFeedsPlain(p, to);
+        if (p == to || to - from < 32)
+            return n + countLineFeedsPlain(p, to);
+        // The last bytes: the last 32 again, those counted already left out.
+        const quint32 last = quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(to - 32)), lf)));
+        return n + qPopulationCount(last >> (32 - (to - p)));
     }
 #endif
 };

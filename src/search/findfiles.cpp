@@ -179,6 +179,21 @@ constexpr qsizetype kFirstRead = 64 * 1024;     // the first read of a file, at 
 
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// No byte beyond ASCII in [p, p + n), eight at a time.
+bool isAscii(const char *p, qsizetype n)
+{
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; n - i >= 8; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        high |= word;
+    }
+    for (; i < n; ++i)
+        high |= static_cast<unsigned char>(p[i]);
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
 // Characters (not bytes) from `from` to `to` of UTF-8 text; bytes of an 8-bit code page.
 qsizetype characters(const char *from, const char *to, bool utf8)
 {
@@ -679,7 +694,7 @@ private:
         if (m_lineStart >= 0 && end - m_lineStart <= m_limit) {
             const QByteArrayView text(m_data + m_lineStart, end - m_lineStart);
             keepText(text.data(), text.size());
-            if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            if (!isAscii(text.data(), text.size())) {
                 decideCodePage();
                 // A line among those the code page was decided on is known to be UTF-8.
                 const bool utf8Line =
@@ -1075,8 +1090,13 @@ TFindTotals searchFeed(FileFeed &feed, const QString &text, const TFindOptions &
     int searchers = std::max(1, threads > 0 ? threads : QThread::idealThreadCount());
     if (feed.Complete())
         searchers = std::max(1, std::min(searchers, feed.Listed()));
-    // How far the search may run ahead of `found`: file i waits in slot i % ahead.
-    const int ahead = 16 * searchers;
+    // How far the search may run ahead of `found` (file i waits in slot
+    // i % ahead): far enough that a large file searched on one thread does
+    // not hold the others up, and no further than kHeldBytes of results.
+    const int ahead = 256 * searchers;
+    constexpr qint64 kHeldBytes = 64 << 20;
+    std::atomic<qint64> held{0};
+    auto sizeOf = [](const TFileResult &r) { return r.lineBytes.size() + qint64(r.lines.size() * sizeof(TFoundLine)); };
     struct Slot
     {
         std::optional<TFileResult> result;
@@ -1092,7 +1112,8 @@ TFindTotals searchFeed(FileFeed &feed, const QString &text, const TFindOptions &
     // The next file to search, -1 when there is none yet or it would run too far ahead.
     auto take = [&]() {
         int i = next.load();
-        while (i < feed.Listed() && i < delivered.load() + ahead && !done.load() && !stopped())
+        while (i < feed.Listed() && i < delivered.load() + ahead && (held.load() < kHeldBytes || i == delivered.load()) &&
+               !done.load() && !stopped())
             if (next.compare_exchange_weak(i, i + 1))
                 return i;
         return -1;
@@ -1101,6 +1122,7 @@ TFindTotals searchFeed(FileFeed &feed, const QString &text, const TFindOptions &
         Slot &slot = results[size_t(i % ahead)];
         const auto [file, regular] = feed.At(i);
         slot.result = searchFile(file, regular, text, options, stop);
+        held.fetch_add(sizeOf(*slot.result));
         slot.ready.store(true);
         slot.ready.notify_one();
     };
@@ -1143,6 +1165,7 @@ TFindTotals searchFeed(FileFeed &feed, const QString &text, const TFindOptions &
         TFileResult r = std::move(*slot.result);
         slot.result.reset();
         slot.ready.store(false);
+        held.fetch_sub(sizeOf(r));
         delivered.store(i + 1);
         feed.Wake();
         if (r.NotSearched())

@@ -140,8 +140,8 @@ void WalkFolder(const QString &folder, const QStringList &masks, bool subfolders
 // thread among them; `found` gets, on the calling thread, in the order of
 // `files` and as soon as the files before it are done, the result of each
 // file with a match and of each file not searched (NotSearched()). The
-// search runs at most a few files ahead of `found`, so a slow reader of the
-// results holds few of them in memory.
+// search runs at most a few hundred files and 64 MiB of results ahead of
+// `found`, so a slow reader of the results holds few of them in memory.
 struct TNotSearched
 {
     QString file;
