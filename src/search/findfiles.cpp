@@ -987,12 +987,6 @@ void TFileList::Append(const QString &file, bool regular)
     m_regular.push_back(regular);
 }
 
-void TFileList::Append(const TFileList &other)
-{
-    for (qsizetype i = 0; i < other.Size(); ++i)
-        Append(other.File(i), other.Regular(i));
-}
-
 void WalkFolder(const QString &folder, const QStringList &masks, bool subfolders, const TFileAdder &add,
                 const std::atomic<bool> *stop)
 {

@@ -3,7 +3,8 @@
 // name, then its subfolders; links are not followed), file masks, and the
 // search of one file for a literal text. Each file is read in the code page
 // the editor reads it in (TextEncodingOf: the DOS setting, else UTF-8 when
-// valid, else Windows-1252), decided on the whole lines of its first MiB;
+// valid, else Windows-1252), decided on the whole lines of its first MiB
+// where it matters (a text or a found line beyond ASCII, whole words);
 // lines, columns and occurrences are what `grep -n` and `grep -o` count on
 // the same bytes: every byte counts once, whatever the block size. A file with NUL bytes
 // near its start is binary and is skipped, as `grep -I` does, unless asked.
@@ -111,7 +112,6 @@ class TFileList
 {
 public:
     void Append(const QString &file, bool regular = false);
-    void Append(const TFileList &other);
     qsizetype Size() const { return m_files.size(); }
     const QString &File(qsizetype i) const { return m_files.at(i); }
     bool Regular(qsizetype i) const { return m_regular[size_t(i)]; }
