@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             QString::fromUcs4(reinterpret_cast<const char32_t *>(match.constData()), match.size()).compare(text, Qt::CaseInsensitive) != 0)
             std::abort();
         // A piece of a UTF-8 line is where it says, in characters (columns count code points).
-        if (b.encoding == vorn::TextEncoding::Utf8 && vorn::IsValidUtf8(line.text)) {
+        if (b.encoding == vorn::TextEncoding::Utf8 && vorn::IsValidUtf8(line.text.toByteArray())) {
             const QList<uint> whole = vorn::FoundLineText(b, line).toUcs4();
             const qsizetype at = piece.column - piece.textColumn;
             if (at < 0 || at + part.size() > whole.size() || !std::equal(part.begin(), part.end(), whole.begin() + at))

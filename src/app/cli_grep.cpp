@@ -23,6 +23,8 @@
 
 #include <QFileInfo>
 #include <charconv>
+#include <cstring>
+#include <unistd.h>
 
 namespace vorn::cli {
 
@@ -66,7 +68,7 @@ int grepCommand(Context &c, const QStringList &args)
     if (plain.isEmpty() || (projectFile.isEmpty() && plain.size() < 2))
         return (c.err << Usage(), 2);
     const QString text = plain.takeFirst();
-    QStringList files;
+    QStringList projectFiles;
     if (!projectFile.isEmpty()) {
         // The definitions too, so the project's compiler is known as in a build.
         TCompilerList compilers;
@@ -77,19 +79,29 @@ int grepCommand(Context &c, const QStringList &args)
             return 2;
         }
         for (int i = 0; i < projects.Current()->UnitCount(); ++i)
-            files << projects.Current()->UnitAt(i)->Filename();
+            projectFiles << projects.Current()->UnitAt(i)->Filename();
     }
+    std::vector<std::pair<QString, bool>> paths; // and whether it is a folder
     for (const QString &path : plain) {
         const QFileInfo info(path);
-        if (info.isDir()) {
-            files << WalkFolder(path, masks, subfolders);
-        } else if (info.exists()) { // a file, or something the search lists as skipped
-            files << path;
+        if (info.isDir() || info.exists()) { // a folder, a file, or something the search lists as skipped
+            paths.emplace_back(path, info.isDir());
         } else {
             c.err << "Diretório não encontrado: " << path << '\n';
             return 2;
         }
     }
+    // The files are named as the search goes: the walk runs beside it.
+    const TFileLister list = [&](const TFileAdder &add) {
+        for (const QString &file : projectFiles)
+            add(file, false);
+        for (const auto &[path, folder] : paths) {
+            if (folder)
+                WalkFolder(path, masks, subfolders, add);
+            else
+                add(path, false);
+        }
+    };
     if (allOem) {
         options.oem = true;
     } else {
@@ -100,39 +112,64 @@ int grepCommand(Context &c, const QStringList &args)
     }
     c.out.flush();
     QIODevice *device = c.out.device();
-    const TFindTotals totals = SearchFiles(files, text, options, [&](const TFileResult &r) {
+    // What is found goes out in large pieces, or file by file to a terminal;
+    // always before a line on standard error, so that both keep their order.
+    const bool interactive = ::isatty(STDOUT_FILENO) == 1;
+    constexpr qsizetype kOutputPiece = 64 * 1024;
+    QByteArray out;
+    out.reserve(kOutputPiece + kOutputPiece / 4);
+    auto flush = [&] {
+        if (out.isEmpty())
+            return;
+        if (device)
+            device->write(out);
+        else
+            c.out << QString::fromUtf8(out);
+        out.resize(0); // the room stays
+    };
+    const TFindTotals totals = SearchFiles(list, text, options, [&](const TFileResult &r) {
         if (r.NotSearched()) {
+            flush();
             c.err << "vorn grep: " << r.file << ": " << NotSearchedReason(r) << '\n';
             c.err.flush();
         }
         if (r.occurrences == 0)
             return;
-        QByteArray out;
         const QByteArray name = r.file.toUtf8();
         if (namesOnly) {
-            out = name + '\n';
+            out.append(name).append('\n');
         } else {
-            qsizetype size = 0;
+            // file:line:col:text, written straight into the output's room.
+            qsizetype room = 0;
             for (const TFoundLine &l : r.lines)
-                size += name.size() + l.text.size() + 52;
-            out.reserve(size);
-            auto number = [&out](qsizetype n) {
-                char digits[24];
-                out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+                room += name.size() + l.text.size() + 2 * 20 + 4 + 2 * 5;
+            const qsizetype start = out.size();
+            out.resize(start + room);
+            char *p = out.data() + start;
+            auto put = [&p](const char *bytes, qsizetype n) {
+                std::memcpy(p, bytes, size_t(n));
+                p += n;
             };
             for (const TFoundLine &l : r.lines) {
-                out.append(name).append(':');
-                number(l.line);
-                out.append(':');
-                number(l.column);
-                out.append(':').append(l.cutBefore ? "[...]" : "").append(l.text).append(l.cutAfter ? "[...]" : "").append('\n');
+                put(name.constData(), name.size());
+                *p++ = ':';
+                p = std::to_chars(p, p + 20, l.line).ptr;
+                *p++ = ':';
+                p = std::to_chars(p, p + 20, l.column).ptr;
+                *p++ = ':';
+                if (l.cutBefore)
+                    put("[...]", 5);
+                put(l.text.data(), l.text.size());
+                if (l.cutAfter)
+                    put("[...]", 5);
+                *p++ = '\n';
             }
+            out.resize(p - out.constData());
         }
-        if (device)
-            device->write(out);
-        else
-            c.out << QString::fromUtf8(out);
+        if (interactive || out.size() >= kOutputPiece)
+            flush();
     });
+    flush();
     if (stats)
         c.err << totals.occurrences << " string(s) encontradas em " << totals.lines << " linha(s), " << totals.files
               << " arquivo(s)\n";

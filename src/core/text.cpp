@@ -1,6 +1,7 @@
 #include "core/text.h"
 
 #include <QFile>
+#include <QtAlgorithms>
 #include <algorithm>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -11,6 +12,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace vorn {
 
@@ -69,26 +73,65 @@ bool CanEncode(const QString &text, TextEncoding encoding)
     return ok;
 }
 
+namespace {
+
+// The ASCII bytes at the start of [p, p + n): eight at a time, and where the
+// first other byte is from its word's high bits.
+qsizetype asciiPrefixPlain(const unsigned char *p, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; n - i >= 8; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        if (const quint64 high = word & 0x8080808080808080ULL) // the first byte is the lowest, or the highest
+            return i + (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? qCountTrailingZeroBits(high) : qCountLeadingZeroBits(high)) / 8;
+    }
+    while (i < n && p[i] < 0x80)
+        ++i;
+    return i;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same, 64 bytes at a time.
+__attribute__((target("avx2"))) qsizetype asciiPrefixAvx2(const unsigned char *p, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; n - i >= 64; i += 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i + 32));
+        if (_mm256_movemask_epi8(_mm256_or_si256(a, b)) != 0) {
+            if (const quint32 m = quint32(_mm256_movemask_epi8(a)))
+                return i + qCountTrailingZeroBits(m);
+            return i + 32 + qCountTrailingZeroBits(quint32(_mm256_movemask_epi8(b)));
+        }
+    }
+    return i + asciiPrefixPlain(p + i, n - i);
+}
+#endif
+
+qsizetype asciiPrefix(const unsigned char *p, qsizetype n)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const auto prefix = (__builtin_cpu_init(), __builtin_cpu_supports("avx2")) ? &asciiPrefixAvx2 : &asciiPrefixPlain;
+    return prefix(p, n);
+#else
+    return asciiPrefixPlain(p, n);
+#endif
+}
+
+} // namespace
+
 bool IsValidUtf8(const QByteArray &bytes)
 {
     // Strict: no overlong forms, no surrogates, nothing above U+10FFFF.
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype n = bytes.size();
     qsizetype i = 0;
-    while (i < n) {
-        if (n - i >= 32) { // ASCII, 32 bytes at a time
-            quint64 words[4];
-            std::memcpy(words, p + i, 32);
-            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) == 0) {
-                i += 32;
-                continue;
-            }
-        }
+    for (;;) {
+        i += asciiPrefix(p + i, n - i);
+        if (i >= n)
+            return true;
         const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
         int extra = 0;
         unsigned char lo = 0x80, hi = 0xBF;
         if (c >= 0xC2 && c <= 0xDF) {
@@ -117,7 +160,6 @@ bool IsValidUtf8(const QByteArray &bytes)
                 return false;
         i += extra + 1;
     }
-    return true;
 }
 
 TextEncoding TextEncodingOf(const QByteArray &bytes, bool oem)

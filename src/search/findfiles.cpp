@@ -1,15 +1,16 @@
 #include "search/findfiles.h"
 
+#include "search/bytefinder.h"
+
 #include "core/text.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -17,9 +18,6 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace vorn {
 
@@ -32,21 +30,44 @@ QStringList SplitFileMasks(const QString &masks)
     return out;
 }
 
-bool MatchesFileMask(const QString &name, const QStringList &masks)
+namespace {
+
+// File masks made once for many names.
+class FileMasks
 {
-    if (masks.isEmpty())
-        return true;
-    for (const QString &mask : masks) {
-        if (mask == QLatin1String("*.*") || mask == QLatin1String("*"))
-            return true;
-        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(mask, QRegularExpression::UnanchoredWildcardConversion),
-                                    QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch m = re.match(name);
-        if (m.hasMatch() && m.capturedStart() == 0 && m.capturedLength() == name.size())
-            return true;
+public:
+    explicit FileMasks(const QStringList &masks)
+        : m_all(masks.isEmpty())
+    {
+        for (const QString &mask : masks) {
+            if (mask == QLatin1String("*.*") || mask == QLatin1String("*"))
+                m_all = true;
+            else
+                m_masks.emplace_back(QRegularExpression::wildcardToRegularExpression(mask, QRegularExpression::UnanchoredWildcardConversion),
+                                     QRegularExpression::CaseInsensitiveOption);
+        }
     }
-    return false;
-}
+
+    bool Matches(const QString &name) const
+    {
+        if (m_all)
+            return true;
+        for (const QRegularExpression &re : m_masks) {
+            const QRegularExpressionMatch m = re.match(name);
+            if (m.hasMatch() && m.capturedStart() == 0 && m.capturedLength() == name.size())
+                return true;
+        }
+        return false;
+    }
+
+private:
+    bool m_all;
+    std::vector<QRegularExpression> m_masks;
+};
+
+} // namespace
+
+bool MatchesFileMask(const QString &name, const QStringList &masks) { return FileMasks(masks).Matches(name); }
 
 bool IsWordCharacter(char32_t c) { return c == U'_' || QChar::isLetterOrNumber(c); }
 
@@ -154,8 +175,24 @@ char32_t characterAt(const QString &text, qsizetype at)
 constexpr qsizetype kGuard = 256; // bytes kept either side of what a long line's piece decided
 constexpr qsizetype kPiece = 200; // context of a clipped line's text, each side of its first match
 constexpr qsizetype kCodePageProbe = 1 << 20; // the code page is decided on the whole lines of the first MiB
+constexpr qsizetype kFirstRead = 64 * 1024;     // the first read of a file, at most
 
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// No byte beyond ASCII in [p, p + n), eight at a time.
+bool isAscii(const char *p, qsizetype n)
+{
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; n - i >= 8; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        high |= word;
+    }
+    for (; i < n; ++i)
+        high |= static_cast<unsigned char>(p[i]);
+    return (high & 0x8080808080808080ULL) == 0;
+}
 
 // Characters (not bytes) from `from` to `to` of UTF-8 text; bytes of an 8-bit code page.
 qsizetype characters(const char *from, const char *to, bool utf8)
@@ -175,37 +212,6 @@ qsizetype characters(const char *from, const char *to, bool utf8)
     for (; p < to; ++p)
         continuations += continuation(*p) ? 1 : 0;
     return (to - from) - continuations;
-}
-
-// Line feeds in [from, to): sixteen bytes at a time where SSE2 is there
-// (every x86-64), else eight.
-qsizetype countLineFeeds(const char *from, const char *to)
-{
-    qsizetype n = 0;
-    const char *p = from;
-#ifdef __SSE2__
-    const __m128i lf = _mm_set1_epi8('\n');
-    while (to - p >= 16) {
-        // Up to 255 rounds add their -1s into byte counters, then the counters are summed.
-        __m128i counts = _mm_setzero_si128();
-        for (int round = 0; round < 255 && to - p >= 16; ++round, p += 16)
-            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), lf));
-        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-        n += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
-    }
-#else
-    constexpr quint64 ones = 0x0101010101010101ULL, sevens = 0x7F7F7F7F7F7F7F7FULL;
-    for (; to - p >= 8; p += 8) {
-        quint64 w;
-        std::memcpy(&w, p, 8);
-        w ^= ones * '\n'; // line feeds become zero bytes
-        const quint64 zero = ~(((w & sevens) + sevens) | w | sevens); // high bit of each zero byte
-        n += qsizetype(((zero >> 7) * ones) >> 56);                    // their sum, in the top byte
-    }
-#endif
-    for (; p < to; ++p)
-        n += *p == '\n' ? 1 : 0;
-    return n;
 }
 
 const char *lastLineFeed(const char *from, const char *to)
@@ -279,35 +285,21 @@ void decodePiece(const char *bytes, qsizetype n, bool utf8, TextEncoding eightBi
     out.at[size_t(units)] = quint32(n);
 }
 
-// The matches of the text in bytes of one code page: a byte search (memmem,
-// or the first letter in both cases and the rest compared without case when
-// the text is ASCII), or the search of decoded text when the text has
-// letters beyond ASCII and case does not count.
+// The matches of the text in bytes of one code page: a byte search (ASCII
+// letters without case when case does not count and the text is ASCII), or
+// the search of decoded text when the text has letters beyond ASCII and case
+// does not count.
 class Matcher
 {
 public:
     Matcher(const QString &text, const TFindOptions &options, TextEncoding encoding)
         : m_wholeWord(options.wholeWord), m_encoding(encoding), m_utf8(encoding == TextEncoding::Utf8), m_text(text),
-          m_words(encoding)
+          m_words(encoding), m_finder(needleOf(text, options, encoding, m_asText, m_impossible), !options.caseSensitive)
     {
-        bool ascii = true;
-        for (const QChar c : text)
-            ascii = ascii && c.unicode() < 128;
-        m_fold = !options.caseSensitive && ascii;
-        // Without case and with letters beyond ASCII the lines are compared as text.
-        m_asText = !options.caseSensitive && !ascii;
-        bool ok = true;
-        m_needle = EncodeText(text, encoding, &ok);
-        m_impossible = !ok || m_needle.isEmpty(); // characters this file's code page cannot hold
-        for (int b = 0; b < 256; ++b)
-            m_lower[b] = static_cast<unsigned char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
-        if (m_fold)
-            for (char &c : m_needle)
-                c = char(m_lower[static_cast<unsigned char>(c)]);
     }
 
     // The most bytes one match may take.
-    qsizetype MaxMatch() const { return m_asText ? 3 * m_text.size() : std::max<qsizetype>(1, m_needle.size()); }
+    qsizetype MaxMatch() const { return m_asText ? 3 * m_text.size() : std::max<qsizetype>(1, m_finder.Size()); }
 
     // Calls found(start, length) for each match in data that starts at
     // `from` or after and ends at `to` or before, left to right, not
@@ -325,53 +317,28 @@ public:
     }
 
 private:
-    // The next place in [p, end) where the folded needle starts; the next
-    // place of each case of the first letter is remembered, so each byte is
-    // looked at once by memchr.
-    struct Folded
+    // The text's bytes in the code page (none when it cannot hold them);
+    // without case and with letters beyond ASCII the lines are compared as text.
+    static QByteArray needleOf(const QString &text, const TFindOptions &options, TextEncoding encoding, bool &asText,
+                               bool &impossible)
     {
-        const char *lower = nullptr, *upper = nullptr;
-        bool lowerDone = false, upperDone = false;
-    };
-    const char *nextFolded(const char *p, const char *end, Folded &state) const
-    {
-        const size_t n = size_t(m_needle.size());
-        const char *last = end - n + 1; // candidates start before it
-        const unsigned char lower = static_cast<unsigned char>(m_needle[0]);
-        const unsigned char upper = lower >= 'a' && lower <= 'z' ? static_cast<unsigned char>(lower - 32) : lower;
-        while (p < last) {
-            if (!state.lowerDone && (!state.lower || state.lower < p)) {
-                state.lower = static_cast<const char *>(memchr(p, lower, size_t(last - p)));
-                state.lowerDone = !state.lower;
-            }
-            if (upper != lower && !state.upperDone && (!state.upper || state.upper < p)) {
-                state.upper = static_cast<const char *>(memchr(p, upper, size_t(last - p)));
-                state.upperDone = !state.upper;
-            }
-            const char *a = state.lowerDone ? nullptr : state.lower;
-            const char *b = upper == lower || state.upperDone ? nullptr : state.upper;
-            const char *c = a && b ? std::min(a, b) : a ? a : b;
-            if (!c)
-                return nullptr;
-            size_t k = 1;
-            while (k < n && m_lower[static_cast<unsigned char>(c[k])] == static_cast<unsigned char>(m_needle[qsizetype(k)]))
-                ++k;
-            if (k == n)
-                return c;
-            p = c + 1;
-        }
-        return nullptr;
+        bool ascii = true;
+        for (const QChar c : text)
+            ascii = ascii && c.unicode() < 128;
+        asText = !options.caseSensitive && !ascii;
+        bool ok = true;
+        QByteArray needle = EncodeText(text, encoding, &ok);
+        impossible = !ok || needle.isEmpty(); // characters this file's code page cannot hold
+        return asText || impossible ? QByteArray() : needle;
     }
 
     template <typename Found>
     qsizetype eachBytes(const char *data, qsizetype from, qsizetype to, qsizetype dataEnd, Found found)
     {
-        const qsizetype n = m_needle.size();
-        Folded folded;
+        const qsizetype n = m_finder.Size();
         qsizetype p = from;
         while (to - p >= n) {
-            const char *hit = m_fold ? nextFolded(data + p, data + to, folded)
-                                     : static_cast<const char *>(memmem(data + p, size_t(to - p), m_needle.constData(), size_t(n)));
+            const char *hit = m_finder.Find(data + p, data + to);
             if (!hit)
                 break;
             const qsizetype h = hit - data;
@@ -445,14 +412,34 @@ private:
     TextEncoding m_encoding;
     bool m_utf8;
     QString m_text;
-    QByteArray m_needle;
     WordRule m_words;
-    bool m_fold = false;
     bool m_asText = false;
     bool m_impossible = false;
-    unsigned char m_lower[256];
+    ByteFinder m_finder;
     DecodedPiece m_piece;
 };
+
+// The matcher of a text in a code page, made once per thread and search
+// rather than for each file.
+Matcher &matcherFor(const QString &text, const TFindOptions &options, TextEncoding encoding)
+{
+    struct Made
+    {
+        QString text;
+        bool caseSensitive, wholeWord;
+        TextEncoding encoding;
+        std::unique_ptr<Matcher> matcher;
+    };
+    thread_local std::vector<Made> made;
+    for (const Made &m : made)
+        if (m.encoding == encoding && m.caseSensitive == options.caseSensitive && m.wholeWord == options.wholeWord &&
+            m.text == text)
+            return *m.matcher;
+    if (made.size() >= 6) // another search: its matchers go
+        made.clear();
+    made.push_back({text, options.caseSensitive, options.wholeWord, encoding, std::make_unique<Matcher>(text, options, encoding)});
+    return *made.back().matcher;
+}
 
 // Reads a file in blocks and searches it; each byte is searched once.
 // Lines up to the limit are held whole (a cut line moves to the buffer's
@@ -465,8 +452,9 @@ public:
     // Bytes read into `into` (at most n, fewer only at the end), or -1 on an error.
     using Reader = std::function<qsizetype(char *into, qsizetype n)>;
 
-    BlockSearch(const QString &text, const TFindOptions &options, bool oem, TFileResult &out)
-        : m_text(text), m_options(options), m_oem(oem), m_out(out)
+    // `blockSize`: the bytes read at a time (the options' size, or less for a small file).
+    BlockSearch(const QString &text, const TFindOptions &options, bool oem, TFileResult &out, qsizetype blockSize)
+        : m_text(text), m_options(options), m_oem(oem), m_out(out), m_block(std::max<qsizetype>(1, blockSize))
     {
         m_maxMatch = std::max<qsizetype>(1, 3 * text.size());
         m_limit = std::max(options.lineLimit, 2 * kGuard + m_maxMatch + 8);
@@ -475,14 +463,31 @@ public:
     // False when a read failed (what was found before stays).
     bool Run(const Reader &read, const std::atomic<bool> *stop)
     {
-        const qsizetype block = std::max<qsizetype>(1, m_options.blockSize);
+        const bool done = run(read, stop);
+        // The lines' texts are in one block, now that it grows no more.
+        for (size_t i = 0; i < m_out.lines.size(); ++i)
+            m_out.lines[i].text = QByteArrayView(m_out.lineBytes).sliced(m_texts[i].first, m_texts[i].second);
+        return done;
+    }
+
+private:
+    bool run(const Reader &read, const std::atomic<bool> *stop)
+    {
+        const qsizetype block = m_block;
         // One buffer per thread, kept from file to file and not cleared:
-        // every byte used is read first.
-        thread_local std::unique_ptr<char[]> storage;
+        // every byte used is read first. Sized for the largest block (not
+        // this file's), so that it is not made again for each larger file.
+        // Page-aligned: the system copies into it faster.
+        struct Aligned
+        {
+            void operator()(char *p) const { ::operator delete[](p, std::align_val_t(4096)); }
+        };
+        thread_local std::unique_ptr<char[], Aligned> storage;
         thread_local qsizetype capacity = 0;
-        const qsizetype needed = std::max(m_limit, kCodePageProbe) + block + 2 * kGuard + m_maxMatch + 16;
+        const qsizetype needed =
+            std::max(m_limit, kCodePageProbe) + std::max(block, m_options.blockSize) + 2 * kGuard + m_maxMatch + 16;
         if (capacity < needed) {
-            storage.reset(new char[size_t(needed)]);
+            storage.reset(static_cast<char *>(::operator new[](size_t(needed), std::align_val_t(4096))));
             capacity = needed;
         }
         m_data = storage.get();
@@ -491,14 +496,23 @@ public:
         for (;;) {
             if (stop && stop->load())
                 return true;
-            const qsizetype got = read(m_data + m_size, block);
+            // A binary file is known by its first bytes: no more is read to skip it.
+            const qsizetype wanted = m_size == 0 && !m_matcher ? std::min(block, kFirstRead) : block;
+            const qsizetype got = read(m_data + m_size, wanted);
             if (got < 0) {
                 if (m_pending.has)
                     finishLine(m_size);
                 return false;
             }
-            m_eof = got == 0;
+            m_eof = got < wanted;
             m_size += got;
+            if (!m_binaryChecked && (m_eof || m_size >= kBinaryProbeSize)) {
+                m_binaryChecked = true;
+                if (!m_options.binaryFiles && HasNulBytes(QByteArray::fromRawData(m_data, m_size))) {
+                    m_out.binary = true;
+                    return true;
+                }
+            }
             if (!m_matcher) {
                 // The editor's reading rule, decided on the whole lines of the
                 // file's first MiB (all of it when shorter), whatever the block.
@@ -513,9 +527,15 @@ public:
                         for (int k = 0; k < 3 && probe > 0 && continuation(m_data[probe]); ++k)
                             --probe;
                 }
-                m_out.encoding = TextEncodingOf(QByteArray::fromRawData(m_data, probe), m_oem);
-                m_utf8 = m_out.encoding == TextEncoding::Utf8;
-                m_matcher.emplace(m_text, m_options, m_out.encoding);
+                m_probe = probe;
+                // An ASCII text is the same bytes in every code page, and so
+                // are the lines that hold nothing else: then the code page
+                // is only decided for a found line beyond ASCII (or before
+                // the bytes it is decided on leave the buffer).
+                const bool ascii = std::all_of(m_text.begin(), m_text.end(), [](QChar c) { return c.unicode() < 128; });
+                if (!ascii || m_options.wholeWord || m_oem)
+                    decideCodePage();
+                m_matcher = &matcherFor(m_text, m_options, m_decided ? m_out.encoding : TextEncoding::Utf8);
             }
             // Matches are decided up to `to`: whole lines while the cut line
             // at the end is short, else up to a guard before the data's end.
@@ -531,16 +551,21 @@ public:
             to = std::max(to, scan);
             const qsizetype next = m_matcher->Each(m_data, scan, to, m_size, m_lineStart,
                                                    [this](qsizetype at, qsizetype n) { found(at, n); });
-            const qsizetype decided = m_eof ? m_size : longTail ? std::max(next, to - m_matcher->MaxMatch() + 1) : std::max(next, to);
-            advanceLines(decided);
             if (m_eof) {
-                if (m_pending.has)
-                    finishLine(m_size);
+                // The lines after the last match are not counted.
+                if (m_pending.has) {
+                    const char *lf = static_cast<const char *>(memchr(m_data + m_pos, '\n', size_t(m_size - m_pos)));
+                    finishLine(lf ? lf - m_data : m_size);
+                }
                 return true;
             }
+            const qsizetype decided = longTail ? std::max(next, to - m_matcher->MaxMatch() + 1) : std::max(next, to);
+            advanceLines(decided);
             scan = decided;
             noLf = longTail ? decided : m_size;
             qsizetype keep = m_lineStart; // the cut line, short: kept whole
+            if (keep > 0 || longTail)
+                decideCodePage();
             if (longTail) {
                 keep = decided - kGuard;
                 for (int k = 0; k < 3 && m_utf8 && continuation(m_data[keep]); ++k)
@@ -549,6 +574,7 @@ public:
             }
             if (keep > 0) {
                 std::memmove(m_data, m_data + keep, size_t(m_size - keep));
+                m_shifted += keep;
                 m_size -= keep;
                 m_pos -= keep;
                 scan -= keep;
@@ -561,7 +587,18 @@ public:
         }
     }
 
-private:
+    // The editor's reading rule on the probe's bytes, while they are in the buffer.
+    void decideCodePage()
+    {
+        if (m_decided)
+            return;
+        Q_ASSERT(m_shifted == 0);
+        m_out.encoding = TextEncodingOf(QByteArray::fromRawData(m_data, m_probe), m_oem);
+        m_utf8 = m_out.encoding == TextEncoding::Utf8;
+        m_validTo = m_utf8 ? m_probe : 0;
+        m_decided = true;
+    }
+
     qsizetype chars(qsizetype from, qsizetype to) const { return characters(m_data + from, m_data + to, m_utf8); }
     bool validUtf8(qsizetype from, qsizetype to) const
     {
@@ -581,7 +618,7 @@ private:
         if (m_pending.has)
             finishLine(lf - m_data);
         // The lines after it have no match before `to`: counted at once.
-        m_line += 1 + countLineFeeds(lf + 1, m_data + to);
+        m_line += 1 + CountLineFeeds(lf + 1, m_data + to);
         m_lineStart = lastLineFeed(lf, m_data + to) - m_data + 1;
         m_dropped = {};
         m_pos = to;
@@ -655,11 +692,20 @@ private:
         TFoundLine line;
         line.line = m_pending.line;
         if (m_lineStart >= 0 && end - m_lineStart <= m_limit) {
-            line.text = QByteArray(m_data + m_lineStart, end - m_lineStart);
-            const bool utf8Line = m_utf8 && IsValidUtf8(line.text);
-            line.column = characters(m_data + m_lineStart, m_data + m_pending.at, utf8Line) + 1;
+            const QByteArrayView text(m_data + m_lineStart, end - m_lineStart);
+            keepText(text.data(), text.size());
+            if (!isAscii(text.data(), text.size())) {
+                decideCodePage();
+                // A line among those the code page was decided on is known to be UTF-8.
+                const bool utf8Line =
+                    m_utf8 && (m_shifted + end <= m_validTo || IsValidUtf8(QByteArray::fromRawData(text.data(), text.size())));
+                line.column = characters(m_data + m_lineStart, m_data + m_pending.at, utf8Line) + 1;
+            } else { // an ASCII line: a byte is a character in every code page
+                line.column = m_pending.at - m_lineStart + 1;
+            }
             line.textColumn = line.column;
         } else {
+            decideCodePage();
             bool valid;
             if (m_lineStart >= 0) { // longer than the limit, but in the buffer
                 locate(m_lineStart, 0, 0, end);
@@ -669,24 +715,43 @@ private:
             }
             // Columns count characters when the whole line is UTF-8, as for a short line.
             line.column = (m_utf8 && valid ? m_pending.chars : m_pending.bytes) + 1;
-            line.text = m_pending.piece;
+            const QByteArray &piece = m_pending.piece;
+            keepText(piece.constData(), piece.size());
             line.cutBefore = m_pending.cutBefore;
             line.cutAfter = m_pending.cutAfter;
-            const bool utf8Piece = m_utf8 && IsValidUtf8(line.text);
-            line.textColumn = characters(line.text.constData(), line.text.constData() + m_pending.pieceAt, utf8Piece) + 1;
+            const bool utf8Piece = m_utf8 && IsValidUtf8(piece);
+            line.textColumn = characters(piece.constData(), piece.constData() + m_pending.pieceAt, utf8Piece) + 1;
         }
         m_out.lines.push_back(std::move(line));
         m_pending = {};
+    }
+
+    // A found line's text, kept after the others' (no block for each line).
+    void keepText(const char *bytes, qsizetype n)
+    {
+        if (m_texts.empty()) {
+            m_texts.reserve(16);
+            m_out.lines.reserve(16);
+        }
+        m_texts.emplace_back(m_out.lineBytes.size(), n);
+        m_out.lineBytes.append(bytes, n);
     }
 
     const QString m_text;
     const TFindOptions &m_options;
     const bool m_oem;
     TFileResult &m_out;
-    std::optional<Matcher> m_matcher;
+    const qsizetype m_block;
+    Matcher *m_matcher = nullptr;
     bool m_utf8 = true;
     qsizetype m_maxMatch = 1;
     qsizetype m_limit = 0;
+    bool m_binaryChecked = false;
+    bool m_decided = false; // the code page (m_out.encoding, m_utf8)
+    qsizetype m_probe = 0;  // the bytes it is decided on
+    std::vector<std::pair<qsizetype, qsizetype>> m_texts; // of each found line: where in lineBytes, how long
+    qint64 m_shifted = 0; // bytes moved out of the buffer's front so far
+    qint64 m_validTo = 0; // the file's bytes up to here are valid UTF-8 (those the code page was decided on)
 
     char *m_data = nullptr;
     qsizetype m_size = 0;
@@ -717,10 +782,11 @@ private:
 
 QString FoundLineText(const TFileResult &result, const TFoundLine &line)
 {
+    const QByteArray bytes = QByteArray::fromRawData(line.text.data(), line.text.size());
     // A line of a UTF-8 file that is no UTF-8 itself reads as Windows-1252, as in the search.
-    if (result.encoding == TextEncoding::Utf8 && !IsValidUtf8(line.text))
-        return DecodeBytes(line.text, TextEncoding::Windows1252);
-    return DecodeBytes(line.text, result.encoding);
+    if (result.encoding == TextEncoding::Utf8 && !IsValidUtf8(bytes))
+        return DecodeBytes(bytes, TextEncoding::Windows1252);
+    return DecodeBytes(bytes, result.encoding);
 }
 
 QString NotSearchedReason(const TFileResult &result)
@@ -744,12 +810,8 @@ TFileResult SearchBytes(const QByteArray &bytes, const QString &text, const TFin
                         const std::atomic<bool> *stop)
 {
     TFileResult out;
-    if (!options.binaryFiles && HasNulBytes(bytes)) {
-        out.binary = true;
-        return out;
-    }
     qsizetype at = 0;
-    BlockSearch(text, options, options.oem, out)
+    BlockSearch(text, options, options.oem, out, options.blockSize)
         .Run(
             [&](char *into, qsizetype n) {
                 const qsizetype count = std::max<qsizetype>(0, std::min(n, bytes.size() - at));
@@ -787,26 +849,32 @@ struct FileDescriptor
     }
 };
 
-// Reads up to n bytes, fewer only at the end; -1 on an error (errno).
-qsizetype readFully(int fd, char *into, qsizetype n)
+// Reads up to n bytes of a regular file of `size` bytes (as fstat gave it),
+// fewer only at the end; -1 on an error (errno). `done` counts what was read
+// before: a read that reaches `size` is taken as the end, without one more
+// read to learn it (a file that grows meanwhile is read as it was).
+qsizetype readUpTo(int fd, char *into, qsizetype n, qint64 size, qint64 &done)
 {
-    qsizetype done = 0;
-    while (done < n) {
-        const ssize_t got = ::read(fd, into + done, size_t(n - done));
-        if (got < 0 && errno == EINTR)
+    qsizetype got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd, into + got, size_t(n - got));
+        if (r < 0 && errno == EINTR)
             continue;
-        if (got < 0)
+        if (r < 0)
             return -1;
-        if (got == 0)
+        if (r == 0)
             break;
-        done += got;
+        got += r;
+        done += r;
+        if (done == size)
+            break;
     }
-    return done;
+    return got;
 }
 
-} // namespace
-
-TFileResult SearchFile(const QString &file, const QString &text, const TFindOptions &options,
+// `regular`: a walk saw a regular file there, so it is opened without being
+// asked first (what is open is checked all the same).
+TFileResult searchFile(const QString &file, bool regular, const QString &text, const TFindOptions &options,
                        const std::atomic<bool> *stop)
 {
     TFileResult out;
@@ -820,10 +888,12 @@ TFileResult SearchFile(const QString &file, const QString &text, const TFindOpti
     // a device may never end (or act on being opened).
     const QByteArray path = QFile::encodeName(file);
     struct stat info;
-    if (::stat(path.constData(), &info) != 0)
-        return unreadable(errno);
-    if ((out.special = specialKind(info.st_mode)) != TSpecialFile::None)
-        return out;
+    if (!regular) {
+        if (::stat(path.constData(), &info) != 0)
+            return unreadable(errno);
+        if ((out.special = specialKind(info.st_mode)) != TSpecialFile::None)
+            return out;
+    }
     FileDescriptor f;
     // Without waiting, and checked again once open, should the name now be something else.
     f.fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -833,31 +903,18 @@ TFileResult SearchFile(const QString &file, const QString &text, const TFindOpti
         return unreadable(errno);
     if ((out.special = specialKind(info.st_mode)) != TSpecialFile::None)
         return out;
-    QByteArray head(kBinaryProbeSize, Qt::Uninitialized);
-    const qsizetype headSize = readFully(f.fd, head.data(), head.size());
-    if (headSize < 0)
-        return unreadable(errno);
-    head.truncate(headSize);
-    if (!options.binaryFiles && HasNulBytes(head)) {
-        out.binary = true;
-        return out;
-    }
-    // A small file needs no block of full size.
-    TFindOptions sized = options;
-    sized.blockSize = std::min<qsizetype>(options.blockSize, std::max<qint64>(info.st_size, 1) + 1);
     const bool oem = options.oem || (options.oemFile && options.oemFile(file));
-    qsizetype headAt = 0;
     int readError = 0;
-    const bool read = BlockSearch(text, sized, oem, out)
+    qint64 done = 0;
+    // A small file needs no block of full size: read whole at once.
+    const qsizetype block = std::min<qsizetype>(options.blockSize, std::max<qint64>(info.st_size, 1) + 1);
+    const bool read = BlockSearch(text, options, oem, out, block)
                           .Run(
                               [&](char *into, qsizetype n) {
-                                  const qsizetype fromHead = std::min(n, headSize - headAt);
-                                  std::memcpy(into, head.constData() + headAt, size_t(fromHead));
-                                  headAt += fromHead;
-                                  const qsizetype more = fromHead < n ? readFully(f.fd, into + fromHead, n - fromHead) : 0;
-                                  if (more < 0)
+                                  const qsizetype got = readUpTo(f.fd, into, n, info.st_size, done);
+                                  if (got < 0)
                                       readError = errno;
-                                  return more < 0 ? more : fromHead + more;
+                                  return got;
                               },
                               stop);
     if (!read)
@@ -865,24 +922,93 @@ TFileResult SearchFile(const QString &file, const QString &text, const TFindOpti
     return out;
 }
 
+} // namespace
+
+TFileResult SearchFile(const QString &file, const QString &text, const TFindOptions &options,
+                       const std::atomic<bool> *stop)
+{
+    return searchFile(file, false, text, options, stop);
+}
+
+namespace {
+
+// The files of one folder, then each subfolder's, in the order of their names.
+void walkFolder(const QString &path, const FileMasks &masks, bool subfolders, const std::atomic<bool> *stop,
+                const TFileAdder &add)
+{
+    if (stop && stop->load())
+        return;
+    const QByteArray native = QFile::encodeName(path);
+    DIR *dir = ::opendir(native.constData());
+    if (!dir) // a folder that cannot be read has nothing to search
+        return;
+    std::vector<std::pair<QString, bool>> names; // and whether it is a regular file
+    std::vector<QString> folders;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) { // a file system that does not say: asked
+            struct stat info;
+            if (::fstatat(::dirfd(dir), name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = IFTODT(info.st_mode);
+        }
+        // Links met in the walk are not followed (nor listed), files or folders.
+        if (type == DT_LNK || (type == DT_DIR && !subfolders))
+            continue;
+        QString decoded = QFile::decodeName(name);
+        // A name that does not come back to the same bytes could not be opened by it.
+        const QByteArrayView bytes(name);
+        if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
+            QFile::encodeName(decoded) != bytes)
+            continue;
+        if (type == DT_DIR)
+            folders.push_back(std::move(decoded));
+        else if (masks.Matches(decoded)) // any other kind is listed, to be skipped by the search
+            names.emplace_back(std::move(decoded), type == DT_REG);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    std::sort(folders.begin(), folders.end());
+    const QString prefix = path.endsWith(u'/') ? path : path + u'/';
+    for (const auto &[name, regular] : names)
+        add(prefix + name, regular);
+    for (const QString &folder : folders)
+        walkFolder(prefix + folder, masks, subfolders, stop, add);
+}
+
+} // namespace
+
+void TFileList::Append(const QString &file, bool regular)
+{
+    m_files << file;
+    m_regular.push_back(regular);
+}
+
+void WalkFolder(const QString &folder, const QStringList &masks, bool subfolders, const TFileAdder &add,
+                const std::atomic<bool> *stop)
+{
+    // Named as QDir names them: "" is ".", one "/" at the end goes.
+    QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
+    if (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    walkFolder(path, FileMasks(masks), subfolders, stop, add);
+}
+
+void WalkFolder(const QString &folder, const QStringList &masks, bool subfolders, TFileList &into,
+                const std::atomic<bool> *stop)
+{
+    WalkFolder(
+        folder, masks, subfolders, [&into](const QString &file, bool regular) { into.Append(file, regular); }, stop);
+}
+
 QStringList WalkFolder(const QString &folder, const QStringList &masks, bool subfolders, const std::atomic<bool> *stop)
 {
-    QStringList files;
-    std::function<void(const QString &)> walk = [&](const QString &path) {
-        if (stop && stop->load())
-            return;
-        const QDir dir(path);
-        // Links met in the walk are not followed, files or folders.
-        for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System, QDir::Name))
-            if (MatchesFileMask(info.fileName(), masks))
-                files << info.filePath();
-        if (!subfolders)
-            return;
-        for (const QFileInfo &info : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name))
-            walk(info.filePath());
-    };
-    walk(folder);
-    return files;
+    TFileList files;
+    WalkFolder(folder, masks, subfolders, files, stop);
+    return files.Files();
 }
 
 int TFindTotals::Errors() const
@@ -890,57 +1016,152 @@ int TFindTotals::Errors() const
     return int(std::count_if(notSearched.begin(), notSearched.end(), [](const TNotSearched &n) { return n.error; }));
 }
 
-TFindTotals SearchFiles(const QStringList &files, const QString &text, const TFindOptions &options,
-                        const std::function<void(const TFileResult &)> &found, const std::atomic<bool> *stop,
-                        int threads)
+namespace {
+
+// The files a search goes through: a list known at once, or one a lister
+// fills (on a thread of its own) while the search runs.
+class FileFeed
+{
+public:
+    explicit FileFeed(const TFileList &files)
+        : m_known(&files), m_listed(int(files.Size())), m_complete(true)
+    {
+    }
+    FileFeed() = default;
+
+    // From the lister.
+    void Add(const QString &file, bool regular)
+    {
+        {
+            const std::lock_guard guard(m_lock);
+            m_files.Append(file, regular);
+        }
+        m_listed.fetch_add(1);
+        Wake();
+    }
+    void Close()
+    {
+        m_complete.store(true);
+        Wake();
+    }
+
+    int Listed() const { return m_listed.load(); }
+    bool Complete() const { return m_complete.load(); }
+    // File i (< Listed()).
+    std::pair<QString, bool> At(int i)
+    {
+        if (m_known)
+            return {m_known->File(i), m_known->Regular(i)};
+        const std::lock_guard guard(m_lock);
+        return {m_files.File(i), m_files.Regular(i)};
+    }
+
+    // What the searchers sleep on: it moves whenever a file is listed, one
+    // is handed over, or the search ends.
+    int Moves() const { return m_moves.load(); }
+    void WaitForMove(int seen) const { m_moves.wait(seen); }
+    void Wake()
+    {
+        m_moves.fetch_add(1);
+        m_moves.notify_all();
+    }
+
+private:
+    const TFileList *m_known = nullptr;
+    std::mutex m_lock;
+    TFileList m_files; // as the lister names them
+    std::atomic<int> m_listed{0};
+    std::atomic<bool> m_complete{false};
+    std::atomic<int> m_moves{0};
+};
+
+TFindTotals searchFeed(FileFeed &feed, const QString &text, const TFindOptions &options,
+                       const std::function<void(const TFileResult &)> &found, const std::atomic<bool> *stop, int threads)
 {
     TFindTotals totals;
-    const int n = int(files.size());
-    std::vector<std::optional<TFileResult>> results;
-    results.resize(size_t(n));
-    std::mutex lock;
-    std::condition_variable ready, room;
-    int next = 0;      // the next file to take
-    int delivered = 0; // files handed to `found`
-    bool done = false;
-    const int helpers = std::max(1, std::min(threads > 0 ? threads : QThread::idealThreadCount(), n));
-    // How far the helpers may run ahead of `found`.
-    const int ahead = 2 * helpers + 2;
-    std::vector<std::thread> workers;
-    for (int w = 0; w < helpers; ++w)
-        workers.emplace_back([&] {
+    // The calling thread searches too (whenever the next result to hand over
+    // is not there yet), beside helpers up to the processors.
+    int searchers = std::max(1, threads > 0 ? threads : QThread::idealThreadCount());
+    if (feed.Complete())
+        searchers = std::max(1, std::min(searchers, feed.Listed()));
+    // How far the search may run ahead of `found` (file i waits in slot
+    // i % ahead): far enough that a large file searched on one thread does
+    // not hold the others up, and no further than kHeldBytes of results.
+    const int ahead = 256 * searchers;
+    constexpr qint64 kHeldBytes = 64 << 20;
+    std::atomic<qint64> held{0};
+    auto sizeOf = [](const TFileResult &r) { return r.lineBytes.size() + qint64(r.lines.size() * sizeof(TFoundLine)); };
+    struct Slot
+    {
+        std::optional<TFileResult> result;
+        std::atomic<bool> ready{false};
+    };
+    std::unique_ptr<Slot[]> results(new Slot[size_t(ahead)]);
+    // Files are taken and handed over without a lock; a thread that has
+    // nothing to do sleeps until the feed moves or its file is there.
+    std::atomic<int> next{0};      // the next file to take
+    std::atomic<int> delivered{0}; // files handed to `found`
+    std::atomic<bool> done{false};
+    auto stopped = [stop] { return stop && stop->load(); };
+    // The next file to search, -1 when there is none yet or it would run too far ahead.
+    auto take = [&]() {
+        int i = next.load();
+        while (i < feed.Listed() && i < delivered.load() + ahead && (held.load() < kHeldBytes || i == delivered.load()) &&
+               !done.load() && !stopped())
+            if (next.compare_exchange_weak(i, i + 1))
+                return i;
+        return -1;
+    };
+    auto search = [&](int i) {
+        Slot &slot = results[size_t(i % ahead)];
+        const auto [file, regular] = feed.At(i);
+        slot.result = searchFile(file, regular, text, options, stop);
+        held.fetch_add(sizeOf(*slot.result));
+        slot.ready.store(true);
+        slot.ready.notify_one();
+    };
+    std::vector<std::thread> helpers;
+    for (int w = 1; w < searchers; ++w)
+        helpers.emplace_back([&] {
             for (;;) {
-                int i;
-                {
-                    std::unique_lock guard(lock);
-                    room.wait(guard, [&] { return next < delivered + ahead || done; });
-                    if (done || next >= n || (stop && stop->load()))
-                        break;
-                    i = next++;
-                }
-                TFileResult r = SearchFile(files.at(i), text, options, stop);
-                {
-                    const std::lock_guard guard(lock);
-                    results[size_t(i)] = std::move(r);
-                }
-                ready.notify_all();
+                const int seen = feed.Moves();
+                if (const int i = take(); i >= 0)
+                    search(i);
+                else if (done.load() || stopped() || (feed.Complete() && next.load() >= feed.Listed()))
+                    break;
+                else // too far ahead, or nothing listed yet
+                    feed.WaitForMove(seen);
             }
-            const std::lock_guard guard(lock);
-            ready.notify_all();
         });
     // Hand results over in the files' order, as soon as each is there.
-    for (int i = 0; i < n; ++i) {
-        std::unique_lock guard(lock);
-        ready.wait(guard, [&] { return results[size_t(i)].has_value() || (stop && stop->load()); });
-        if (!results[size_t(i)]) {
+    for (int i = 0;; ++i) {
+        Slot &slot = results[size_t(i % ahead)];
+        bool end = false;
+        while (!slot.ready.load() && !stopped()) {
+            const int seen = feed.Moves();
+            if (const int j = take(); j >= 0)
+                search(j);
+            else if (i < next.load()) // a helper has it
+                slot.ready.wait(false);
+            else if (feed.Complete() && i >= feed.Listed())
+                end = true;
+            else // not listed yet
+                feed.WaitForMove(seen);
+            if (end)
+                break;
+        }
+        if (end)
+            break;
+        if (!slot.ready.load()) {
             totals.stopped = true;
             break;
         }
-        TFileResult r = std::move(*results[size_t(i)]);
-        results[size_t(i)].reset();
-        delivered = i + 1;
-        guard.unlock();
-        room.notify_all();
+        TFileResult r = std::move(*slot.result);
+        slot.result.reset();
+        slot.ready.store(false);
+        held.fetch_sub(sizeOf(r));
+        delivered.store(i + 1);
+        feed.Wake();
         if (r.NotSearched())
             totals.notSearched.push_back({r.file, NotSearchedReason(r), !r.readable});
         if (r.occurrences > 0) {
@@ -951,15 +1172,46 @@ TFindTotals SearchFiles(const QStringList &files, const QString &text, const TFi
         if (found && (r.occurrences > 0 || r.NotSearched()))
             found(r);
     }
-    if (stop && stop->load())
+    if (stopped())
         totals.stopped = true;
-    {
-        const std::lock_guard guard(lock);
-        done = true;
-    }
-    room.notify_all();
-    for (std::thread &w : workers)
-        w.join();
+    done.store(true);
+    feed.Wake(); // the helpers that wait for room or for files end
+    for (std::thread &helper : helpers)
+        helper.join();
+    return totals;
+}
+
+} // namespace
+
+TFindTotals SearchFiles(const QStringList &files, const QString &text, const TFindOptions &options,
+                        const std::function<void(const TFileResult &)> &found, const std::atomic<bool> *stop,
+                        int threads)
+{
+    TFileList list;
+    for (const QString &file : files)
+        list.Append(file);
+    return SearchFiles(list, text, options, found, stop, threads);
+}
+
+TFindTotals SearchFiles(const TFileList &files, const QString &text, const TFindOptions &options,
+                        const std::function<void(const TFileResult &)> &found, const std::atomic<bool> *stop,
+                        int threads)
+{
+    FileFeed feed(files);
+    return searchFeed(feed, text, options, found, stop, threads);
+}
+
+TFindTotals SearchFiles(const TFileLister &list, const QString &text, const TFindOptions &options,
+                        const std::function<void(const TFileResult &)> &found, const std::atomic<bool> *stop,
+                        int threads)
+{
+    FileFeed feed;
+    std::thread lister([&] {
+        list([&](const QString &file, bool regular) { feed.Add(file, regular); });
+        feed.Close();
+    });
+    const TFindTotals totals = searchFeed(feed, text, options, found, stop, threads);
+    lister.join();
     return totals;
 }
 

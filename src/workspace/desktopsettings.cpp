@@ -55,6 +55,8 @@ std::function<bool(const QString &file)> OemFileRule(const PrivateProfile &profi
     QHash<QString, bool> kept;
     for (const QString &file : profile.Keys(ViewStatesSection()))
         kept.insert(file, TEditorViewState::FromText(profile.ReadString(ViewStatesSection(), file)).oem);
+    if (kept.isEmpty()) // nothing kept: no name to make whole for each file
+        return [forceOem](const QString &) { return forceOem; };
     // Kept under the full name; a name relative to the current folder is made whole.
     return [kept = std::move(kept), forceOem](const QString &file) {
         return kept.value(QFileInfo(file).absoluteFilePath(), forceOem);

@@ -47,6 +47,25 @@ TEST(TextFiles, Utf8ValidityAtEveryPlace)
             }
 }
 
+// The same around the 64-byte rounds some processors take ASCII in, with a
+// second sequence (valid or not) a byte after the first or a round later.
+TEST(TextFiles, Utf8ValidityAroundTheWideRounds)
+{
+    const struct
+    {
+        QByteArray bytes;
+        bool valid;
+    } sequences[] = {{"\xC3\xA7", true}, {"\xE2\x82\xAC", true}, {"\xC3", false}, {"\xA7", false}, {"\xF4\x90\x80\x80", false}};
+    for (const auto &first : sequences)
+        for (const auto &second : sequences)
+            for (int before : {31, 32, 62, 63, 64, 65, 96, 127, 128, 129})
+                for (int between : {1, 7, 64}) {
+                    const QByteArray bytes =
+                        QByteArray(before, 'a') + first.bytes + QByteArray(between, 'b') + second.bytes + QByteArray(3, 'c');
+                    EXPECT_EQ(IsValidUtf8(bytes), first.valid && second.valid) << bytes.toHex().constData();
+                }
+}
+
 TEST(TextFiles, OemCodePageRoundTrips)
 {
     // In IBM850 0x87 is ç and 0xC6 is ã.

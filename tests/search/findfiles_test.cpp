@@ -15,9 +15,12 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace vorn;
@@ -610,5 +613,220 @@ TEST(FindInFiles, WholeWordsAgreeWithGrepOnHarbourHeaders)
                                     << ours.join('\n').left(2000).constData() << "\n--- grep:\n"
                                     << theirs.join('\n').left(2000).constData();
         EXPECT_FALSE(ours.isEmpty()) << word;
+    }
+}
+
+// What the reading can cut: a match at every place around the first read
+// (64 KiB), the code-page probe (1 MiB) and the blocks after it, in a file
+// on disk as in memory, and lines at the very start and end of a file with
+// and without a final line feed (the lines after the last match are never
+// counted, so the last line's end must still be found).
+TEST(FindInFiles, MatchesWhereTheReadingCuts)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        std::string what;
+        QByteArray bytes;
+    };
+    std::vector<Case> cases = {
+        {"alone", "needle"},
+        {"alone, line feed", "needle\n"},
+        {"first and last lines", "needle\nx\nneedle"},
+        {"first and last lines, line feed", "needle\nx\nneedle\n"},
+        {"after an empty first line", "\nneedle"},
+        {"CR LF, last", "x\r\nneedle\r\n"},
+        {"nothing", "no match here\n"},
+    };
+    for (qsizetype edge : {qsizetype(64 * 1024), qsizetype(1 << 20), qsizetype((1 << 20) + (1 << 20))}) {
+        for (qsizetype shift : {-7, -6, -3, -1, 0, 1}) { // the match ends at, across or starts at the edge
+            QByteArray bytes(edge + shift, 'x');
+            for (qsizetype i = 100; i < bytes.size(); i += 100)
+                bytes[i] = '\n';
+            bytes += "needle";
+            cases.push_back({"at " + std::to_string(edge) + std::to_string(shift), bytes + "\nlast line"});
+            cases.push_back({"last, at " + std::to_string(edge) + std::to_string(shift), bytes});
+        }
+    }
+    for (const Case &c : cases) {
+        const Plain expected = plainSearch(c.bytes, "needle");
+        const QString file = test::WriteFile(dir.filePath(QStringLiteral("f.prg")), c.bytes);
+        for (const TFileResult &r : {SearchFile(file, QStringLiteral("needle"), TFindOptions()),
+                                     SearchBytes(c.bytes, QStringLiteral("needle"), TFindOptions())}) {
+            EXPECT_EQ(r.occurrences, expected.occurrences) << c.what;
+            ASSERT_EQ(r.lines.size(), expected.lines.size()) << c.what;
+            const QList<QByteArray> lines = c.bytes.split('\n');
+            for (size_t i = 0; i < r.lines.size(); ++i) {
+                EXPECT_EQ(r.lines[i].line, expected.lines[i].first) << c.what;
+                EXPECT_EQ(r.lines[i].column, expected.lines[i].second) << c.what;
+                EXPECT_EQ(r.lines[i].text, lines[r.lines[i].line - 1]) << c.what;
+            }
+        }
+    }
+}
+
+// Without case, an ASCII text is looked for by either case of its letters
+// and nothing else: bytes beyond ASCII that differ from a letter only in
+// the case bit are no match, in any code page; a text beyond ASCII is
+// compared as text in the file's code page.
+TEST(FindInFiles, WithoutCaseAmongBytesBeyondAscii)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        const char *text;
+        bool oem;
+        int occurrences;
+        std::vector<qsizetype> columns;
+    } cases[] = {
+        // 0xC1 and 0xE1 are Á and á in Windows-1252, ┴ and ß in IBM850: 0xC1 | 0x20 = 0xE1, neither is "a".
+        {"one letter, Windows-1252", "\xC1\xE1 A a\n\xC1\n", "a", false, 2, {4}},
+        {"one letter, IBM850", "\xC1\xE1 A a\n\xC1\n", "a", true, 2, {4}},
+        {"one letter, UTF-8", "Á á A a\nÁ\n", "a", false, 2, {5}},
+        {"a word, Windows-1252", "\xC1gua AGUA agua\n", "agua", false, 2, {6}},
+        {"a word, UTF-8", "Água AGUA agua\n", "AGUA", false, 2, {6}},
+        {"one byte, no letter", "a_b _ c\n", "_", false, 2, {2}},
+        {"beyond ASCII, Windows-1252", "\xC1GUA \xE1gua\n", "água", false, 2, {1}},
+        {"beyond ASCII, IBM850", "\xB5GUA \xA0gua\n", "ÁGUA", true, 2, {1}},
+        {"beyond ASCII, UTF-8", "x ÁGUA água\n", "água", false, 2, {3}},
+    };
+    for (const auto &c : cases) {
+        TFindOptions options;
+        options.caseSensitive = false;
+        options.oem = c.oem;
+        for (qsizetype block : {1, 3, 1 << 20}) {
+            options.blockSize = block;
+            const TFileResult r = SearchBytes(c.bytes, QString::fromUtf8(c.text), options);
+            EXPECT_EQ(r.occurrences, c.occurrences) << c.what << ", block " << block;
+            ASSERT_EQ(r.lines.size(), c.columns.size()) << c.what << ", block " << block;
+            for (size_t i = 0; i < r.lines.size(); ++i)
+                EXPECT_EQ(r.lines[i].column, c.columns[i]) << c.what << ", block " << block;
+        }
+    }
+}
+
+// Many files on several threads: `found` gets them in the files' order
+// (those not searched among them, in their place), on the calling thread,
+// whatever the threads and however slowly it reads; the totals add up.
+TEST(FindInFiles, ManyFilesInOrderWhateverTheThreads)
+{
+    QTemporaryDir dir;
+    TFileList files;
+    QStringList expected;
+    int occurrences = 0;
+    for (int i = 0; i < 300; ++i) {
+        const QString name = dir.filePath(QStringLiteral("f%1.prg").arg(i, 3, 10, QLatin1Char('0')));
+        if (i % 50 == 7) { // now and then a FIFO, skipped in its place
+            ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+            files.Append(name);
+            expected << name + " skipped";
+            continue;
+        }
+        // Files of very different sizes, so that they end out of order.
+        QByteArray bytes = QByteArray((i % 7) * 40000, 'x') + '\n';
+        for (int k = 0; k < i % 5; ++k)
+            bytes += "needle " + QByteArray::number(k) + '\n';
+        test::WriteFile(name, bytes);
+        files.Append(name, i % 2 == 0); // both ways of opening
+        if (i % 5 > 0) {
+            expected << name + " " + QString::number(i % 5);
+            occurrences += i % 5;
+        }
+    }
+    const std::thread::id caller = std::this_thread::get_id();
+    for (int threads : {1, 2, 3, 8}) {
+        QStringList handed;
+        bool onCaller = true;
+        int count = 0;
+        const TFindTotals totals = SearchFiles(files, QStringLiteral("needle"), TFindOptions(), [&](const TFileResult &r) {
+            onCaller = onCaller && std::this_thread::get_id() == caller;
+            handed << r.file + " " + (r.NotSearched() ? QStringLiteral("skipped") : QString::number(r.occurrences));
+            if (++count % 10 == 0) // a slow reader now and then: the search waits for it
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }, nullptr, threads);
+        EXPECT_EQ(handed, expected) << threads << " threads";
+        EXPECT_TRUE(onCaller) << threads << " threads";
+        EXPECT_EQ(totals.occurrences, occurrences) << threads << " threads";
+        EXPECT_EQ(totals.notSearched.size(), 6u) << threads << " threads";
+        EXPECT_FALSE(totals.stopped);
+    }
+
+    // Stopped from the reader: nothing more is handed over, and it says so.
+    std::atomic<bool> stop{false};
+    int handed = 0;
+    const TFindTotals stopped = SearchFiles(files, QStringLiteral("needle"), TFindOptions(), [&](const TFileResult &) {
+        if (++handed == 20)
+            stop = true;
+    }, &stop, 2);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(handed, 20);
+}
+
+// The walk lists no link, not even one that leads nowhere (which no regular
+// file is), and tells which of its files it saw as regular files.
+TEST(FindInFiles, TheWalkSkipsEveryLink)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    test::WriteFile(root + "/b.prg", "needle\n");
+    test::WriteFile(root + "/.hidden", "needle\n");
+    test::WriteFile(root + "/A.prg", "needle\n");
+    test::WriteFile(root + "/sub/c.prg", "needle\n");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/fifo").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(root + "/nowhere", root + "/dangling.prg"));
+    ASSERT_TRUE(QFile::link(root + "/b.prg", root + "/link.prg"));
+    ASSERT_TRUE(QFile::link(root + "/sub", root + "/linked"));
+    TFileList files;
+    WalkFolder(root + "/", {}, true, files);
+    EXPECT_EQ(files.Files(), (QStringList{root + "/.hidden", root + "/A.prg", root + "/b.prg", root + "/fifo",
+                                          root + "/sub/c.prg"}));
+    std::vector<bool> regular;
+    for (qsizetype i = 0; i < files.Size(); ++i)
+        regular.push_back(files.Regular(i));
+    EXPECT_EQ(regular, (std::vector<bool>{true, true, true, false, true}));
+    EXPECT_EQ(WalkFolder(root, {QStringLiteral("*.PRG")}, false), (QStringList{root + "/A.prg", root + "/b.prg"}));
+    const TFindTotals totals = SearchFiles(files, QStringLiteral("needle"), TFindOptions(), {});
+    EXPECT_EQ(totals.files, 4);
+    EXPECT_EQ(totals.Errors(), 0);
+}
+
+// The code page is decided on the file's first MiB however late a found
+// line needs it: an ASCII found line first, then one beyond ASCII, in one
+// block or in small ones, near the start or after the first MiB (when the
+// bytes it is decided on have long left the buffer). The second found line
+// is UTF-8 itself; a byte of Windows-1252 on a line between makes the whole
+// file Windows-1252, where its columns count bytes.
+TEST(FindInFiles, TheCodePageForALateLineBeyondAscii)
+{
+    QByteArray lines;
+    while (lines.size() < (1 << 20))
+        lines += QByteArray(99, 'y') + '\n';
+    const QByteArray first = "x = 1 // total\n", windows = "\xE7\n", last = "x := 'ação' + total\n";
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        TextEncoding encoding;
+        qsizetype column; // of the second line
+        QString text;
+    } cases[] = {
+        {"Windows-1252", first + windows + "y\n" + last, TextEncoding::Windows1252, 17, QStringLiteral("x := 'aÃ§Ã£o' + total")},
+        {"UTF-8", first + "y\n" + last, TextEncoding::Utf8, 15, QStringLiteral("x := 'ação' + total")},
+        {"Windows-1252, after a MiB", first + windows + lines + last, TextEncoding::Windows1252, 17,
+         QStringLiteral("x := 'aÃ§Ã£o' + total")},
+        {"UTF-8, after a MiB", first + lines + last, TextEncoding::Utf8, 15, QStringLiteral("x := 'ação' + total")},
+    };
+    for (const auto &c : cases) {
+        for (qsizetype block : {7, 1000, 1 << 20}) {
+            TFindOptions options;
+            options.blockSize = block;
+            const TFileResult r = SearchBytes(c.bytes, QStringLiteral("total"), options);
+            ASSERT_EQ(r.lines.size(), 2u) << c.what << ", block " << block;
+            EXPECT_EQ(r.encoding, c.encoding) << c.what << ", block " << block;
+            EXPECT_EQ(r.lines[0].column, 10) << c.what << ", block " << block;
+            EXPECT_EQ(r.lines[1].column, c.column) << c.what << ", block " << block;
+            EXPECT_EQ(FoundLineText(r, r.lines[1]), c.text) << c.what << ", block " << block;
+        }
     }
 }

@@ -383,8 +383,16 @@ void TFindFilesWindow::StartSearch()
                 }
             }
         } else {
-            const QStringList files = range == 1 ? projectList : WalkFolder(folder, masks, subfolders, &m_stop);
-            totals = SearchFiles(files, text, options, deliver, &m_stop);
+            // The folder is walked beside the search: the first results come before the walk ends.
+            const TFileLister list = [&](const TFileAdder &add) {
+                if (range == 1) {
+                    for (const QString &file : projectList)
+                        add(file, false);
+                } else {
+                    WalkFolder(folder, masks, subfolders, add, &m_stop);
+                }
+            };
+            totals = SearchFiles(list, text, options, deliver, &m_stop);
         }
         const bool canceled = m_stop.load();
         const qint64 ms = clock.elapsed();
