@@ -31,10 +31,12 @@ PROCEDURE __dbgEntry( nMode, uParam1, nProcLevel, uParam3, uParam4 )
 
    SWITCH nMode
    CASE HB_DBG_GETENTRY
-      IF ! Empty( GetEnv( "VORN_DEBUG_SOCKET" ) )
-         IF VornDbg_Connect( GetEnv( "VORN_DEBUG_SOCKET" ) )
-            __dbgSetEntry()
-         ENDIF
+      IF ! Empty( GetEnv( "VORN_DEBUG_SOCKET" ) ) .AND. VornDbg_Connect( GetEnv( "VORN_DEBUG_SOCKET" ) )
+         __dbgSetEntry()
+      ELSE
+         /* no IDE: an entry that does nothing, or the virtual machine
+            would call this procedure at every line */
+         VornDbg_Detach()
       ENDIF
       EXIT
    CASE HB_DBG_ACTIVATE
@@ -739,6 +741,20 @@ HB_FUNC_STATIC( VORNDBG_CONNECT )
    }
    s_fd = fd;
    hb_retl( HB_TRUE );
+}
+
+static void vorndbg_noentry( int nMode, int nLine, const char * szName, int nIndex, PHB_ITEM pFrame )
+{
+   HB_SYMBOL_UNUSED( nMode );
+   HB_SYMBOL_UNUSED( nLine );
+   HB_SYMBOL_UNUSED( szName );
+   HB_SYMBOL_UNUSED( nIndex );
+   HB_SYMBOL_UNUSED( pFrame );
+}
+
+HB_FUNC_STATIC( VORNDBG_DETACH )
+{
+   hb_dbg_SetEntry( vorndbg_noentry );
 }
 
 HB_FUNC_STATIC( VORNDBG_WATCH )

@@ -6,6 +6,7 @@
 #include "support/harbour.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -307,6 +308,26 @@ TEST_F(DebugSessionTest, PauseAndTerminateWithChild)
             QThread::msleep(10);
     }
     EXPECT_TRUE(gone);
+}
+
+// Without the session's variable a debug build runs as if no debugger were
+// linked; a socket nobody listens on changes nothing either.
+TEST_F(DebugSessionTest, RunsAloneWithoutTheIde)
+{
+    const QString cases[] = {QString(), s_dir->filePath(QStringLiteral("nobody-listens"))};
+    for (const QString &socket : cases) {
+        SCOPED_TRACE(socket.toStdString());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("VORN_DEBUG_SOCKET"));
+        if (!socket.isEmpty())
+            env.insert(QStringLiteral("VORN_DEBUG_SOCKET"), socket);
+        p.setProcessEnvironment(env);
+        p.start(s_programs.at("loop"), {});
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_TRUE(p.readAllStandardOutput().contains("sum         55"));
+    }
 }
 
 // Programs that cannot be debugged say why instead of hanging.
