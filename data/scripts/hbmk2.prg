@@ -53,7 +53,7 @@ FUNCTION DebugObjects()
    FOR nDbg := 1 TO Len( aDbgNames )
       cDbgObject := cDbgDir + aDbgNames[ nDbg ] + ".o"
       IF !execute( Hbmk2() + " -hbcmp -q " + QuoteArg( m_DebugFrontEnd + "/" + aDbgNames[ nDbg ] + ".prg" ) + " " + ;
-                   QuoteArg( "-o" + cDbgObject ) + ListFlags( m_PreSetInclude, "-nDbg" ) + iif( nDbg == 2, " -prgflag=-b", "" ) )
+                   QuoteArg( "-o" + cDbgObject ) + iif( nDbg == 2, " -prgflag=-b", "" ) )
          RETURN ""
       ENDIF
       cDbgOut += " " + QuoteArg( cDbgObject )

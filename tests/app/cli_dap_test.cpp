@@ -3,9 +3,11 @@
 // The project is a copy of the Harbour example whose main source is the
 // debugger tests' loop; `launch` builds its debug variant with the real
 // Harbour compiler.
+#include "debugger/debugsession.h"
 #include "support/files.h"
 #include "support/harbour.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -299,6 +301,56 @@ TEST_F(CliDapTest, EntryTerminateAndBadInput)
     EXPECT_FALSE(after->value(QLatin1String("success")).toBool());
     dap.Call(QStringLiteral("disconnect"));
     EXPECT_TRUE(dap.Process().waitForFinished(5000));
+}
+
+// The debug variant with each Harbour toolchain: its objects and program
+// sit beside the release ones without touching them (a release build after
+// it has nothing to do), and the program stops at its start under a session.
+TEST_F(CliDapTest, DebugVariantBesideRelease)
+{
+    const struct
+    {
+        const char *preset;
+        const char *toolchain;
+    } cases[] = {{"2", "harbour"}, {"4", "hbmk2"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.toolchain);
+        QTemporaryDir work;
+        vorn::test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), work.path());
+        auto build = [&](const QStringList &extra) {
+            QProcess vorn;
+            vorn.setProcessEnvironment(env);
+            vorn.setWorkingDirectory(work.path());
+            vorn.start(QStringLiteral(VORN_BIN), QStringList{QStringLiteral("build"), QStringLiteral("hello.Vorn"),
+                                                             QStringLiteral("--preset"), QLatin1String(c.preset)} +
+                                                     extra);
+            EXPECT_TRUE(vorn.waitForFinished(120000));
+            EXPECT_EQ(vorn.exitCode(), 0) << vorn.readAllStandardOutput().toStdString();
+            const QString err = QString::fromUtf8(vorn.readAllStandardError());
+            return err.trimmed().split(u'\n').last();
+        };
+        // "<n> compiled, <m> up to date, ...": what a build did.
+        const QString first = build({});
+        const QDateTime releaseTime = QFileInfo(work.filePath(QStringLiteral("hello"))).lastModified();
+        const QString debug = build({QStringLiteral("--debug")});
+        EXPECT_EQ(debug, first); // the debug variant compiled everything again, in its own folder
+        EXPECT_FALSE(first.startsWith(QStringLiteral("0 compiled"))) << first.toStdString();
+        const QString again = build({});
+        EXPECT_TRUE(again.startsWith(QStringLiteral("0 compiled"))) << again.toStdString();
+        EXPECT_EQ(QFileInfo(work.filePath(QStringLiteral("hello"))).lastModified(), releaseTime);
+        EXPECT_EQ(build({QStringLiteral("--debug")}), again);
+
+        vorn::TDebugSession session;
+        QString error;
+        ASSERT_TRUE(session.Start({work.filePath(QStringLiteral("hello-debug")), {}, work.path(), {}, 15000}, &error))
+            << error.toStdString();
+        ASSERT_FALSE(session.LastStop().frames.empty());
+        EXPECT_EQ(session.LastStop().frames.front().module, QStringLiteral("hello.prg"));
+        // The release program has no front end: it never connects.
+        vorn::TDebugSession release;
+        EXPECT_FALSE(release.Start({work.filePath(QStringLiteral("hello")), {}, work.path(), {}, 15000}, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("before it connected"))) << error.toStdString();
+    }
 }
 
 } // namespace
