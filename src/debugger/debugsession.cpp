@@ -208,7 +208,7 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
         pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_outFd, POLLIN, 0}};
         poll(fds, m_outFd >= 0 ? 2 : 1, std::min(50, remainingOf(timer, launch.connectTimeoutMs)));
         if (fds[0].revents & POLLIN) {
-            m_fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+            m_fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (m_fd >= 0)
                 break;
         }
@@ -256,6 +256,14 @@ bool TDebugSession::send(const QJsonObject &message)
         const ssize_t n = ::send(m_fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A program that runs does not read: its buffer fills. Wait a
+            // little for room, then give up rather than hang.
+            pollfd out{m_fd, POLLOUT, 0};
+            if (poll(&out, 1, 5000) > 0)
+                continue;
+            return false;
+        }
         if (n <= 0) {
             closeChannel();
             return false;

@@ -123,6 +123,8 @@ public:
     void Terminate();
 
     bool IsRunning() const { return m_pid > 0; }
+    // The program's process (and process group); -1 when none runs.
+    pid_t ProcessId() const { return m_pid; }
     bool IsStopped() const { return m_stopped; }
     int ExitCode() const { return m_exitCode; }
     // Descriptors a caller's own poll() may wait on before calling Poll(0).

@@ -26,7 +26,7 @@ protected:
         if (test::RealHarbourBin().isEmpty())
             return;
         s_dir = std::make_unique<QTemporaryDir>();
-        for (const char *name : {"loop", "boom", "spawn"}) {
+        for (const char *name : {"loop", "boom", "spawn", "scopes"}) {
             QString log;
             const QString program = test::BuildDebugProgram(
                 QStringLiteral(VORN_FIXTURES_DIR "/debugger/") + QLatin1String(name) + QStringLiteral(".prg"),
@@ -238,6 +238,53 @@ TEST_F(DebugSessionTest, ConditionsAndHitCounts)
     }
 }
 
+// Statics (the routine's and its module's), privates and publics, and a
+// static set by the debugger is what the program keeps.
+TEST_F(DebugSessionTest, StaticsPrivatesPublics)
+{
+    start("scopes");
+    setBreakpoint("scopes.prg", 16);
+    resume("continue");
+    const struct
+    {
+        const char *scope;
+        const char *name;
+        const char *value;
+    } cases[] = {
+        {"statics", "S_NCALLS", "1"},
+        {"statics", "S_CMODULE", "\"module static\""},
+        {"privates", "P_CPRIVATE", "\"private\""},
+        {"publics", "G_NPUBLIC", "42"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.scope) + " " + c.name);
+        QString error;
+        const auto vars = session.Variables(1, QLatin1String(c.scope), &error);
+        ASSERT_TRUE(vars) << error.toStdString();
+        bool found = false;
+        for (const TDebugVariable &v : *vars)
+            if (v.name.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) {
+                found = true;
+                EXPECT_EQ(v.value, QLatin1String(c.value));
+            }
+        EXPECT_TRUE(found);
+    }
+    QString error;
+    EXPECT_FALSE(session.Variables(1, QStringLiteral("nowhere"), &error));
+    EXPECT_FALSE(session.Variables(9, QStringLiteral("locals"), &error));
+    ASSERT_TRUE(session.SetVariable(1, 0, QStringLiteral("s_nCalls"), QStringLiteral("10"), &error))
+        << error.toStdString();
+    ASSERT_TRUE(session.SetVariable(1, 0, QStringLiteral("p_cPrivate"), QStringLiteral("\"changed\""), &error))
+        << error.toStdString();
+    resume("continue");
+    EXPECT_EQ(evaluate(QStringLiteral("s_nCalls")), QStringLiteral("11"));
+    ASSERT_TRUE(session.SetBreakpoints(QStringLiteral("scopes.prg"), {}));
+    QString end;
+    session.Resume(QStringLiteral("continue"), &end);
+    session.WaitForStop(10000, &end);
+    EXPECT_TRUE(output.contains("changed")) << output.toStdString();
+}
+
 // A breakpoint on a line where the program cannot stop (a comment, a
 // declaration) moves to the next line that can.
 TEST_F(DebugSessionTest, BreakpointMovesToAStopLine)
@@ -328,6 +375,32 @@ TEST_F(DebugSessionTest, RunsAloneWithoutTheIde)
         EXPECT_EQ(p.exitCode(), 0);
         EXPECT_TRUE(p.readAllStandardOutput().contains("sum         55"));
     }
+}
+
+// A program that dies while stopped: the next request fails at once with
+// a message, and its end is reported once.
+TEST_F(DebugSessionTest, ProgramDiesWhileStopped)
+{
+    start("loop");
+    int exits = 0, code = 0;
+    session.onExited = [&](int c) {
+        ++exits;
+        code = c;
+    };
+    ASSERT_GT(session.ProcessId(), 0);
+    kill(session.ProcessId(), SIGKILL);
+    QString error;
+    EXPECT_FALSE(session.Stack(&error));
+    EXPECT_FALSE(error.isEmpty());
+    for (int i = 0; i < 50 && session.IsRunning(); ++i)
+        session.Poll(20);
+    EXPECT_FALSE(session.IsRunning());
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(code, -1);
+    EXPECT_FALSE(session.Resume(QStringLiteral("continue"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("ended by a signal"))) << error.toStdString();
+    session.Terminate();
+    EXPECT_EQ(exits, 1);
 }
 
 // Programs that cannot be debugged say why instead of hanging.
