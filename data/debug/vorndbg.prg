@@ -25,7 +25,8 @@ THREAD STATIC t_aRefs := {}
 THREAD STATIC t_cLast := "entry"
 THREAD STATIC t_nSkipFrames := 0
 THREAD STATIC t_oError := NIL
-THREAD STATIC t_nOutDepth := 0
+THREAD STATIC t_cCursorModule := ""
+THREAD STATIC t_nCursorLine := 0
 
 PROCEDURE __dbgEntry( nMode, uParam1, nProcLevel, uParam3, uParam4 )
 
@@ -49,7 +50,7 @@ PROCEDURE __dbgEntry( nMode, uParam1, nProcLevel, uParam3, uParam4 )
 
 STATIC PROCEDURE VornDbgActivate( pInfo, aStack, aModules )
 
-   LOCAL cReason, nBreak, lInvoked, cText := ""
+   LOCAL cReason, nBreak, lInvoked, lPause, lStepDone, cText := ""
 
    t_aStack := aStack
    t_aModules := aModules
@@ -71,31 +72,35 @@ STATIC PROCEDURE VornDbgActivate( pInfo, aStack, aModules )
    ELSE
       nBreak := VornDbgFindBreak( aStack[ 1 ][ HB_DBG_CS_MODULE ], aStack[ 1 ][ HB_DBG_CS_LINE ] )
       IF nBreak > 0 .AND. ! VornDbgBreakHolds( t_aBreaks[ nBreak ] )
-         IF t_cLast == "go"
-            /* a condition or hit count says no: go on without a word */
-            __dbgSetGo( pInfo )
-            RETURN
-         ENDIF
-         nBreak := 0
+         nBreak := 0 /* a condition or hit count says no */
       ENDIF
+      /* the IDE wrote while the program ran: a pause stops, the rest is
+         served on the way */
+      lStepDone := VornDbg_StepDone()
+      lPause := lInvoked .AND. VornDbgServePending()
+      /* a look at the channel or a breakpoint that said no cleared what
+         the engine was told; what the last command asked for goes on */
       DO CASE
-      CASE t_cLast == "stepOut" .AND. nBreak == 0 .AND. Len( aStack ) >= t_nOutDepth .AND. ! lInvoked
-         __dbgSetTrace( pInfo )
-         RETURN
-      CASE lInvoked .AND. nBreak == 0 .AND. t_cLast $ "go|stepOut"
-         /* the IDE wrote while the program ran: stop only for a pause */
-         IF ! VornDbgServePending()
-            __dbgSetGo( pInfo )
-            RETURN
-         ENDIF
+      CASE lPause
          cReason := "pause"
       CASE nBreak > 0
          cReason := "breakpoint"
+      CASE lStepDone
+         cReason := "step"
+      CASE t_cLast == "go" .OR. t_cLast == "next" .OR. t_cLast == "stepOut"
+         /* steps over and out run freely until the line hook ends them */
+         __dbgSetGo( pInfo )
+         RETURN
+      CASE t_cLast == "cursor" .AND. ! ( aStack[ 1 ][ HB_DBG_CS_LINE ] == t_nCursorLine .AND. ;
+                                         VornDbgBaseName( aStack[ 1 ][ HB_DBG_CS_MODULE ] ) == t_cCursorModule )
+         __dbgSetToCursor( pInfo, t_cCursorModule, t_nCursorLine )
+         RETURN
       OTHERWISE
          cReason := "step"
       ENDCASE
    ENDIF
 
+   VornDbg_StepTo( 0 )
    VornDbgSend( { "event" => "stopped", "reason" => cReason, "text" => cText, ;
                   "frames" => VornDbgFrames() } )
    VornDbgServe()
@@ -126,6 +131,7 @@ STATIC PROCEDURE VornDbgServe()
 
    DO WHILE ! VornDbgHandle( VornDbgReceive() )
    ENDDO
+   VornDbg_AnyRequest( t_cLast != "cursor" )
 
    RETURN
 
@@ -151,7 +157,7 @@ STATIC FUNCTION VornDbgHandle( hReq )
 
    LOCAL cCmd := hb_HGetDef( hReq, "command", "" )
    LOCAL hArgs := hb_HGetDef( hReq, "arguments", { => } )
-   LOCAL xValue, lValid := .F., aFrame
+   LOCAL xValue, lValid := .F., aFrame, aVar
 
    IF ! HB_ISHASH( hArgs )
       hArgs := { => }
@@ -170,22 +176,26 @@ STATIC FUNCTION VornDbgHandle( hReq )
       VornDbgReply( hReq, .T., { => } )
       RETURN .T.
    CASE "next"
-      /* "trace" skips every line run deeper than the current routine */
-      t_cLast := "step"
-      __dbgSetTrace( t_pInfo )
+      /* the engine's own "trace over" cannot survive a stop in between:
+         the line hook ends the step at this routine's level or above */
+      t_cLast := "next"
+      VornDbg_StepTo( t_aStack[ t_nSkipFrames + 1 ][ HB_DBG_CS_LEVEL ] )
+      __dbgSetGo( t_pInfo )
       VornDbgReply( hReq, .T., { => } )
       RETURN .T.
    CASE "stepOut"
-      /* the engine's "next routine" stops in the next routine called, so a
-         step out is a step over repeated until a caller's line runs */
+      /* the engine's "next routine" stops in the next routine called: the
+         line hook ends the step at the first line of a caller */
       t_cLast := "stepOut"
-      t_nOutDepth := Len( t_aStack ) - t_nSkipFrames
-      __dbgSetTrace( t_pInfo )
+      VornDbg_StepTo( t_aStack[ t_nSkipFrames + 1 ][ HB_DBG_CS_LEVEL ] - 1 )
+      __dbgSetGo( t_pInfo )
       VornDbgReply( hReq, .T., { => } )
       RETURN .T.
    CASE "runToCursor"
-      t_cLast := "step"
-      __dbgSetToCursor( t_pInfo, hb_HGetDef( hArgs, "file", "" ), VornDbgNum( hArgs, "line" ) )
+      t_cLast := "cursor"
+      t_cCursorModule := VornDbgBaseName( VornDbgText( hArgs, "file" ) )
+      t_nCursorLine := VornDbgNum( hArgs, "line" )
+      __dbgSetToCursor( t_pInfo, t_cCursorModule, t_nCursorLine )
       VornDbgReply( hReq, .T., { => } )
       RETURN .T.
    CASE "terminate"
@@ -214,6 +224,17 @@ STATIC FUNCTION VornDbgHandle( hReq )
       aFrame := VornDbgFrame( VornDbgNum( hArgs, "frame" ) )
       IF aFrame == NIL
          VornDbgReply( hReq, .F., "no such frame" )
+         EXIT
+      ENDIF
+      IF VornDbgNum( hArgs, "frame" ) > 1
+         /* the engine evaluates in the innermost frame only: a caller's
+            variable is read directly, other expressions are refused */
+         aVar := VornDbgFindVar( aFrame, AllTrim( VornDbgText( hArgs, "expression" ) ) )
+         IF aVar == NIL
+            VornDbgReply( hReq, .F., "only a variable's name can be evaluated in a caller's frame" )
+         ELSE
+            VornDbgReply( hReq, .T., VornDbgDescribe( "", VornDbgVarGet( aVar ) ) )
+         ENDIF
          EXIT
       ENDIF
       xValue := VornDbgEval( hb_HGetDef( hArgs, "expression", "" ), @lValid )
@@ -265,13 +286,17 @@ STATIC PROCEDURE VornDbgSend( hMsg )
 /* The frames of the call stack, the innermost first; id 1 is the top. */
 STATIC FUNCTION VornDbgFrames()
 
-   LOCAL aFrames := {}, i
+   LOCAL aFrames := {}, i, nLine
 
    FOR i := t_nSkipFrames + 1 TO Len( t_aStack )
+      /* the engine updates a caller's line only where it could stop, so
+         after a run to a line or a step over the callers' lines are old:
+         the virtual machine knows where each routine is */
+      nLine := ProcLine( __dbgProcLevel() - t_aStack[ i ][ HB_DBG_CS_LEVEL ] )
       AAdd( aFrames, { "id" => i - t_nSkipFrames, ;
                        "module" => t_aStack[ i ][ HB_DBG_CS_MODULE ], ;
                        "function" => t_aStack[ i ][ HB_DBG_CS_FUNCTION ], ;
-                       "line" => t_aStack[ i ][ HB_DBG_CS_LINE ] } )
+                       "line" => iif( nLine > 0, nLine, t_aStack[ i ][ HB_DBG_CS_LINE ] ) } )
    NEXT
 
    RETURN aFrames
@@ -515,6 +540,22 @@ STATIC PROCEDURE VornDbgVarSet( aVar, xValue )
 
    RETURN
 
+/* A local or static of a frame, or a static of its module, by name. */
+STATIC FUNCTION VornDbgFindVar( aFrame, cName )
+
+   LOCAL aList, aVar
+
+   FOR EACH aList IN { aFrame[ HB_DBG_CS_LOCALS ], aFrame[ HB_DBG_CS_STATICS ], ;
+                       VornDbgModuleStatics( aFrame[ HB_DBG_CS_MODULE ] ) }
+      FOR EACH aVar IN aList
+         IF Upper( aVar[ HB_DBG_VAR_NAME ] ) == Upper( cName )
+            RETURN aVar
+         ENDIF
+      NEXT
+   NEXT
+
+   RETURN NIL
+
 STATIC FUNCTION VornDbgChildren( xValue )
 
    LOCAL aOut := {}, i, xKey, aData
@@ -612,24 +653,11 @@ STATIC FUNCTION VornDbgSetVariable( hArgs )
    IF aFrame == NIL
       RETURN "no such frame"
    ENDIF
-   FOR EACH aVar IN aFrame[ HB_DBG_CS_LOCALS ]
-      IF Upper( aVar[ HB_DBG_VAR_NAME ] ) == Upper( cName )
-         VornDbgVarSet( aVar, xValue )
-         RETURN VornDbgDescribe( cName, xValue )
-      ENDIF
-   NEXT
-   FOR EACH aVar IN aFrame[ HB_DBG_CS_STATICS ]
-      IF Upper( aVar[ HB_DBG_VAR_NAME ] ) == Upper( cName )
-         VornDbgVarSet( aVar, xValue )
-         RETURN VornDbgDescribe( cName, xValue )
-      ENDIF
-   NEXT
-   FOR EACH aVar IN VornDbgModuleStatics( aFrame[ HB_DBG_CS_MODULE ] )
-      IF Upper( aVar[ HB_DBG_VAR_NAME ] ) == Upper( cName )
-         VornDbgVarSet( aVar, xValue )
-         RETURN VornDbgDescribe( cName, xValue )
-      ENDIF
-   NEXT
+   aVar := VornDbgFindVar( aFrame, cName )
+   IF aVar != NIL
+      VornDbgVarSet( aVar, xValue )
+      RETURN VornDbgDescribe( cName, xValue )
+   ENDIF
    IF __mvExist( cName )
       __mvPut( cName, xValue )
       RETURN VornDbgDescribe( cName, xValue )
@@ -700,23 +728,97 @@ static HB_BOOL s_invoked = HB_FALSE;
 /* Called by the engine at each line while the program runs: a counter keeps
    it cheap, and every so many lines a look at the socket (no wait) tells
    whether the IDE wrote, for example to pause. */
+static HB_BOOL s_anyRequest = HB_TRUE;
+static HB_ULONG s_stepLevel = 0;
+static HB_BOOL s_stepDone = HB_FALSE;
+
+/* Steps over and out run freely; the program stops at the first line run
+   at call depth nLevel or less (0: no step). */
+HB_FUNC_STATIC( VORNDBG_STEPTO )
+{
+   s_stepLevel = ( HB_ULONG ) hb_parnl( 1 );
+   s_stepDone = HB_FALSE;
+}
+
+HB_FUNC_STATIC( VORNDBG_STEPDONE )
+{
+   hb_retl( s_stepDone );
+   s_stepDone = HB_FALSE;
+}
+
+/* Whether the buffered requests hold one that must stop the program now. */
+static HB_BOOL vorndbg_urgent( void )
+{
+   const char * p = s_buf;
+   const char * end = s_buf + s_len;
+
+   if( s_anyRequest )
+      return memchr( s_buf, '\n', s_len ) != NULL;
+   while( p < end )
+   {
+      const char * nl = ( const char * ) memchr( p, '\n', ( size_t ) ( end - p ) );
+      const char * q;
+      if( ! nl )
+         break;
+      for( q = p; q + 7 <= nl; ++q )
+         if( ! memcmp( q, "\"pause\"", 7 ) || ( q + 11 <= nl && ! memcmp( q, "\"terminate\"", 11 ) ) )
+            return HB_TRUE;
+      p = nl + 1;
+   }
+   return HB_FALSE;
+}
+
+/* Called by the engine at each line while the program runs: it ends steps
+   over and out, and, kept cheap by a counter, every so many lines a look
+   at the socket (no wait) tells whether the IDE wrote. While the program
+   runs freely or steps over or out, any request stops it for a moment (it
+   is served and the program goes on); while it runs to a line only a
+   pause or the end does, since stopping would lose the engine's target. */
 static HB_BOOL vorndbg_poll( void )
 {
    struct pollfd pfd;
 
+   /* a step over or out ends at the first line run at its level or above */
+   if( s_stepLevel && hb_dbg_ProcLevel() <= s_stepLevel )
+   {
+      s_stepLevel = 0;
+      return s_stepDone = HB_TRUE;
+   }
    if( ++s_count < 1000 )
       return HB_FALSE;
    s_count = 0;
    if( s_fd < 0 )
       return HB_FALSE;
-   if( s_len > 0 )
-      return s_invoked = HB_TRUE;
    pfd.fd = s_fd;
    pfd.events = POLLIN;
    pfd.revents = 0;
-   if( poll( &pfd, 1, 0 ) > 0 && ( pfd.revents & ( POLLIN | POLLHUP | POLLERR ) ) )
+   if( poll( &pfd, 1, 0 ) > 0 )
+   {
+      if( pfd.revents & ( POLLHUP | POLLERR ) )
+         return s_invoked = HB_TRUE;
+      if( pfd.revents & POLLIN )
+      {
+         ssize_t r;
+         if( s_cap - s_len < 4096 )
+         {
+            s_cap = s_cap * 2 + 8192;
+            s_buf = ( char * ) hb_xrealloc( s_buf, s_cap );
+         }
+         r = recv( s_fd, s_buf + s_len, s_cap - s_len, MSG_DONTWAIT );
+         if( r == 0 )
+            return s_invoked = HB_TRUE;
+         if( r > 0 )
+            s_len += ( HB_SIZE ) r;
+      }
+   }
+   if( s_len > 0 && vorndbg_urgent() )
       return s_invoked = HB_TRUE;
    return HB_FALSE;
+}
+
+HB_FUNC_STATIC( VORNDBG_ANYREQUEST )
+{
+   s_anyRequest = hb_parl( 1 );
 }
 
 HB_FUNC_STATIC( VORNDBG_CONNECT )

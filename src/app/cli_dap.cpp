@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QStringDecoder>
 #include <cerrno>
 #include <memory>
 #include <poll.h>
@@ -321,8 +322,10 @@ private:
                 m_sources.insert(QFileInfo(unit->Filename()).fileName().toLower(), unit->Filename());
 
         m_session = std::make_unique<TDebugSession>();
+        // A character may be split between two reads: one decoder for the run.
+        m_decoder = QStringDecoder(QStringDecoder::Utf8);
         m_session->onOutput = [this](const QByteArray &bytes) {
-            output(QStringLiteral("stdout"), QString::fromUtf8(bytes));
+            output(QStringLiteral("stdout"), m_decoder.decode(bytes));
         };
         bool starting = true;
         m_session->onStopped = [this, &starting](const TDebugStop &stop) {
@@ -479,6 +482,7 @@ private:
     bool m_done = false;
     bool m_stopOnEntry = false;
     std::unique_ptr<TDebugSession> m_session;
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
     // The project's sources by file name (lower case), for the frames' paths.
     QMap<QString, QString> m_sources;
 };

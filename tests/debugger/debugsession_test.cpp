@@ -26,7 +26,7 @@ protected:
         if (test::RealHarbourBin().isEmpty())
             return;
         s_dir = std::make_unique<QTemporaryDir>();
-        for (const char *name : {"loop", "boom", "spawn", "scopes"}) {
+        for (const char *name : {"loop", "boom", "spawn", "scopes", "busy"}) {
             QString log;
             const QString program = test::BuildDebugProgram(
                 QStringLiteral(VORN_FIXTURES_DIR "/debugger/") + QLatin1String(name) + QStringLiteral(".prg"),
@@ -142,6 +142,44 @@ TEST_F(DebugSessionTest, BreakpointStepsAndWatch)
     QString error;
     EXPECT_FALSE(session.Evaluate(QStringLiteral("nSum +"), 1, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// Run to cursor stops at the line, in a called function or further on in
+// the caller; a breakpoint on the way stops first.
+TEST_F(DebugSessionTest, RunToCursor)
+{
+    start("loop");
+    QString error;
+    ASSERT_TRUE(session.RunToCursor(QStringLiteral("loop.prg"), 19, &error)) << error.toStdString();
+    auto stop = session.WaitForStop(10000, &error);
+    ASSERT_TRUE(stop) << error.toStdString();
+    EXPECT_EQ(stop->reason, QStringLiteral("step"));
+    EXPECT_EQ(stop->frames.front().function, QStringLiteral("ADD"));
+    EXPECT_EQ(stop->frames.front().line, 19);
+    ASSERT_EQ(stop->frames.size(), 2u);
+    EXPECT_EQ(stop->frames[1].line, 12); // where MAIN called ADD
+    // In a caller's frame a variable's name is read there; expressions are
+    // the innermost frame's only.
+    const auto callers = session.Evaluate(QStringLiteral("nSum"), 2, &error);
+    ASSERT_TRUE(callers) << error.toStdString();
+    EXPECT_EQ(callers->value, QStringLiteral("0"));
+    EXPECT_FALSE(session.Evaluate(QStringLiteral("nSum + 1"), 2, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("caller's frame"))) << error.toStdString();
+
+    ASSERT_TRUE(session.RunToCursor(QStringLiteral("loop.prg"), 14, &error)) << error.toStdString();
+    stop = session.WaitForStop(10000, &error);
+    ASSERT_TRUE(stop) << error.toStdString();
+    EXPECT_EQ(stop->frames.front().line, 14);
+    EXPECT_EQ(evaluate(QStringLiteral("nSum")), QStringLiteral("55"));
+
+    session.Terminate();
+    start("loop");
+    setBreakpoint("loop.prg", 12, QStringLiteral("i == 3"));
+    ASSERT_TRUE(session.RunToCursor(QStringLiteral("loop.prg"), 14, &error));
+    stop = session.WaitForStop(10000, &error);
+    ASSERT_TRUE(stop) << error.toStdString();
+    EXPECT_EQ(stop->reason, QStringLiteral("breakpoint"));
+    EXPECT_EQ(evaluate(QStringLiteral("i")), QStringLiteral("3"));
 }
 
 // Locals of every kind, with arrays, hashes and objects opened by reference;
@@ -401,6 +439,38 @@ TEST_F(DebugSessionTest, ProgramDiesWhileStopped)
     EXPECT_TRUE(error.contains(QStringLiteral("ended by a signal"))) << error.toStdString();
     session.Terminate();
     EXPECT_EQ(exits, 1);
+}
+
+// A request while a step over a long call runs is answered without
+// breaking the step; a pause stops inside the call being stepped over, and
+// step out leaves it for the caller's next line.
+TEST_F(DebugSessionTest, RequestsDuringSteps)
+{
+    start("busy");
+    TDebugStop stop = resume("next");
+    ASSERT_EQ(stop.frames.front().line, 5); // n := Busy( 2000000 )
+    QString error;
+    ASSERT_TRUE(session.Resume(QStringLiteral("next"), &error)) << error.toStdString();
+    const auto frames = session.Stack(&error);
+    ASSERT_TRUE(frames) << error.toStdString();
+    EXPECT_EQ(frames->back().function, QStringLiteral("MAIN"));
+    const auto after = session.WaitForStop(10000, &error);
+    ASSERT_TRUE(after) << error.toStdString();
+    ASSERT_EQ(after->frames.size(), 1u);
+    EXPECT_EQ(after->frames.front().line, 6);
+    EXPECT_EQ(after->reason, QStringLiteral("step"));
+
+    stop = resume("next");
+    ASSERT_EQ(stop.frames.front().line, 7); // the second call
+    ASSERT_TRUE(session.Resume(QStringLiteral("next"), &error));
+    ASSERT_TRUE(session.Pause(&error)) << error.toStdString();
+    const auto paused = session.WaitForStop(10000, &error);
+    ASSERT_TRUE(paused) << error.toStdString();
+    EXPECT_EQ(paused->reason, QStringLiteral("pause"));
+    EXPECT_EQ(paused->frames.front().function, QStringLiteral("BUSY"));
+    stop = resume("stepOut");
+    ASSERT_EQ(stop.frames.size(), 1u);
+    EXPECT_EQ(stop.frames.front().line, 8);
 }
 
 // Programs that cannot be debugged say why instead of hanging.
