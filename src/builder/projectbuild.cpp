@@ -934,7 +934,8 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
                            definition.GetKey(QStringLiteral("compiler")).isEmpty();
             const QStringList passes = definition.GetKey(QStringLiteral("depends")).split(u',', Qt::SkipEmptyParts);
             m_machine.SetMemvarLogical(QStringLiteral("m_bCompileAll"), m_compileAll);
-            if (m_compileAll)
+            // The recorded batch is the release build's: a debug build keeps it.
+            if (m_compileAll && !m_debugBuild)
                 m_recorder.StartRecording();
             // Files and folders the scripts name resolve below the root.
             QDir().mkpath(m_intermediate);

@@ -330,9 +330,14 @@ TEST_F(CliDapTest, DebugVariantBesideRelease)
             return err.trimmed().split(u'\n').last();
         };
         // "<n> compiled, <m> up to date, ...": what a build did.
-        const QString first = build({});
+        // --all records the batch of the build (Build_hello.sh).
+        const QString first = build({QStringLiteral("--all")});
         const QDateTime releaseTime = QFileInfo(work.filePath(QStringLiteral("hello"))).lastModified();
-        const QString debug = build({QStringLiteral("--debug")});
+        const QByteArray batch = vorn::test::ReadFile(work.filePath(QStringLiteral("Build_hello.sh")));
+        EXPECT_FALSE(batch.isEmpty());
+        const QString debug = build({QStringLiteral("--debug"), QStringLiteral("--all")});
+        // The recorded batch stays the release build's.
+        EXPECT_EQ(vorn::test::ReadFile(work.filePath(QStringLiteral("Build_hello.sh"))), batch);
         EXPECT_EQ(debug, first); // the debug variant compiled everything again, in its own folder
         EXPECT_FALSE(first.startsWith(QStringLiteral("0 compiled"))) << first.toStdString();
         const QString again = build({});
