@@ -9,6 +9,7 @@
 #include "builder/buildsetup.h"
 #include "builder/commandexecution.h"
 #include "builder/projectbuild.h"
+#include "debugger/dapframes.h"
 #include "debugger/debugsession.h"
 #include "project/projectlist.h"
 #include "project/unit.h"
@@ -57,13 +58,15 @@ public:
                     continue;
                 if (n <= 0)
                     break; // the editor is gone
-                m_buffer.append(buffer, n);
-                while (auto message = nextMessage()) {
-                    if (message->isEmpty()) {
-                        // A frame that is no JSON object: said on standard error, skipped.
+                m_frames.Append(QByteArray(buffer, n));
+                while (auto frame = m_frames.Next()) {
+                    if (!frame->error.isEmpty()) {
+                        // Said on standard error, skipped: the editor goes on.
+                        m_c.err << "dap: " << frame->error << '\n';
+                        m_c.err.flush();
                         continue;
                     }
-                    handle(*message);
+                    handle(frame->message);
                     if (m_done)
                         break;
                 }
@@ -77,50 +80,10 @@ public:
     }
 
 private:
-    // The next whole message; an empty object for a frame that could not be
-    // read; nothing while a frame is incomplete.
-    std::optional<QJsonObject> nextMessage()
-    {
-        const qsizetype headerEnd = m_buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0) {
-            if (m_buffer.size() > 65536) // no header is that long
-                m_buffer.clear();
-            return std::nullopt;
-        }
-        qsizetype length = -1;
-        for (const QByteArray &line : m_buffer.left(headerEnd).split('\n')) {
-            const QByteArray l = line.trimmed();
-            if (l.toLower().startsWith("content-length:")) {
-                bool ok = false;
-                length = l.mid(15).trimmed().toLongLong(&ok);
-                if (!ok || length < 0 || length > 64 * 1024 * 1024)
-                    length = -1;
-            }
-        }
-        if (length < 0) {
-            m_c.err << "dap: a message without a valid Content-Length was skipped\n";
-            m_c.err.flush();
-            m_buffer.remove(0, headerEnd + 4);
-            return QJsonObject();
-        }
-        if (m_buffer.size() < headerEnd + 4 + length)
-            return std::nullopt;
-        const QByteArray body = m_buffer.mid(headerEnd + 4, length);
-        m_buffer.remove(0, headerEnd + 4 + length);
-        const QJsonDocument document = QJsonDocument::fromJson(body);
-        if (!document.isObject()) {
-            m_c.err << "dap: a message that is no JSON object was skipped\n";
-            m_c.err.flush();
-            return QJsonObject();
-        }
-        return document.object();
-    }
-
     void write(QJsonObject message)
     {
         message.insert(QStringLiteral("seq"), ++m_seq);
-        const QByteArray body = QJsonDocument(message).toJson(QJsonDocument::Compact);
-        const QByteArray bytes = "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        const QByteArray bytes = TDapFrameReader::Framed(message);
         qsizetype done = 0;
         while (done < bytes.size()) {
             const ssize_t n = ::write(m_out, bytes.constData() + done, size_t(bytes.size() - done));
@@ -477,7 +440,7 @@ private:
     Context &m_c;
     int m_in;
     int m_out;
-    QByteArray m_buffer;
+    TDapFrameReader m_frames;
     int m_seq = 0;
     bool m_done = false;
     bool m_stopOnEntry = false;
