@@ -34,6 +34,8 @@ QString socketBase()
     return QDir::tempPath();
 }
 
+constexpr qsizetype kMaxLine = 64 * 1024 * 1024;
+
 int remainingOf(const QElapsedTimer &timer, int timeoutMs)
 {
     return std::max(0, timeoutMs - int(timer.elapsed()));
@@ -477,6 +479,9 @@ bool TDebugSession::readAvailable(int timeoutMs)
                 m_in.remove(0, end + 1);
                 handleLine(line);
             }
+            // The front end's lines are short; one without end is no front end.
+            if (m_in.size() > kMaxLine)
+                closeChannel();
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
             closeChannel();
         }
