@@ -17,6 +17,7 @@ MEMVAR Compiler
 MEMVAR hbwarnings, hbexit, hbcode, hbflags, hbmain, hbvm, hbrdd, hbnolibs
 MEMVAR ccompiler, warnings, optimize, debug, cflags, ldflags, libs
 MEMVAR fileprgflags, filecflags
+MEMVAR m_bDebug, m_DebugFrontEnd
 
 FUNCTION Prepare()
    IF !Empty( m_PathToOutput )
@@ -34,9 +35,40 @@ FUNCTION CompilePrg()
    cCmd := iif( Empty( Compiler ), "harbour", Compiler ) + " " + QuoteArg( m_sFileName ) + " -n -q0 " + ;
            Opt( hbwarnings ) + " " + Opt( hbexit ) + " " + Opt( hbcode ) + " " + Opt( hbflags ) + ;
            ListFlags( m_PreSetInclude, "-I" ) + ListFlags( m_PreSetDefines, "-D" ) + ;
-           Opt( m_PresetConstants ) + " " + Opt( fileprgflags ) + ;
+           Opt( m_PresetConstants ) + " " + Opt( fileprgflags ) + iif( DebugBuild(), " -b", "" ) + ;
            " " + QuoteArg( "-o" + ExtractFilePath( m_sOutPut ) )
    RETURN execute( cCmd )
+
+/* Whether this is the debug variant: the sources get line information
+   (-b) and the program links the debugger's front end. */
+FUNCTION DebugBuild()
+   RETURN ValType( m_bDebug ) == "L" .AND. m_bDebug
+
+/* The debugger's front end, compiled into the intermediate folder: its
+   objects, each with a space before it; empty when a step fails. Its
+   variables have names of their own: a script's variables are shared by
+   name with the functions it calls. Only its
+   error helper gets line information, so stepping never enters the rest. */
+FUNCTION DebugObjects()
+   PRIVATE aDbgNames, cDbgOut, nDbg, cDbgSource, cDbgC, cDbgObject, cDbgDir
+   aDbgNames := { "vorndbg", "vorndbgerr" }
+   cDbgDir := iif( Empty( m_PathToOutput ), ExtractFilePath( m_sOutPut ), m_PathToOutput )
+   cDbgOut := ""
+   FOR nDbg := 1 TO Len( aDbgNames )
+      cDbgSource := m_DebugFrontEnd + "/" + aDbgNames[ nDbg ] + ".prg"
+      cDbgC := cDbgDir + aDbgNames[ nDbg ] + ".c"
+      cDbgObject := cDbgDir + aDbgNames[ nDbg ] + ".o"
+      IF !execute( iif( Empty( Compiler ), "harbour", Compiler ) + " " + QuoteArg( cDbgSource ) + " -n -q0" + ;
+                   iif( nDbg == 2, " -b", "" ) + ListFlags( m_PreSetInclude, "-I" ) + " " + QuoteArg( "-o" + cDbgDir ) )
+         RETURN ""
+      ENDIF
+      IF !execute( CDriver() + " -c -x c " + Opt( optimize ) + ListFlags( m_PreSetInclude, "-I" ) + " " + ;
+                   QuoteArg( cDbgC ) + " -o " + QuoteArg( cDbgObject ) )
+         RETURN ""
+      ENDIF
+      cDbgOut += " " + QuoteArg( cDbgObject )
+   NEXT
+   RETURN cDbgOut
 
 /* The preprocessor's output of m_sFileName (harbour -p<folder>), written
    beside m_sOutPut: the build's switches, folders and defines, no code (-s). */
@@ -62,7 +94,7 @@ FUNCTION CompileC()
    RETURN execute( cCmd )
 
 FUNCTION LinkProgram()
-   PRIVATE aObjects, cCmd, i, cMainObj
+   PRIVATE aObjects, cCmd, i, cMainObj, cDebugObjs
    Status( "Linkando", ExtractFileName( m_sOutPut ) )
    aObjects := Project( "*.o" )
    cCmd := CDriver() + " -o " + QuoteArg( m_sOutPut )
@@ -75,6 +107,13 @@ FUNCTION LinkProgram()
          RETURN .F.
       ENDIF
       cCmd += " " + QuoteArg( cMainObj )
+   ENDIF
+   IF DebugBuild()
+      cDebugObjs := DebugObjects()
+      IF Empty( cDebugObjs )
+         RETURN .F.
+      ENDIF
+      cCmd += cDebugObjs
    ENDIF
    cCmd += " " + Opt( debug ) + ListFlags( m_PreSetLib, "-L" ) + " " + Opt( ldflags ) + " " + ;
            iif( Empty( Opt( libs ) ), HarbourLibs(), Opt( libs ) )

@@ -14,6 +14,7 @@ MEMVAR m_PreSetInclude, m_PreSetLib, m_PreSetDefines, m_PresetConstants
 MEMVAR Compiler
 MEMVAR prgflags, cflags, hbmkflags, gt, ldflags, libs
 MEMVAR fileprgflags, filecflags
+MEMVAR m_bDebug, m_DebugFrontEnd
 
 FUNCTION Prepare()
    IF !Empty( m_PathToOutput )
@@ -31,8 +32,33 @@ FUNCTION CompilePrg()
    cCmd := Hbmk2() + " -hbcmp -q " + QuoteArg( m_sFileName ) + " " + QuoteArg( "-o" + m_sOutPut ) + ;
            ListFlags( m_PreSetInclude, "-i" ) + ListFlags( m_PreSetDefines, "-prgflag=-D" ) + ;
            EachWord( m_PresetConstants, "-prgflag=" ) + EachWord( prgflags, "-prgflag=" ) + ;
-           EachWord( fileprgflags, "-prgflag=" ) + " " + Opt( hbmkflags )
+           EachWord( fileprgflags, "-prgflag=" ) + iif( DebugBuild(), " -prgflag=-b", "" ) + " " + Opt( hbmkflags )
    RETURN execute( cCmd )
+
+/* Whether this is the debug variant: the sources get line information
+   (-b), the program links the debugger's front end and hbdebug. */
+FUNCTION DebugBuild()
+   RETURN ValType( m_bDebug ) == "L" .AND. m_bDebug
+
+/* The debugger's front end, compiled into the intermediate folder: its
+   objects, each with a space before it; empty when a step fails. Its
+   variables have names of their own: a script's variables are shared by
+   name with the functions it calls. Only its
+   error helper gets line information, so stepping never enters the rest. */
+FUNCTION DebugObjects()
+   PRIVATE aDbgNames, cDbgOut, nDbg, cDbgObject, cDbgDir
+   aDbgNames := { "vorndbg", "vorndbgerr" }
+   cDbgDir := iif( Empty( m_PathToOutput ), ExtractFilePath( m_sOutPut ), m_PathToOutput )
+   cDbgOut := ""
+   FOR nDbg := 1 TO Len( aDbgNames )
+      cDbgObject := cDbgDir + aDbgNames[ nDbg ] + ".o"
+      IF !execute( Hbmk2() + " -hbcmp -q " + QuoteArg( m_DebugFrontEnd + "/" + aDbgNames[ nDbg ] + ".prg" ) + " " + ;
+                   QuoteArg( "-o" + cDbgObject ) + iif( nDbg == 2, " -prgflag=-b", "" ) )
+         RETURN ""
+      ENDIF
+      cDbgOut += " " + QuoteArg( cDbgObject )
+   NEXT
+   RETURN cDbgOut
 
 FUNCTION CompileC()
    PRIVATE cCmd
@@ -43,7 +69,7 @@ FUNCTION CompileC()
    RETURN execute( cCmd )
 
 FUNCTION LinkProgram()
-   PRIVATE aObjects, cCmd, i
+   PRIVATE aObjects, cCmd, i, cDebugObjs
    Status( "Linkando", ExtractFileName( m_sOutPut ) )
    aObjects := Project( "*.o" )
    cCmd := Hbmk2() + " -q " + QuoteArg( "-o" + m_sOutPut )
@@ -52,6 +78,13 @@ FUNCTION LinkProgram()
    NEXT
    IF !Empty( Opt( gt ) )
       cCmd += " " + QuoteArg( "-gt" + AllTrim( gt ) )
+   ENDIF
+   IF DebugBuild()
+      cDebugObjs := DebugObjects()
+      IF Empty( cDebugObjs )
+         RETURN .F.
+      ENDIF
+      cCmd += cDebugObjs + " -b"
    ENDIF
    cCmd += ListFlags( m_PreSetLib, "-L" ) + EachWord( libs, "-l" ) + EachWord( ldflags, "-ldflag=" ) + ;
            " " + Opt( hbmkflags )

@@ -1,4 +1,4 @@
-// vorn build PROJECT.Vorn [-j N] [--all] [--run] [--preset ID]: the IDE's build,
+// vorn build PROJECT.Vorn [-j N] [--all] [--run] [--debug] [--preset ID]: the IDE's build,
 // headless. The compiler log comes on standard output as it is written,
 // then the error and warning rows in the form of `vorn messages`.
 #include "app/clicommands.h"
@@ -55,7 +55,7 @@ struct StopOnSignals
 int buildCommand(Context &c, const QStringList &args)
 {
     QString file;
-    bool all = false, run = false;
+    bool all = false, run = false, debug = false;
     QString preset;
     int jobs = -1;
     auto readJobs = [&](const QString &text) {
@@ -72,6 +72,8 @@ int buildCommand(Context &c, const QStringList &args)
             all = true;
         else if (a == QLatin1String("--run"))
             run = true;
+        else if (a == QLatin1String("--debug"))
+            debug = true;
         else if (a == QLatin1String("--preset") && i + 1 < args.size())
             preset = args.at(++i);
         else if ((a == QLatin1String("-j") || a == QLatin1String("--jobs")) && i + 1 < args.size()) {
@@ -115,6 +117,7 @@ int buildCommand(Context &c, const QStringList &args)
 
     TProjectBuild build(projects, compilers, c.folders);
     build.SetPrompt(c.prompt);
+    build.SetDebugBuild(debug);
     // -j N, else the preference of the program's settings (0: one per processor).
     build.SetJobs(jobs > 0 ? jobs
                            : std::max(0, PrivateProfile(ProgramSettingsFileName(c.folders))
@@ -175,9 +178,10 @@ int buildCommand(Context &c, const QStringList &args)
 
 const CommandRegistration registration{
     "build",
-    "  build PROJECT.Vorn [-j N] [--all] [--run] [--preset ID]\n"
+    "  build PROJECT.Vorn [-j N] [--all] [--run] [--debug] [--preset ID]\n"
     "                                  build a project (-j: files compiled at once; --all: every file;\n"
-    "                                  --run: run the program after)\n",
+    "                                  --run: run the program after; --debug: the debug variant,\n"
+    "                                  NAME-debug, for the debugger)\n",
     buildCommand};
 
 } // namespace

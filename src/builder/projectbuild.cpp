@@ -408,8 +408,12 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
                                                 QStringLiteral("dd/mm/yyyy"), QStringLiteral("hh:nn:ss"), nullptr,
                                                 preset.COMPILER)));
     machine.SetMemvarText(QStringLiteral("m_PathToOutput"),
-                          bytes(IncludeTrailingSeparator(resolveFolder(project.PathToOutput(), project))));
+                          bytes(IncludeTrailingSeparator(intermediateFolder(project))));
     machine.SetMemvarLogical(QStringLiteral("m_bCompileAll"), false);
+    machine.SetMemvarLogical(QStringLiteral("m_bDebug"), m_debugBuild);
+    machine.SetMemvarText(QStringLiteral("m_DebugFrontEnd"),
+                          bytes(m_debugBuild ? IncludeTrailingSeparator(DataFolder()) + QStringLiteral("debug")
+                                             : QString()));
     Processes().PutEnvironmentOverride(QStringLiteral("Path=") + path);
     Processes().PutEnvironmentOverride(QStringLiteral("Include=") + include);
     Processes().PutEnvironmentOverride(QStringLiteral("Lib=") + lib);
@@ -878,7 +882,7 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
 
     // One build of a project at a time, whoever starts it: a lock in its
     // intermediate folder (a lock whose process is gone is taken over).
-    const QString intermediate = resolveFolder(project->PathToOutput(), *project);
+    const QString intermediate = intermediateFolder(*project);
     QDir().mkpath(intermediate);
     QLockFile lock(IncludeTrailingSeparator(intermediate) + FileNameWithoutExt(project->FileName()) +
                    QStringLiteral(".vorn-lock"));
@@ -913,7 +917,7 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
                     QStringLiteral("Removido o arquivo incompleto de uma compilação interrompida: \"%1\"").arg(gone));
             // What earlier builds found the sources include.
             m_includes->Load(includesFile);
-            m_finalOutput = project->OutputFolder() + m_macros.ExpandMacros(project->OutputFileName(), project);
+            m_finalOutput = ProgramPathOf(*project);
             if (const QString problem = nameProblem(*project, m_finalOutput); !problem.isEmpty()) {
                 errorMessage(problem);
                 success = false;
@@ -930,7 +934,8 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
                            definition.GetKey(QStringLiteral("compiler")).isEmpty();
             const QStringList passes = definition.GetKey(QStringLiteral("depends")).split(u',', Qt::SkipEmptyParts);
             m_machine.SetMemvarLogical(QStringLiteral("m_bCompileAll"), m_compileAll);
-            if (m_compileAll)
+            // The recorded batch is the release build's: a debug build keeps it.
+            if (m_compileAll && !m_debugBuild)
                 m_recorder.StartRecording();
             // Files and folders the scripts name resolve below the root.
             QDir().mkpath(m_intermediate);
@@ -973,6 +978,33 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
         RunProgram();
     }
     return success;
+}
+
+QString TProjectBuild::intermediateFolder(const TProject &project) const
+{
+    const QString folder = resolveFolder(project.PathToOutput(), project);
+    return m_debugBuild ? IncludeTrailingSeparator(folder) + QStringLiteral("debug") : folder;
+}
+
+QString TProjectBuild::ProgramPathOf(TProject &project)
+{
+    const QString program = project.OutputFolder() + m_macros.ExpandMacros(project.OutputFileName(), &project);
+    if (!m_debugBuild)
+        return program;
+    const QFileInfo info(program);
+    const QString suffix = info.suffix();
+    return IncludeTrailingSeparator(info.path()) + info.completeBaseName() + QStringLiteral("-debug") +
+           (suffix.isEmpty() ? QString() : u'.' + suffix);
+}
+
+QString TProjectBuild::RunFolderOf(const TProject &project)
+{
+    if (!project.RunPath().trimmed().isEmpty()) {
+        const QString folder = ExcludeTrailingSeparator(ResolveAgainstRoot(project.RunPath(), project.Root()));
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return ExcludeTrailingSeparator(project.OutputFolder());
 }
 
 bool TProjectBuild::RunProgram()

@@ -85,6 +85,18 @@ public:
 
     // Starts the built program (or opens a web target's address).
     bool RunProgram();
+    // The debug variant: builds that follow compile and link the program
+    // for the debugger (the toolchain's script sees m_bDebug and the
+    // front end's folder m_DebugFrontEnd), with objects in the "debug"
+    // folder inside the intermediate folder and the program named
+    // <name>-debug beside the release one, which stays as it was.
+    void SetDebugBuild(bool debug) { m_debugBuild = debug; }
+    bool DebugBuild() const { return m_debugBuild; }
+    // The program a build of `project` writes (the debug variant's name in
+    // the debug mode).
+    QString ProgramPathOf(TProject &project);
+    // The program's working folder as a run of `project` uses it.
+    static QString RunFolderOf(const TProject &project);
     // The preprocessor's output of one source of the current project, as
     // the project's compiler reads it in a build (its switches, folders and
     // defines): the definition's script function PreprocessPrg makes it,
@@ -195,6 +207,9 @@ private:
     std::atomic<int> m_compiledFiles{0};
     std::atomic<int> m_upToDateFiles{0};
     int m_jobs = 0;
+    bool m_debugBuild = false;
+    // The intermediate folder of a build of `project` in the current mode.
+    QString intermediateFolder(const TProject &project) const;
     // What the files built at once share: the temporary copies, the include
     // scanner, the in-use question and the macro table.
     mutable std::mutex m_stepLock;

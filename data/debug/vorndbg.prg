@@ -1,0 +1,950 @@
+/*
+ * The debugger front end a debug build links into the program, beside
+ * Harbour's debugger engine (hbdebug). The engine calls __dbgEntry() at
+ * breakpoints and steps; this front end then tells the IDE where the program
+ * stopped and serves its requests over the Unix-domain socket named by
+ * VORN_DEBUG_SOCKET, one JSON object per line both ways (docs/debugger.md).
+ * Without that variable the engine is never hooked in and the program runs
+ * as if no debugger were linked.
+ */
+
+#include "hbdebug.ch"
+#include "hbmemvar.ch"
+
+#define BP_MODULE   1
+#define BP_LINE     2
+#define BP_COND     3
+#define BP_HITS     4
+#define BP_COUNT    5
+
+THREAD STATIC t_pInfo
+THREAD STATIC t_aStack := {}
+THREAD STATIC t_aModules := {}
+THREAD STATIC t_aBreaks := {}
+THREAD STATIC t_aRefs := {}
+THREAD STATIC t_cLast := "entry"
+THREAD STATIC t_nSkipFrames := 0
+THREAD STATIC t_oError := NIL
+THREAD STATIC t_cCursorModule := ""
+THREAD STATIC t_nCursorLine := 0
+
+PROCEDURE __dbgEntry( nMode, uParam1, nProcLevel, uParam3, uParam4 )
+
+   SWITCH nMode
+   CASE HB_DBG_GETENTRY
+      IF ! Empty( GetEnv( "VORN_DEBUG_SOCKET" ) ) .AND. VornDbg_Connect( GetEnv( "VORN_DEBUG_SOCKET" ) )
+         __dbgSetEntry()
+      ELSE
+         /* no IDE: an entry that does nothing, or the virtual machine
+            would call this procedure at every line */
+         VornDbg_Detach()
+      ENDIF
+      EXIT
+   CASE HB_DBG_ACTIVATE
+      HB_SYMBOL_UNUSED( nProcLevel )
+      VornDbgActivate( uParam1, uParam3, uParam4 )
+      EXIT
+   ENDSWITCH
+
+   RETURN
+
+STATIC PROCEDURE VornDbgActivate( pInfo, aStack, aModules )
+
+   LOCAL cReason, nBreak, lInvoked, lPause, lStepDone, cText := ""
+
+   t_aStack := aStack
+   t_aModules := aModules
+   t_aRefs := {}
+   t_nSkipFrames := 0
+   lInvoked := VornDbg_Invoked()
+
+   IF t_pInfo == NIL
+      t_pInfo := pInfo
+      VornDbg_Watch( pInfo )
+      VornDbgInstallErrorBlock()
+      cReason := "entry"
+   ELSEIF t_oError != NIL .AND. Len( aStack ) >= 1 .AND. ;
+          aStack[ 1 ][ HB_DBG_CS_FUNCTION ] == "__VORNDBGERRORSTOP"
+      /* the error block called the helper: show the program's frames only */
+      t_nSkipFrames := 1
+      cReason := "error"
+      cText := VornDbgErrorText( t_oError )
+   ELSE
+      nBreak := VornDbgFindBreak( aStack[ 1 ][ HB_DBG_CS_MODULE ], aStack[ 1 ][ HB_DBG_CS_LINE ] )
+      IF nBreak > 0 .AND. ! VornDbgBreakHolds( t_aBreaks[ nBreak ] )
+         nBreak := 0 /* a condition or hit count says no */
+      ENDIF
+      /* the IDE wrote while the program ran: a pause stops, the rest is
+         served on the way */
+      lStepDone := VornDbg_StepDone()
+      lPause := lInvoked .AND. VornDbgServePending()
+      /* a look at the channel or a breakpoint that said no cleared what
+         the engine was told; what the last command asked for goes on */
+      DO CASE
+      CASE lPause
+         cReason := "pause"
+      CASE nBreak > 0
+         cReason := "breakpoint"
+      CASE lStepDone
+         cReason := "step"
+      CASE t_cLast == "go" .OR. t_cLast == "next" .OR. t_cLast == "stepOut"
+         /* steps over and out run freely until the line hook ends them */
+         __dbgSetGo( pInfo )
+         RETURN
+      CASE t_cLast == "cursor" .AND. ! ( aStack[ 1 ][ HB_DBG_CS_LINE ] == t_nCursorLine .AND. ;
+                                         VornDbgBaseName( aStack[ 1 ][ HB_DBG_CS_MODULE ] ) == t_cCursorModule )
+         __dbgSetToCursor( pInfo, t_cCursorModule, t_nCursorLine )
+         RETURN
+      OTHERWISE
+         cReason := "step"
+      ENDCASE
+   ENDIF
+
+   VornDbg_StepTo( 0 )
+   VornDbgSend( { "event" => "stopped", "reason" => cReason, "text" => cText, ;
+                  "frames" => VornDbgFrames() } )
+   VornDbgServe()
+
+   RETURN
+
+/* Requests the IDE sent while the program ran. .T. when one asks to pause. */
+STATIC FUNCTION VornDbgServePending()
+
+   LOCAL hReq, lPause := .F.
+
+   DO WHILE VornDbg_Pending()
+      hReq := VornDbgReceive()
+      IF hb_HGetDef( hReq, "command", "" ) == "pause"
+         VornDbgReply( hReq, .T., { => } )
+         lPause := .T.
+      ELSE
+         IF VornDbgHandle( hReq )
+            /* a resume command while running changes nothing */
+         ENDIF
+      ENDIF
+   ENDDO
+
+   RETURN lPause
+
+/* Serves requests until one resumes the program. */
+STATIC PROCEDURE VornDbgServe()
+
+   DO WHILE ! VornDbgHandle( VornDbgReceive() )
+   ENDDO
+   VornDbg_AnyRequest( t_cLast != "cursor" )
+
+   RETURN
+
+STATIC FUNCTION VornDbgReceive()
+
+   LOCAL cLine := VornDbg_Recv(), hReq
+
+   IF cLine == NIL
+      /* the IDE is gone: the program ends with it */
+      __dbgSetQuit( t_pInfo )
+      ErrorLevel( 1 )
+      QUIT
+   ENDIF
+   hReq := hb_jsonDecode( cLine )
+   IF ! HB_ISHASH( hReq )
+      hReq := { "command" => "", "seq" => 0 }
+   ENDIF
+
+   RETURN hReq
+
+/* One request; .T. when it resumes the program. */
+STATIC FUNCTION VornDbgHandle( hReq )
+
+   LOCAL cCmd := hb_HGetDef( hReq, "command", "" )
+   LOCAL hArgs := hb_HGetDef( hReq, "arguments", { => } )
+   LOCAL xValue, lValid := .F., aFrame, aVar
+
+   IF ! HB_ISHASH( hArgs )
+      hArgs := { => }
+   ENDIF
+
+   SWITCH cCmd
+   CASE "continue"
+      t_cLast := "go"
+      __dbgSetGo( t_pInfo )
+      VornDbgReply( hReq, .T., { => } )
+      RETURN .T.
+   CASE "stepIn"
+      /* neither go nor trace: the engine stops at the next line it runs,
+         inside a called routine too */
+      t_cLast := "step"
+      VornDbgReply( hReq, .T., { => } )
+      RETURN .T.
+   CASE "next"
+      /* the engine's own "trace over" cannot survive a stop in between:
+         the line hook ends the step at this routine's level or above */
+      t_cLast := "next"
+      VornDbg_StepTo( t_aStack[ t_nSkipFrames + 1 ][ HB_DBG_CS_LEVEL ] )
+      __dbgSetGo( t_pInfo )
+      VornDbgReply( hReq, .T., { => } )
+      RETURN .T.
+   CASE "stepOut"
+      /* the engine's "next routine" stops in the next routine called: the
+         line hook ends the step at the first line of a caller */
+      t_cLast := "stepOut"
+      VornDbg_StepTo( t_aStack[ t_nSkipFrames + 1 ][ HB_DBG_CS_LEVEL ] - 1 )
+      __dbgSetGo( t_pInfo )
+      VornDbgReply( hReq, .T., { => } )
+      RETURN .T.
+   CASE "runToCursor"
+      t_cLast := "cursor"
+      t_cCursorModule := VornDbgBaseName( VornDbgText( hArgs, "file" ) )
+      t_nCursorLine := VornDbgNum( hArgs, "line" )
+      __dbgSetToCursor( t_pInfo, t_cCursorModule, t_nCursorLine )
+      VornDbgReply( hReq, .T., { => } )
+      RETURN .T.
+   CASE "terminate"
+      VornDbgReply( hReq, .T., { => } )
+      __dbgSetQuit( t_pInfo )
+      ErrorLevel( 1 )
+      QUIT
+   CASE "pause"
+      VornDbgReply( hReq, .T., { => } )
+      EXIT
+   CASE "setBreakpoints"
+      VornDbgReply( hReq, .T., { "breakpoints" => VornDbgSetBreaks( hArgs ) } )
+      EXIT
+   CASE "stack"
+      VornDbgReply( hReq, .T., { "frames" => VornDbgFrames() } )
+      EXIT
+   CASE "variables"
+      xValue := VornDbgVariables( hArgs )
+      IF HB_ISARRAY( xValue )
+         VornDbgReply( hReq, .T., { "variables" => xValue } )
+      ELSE
+         VornDbgReply( hReq, .F., xValue )
+      ENDIF
+      EXIT
+   CASE "evaluate"
+      aFrame := VornDbgFrame( VornDbgNum( hArgs, "frame" ) )
+      IF aFrame == NIL
+         VornDbgReply( hReq, .F., "no such frame" )
+         EXIT
+      ENDIF
+      IF VornDbgNum( hArgs, "frame" ) > 1
+         /* the engine evaluates in the innermost frame only: a caller's
+            variable is read directly, other expressions are refused */
+         aVar := VornDbgFindVar( aFrame, AllTrim( VornDbgText( hArgs, "expression" ) ) )
+         IF aVar == NIL
+            VornDbgReply( hReq, .F., "only a variable's name can be evaluated in a caller's frame" )
+         ELSE
+            VornDbgReply( hReq, .T., VornDbgDescribe( "", VornDbgVarGet( aVar ) ) )
+         ENDIF
+         EXIT
+      ENDIF
+      xValue := VornDbgEval( hb_HGetDef( hArgs, "expression", "" ), @lValid )
+      IF lValid
+         VornDbgReply( hReq, .T., VornDbgDescribe( "", xValue ) )
+      ELSE
+         VornDbgReply( hReq, .F., VornDbgEvalError( xValue ) )
+      ENDIF
+      EXIT
+   CASE "setVariable"
+      xValue := VornDbgSetVariable( hArgs )
+      IF HB_ISHASH( xValue )
+         VornDbgReply( hReq, .T., xValue )
+      ELSE
+         VornDbgReply( hReq, .F., xValue )
+      ENDIF
+      EXIT
+   OTHERWISE
+      VornDbgReply( hReq, .F., "unknown command: " + hb_ValToStr( cCmd ) )
+   ENDSWITCH
+
+   RETURN .F.
+
+STATIC FUNCTION VornDbgNum( hArgs, cKey )
+
+   LOCAL xValue := hb_HGetDef( hArgs, cKey, 0 )
+
+   RETURN iif( HB_ISNUMERIC( xValue ), Int( xValue ), 0 )
+
+STATIC PROCEDURE VornDbgReply( hReq, lOk, xBody )
+
+   LOCAL hMsg := { "response" => hb_HGetDef( hReq, "seq", 0 ), "success" => lOk }
+
+   IF lOk
+      hMsg[ "body" ] := xBody
+   ELSE
+      hMsg[ "message" ] := xBody
+   ENDIF
+   VornDbgSend( hMsg )
+
+   RETURN
+
+STATIC PROCEDURE VornDbgSend( hMsg )
+
+   VornDbg_Send( hb_jsonEncode( hMsg ) )
+
+   RETURN
+
+/* The frames of the call stack, the innermost first; id 1 is the top. */
+STATIC FUNCTION VornDbgFrames()
+
+   LOCAL aFrames := {}, i, nLine
+
+   FOR i := t_nSkipFrames + 1 TO Len( t_aStack )
+      /* the engine updates a caller's line only where it could stop, so
+         after a run to a line or a step over the callers' lines are old:
+         the virtual machine knows where each routine is */
+      nLine := ProcLine( __dbgProcLevel() - t_aStack[ i ][ HB_DBG_CS_LEVEL ] )
+      AAdd( aFrames, { "id" => i - t_nSkipFrames, ;
+                       "module" => t_aStack[ i ][ HB_DBG_CS_MODULE ], ;
+                       "function" => t_aStack[ i ][ HB_DBG_CS_FUNCTION ], ;
+                       "line" => iif( nLine > 0, nLine, t_aStack[ i ][ HB_DBG_CS_LINE ] ) } )
+   NEXT
+
+   RETURN aFrames
+
+STATIC FUNCTION VornDbgFrame( nId )
+
+   IF nId < 1
+      nId := 1
+   ENDIF
+   nId += t_nSkipFrames
+   IF nId > Len( t_aStack )
+      RETURN NIL
+   ENDIF
+
+   RETURN t_aStack[ nId ]
+
+STATIC FUNCTION VornDbgEval( cExpr, lValid )
+
+   LOCAL xValue, oErr, bOld
+
+   lValid := .F.
+   bOld := ErrorBlock( {| e | Break( e ) } )
+   BEGIN SEQUENCE
+      xValue := __dbgGetExprValue( t_pInfo, cExpr, @lValid )
+   RECOVER USING oErr
+      xValue := oErr
+      lValid := .F.
+   END SEQUENCE
+   ErrorBlock( bOld )
+
+   RETURN xValue
+
+STATIC FUNCTION VornDbgEvalError( xValue )
+
+   IF HB_ISOBJECT( xValue ) .AND. xValue:ClassName() == "ERROR"
+      RETURN VornDbgErrorText( xValue )
+   ELSEIF HB_ISSTRING( xValue ) .AND. ! Empty( xValue )
+      RETURN xValue
+   ENDIF
+
+   RETURN "the expression cannot be evaluated here"
+
+/* --- breakpoints --- */
+
+STATIC FUNCTION VornDbgBaseName( cName )
+
+   LOCAL n := Max( RAt( "/", cName ), RAt( "\", cName ) )
+
+   RETURN SubStr( cName, n + 1 )
+
+STATIC FUNCTION VornDbgFindBreak( cModule, nLine )
+
+   LOCAL i
+
+   cModule := VornDbgBaseName( cModule )
+   FOR i := 1 TO Len( t_aBreaks )
+      IF t_aBreaks[ i ][ BP_LINE ] == nLine .AND. t_aBreaks[ i ][ BP_MODULE ] == cModule
+         RETURN i
+      ENDIF
+   NEXT
+
+   RETURN 0
+
+/* Counts the hit and says whether the breakpoint stops: its hit count
+   ("5" or "==5", ">5", ">=5", "%5") and its condition must both hold. */
+STATIC FUNCTION VornDbgBreakHolds( aBreak )
+
+   LOCAL cHits := AllTrim( aBreak[ BP_HITS ] ), nCount, nWant, xValue, lValid := .F.
+
+   nCount := ++aBreak[ BP_COUNT ]
+   IF ! Empty( cHits )
+      DO CASE
+      CASE Left( cHits, 2 ) == ">="
+         nWant := Val( SubStr( cHits, 3 ) )
+         IF nCount < nWant
+            RETURN .F.
+         ENDIF
+      CASE Left( cHits, 1 ) == ">"
+         nWant := Val( SubStr( cHits, 2 ) )
+         IF nCount <= nWant
+            RETURN .F.
+         ENDIF
+      CASE Left( cHits, 1 ) == "%"
+         nWant := Val( SubStr( cHits, 2 ) )
+         IF nWant <= 0 .OR. nCount % nWant != 0
+            RETURN .F.
+         ENDIF
+      OTHERWISE
+         nWant := Val( StrTran( cHits, "==", "" ) )
+         IF nCount != nWant
+            RETURN .F.
+         ENDIF
+      ENDCASE
+   ENDIF
+   IF ! Empty( aBreak[ BP_COND ] )
+      xValue := VornDbgEval( aBreak[ BP_COND ], @lValid )
+      /* a condition that cannot be evaluated stops, so the user sees why */
+      IF lValid .AND. HB_ISLOGICAL( xValue ) .AND. ! xValue
+         RETURN .F.
+      ENDIF
+   ENDIF
+
+   RETURN .T.
+
+/* Replaces the breakpoints of one file. A line where the program cannot
+   stop moves to the next one that can. */
+STATIC FUNCTION VornDbgSetBreaks( hArgs )
+
+   LOCAL cModule := VornDbgBaseName( hb_HGetDef( hArgs, "file", "" ) )
+   LOCAL aWanted := hb_HGetDef( hArgs, "breakpoints", {} )
+   LOCAL aResult := {}, aEngine, i, hBp, nLine, nTry, lOk
+
+   IF ! HB_ISARRAY( aWanted )
+      aWanted := {}
+   ENDIF
+   aEngine := __dbgGetBreakPoints( t_pInfo )
+   FOR i := Len( aEngine ) TO 1 STEP -1
+      IF HB_ISSTRING( aEngine[ i ][ HB_DBG_BP_MODULE ] ) .AND. ;
+         __dbgModuleMatch( t_pInfo, aEngine[ i ][ HB_DBG_BP_MODULE ], cModule )
+         __dbgDelBreak( t_pInfo, i - 1 )
+      ENDIF
+   NEXT
+   FOR i := Len( t_aBreaks ) TO 1 STEP -1
+      IF t_aBreaks[ i ][ BP_MODULE ] == cModule
+         hb_ADel( t_aBreaks, i, .T. )
+      ENDIF
+   NEXT
+   FOR EACH hBp IN aWanted
+      IF ! HB_ISHASH( hBp )
+         LOOP
+      ENDIF
+      nLine := VornDbgNum( hBp, "line" )
+      lOk := .F.
+      FOR nTry := nLine TO nLine + 200
+         IF __dbgIsValidStopLine( t_pInfo, cModule, nTry )
+            lOk := .T.
+            EXIT
+         ENDIF
+      NEXT
+      IF lOk
+         __dbgAddBreak( t_pInfo, cModule, nTry )
+         AAdd( t_aBreaks, { cModule, nTry, VornDbgText( hBp, "condition" ), VornDbgText( hBp, "hitCondition" ), 0 } )
+         AAdd( aResult, { "line" => nTry, "verified" => .T. } )
+      ELSE
+         AAdd( aResult, { "line" => nLine, "verified" => .F. } )
+      ENDIF
+   NEXT
+
+   RETURN aResult
+
+STATIC FUNCTION VornDbgText( hArgs, cKey )
+
+   LOCAL xValue := hb_HGetDef( hArgs, cKey, "" )
+
+   RETURN iif( HB_ISSTRING( xValue ), xValue, "" )
+
+/* --- variables --- */
+
+/* Either the children of a reference or a scope ("locals", "statics",
+   "privates", "publics") of a frame. An error text when neither exists. */
+STATIC FUNCTION VornDbgVariables( hArgs )
+
+   LOCAL nRef := VornDbgNum( hArgs, "reference" ), aFrame, cScope, aOut := {}, aVar, n, nCount, cName, xValue
+   LOCAL hSeen
+
+   IF nRef > 0
+      IF nRef > Len( t_aRefs )
+         RETURN "no such reference"
+      ENDIF
+      RETURN VornDbgChildren( t_aRefs[ nRef ] )
+   ENDIF
+   aFrame := VornDbgFrame( VornDbgNum( hArgs, "frame" ) )
+   IF aFrame == NIL
+      RETURN "no such frame"
+   ENDIF
+   cScope := Lower( VornDbgText( hArgs, "scope" ) )
+   SWITCH cScope
+   CASE "locals"
+      FOR EACH aVar IN aFrame[ HB_DBG_CS_LOCALS ]
+         AAdd( aOut, VornDbgDescribe( aVar[ HB_DBG_VAR_NAME ], VornDbgVarGet( aVar ) ) )
+      NEXT
+      EXIT
+   CASE "statics"
+      FOR EACH aVar IN aFrame[ HB_DBG_CS_STATICS ]
+         AAdd( aOut, VornDbgDescribe( aVar[ HB_DBG_VAR_NAME ], VornDbgVarGet( aVar ) ) )
+      NEXT
+      FOR EACH aVar IN VornDbgModuleStatics( aFrame[ HB_DBG_CS_MODULE ] )
+         AAdd( aOut, VornDbgDescribe( aVar[ HB_DBG_VAR_NAME ], VornDbgVarGet( aVar ) ) )
+      NEXT
+      EXIT
+   CASE "privates"
+   CASE "publics"
+      nCount := __mvDbgInfo( iif( cScope == "publics", HB_MV_PUBLIC, HB_MV_PRIVATE ) )
+      hSeen := { => }
+      FOR n := nCount TO 1 STEP -1
+         cName := NIL
+         xValue := __mvDbgInfo( iif( cScope == "publics", HB_MV_PUBLIC, HB_MV_PRIVATE ), n, @cName )
+         IF HB_ISSTRING( cName ) .AND. ! cName $ hSeen
+            hSeen[ cName ] := NIL
+            AAdd( aOut, VornDbgDescribe( cName, xValue ) )
+         ENDIF
+      NEXT
+      EXIT
+   OTHERWISE
+      RETURN "no such scope: " + cScope
+   ENDSWITCH
+
+   RETURN aOut
+
+STATIC FUNCTION VornDbgModuleStatics( cModule )
+
+   LOCAL aMod
+
+   FOR EACH aMod IN t_aModules
+      IF __dbgModuleMatch( t_pInfo, aMod[ HB_DBG_MOD_NAME ], cModule )
+         RETURN aMod[ HB_DBG_MOD_STATICS ]
+      ENDIF
+   NEXT
+
+   RETURN {}
+
+/* As Harbour's own debugger reads them: a local by its distance from this
+   function's level, a static by its frame. */
+STATIC FUNCTION VornDbgVarGet( aVar )
+
+   SWITCH aVar[ HB_DBG_VAR_TYPE ]
+   CASE "L" ; RETURN __dbgVMVarLGet( __dbgProcLevel() - aVar[ HB_DBG_VAR_FRAME ], aVar[ HB_DBG_VAR_INDEX ] )
+   CASE "S" ; RETURN __dbgVMVarSGet( aVar[ HB_DBG_VAR_FRAME ], aVar[ HB_DBG_VAR_INDEX ] )
+   CASE "G" ; RETURN __dbgVMVarGGet( aVar[ HB_DBG_VAR_FRAME ], aVar[ HB_DBG_VAR_INDEX ] )
+   ENDSWITCH
+
+   RETURN NIL
+
+STATIC PROCEDURE VornDbgVarSet( aVar, xValue )
+
+   SWITCH aVar[ HB_DBG_VAR_TYPE ]
+   CASE "L" ; __dbgVMVarLSet( __dbgProcLevel() - aVar[ HB_DBG_VAR_FRAME ], aVar[ HB_DBG_VAR_INDEX ], xValue ) ; EXIT
+   CASE "S" ; __dbgVMVarSSet( aVar[ HB_DBG_VAR_FRAME ], aVar[ HB_DBG_VAR_INDEX ], xValue ) ; EXIT
+   CASE "G" ; __dbgVMVarGSet( aVar[ HB_DBG_VAR_FRAME ], aVar[ HB_DBG_VAR_INDEX ], xValue ) ; EXIT
+   ENDSWITCH
+
+   RETURN
+
+/* A local or static of a frame, or a static of its module, by name. */
+STATIC FUNCTION VornDbgFindVar( aFrame, cName )
+
+   LOCAL aList, aVar
+
+   FOR EACH aList IN { aFrame[ HB_DBG_CS_LOCALS ], aFrame[ HB_DBG_CS_STATICS ], ;
+                       VornDbgModuleStatics( aFrame[ HB_DBG_CS_MODULE ] ) }
+      FOR EACH aVar IN aList
+         IF Upper( aVar[ HB_DBG_VAR_NAME ] ) == Upper( cName )
+            RETURN aVar
+         ENDIF
+      NEXT
+   NEXT
+
+   RETURN NIL
+
+STATIC FUNCTION VornDbgChildren( xValue )
+
+   LOCAL aOut := {}, i, xKey, aData
+
+   DO CASE
+   CASE HB_ISARRAY( xValue ) .AND. ! HB_ISOBJECT( xValue )
+      FOR i := 1 TO Len( xValue )
+         AAdd( aOut, VornDbgDescribe( "[" + hb_ntos( i ) + "]", xValue[ i ] ) )
+      NEXT
+   CASE HB_ISHASH( xValue )
+      FOR EACH xKey IN hb_HKeys( xValue )
+         AAdd( aOut, VornDbgDescribe( VornDbgShow( xKey ), xValue[ xKey ] ) )
+      NEXT
+   CASE HB_ISOBJECT( xValue )
+      FOR EACH aData IN __objGetValueList( xValue )
+         AAdd( aOut, VornDbgDescribe( aData[ 1 ], aData[ 2 ] ) )
+      NEXT
+   ENDCASE
+
+   RETURN aOut
+
+/* name, value text, type letter and, for what can be opened, a reference
+   valid until the program resumes. */
+STATIC FUNCTION VornDbgDescribe( cName, xValue )
+
+   LOCAL nRef := 0
+
+   IF ( HB_ISARRAY( xValue ) .OR. HB_ISHASH( xValue ) .OR. HB_ISOBJECT( xValue ) )
+      AAdd( t_aRefs, xValue )
+      nRef := Len( t_aRefs )
+   ENDIF
+
+   RETURN { "name" => cName, "value" => VornDbgShow( xValue ), "type" => ValType( xValue ), "reference" => nRef }
+
+STATIC FUNCTION VornDbgShow( xValue )
+
+   SWITCH ValType( xValue )
+   CASE "C" ; CASE "M" ; RETURN '"' + xValue + '"'
+   CASE "N" ; RETURN hb_ntos( xValue )
+   CASE "L" ; RETURN iif( xValue, ".T.", ".F." )
+   CASE "D" ; RETURN 'd"' + hb_DToC( xValue, "yyyy-mm-dd" ) + '"'
+   CASE "T" ; RETURN 't"' + hb_TToC( xValue, "yyyy-mm-dd", "hh:mm:ss.fff" ) + '"'
+   CASE "U" ; RETURN "NIL"
+   CASE "A" ; RETURN "Array(" + hb_ntos( Len( xValue ) ) + ")"
+   CASE "H" ; RETURN "Hash(" + hb_ntos( Len( xValue ) ) + ")"
+   CASE "O" ; RETURN "Object of " + xValue:ClassName()
+   CASE "B" ; RETURN "{|| ... }"
+   CASE "P" ; RETURN "Pointer"
+   CASE "S" ; RETURN "@" + xValue:name
+   ENDSWITCH
+
+   RETURN hb_ValToStr( xValue )
+
+/* Gives a variable the value of an expression evaluated in the program:
+   a local or static of a frame, a private or public, or an element of an
+   array, hash or object seen through a reference. */
+STATIC FUNCTION VornDbgSetVariable( hArgs )
+
+   LOCAL cName := VornDbgText( hArgs, "name" ), nRef := VornDbgNum( hArgs, "reference" )
+   LOCAL xValue, lValid := .F., aFrame, aVar, xTarget, nIndex, xKey
+
+   xValue := VornDbgEval( VornDbgText( hArgs, "value" ), @lValid )
+   IF ! lValid
+      RETURN VornDbgEvalError( xValue )
+   ENDIF
+   IF nRef > 0
+      IF nRef > Len( t_aRefs )
+         RETURN "no such reference"
+      ENDIF
+      xTarget := t_aRefs[ nRef ]
+      DO CASE
+      CASE HB_ISARRAY( xTarget ) .AND. ! HB_ISOBJECT( xTarget )
+         nIndex := Val( SubStr( cName, 2 ) )
+         IF nIndex < 1 .OR. nIndex > Len( xTarget )
+            RETURN "no such element: " + cName
+         ENDIF
+         xTarget[ nIndex ] := xValue
+      CASE HB_ISHASH( xTarget )
+         FOR EACH xKey IN hb_HKeys( xTarget )
+            IF VornDbgShow( xKey ) == cName
+               xTarget[ xKey ] := xValue
+               RETURN VornDbgDescribe( cName, xValue )
+            ENDIF
+         NEXT
+         RETURN "no such key: " + cName
+      CASE HB_ISOBJECT( xTarget )
+         IF ! __objHasData( xTarget, cName )
+            RETURN "no such member: " + cName
+         ENDIF
+         __objSendMsg( xTarget, "_" + cName, xValue )
+      ENDCASE
+      RETURN VornDbgDescribe( cName, xValue )
+   ENDIF
+   aFrame := VornDbgFrame( VornDbgNum( hArgs, "frame" ) )
+   IF aFrame == NIL
+      RETURN "no such frame"
+   ENDIF
+   aVar := VornDbgFindVar( aFrame, cName )
+   IF aVar != NIL
+      VornDbgVarSet( aVar, xValue )
+      RETURN VornDbgDescribe( cName, xValue )
+   ENDIF
+   IF __mvExist( cName )
+      __mvPut( cName, xValue )
+      RETURN VornDbgDescribe( cName, xValue )
+   ENDIF
+
+   RETURN "no such variable: " + cName
+
+/* --- run-time errors --- */
+
+STATIC PROCEDURE VornDbgInstallErrorBlock()
+
+   LOCAL bPrevious := ErrorBlock()
+
+   ErrorBlock( {| oErr | VornDbgOnError( oErr, bPrevious ) } )
+
+   RETURN
+
+/* Stops with the error before the program's own handler (or the default
+   one) sees it: the helper compiled with line information makes the engine
+   stop there, with the whole call stack. */
+STATIC FUNCTION VornDbgOnError( oErr, bPrevious )
+
+   IF t_pInfo != NIL .AND. t_oError == NIL
+      t_oError := oErr
+      __vornDbgErrorStop()
+      t_oError := NIL
+   ENDIF
+
+   RETURN Eval( bPrevious, oErr )
+
+STATIC FUNCTION VornDbgErrorText( oErr )
+
+   LOCAL cText := ""
+
+   IF HB_ISOBJECT( oErr )
+      cText := iif( HB_ISSTRING( oErr:subsystem ), oErr:subsystem, "" ) + "/" + ;
+               iif( HB_ISNUMERIC( oErr:subCode ), hb_ntos( oErr:subCode ), "" ) + "  " + ;
+               iif( HB_ISSTRING( oErr:description ), oErr:description, "" )
+      IF HB_ISSTRING( oErr:operation ) .AND. ! Empty( oErr:operation )
+         cText += ": " + oErr:operation
+      ENDIF
+   ENDIF
+
+   RETURN cText
+
+#pragma BEGINDUMP
+
+#include "hbapi.h"
+#include "hbapiitm.h"
+#include "hbapidbg.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+/* The channel to the IDE. Lines in, lines out; reads are buffered so a
+   request split over packets still arrives whole. */
+static int s_fd = -1;
+static char * s_buf = NULL;
+static HB_SIZE s_len = 0;
+static HB_SIZE s_cap = 0;
+static unsigned s_count = 0;
+static HB_BOOL s_invoked = HB_FALSE;
+
+/* Called by the engine at each line while the program runs: a counter keeps
+   it cheap, and every so many lines a look at the socket (no wait) tells
+   whether the IDE wrote, for example to pause. */
+static HB_BOOL s_anyRequest = HB_TRUE;
+static HB_ULONG s_stepLevel = 0;
+static HB_BOOL s_stepDone = HB_FALSE;
+
+/* Steps over and out run freely; the program stops at the first line run
+   at call depth nLevel or less (0: no step). */
+HB_FUNC_STATIC( VORNDBG_STEPTO )
+{
+   s_stepLevel = ( HB_ULONG ) hb_parnl( 1 );
+   s_stepDone = HB_FALSE;
+}
+
+HB_FUNC_STATIC( VORNDBG_STEPDONE )
+{
+   hb_retl( s_stepDone );
+   s_stepDone = HB_FALSE;
+}
+
+/* Whether the buffered requests hold one that must stop the program now. */
+static HB_BOOL vorndbg_urgent( void )
+{
+   const char * p = s_buf;
+   const char * end = s_buf + s_len;
+
+   if( s_anyRequest )
+      return memchr( s_buf, '\n', s_len ) != NULL;
+   while( p < end )
+   {
+      const char * nl = ( const char * ) memchr( p, '\n', ( size_t ) ( end - p ) );
+      const char * q;
+      if( ! nl )
+         break;
+      for( q = p; q + 7 <= nl; ++q )
+         if( ! memcmp( q, "\"pause\"", 7 ) || ( q + 11 <= nl && ! memcmp( q, "\"terminate\"", 11 ) ) )
+            return HB_TRUE;
+      p = nl + 1;
+   }
+   return HB_FALSE;
+}
+
+/* Called by the engine at each line while the program runs: it ends steps
+   over and out, and, kept cheap by a counter, every so many lines a look
+   at the socket (no wait) tells whether the IDE wrote. While the program
+   runs freely or steps over or out, any request stops it for a moment (it
+   is served and the program goes on); while it runs to a line only a
+   pause or the end does, since stopping would lose the engine's target. */
+static HB_BOOL vorndbg_poll( void )
+{
+   struct pollfd pfd;
+
+   /* a step over or out ends at the first line run at its level or above */
+   if( s_stepLevel && hb_dbg_ProcLevel() <= s_stepLevel )
+   {
+      s_stepLevel = 0;
+      return s_stepDone = HB_TRUE;
+   }
+   if( ++s_count < 1000 )
+      return HB_FALSE;
+   s_count = 0;
+   if( s_fd < 0 )
+      return HB_FALSE;
+   pfd.fd = s_fd;
+   pfd.events = POLLIN;
+   pfd.revents = 0;
+   if( poll( &pfd, 1, 0 ) > 0 )
+   {
+      if( pfd.revents & ( POLLHUP | POLLERR ) )
+         return s_invoked = HB_TRUE;
+      if( pfd.revents & POLLIN )
+      {
+         ssize_t r;
+         if( s_cap - s_len < 4096 )
+         {
+            s_cap = s_cap * 2 + 8192;
+            s_buf = ( char * ) hb_xrealloc( s_buf, s_cap );
+         }
+         r = recv( s_fd, s_buf + s_len, s_cap - s_len, MSG_DONTWAIT );
+         if( r == 0 )
+            return s_invoked = HB_TRUE;
+         if( r > 0 )
+            s_len += ( HB_SIZE ) r;
+      }
+   }
+   if( s_len > 0 && vorndbg_urgent() )
+      return s_invoked = HB_TRUE;
+   return HB_FALSE;
+}
+
+HB_FUNC_STATIC( VORNDBG_ANYREQUEST )
+{
+   s_anyRequest = hb_parl( 1 );
+}
+
+HB_FUNC_STATIC( VORNDBG_CONNECT )
+{
+   const char * szPath = hb_parc( 1 );
+   struct sockaddr_un addr;
+   int fd;
+
+   hb_retl( HB_FALSE );
+   if( ! szPath || strlen( szPath ) >= sizeof( addr.sun_path ) )
+      return;
+   fd = socket( AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0 );
+   if( fd < 0 )
+      return;
+   memset( &addr, 0, sizeof( addr ) );
+   addr.sun_family = AF_UNIX;
+   strcpy( addr.sun_path, szPath );
+   if( connect( fd, ( struct sockaddr * ) &addr, sizeof( addr ) ) != 0 )
+   {
+      close( fd );
+      return;
+   }
+   s_fd = fd;
+   hb_retl( HB_TRUE );
+}
+
+static void vorndbg_noentry( int nMode, int nLine, const char * szName, int nIndex, PHB_ITEM pFrame )
+{
+   HB_SYMBOL_UNUSED( nMode );
+   HB_SYMBOL_UNUSED( nLine );
+   HB_SYMBOL_UNUSED( szName );
+   HB_SYMBOL_UNUSED( nIndex );
+   HB_SYMBOL_UNUSED( pFrame );
+}
+
+HB_FUNC_STATIC( VORNDBG_DETACH )
+{
+   hb_dbg_SetEntry( vorndbg_noentry );
+}
+
+HB_FUNC_STATIC( VORNDBG_WATCH )
+{
+   void * ptr = hb_parptr( 1 );
+
+   if( ptr )
+      hb_dbgSetInvoke( ptr, vorndbg_poll );
+}
+
+HB_FUNC_STATIC( VORNDBG_INVOKED )
+{
+   hb_retl( s_invoked );
+   s_invoked = HB_FALSE;
+}
+
+HB_FUNC_STATIC( VORNDBG_SEND )
+{
+   const char * p = hb_parc( 1 );
+   HB_SIZE n = hb_parclen( 1 );
+
+   while( s_fd >= 0 && p && n > 0 )
+   {
+      ssize_t w = send( s_fd, p, n, MSG_NOSIGNAL );
+      if( w < 0 && errno == EINTR )
+         continue;
+      if( w <= 0 )
+         return;
+      p += w;
+      n -= ( HB_SIZE ) w;
+   }
+   if( s_fd >= 0 )
+   {
+      while( send( s_fd, "\n", 1, MSG_NOSIGNAL ) < 0 && errno == EINTR )
+         ;
+   }
+}
+
+/* .T. when a whole line or more bytes are waiting. */
+HB_FUNC_STATIC( VORNDBG_PENDING )
+{
+   struct pollfd pfd;
+
+   if( s_len > 0 && memchr( s_buf, '\n', s_len ) )
+   {
+      hb_retl( HB_TRUE );
+      return;
+   }
+   pfd.fd = s_fd;
+   pfd.events = POLLIN;
+   pfd.revents = 0;
+   hb_retl( s_fd >= 0 && poll( &pfd, 1, 0 ) > 0 );
+}
+
+/* The next line, without its end; NIL when the IDE closed the channel. */
+HB_FUNC_STATIC( VORNDBG_RECV )
+{
+   for( ;; )
+   {
+      char * nl = s_len > 0 ? ( char * ) memchr( s_buf, '\n', s_len ) : NULL;
+      ssize_t r;
+
+      if( nl )
+      {
+         HB_SIZE n = ( HB_SIZE ) ( nl - s_buf );
+         hb_retclen( s_buf, n );
+         memmove( s_buf, nl + 1, s_len - n - 1 );
+         s_len -= n + 1;
+         return;
+      }
+      if( s_fd < 0 )
+         return;
+      if( s_cap - s_len < 4096 )
+      {
+         s_cap = s_cap * 2 + 8192;
+         s_buf = ( char * ) hb_xrealloc( s_buf, s_cap );
+      }
+      r = recv( s_fd, s_buf + s_len, s_cap - s_len, 0 );
+      if( r < 0 && errno == EINTR )
+         continue;
+      if( r <= 0 )
+      {
+         close( s_fd );
+         s_fd = -1;
+         return;
+      }
+      s_len += ( HB_SIZE ) r;
+   }
+}
+
+#pragma ENDDUMP

@@ -1,0 +1,471 @@
+// vorn dap: the debugger as a Debug Adapter Protocol server on standard
+// input and output, for editors that speak it. Messages are framed with a
+// Content-Length header; `launch` builds the debug variant of a project and
+// starts it under a debug session (debugger/debugsession.h). Nothing but
+// protocol messages goes to standard output: the build's log and the
+// program's output travel as output events.
+#include "app/clicommands.h"
+
+#include "builder/buildsetup.h"
+#include "builder/commandexecution.h"
+#include "builder/projectbuild.h"
+#include "debugger/dapframes.h"
+#include "debugger/debugsession.h"
+#include "project/projectlist.h"
+#include "project/unit.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QStringDecoder>
+#include <cerrno>
+#include <memory>
+#include <poll.h>
+#include <unistd.h>
+
+namespace vorn::cli {
+
+namespace {
+
+// Scopes of a frame are references above every reference the program hands
+// out for arrays, hashes and objects.
+constexpr int kScopeBase = 1000000;
+const char *const kScopes[] = {"Locals", "Statics", "Privates", "Publics"};
+
+class DapServer
+{
+public:
+    DapServer(Context &c, int in, int out) : m_c(c), m_in(in), m_out(out) {}
+
+    int Run()
+    {
+        for (;;) {
+            std::vector<pollfd> fds{{m_in, POLLIN, 0}};
+            if (m_session)
+                for (int fd : m_session->Descriptors())
+                    fds.push_back({fd, POLLIN, 0});
+            const int ready = poll(fds.data(), fds.size(), 100);
+            if (ready < 0 && errno != EINTR)
+                return 1;
+            if (m_session)
+                m_session->Poll(0);
+            if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+                char buffer[65536];
+                const ssize_t n = read(m_in, buffer, sizeof buffer);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break; // the editor is gone
+                m_frames.Append(QByteArray(buffer, n));
+                while (auto frame = m_frames.Next()) {
+                    if (!frame->error.isEmpty()) {
+                        // Said on standard error, skipped: the editor goes on.
+                        m_c.err << "dap: " << frame->error << '\n';
+                        m_c.err.flush();
+                        continue;
+                    }
+                    handle(frame->message);
+                    if (m_done)
+                        break;
+                }
+                if (m_done)
+                    break;
+            }
+        }
+        if (m_session)
+            m_session->Terminate();
+        return 0;
+    }
+
+private:
+    void write(QJsonObject message)
+    {
+        message.insert(QStringLiteral("seq"), ++m_seq);
+        const QByteArray bytes = TDapFrameReader::Framed(message);
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(m_out, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                m_done = true;
+                return;
+            }
+            done += n;
+        }
+    }
+
+    void respond(const QJsonObject &request, bool success, const QJsonObject &body = {}, const QString &message = {})
+    {
+        QJsonObject r{{QStringLiteral("type"), QStringLiteral("response")},
+                      {QStringLiteral("request_seq"), request.value(QLatin1String("seq"))},
+                      {QStringLiteral("command"), request.value(QLatin1String("command"))},
+                      {QStringLiteral("success"), success}};
+        if (!body.isEmpty())
+            r.insert(QStringLiteral("body"), body);
+        if (!success)
+            r.insert(QStringLiteral("message"), message);
+        write(r);
+    }
+
+    void event(const QString &name, const QJsonObject &body = {})
+    {
+        QJsonObject e{{QStringLiteral("type"), QStringLiteral("event")}, {QStringLiteral("event"), name}};
+        if (!body.isEmpty())
+            e.insert(QStringLiteral("body"), body);
+        write(e);
+    }
+
+    void output(const QString &category, const QString &text)
+    {
+        event(QStringLiteral("output"), {{QStringLiteral("category"), category}, {QStringLiteral("output"), text}});
+    }
+
+    bool needSession(const QJsonObject &request)
+    {
+        if (m_session && m_session->IsRunning())
+            return true;
+        respond(request, false, {}, QStringLiteral("No program is being debugged."));
+        return false;
+    }
+
+    void handle(const QJsonObject &request)
+    {
+        if (request.value(QLatin1String("type")).toString() != QLatin1String("request"))
+            return;
+        const QString command = request.value(QLatin1String("command")).toString();
+        const QJsonObject args = request.value(QLatin1String("arguments")).toObject();
+        if (command == QLatin1String("initialize")) {
+            respond(request, true,
+                    {{QStringLiteral("supportsConfigurationDoneRequest"), true},
+                     {QStringLiteral("supportsConditionalBreakpoints"), true},
+                     {QStringLiteral("supportsHitConditionalBreakpoints"), true},
+                     {QStringLiteral("supportsEvaluateForHovers"), true},
+                     {QStringLiteral("supportsSetVariable"), true},
+                     {QStringLiteral("supportsTerminateRequest"), true}});
+        } else if (command == QLatin1String("launch")) {
+            launch(request, args);
+        } else if (command == QLatin1String("setBreakpoints")) {
+            setBreakpoints(request, args);
+        } else if (command == QLatin1String("setExceptionBreakpoints")) {
+            respond(request, true);
+        } else if (command == QLatin1String("configurationDone")) {
+            respond(request, true);
+            if (m_session && m_session->IsRunning()) {
+                if (m_stopOnEntry)
+                    stopped(m_session->LastStop());
+                else
+                    resume(QStringLiteral("continue"));
+            }
+        } else if (command == QLatin1String("threads")) {
+            respond(request, true,
+                    {{QStringLiteral("threads"),
+                      QJsonArray{QJsonObject{{QStringLiteral("id"), 1}, {QStringLiteral("name"), QStringLiteral("main")}}}}});
+        } else if (command == QLatin1String("stackTrace")) {
+            stackTrace(request, args);
+        } else if (command == QLatin1String("scopes")) {
+            const int frame = args.value(QLatin1String("frameId")).toInt();
+            QJsonArray scopes;
+            for (int i = 0; i < 4; ++i)
+                scopes.append(QJsonObject{{QStringLiteral("name"), QLatin1String(kScopes[i])},
+                                          {QStringLiteral("variablesReference"), kScopeBase + frame * 10 + i},
+                                          {QStringLiteral("expensive"), i == 3}});
+            respond(request, true, {{QStringLiteral("scopes"), scopes}});
+        } else if (command == QLatin1String("variables")) {
+            variables(request, args);
+        } else if (command == QLatin1String("evaluate")) {
+            evaluate(request, args);
+        } else if (command == QLatin1String("setVariable")) {
+            setVariable(request, args);
+        } else if (command == QLatin1String("continue") || command == QLatin1String("next") ||
+                   command == QLatin1String("stepIn") || command == QLatin1String("stepOut")) {
+            if (!needSession(request))
+                return;
+            respond(request, true, command == QLatin1String("continue")
+                                       ? QJsonObject{{QStringLiteral("allThreadsContinued"), true}}
+                                       : QJsonObject{});
+            resume(command);
+        } else if (command == QLatin1String("pause")) {
+            if (!needSession(request))
+                return;
+            QString error;
+            if (m_session->Pause(&error))
+                respond(request, true);
+            else
+                respond(request, false, {}, error);
+        } else if (command == QLatin1String("terminate") || command == QLatin1String("disconnect")) {
+            // The answer first: the end of the program follows as events.
+            respond(request, true);
+            if (m_session)
+                m_session->Terminate();
+            if (command == QLatin1String("disconnect"))
+                m_done = true;
+        } else {
+            respond(request, false, {}, QStringLiteral("Unknown request: %1").arg(command));
+        }
+    }
+
+    void resume(const QString &command)
+    {
+        QString error;
+        if (!m_session->Resume(command, &error)) {
+            output(QStringLiteral("stderr"), error + u'\n');
+            return;
+        }
+        event(QStringLiteral("continued"),
+              {{QStringLiteral("threadId"), 1}, {QStringLiteral("allThreadsContinued"), true}});
+    }
+
+    void stopped(const TDebugStop &stop)
+    {
+        static const QMap<QString, QString> reasons{{QStringLiteral("error"), QStringLiteral("exception")}};
+        QJsonObject body{{QStringLiteral("reason"), reasons.value(stop.reason, stop.reason)},
+                         {QStringLiteral("threadId"), 1},
+                         {QStringLiteral("allThreadsStopped"), true}};
+        if (!stop.text.isEmpty()) {
+            body.insert(QStringLiteral("description"), stop.text);
+            body.insert(QStringLiteral("text"), stop.text);
+        }
+        event(QStringLiteral("stopped"), body);
+    }
+
+    void launch(const QJsonObject &request, const QJsonObject &args)
+    {
+        if (m_session && m_session->IsRunning()) {
+            respond(request, false, {}, QStringLiteral("A program is being debugged already."));
+            return;
+        }
+        const QString file = args.value(QLatin1String("project")).toString();
+        if (file.isEmpty() || !QFileInfo(file).isFile()) {
+            respond(request, false, {}, QStringLiteral("Project not found: \"%1\"").arg(file));
+            return;
+        }
+        m_stopOnEntry = args.value(QLatin1String("stopOnEntry")).toBool();
+        QStringList programArgs;
+        for (const QJsonValue &a : args.value(QLatin1String("args")).toArray())
+            programArgs << a.toString();
+
+        // The build's log and rows become output events.
+        MessageList *messages = m_c.messages;
+        if (messages) {
+            messages->onRow = [this](const MessageRow &row) {
+                output(QStringLiteral("console"), MessageRowText(row) + u'\n');
+            };
+            messages->onLog = [this](const QString &line) { output(QStringLiteral("console"), line + u'\n'); };
+        }
+        TCompilerList compilers;
+        LoadBuildEnvironment(compilers, *m_c.prompt, m_c.folders);
+        TProjectList projects({m_c.prompt, m_c.messages, &compilers});
+        if (!OpenProject(projects, QFileInfo(file).absoluteFilePath())) {
+            respond(request, false, {}, QStringLiteral("The project \"%1\" cannot be read.").arg(file));
+            return;
+        }
+        TProject &project = *projects.Current();
+        if (const QString preset = args.value(QLatin1String("preset")).toString(); !preset.isEmpty())
+            project.SetCompiler(preset);
+        TProjectBuild build(projects, compilers, m_c.folders);
+        build.SetPrompt(m_c.prompt);
+        build.SetDebugBuild(true);
+        if (messages)
+            build.Processes().SetSink(messages);
+        const bool built = StartBuild(build, 0, false, true);
+        if (messages) {
+            messages->onRow = nullptr;
+            messages->onLog = nullptr;
+        }
+        if (!built || build.Processes().Sink().ErrorCount() > 0) {
+            respond(request, false, {}, QStringLiteral("The debug build of \"%1\" failed.").arg(file));
+            return;
+        }
+        m_sources.clear();
+        for (int i = 0; i < project.UnitCount(); ++i)
+            if (const TUnit *unit = project.UnitAt(i))
+                m_sources.insert(QFileInfo(unit->Filename()).fileName().toLower(), unit->Filename());
+
+        m_session = std::make_unique<TDebugSession>();
+        // A character may be split between two reads: one decoder for the run.
+        m_decoder = QStringDecoder(QStringDecoder::Utf8);
+        m_session->onOutput = [this](const QByteArray &bytes) {
+            output(QStringLiteral("stdout"), m_decoder.decode(bytes));
+        };
+        bool starting = true;
+        m_session->onStopped = [this, &starting](const TDebugStop &stop) {
+            // The stop at the start is shown only when asked for, after the
+            // configuration.
+            if (!starting)
+                stopped(stop);
+        };
+        m_session->onExited = [this](int code) {
+            event(QStringLiteral("exited"), {{QStringLiteral("exitCode"), code}});
+            event(QStringLiteral("terminated"));
+        };
+        QString error;
+        const bool started = m_session->Start({build.ProgramPathOf(project), programArgs,
+                                                TProjectBuild::RunFolderOf(project), {}, 15000},
+                                               &error);
+        starting = false;
+        m_session->onStopped = [this](const TDebugStop &stop) { stopped(stop); };
+        if (!started) {
+            m_session.reset();
+            respond(request, false, {}, error);
+            return;
+        }
+        respond(request, true);
+        event(QStringLiteral("initialized"));
+    }
+
+    void setBreakpoints(const QJsonObject &request, const QJsonObject &args)
+    {
+        if (!needSession(request))
+            return;
+        const QJsonObject source = args.value(QLatin1String("source")).toObject();
+        const QString path = source.value(QLatin1String("path")).toString();
+        std::vector<TDebugBreakpoint> wanted;
+        for (const QJsonValue &v : args.value(QLatin1String("breakpoints")).toArray()) {
+            const QJsonObject b = v.toObject();
+            wanted.push_back({b.value(QLatin1String("line")).toInt(), b.value(QLatin1String("condition")).toString(),
+                              b.value(QLatin1String("hitCondition")).toString()});
+        }
+        QString error;
+        const auto set = m_session->SetBreakpoints(path, wanted, &error);
+        if (!set) {
+            respond(request, false, {}, error);
+            return;
+        }
+        QJsonArray out;
+        for (const TDebugBreakpoint &b : *set)
+            out.append(QJsonObject{{QStringLiteral("verified"), b.verified},
+                                   {QStringLiteral("line"), b.line},
+                                   {QStringLiteral("source"), source}});
+        respond(request, true, {{QStringLiteral("breakpoints"), out}});
+    }
+
+    void stackTrace(const QJsonObject &request, const QJsonObject &args)
+    {
+        if (!needSession(request))
+            return;
+        QString error;
+        const auto frames = m_session->Stack(&error);
+        if (!frames) {
+            respond(request, false, {}, error);
+            return;
+        }
+        const int start = std::max(0, args.value(QLatin1String("startFrame")).toInt());
+        const int levels = args.value(QLatin1String("levels")).toInt();
+        QJsonArray out;
+        for (int i = start; i < int(frames->size()) && (levels <= 0 || i < start + levels); ++i) {
+            const TDebugFrame &f = (*frames)[size_t(i)];
+            const QString name = QFileInfo(f.module).fileName();
+            out.append(QJsonObject{{QStringLiteral("id"), f.id},
+                                   {QStringLiteral("name"), f.function},
+                                   {QStringLiteral("line"), f.line},
+                                   {QStringLiteral("column"), 1},
+                                   {QStringLiteral("source"),
+                                    QJsonObject{{QStringLiteral("name"), name},
+                                                {QStringLiteral("path"), m_sources.value(name.toLower(), f.module)}}}});
+        }
+        respond(request, true, {{QStringLiteral("stackFrames"), out}, {QStringLiteral("totalFrames"), int(frames->size())}});
+    }
+
+    static QJsonObject variableJson(const TDebugVariable &v)
+    {
+        return {{QStringLiteral("name"), v.name},
+                {QStringLiteral("value"), v.value},
+                {QStringLiteral("type"), v.type},
+                {QStringLiteral("variablesReference"), v.reference}};
+    }
+
+    void variables(const QJsonObject &request, const QJsonObject &args)
+    {
+        if (!needSession(request))
+            return;
+        const int reference = args.value(QLatin1String("variablesReference")).toInt();
+        QString error;
+        std::optional<std::vector<TDebugVariable>> vars;
+        if (reference >= kScopeBase)
+            vars = m_session->Variables((reference - kScopeBase) / 10,
+                                        QString::fromLatin1(kScopes[std::min(3, (reference - kScopeBase) % 10)]).toLower(),
+                                        &error);
+        else
+            vars = m_session->Children(reference, &error);
+        if (!vars) {
+            respond(request, false, {}, error);
+            return;
+        }
+        QJsonArray out;
+        for (const TDebugVariable &v : *vars)
+            out.append(variableJson(v));
+        respond(request, true, {{QStringLiteral("variables"), out}});
+    }
+
+    void evaluate(const QJsonObject &request, const QJsonObject &args)
+    {
+        if (!needSession(request))
+            return;
+        QString error;
+        const auto value = m_session->Evaluate(args.value(QLatin1String("expression")).toString(),
+                                               std::max(1, args.value(QLatin1String("frameId")).toInt()), &error);
+        if (!value) {
+            respond(request, false, {}, error);
+            return;
+        }
+        respond(request, true,
+                {{QStringLiteral("result"), value->value},
+                 {QStringLiteral("type"), value->type},
+                 {QStringLiteral("variablesReference"), value->reference}});
+    }
+
+    void setVariable(const QJsonObject &request, const QJsonObject &args)
+    {
+        if (!needSession(request))
+            return;
+        const int reference = args.value(QLatin1String("variablesReference")).toInt();
+        const bool scope = reference >= kScopeBase;
+        QString error;
+        const auto value = m_session->SetVariable(scope ? (reference - kScopeBase) / 10 : 1, scope ? 0 : reference,
+                                                  args.value(QLatin1String("name")).toString(),
+                                                  args.value(QLatin1String("value")).toString(), &error);
+        if (!value) {
+            respond(request, false, {}, error);
+            return;
+        }
+        respond(request, true,
+                {{QStringLiteral("value"), value->value},
+                 {QStringLiteral("type"), value->type},
+                 {QStringLiteral("variablesReference"), value->reference}});
+    }
+
+    Context &m_c;
+    int m_in;
+    int m_out;
+    TDapFrameReader m_frames;
+    int m_seq = 0;
+    bool m_done = false;
+    bool m_stopOnEntry = false;
+    std::unique_ptr<TDebugSession> m_session;
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    // The project's sources by file name (lower case), for the frames' paths.
+    QMap<QString, QString> m_sources;
+};
+
+int dapCommand(Context &c, const QStringList &args)
+{
+    if (!args.isEmpty()) {
+        c.err << Usage();
+        return 2;
+    }
+    DapServer server(c, 0, 1);
+    return server.Run();
+}
+
+const CommandRegistration registration{
+    "dap",
+    "  dap                             the debugger as a Debug Adapter Protocol server on standard\n"
+    "                                  input and output (launch: project, preset, args, stopOnEntry)\n",
+    dapCommand};
+
+} // namespace
+
+} // namespace vorn::cli

@@ -1,0 +1,39 @@
+#pragma once
+// The Debug Adapter Protocol's framing: "Content-Length: N\r\n\r\n" and N
+// bytes of JSON. Bytes come in as they arrive (a message may be split
+// anywhere, several may come at once); whole messages come out. A frame
+// that cannot be read is skipped with the reason, and nothing a peer sends
+// makes the reader keep more than its limits.
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+namespace vorn {
+
+class TDapFrameReader
+{
+public:
+    static constexpr qsizetype kMaxHeader = 64 * 1024;
+    static constexpr qsizetype kMaxBody = 64 * 1024 * 1024;
+
+    struct Frame
+    {
+        QJsonObject message; // empty when the frame was skipped
+        QString error;       // why it was skipped
+    };
+
+    void Append(const QByteArray &bytes) { m_buffer += bytes; }
+    // The next whole frame; nothing while the next one is incomplete.
+    std::optional<Frame> Next();
+    qsizetype Pending() const { return m_buffer.size(); }
+
+    // A message framed for sending.
+    static QByteArray Framed(const QJsonObject &message);
+
+private:
+    QByteArray m_buffer;
+};
+
+} // namespace vorn

@@ -1,0 +1,619 @@
+#include "debugger/debugsession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcessEnvironment>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vorn {
+
+namespace {
+
+// Where the private folder of the socket goes: the user's runtime folder,
+// else the temporary folder (the folder itself is private either way).
+QString socketBase()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable())
+        return runtime;
+    return QDir::tempPath();
+}
+
+constexpr qsizetype kMaxLine = 64 * 1024 * 1024;
+
+int remainingOf(const QElapsedTimer &timer, int timeoutMs)
+{
+    return std::max(0, timeoutMs - int(timer.elapsed()));
+}
+
+QString exitText(int code)
+{
+    return code < 0 ? QStringLiteral("was ended by a signal") : QStringLiteral("ended with exit code %1").arg(code);
+}
+
+std::vector<TDebugFrame> framesOf(const QJsonValue &value)
+{
+    std::vector<TDebugFrame> frames;
+    for (const QJsonValue &f : value.toArray()) {
+        const QJsonObject o = f.toObject();
+        frames.push_back({o.value(QLatin1String("id")).toInt(), o.value(QLatin1String("module")).toString(),
+                          o.value(QLatin1String("function")).toString(), o.value(QLatin1String("line")).toInt()});
+    }
+    return frames;
+}
+
+TDebugVariable variableOf(const QJsonObject &o)
+{
+    return {o.value(QLatin1String("name")).toString(), o.value(QLatin1String("value")).toString(),
+            o.value(QLatin1String("type")).toString(), o.value(QLatin1String("reference")).toInt()};
+}
+
+std::vector<TDebugVariable> variablesOf(const QJsonValue &body)
+{
+    std::vector<TDebugVariable> out;
+    for (const QJsonValue &v : body.toObject().value(QLatin1String("variables")).toArray())
+        out.push_back(variableOf(v.toObject()));
+    return out;
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+TDebugSession::TDebugSession() = default;
+
+TDebugSession::~TDebugSession()
+{
+    Terminate();
+    closeChannel();
+    cleanupFolder();
+}
+
+std::vector<int> TDebugSession::Descriptors() const
+{
+    std::vector<int> fds;
+    if (m_fd >= 0)
+        fds.push_back(m_fd);
+    if (m_outFd >= 0)
+        fds.push_back(m_outFd);
+    return fds;
+}
+
+bool TDebugSession::Start(const Launch &launch, QString *error)
+{
+    if (m_pid > 0 || m_fd >= 0) {
+        setError(error, QStringLiteral("A program is being debugged already."));
+        return false;
+    }
+    m_exited = false;
+    m_stopped = false;
+    m_exitCode = 0;
+    QByteArray folder = QFile::encodeName(socketBase() + QStringLiteral("/vorn-debug-XXXXXX"));
+    if (!mkdtemp(folder.data())) {
+        setError(error, QStringLiteral("Cannot make the debugger's folder in %1: %2")
+                            .arg(socketBase(), QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
+    chmod(folder.constData(), 0700);
+    m_folder = QFile::decodeName(folder);
+    m_socketPath = m_folder + QStringLiteral("/channel");
+    const QByteArray path = QFile::encodeName(m_socketPath);
+    sockaddr_un address{};
+    if (size_t(path.size()) >= sizeof(address.sun_path)) {
+        setError(error, QStringLiteral("The debugger's socket path is too long: %1").arg(m_socketPath));
+        cleanupFolder();
+        return false;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    m_listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_listenFd < 0 || bind(m_listenFd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 ||
+        listen(m_listenFd, 1) != 0) {
+        setError(error, QStringLiteral("Cannot open the debugger's socket %1: %2")
+                            .arg(m_socketPath, QString::fromLocal8Bit(std::strerror(errno))));
+        closeChannel();
+        cleanupFolder();
+        return false;
+    }
+
+    // The program: its own process group (so ending it ends what it
+    // started), no terminal input (standard input may be ours, as for
+    // `vorn dap`), output and errors on one pipe.
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        setError(error, QString::fromLocal8Bit(std::strerror(errno)));
+        closeChannel();
+        cleanupFolder();
+        return false;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &entry : launch.environment) {
+        const qsizetype eq = entry.indexOf(u'=');
+        if (eq > 0)
+            env.insert(entry.left(eq), entry.mid(eq + 1));
+    }
+    env.insert(QStringLiteral("VORN_DEBUG_SOCKET"), m_socketPath);
+    std::vector<QByteArray> envBytes, argBytes;
+    for (const QString &e : env.toStringList())
+        envBytes.push_back(e.toLocal8Bit());
+    argBytes.push_back(QFile::encodeName(launch.program));
+    for (const QString &a : launch.arguments)
+        argBytes.push_back(a.toLocal8Bit());
+    std::vector<char *> envp, argv;
+    for (QByteArray &e : envBytes)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    for (QByteArray &a : argBytes)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    const QByteArray workDir = QFile::encodeName(launch.workingFolder);
+    if (!workDir.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, workDir.constData());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const int spawnError = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(out[1]);
+    if (spawnError != 0) {
+        close(out[0]);
+        setError(error, QStringLiteral("Cannot start %1: %2")
+                            .arg(launch.program, QString::fromLocal8Bit(std::strerror(spawnError))));
+        closeChannel();
+        cleanupFolder();
+        return false;
+    }
+    m_pid = pid;
+    m_outFd = out[0];
+    fcntl(m_outFd, F_SETFL, fcntl(m_outFd, F_GETFL) | O_NONBLOCK);
+
+    // Its front end connects at its start; output meanwhile is passed on.
+    QElapsedTimer timer;
+    timer.start();
+    while (m_fd < 0) {
+        pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_outFd, POLLIN, 0}};
+        poll(fds, m_outFd >= 0 ? 2 : 1, std::min(50, remainingOf(timer, launch.connectTimeoutMs)));
+        if (fds[0].revents & POLLIN) {
+            m_fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (m_fd >= 0)
+                break;
+        }
+        drainOutput();
+        reap(false);
+        if (m_pid <= 0) {
+            setError(error, QStringLiteral("The program %1 before it connected to the debugger: is it a debug build "
+                                           "(with the debugger's front end linked in)?")
+                                .arg(exitText(m_exitCode)));
+            closeChannel();
+            cleanupFolder();
+            return false;
+        }
+        if (timer.elapsed() >= launch.connectTimeoutMs) {
+            setError(error, QStringLiteral("The program did not connect to the debugger within %1 s: is it a debug "
+                                           "build (with the debugger's front end linked in)?")
+                                .arg(launch.connectTimeoutMs / 1000.0));
+            Terminate();
+            closeChannel();
+            cleanupFolder();
+            return false;
+        }
+    }
+    // Connected: the socket's name is no longer needed.
+    close(m_listenFd);
+    m_listenFd = -1;
+    cleanupFolder();
+    if (!WaitForStop(remainingOf(timer, launch.connectTimeoutMs) + 5000, error)) {
+        if (error && error->isEmpty())
+            *error = QStringLiteral("The program connected but never stopped at its start.");
+        Terminate();
+        return false;
+    }
+    return true;
+}
+
+bool TDebugSession::send(const QJsonObject &message)
+{
+    if (m_fd < 0)
+        return false;
+    QByteArray bytes = QJsonDocument(message).toJson(QJsonDocument::Compact);
+    bytes += '\n';
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(m_fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A program that runs does not read: its buffer fills. Wait a
+            // little for room, then give up rather than hang.
+            pollfd out{m_fd, POLLOUT, 0};
+            if (poll(&out, 1, 5000) > 0)
+                continue;
+            return false;
+        }
+        if (n <= 0) {
+            closeChannel();
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+TDebugReply TDebugSession::Request(const QString &command, const QJsonObject &arguments, int timeoutMs)
+{
+    TDebugReply reply;
+    if (m_fd < 0) {
+        reply.message = m_exited ? QStringLiteral("The program %1.").arg(exitText(m_exitCode))
+                                 : QStringLiteral("No program is being debugged.");
+        return reply;
+    }
+    const int seq = ++m_seq;
+    QJsonObject message{{QStringLiteral("seq"), seq}, {QStringLiteral("command"), command}};
+    if (!arguments.isEmpty())
+        message.insert(QStringLiteral("arguments"), arguments);
+    m_reply.reset();
+    m_waitingFor = seq;
+    if (!send(message)) {
+        reply.message = QStringLiteral("The debugger's channel to the program is broken.");
+        return reply;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_reply && m_fd >= 0 && timer.elapsed() < timeoutMs)
+        readAvailable(std::min(100, remainingOf(timer, timeoutMs)));
+    m_waitingFor = 0;
+    if (!m_reply) {
+        reply.message = m_fd < 0 ? QStringLiteral("The program ended before it answered.")
+                                 : QStringLiteral("The program did not answer within %1 s (it runs and does not "
+                                                  "reach a line of a debugged source).")
+                                       .arg(timeoutMs / 1000.0);
+        return reply;
+    }
+    reply.ok = m_reply->value(QLatin1String("success")).toBool();
+    reply.message = m_reply->value(QLatin1String("message")).toString();
+    reply.body = m_reply->value(QLatin1String("body"));
+    m_reply.reset();
+    return reply;
+}
+
+std::optional<std::vector<TDebugBreakpoint>> TDebugSession::SetBreakpoints(
+    const QString &file, const std::vector<TDebugBreakpoint> &breakpoints, QString *error)
+{
+    QJsonArray list;
+    for (const TDebugBreakpoint &b : breakpoints) {
+        QJsonObject o{{QStringLiteral("line"), b.line}};
+        if (!b.condition.isEmpty())
+            o.insert(QStringLiteral("condition"), b.condition);
+        if (!b.hitCondition.isEmpty())
+            o.insert(QStringLiteral("hitCondition"), b.hitCondition);
+        list.append(o);
+    }
+    // The engine knows modules by their file name.
+    const TDebugReply reply = Request(QStringLiteral("setBreakpoints"),
+                                      {{QStringLiteral("file"), QFileInfo(file).fileName()},
+                                       {QStringLiteral("breakpoints"), list}});
+    if (!reply.ok) {
+        setError(error, reply.message);
+        return std::nullopt;
+    }
+    std::vector<TDebugBreakpoint> result;
+    const QJsonArray set = reply.body.toObject().value(QLatin1String("breakpoints")).toArray();
+    for (qsizetype i = 0; i < set.size(); ++i) {
+        TDebugBreakpoint b = size_t(i) < breakpoints.size() ? breakpoints[size_t(i)] : TDebugBreakpoint{};
+        b.line = set.at(i).toObject().value(QLatin1String("line")).toInt();
+        b.verified = set.at(i).toObject().value(QLatin1String("verified")).toBool();
+        result.push_back(b);
+    }
+    return result;
+}
+
+bool TDebugSession::Resume(const QString &command, QString *error)
+{
+    m_stopped = false;
+    const TDebugReply reply = Request(command);
+    if (!reply.ok)
+        setError(error, reply.message);
+    return reply.ok;
+}
+
+bool TDebugSession::RunToCursor(const QString &file, int line, QString *error)
+{
+    m_stopped = false;
+    const TDebugReply reply = Request(QStringLiteral("runToCursor"), {{QStringLiteral("file"), QFileInfo(file).fileName()},
+                                                                      {QStringLiteral("line"), line}});
+    if (!reply.ok)
+        setError(error, reply.message);
+    return reply.ok;
+}
+
+bool TDebugSession::Pause(QString *error)
+{
+    if (m_stopped)
+        return true;
+    // Answered when the program next looks at its channel, a few thousand
+    // lines later at most.
+    const TDebugReply reply = Request(QStringLiteral("pause"), {}, 5000);
+    if (!reply.ok)
+        setError(error, reply.message);
+    return reply.ok;
+}
+
+std::optional<std::vector<TDebugFrame>> TDebugSession::Stack(QString *error)
+{
+    const TDebugReply reply = Request(QStringLiteral("stack"));
+    if (!reply.ok) {
+        setError(error, reply.message);
+        return std::nullopt;
+    }
+    return framesOf(reply.body.toObject().value(QLatin1String("frames")));
+}
+
+std::optional<std::vector<TDebugVariable>> TDebugSession::Variables(int frame, const QString &scope, QString *error)
+{
+    const TDebugReply reply = Request(QStringLiteral("variables"),
+                                      {{QStringLiteral("frame"), frame}, {QStringLiteral("scope"), scope}});
+    if (!reply.ok) {
+        setError(error, reply.message);
+        return std::nullopt;
+    }
+    return variablesOf(reply.body);
+}
+
+std::optional<std::vector<TDebugVariable>> TDebugSession::Children(int reference, QString *error)
+{
+    const TDebugReply reply = Request(QStringLiteral("variables"), {{QStringLiteral("reference"), reference}});
+    if (!reply.ok) {
+        setError(error, reply.message);
+        return std::nullopt;
+    }
+    return variablesOf(reply.body);
+}
+
+std::optional<TDebugVariable> TDebugSession::Evaluate(const QString &expression, int frame, QString *error)
+{
+    const TDebugReply reply = Request(QStringLiteral("evaluate"),
+                                      {{QStringLiteral("expression"), expression}, {QStringLiteral("frame"), frame}});
+    if (!reply.ok) {
+        setError(error, reply.message);
+        return std::nullopt;
+    }
+    return variableOf(reply.body.toObject());
+}
+
+std::optional<TDebugVariable> TDebugSession::SetVariable(int frame, int reference, const QString &name,
+                                                         const QString &value, QString *error)
+{
+    const TDebugReply reply = Request(QStringLiteral("setVariable"),
+                                      {{QStringLiteral("frame"), frame},
+                                       {QStringLiteral("reference"), reference},
+                                       {QStringLiteral("name"), name},
+                                       {QStringLiteral("value"), value}});
+    if (!reply.ok) {
+        setError(error, reply.message);
+        return std::nullopt;
+    }
+    return variableOf(reply.body.toObject());
+}
+
+std::optional<TDebugStop> TDebugSession::WaitForStop(int timeoutMs, QString *error)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_stopped && !m_exited && timer.elapsed() < timeoutMs)
+        readAvailable(std::min(100, remainingOf(timer, timeoutMs)));
+    if (m_stopped)
+        return m_lastStop;
+    if (m_exited)
+        setError(error, QStringLiteral("The program %1.").arg(exitText(m_exitCode)));
+    else
+        setError(error, QStringLiteral("The program did not stop within %1 s.").arg(timeoutMs / 1000.0));
+    return std::nullopt;
+}
+
+void TDebugSession::Poll(int timeoutMs)
+{
+    readAvailable(timeoutMs);
+}
+
+bool TDebugSession::readAvailable(int timeoutMs)
+{
+    pollfd fds[2];
+    nfds_t count = 0;
+    if (m_fd >= 0)
+        fds[count++] = {m_fd, POLLIN, 0};
+    if (m_outFd >= 0)
+        fds[count++] = {m_outFd, POLLIN, 0};
+    if (count == 0) {
+        // Channel and output closed: only the end of the process is left.
+        reap(timeoutMs > 0);
+        return false;
+    }
+    const int ready = poll(fds, count, timeoutMs);
+    if (ready < 0 && errno != EINTR)
+        return false;
+    drainOutput();
+    if (m_fd >= 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+        char buffer[65536];
+        const ssize_t n = recv(m_fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            m_in.append(buffer, n);
+            qsizetype end;
+            while ((end = m_in.indexOf('\n')) >= 0) {
+                const QByteArray line = m_in.left(end);
+                m_in.remove(0, end + 1);
+                handleLine(line);
+            }
+            // The front end's lines are short; one without end is no front end.
+            if (m_in.size() > kMaxLine)
+                closeChannel();
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+            closeChannel();
+        }
+    }
+    if (m_fd < 0)
+        reap(m_outFd < 0);
+    else
+        reap(false);
+    return ready > 0;
+}
+
+void TDebugSession::handleLine(const QByteArray &line)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
+    if (!document.isObject())
+        return; // not ours: a program may not write to this channel
+    const QJsonObject message = document.object();
+    if (message.contains(QLatin1String("response"))) {
+        if (message.value(QLatin1String("response")).toInt() == m_waitingFor)
+            m_reply = message;
+        return;
+    }
+    if (message.value(QLatin1String("event")).toString() == QLatin1String("stopped")) {
+        m_lastStop = {message.value(QLatin1String("reason")).toString(), message.value(QLatin1String("text")).toString(),
+                      framesOf(message.value(QLatin1String("frames")))};
+        m_stopped = true;
+        if (onStopped)
+            onStopped(m_lastStop);
+    }
+}
+
+void TDebugSession::drainOutput()
+{
+    while (m_outFd >= 0) {
+        char buffer[65536];
+        const ssize_t n = read(m_outFd, buffer, sizeof buffer);
+        if (n > 0) {
+            if (onOutput)
+                onOutput(QByteArray(buffer, n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0) {
+            close(m_outFd);
+            m_outFd = -1;
+        }
+        return;
+    }
+}
+
+void TDebugSession::reap(bool wait)
+{
+    if (m_pid <= 0)
+        return;
+    int status = 0;
+    pid_t done = waitpid(m_pid, &status, WNOHANG);
+    if (done == 0 && wait) {
+        // The channel and the output are closed: the end is near; a
+        // process that stays is looked at again by the next call.
+        for (int i = 0; i < 20 && done == 0; ++i) {
+            usleep(10000);
+            done = waitpid(m_pid, &status, WNOHANG);
+        }
+    }
+    if (done != m_pid)
+        return;
+    m_pid = -1;
+    m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    drainOutput();
+    closeChannel();
+    m_stopped = false;
+    if (!m_exited) {
+        m_exited = true;
+        if (onExited)
+            onExited(m_exitCode);
+    }
+}
+
+void TDebugSession::Terminate()
+{
+    if (m_pid <= 0)
+        return;
+    const pid_t group = m_pid;
+    closeChannel();
+    kill(-group, SIGTERM);
+    for (int i = 0; i < 50 && m_pid > 0; ++i) {
+        drainOutput();
+        reap(false);
+        if (m_pid > 0)
+            usleep(10000);
+    }
+    // What did not end on its own, and whatever it started, ends now.
+    kill(-group, SIGKILL);
+    if (m_pid > 0) {
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        m_exitCode = -1;
+        drainOutput();
+        m_exited = true;
+        if (onExited)
+            onExited(m_exitCode);
+    }
+    if (m_outFd >= 0) {
+        close(m_outFd);
+        m_outFd = -1;
+    }
+}
+
+void TDebugSession::closeChannel()
+{
+    if (m_fd >= 0) {
+        close(m_fd);
+        m_fd = -1;
+    }
+    if (m_listenFd >= 0) {
+        close(m_listenFd);
+        m_listenFd = -1;
+    }
+    m_in.clear();
+}
+
+void TDebugSession::cleanupFolder()
+{
+    if (!m_socketPath.isEmpty())
+        QFile::remove(m_socketPath);
+    if (!m_folder.isEmpty())
+        QDir().rmdir(m_folder);
+    m_socketPath.clear();
+    m_folder.clear();
+}
+
+} // namespace vorn

@@ -1,0 +1,161 @@
+#pragma once
+// One debugged run of a program built in the debug mode. The session makes
+// a private folder (mode 0700) in the user's runtime folder with a Unix
+// socket in it, starts the program in a process group of its own with the
+// socket's path in VORN_DEBUG_SOCKET, and waits for the debugger's front
+// end linked into the program (data/debug/vorndbg.prg) to connect. Requests
+// and replies then travel as one JSON object per line (docs/debugger.md).
+//
+// The session is plain synchronous code with time-outs: every wait polls the
+// socket and the program's output together and gives up after its time, so
+// a broken channel or a program that hangs never freezes the caller. Events
+// (stops, output, the end of the program) reach the callbacks on the
+// caller's thread, from within whichever call was waiting when they came.
+// Expressions are always evaluated by the program, never here.
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <sys/types.h>
+#include <vector>
+
+namespace vorn {
+
+struct TDebugFrame
+{
+    int id = 0; // 1 is the innermost
+    QString module;
+    QString function;
+    int line = 0;
+};
+
+struct TDebugStop
+{
+    QString reason; // "entry", "breakpoint", "step", "pause" or "error"
+    QString text;   // the error's text for "error"
+    std::vector<TDebugFrame> frames;
+};
+
+struct TDebugVariable
+{
+    QString name;
+    QString value;
+    QString type;      // the value's type letter (N, C, L, D, A, H, O, ...)
+    int reference = 0; // > 0: arrays, hashes and objects can be opened with it
+};
+
+struct TDebugBreakpoint
+{
+    int line = 0;
+    QString condition;    // an expression of the program; empty: always
+    QString hitCondition; // "5" (the fifth hit), ">5", ">=5", "%5"; empty: every hit
+    bool verified = false; // in replies: whether the program can stop there
+};
+
+struct TDebugReply
+{
+    bool ok = false;
+    QString message; // why it failed
+    QJsonValue body;
+};
+
+class TDebugSession
+{
+public:
+    struct Launch
+    {
+        QString program;
+        QStringList arguments;
+        QString workingFolder;
+        // Added to the environment the session's own process has.
+        QStringList environment; // NAME=value
+        int connectTimeoutMs = 15000;
+    };
+
+    TDebugSession();
+    ~TDebugSession(); // ends the program (and what it started)
+    TDebugSession(const TDebugSession &) = delete;
+    TDebugSession &operator=(const TDebugSession &) = delete;
+
+    // Starts the program and waits until its front end connected and made
+    // its first stop ("entry"); false with a message a user understands
+    // when it cannot start, ends first or never connects.
+    bool Start(const Launch &launch, QString *error);
+
+    std::function<void(const TDebugStop &)> onStopped;
+    std::function<void(const QByteArray &)> onOutput; // standard output and error of the program
+    std::function<void(int exitCode)> onExited;       // once; -1 when a signal ended it
+
+    // A request answered by the program within `timeoutMs`.
+    TDebugReply Request(const QString &command, const QJsonObject &arguments = {}, int timeoutMs = 10000);
+
+    // Breakpoints of one file (all of its earlier ones go). The reply has
+    // where each one landed: a line where the program cannot stop moves to
+    // the next one that can.
+    std::optional<std::vector<TDebugBreakpoint>> SetBreakpoints(const QString &file,
+                                                                const std::vector<TDebugBreakpoint> &breakpoints,
+                                                                QString *error = nullptr);
+    // Resume commands: "continue", "next", "stepIn", "stepOut"; the program
+    // runs until its next stop or its end (see WaitForStop).
+    bool Resume(const QString &command, QString *error = nullptr);
+    bool RunToCursor(const QString &file, int line, QString *error = nullptr);
+    // Asks the running program to stop; it does at its next lines.
+    bool Pause(QString *error = nullptr);
+    std::optional<std::vector<TDebugFrame>> Stack(QString *error = nullptr);
+    // scope: "locals", "statics", "privates" or "publics" of frame `frame`.
+    std::optional<std::vector<TDebugVariable>> Variables(int frame, const QString &scope, QString *error = nullptr);
+    // What an array, hash or object holds.
+    std::optional<std::vector<TDebugVariable>> Children(int reference, QString *error = nullptr);
+    std::optional<TDebugVariable> Evaluate(const QString &expression, int frame = 1, QString *error = nullptr);
+    // `value` is an expression the program evaluates. reference 0: a
+    // variable of frame `frame`; else an element of what it refers to.
+    std::optional<TDebugVariable> SetVariable(int frame, int reference, const QString &name, const QString &value,
+                                              QString *error = nullptr);
+
+    // Waits for the next stop; nothing when the program ended or the time ran out.
+    std::optional<TDebugStop> WaitForStop(int timeoutMs, QString *error = nullptr);
+    // Handles what arrived, waiting at most `timeoutMs` for something.
+    void Poll(int timeoutMs);
+    // Ends the program and everything it started.
+    void Terminate();
+
+    bool IsRunning() const { return m_pid > 0; }
+    // The program's process (and process group); -1 when none runs.
+    pid_t ProcessId() const { return m_pid; }
+    bool IsStopped() const { return m_stopped; }
+    int ExitCode() const { return m_exitCode; }
+    // Descriptors a caller's own poll() may wait on before calling Poll(0).
+    std::vector<int> Descriptors() const;
+    // The latest stop.
+    const TDebugStop &LastStop() const { return m_lastStop; }
+
+private:
+    bool readAvailable(int timeoutMs);
+    void handleLine(const QByteArray &line);
+    void drainOutput();
+    void reap(bool wait);
+    void closeChannel();
+    void cleanupFolder();
+    bool send(const QJsonObject &message);
+
+    pid_t m_pid = -1;
+    int m_listenFd = -1;
+    int m_fd = -1;
+    int m_outFd = -1;
+    QString m_folder;
+    QString m_socketPath;
+    QByteArray m_in;
+    int m_seq = 0;
+    std::optional<QJsonObject> m_reply;
+    int m_waitingFor = 0;
+    std::vector<TDebugStop> m_pendingStops;
+    bool m_stopped = false;
+    bool m_exited = false;
+    int m_exitCode = 0;
+    TDebugStop m_lastStop;
+};
+
+} // namespace vorn

@@ -1,0 +1,361 @@
+// The debugger through `vorn dap`, as an editor speaks to it: framed JSON
+// on the program's standard input, framed answers and events on its output.
+// The project is a copy of the Harbour example whose main source is the
+// debugger tests' loop; `launch` builds its debug variant with the real
+// Harbour compiler.
+#include "debugger/debugsession.h"
+#include "support/files.h"
+#include "support/harbour.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+class DapClient
+{
+public:
+    explicit DapClient(const QProcessEnvironment &env)
+    {
+        m_process.setProcessEnvironment(env);
+        m_process.start(QStringLiteral(VORN_BIN), {QStringLiteral("dap")});
+        m_process.waitForStarted();
+    }
+    ~DapClient()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+
+    int Send(const QString &command, const QJsonObject &arguments = {})
+    {
+        QJsonObject message{{QStringLiteral("seq"), ++m_seq},
+                            {QStringLiteral("type"), QStringLiteral("request")},
+                            {QStringLiteral("command"), command}};
+        if (!arguments.isEmpty())
+            message.insert(QStringLiteral("arguments"), arguments);
+        WriteRaw(QJsonDocument(message).toJson(QJsonDocument::Compact));
+        return m_seq;
+    }
+
+    void WriteRaw(const QByteArray &body)
+    {
+        m_process.write("Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        m_process.waitForBytesWritten(1000);
+    }
+
+    // The first message since the last match that `match` accepts.
+    std::optional<QJsonObject> WaitFor(const std::function<bool(const QJsonObject &)> &match, int timeoutMs = 60000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            while (m_next < m_messages.size()) {
+                const QJsonObject m = m_messages.at(m_next++);
+                if (match(m))
+                    return m;
+            }
+            if (timer.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning)
+                return std::nullopt;
+            m_process.waitForReadyRead(100);
+            m_buffer += m_process.readAllStandardOutput();
+            parse();
+        }
+    }
+
+    std::optional<QJsonObject> Response(int seq)
+    {
+        return WaitFor([seq](const QJsonObject &m) {
+            return m.value(QLatin1String("type")).toString() == QLatin1String("response") &&
+                   m.value(QLatin1String("request_seq")).toInt() == seq;
+        });
+    }
+
+    std::optional<QJsonObject> Event(const QString &name)
+    {
+        return WaitFor([name](const QJsonObject &m) {
+            return m.value(QLatin1String("type")).toString() == QLatin1String("event") &&
+                   m.value(QLatin1String("event")).toString() == name;
+        });
+    }
+
+    // The body of a successful answer to `command`.
+    QJsonObject Call(const QString &command, const QJsonObject &arguments = {})
+    {
+        const auto r = Response(Send(command, arguments));
+        EXPECT_TRUE(r) << command.toStdString() << ": no answer";
+        if (!r)
+            return {};
+        EXPECT_TRUE(r->value(QLatin1String("success")).toBool())
+            << command.toStdString() << ": " << r->value(QLatin1String("message")).toString().toStdString();
+        return r->value(QLatin1String("body")).toObject();
+    }
+
+    const QList<QJsonObject> &Messages() const { return m_messages; }
+    QProcess &Process() { return m_process; }
+    // Resumes the search from the first message again.
+    void Rewind() { m_next = 0; }
+
+private:
+    void parse()
+    {
+        for (;;) {
+            const qsizetype end = m_buffer.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QByteArray header = m_buffer.left(end);
+            ASSERT_TRUE(header.startsWith("Content-Length: ")) << header.toStdString();
+            const qsizetype length = header.mid(16).toLongLong();
+            if (m_buffer.size() < end + 4 + length)
+                return;
+            const QJsonDocument doc = QJsonDocument::fromJson(m_buffer.mid(end + 4, length));
+            ASSERT_TRUE(doc.isObject());
+            m_messages.append(doc.object());
+            m_buffer.remove(0, end + 4 + length);
+        }
+    }
+
+    QProcess m_process;
+    int m_seq = 0;
+    QByteArray m_buffer;
+    QList<QJsonObject> m_messages;
+    qsizetype m_next = 0;
+};
+
+class CliDapTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString bin = vorn::test::RealHarbourBin();
+        if (bin.isEmpty())
+            GTEST_SKIP() << "skipped: no Harbour compiler";
+        vorn::test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), dir.path());
+        QFile::remove(dir.filePath(QStringLiteral("src/hello.prg")));
+        QFile::copy(QStringLiteral(VORN_FIXTURES_DIR "/debugger/loop.prg"), dir.filePath(QStringLiteral("src/hello.prg")));
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), bin + u':' + env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+        env.insert(QStringLiteral("VORN_DATA_DIR"), QStringLiteral(VORN_SOURCE_DIR "/data"));
+        project = dir.filePath(QStringLiteral("hello.Vorn"));
+        source = dir.filePath(QStringLiteral("src/hello.prg"));
+    }
+
+    QTemporaryDir dir, home;
+    QProcessEnvironment env;
+    QString project, source;
+};
+
+QString topOf(DapClient &dap, QString *path = nullptr, int *line = nullptr)
+{
+    const QJsonObject trace = dap.Call(QStringLiteral("stackTrace"), {{QStringLiteral("threadId"), 1}});
+    const QJsonObject top = trace.value(QLatin1String("stackFrames")).toArray().first().toObject();
+    if (path)
+        *path = top.value(QLatin1String("source")).toObject().value(QLatin1String("path")).toString();
+    if (line)
+        *line = top.value(QLatin1String("line")).toInt();
+    return top.value(QLatin1String("name")).toString();
+}
+
+// An editor's whole session: launch builds and starts the debug variant, a
+// conditional breakpoint stops on the seventh pass, the frames, scopes and
+// variables show it, evaluate and setVariable work in the program, a step
+// enters the function, and the program's end is reported.
+TEST_F(CliDapTest, EditorSession)
+{
+    DapClient dap(env);
+    const QJsonObject caps = dap.Call(QStringLiteral("initialize"), {{QStringLiteral("adapterID"), QStringLiteral("vorn")}});
+    for (const char *cap : {"supportsConfigurationDoneRequest", "supportsConditionalBreakpoints",
+                            "supportsHitConditionalBreakpoints", "supportsEvaluateForHovers", "supportsSetVariable",
+                            "supportsTerminateRequest"})
+        EXPECT_TRUE(caps.value(QLatin1String(cap)).toBool()) << cap;
+
+    dap.Call(QStringLiteral("launch"), {{QStringLiteral("project"), project}});
+    ASSERT_TRUE(dap.Event(QStringLiteral("initialized")));
+    const QJsonObject set = dap.Call(
+        QStringLiteral("setBreakpoints"),
+        {{QStringLiteral("source"), QJsonObject{{QStringLiteral("path"), source}}},
+         {QStringLiteral("breakpoints"),
+          QJsonArray{QJsonObject{{QStringLiteral("line"), 12}, {QStringLiteral("condition"), QStringLiteral("i == 7")}}}}});
+    const QJsonObject bp = set.value(QLatin1String("breakpoints")).toArray().first().toObject();
+    EXPECT_TRUE(bp.value(QLatin1String("verified")).toBool());
+    EXPECT_EQ(bp.value(QLatin1String("line")).toInt(), 12);
+    dap.Call(QStringLiteral("configurationDone"));
+
+    auto stopped = dap.Event(QStringLiteral("stopped"));
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(stopped->value(QLatin1String("body")).toObject().value(QLatin1String("reason")).toString(),
+              QStringLiteral("breakpoint"));
+    const QJsonArray threads = dap.Call(QStringLiteral("threads")).value(QLatin1String("threads")).toArray();
+    ASSERT_EQ(threads.size(), 1);
+    QString path;
+    int line = 0;
+    EXPECT_EQ(topOf(dap, &path, &line), QStringLiteral("MAIN"));
+    EXPECT_EQ(QFileInfo(path), QFileInfo(source));
+    EXPECT_EQ(line, 12);
+
+    const QJsonArray scopes = dap.Call(QStringLiteral("scopes"), {{QStringLiteral("frameId"), 1}})
+                                  .value(QLatin1String("scopes"))
+                                  .toArray();
+    ASSERT_EQ(scopes.size(), 4);
+    EXPECT_EQ(scopes.at(0).toObject().value(QLatin1String("name")).toString(), QStringLiteral("Locals"));
+    const int localsRef = scopes.at(0).toObject().value(QLatin1String("variablesReference")).toInt();
+    QJsonObject byName;
+    for (const QJsonValue &v : dap.Call(QStringLiteral("variables"), {{QStringLiteral("variablesReference"), localsRef}})
+                                   .value(QLatin1String("variables"))
+                                   .toArray())
+        byName.insert(v.toObject().value(QLatin1String("name")).toString(), v);
+    EXPECT_EQ(byName.value(QLatin1String("I")).toObject().value(QLatin1String("value")).toString(), QStringLiteral("7"));
+    EXPECT_EQ(byName.value(QLatin1String("NSUM")).toObject().value(QLatin1String("value")).toString(), QStringLiteral("21"));
+    const int listRef = byName.value(QLatin1String("ALIST")).toObject().value(QLatin1String("variablesReference")).toInt();
+    ASSERT_GT(listRef, 0);
+    const QJsonArray list = dap.Call(QStringLiteral("variables"), {{QStringLiteral("variablesReference"), listRef}})
+                                .value(QLatin1String("variables"))
+                                .toArray();
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list.at(1).toObject().value(QLatin1String("value")).toString(), QStringLiteral("\"two\""));
+
+    EXPECT_EQ(dap.Call(QStringLiteral("evaluate"), {{QStringLiteral("expression"), QStringLiteral("nSum * 2")},
+                                                    {QStringLiteral("frameId"), 1},
+                                                    {QStringLiteral("context"), QStringLiteral("hover")}})
+                  .value(QLatin1String("result"))
+                  .toString(),
+              QStringLiteral("42"));
+    EXPECT_EQ(dap.Call(QStringLiteral("setVariable"), {{QStringLiteral("variablesReference"), localsRef},
+                                                       {QStringLiteral("name"), QStringLiteral("nSum")},
+                                                       {QStringLiteral("value"), QStringLiteral("1000")}})
+                  .value(QLatin1String("value"))
+                  .toString(),
+              QStringLiteral("1000"));
+    const auto bad = dap.Response(dap.Send(QStringLiteral("evaluate"), {{QStringLiteral("expression"), QStringLiteral("nSum +")}}));
+    ASSERT_TRUE(bad);
+    EXPECT_FALSE(bad->value(QLatin1String("success")).toBool());
+
+    dap.Call(QStringLiteral("stepIn"), {{QStringLiteral("threadId"), 1}});
+    stopped = dap.Event(QStringLiteral("stopped"));
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(stopped->value(QLatin1String("body")).toObject().value(QLatin1String("reason")).toString(),
+              QStringLiteral("step"));
+    EXPECT_EQ(topOf(dap), QStringLiteral("ADD"));
+    dap.Call(QStringLiteral("stepOut"), {{QStringLiteral("threadId"), 1}});
+    ASSERT_TRUE(dap.Event(QStringLiteral("stopped")));
+    EXPECT_EQ(topOf(dap), QStringLiteral("MAIN"));
+
+    dap.Call(QStringLiteral("continue"), {{QStringLiteral("threadId"), 1}});
+    const auto exited = dap.Event(QStringLiteral("exited"));
+    ASSERT_TRUE(exited);
+    EXPECT_EQ(exited->value(QLatin1String("body")).toObject().value(QLatin1String("exitCode")).toInt(), 0);
+    ASSERT_TRUE(dap.Event(QStringLiteral("terminated")));
+    // The program's output came as output events: 1000 + 7 + 8 + 9 + 10.
+    QString printed;
+    for (const QJsonObject &m : dap.Messages())
+        if (m.value(QLatin1String("event")).toString() == QLatin1String("output"))
+            printed += m.value(QLatin1String("body")).toObject().value(QLatin1String("output")).toString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("sum       1034"))) << printed.toStdString();
+    dap.Call(QStringLiteral("disconnect"));
+    EXPECT_TRUE(dap.Process().waitForFinished(5000));
+    EXPECT_EQ(dap.Process().exitCode(), 0);
+    // The release program was not touched; the debug objects have their own folder.
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("hello"))));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("hello-debug"))).isExecutable());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("obj/debug/src/hello.o"))));
+}
+
+// Stop on entry, pause-free terminate, bad frames and a launch that cannot
+// build: each gets its answer and the adapter goes on.
+TEST_F(CliDapTest, EntryTerminateAndBadInput)
+{
+    DapClient dap(env);
+    dap.Call(QStringLiteral("initialize"));
+    // A frame that is no JSON, then one without a length: skipped.
+    dap.WriteRaw("not json");
+    dap.Process().write("Content-Length: x\r\n\r\n");
+    const auto missing = dap.Response(
+        dap.Send(QStringLiteral("launch"), {{QStringLiteral("project"), dir.filePath(QStringLiteral("none.Vorn"))}}));
+    ASSERT_TRUE(missing);
+    EXPECT_FALSE(missing->value(QLatin1String("success")).toBool());
+    EXPECT_TRUE(missing->value(QLatin1String("message")).toString().contains(QStringLiteral("none.Vorn")));
+
+    dap.Call(QStringLiteral("launch"), {{QStringLiteral("project"), project}, {QStringLiteral("stopOnEntry"), true}});
+    ASSERT_TRUE(dap.Event(QStringLiteral("initialized")));
+    dap.Call(QStringLiteral("configurationDone"));
+    const auto stopped = dap.Event(QStringLiteral("stopped"));
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(stopped->value(QLatin1String("body")).toObject().value(QLatin1String("reason")).toString(),
+              QStringLiteral("entry"));
+    dap.Call(QStringLiteral("terminate"));
+    ASSERT_TRUE(dap.Event(QStringLiteral("terminated")));
+    const auto after = dap.Response(dap.Send(QStringLiteral("stackTrace"), {{QStringLiteral("threadId"), 1}}));
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(after->value(QLatin1String("success")).toBool());
+    dap.Call(QStringLiteral("disconnect"));
+    EXPECT_TRUE(dap.Process().waitForFinished(5000));
+}
+
+// The debug variant with each Harbour toolchain: its objects and program
+// sit beside the release ones without touching them (a release build after
+// it has nothing to do), and the program stops at its start under a session.
+TEST_F(CliDapTest, DebugVariantBesideRelease)
+{
+    const struct
+    {
+        const char *preset;
+        const char *toolchain;
+    } cases[] = {{"2", "harbour"}, {"4", "hbmk2"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.toolchain);
+        QTemporaryDir work;
+        vorn::test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), work.path());
+        auto build = [&](const QStringList &extra) {
+            QProcess vorn;
+            vorn.setProcessEnvironment(env);
+            vorn.setWorkingDirectory(work.path());
+            vorn.start(QStringLiteral(VORN_BIN), QStringList{QStringLiteral("build"), QStringLiteral("hello.Vorn"),
+                                                             QStringLiteral("--preset"), QLatin1String(c.preset)} +
+                                                     extra);
+            EXPECT_TRUE(vorn.waitForFinished(120000));
+            EXPECT_EQ(vorn.exitCode(), 0) << vorn.readAllStandardOutput().toStdString();
+            const QString err = QString::fromUtf8(vorn.readAllStandardError());
+            return err.trimmed().split(u'\n').last();
+        };
+        // "<n> compiled, <m> up to date, ...": what a build did.
+        // --all records the batch of the build (Build_hello.sh).
+        const QString first = build({QStringLiteral("--all")});
+        const QDateTime releaseTime = QFileInfo(work.filePath(QStringLiteral("hello"))).lastModified();
+        const QByteArray batch = vorn::test::ReadFile(work.filePath(QStringLiteral("Build_hello.sh")));
+        EXPECT_FALSE(batch.isEmpty());
+        const QString debug = build({QStringLiteral("--debug"), QStringLiteral("--all")});
+        // The recorded batch stays the release build's.
+        EXPECT_EQ(vorn::test::ReadFile(work.filePath(QStringLiteral("Build_hello.sh"))), batch);
+        EXPECT_EQ(debug, first); // the debug variant compiled everything again, in its own folder
+        EXPECT_FALSE(first.startsWith(QStringLiteral("0 compiled"))) << first.toStdString();
+        const QString again = build({});
+        EXPECT_TRUE(again.startsWith(QStringLiteral("0 compiled"))) << again.toStdString();
+        EXPECT_EQ(QFileInfo(work.filePath(QStringLiteral("hello"))).lastModified(), releaseTime);
+        EXPECT_EQ(build({QStringLiteral("--debug")}), again);
+
+        vorn::TDebugSession session;
+        QString error;
+        ASSERT_TRUE(session.Start({work.filePath(QStringLiteral("hello-debug")), {}, work.path(), {}, 15000}, &error))
+            << error.toStdString();
+        ASSERT_FALSE(session.LastStop().frames.empty());
+        EXPECT_EQ(session.LastStop().frames.front().module, QStringLiteral("hello.prg"));
+        // The release program has no front end: it never connects.
+        vorn::TDebugSession release;
+        EXPECT_FALSE(release.Start({work.filePath(QStringLiteral("hello")), {}, work.path(), {}, 15000}, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("before it connected"))) << error.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,502 @@
+// The debug session against real programs: small sources built with the real
+// Harbour compiler in the debug mode (line information, the debugger's front
+// end, hbdebug), run under the session and driven as the IDE drives them.
+#include "debugger/debugsession.h"
+#include "support/debugprogram.h"
+#include "support/harbour.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+using namespace vorn;
+
+namespace {
+
+class DebugSessionTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (test::RealHarbourBin().isEmpty())
+            return;
+        s_dir = std::make_unique<QTemporaryDir>();
+        for (const char *name : {"loop", "boom", "spawn", "scopes", "busy"}) {
+            QString log;
+            const QString program = test::BuildDebugProgram(
+                QStringLiteral(VORN_FIXTURES_DIR "/debugger/") + QLatin1String(name) + QStringLiteral(".prg"),
+                s_dir->path(), &log);
+            if (program.isEmpty())
+                s_buildLog += log;
+            else
+                s_programs[name] = program;
+        }
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    void SetUp() override
+    {
+        if (test::RealHarbourBin().isEmpty())
+            GTEST_SKIP() << "skipped: no Harbour compiler";
+        ASSERT_TRUE(s_buildLog.isEmpty()) << s_buildLog.toStdString();
+    }
+
+    // Starts `name` stopped at its first line.
+    void start(const char *name, const QStringList &args = {})
+    {
+        session.onOutput = [this](const QByteArray &bytes) { output += bytes; };
+        QString error;
+        ASSERT_TRUE(session.Start({s_programs.at(name), args, s_dir->path(), {}, 15000}, &error))
+            << error.toStdString();
+        ASSERT_EQ(session.LastStop().reason, QStringLiteral("entry"));
+    }
+
+    void setBreakpoint(const char *file, int line, const QString &condition = {}, const QString &hits = {})
+    {
+        QString error;
+        const auto set = session.SetBreakpoints(QLatin1String(file), {{line, condition, hits}}, &error);
+        ASSERT_TRUE(set) << error.toStdString();
+        ASSERT_EQ(set->size(), 1u);
+        ASSERT_TRUE(set->front().verified);
+        ASSERT_EQ(set->front().line, line);
+    }
+
+    TDebugStop resume(const char *command)
+    {
+        QString error;
+        EXPECT_TRUE(session.Resume(QLatin1String(command), &error)) << error.toStdString();
+        const auto stop = session.WaitForStop(10000, &error);
+        EXPECT_TRUE(stop) << command << ": " << error.toStdString() << output.toStdString();
+        return stop.value_or(TDebugStop{});
+    }
+
+    std::map<QString, TDebugVariable> locals(int frame = 1)
+    {
+        QString error;
+        const auto vars = session.Variables(frame, QStringLiteral("locals"), &error);
+        EXPECT_TRUE(vars) << error.toStdString();
+        std::map<QString, TDebugVariable> byName;
+        for (const TDebugVariable &v : vars.value_or(std::vector<TDebugVariable>{}))
+            byName[v.name] = v;
+        return byName;
+    }
+
+    QString evaluate(const QString &expression)
+    {
+        QString error;
+        const auto value = session.Evaluate(expression, 1, &error);
+        EXPECT_TRUE(value) << expression.toStdString() << ": " << error.toStdString();
+        return value ? value->value : error;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+    static inline std::map<std::string, QString> s_programs;
+    static inline QString s_buildLog;
+    TDebugSession session;
+    QByteArray output;
+};
+
+// A breakpoint stops at its line; step into enters the function, step out
+// returns to the caller; a watch follows the change a step makes.
+TEST_F(DebugSessionTest, BreakpointStepsAndWatch)
+{
+    start("loop");
+    setBreakpoint("loop.prg", 12);
+    TDebugStop stop = resume("continue");
+    EXPECT_EQ(stop.reason, QStringLiteral("breakpoint"));
+    ASSERT_FALSE(stop.frames.empty());
+    EXPECT_EQ(stop.frames.front().line, 12);
+    EXPECT_EQ(stop.frames.front().function, QStringLiteral("MAIN"));
+    EXPECT_EQ(evaluate(QStringLiteral("nSum")), QStringLiteral("0"));
+
+    stop = resume("stepIn");
+    ASSERT_EQ(stop.frames.size(), 2u);
+    EXPECT_EQ(stop.frames[0].function, QStringLiteral("ADD"));
+    EXPECT_EQ(stop.frames[1].function, QStringLiteral("MAIN"));
+    stop = resume("next");
+    EXPECT_EQ(stop.frames.front().line, 19);
+    EXPECT_EQ(evaluate(QStringLiteral("c")), QStringLiteral("NIL"));
+    stop = resume("next");
+    EXPECT_EQ(evaluate(QStringLiteral("c")), QStringLiteral("1"));
+    EXPECT_EQ(evaluate(QStringLiteral("a + b * 10")), QStringLiteral("10"));
+
+    stop = resume("stepOut");
+    ASSERT_EQ(stop.frames.size(), 1u);
+    EXPECT_EQ(stop.frames.front().function, QStringLiteral("MAIN"));
+    EXPECT_EQ(stop.reason, QStringLiteral("step"));
+
+    // Step over stays in MAIN, and the breakpoint's next pass sees the sum.
+    stop = resume("continue");
+    EXPECT_EQ(stop.frames.front().line, 12);
+    EXPECT_EQ(evaluate(QStringLiteral("nSum")), QStringLiteral("1"));
+    stop = resume("next");
+    EXPECT_EQ(stop.frames.size(), 1u);
+    EXPECT_EQ(evaluate(QStringLiteral("nSum")), QStringLiteral("3"));
+
+    // An expression the program cannot evaluate is an error, not a value.
+    QString error;
+    EXPECT_FALSE(session.Evaluate(QStringLiteral("nSum +"), 1, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// Run to cursor stops at the line, in a called function or further on in
+// the caller; a breakpoint on the way stops first.
+TEST_F(DebugSessionTest, RunToCursor)
+{
+    start("loop");
+    QString error;
+    ASSERT_TRUE(session.RunToCursor(QStringLiteral("loop.prg"), 19, &error)) << error.toStdString();
+    auto stop = session.WaitForStop(10000, &error);
+    ASSERT_TRUE(stop) << error.toStdString();
+    EXPECT_EQ(stop->reason, QStringLiteral("step"));
+    EXPECT_EQ(stop->frames.front().function, QStringLiteral("ADD"));
+    EXPECT_EQ(stop->frames.front().line, 19);
+    ASSERT_EQ(stop->frames.size(), 2u);
+    EXPECT_EQ(stop->frames[1].line, 12); // where MAIN called ADD
+    // In a caller's frame a variable's name is read there; expressions are
+    // the innermost frame's only.
+    const auto callers = session.Evaluate(QStringLiteral("nSum"), 2, &error);
+    ASSERT_TRUE(callers) << error.toStdString();
+    EXPECT_EQ(callers->value, QStringLiteral("0"));
+    EXPECT_FALSE(session.Evaluate(QStringLiteral("nSum + 1"), 2, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("caller's frame"))) << error.toStdString();
+
+    ASSERT_TRUE(session.RunToCursor(QStringLiteral("loop.prg"), 14, &error)) << error.toStdString();
+    stop = session.WaitForStop(10000, &error);
+    ASSERT_TRUE(stop) << error.toStdString();
+    EXPECT_EQ(stop->frames.front().line, 14);
+    EXPECT_EQ(evaluate(QStringLiteral("nSum")), QStringLiteral("55"));
+
+    session.Terminate();
+    start("loop");
+    setBreakpoint("loop.prg", 12, QStringLiteral("i == 3"));
+    ASSERT_TRUE(session.RunToCursor(QStringLiteral("loop.prg"), 14, &error));
+    stop = session.WaitForStop(10000, &error);
+    ASSERT_TRUE(stop) << error.toStdString();
+    EXPECT_EQ(stop->reason, QStringLiteral("breakpoint"));
+    EXPECT_EQ(evaluate(QStringLiteral("i")), QStringLiteral("3"));
+}
+
+// Locals of every kind, with arrays, hashes and objects opened by reference;
+// a variable set by the debugger is what the program goes on with.
+TEST_F(DebugSessionTest, LocalsAndSetVariable)
+{
+    start("loop");
+    setBreakpoint("loop.prg", 12);
+    resume("continue");
+    auto vars = locals();
+    EXPECT_EQ(vars[QStringLiteral("I")].value, QStringLiteral("1"));
+    EXPECT_EQ(vars[QStringLiteral("NSUM")].type, QStringLiteral("N"));
+    EXPECT_EQ(vars[QStringLiteral("CNAME")].value, QStringLiteral("\"vorn\""));
+    const struct
+    {
+        const char *name;
+        const char *type;
+        std::vector<std::pair<QString, QString>> children;
+    } opened[] = {
+        {"ALIST", "A", {{"[1]", "1"}, {"[2]", "\"two\""}, {"[3]", "3"}}},
+        {"HMAP", "H", {{"\"a\"", "1"}, {"\"b\"", "\"x\""}}},
+        {"OERR", "O", {{"DESCRIPTION", "\"kept\""}}},
+    };
+    for (const auto &c : opened) {
+        SCOPED_TRACE(c.name);
+        const TDebugVariable v = vars[QLatin1String(c.name)];
+        EXPECT_EQ(v.type, QLatin1String(c.type));
+        ASSERT_GT(v.reference, 0);
+        QString error;
+        const auto children = session.Children(v.reference, &error);
+        ASSERT_TRUE(children) << error.toStdString();
+        for (const auto &[name, value] : c.children) {
+            bool found = false;
+            for (const TDebugVariable &child : *children)
+                if (child.name == name) {
+                    found = true;
+                    EXPECT_EQ(child.value, value) << name.toStdString();
+                }
+            EXPECT_TRUE(found) << name.toStdString();
+        }
+    }
+
+    QString error;
+    ASSERT_TRUE(session.SetVariable(1, 0, QStringLiteral("nSum"), QStringLiteral("1000"), &error))
+        << error.toStdString();
+    ASSERT_TRUE(session.SetVariable(1, vars[QStringLiteral("ALIST")].reference, QStringLiteral("[2]"),
+                                    QStringLiteral("\"changed\""), &error))
+        << error.toStdString();
+    EXPECT_EQ(evaluate(QStringLiteral("aList[ 2 ]")), QStringLiteral("\"changed\""));
+    EXPECT_FALSE(session.SetVariable(1, 0, QStringLiteral("nowhere"), QStringLiteral("1"), &error));
+    ASSERT_TRUE(session.SetBreakpoints(QStringLiteral("loop.prg"), {}));
+    QString end;
+    ASSERT_TRUE(session.Resume(QStringLiteral("continue"), &end));
+    EXPECT_FALSE(session.WaitForStop(10000, &end));
+    EXPECT_EQ(session.ExitCode(), 0);
+    EXPECT_TRUE(output.contains("sum       1055")) << output.toStdString();
+}
+
+// Conditions and hit counts decide at which pass a breakpoint stops.
+TEST_F(DebugSessionTest, ConditionsAndHitCounts)
+{
+    const struct
+    {
+        const char *condition;
+        const char *hits;
+        const char *firstI;
+        const char *secondI; // "" when it does not stop again
+    } cases[] = {
+        {"i == 7", "", "7", ""},
+        {"", "3", "3", ""},
+        {"", ">=5", "5", "6"},
+        {"", "%4", "4", "8"},
+        {"i > 2 .AND. i < 5", "", "3", "4"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.condition) + " / " + c.hits);
+        session.Terminate();
+        start("loop");
+        setBreakpoint("loop.prg", 12, QLatin1String(c.condition), QLatin1String(c.hits));
+        resume("continue");
+        EXPECT_EQ(session.LastStop().reason, QStringLiteral("breakpoint"));
+        EXPECT_EQ(evaluate(QStringLiteral("i")), QLatin1String(c.firstI));
+        QString error;
+        ASSERT_TRUE(session.Resume(QStringLiteral("continue"), &error));
+        const auto again = session.WaitForStop(10000, &error);
+        if (*c.secondI) {
+            ASSERT_TRUE(again) << error.toStdString();
+            EXPECT_EQ(evaluate(QStringLiteral("i")), QLatin1String(c.secondI));
+        } else {
+            EXPECT_FALSE(again);
+            EXPECT_FALSE(session.IsRunning());
+        }
+        session.Terminate();
+    }
+}
+
+// Statics (the routine's and its module's), privates and publics, and a
+// static set by the debugger is what the program keeps.
+TEST_F(DebugSessionTest, StaticsPrivatesPublics)
+{
+    start("scopes");
+    setBreakpoint("scopes.prg", 16);
+    resume("continue");
+    const struct
+    {
+        const char *scope;
+        const char *name;
+        const char *value;
+    } cases[] = {
+        {"statics", "S_NCALLS", "1"},
+        {"statics", "S_CMODULE", "\"module static\""},
+        {"privates", "P_CPRIVATE", "\"private\""},
+        {"publics", "G_NPUBLIC", "42"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.scope) + " " + c.name);
+        QString error;
+        const auto vars = session.Variables(1, QLatin1String(c.scope), &error);
+        ASSERT_TRUE(vars) << error.toStdString();
+        bool found = false;
+        for (const TDebugVariable &v : *vars)
+            if (v.name.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) {
+                found = true;
+                EXPECT_EQ(v.value, QLatin1String(c.value));
+            }
+        EXPECT_TRUE(found);
+    }
+    QString error;
+    EXPECT_FALSE(session.Variables(1, QStringLiteral("nowhere"), &error));
+    EXPECT_FALSE(session.Variables(9, QStringLiteral("locals"), &error));
+    ASSERT_TRUE(session.SetVariable(1, 0, QStringLiteral("s_nCalls"), QStringLiteral("10"), &error))
+        << error.toStdString();
+    ASSERT_TRUE(session.SetVariable(1, 0, QStringLiteral("p_cPrivate"), QStringLiteral("\"changed\""), &error))
+        << error.toStdString();
+    resume("continue");
+    EXPECT_EQ(evaluate(QStringLiteral("s_nCalls")), QStringLiteral("11"));
+    ASSERT_TRUE(session.SetBreakpoints(QStringLiteral("scopes.prg"), {}));
+    QString end;
+    session.Resume(QStringLiteral("continue"), &end);
+    session.WaitForStop(10000, &end);
+    EXPECT_TRUE(output.contains("changed")) << output.toStdString();
+}
+
+// A breakpoint on a line where the program cannot stop (a comment, a
+// declaration) moves to the next line that can.
+TEST_F(DebugSessionTest, BreakpointMovesToAStopLine)
+{
+    start("loop");
+    const auto set = session.SetBreakpoints(QStringLiteral("loop.prg"),
+                                            {{9, {}, {}}, {16, {}, {}}, {12, {}, {}}, {900, {}, {}}});
+    ASSERT_TRUE(set);
+    ASSERT_EQ(set->size(), 4u);
+    const std::pair<int, bool> expected[] = {{10, true}, {18, true}, {12, true}, {900, false}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ((*set)[i].line, expected[i].first) << i;
+        EXPECT_EQ((*set)[i].verified, expected[i].second) << i;
+    }
+    // The moved breakpoint is where the program stops.
+    const TDebugStop stop = resume("continue");
+    EXPECT_EQ(stop.frames.front().line, 10);
+}
+
+// A run-time error stops at its line with its text and the call stack,
+// before the default handler ends the program.
+TEST_F(DebugSessionTest, RuntimeErrorStops)
+{
+    start("boom");
+    const TDebugStop stop = resume("continue");
+    EXPECT_EQ(stop.reason, QStringLiteral("error"));
+    EXPECT_TRUE(stop.text.contains(QStringLiteral("Argument error"))) << stop.text.toStdString();
+    ASSERT_EQ(stop.frames.size(), 2u);
+    EXPECT_EQ(stop.frames[0].function, QStringLiteral("BOOM"));
+    EXPECT_EQ(stop.frames[0].line, 10);
+    EXPECT_EQ(stop.frames[1].function, QStringLiteral("MAIN"));
+    EXPECT_EQ(locals()[QStringLiteral("C")].value, QStringLiteral("\"abc\""));
+    EXPECT_TRUE(output.contains("before"));
+    session.Terminate();
+    EXPECT_FALSE(session.IsRunning());
+}
+
+// Pause stops a program that runs without breakpoints; terminate ends it
+// and the child it started.
+TEST_F(DebugSessionTest, PauseAndTerminateWithChild)
+{
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("child.pid"));
+    start("spawn", {pidFile});
+    QString error;
+    ASSERT_TRUE(session.Resume(QStringLiteral("continue"), &error));
+    for (int i = 0; i < 200 && !QFile::exists(pidFile); ++i)
+        QThread::msleep(20);
+    QThread::msleep(50);
+    ASSERT_TRUE(session.Pause(&error)) << error.toStdString();
+    const auto stop = session.WaitForStop(5000, &error);
+    ASSERT_TRUE(stop) << error.toStdString();
+    EXPECT_EQ(stop->reason, QStringLiteral("pause"));
+    EXPECT_EQ(stop->frames.front().function, QStringLiteral("MAIN"));
+
+    QFile f(pidFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const pid_t child = f.readAll().trimmed().toInt();
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(kill(child, 0), 0);
+    session.Terminate();
+    EXPECT_FALSE(session.IsRunning());
+    bool gone = false;
+    for (int i = 0; i < 200 && !gone; ++i) {
+        QFile status(QStringLiteral("/proc/%1/stat").arg(child));
+        gone = !status.open(QIODevice::ReadOnly) || status.readAll().contains(") Z ");
+        if (!gone)
+            QThread::msleep(10);
+    }
+    EXPECT_TRUE(gone);
+}
+
+// Without the session's variable a debug build runs as if no debugger were
+// linked; a socket nobody listens on changes nothing either.
+TEST_F(DebugSessionTest, RunsAloneWithoutTheIde)
+{
+    const QString cases[] = {QString(), s_dir->filePath(QStringLiteral("nobody-listens"))};
+    for (const QString &socket : cases) {
+        SCOPED_TRACE(socket.toStdString());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("VORN_DEBUG_SOCKET"));
+        if (!socket.isEmpty())
+            env.insert(QStringLiteral("VORN_DEBUG_SOCKET"), socket);
+        p.setProcessEnvironment(env);
+        p.start(s_programs.at("loop"), {});
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_TRUE(p.readAllStandardOutput().contains("sum         55"));
+    }
+}
+
+// A program that dies while stopped: the next request fails at once with
+// a message, and its end is reported once.
+TEST_F(DebugSessionTest, ProgramDiesWhileStopped)
+{
+    start("loop");
+    int exits = 0, code = 0;
+    session.onExited = [&](int c) {
+        ++exits;
+        code = c;
+    };
+    ASSERT_GT(session.ProcessId(), 0);
+    kill(session.ProcessId(), SIGKILL);
+    QString error;
+    EXPECT_FALSE(session.Stack(&error));
+    EXPECT_FALSE(error.isEmpty());
+    for (int i = 0; i < 50 && session.IsRunning(); ++i)
+        session.Poll(20);
+    EXPECT_FALSE(session.IsRunning());
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(code, -1);
+    EXPECT_FALSE(session.Resume(QStringLiteral("continue"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("ended by a signal"))) << error.toStdString();
+    session.Terminate();
+    EXPECT_EQ(exits, 1);
+}
+
+// A request while a step over a long call runs is answered without
+// breaking the step; a pause stops inside the call being stepped over, and
+// step out leaves it for the caller's next line.
+TEST_F(DebugSessionTest, RequestsDuringSteps)
+{
+    start("busy");
+    TDebugStop stop = resume("next");
+    ASSERT_EQ(stop.frames.front().line, 5); // n := Busy( 2000000 )
+    QString error;
+    ASSERT_TRUE(session.Resume(QStringLiteral("next"), &error)) << error.toStdString();
+    const auto frames = session.Stack(&error);
+    ASSERT_TRUE(frames) << error.toStdString();
+    EXPECT_EQ(frames->back().function, QStringLiteral("MAIN"));
+    const auto after = session.WaitForStop(10000, &error);
+    ASSERT_TRUE(after) << error.toStdString();
+    ASSERT_EQ(after->frames.size(), 1u);
+    EXPECT_EQ(after->frames.front().line, 6);
+    EXPECT_EQ(after->reason, QStringLiteral("step"));
+
+    stop = resume("next");
+    ASSERT_EQ(stop.frames.front().line, 7); // the second call
+    ASSERT_TRUE(session.Resume(QStringLiteral("next"), &error));
+    ASSERT_TRUE(session.Pause(&error)) << error.toStdString();
+    const auto paused = session.WaitForStop(10000, &error);
+    ASSERT_TRUE(paused) << error.toStdString();
+    EXPECT_EQ(paused->reason, QStringLiteral("pause"));
+    EXPECT_EQ(paused->frames.front().function, QStringLiteral("BUSY"));
+    stop = resume("stepOut");
+    ASSERT_EQ(stop.frames.size(), 1u);
+    EXPECT_EQ(stop.frames.front().line, 8);
+}
+
+// Programs that cannot be debugged say why instead of hanging.
+TEST_F(DebugSessionTest, StartFailures)
+{
+    const struct
+    {
+        QString program;
+        QStringList args;
+        int timeoutMs;
+        const char *message;
+    } cases[] = {
+        {QStringLiteral("/bin/true"), {}, 15000, "ended with exit code 0 before it connected"},
+        {QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("kill -9 $$")}, 15000, "ended by a signal"},
+        {QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, 500, "did not connect to the debugger within 0.5 s"},
+        {QStringLiteral("/nonexistent/program"), {}, 15000, "Cannot start"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        TDebugSession s;
+        QString error;
+        EXPECT_FALSE(s.Start({c.program, c.args, {}, {}, c.timeoutMs}, &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.message))) << error.toStdString();
+        EXPECT_FALSE(s.IsRunning());
+        EXPECT_FALSE(s.Request(QStringLiteral("stack")).ok);
+    }
+}
+
+} // namespace
