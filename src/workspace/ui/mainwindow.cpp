@@ -165,7 +165,7 @@ TDesktop::TDesktop(const TProgramFolders &folders, QWidget *parent) : QMainWindo
     m_bench->AddTool(std::make_unique<TBuildTool>(*this));
     m_bench->AddTool(std::make_unique<TToolsMenu>(*this));
     m_bench->AddTool(std::make_unique<TProjectTool>(*this));
-    for (auto &tool : MakeTools())
+    for (auto &tool : MakeTools(*Tool<TBuildTool>()))
         m_bench->AddTool(std::move(tool));
     m_bench->InitialiseTools();
     createPanelConnections();
