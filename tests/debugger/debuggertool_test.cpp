@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -120,6 +121,11 @@ TEST_F(DebuggerToolTest, GutterBreakpointsFollowTheText)
     ASSERT_TRUE(enabled(cmd::DebugToggleBreakpoint));
     desktop->Actions().Action(QString(cmd::DebugToggleBreakpoint))->trigger();
     EXPECT_EQ(tool->Breakpoints(source), std::vector<int>{12});
+    // The commands are in Executar > Depurar.
+    const QMenu *debug = desktop->findChild<QMenu *>(QStringLiteral("DebugMenu"));
+    ASSERT_NE(debug, nullptr);
+    EXPECT_TRUE(debug->menuAction()->isVisible());
+    EXPECT_TRUE(debug->actions().contains(desktop->Actions().Action(QString(cmd::DebugStepOver))));
     // Nothing runs: the stepping commands wait for a stopped program.
     for (QLatin1StringView id : {cmd::DebugStepOver, cmd::DebugStepIn, cmd::DebugStepOut, cmd::DebugStop})
         EXPECT_FALSE(enabled(id)) << QString(id).toStdString();

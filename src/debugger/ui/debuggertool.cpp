@@ -126,7 +126,7 @@ void TDebuggerTool::Initialise(IWorkbench &bench)
     }, [this, projectRun] { return Stopped() || (!Active() && projectRun() && projectRun()->isEnabled()); });
     a.Add(cmd::DebugStepOver, tr("&Passar por cima"), QKeySequence(Qt::Key_F10),
           [this] { Resume(QStringLiteral("next")); }, stopped);
-    a.Add(cmd::DebugStepIn, tr("&Entrar"), QKeySequence(Qt::Key_F11), [this] { Resume(QStringLiteral("stepIn")); },
+    a.Add(cmd::DebugStepIn, tr("&Entrar"), QKeySequence(Qt::Key_F7), [this] { Resume(QStringLiteral("stepIn")); },
           stopped);
     a.Add(cmd::DebugStepOut, tr("&Sair da rotina"), QKeySequence(Qt::SHIFT | Qt::Key_F11),
           [this] { Resume(QStringLiteral("stepOut")); }, stopped);
@@ -135,7 +135,7 @@ void TDebuggerTool::Initialise(IWorkbench &bench)
     a.Add(cmd::DebugPause, tr("P&ausar"), QKeySequence(), [this] { Pause(); }, running);
     a.Add(cmd::DebugStop, tr("Pa&rar"), QKeySequence(Qt::SHIFT | Qt::Key_F10), [this] { Stop(); },
           [this] { return Active(); });
-    a.Add(cmd::DebugToggleBreakpoint, tr("&Alternar ponto de parada"), QKeySequence(Qt::CTRL | Qt::Key_F5), [this] {
+    a.Add(cmd::DebugToggleBreakpoint, tr("A&lternar ponto de parada"), QKeySequence(Qt::CTRL | Qt::Key_F5), [this] {
         QsciScintilla *editor = m_bench->ActiveCodeEditor();
         int line = 0, index = 0;
         if (!editor)
@@ -144,20 +144,15 @@ void TDebuggerTool::Initialise(IWorkbench &bench)
         ToggleBreakpoint(m_bench->ActiveFileName(), line + 1);
     }, [this] { return m_bench->ActiveCodeEditor() != nullptr && !m_bench->ActiveFileName().isEmpty(); });
 
-    if (QMenu *run = bench.Menu(QStringLiteral("run"))) {
-        QMenu *debug = run->addMenu(tr("&Depurar"));
-        debug->setObjectName(QStringLiteral("DebugMenu"));
-        for (QLatin1StringView id : {cmd::DebugContinue, cmd::DebugStepOver, cmd::DebugStepIn, cmd::DebugStepOut,
-                                     cmd::DebugRunToCursor, cmd::DebugPause, cmd::DebugStop,
-                                     cmd::DebugToggleBreakpoint})
-            debug->addAction(a.Action(QString(id)));
-    }
-
     // Every code editor gets the breakpoint margin as it comes to the front.
-    connect(&bench.Events(), &TWorkbenchEvents::activeTabChanged, this, [this] {
+    // (The session's tabs reopen after the tools joined: the one in front
+    // is taken once the window is up.)
+    auto watchActive = [this] {
         if (QsciScintilla *editor = m_bench->ActiveCodeEditor(); editor && !m_bench->ActiveFileName().isEmpty())
             watchEditor(editor, m_bench->ActiveFileName());
-    });
+    };
+    connect(&bench.Events(), &TWorkbenchEvents::activeTabChanged, this, watchActive);
+    QTimer::singleShot(0, this, watchActive);
 }
 
 void TDebuggerTool::watchEditor(QsciScintilla *editor, const QString &fileName)
