@@ -158,6 +158,11 @@ TEST_F(DebuggerToolTest, RunStopsAtTheBreakpointAndSteps)
     EXPECT_EQ(tool->WatchPage()->topLevelItem(0)->text(1), QStringLiteral("1"));
     EXPECT_TRUE(enabled(cmd::DebugStepOver));
     EXPECT_FALSE(enabled(cmd::DebugPause));
+    // The mouse's tooltip: the word's value; none on an operator or a keyword's gap.
+    const int lineStart = editor->positionFromLineIndex(18, 0);
+    const QString line19 = editor->text(18);
+    EXPECT_EQ(tool->HoverText(editor, lineStart + line19.indexOf(u'b')), QStringLiteral("b = 1"));
+    EXPECT_EQ(tool->HoverText(editor, lineStart + line19.indexOf(u'+') + 1), QString());
 
     // The caller's frame: its line marked, its locals shown.
     tool->SelectFrame(1);

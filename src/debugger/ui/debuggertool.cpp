@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -175,6 +176,15 @@ void TDebuggerTool::watchEditor(QsciScintilla *editor, const QString &fileName)
         if (margin == kBreakpointMargin)
             ToggleBreakpoint(file, line + 1);
     });
+    // The value of the word under the mouse while the program is stopped.
+    editor->SendScintilla(QsciScintilla::SCI_SETMOUSEDWELLTIME, 500);
+    connect(editor, &QsciScintilla::SCN_DWELLSTART, this, [this, editor = QPointer<QsciScintilla>(editor)](int position, int x, int y) {
+        if (!editor || position < 0)
+            return;
+        if (const QString text = HoverText(editor, position); !text.isEmpty())
+            QToolTip::showText(editor->viewport()->mapToGlobal(QPoint(x, y)), text, editor);
+    });
+    connect(editor, &QsciScintilla::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
     // Breakpoints set while the file was closed come back on its editor.
     for (int line : m_closedBreakpoints.take(file))
         editor->markerAdd(line - 1, kBreakpointMarker);
@@ -502,6 +512,23 @@ void TDebuggerTool::fillWatches()
         const auto value = m_session->Evaluate(expression, m_frame, &error);
         item->setText(1, value ? value->value : error);
     }
+}
+
+QString TDebuggerTool::HoverText(QsciScintilla *editor, int position)
+{
+    if (!Stopped() || !editor)
+        return {};
+    const long start = editor->SendScintilla(QsciScintilla::SCI_WORDSTARTPOSITION, position, true);
+    const long end = editor->SendScintilla(QsciScintilla::SCI_WORDENDPOSITION, position, true);
+    if (end <= start || end - start > 256)
+        return {};
+    const QString name = editor->text(int(start), int(end));
+    // Names only: the program runs what it evaluates, and a word is no call.
+    if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == u'_'))
+        return {};
+    QString error;
+    const auto value = m_session->Evaluate(name, m_frame, &error);
+    return value ? name + QStringLiteral(" = ") + value->value : QString();
 }
 
 void TDebuggerTool::setStatus(const QString &text) { m_status->setText(text); }

@@ -64,6 +64,10 @@ public:
     QTreeWidget *WatchPage() const { return m_watch; }
     QLabel *StatusLabel() const { return m_status; }
     void AddWatch(const QString &expression);
+    // While the program is stopped: "name = value" of the word at `position`
+    // of an editor, evaluated in the selected frame (the mouse's tooltip);
+    // empty when there is no word or nothing to show.
+    QString HoverText(QsciScintilla *editor, int position);
 
 Q_SIGNALS:
     void stopped();
