@@ -164,6 +164,16 @@ TEST_F(DebuggerToolTest, RunStopsAtTheBreakpointAndSteps)
     EXPECT_EQ(tool->HoverText(editor, lineStart + line19.indexOf(u'b')), QStringLiteral("b = 1"));
     EXPECT_EQ(tool->HoverText(editor, lineStart + line19.indexOf(u'+') + 1), QString());
 
+    // A value typed in the tree reaches the program (an expression of its own).
+    QTreeWidgetItem *a = tool->VariablesPage()->topLevelItem(0)->child(0);
+    ASSERT_EQ(a->text(0).toUpper(), QStringLiteral("A"));
+    a->setText(1, QStringLiteral("40 + 1"));
+    EXPECT_EQ(a->text(1), QStringLiteral("41"));
+    EXPECT_EQ(tool->WatchPage()->topLevelItem(0)->text(1), QStringLiteral("42"));
+    // A value the program cannot take is refused and the old one shown again.
+    tool->VariablesPage()->topLevelItem(0)->child(1)->setText(1, QStringLiteral("1 +"));
+    EXPECT_TRUE(locals().contains(QStringLiteral("B=1"))) << locals().join(u' ').toStdString();
+
     // The caller's frame: its line marked, its locals shown.
     tool->SelectFrame(1);
     EXPECT_EQ(tool->CurrentLine(), 12);
@@ -182,6 +192,7 @@ TEST_F(DebuggerToolTest, RunStopsAtTheBreakpointAndSteps)
     desktop->Actions().Action(QString(cmd::DebugStepOver))->trigger();
     ASSERT_TRUE(waitForStop());
     EXPECT_EQ(tool->CurrentLine(), 20);
+    EXPECT_TRUE(locals().contains(QStringLiteral("C=42"))) << locals().join(u' ').toStdString();
     EXPECT_FALSE(HasMarker(editor, 19, TDebuggerTool::kCurrentLineMarker));
 
     desktop->Actions().Action(QString(cmd::DebugStop))->trigger();

@@ -40,6 +40,7 @@ QTreeWidget *MakeTree(const QStringList &headers)
 void AddVariableRow(QTreeWidgetItem *parent, const TDebugVariable &v)
 {
     auto *item = new QTreeWidgetItem(parent, {v.name, v.value, v.type});
+    item->setFlags(item->flags() | Qt::ItemIsEditable); // the value: a new one typed as an expression
     if (v.reference > 0) {
         item->setData(0, kReferenceRole, v.reference);
         item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
@@ -83,6 +84,11 @@ void TDebuggerTool::Initialise(IWorkbench &bench)
             [this](QTreeWidgetItem *item) { SelectFrame(m_stack->indexOfTopLevelItem(item)); });
     m_variables = MakeTree({tr("Nome"), tr("Valor"), tr("Tipo")});
     connect(m_variables, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { expandVariable(item); });
+    m_variables->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    connect(m_variables, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
+        if (column == 1)
+            changeVariable(item);
+    });
     m_watch = MakeTree({tr("Expressão"), tr("Valor")});
     m_watch->setRootIsDecorated(false);
     m_watch->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
@@ -449,6 +455,7 @@ void TDebuggerTool::clearCurrentLine()
 
 void TDebuggerTool::fillVariables()
 {
+    const QSignalBlocker quiet(m_variables);
     m_variables->clear();
     const struct
     {
@@ -469,12 +476,33 @@ void TDebuggerTool::fillVariables()
     }
 }
 
+void TDebuggerTool::changeVariable(QTreeWidgetItem *item)
+{
+    QTreeWidgetItem *parent = item->parent();
+    if (!parent || !Stopped())
+        return;
+    // An element of an array, hash or object, or a variable of the frame.
+    const int reference = parent->parent() ? parent->data(0, kReferenceRole).toInt() : 0;
+    QString error;
+    const auto changed = m_session->SetVariable(m_frame, reference, item->text(0), item->text(1), &error);
+    const QSignalBlocker quiet(m_variables);
+    if (!changed) {
+        setStatus(tr("%1 não foi alterada: %2").arg(item->text(0), error));
+        fillVariables();
+        return;
+    }
+    item->setText(1, changed->value);
+    item->setText(2, changed->type);
+    fillWatches();
+}
+
 void TDebuggerTool::expandVariable(QTreeWidgetItem *item)
 {
     const int reference = item->data(0, kReferenceRole).toInt();
     if (reference <= 0 || item->data(0, kFilledRole).toBool() || !Stopped())
         return;
     item->setData(0, kFilledRole, true);
+    const QSignalBlocker quiet(m_variables);
     QString error;
     const auto children = m_session->Children(reference, &error);
     if (!children) {

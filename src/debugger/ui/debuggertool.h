@@ -83,6 +83,7 @@ private:
     void fillVariables();
     void fillWatches();
     void expandVariable(QTreeWidgetItem *item);
+    void changeVariable(QTreeWidgetItem *item);
     void sessionEnded(int exitCode);
     void setStatus(const QString &text);
 
