@@ -6,6 +6,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -152,14 +153,16 @@ void TDebuggerTool::Initialise(IWorkbench &bench)
     }, [this] { return m_bench->ActiveCodeEditor() != nullptr && !m_bench->ActiveFileName().isEmpty(); });
 
     // Every code editor gets the breakpoint margin as it comes to the front.
-    // (The session's tabs reopen after the tools joined: the one in front
-    // is taken once the window is up.)
+    // (The session's tabs reopen after the tools joined, without a word: an
+    // editor is taken too when the keyboard goes to it, which a click in its
+    // margin does before the click is handled.)
     auto watchActive = [this] {
         if (QsciScintilla *editor = m_bench->ActiveCodeEditor(); editor && !m_bench->ActiveFileName().isEmpty())
             watchEditor(editor, m_bench->ActiveFileName());
     };
     connect(&bench.Events(), &TWorkbenchEvents::activeTabChanged, this, watchActive);
     QTimer::singleShot(0, this, watchActive);
+    connect(qApp, &QApplication::focusChanged, this, watchActive);
 }
 
 void TDebuggerTool::watchEditor(QsciScintilla *editor, const QString &fileName)
