@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,6 +175,13 @@ TEST_F(DebuggerToolTest, RunStopsAtTheBreakpointAndSteps)
     // A value the program cannot take is refused and the old one shown again.
     tool->VariablesPage()->topLevelItem(0)->child(1)->setText(1, QStringLiteral("1 +"));
     EXPECT_TRUE(locals().contains(QStringLiteral("B=1"))) << locals().join(u' ').toStdString();
+
+    // The console line: an expression evaluated in the program, its answer below it.
+    tool->ConsoleLine()->setText(QStringLiteral("a * 2"));
+    QTest::keyClick(tool->ConsoleLine(), Qt::Key_Return);
+    EXPECT_TRUE(tool->OutputPage()->toPlainText().endsWith(QStringLiteral("> a * 2\n82")))
+        << tool->OutputPage()->toPlainText().toStdString();
+    EXPECT_TRUE(tool->ConsoleLine()->text().isEmpty());
 
     // The caller's frame: its line marked, its locals shown.
     tool->SelectFrame(1);

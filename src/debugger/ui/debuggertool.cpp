@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -113,13 +114,21 @@ void TDebuggerTool::Initialise(IWorkbench &bench)
         }
         QTimer::singleShot(0, this, [this] { fillWatches(); });
     });
+    auto *outputPage = new QWidget;
+    auto *outputLayout = new QVBoxLayout(outputPage);
+    outputLayout->setContentsMargins(0, 0, 0, 0);
     m_output = new QPlainTextEdit;
     m_output->setReadOnly(true);
     m_output->setMaximumBlockCount(5000);
+    m_console = new QLineEdit;
+    m_console->setPlaceholderText(tr("Expressão a avaliar (Enter), com o programa parado"));
+    connect(m_console, &QLineEdit::returnPressed, this, [this] { evaluateConsoleLine(); });
+    outputLayout->addWidget(m_output);
+    outputLayout->addWidget(m_console);
     bench.AddSidePage(TSide::Right, stackPage, tr("Pilha de chamadas"), false);
     bench.AddSidePage(TSide::Right, m_variables, tr("Variáveis"), false);
     bench.AddSidePage(TSide::Right, m_watch, tr("Inspeção"), false);
-    bench.AddSidePage(TSide::Bottom, m_output, tr("Depuração"), false);
+    bench.AddSidePage(TSide::Bottom, outputPage, tr("Depuração"), false);
 
     TActionRegistry &a = bench.Actions();
     auto stopped = [this] { return Stopped(); };
@@ -295,7 +304,7 @@ bool TDebuggerTool::Start(const TDebugSession::Launch &launch, QString *error)
     m_bench->ShowSidePage(m_stack->parentWidget(), false);
     m_bench->ShowSidePage(m_variables, false);
     m_bench->ShowSidePage(m_watch, false);
-    m_bench->ShowSidePage(m_output, false);
+    m_bench->ShowSidePage(m_output->parentWidget(), false);
     m_poll->start();
     Resume(QStringLiteral("continue"));
     return true;
@@ -560,6 +569,24 @@ QString TDebuggerTool::HoverText(QsciScintilla *editor, int position)
     QString error;
     const auto value = m_session->Evaluate(name, m_frame, &error);
     return value ? name + QStringLiteral(" = ") + value->value : QString();
+}
+
+void TDebuggerTool::evaluateConsoleLine()
+{
+    const QString expression = m_console->text().trimmed();
+    if (expression.isEmpty())
+        return;
+    QString answer;
+    if (!Stopped()) {
+        answer = tr("(o programa não está parado)");
+    } else {
+        QString error;
+        const auto value = m_session->Evaluate(expression, m_frame, &error);
+        answer = value ? value->value : error;
+        fillWatches(); // the expression may have changed what they show
+    }
+    m_output->appendPlainText(QStringLiteral("> ") + expression + u'\n' + answer);
+    m_console->clear();
 }
 
 void TDebuggerTool::setStatus(const QString &text) { m_status->setText(text); }

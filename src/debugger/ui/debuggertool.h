@@ -17,6 +17,7 @@
 #include <vector>
 
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QTimer;
 class QTreeWidget;
@@ -63,6 +64,10 @@ public:
     QTreeWidget *VariablesPage() const { return m_variables; }
     QTreeWidget *WatchPage() const { return m_watch; }
     QLabel *StatusLabel() const { return m_status; }
+    // The "Depuração" page: the program's output, and a line where an
+    // expression typed is evaluated in the selected frame (Enter).
+    QPlainTextEdit *OutputPage() const { return m_output; }
+    QLineEdit *ConsoleLine() const { return m_console; }
     void AddWatch(const QString &expression);
     // While the program is stopped: "name = value" of the word at `position`
     // of an editor, evaluated in the selected frame (the mouse's tooltip);
@@ -86,6 +91,7 @@ private:
     void changeVariable(QTreeWidgetItem *item);
     void sessionEnded(int exitCode);
     void setStatus(const QString &text);
+    void evaluateConsoleLine();
 
     IWorkbench *m_bench = nullptr;
     std::unique_ptr<TDebugSession> m_session;
@@ -101,6 +107,7 @@ private:
     QTreeWidget *m_variables = nullptr;
     QTreeWidget *m_watch = nullptr;
     QPlainTextEdit *m_output = nullptr;
+    QLineEdit *m_console = nullptr;
     QLabel *m_status = nullptr;
 };
 
