@@ -3,6 +3,9 @@
 // compiler, opened in the window's editors and debugged as a user does
 // (a click in the gutter, run, the stop, the pages, a step, stop).
 #include "debugger/ui/debuggertool.h"
+#include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
+#include "core/userprompt.h"
 #include "support/debugprogram.h"
 #include "support/harbour.h"
 #include "support/programhome.h"
@@ -10,11 +13,14 @@
 #include "support/waitfor.h"
 #include "workbench/ui/actionregistry.h"
 #include "workbench/ui/commandids.h"
+#include "workspace/preferences.h"
+#include "workspace/ui/buildtool.h"
 #include "workspace/ui/mainwindow.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -227,6 +233,40 @@ TEST_F(DebuggerToolTest, RunTimeErrorShowsItsTextAndLine)
     EXPECT_TRUE(tool->StatusLabel()->text().contains(QStringLiteral("1081"))) << tool->StatusLabel()->text().toStdString();
     tool->Stop();
     EXPECT_FALSE(tool->Active());
+}
+
+// "Executar" on the example project: the debug variant is built on the
+// build's thread, started under the debugger and stopped at the breakpoint
+// set in the gutter; the program goes on to its end afterwards.
+TEST_F(DebuggerToolTest, ExecutarBuildsTheDebugVariantAndStopsAtTheBreakpoint)
+{
+    const QString bin = test::RealHarbourBin();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "skipped: no Harbour compiler";
+    const QString example = QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg/");
+    QDir().mkpath(dir.filePath(QStringLiteral("src")));
+    for (const char *name : {"hello.Vorn", "src/hello.prg", "src/greeting.prg"})
+        ASSERT_TRUE(QFile::copy(example + QLatin1String(name), dir.filePath(QLatin1String(name))));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (bin + u':').toUtf8() + path);
+    LoadBuildEnvironment(CompilerList(), UserPrompt(), home.folders);
+    ASSERT_TRUE(desktop->OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
+    source = dir.filePath(QStringLiteral("src/greeting.prg"));
+    ASSERT_TRUE(desktop->Bench().OpenFile(source, QString()));
+    QsciScintilla *editor = desktop->Bench().ActiveCodeEditor();
+    ClickGutter(editor, 6);
+
+    desktop->UpdateActions();
+    desktop->Actions().Action(QString(cmd::ProjectRun))->trigger();
+    EXPECT_TRUE(waitForStop()) << tool->StatusLabel()->text().toStdString() << prompt.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(tool->CurrentFile(), QFileInfo(source).absoluteFilePath());
+    EXPECT_EQ(tool->CurrentLine(), 6);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("hello-debug"))));
+    EXPECT_TRUE(locals().contains(QStringLiteral("CNAME=\"Vorn Studio\""))) << locals().join(u' ').toStdString();
+    desktop->Actions().Action(QString(cmd::DebugContinue))->trigger();
+    EXPECT_TRUE(test::WaitFor([this] { return !tool->Active(); }, 15000));
+    EXPECT_TRUE(tool->OutputPage()->toPlainText().contains(QStringLiteral("Hello from Vorn Studio")));
+    qputenv("PATH", path);
 }
 
 int main(int argc, char **argv)
