@@ -26,6 +26,14 @@ inline constexpr QLatin1StringView EditConvertCaseToLowerCase{"actEditConvertCas
 inline constexpr QLatin1StringView EditConvertCaseToUpperCase{"actEditConvertCaseToUpperCase"};
 inline constexpr QLatin1StringView EditConvertSpacesToTab{"actEditConvertSpacesToTab"};
 inline constexpr QLatin1StringView EditConvertTabToSpaces{"actEditConvertTabToSpaces"};
+inline constexpr QLatin1StringView DebugContinue{"actDebugContinue"};
+inline constexpr QLatin1StringView DebugPause{"actDebugPause"};
+inline constexpr QLatin1StringView DebugRunToCursor{"actDebugRunToCursor"};
+inline constexpr QLatin1StringView DebugStepIn{"actDebugStepIn"};
+inline constexpr QLatin1StringView DebugStepOut{"actDebugStepOut"};
+inline constexpr QLatin1StringView DebugStepOver{"actDebugStepOver"};
+inline constexpr QLatin1StringView DebugStop{"actDebugStop"};
+inline constexpr QLatin1StringView DebugToggleBreakpoint{"actDebugToggleBreakpoint"};
 inline constexpr QLatin1StringView EditCopy{"actEditCopy"};
 inline constexpr QLatin1StringView EditCopySelection{"actEditCopySelection"};
 inline constexpr QLatin1StringView EditCut{"actEditCut"};

@@ -84,39 +84,57 @@ TBuildTool::TBuildTool(TDesktop &window) : m_window(window)
         bool opened = false;
         onWindowThread([&] { opened = openAddress(address); })();
         return opened;
-    };    startBuild = [this](bool all, bool run) {
-        if (m_thread)
-            return;
-        m_window.ShowBottomPanel(true);
-        for (int i = 0; i < m_window.Editors()->Count(); ++i)
-            if (TVornTabSheet *tab = m_window.Editors()->GetTab(i); tab->Editor())
-                tab->Editor()->Debugger().ResetMarks();
-        // The editors' unsaved texts as they are now: the build reads them
-        // on its own thread, never the editors themselves.
-        m_unsavedAtStart.documents = m_window.Editors()->ModifiedDocuments();
-        m_build->SetJobs(Preferences().Jobs);
-        m_thread = QThread::create([this, all, run] { StartBuild(*m_build, all ? 1 : 0, run, false); });
-        const QPointer<QWidget> focusBefore = QApplication::focusWidget();
-        connect(m_thread, &QThread::finished, this, [this, focusBefore] {
-            m_window.Messages()->Flush();
-            m_thread->deleteLater();
-            m_thread = nullptr;
-            m_unsavedAtStart.documents.clear();
-            m_window.UpdateActions();
-            // The keyboard goes back where the user was; after an error, to
-            // the editor the first error opened, at its line.
-            TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
-            // (The window is not raised: the user may be elsewhere by now.)
-            if (m_window.Messages()->ErrorCount() > 0 && tab && tab->Editor())
-                tab->Editor()->Texto()->setFocus();
-            else if (focusBefore && focusBefore->isVisible())
-                focusBefore->setFocus();
-            Q_EMIT buildFinished();
-        });
-        m_thread->start();
-        m_window.UpdateActions();
     };
+    startBuild = [this](bool all, bool run) { runBuild(all, run, false); };
     buildRunning = [this] { return m_thread != nullptr || m_build->Building(); };
+}
+
+void TBuildTool::runBuild(bool all, bool run, bool debug)
+{
+    if (m_thread)
+        return;
+    m_window.ShowBottomPanel(true);
+    for (int i = 0; i < m_window.Editors()->Count(); ++i)
+        if (TVornTabSheet *tab = m_window.Editors()->GetTab(i); tab->Editor())
+            tab->Editor()->Debugger().ResetMarks();
+    // The editors' unsaved texts as they are now: the build reads them
+    // on its own thread, never the editors themselves.
+    m_unsavedAtStart.documents = m_window.Editors()->ModifiedDocuments();
+    m_build->SetJobs(Preferences().Jobs);
+    // The debug variant is built alone; the debugger starts it afterwards.
+    auto launch = std::make_shared<TDebugLaunch>();
+    m_thread = QThread::create([this, all, run, debug, launch] {
+        m_build->SetDebugBuild(debug);
+        const bool built = StartBuild(*m_build, all ? 1 : 0, run && !debug, false);
+        if (debug && built && m_build->Processes().Sink().ErrorCount() == 0)
+            if (TProject *project = m_window.Projects().Current()) {
+                launch->program = m_build->ProgramPathOf(*project);
+                launch->arguments = QProcess::splitCommand(project->RunParams());
+                launch->folder = TProjectBuild::RunFolderOf(*project);
+            }
+        m_build->SetDebugBuild(false);
+    });
+    const QPointer<QWidget> focusBefore = QApplication::focusWidget();
+    connect(m_thread, &QThread::finished, this, [this, focusBefore, launch] {
+        m_window.Messages()->Flush();
+        m_thread->deleteLater();
+        m_thread = nullptr;
+        m_unsavedAtStart.documents.clear();
+        m_window.UpdateActions();
+        // The keyboard goes back where the user was; after an error, to
+        // the editor the first error opened, at its line.
+        TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+        // (The window is not raised: the user may be elsewhere by now.)
+        if (m_window.Messages()->ErrorCount() > 0 && tab && tab->Editor())
+            tab->Editor()->Texto()->setFocus();
+        else if (focusBefore && focusBefore->isVisible())
+            focusBefore->setFocus();
+        Q_EMIT buildFinished();
+        if (!launch->program.isEmpty() && runDebugged)
+            runDebugged(launch->program, launch->arguments, launch->folder);
+    });
+    m_thread->start();
+    m_window.UpdateActions();
 }
 
 TBuildTool::~TBuildTool()
@@ -150,8 +168,11 @@ void TBuildTool::Initialise(IWorkbench &bench)
     };
     for (const Build &b : builds) {
         const bool all = b.all, run = b.run;
-        a.Add(QString::fromLatin1(b.name), tr(b.caption), b.key, [this, all, run] {
-            if (startBuild)
+        const bool debugged = QLatin1String(b.name) == cmd::ProjectRun;
+        a.Add(QString::fromLatin1(b.name), tr(b.caption), b.key, [this, all, run, debugged] {
+            if (debugged && runDebugged)
+                runBuild(false, true, true);
+            else if (startBuild)
                 startBuild(all, run);
         }, [=, this] { return hasProject() && idle() && startBuild != nullptr; });
         a.Action(QString::fromLatin1(b.name))->setIcon(CommandIcon(QString::fromLatin1(b.name)));

@@ -38,6 +38,9 @@ public:
     // The build: (rebuild all, run afterwards); tests may replace both.
     std::function<void(bool, bool)> startBuild;
     std::function<bool()> buildRunning;
+    // Set by the debugger: "Executar" builds the debug variant and hands
+    // the program to it (program, its arguments, its working folder).
+    std::function<void(const QString &, const QStringList &, const QString &)> runDebugged;
     bool Building() const { return buildRunning && buildRunning(); }
 
     // Runs the user's program: in a terminal window when that is wanted and
@@ -63,6 +66,13 @@ Q_SIGNALS:
     void buildFinished();
 
 private:
+    struct TDebugLaunch
+    {
+        QString program;
+        QStringList arguments;
+        QString folder;
+    };
+    void runBuild(bool all, bool run, bool debug);
     // `work` made to run on the window's thread, the caller waiting for it.
     std::function<void()> onWindowThread(std::function<void()> work);
 

@@ -165,7 +165,7 @@ TDesktop::TDesktop(const TProgramFolders &folders, QWidget *parent) : QMainWindo
     m_bench->AddTool(std::make_unique<TBuildTool>(*this));
     m_bench->AddTool(std::make_unique<TToolsMenu>(*this));
     m_bench->AddTool(std::make_unique<TProjectTool>(*this));
-    for (auto &tool : MakeTools())
+    for (auto &tool : MakeTools(*Tool<TBuildTool>()))
         m_bench->AddTool(std::move(tool));
     m_bench->InitialiseTools();
     createPanelConnections();
@@ -518,6 +518,12 @@ void TDesktop::createMenus()
               cmd::RunTerminalCommand, QString()});
     if (QMenu *presets = findChild<QMenu *>(QStringLiteral("PresetMenu")))
         run->addMenu(presets);
+    QMenu *debug = run->addMenu(tr("&Depurar"));
+    debug->setObjectName(QStringLiteral("DebugMenu"));
+    add(debug, {cmd::DebugContinue, cmd::DebugStepOver, cmd::DebugStepIn, cmd::DebugStepOut,
+                cmd::DebugRunToCursor, cmd::DebugPause, cmd::DebugStop, QString(),
+                cmd::DebugToggleBreakpoint});
+    debug->menuAction()->setVisible(Actions().Action(QString(cmd::DebugContinue)) != nullptr);
     QMenu *view = menuBar()->addMenu(tr("&Visualizar"));
     view->setObjectName(QStringLiteral("view"));
     add(view, {cmd::ViewObjectInspector, cmd::ViewForm, QString(),

@@ -2,16 +2,18 @@
 // library in this folder's CMakeLists.txt).
 #include "workspace/ui/tools.h"
 
+#include "debugger/ui/debuggertool.h"
 #include "diff/ui/difftool.h"
 #include "help/ui/browsertool.h"
 #include "help/ui/helptool.h"
 #include "table/ui/tabletool.h"
 #include "templates/ui/templatestool.h"
+#include "workspace/ui/buildtool.h"
 #include "webdesign/ui/designertool.h"
 
 namespace vorn {
 
-std::vector<std::unique_ptr<IWorkbenchTool>> MakeTools()
+std::vector<std::unique_ptr<IWorkbenchTool>> MakeTools(TBuildTool &build)
 {
     std::vector<std::unique_ptr<IWorkbenchTool>> tools;
     tools.push_back(std::make_unique<TDesignerTool>());
@@ -20,6 +22,14 @@ std::vector<std::unique_ptr<IWorkbenchTool>> MakeTools()
     tools.push_back(std::make_unique<TBrowserTool>());
     tools.push_back(std::make_unique<TTemplatesTool>());
     tools.push_back(std::make_unique<THelpTool>());
+    // "Executar" builds the debug variant and runs it under the debugger.
+    auto debugger = std::make_unique<TDebuggerTool>();
+    TDebuggerTool *debug = debugger.get();
+    build.runDebugged = [debug](const QString &program, const QStringList &arguments, const QString &folder) {
+        QString error;
+        debug->Start({program, arguments, folder, {}, 15000}, &error);
+    };
+    tools.push_back(std::move(debugger));
     return tools;
 }
 

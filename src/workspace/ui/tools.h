@@ -8,6 +8,9 @@
 
 namespace vorn {
 
-std::vector<std::unique_ptr<IWorkbenchTool>> MakeTools();
+class TBuildTool;
+
+// The tools of other folders; those that run the user's program go through `build`.
+std::vector<std::unique_ptr<IWorkbenchTool>> MakeTools(TBuildTool &build);
 
 } // namespace vorn

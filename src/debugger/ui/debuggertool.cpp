@@ -1,0 +1,594 @@
+#include "debugger/ui/debuggertool.h"
+
+#include "workbench/ui/actionregistry.h"
+#include "workbench/ui/commandids.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+constexpr int kFrameRole = Qt::UserRole + 1;
+constexpr int kReferenceRole = Qt::UserRole + 2;
+constexpr int kFilledRole = Qt::UserRole + 3;
+constexpr int kWatchRole = Qt::UserRole + 4; // the watch row holds an expression
+
+QTreeWidget *MakeTree(const QStringList &headers)
+{
+    auto *tree = new QTreeWidget;
+    tree->setHeaderLabels(headers);
+    tree->setRootIsDecorated(headers.size() > 2);
+    tree->header()->setStretchLastSection(true);
+    return tree;
+}
+
+// A variable's row; arrays, hashes and objects open on demand (their reference kept).
+void AddVariableRow(QTreeWidgetItem *parent, const TDebugVariable &v)
+{
+    auto *item = new QTreeWidgetItem(parent, {v.name, v.value, v.type});
+    item->setFlags(item->flags() | Qt::ItemIsEditable); // the value: a new one typed as an expression
+    if (v.reference > 0) {
+        item->setData(0, kReferenceRole, v.reference);
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
+}
+
+QString SameFile(const QString &file) { return QFileInfo(file).absoluteFilePath(); }
+
+} // namespace
+
+TDebuggerTool::TDebuggerTool() = default;
+
+TDebuggerTool::~TDebuggerTool()
+{
+    if (m_session)
+        m_session->onStopped = nullptr, m_session->onOutput = nullptr, m_session->onExited = nullptr;
+}
+
+void TDebuggerTool::Initialise(IWorkbench &bench)
+{
+    m_bench = &bench;
+    m_poll = new QTimer(this);
+    m_poll->setInterval(20);
+    connect(m_poll, &QTimer::timeout, this, [this] {
+        if (m_session)
+            m_session->Poll(0);
+    });
+
+    // The pages: call stack (with the stop's reason above it), variables,
+    // watches and the program's output.
+    auto *stackPage = new QWidget;
+    auto *stackLayout = new QVBoxLayout(stackPage);
+    stackLayout->setContentsMargins(0, 0, 0, 0);
+    m_status = new QLabel(tr("O programa não está em depuração."));
+    m_status->setWordWrap(true);
+    m_stack = MakeTree({tr("Rotina"), tr("Módulo"), tr("Linha")});
+    m_stack->setRootIsDecorated(false);
+    stackLayout->addWidget(m_status);
+    stackLayout->addWidget(m_stack);
+    connect(m_stack, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { SelectFrame(m_stack->indexOfTopLevelItem(item)); });
+    m_variables = MakeTree({tr("Nome"), tr("Valor"), tr("Tipo")});
+    connect(m_variables, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { expandVariable(item); });
+    m_variables->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    connect(m_variables, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
+        if (column == 1)
+            changeVariable(item);
+    });
+    m_watch = MakeTree({tr("Expressão"), tr("Valor")});
+    m_watch->setRootIsDecorated(false);
+    m_watch->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    m_watch->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *addWatch = new QAction(tr("Adicionar inspeção"), m_watch);
+    connect(addWatch, &QAction::triggered, this, [this] {
+        AddWatch(QString());
+        m_watch->editItem(m_watch->topLevelItem(m_watch->topLevelItemCount() - 1), 0);
+    });
+    auto *removeWatch = new QAction(tr("Remover inspeção"), m_watch);
+    removeWatch->setShortcut(QKeySequence::Delete);
+    removeWatch->setShortcutContext(Qt::WidgetShortcut);
+    connect(removeWatch, &QAction::triggered, this, [this] { delete m_watch->currentItem(); });
+    m_watch->addActions({addWatch, removeWatch});
+    connect(m_watch, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
+        if (column != 0)
+            return;
+        if (item->text(0).trimmed().isEmpty()) {
+            QTimer::singleShot(0, m_watch, [item] { delete item; });
+            return;
+        }
+        QTimer::singleShot(0, this, [this] { fillWatches(); });
+    });
+    auto *outputPage = new QWidget;
+    auto *outputLayout = new QVBoxLayout(outputPage);
+    outputLayout->setContentsMargins(0, 0, 0, 0);
+    m_output = new QPlainTextEdit;
+    m_output->setReadOnly(true);
+    m_output->setMaximumBlockCount(5000);
+    m_console = new QLineEdit;
+    m_console->setPlaceholderText(tr("Expressão a avaliar (Enter), com o programa parado"));
+    connect(m_console, &QLineEdit::returnPressed, this, [this] { evaluateConsoleLine(); });
+    outputLayout->addWidget(m_output);
+    outputLayout->addWidget(m_console);
+    bench.AddSidePage(TSide::Right, stackPage, tr("Pilha de chamadas"), false);
+    bench.AddSidePage(TSide::Right, m_variables, tr("Variáveis"), false);
+    bench.AddSidePage(TSide::Right, m_watch, tr("Inspeção"), false);
+    bench.AddSidePage(TSide::Bottom, outputPage, tr("Depuração"), false);
+
+    TActionRegistry &a = bench.Actions();
+    auto stopped = [this] { return Stopped(); };
+    auto running = [this] { return Active() && !m_session->IsStopped(); };
+    // Continue, or (nothing being debugged) "Executar": the debug build, then the program under the debugger.
+    auto projectRun = [this] { return m_bench->Actions().Action(QString(cmd::ProjectRun)); };
+    a.Add(cmd::DebugContinue, tr("&Continuar"), QKeySequence(Qt::Key_F5), [this, projectRun] {
+        if (Active())
+            Resume(QStringLiteral("continue"));
+        else if (QAction *run = projectRun(); run && run->isEnabled())
+            run->trigger();
+    }, [this, projectRun] { return Stopped() || (!Active() && projectRun() && projectRun()->isEnabled()); });
+    a.Add(cmd::DebugStepOver, tr("&Passar por cima"), QKeySequence(Qt::Key_F10),
+          [this] { Resume(QStringLiteral("next")); }, stopped);
+    a.Add(cmd::DebugStepIn, tr("&Entrar"), QKeySequence(Qt::Key_F7), [this] { Resume(QStringLiteral("stepIn")); },
+          stopped);
+    a.Add(cmd::DebugStepOut, tr("&Sair da rotina"), QKeySequence(Qt::SHIFT | Qt::Key_F11),
+          [this] { Resume(QStringLiteral("stepOut")); }, stopped);
+    a.Add(cmd::DebugRunToCursor, tr("Executar até o c&ursor"), QKeySequence(Qt::CTRL | Qt::Key_F11),
+          [this] { RunToCursor(); }, [this] { return Stopped() && m_bench->ActiveCodeEditor() != nullptr; });
+    a.Add(cmd::DebugPause, tr("P&ausar"), QKeySequence(), [this] { Pause(); }, running);
+    a.Add(cmd::DebugStop, tr("Pa&rar"), QKeySequence(Qt::SHIFT | Qt::Key_F10), [this] { Stop(); },
+          [this] { return Active(); });
+    a.Add(cmd::DebugToggleBreakpoint, tr("A&lternar ponto de parada"), QKeySequence(Qt::CTRL | Qt::Key_F5), [this] {
+        QsciScintilla *editor = m_bench->ActiveCodeEditor();
+        int line = 0, index = 0;
+        if (!editor)
+            return;
+        editor->getCursorPosition(&line, &index);
+        ToggleBreakpoint(m_bench->ActiveFileName(), line + 1);
+    }, [this] { return m_bench->ActiveCodeEditor() != nullptr && !m_bench->ActiveFileName().isEmpty(); });
+
+    // Every code editor gets the breakpoint margin as it comes to the front.
+    // (The session's tabs reopen after the tools joined, without a word: an
+    // editor is taken too when the keyboard goes to it, which a click in its
+    // margin does before the click is handled.)
+    auto watchActive = [this] {
+        if (QsciScintilla *editor = m_bench->ActiveCodeEditor(); editor && !m_bench->ActiveFileName().isEmpty())
+            watchEditor(editor, m_bench->ActiveFileName());
+    };
+    connect(&bench.Events(), &TWorkbenchEvents::activeTabChanged, this, watchActive);
+    QTimer::singleShot(0, this, watchActive);
+    connect(qApp, &QApplication::focusChanged, this, watchActive);
+}
+
+void TDebuggerTool::watchEditor(QsciScintilla *editor, const QString &fileName)
+{
+    const QString file = SameFile(fileName);
+    if (m_editors.value(file) == editor)
+        return;
+    m_editors.insert(file, editor);
+    editor->markerDefine(QsciScintilla::Circle, kBreakpointMarker);
+    editor->setMarkerBackgroundColor(QColor(0xC0, 0x20, 0x20), kBreakpointMarker);
+    editor->setMarkerForegroundColor(QColor(0x80, 0x10, 0x10), kBreakpointMarker);
+    editor->markerDefine(QsciScintilla::RightArrow, kCurrentGlyphMarker);
+    editor->setMarkerBackgroundColor(QColor(0xF0, 0xD0, 0x20), kCurrentGlyphMarker);
+    editor->markerDefine(QsciScintilla::Background, kCurrentLineMarker);
+    editor->setMarkerBackgroundColor(QColor(0xFF, 0xF2, 0xA0), kCurrentLineMarker);
+    editor->setMarginMarkerMask(kBreakpointMargin, editor->marginMarkerMask(kBreakpointMargin) |
+                                                       (1 << kBreakpointMarker) | (1 << kCurrentGlyphMarker));
+    editor->setMarginSensitivity(kBreakpointMargin, true);
+    connect(editor, &QsciScintilla::marginClicked, this, [this, file](int margin, int line, Qt::KeyboardModifiers) {
+        if (margin == kBreakpointMargin)
+            ToggleBreakpoint(file, line + 1);
+    });
+    // The value of the word under the mouse while the program is stopped.
+    editor->SendScintilla(QsciScintilla::SCI_SETMOUSEDWELLTIME, 500);
+    connect(editor, &QsciScintilla::SCN_DWELLSTART, this, [this, editor = QPointer<QsciScintilla>(editor)](int position, int x, int y) {
+        if (!editor || position < 0)
+            return;
+        if (const QString text = HoverText(editor, position); !text.isEmpty())
+            QToolTip::showText(editor->viewport()->mapToGlobal(QPoint(x, y)), text, editor);
+    });
+    connect(editor, &QsciScintilla::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
+    // Breakpoints set while the file was closed come back on its editor.
+    for (int line : m_closedBreakpoints.take(file))
+        editor->markerAdd(line - 1, kBreakpointMarker);
+}
+
+QsciScintilla *TDebuggerTool::editorOf(const QString &fileName, bool open)
+{
+    const QString file = SameFile(fileName);
+    if (QsciScintilla *editor = m_editors.value(file))
+        return editor;
+    if (!open || !m_bench->OpenFile(file, QString()))
+        return nullptr;
+    QsciScintilla *editor = m_bench->ActiveCodeEditor();
+    if (editor)
+        watchEditor(editor, file);
+    return editor;
+}
+
+std::vector<int> TDebuggerTool::Breakpoints(const QString &fileName) const
+{
+    const QString file = SameFile(fileName);
+    const QsciScintilla *editor = m_editors.value(file);
+    if (!editor)
+        return m_closedBreakpoints.value(file);
+    std::vector<int> lines;
+    for (int line = editor->markerFindNext(0, 1 << kBreakpointMarker); line >= 0;
+         line = editor->markerFindNext(line + 1, 1 << kBreakpointMarker))
+        lines.push_back(line + 1);
+    return lines;
+}
+
+void TDebuggerTool::ToggleBreakpoint(const QString &fileName, int line)
+{
+    if (line <= 0 || fileName.isEmpty())
+        return;
+    const QString file = SameFile(fileName);
+    if (QsciScintilla *editor = editorOf(file, false)) {
+        if (editor->markersAtLine(line - 1) & (1 << kBreakpointMarker))
+            editor->markerDelete(line - 1, kBreakpointMarker);
+        else
+            editor->markerAdd(line - 1, kBreakpointMarker);
+    } else {
+        std::vector<int> &lines = m_closedBreakpoints[file];
+        if (auto it = std::find(lines.begin(), lines.end(), line); it != lines.end())
+            lines.erase(it);
+        else
+            lines.push_back(line);
+    }
+    sendBreakpoints(file);
+}
+
+void TDebuggerTool::sendBreakpoints(const QString &file)
+{
+    if (!Active())
+        return;
+    std::vector<TDebugBreakpoint> breakpoints;
+    for (int line : Breakpoints(file))
+        breakpoints.push_back({line, {}, {}, false});
+    QString error;
+    // A running program answers at its next lines; the reply need not be waited for long.
+    if (!m_session->SetBreakpoints(file, breakpoints, &error))
+        setStatus(tr("Os pontos de parada de %1 não chegaram ao programa: %2").arg(QFileInfo(file).fileName(), error));
+}
+
+bool TDebuggerTool::Start(const TDebugSession::Launch &launch, QString *error)
+{
+    if (Active())
+        Stop();
+    m_session = std::make_unique<TDebugSession>();
+    m_folder = launch.workingFolder;
+    m_output->clear();
+    m_session->onOutput = [this](const QByteArray &bytes) {
+        m_output->moveCursor(QTextCursor::End);
+        m_output->insertPlainText(QString::fromLocal8Bit(bytes));
+    };
+    m_session->onStopped = [this](const TDebugStop &) {
+        // Shown from the event loop: the pages ask the program for more.
+        if (!m_stopPending) {
+            m_stopPending = true;
+            QTimer::singleShot(0, this, [this] { showStop(); });
+        }
+    };
+    m_session->onExited = [this](int exitCode) { QTimer::singleShot(0, this, [this, exitCode] { sessionEnded(exitCode); }); };
+    QString why;
+    if (!m_session->Start(launch, &why)) {
+        m_session.reset();
+        setStatus(tr("O programa não pôde ser depurado: %1").arg(why));
+        if (error)
+            *error = why;
+        return false;
+    }
+    m_stopPending = false; // the entry stop is passed over
+    QStringList files = m_editors.keys();
+    files << m_closedBreakpoints.keys();
+    files.removeDuplicates();
+    for (const QString &file : files)
+        if (!Breakpoints(file).empty())
+            sendBreakpoints(file);
+    m_bench->ShowSidePage(m_stack->parentWidget(), false);
+    m_bench->ShowSidePage(m_variables, false);
+    m_bench->ShowSidePage(m_watch, false);
+    m_bench->ShowSidePage(m_output->parentWidget(), false);
+    m_poll->start();
+    Resume(QStringLiteral("continue"));
+    return true;
+}
+
+void TDebuggerTool::Resume(const QString &command)
+{
+    if (!Stopped())
+        return;
+    clearCurrentLine();
+    QString error;
+    if (!m_session->Resume(command, &error))
+        setStatus(error);
+    else
+        setStatus(tr("Executando..."));
+    m_bench->UpdateActions();
+}
+
+void TDebuggerTool::RunToCursor()
+{
+    QsciScintilla *editor = m_bench->ActiveCodeEditor();
+    if (!Stopped() || !editor)
+        return;
+    int line = 0, index = 0;
+    editor->getCursorPosition(&line, &index);
+    clearCurrentLine();
+    QString error;
+    if (!m_session->RunToCursor(m_bench->ActiveFileName(), line + 1, &error))
+        setStatus(error);
+    m_bench->UpdateActions();
+}
+
+void TDebuggerTool::Pause()
+{
+    QString error;
+    if (Active() && !m_session->Pause(&error))
+        setStatus(error);
+}
+
+void TDebuggerTool::Stop()
+{
+    if (!m_session)
+        return;
+    m_session->onExited = nullptr;
+    m_session->Terminate();
+    sessionEnded(m_session->ExitCode());
+}
+
+void TDebuggerTool::sessionEnded(int exitCode)
+{
+    if (!m_session)
+        return;
+    m_poll->stop();
+    m_session->onStopped = nullptr;
+    m_session->onOutput = nullptr;
+    m_session->onExited = nullptr;
+    // Ended from within the session's own call: it goes once that returned.
+    QTimer::singleShot(0, this, [session = std::shared_ptr<TDebugSession>(m_session.release())] {});
+    clearCurrentLine();
+    m_stack->clear();
+    m_variables->clear();
+    for (int i = 0; i < m_watch->topLevelItemCount(); ++i)
+        m_watch->topLevelItem(i)->setText(1, QString());
+    setStatus(tr("O programa terminou (código %1).").arg(exitCode));
+    m_bench->UpdateActions();
+    emit ended();
+}
+
+QString TDebuggerTool::fileOfModule(const QString &module) const
+{
+    if (module.isEmpty())
+        return {};
+    if (QFileInfo(module).isAbsolute() && QFileInfo::exists(module))
+        return module;
+    const QString name = QFileInfo(module).fileName();
+    for (auto it = m_editors.cbegin(); it != m_editors.cend(); ++it)
+        if (QFileInfo(it.key()).fileName().compare(name, Qt::CaseInsensitive) == 0)
+            return it.key();
+    QStringList roots{m_folder};
+    if (!m_bench->CurrentProjectFile().isEmpty())
+        roots << QFileInfo(m_bench->CurrentProjectFile()).absolutePath();
+    for (const QString &root : roots) {
+        if (root.isEmpty())
+            continue;
+        QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
+        for (int seen = 0; files.hasNext() && seen < 20000; ++seen)
+            if (files.next(), files.fileName().compare(name, Qt::CaseInsensitive) == 0)
+                return files.filePath();
+    }
+    return {};
+}
+
+void TDebuggerTool::showStop()
+{
+    m_stopPending = false;
+    if (!Stopped())
+        return;
+    const TDebugStop &stop = m_session->LastStop();
+    m_stack->clear();
+    for (const TDebugFrame &frame : stop.frames) {
+        auto *item = new QTreeWidgetItem(m_stack, {frame.function, frame.module, QString::number(frame.line)});
+        item->setData(0, kFrameRole, frame.id);
+    }
+    if (stop.reason == QLatin1String("error"))
+        setStatus(tr("Erro de execução: %1").arg(stop.text));
+    else if (stop.reason == QLatin1String("breakpoint"))
+        setStatus(tr("Parado num ponto de parada."));
+    else if (stop.reason == QLatin1String("pause"))
+        setStatus(tr("Pausado."));
+    else
+        setStatus(tr("Parado."));
+    SelectFrame(0);
+    m_bench->ShowSidePage(m_stack->parentWidget(), true);
+    m_bench->UpdateActions();
+    emit stopped();
+}
+
+void TDebuggerTool::SelectFrame(int index)
+{
+    if (!Stopped() || index < 0 || index >= m_stack->topLevelItemCount())
+        return;
+    QTreeWidgetItem *item = m_stack->topLevelItem(index);
+    m_stack->setCurrentItem(item);
+    m_frame = item->data(0, kFrameRole).toInt();
+    clearCurrentLine();
+    const QString file = fileOfModule(item->text(1));
+    const int line = item->text(2).toInt();
+    if (QsciScintilla *editor = file.isEmpty() ? nullptr : editorOf(file, true); editor && line > 0) {
+        if (m_bench->ActiveFileName().isEmpty() || SameFile(m_bench->ActiveFileName()) != SameFile(file))
+            m_bench->OpenFile(file, QString());
+        editor->markerAdd(line - 1, kCurrentGlyphMarker);
+        editor->markerAdd(line - 1, kCurrentLineMarker);
+        editor->setCursorPosition(line - 1, 0);
+        editor->ensureLineVisible(line - 1);
+        m_currentFile = SameFile(file);
+    } else if (!item->text(1).isEmpty()) {
+        setStatus(m_status->text() + u' ' + tr("(%1 não foi encontrado no projeto)").arg(item->text(1)));
+    }
+    fillVariables();
+    fillWatches();
+}
+
+int TDebuggerTool::CurrentLine() const
+{
+    const QsciScintilla *editor = m_editors.value(m_currentFile);
+    if (!editor)
+        return 0;
+    const int line = editor->markerFindNext(0, 1 << kCurrentLineMarker);
+    return line < 0 ? 0 : line + 1;
+}
+
+void TDebuggerTool::clearCurrentLine()
+{
+    if (QsciScintilla *editor = m_editors.value(m_currentFile)) {
+        editor->markerDeleteAll(kCurrentGlyphMarker);
+        editor->markerDeleteAll(kCurrentLineMarker);
+    }
+    m_currentFile.clear();
+}
+
+void TDebuggerTool::fillVariables()
+{
+    const QSignalBlocker quiet(m_variables);
+    m_variables->clear();
+    const struct
+    {
+        const char *caption;
+        const char *scope;
+    } scopes[] = {{"Locais", "locals"}, {"Estáticas", "statics"}, {"Privadas", "privates"}, {"Públicas", "publics"}};
+    for (const auto &scope : scopes) {
+        auto *group = new QTreeWidgetItem(m_variables, {tr(scope.caption)});
+        QString error;
+        const auto variables = m_session->Variables(m_frame, QString::fromLatin1(scope.scope), &error);
+        if (!variables) {
+            new QTreeWidgetItem(group, {QString(), error});
+            continue;
+        }
+        for (const TDebugVariable &v : *variables)
+            AddVariableRow(group, v);
+        group->setExpanded(scope.scope == std::string_view("locals"));
+    }
+}
+
+void TDebuggerTool::changeVariable(QTreeWidgetItem *item)
+{
+    QTreeWidgetItem *parent = item->parent();
+    if (!parent || !Stopped())
+        return;
+    // An element of an array, hash or object, or a variable of the frame.
+    const int reference = parent->parent() ? parent->data(0, kReferenceRole).toInt() : 0;
+    QString error;
+    const auto changed = m_session->SetVariable(m_frame, reference, item->text(0), item->text(1), &error);
+    const QSignalBlocker quiet(m_variables);
+    if (!changed) {
+        setStatus(tr("%1 não foi alterada: %2").arg(item->text(0), error));
+        fillVariables();
+        return;
+    }
+    item->setText(1, changed->value);
+    item->setText(2, changed->type);
+    fillWatches();
+}
+
+void TDebuggerTool::expandVariable(QTreeWidgetItem *item)
+{
+    const int reference = item->data(0, kReferenceRole).toInt();
+    if (reference <= 0 || item->data(0, kFilledRole).toBool() || !Stopped())
+        return;
+    item->setData(0, kFilledRole, true);
+    const QSignalBlocker quiet(m_variables);
+    QString error;
+    const auto children = m_session->Children(reference, &error);
+    if (!children) {
+        new QTreeWidgetItem(item, {QString(), error});
+        return;
+    }
+    for (const TDebugVariable &v : *children)
+        AddVariableRow(item, v);
+    if (children->empty())
+        item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+}
+
+void TDebuggerTool::AddWatch(const QString &expression)
+{
+    auto *item = new QTreeWidgetItem(m_watch, {expression});
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    item->setData(0, kWatchRole, true);
+    if (!expression.isEmpty())
+        fillWatches();
+}
+
+void TDebuggerTool::fillWatches()
+{
+    const QSignalBlocker quiet(m_watch);
+    for (int i = 0; i < m_watch->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_watch->topLevelItem(i);
+        const QString expression = item->text(0).trimmed();
+        if (expression.isEmpty())
+            continue;
+        if (!Stopped()) {
+            item->setText(1, QString());
+            continue;
+        }
+        QString error;
+        const auto value = m_session->Evaluate(expression, m_frame, &error);
+        item->setText(1, value ? value->value : error);
+    }
+}
+
+QString TDebuggerTool::HoverText(QsciScintilla *editor, int position)
+{
+    if (!Stopped() || !editor)
+        return {};
+    const long start = editor->SendScintilla(QsciScintilla::SCI_WORDSTARTPOSITION, position, true);
+    const long end = editor->SendScintilla(QsciScintilla::SCI_WORDENDPOSITION, position, true);
+    if (end <= start || end - start > 256)
+        return {};
+    const QString name = editor->text(int(start), int(end));
+    // Names only: the program runs what it evaluates, and a word is no call.
+    if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == u'_'))
+        return {};
+    QString error;
+    const auto value = m_session->Evaluate(name, m_frame, &error);
+    return value ? name + QStringLiteral(" = ") + value->value : QString();
+}
+
+void TDebuggerTool::evaluateConsoleLine()
+{
+    const QString expression = m_console->text().trimmed();
+    if (expression.isEmpty())
+        return;
+    QString answer;
+    if (!Stopped()) {
+        answer = tr("(o programa não está parado)");
+    } else {
+        QString error;
+        const auto value = m_session->Evaluate(expression, m_frame, &error);
+        answer = value ? value->value : error;
+        fillWatches(); // the expression may have changed what they show
+    }
+    m_output->appendPlainText(QStringLiteral("> ") + expression + u'\n' + answer);
+    m_console->clear();
+}
+
+void TDebuggerTool::setStatus(const QString &text) { m_status->setText(text); }
+
+} // namespace vorn

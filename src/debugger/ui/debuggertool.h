@@ -1,0 +1,114 @@
+#pragma once
+// The debugger in the window. It drives one TDebugSession from the event
+// loop (a short timer polls it; nothing waits for the program while it
+// runs), keeps the breakpoints the user set in the editors' gutter (markers,
+// so they move with the text), marks the line where the program stopped and
+// fills the "Pilha de chamadas", "Variáveis" and "Inspeção" pages.
+
+#include "debugger/debugsession.h"
+#include "workbench/ui/workbench.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QsciScintilla;
+
+namespace vorn {
+
+class TDebuggerTool : public QObject, public IWorkbenchTool
+{
+    Q_OBJECT
+public:
+    TDebuggerTool();
+    ~TDebuggerTool() override;
+    void Initialise(IWorkbench &bench) override;
+
+    // Markers of the editors (the window's own are 18 and above).
+    static constexpr int kBreakpointMarker = 13;
+    static constexpr int kCurrentGlyphMarker = 14;
+    static constexpr int kCurrentLineMarker = 15;
+    static constexpr int kBreakpointMargin = 1;
+
+    // Starts the program, hands it the breakpoints and lets it run to the
+    // first one; false with the reason when it could not start.
+    bool Start(const TDebugSession::Launch &launch, QString *error);
+    bool Active() const { return m_session && m_session->IsRunning(); }
+    bool Stopped() const { return Active() && m_session->IsStopped(); }
+
+    // Breakpoints (1-based lines) of a file as its editor shows them now.
+    std::vector<int> Breakpoints(const QString &file) const;
+    void ToggleBreakpoint(const QString &file, int line);
+    // Where the current-line mark is (empty and 0: none).
+    QString CurrentFile() const { return m_currentFile; }
+    int CurrentLine() const;
+
+    void Resume(const QString &command); // "continue", "next", "stepIn", "stepOut"
+    void Pause();
+    void Stop();
+    void RunToCursor();
+    // Shows frame `index` (0: the innermost) and its variables.
+    void SelectFrame(int index);
+
+    QTreeWidget *StackPage() const { return m_stack; }
+    QTreeWidget *VariablesPage() const { return m_variables; }
+    QTreeWidget *WatchPage() const { return m_watch; }
+    QLabel *StatusLabel() const { return m_status; }
+    // The "Depuração" page: the program's output, and a line where an
+    // expression typed is evaluated in the selected frame (Enter).
+    QPlainTextEdit *OutputPage() const { return m_output; }
+    QLineEdit *ConsoleLine() const { return m_console; }
+    void AddWatch(const QString &expression);
+    // While the program is stopped: "name = value" of the word at `position`
+    // of an editor, evaluated in the selected frame (the mouse's tooltip);
+    // empty when there is no word or nothing to show.
+    QString HoverText(QsciScintilla *editor, int position);
+
+Q_SIGNALS:
+    void stopped();
+    void ended();
+
+private:
+    void watchEditor(QsciScintilla *editor, const QString &file);
+    QsciScintilla *editorOf(const QString &file, bool open);
+    QString fileOfModule(const QString &module) const;
+    void sendBreakpoints(const QString &file);
+    void showStop();
+    void clearCurrentLine();
+    void fillVariables();
+    void fillWatches();
+    void expandVariable(QTreeWidgetItem *item);
+    void changeVariable(QTreeWidgetItem *item);
+    void sessionEnded(int exitCode);
+    void setStatus(const QString &text);
+    void evaluateConsoleLine();
+
+    IWorkbench *m_bench = nullptr;
+    std::unique_ptr<TDebugSession> m_session;
+    QString m_folder; // the program's working folder: where modules are looked for
+    QTimer *m_poll = nullptr;
+    // Editors by file; breakpoints of a file not open are kept as lines.
+    QHash<QString, QPointer<QsciScintilla>> m_editors;
+    QHash<QString, std::vector<int>> m_closedBreakpoints;
+    QString m_currentFile;
+    int m_frame = 1;
+    bool m_stopPending = false;
+    QTreeWidget *m_stack = nullptr;
+    QTreeWidget *m_variables = nullptr;
+    QTreeWidget *m_watch = nullptr;
+    QPlainTextEdit *m_output = nullptr;
+    QLineEdit *m_console = nullptr;
+    QLabel *m_status = nullptr;
+};
+
+} // namespace vorn

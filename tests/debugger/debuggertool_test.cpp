@@ -1,0 +1,277 @@
+// The debugger in the window, with real programs: the sources of
+// tests/fixtures/debugger built in the debug mode by the real Harbour
+// compiler, opened in the window's editors and debugged as a user does
+// (a click in the gutter, run, the stop, the pages, a step, stop).
+#include "debugger/ui/debuggertool.h"
+#include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
+#include "core/userprompt.h"
+#include "support/debugprogram.h"
+#include "support/harbour.h"
+#include "support/programhome.h"
+#include "support/scriptedprompt.h"
+#include "support/waitfor.h"
+#include "workbench/ui/actionregistry.h"
+#include "workbench/ui/commandids.h"
+#include "workspace/preferences.h"
+#include "workspace/ui/buildtool.h"
+#include "workspace/ui/mainwindow.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QDir>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+bool HasMarker(QsciScintilla *editor, int line, int marker)
+{
+    return (editor->markersAtLine(line - 1) & (1 << marker)) != 0;
+}
+
+// Clicks the breakpoint margin beside `line` as the mouse does.
+void ClickGutter(QsciScintilla *editor, int line)
+{
+    const long pos = editor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line - 1);
+    const int y = int(editor->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0, pos)) +
+                  int(editor->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, line - 1)) / 2;
+    const int x = editor->marginWidth(0) + editor->marginWidth(TDebuggerTool::kBreakpointMargin) / 2;
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+}
+
+class DebuggerToolTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        desktop = std::make_unique<TDesktop>(home.folders);
+        desktop->show();
+        tool = desktop->Tool<TDebuggerTool>();
+        ASSERT_NE(tool, nullptr);
+    }
+
+    // Copies a fixture into the test's folder and opens it in an editor.
+    QsciScintilla *open(const char *name)
+    {
+        source = dir.filePath(QLatin1String(name) + QStringLiteral(".prg"));
+        QFile::copy(QStringLiteral(VORN_FIXTURES_DIR "/debugger/") + QLatin1String(name) + QStringLiteral(".prg"),
+                    source);
+        EXPECT_TRUE(desktop->Bench().OpenFile(source, QString()));
+        return desktop->Bench().ActiveCodeEditor();
+    }
+
+    QString build()
+    {
+        QString log;
+        const QString program = test::BuildDebugProgram(source, dir.path(), &log);
+        EXPECT_FALSE(program.isEmpty()) << log.toStdString();
+        return program;
+    }
+
+    bool waitForStop()
+    {
+        return test::WaitFor([this] { return tool->Stopped() && tool->CurrentLine() > 0; }, 15000);
+    }
+
+    QStringList locals() const
+    {
+        QStringList found;
+        QTreeWidgetItem *group = tool->VariablesPage()->topLevelItem(0);
+        for (int i = 0; group && i < group->childCount(); ++i)
+            found << group->child(i)->text(0) + u'=' + group->child(i)->text(1);
+        return found;
+    }
+
+    bool enabled(QLatin1StringView id)
+    {
+        desktop->UpdateActions();
+        return desktop->Actions().Action(QString(id))->isEnabled();
+    }
+
+    QTemporaryDir dir;
+    test::ProgramHome home;
+    test::ScriptedPrompt prompt;
+    std::unique_ptr<TDesktop> desktop;
+    TDebuggerTool *tool = nullptr;
+    QString source;
+};
+
+} // namespace
+
+// Breakpoints live in the editor as markers: a click in the gutter sets and
+// clears them, and edits above move them with their line.
+TEST_F(DebuggerToolTest, GutterBreakpointsFollowTheText)
+{
+    QsciScintilla *editor = open("loop");
+    ASSERT_NE(editor, nullptr);
+    ClickGutter(editor, 19);
+    EXPECT_TRUE(HasMarker(editor, 19, TDebuggerTool::kBreakpointMarker));
+    EXPECT_EQ(tool->Breakpoints(source), std::vector<int>{19});
+    editor->insertAt(QStringLiteral("// one more line\n"), 2, 0);
+    EXPECT_EQ(tool->Breakpoints(source), std::vector<int>{20});
+    ClickGutter(editor, 20);
+    EXPECT_TRUE(tool->Breakpoints(source).empty());
+    // The command toggles at the caret's line.
+    editor->setCursorPosition(11, 0);
+    ASSERT_TRUE(enabled(cmd::DebugToggleBreakpoint));
+    desktop->Actions().Action(QString(cmd::DebugToggleBreakpoint))->trigger();
+    EXPECT_EQ(tool->Breakpoints(source), std::vector<int>{12});
+    // The commands are in Executar > Depurar.
+    const QMenu *debug = desktop->findChild<QMenu *>(QStringLiteral("DebugMenu"));
+    ASSERT_NE(debug, nullptr);
+    EXPECT_TRUE(debug->menuAction()->isVisible());
+    EXPECT_TRUE(debug->actions().contains(desktop->Actions().Action(QString(cmd::DebugStepOver))));
+    // Nothing runs: the stepping commands wait for a stopped program.
+    for (QLatin1StringView id : {cmd::DebugStepOver, cmd::DebugStepIn, cmd::DebugStepOut, cmd::DebugStop})
+        EXPECT_FALSE(enabled(id)) << QString(id).toStdString();
+}
+
+// A run as the user makes it: stopped at the breakpoint, the mark on its
+// line, the stack and the locals shown, a step moves the mark, a watch is
+// evaluated, and stop ends the program and clears the mark.
+TEST_F(DebuggerToolTest, RunStopsAtTheBreakpointAndSteps)
+{
+    if (test::RealHarbourBin().isEmpty())
+        GTEST_SKIP() << "skipped: no Harbour compiler";
+    QsciScintilla *editor = open("loop");
+    ASSERT_NE(editor, nullptr);
+    const QString program = build();
+    ASSERT_FALSE(program.isEmpty());
+    ClickGutter(editor, 19);
+    tool->AddWatch(QStringLiteral("a + b"));
+
+    QString error;
+    ASSERT_TRUE(tool->Start({program, {}, dir.path(), {}, 15000}, &error)) << error.toStdString();
+    ASSERT_TRUE(waitForStop()) << tool->StatusLabel()->text().toStdString();
+    EXPECT_EQ(tool->CurrentFile(), source);
+    EXPECT_EQ(tool->CurrentLine(), 19);
+    EXPECT_TRUE(HasMarker(editor, 19, TDebuggerTool::kCurrentLineMarker));
+    ASSERT_GE(tool->StackPage()->topLevelItemCount(), 2);
+    EXPECT_EQ(tool->StackPage()->topLevelItem(0)->text(0).toUpper(), QStringLiteral("ADD"));
+    EXPECT_EQ(tool->StackPage()->topLevelItem(1)->text(2), QStringLiteral("12"));
+    EXPECT_TRUE(locals().contains(QStringLiteral("A=0"))) << locals().join(u' ').toStdString();
+    EXPECT_EQ(tool->WatchPage()->topLevelItem(0)->text(1), QStringLiteral("1"));
+    EXPECT_TRUE(enabled(cmd::DebugStepOver));
+    EXPECT_FALSE(enabled(cmd::DebugPause));
+    // The mouse's tooltip: the word's value; none on an operator or a keyword's gap.
+    const int lineStart = editor->positionFromLineIndex(18, 0);
+    const QString line19 = editor->text(18);
+    EXPECT_EQ(tool->HoverText(editor, lineStart + line19.indexOf(u'b')), QStringLiteral("b = 1"));
+    EXPECT_EQ(tool->HoverText(editor, lineStart + line19.indexOf(u'+') + 1), QString());
+
+    // A value typed in the tree reaches the program (an expression of its own).
+    QTreeWidgetItem *a = tool->VariablesPage()->topLevelItem(0)->child(0);
+    ASSERT_EQ(a->text(0).toUpper(), QStringLiteral("A"));
+    a->setText(1, QStringLiteral("40 + 1"));
+    EXPECT_EQ(a->text(1), QStringLiteral("41"));
+    EXPECT_EQ(tool->WatchPage()->topLevelItem(0)->text(1), QStringLiteral("42"));
+    // A value the program cannot take is refused and the old one shown again.
+    tool->VariablesPage()->topLevelItem(0)->child(1)->setText(1, QStringLiteral("1 +"));
+    EXPECT_TRUE(locals().contains(QStringLiteral("B=1"))) << locals().join(u' ').toStdString();
+
+    // The console line: an expression evaluated in the program, its answer below it.
+    tool->ConsoleLine()->setText(QStringLiteral("a * 2"));
+    QTest::keyClick(tool->ConsoleLine(), Qt::Key_Return);
+    EXPECT_TRUE(tool->OutputPage()->toPlainText().endsWith(QStringLiteral("> a * 2\n82")))
+        << tool->OutputPage()->toPlainText().toStdString();
+    EXPECT_TRUE(tool->ConsoleLine()->text().isEmpty());
+
+    // The caller's frame: its line marked, its locals shown.
+    tool->SelectFrame(1);
+    EXPECT_EQ(tool->CurrentLine(), 12);
+    EXPECT_TRUE(locals().contains(QStringLiteral("CNAME=\"vorn\""))) << locals().join(u' ').toStdString();
+    // An array opens on demand.
+    QTreeWidgetItem *list = nullptr;
+    QTreeWidgetItem *group = tool->VariablesPage()->topLevelItem(0);
+    for (int i = 0; i < group->childCount(); ++i)
+        if (group->child(i)->text(0).compare(QStringLiteral("aList"), Qt::CaseInsensitive) == 0)
+            list = group->child(i);
+    ASSERT_NE(list, nullptr);
+    list->setExpanded(true);
+    ASSERT_EQ(list->childCount(), 3);
+    EXPECT_EQ(list->child(1)->text(1), QStringLiteral("\"two\""));
+
+    desktop->Actions().Action(QString(cmd::DebugStepOver))->trigger();
+    ASSERT_TRUE(waitForStop());
+    EXPECT_EQ(tool->CurrentLine(), 20);
+    EXPECT_TRUE(locals().contains(QStringLiteral("C=42"))) << locals().join(u' ').toStdString();
+    EXPECT_FALSE(HasMarker(editor, 19, TDebuggerTool::kCurrentLineMarker));
+
+    desktop->Actions().Action(QString(cmd::DebugStop))->trigger();
+    EXPECT_TRUE(test::WaitFor([this] { return !tool->Active(); }, 5000));
+    EXPECT_EQ(tool->CurrentLine(), 0);
+    EXPECT_EQ(editor->markerFindNext(0, 1 << TDebuggerTool::kCurrentLineMarker), -1);
+    EXPECT_EQ(tool->StackPage()->topLevelItemCount(), 0);
+    EXPECT_TRUE(HasMarker(editor, 19, TDebuggerTool::kBreakpointMarker));
+}
+
+// A run-time error stops the program where it happened, with its text.
+TEST_F(DebuggerToolTest, RunTimeErrorShowsItsTextAndLine)
+{
+    if (test::RealHarbourBin().isEmpty())
+        GTEST_SKIP() << "skipped: no Harbour compiler";
+    ASSERT_NE(open("boom"), nullptr);
+    const QString program = build();
+    ASSERT_FALSE(program.isEmpty());
+    QString error;
+    ASSERT_TRUE(tool->Start({program, {}, dir.path(), {}, 15000}, &error)) << error.toStdString();
+    ASSERT_TRUE(waitForStop()) << tool->StatusLabel()->text().toStdString();
+    EXPECT_EQ(tool->CurrentLine(), 10);
+    EXPECT_TRUE(tool->StatusLabel()->text().contains(QStringLiteral("1081"))) << tool->StatusLabel()->text().toStdString();
+    tool->Stop();
+    EXPECT_FALSE(tool->Active());
+}
+
+// "Executar" on the example project: the debug variant is built on the
+// build's thread, started under the debugger and stopped at the breakpoint
+// set in the gutter; the program goes on to its end afterwards.
+TEST_F(DebuggerToolTest, ExecutarBuildsTheDebugVariantAndStopsAtTheBreakpoint)
+{
+    const QString bin = test::RealHarbourBin();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "skipped: no Harbour compiler";
+    const QString example = QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg/");
+    QDir().mkpath(dir.filePath(QStringLiteral("src")));
+    for (const char *name : {"hello.Vorn", "src/hello.prg", "src/greeting.prg"})
+        ASSERT_TRUE(QFile::copy(example + QLatin1String(name), dir.filePath(QLatin1String(name))));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (bin + u':').toUtf8() + path);
+    LoadBuildEnvironment(CompilerList(), UserPrompt(), home.folders);
+    ASSERT_TRUE(desktop->OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
+    source = dir.filePath(QStringLiteral("src/greeting.prg"));
+    ASSERT_TRUE(desktop->Bench().OpenFile(source, QString()));
+    QsciScintilla *editor = desktop->Bench().ActiveCodeEditor();
+    ClickGutter(editor, 6);
+
+    desktop->UpdateActions();
+    desktop->Actions().Action(QString(cmd::ProjectRun))->trigger();
+    EXPECT_TRUE(waitForStop()) << tool->StatusLabel()->text().toStdString() << prompt.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(tool->CurrentFile(), QFileInfo(source).absoluteFilePath());
+    EXPECT_EQ(tool->CurrentLine(), 6);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("hello-debug"))));
+    EXPECT_TRUE(locals().contains(QStringLiteral("CNAME=\"Vorn Studio\""))) << locals().join(u' ').toStdString();
+    desktop->Actions().Action(QString(cmd::DebugContinue))->trigger();
+    EXPECT_TRUE(test::WaitFor([this] { return !tool->Active(); }, 15000));
+    EXPECT_TRUE(tool->OutputPage()->toPlainText().contains(QStringLiteral("Hello from Vorn Studio")));
+    qputenv("PATH", path);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
