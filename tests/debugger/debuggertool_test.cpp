@@ -139,6 +139,61 @@ TEST_F(DebuggerToolTest, GutterBreakpointsFollowTheText)
         EXPECT_FALSE(enabled(id)) << QString(id).toStdString();
 }
 
+// A condition or a hit count turns a breakpoint into a conditional one (its
+// own marker) and back; a deleted line takes its breakpoint with it.
+TEST_F(DebuggerToolTest, ConditionsChangeTheMarkerAndDeletedLinesDropTheirBreakpoints)
+{
+    QsciScintilla *editor = open("loop");
+    ASSERT_NE(editor, nullptr);
+    tool->SetBreakpointCondition(source, 19, QStringLiteral(" b == 7 "), QString());
+    EXPECT_TRUE(HasMarker(editor, 19, TDebuggerTool::kConditionMarker));
+    EXPECT_FALSE(HasMarker(editor, 19, TDebuggerTool::kBreakpointMarker));
+    EXPECT_EQ(tool->BreakpointCondition(source, 19), std::make_pair(QStringLiteral("b == 7"), QString()));
+    editor->insertAt(QStringLiteral("\n"), 0, 0);
+    EXPECT_EQ(tool->Breakpoints(source), std::vector<int>{20});
+    EXPECT_EQ(tool->BreakpointCondition(source, 20).first, QStringLiteral("b == 7"));
+    tool->SetBreakpointCondition(source, 20, QString(), QString());
+    EXPECT_TRUE(HasMarker(editor, 20, TDebuggerTool::kBreakpointMarker));
+    EXPECT_FALSE(HasMarker(editor, 20, TDebuggerTool::kConditionMarker));
+    ASSERT_TRUE(enabled(cmd::DebugBreakpointCondition));
+
+    ClickGutter(editor, 13);
+    EXPECT_EQ(tool->Breakpoints(source), (std::vector<int>{13, 20}));
+    editor->setSelection(12, 0, 13, 0); // line 13 as a whole
+    editor->removeSelectedText();
+    EXPECT_EQ(tool->Breakpoints(source), std::vector<int>{19});
+}
+
+// The loop calls Add( nSum, i ) ten times: a condition or a hit count on
+// its line stops it on the pass asked for, nothing stops when none matches.
+TEST_F(DebuggerToolTest, ConditionalBreakpointsStopOnThePassAskedFor)
+{
+    if (test::RealHarbourBin().isEmpty())
+        GTEST_SKIP() << "skipped: no Harbour compiler";
+    QsciScintilla *editor = open("loop");
+    ASSERT_NE(editor, nullptr);
+    const QString program = build();
+    ASSERT_FALSE(program.isEmpty());
+    struct Case
+    {
+        const char *condition, *hits, *local; // local: what B is at the stop; null: no stop
+    };
+    for (const Case &c : {Case{"b == 7", "", "B=7"}, Case{"", "4", "B=4"}, Case{"b > 2", ">=2", "B=3"},
+                          Case{"b == 11", "", nullptr}}) {
+        SCOPED_TRACE(std::string(c.condition) + " / " + c.hits);
+        tool->SetBreakpointCondition(source, 19, QString::fromLatin1(c.condition), QString::fromLatin1(c.hits));
+        QString error;
+        ASSERT_TRUE(tool->Start({program, {}, dir.path(), {}, 15000}, &error)) << error.toStdString();
+        if (c.local) {
+            ASSERT_TRUE(waitForStop()) << tool->StatusLabel()->text().toStdString();
+            EXPECT_EQ(tool->CurrentLine(), 19);
+            EXPECT_TRUE(locals().contains(QLatin1String(c.local))) << locals().join(u' ').toStdString();
+            desktop->Actions().Action(QString(cmd::DebugStop))->trigger();
+        }
+        EXPECT_TRUE(test::WaitFor([this] { return !tool->Active(); }, 15000));
+    }
+}
+
 // A run as the user makes it: stopped at the breakpoint, the mark on its
 // line, the stack and the locals shown, a step moves the mark, a watch is
 // evaluated, and stop ends the program and clears the mark.

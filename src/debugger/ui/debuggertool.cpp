@@ -7,8 +7,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -160,6 +163,8 @@ void TDebuggerTool::Initialise(IWorkbench &bench)
         editor->getCursorPosition(&line, &index);
         ToggleBreakpoint(m_bench->ActiveFileName(), line + 1);
     }, [this] { return m_bench->ActiveCodeEditor() != nullptr && !m_bench->ActiveFileName().isEmpty(); });
+    a.Add(cmd::DebugBreakpointCondition, tr("Con&dição do ponto de parada..."), QKeySequence(), [this] { editCondition(); },
+          [this] { return m_bench->ActiveCodeEditor() != nullptr && !m_bench->ActiveFileName().isEmpty(); });
 
     // Every code editor gets the breakpoint margin as it comes to the front.
     // (The session's tabs reopen after the tools joined, without a word: an
@@ -183,12 +188,16 @@ void TDebuggerTool::watchEditor(QsciScintilla *editor, const QString &fileName)
     editor->markerDefine(QsciScintilla::Circle, kBreakpointMarker);
     editor->setMarkerBackgroundColor(QColor(0xC0, 0x20, 0x20), kBreakpointMarker);
     editor->setMarkerForegroundColor(QColor(0x80, 0x10, 0x10), kBreakpointMarker);
+    editor->markerDefine(QsciScintilla::Circle, kConditionMarker);
+    editor->setMarkerBackgroundColor(QColor(0xE0, 0x80, 0x10), kConditionMarker);
+    editor->setMarkerForegroundColor(QColor(0x80, 0x40, 0x08), kConditionMarker);
     editor->markerDefine(QsciScintilla::RightArrow, kCurrentGlyphMarker);
     editor->setMarkerBackgroundColor(QColor(0xF0, 0xD0, 0x20), kCurrentGlyphMarker);
     editor->markerDefine(QsciScintilla::Background, kCurrentLineMarker);
     editor->setMarkerBackgroundColor(QColor(0xFF, 0xF2, 0xA0), kCurrentLineMarker);
     editor->setMarginMarkerMask(kBreakpointMargin, editor->marginMarkerMask(kBreakpointMargin) |
-                                                       (1 << kBreakpointMarker) | (1 << kCurrentGlyphMarker));
+                                                       (1 << kBreakpointMarker) | (1 << kConditionMarker) |
+                                                       (1 << kCurrentGlyphMarker));
     editor->setMarginSensitivity(kBreakpointMargin, true);
     connect(editor, &QsciScintilla::marginClicked, this, [this, file](int margin, int line, Qt::KeyboardModifiers) {
         if (margin == kBreakpointMargin)
@@ -203,9 +212,40 @@ void TDebuggerTool::watchEditor(QsciScintilla *editor, const QString &fileName)
             QToolTip::showText(editor->viewport()->mapToGlobal(QPoint(x, y)), text, editor);
     });
     connect(editor, &QsciScintilla::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
-    // Breakpoints set while the file was closed come back on its editor.
-    for (int line : m_closedBreakpoints.take(file))
-        editor->markerAdd(line - 1, kBreakpointMarker);
+    // Breakpoints set while the file was closed (or in an editor closed
+    // since) come back on this one; their lines follow its edits.
+    for (TMark &mark : m_marks[file])
+        mark.handle = addMarker(editor, mark);
+    connect(editor, &QsciScintilla::linesChanged, this, [this, file] { marks(file); });
+}
+
+int TDebuggerTool::addMarker(QsciScintilla *editor, const TMark &mark) const
+{
+    const bool conditional = !mark.condition.isEmpty() || !mark.hitCondition.isEmpty();
+    return editor->markerAdd(mark.line - 1, conditional ? kConditionMarker : kBreakpointMarker);
+}
+
+std::vector<TDebuggerTool::TMark> &TDebuggerTool::marks(const QString &file) const
+{
+    std::vector<TMark> &list = m_marks[file];
+    if (const QsciScintilla *editor = m_editors.value(file)) {
+        // A marker whose line was deleted is gone with it.
+        std::erase_if(list, [editor](TMark &mark) {
+            const int line = mark.handle < 0 ? -1 : editor->markerLine(mark.handle);
+            mark.line = line + 1;
+            return line < 0;
+        });
+        std::sort(list.begin(), list.end(), [](const TMark &a, const TMark &b) { return a.line < b.line; });
+        // Two marks brought onto one line by an edit are one breakpoint.
+        for (size_t i = 1; i < list.size();)
+            if (list[i].line == list[i - 1].line) {
+                const_cast<QsciScintilla *>(editor)->markerDeleteHandle(list[i].handle);
+                list.erase(list.begin() + qsizetype(i));
+            } else {
+                ++i;
+            }
+    }
+    return list;
 }
 
 QsciScintilla *TDebuggerTool::editorOf(const QString &fileName, bool open)
@@ -223,14 +263,9 @@ QsciScintilla *TDebuggerTool::editorOf(const QString &fileName, bool open)
 
 std::vector<int> TDebuggerTool::Breakpoints(const QString &fileName) const
 {
-    const QString file = SameFile(fileName);
-    const QsciScintilla *editor = m_editors.value(file);
-    if (!editor)
-        return m_closedBreakpoints.value(file);
     std::vector<int> lines;
-    for (int line = editor->markerFindNext(0, 1 << kBreakpointMarker); line >= 0;
-         line = editor->markerFindNext(line + 1, 1 << kBreakpointMarker))
-        lines.push_back(line + 1);
+    for (const TMark &mark : marks(SameFile(fileName)))
+        lines.push_back(mark.line);
     return lines;
 }
 
@@ -239,19 +274,77 @@ void TDebuggerTool::ToggleBreakpoint(const QString &fileName, int line)
     if (line <= 0 || fileName.isEmpty())
         return;
     const QString file = SameFile(fileName);
-    if (QsciScintilla *editor = editorOf(file, false)) {
-        if (editor->markersAtLine(line - 1) & (1 << kBreakpointMarker))
-            editor->markerDelete(line - 1, kBreakpointMarker);
-        else
-            editor->markerAdd(line - 1, kBreakpointMarker);
+    QsciScintilla *editor = editorOf(file, false);
+    std::vector<TMark> &list = marks(file);
+    if (auto it = std::find_if(list.begin(), list.end(), [line](const TMark &m) { return m.line == line; });
+        it != list.end()) {
+        if (editor && it->handle >= 0)
+            editor->markerDeleteHandle(it->handle);
+        list.erase(it);
     } else {
-        std::vector<int> &lines = m_closedBreakpoints[file];
-        if (auto it = std::find(lines.begin(), lines.end(), line); it != lines.end())
-            lines.erase(it);
-        else
-            lines.push_back(line);
+        TMark mark{line, {}, {}, -1};
+        if (editor)
+            mark.handle = addMarker(editor, mark);
+        list.push_back(mark);
     }
     sendBreakpoints(file);
+}
+
+void TDebuggerTool::SetBreakpointCondition(const QString &fileName, int line, const QString &condition,
+                                           const QString &hitCondition)
+{
+    if (line <= 0 || fileName.isEmpty())
+        return;
+    const QString file = SameFile(fileName);
+    QsciScintilla *editor = editorOf(file, false);
+    std::vector<TMark> &list = marks(file);
+    auto it = std::find_if(list.begin(), list.end(), [line](const TMark &m) { return m.line == line; });
+    if (it == list.end())
+        it = list.insert(list.end(), TMark{line, {}, {}, -1});
+    it->condition = condition.trimmed();
+    it->hitCondition = hitCondition.trimmed();
+    // The marker says whether the breakpoint is plain or conditional.
+    if (editor) {
+        if (it->handle >= 0)
+            editor->markerDeleteHandle(it->handle);
+        it->handle = addMarker(editor, *it);
+    }
+    sendBreakpoints(file);
+}
+
+std::pair<QString, QString> TDebuggerTool::BreakpointCondition(const QString &fileName, int line) const
+{
+    for (const TMark &mark : marks(SameFile(fileName)))
+        if (mark.line == line)
+            return {mark.condition, mark.hitCondition};
+    return {};
+}
+
+void TDebuggerTool::editCondition()
+{
+    QsciScintilla *editor = m_bench->ActiveCodeEditor();
+    const QString file = m_bench->ActiveFileName();
+    if (!editor || file.isEmpty())
+        return;
+    int line = 0, index = 0;
+    editor->getCursorPosition(&line, &index);
+    const auto [condition, hits] = BreakpointCondition(file, line + 1);
+    QDialog dialog(m_bench->Window());
+    dialog.setWindowTitle(tr("Condição do ponto de parada"));
+    auto *form = new QFormLayout(&dialog);
+    auto *conditionEdit = new QLineEdit(condition, &dialog);
+    conditionEdit->setPlaceholderText(tr("sempre"));
+    auto *hitsEdit = new QLineEdit(hits, &dialog);
+    hitsEdit->setPlaceholderText(tr("toda passagem"));
+    form->addRow(new QLabel(tr("Linha %1 de %2").arg(line + 1).arg(QFileInfo(file).fileName()), &dialog));
+    form->addRow(tr("Parar quando (expressão):"), conditionEdit);
+    form->addRow(tr("Na passagem (5, >5, >=5, %5):"), hitsEdit);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() == QDialog::Accepted)
+        SetBreakpointCondition(file, line + 1, conditionEdit->text(), hitsEdit->text());
 }
 
 void TDebuggerTool::sendBreakpoints(const QString &file)
@@ -259,8 +352,8 @@ void TDebuggerTool::sendBreakpoints(const QString &file)
     if (!Active())
         return;
     std::vector<TDebugBreakpoint> breakpoints;
-    for (int line : Breakpoints(file))
-        breakpoints.push_back({line, {}, {}, false});
+    for (const TMark &mark : marks(file))
+        breakpoints.push_back({mark.line, mark.condition, mark.hitCondition, false});
     QString error;
     // A running program answers at its next lines; the reply need not be waited for long.
     if (!m_session->SetBreakpoints(file, breakpoints, &error))
@@ -296,7 +389,7 @@ bool TDebuggerTool::Start(const TDebugSession::Launch &launch, QString *error)
     }
     m_stopPending = false; // the entry stop is passed over
     QStringList files = m_editors.keys();
-    files << m_closedBreakpoints.keys();
+    files << m_marks.keys();
     files.removeDuplicates();
     for (const QString &file : files)
         if (!Breakpoints(file).empty())

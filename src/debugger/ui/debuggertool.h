@@ -35,6 +35,7 @@ public:
     void Initialise(IWorkbench &bench) override;
 
     // Markers of the editors (the window's own are 18 and above).
+    static constexpr int kConditionMarker = 12; // a breakpoint with a condition or a hit count
     static constexpr int kBreakpointMarker = 13;
     static constexpr int kCurrentGlyphMarker = 14;
     static constexpr int kCurrentLineMarker = 15;
@@ -49,6 +50,12 @@ public:
     // Breakpoints (1-based lines) of a file as its editor shows them now.
     std::vector<int> Breakpoints(const QString &file) const;
     void ToggleBreakpoint(const QString &file, int line);
+    // Sets a breakpoint's condition (an expression of the program) and hit
+    // count ("5", ">5", ">=5", "%5"), both empty: a plain breakpoint; makes
+    // the breakpoint when the line has none.
+    void SetBreakpointCondition(const QString &file, int line, const QString &condition, const QString &hitCondition);
+    // The condition and hit count of the breakpoint on `line` (empty: none).
+    std::pair<QString, QString> BreakpointCondition(const QString &file, int line) const;
     // Where the current-line mark is (empty and 0: none).
     QString CurrentFile() const { return m_currentFile; }
     int CurrentLine() const;
@@ -83,6 +90,11 @@ private:
     QsciScintilla *editorOf(const QString &file, bool open);
     QString fileOfModule(const QString &module) const;
     void sendBreakpoints(const QString &file);
+    struct TMark;
+    // The file's breakpoints, their lines read again from its editor's markers.
+    std::vector<TMark> &marks(const QString &file) const;
+    int addMarker(QsciScintilla *editor, const TMark &mark) const;
+    void editCondition();
     void showStop();
     void clearCurrentLine();
     void fillVariables();
@@ -97,9 +109,18 @@ private:
     std::unique_ptr<TDebugSession> m_session;
     QString m_folder; // the program's working folder: where modules are looked for
     QTimer *m_poll = nullptr;
-    // Editors by file; breakpoints of a file not open are kept as lines.
+    // Editors by file, and the breakpoints of every file: while its editor
+    // lives a breakpoint follows its marker (its line read again at each
+    // change of lines), and its last line is kept when the editor closes.
     QHash<QString, QPointer<QsciScintilla>> m_editors;
-    QHash<QString, std::vector<int>> m_closedBreakpoints;
+    struct TMark
+    {
+        int line = 0; // 1-based
+        QString condition;
+        QString hitCondition;
+        int handle = -1; // the marker in the file's editor
+    };
+    mutable QHash<QString, std::vector<TMark>> m_marks;
     QString m_currentFile;
     int m_frame = 1;
     bool m_stopPending = false;

@@ -34,6 +34,7 @@ inline constexpr QLatin1StringView DebugStepOut{"actDebugStepOut"};
 inline constexpr QLatin1StringView DebugStepOver{"actDebugStepOver"};
 inline constexpr QLatin1StringView DebugStop{"actDebugStop"};
 inline constexpr QLatin1StringView DebugToggleBreakpoint{"actDebugToggleBreakpoint"};
+inline constexpr QLatin1StringView DebugBreakpointCondition{"actDebugBreakpointCondition"};
 inline constexpr QLatin1StringView EditCopy{"actEditCopy"};
 inline constexpr QLatin1StringView EditCopySelection{"actEditCopySelection"};
 inline constexpr QLatin1StringView EditCut{"actEditCut"};

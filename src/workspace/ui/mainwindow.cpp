@@ -522,7 +522,7 @@ void TDesktop::createMenus()
     debug->setObjectName(QStringLiteral("DebugMenu"));
     add(debug, {cmd::DebugContinue, cmd::DebugStepOver, cmd::DebugStepIn, cmd::DebugStepOut,
                 cmd::DebugRunToCursor, cmd::DebugPause, cmd::DebugStop, QString(),
-                cmd::DebugToggleBreakpoint});
+                cmd::DebugToggleBreakpoint, cmd::DebugBreakpointCondition});
     debug->menuAction()->setVisible(Actions().Action(QString(cmd::DebugContinue)) != nullptr);
     QMenu *view = menuBar()->addMenu(tr("&Visualizar"));
     view->setObjectName(QStringLiteral("view"));
