@@ -40,6 +40,16 @@ function(vorn_line_tables_only target)
   endif()
 endfunction()
 
+# vorn_unoptimised_test_code(<target>): a test program's own code is
+# compiled without optimisation (the libraries it tests are optimised). It
+# runs once per test run, mostly inside the libraries, and optimising
+# GoogleTest's expanded macros cost two fifths of the tests' compile time.
+function(vorn_unoptimised_test_code target)
+  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # Precompiled headers (GCC only: the fuzz build with clang goes without).
 # Three headers are built, each once, and reused by every target of its kind:
 # the engines' (QtCore), the widgets' (QtWidgets, QScintilla) and the tests'
@@ -91,12 +101,14 @@ if(VORN_PCH)
   set_target_properties(vorn_pch_test PROPERTIES AUTOMOC OFF)
   target_link_libraries(vorn_pch_test PRIVATE Qt6::Core GTest::gtest GTest::gmock)
   vorn_line_tables_only(vorn_pch_test)
+  vorn_unoptimised_test_code(vorn_pch_test)
   target_precompile_headers(vorn_pch_test PRIVATE ${VORN_PCH_ENGINE} ${test_extra})
   if(VORN_GUI)
     add_library(vorn_pch_test_widgets OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_donor.cpp)
     set_target_properties(vorn_pch_test_widgets PROPERTIES AUTOMOC OFF)
     target_link_libraries(vorn_pch_test_widgets PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
     vorn_line_tables_only(vorn_pch_test_widgets)
+    vorn_unoptimised_test_code(vorn_pch_test_widgets)
     target_precompile_headers(vorn_pch_test_widgets PRIVATE ${VORN_PCH_WIDGETS} ${test_extra})
   endif()
 endif()

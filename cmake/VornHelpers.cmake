@@ -45,6 +45,7 @@ function(vorn_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC OFF)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock vorn_testsupport)
   vorn_line_tables_only(${name})
+  vorn_unoptimised_test_code(${name})
   if(VORN_PCH)
     # The tests' header includes gtestqt.h; a test of widgets links a *_ui
     # library (or Qt Widgets itself).

@@ -140,8 +140,8 @@ TEST_F(DebuggerToolTest, GutterBreakpointsFollowTheText)
 }
 
 // A condition or a hit count turns a breakpoint into a conditional one (its
-// own marker) and back; a deleted line takes its breakpoint with it.
-TEST_F(DebuggerToolTest, ConditionsChangeTheMarkerAndDeletedLinesDropTheirBreakpoints)
+// own marker) and back; breakpoints follow edits and outlive their editor.
+TEST_F(DebuggerToolTest, ConditionsChangeTheMarkerAndBreakpointsOutliveTheirEditor)
 {
     QsciScintilla *editor = open("loop");
     ASSERT_NE(editor, nullptr);
@@ -159,9 +159,25 @@ TEST_F(DebuggerToolTest, ConditionsChangeTheMarkerAndDeletedLinesDropTheirBreakp
 
     ClickGutter(editor, 13);
     EXPECT_EQ(tool->Breakpoints(source), (std::vector<int>{13, 20}));
-    editor->setSelection(12, 0, 13, 0); // line 13 as a whole
+    // Line 13 deleted as a whole: its breakpoint goes to the line that takes
+    // its place (as the editor's markers do), the one below moves up.
+    editor->setSelection(12, 0, 13, 0);
     editor->removeSelectedText();
+    EXPECT_EQ(tool->Breakpoints(source), (std::vector<int>{13, 19}));
+    ClickGutter(editor, 13);
+
+    // Closed, the file keeps its breakpoints; opened again, they are markers again.
+    tool->SetBreakpointCondition(source, 19, QString(), QStringLiteral("%2"));
+    desktop->Actions().Action(QString(cmd::FileSave))->trigger(); // no question on closing
+    desktop->Actions().Action(QString(cmd::FileClose))->trigger();
+    ASSERT_TRUE(test::WaitFor([this] { return desktop->Bench().ActiveFileName() != source; }, 5000));
     EXPECT_EQ(tool->Breakpoints(source), std::vector<int>{19});
+    ASSERT_TRUE(desktop->Bench().OpenFile(source, QString()));
+    editor = desktop->Bench().ActiveCodeEditor();
+    ASSERT_NE(editor, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(HasMarker(editor, 19, TDebuggerTool::kConditionMarker));
+    EXPECT_EQ(tool->BreakpointCondition(source, 19).second, QStringLiteral("%2"));
 }
 
 // The loop calls Add( nSum, i ) ten times: a condition or a hit count on

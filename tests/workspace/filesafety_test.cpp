@@ -62,9 +62,13 @@ TEST(FileSafety, EveryByteSurvivesAnEditAtTheEnd)
 {
     QByteArray elf;
     {
+        // The start of a real program, shorter than the editor's line limit
+        // (TCodeDocument::kLineLengthLimit): a longer run without a line feed
+        // would open as cut long lines, read-only for good, which another
+        // test covers.
         QFile self(QCoreApplication::applicationFilePath());
         ASSERT_TRUE(self.open(QIODevice::ReadOnly));
-        elf = self.read(200 * 1024);
+        elf = self.read(96 * 1024);
     }
     struct Case { const char *name; QByteArray bytes; bool binary; };
     const Case cases[] = {

@@ -229,7 +229,7 @@ std::vector<TDebuggerTool::TMark> &TDebuggerTool::marks(const QString &file) con
 {
     std::vector<TMark> &list = m_marks[file];
     if (const QsciScintilla *editor = m_editors.value(file)) {
-        // A marker whose line was deleted is gone with it.
+        // A marker removed from the editor (not by us) takes its breakpoint.
         std::erase_if(list, [editor](TMark &mark) {
             const int line = mark.handle < 0 ? -1 : editor->markerLine(mark.handle);
             mark.line = line + 1;
