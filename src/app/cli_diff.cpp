@@ -78,24 +78,6 @@ bool ReadBytes(Context &c, const QString &fileName, QFile &file, QByteArray &byt
     return false;
 }
 
-// IsValidUtf8, with the ASCII at the start skipped 8 bytes at a time: a
-// byte above 0x7F there starts a sequence, so the rest is checked alone.
-bool ValidUtf8(const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        if (word & 0x8080808080808080ull)
-            break;
-    }
-    while (i < n && static_cast<unsigned char>(p[i]) < 0x80)
-        ++i;
-    return i == n || IsValidUtf8(QByteArray::fromRawData(p + i, n - i));
-}
-
 QByteArrayView WithoutBom(const QByteArray &bytes)
 {
     const QByteArrayView view(bytes);
@@ -158,8 +140,8 @@ int DiffFilesCommand(Context &c, const QStringList &args)
     QString text1, text2;
     std::vector<QStringView> lines1, lines2;
     TLineIds ids;
-    if (!parsed.ignoreCase && !parsed.ignoreBlanks && !parsed.report && ValidUtf8(bytes1) &&
-        ValidUtf8(bytes2)) {
+    if (!parsed.ignoreCase && !parsed.ignoreBlanks && !parsed.report && IsValidUtf8(bytes1) &&
+        IsValidUtf8(bytes2)) {
         ids = MakeLineIds(DiffTextLineViews(WithoutBom(bytes1)), DiffTextLineViews(WithoutBom(bytes2)));
     } else {
         text1 = DecodeTextBytes(bytes1).text;
