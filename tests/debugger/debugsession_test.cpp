@@ -158,13 +158,43 @@ TEST_F(DebugSessionTest, RunToCursor)
     EXPECT_EQ(stop->frames.front().line, 19);
     ASSERT_EQ(stop->frames.size(), 2u);
     EXPECT_EQ(stop->frames[1].line, 12); // where MAIN called ADD
-    // In a caller's frame a variable's name is read there; expressions are
-    // the innermost frame's only.
-    const auto callers = session.Evaluate(QStringLiteral("nSum"), 2, &error);
-    ASSERT_TRUE(callers) << error.toStdString();
-    EXPECT_EQ(callers->value, QStringLiteral("0"));
-    EXPECT_FALSE(session.Evaluate(QStringLiteral("nSum + 1"), 2, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("caller's frame"))) << error.toStdString();
+    // A caller's frame evaluates with its own variables: a name, an
+    // expression, a name that is also ADD's, an assignment that reaches the
+    // caller's variable; a broken expression is an error, not a stop.
+    struct
+    {
+        const char *expression;
+        int frame;
+        const char *value; // nullptr: refused
+    } cases[] = {
+        {"nSum", 2, "0"},
+        {"nSum + i * 10", 2, "10"},
+        {"Len( aList ) + Len( cName )", 2, "7"},
+        {"aList[ 2 ] + cName", 2, "\"twovorn\""},
+        {"c", 1, "NIL"},
+        {"i", 2, "1"},
+        {"i := 4", 2, "4"},
+        {"i", 2, "4"},
+        {"i := 1", 2, "1"},
+        {"a + b", 1, "1"},
+        {"nSum +* 1", 2, nullptr},
+        {"undefinedName", 2, nullptr},
+    };
+    for (const auto &c : cases) {
+        error.clear();
+        const auto value = session.Evaluate(QLatin1String(c.expression), c.frame, &error);
+        if (c.value) {
+            ASSERT_TRUE(value) << c.expression << ": " << error.toStdString();
+            EXPECT_EQ(value->value, QLatin1String(c.value)) << c.expression;
+        } else {
+            EXPECT_FALSE(value) << c.expression << " gave " << (value ? value->value.toStdString() : "");
+            EXPECT_FALSE(error.isEmpty()) << c.expression;
+        }
+    }
+    // A caller's variable set to an expression of its own frame.
+    ASSERT_TRUE(session.SetVariable(2, 0, QStringLiteral("cName"), QStringLiteral("cName + \"!\""), &error))
+        << error.toStdString();
+    EXPECT_EQ(session.Evaluate(QStringLiteral("cName"), 2, &error)->value, QStringLiteral("\"vorn!\""));
 
     ASSERT_TRUE(session.RunToCursor(QStringLiteral("loop.prg"), 14, &error)) << error.toStdString();
     stop = session.WaitForStop(10000, &error);
