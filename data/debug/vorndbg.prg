@@ -48,6 +48,16 @@ PROCEDURE __dbgEntry( nMode, uParam1, nProcLevel, uParam3, uParam4 )
 
    RETURN
 
+/* The program's end as the IDE cannot see it when the program runs in a
+   terminal of its own: its exit code, just before the channel closes. */
+EXIT PROCEDURE VornDbgExit()
+
+   IF t_pInfo != NIL
+      VornDbgSend( { "event" => "exited", "code" => ErrorLevel() } )
+   ENDIF
+
+   RETURN
+
 STATIC PROCEDURE VornDbgActivate( pInfo, aStack, aModules )
 
    LOCAL cReason, nBreak, lInvoked, lPause, lStepDone, cText := ""

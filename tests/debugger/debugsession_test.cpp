@@ -5,7 +5,9 @@
 #include "support/debugprogram.h"
 #include "support/harbour.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -423,6 +425,89 @@ TEST_F(DebugSessionTest, PauseAndTerminateWithChild)
             QThread::msleep(10);
     }
     EXPECT_TRUE(gone);
+}
+
+// A program that runs in a terminal of its own: `script`, which gives it a
+// pseudo-terminal as a terminal window does, and a launcher that hands it on
+// and ends at once, as terminal servers do. It stops and is inspected, writes
+// on its terminal (nothing reaches the session), reports its exit code when
+// it ends, and stop ends it though it is not the session's child.
+TEST_F(DebugSessionTest, ThroughATerminal)
+{
+    const QString program = s_programs.at("loop");
+    struct Launcher
+    {
+        const char *name;
+        QString program;
+        QStringList arguments;
+    };
+    const Launcher launchers[] = {
+        {"pseudo-terminal", QStringLiteral("script"),
+         {QStringLiteral("-qefc"), QStringLiteral("'%1'").arg(program), QStringLiteral("/dev/null")}},
+        {"hands on", QStringLiteral("/bin/sh"),
+         {QStringLiteral("-c"), QStringLiteral("setsid \"$@\" </dev/null >/dev/null 2>&1 & exit 0"),
+          QStringLiteral("sh"), program}},
+    };
+    for (const Launcher &l : launchers) {
+        SCOPED_TRACE(l.name);
+        if (l.program == QLatin1String("script") && QStandardPaths::findExecutable(l.program).isEmpty()) {
+            ADD_FAILURE() << "script (util-linux) is missing";
+            continue;
+        }
+        for (const bool stop : {false, true}) {
+            TDebugSession terminal;
+            QByteArray seen;
+            int exits = 0, code = -2;
+            terminal.onOutput = [&](const QByteArray &bytes) { seen += bytes; };
+            terminal.onExited = [&](int c) {
+                ++exits;
+                code = c;
+            };
+            QString error;
+            ASSERT_TRUE(terminal.Start({l.program, l.arguments, s_dir->path(), {}, 15000, true}, &error))
+                << error.toStdString();
+            const pid_t pid = terminal.ProcessId();
+            ASSERT_GT(pid, 0);
+            EXPECT_TRUE(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)).endsWith(QLatin1String("loop")))
+                << "the program, not its terminal";
+            ASSERT_TRUE(terminal.SetBreakpoints(QStringLiteral("loop.prg"), {{12, {}, {}, false}}, &error));
+            ASSERT_TRUE(terminal.Resume(QStringLiteral("continue"), &error)) << error.toStdString();
+            const auto at = terminal.WaitForStop(10000, &error);
+            ASSERT_TRUE(at) << error.toStdString();
+            EXPECT_EQ(at->frames.front().line, 12);
+            EXPECT_EQ(terminal.Evaluate(QStringLiteral("nSum + 1"), 1, &error)->value, QStringLiteral("1"));
+            if (stop) {
+                terminal.Terminate();
+                bool gone = false;
+                for (int i = 0; i < 200 && !gone; ++i) {
+                    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+                    gone = !status.open(QIODevice::ReadOnly) || status.readAll().contains(") Z ");
+                    if (!gone)
+                        QThread::msleep(10);
+                }
+                EXPECT_TRUE(gone);
+                EXPECT_EQ(code, -1);
+            } else {
+                ASSERT_TRUE(terminal.SetBreakpoints(QStringLiteral("loop.prg"), {}, &error));
+                ASSERT_TRUE(terminal.Resume(QStringLiteral("continue"), &error));
+                EXPECT_FALSE(terminal.WaitForStop(10000, &error));
+                EXPECT_EQ(code, 0) << error.toStdString();
+            }
+            EXPECT_FALSE(terminal.IsRunning());
+            EXPECT_EQ(exits, 1);
+            EXPECT_TRUE(seen.isEmpty()) << seen.toStdString();
+        }
+    }
+    // A terminal that cannot run the program says so at once.
+    TDebugSession failing;
+    QString error;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(failing.Start({QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")},
+                                s_dir->path(), {}, 15000, true},
+                               &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("terminal"))) << error.toStdString();
+    EXPECT_LT(timer.elapsed(), 10000);
 }
 
 // Without the session's variable a debug build runs as if no debugger were
