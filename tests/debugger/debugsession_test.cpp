@@ -20,6 +20,18 @@ using namespace vorn;
 
 namespace {
 
+// Whether process `pid` is gone (or a zombie) within two seconds.
+bool endsSoon(pid_t pid)
+{
+    for (int i = 0; i < 200; ++i) {
+        QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!status.open(QIODevice::ReadOnly) || status.readAll().contains(") Z "))
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
 class DebugSessionTest : public ::testing::Test
 {
 protected:
@@ -417,14 +429,7 @@ TEST_F(DebugSessionTest, PauseAndTerminateWithChild)
     ASSERT_EQ(kill(child, 0), 0);
     session.Terminate();
     EXPECT_FALSE(session.IsRunning());
-    bool gone = false;
-    for (int i = 0; i < 200 && !gone; ++i) {
-        QFile status(QStringLiteral("/proc/%1/stat").arg(child));
-        gone = !status.open(QIODevice::ReadOnly) || status.readAll().contains(") Z ");
-        if (!gone)
-            QThread::msleep(10);
-    }
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(endsSoon(child));
 }
 
 // A program that runs in a terminal of its own: `script`, which gives it a
@@ -478,14 +483,7 @@ TEST_F(DebugSessionTest, ThroughATerminal)
             EXPECT_EQ(terminal.Evaluate(QStringLiteral("nSum + 1"), 1, &error)->value, QStringLiteral("1"));
             if (stop) {
                 terminal.Terminate();
-                bool gone = false;
-                for (int i = 0; i < 200 && !gone; ++i) {
-                    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
-                    gone = !status.open(QIODevice::ReadOnly) || status.readAll().contains(") Z ");
-                    if (!gone)
-                        QThread::msleep(10);
-                }
-                EXPECT_TRUE(gone);
+                EXPECT_TRUE(endsSoon(pid));
                 EXPECT_EQ(code, -1);
             } else {
                 ASSERT_TRUE(terminal.SetBreakpoints(QStringLiteral("loop.prg"), {}, &error));
