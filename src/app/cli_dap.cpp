@@ -83,18 +83,8 @@ private:
     void write(QJsonObject message)
     {
         message.insert(QStringLiteral("seq"), ++m_seq);
-        const QByteArray bytes = TDapFrameReader::Framed(message);
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(m_out, bytes.constData() + done, size_t(bytes.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                m_done = true;
-                return;
-            }
-            done += n;
-        }
+        if (!TDapFrameReader::WriteFramed(m_out, message))
+            m_done = true;
     }
 
     void respond(const QJsonObject &request, bool success, const QJsonObject &body = {}, const QString &message = {})

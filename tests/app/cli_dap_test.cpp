@@ -5,6 +5,7 @@
 // Harbour compiler.
 #include "debugger/debugsession.h"
 #include "support/files.h"
+#include "support/framedpeer.h"
 #include "support/harbour.h"
 
 #include <QDateTime>
@@ -22,21 +23,10 @@
 
 namespace {
 
-class DapClient
+class DapClient : public vorn::test::FramedPeer
 {
 public:
-    explicit DapClient(const QProcessEnvironment &env)
-    {
-        m_process.setProcessEnvironment(env);
-        m_process.start(QStringLiteral(VORN_BIN), {QStringLiteral("dap")});
-        m_process.waitForStarted();
-    }
-    ~DapClient()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
+    explicit DapClient(const QProcessEnvironment &env) : FramedPeer(QStringLiteral(VORN_BIN), {QStringLiteral("dap")}, env) {}
 
     int Send(const QString &command, const QJsonObject &arguments = {})
     {
@@ -45,33 +35,8 @@ public:
                             {QStringLiteral("command"), command}};
         if (!arguments.isEmpty())
             message.insert(QStringLiteral("arguments"), arguments);
-        WriteRaw(QJsonDocument(message).toJson(QJsonDocument::Compact));
+        Write(message);
         return m_seq;
-    }
-
-    void WriteRaw(const QByteArray &body)
-    {
-        m_process.write("Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        m_process.waitForBytesWritten(1000);
-    }
-
-    // The first message since the last match that `match` accepts.
-    std::optional<QJsonObject> WaitFor(const std::function<bool(const QJsonObject &)> &match, int timeoutMs = 60000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        for (;;) {
-            while (m_next < m_messages.size()) {
-                const QJsonObject m = m_messages.at(m_next++);
-                if (match(m))
-                    return m;
-            }
-            if (timer.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning)
-                return std::nullopt;
-            m_process.waitForReadyRead(100);
-            m_buffer += m_process.readAllStandardOutput();
-            parse();
-        }
     }
 
     std::optional<QJsonObject> Response(int seq)
@@ -102,35 +67,8 @@ public:
         return r->value(QLatin1String("body")).toObject();
     }
 
-    const QList<QJsonObject> &Messages() const { return m_messages; }
-    QProcess &Process() { return m_process; }
-    // Resumes the search from the first message again.
-    void Rewind() { m_next = 0; }
-
 private:
-    void parse()
-    {
-        for (;;) {
-            const qsizetype end = m_buffer.indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            const QByteArray header = m_buffer.left(end);
-            ASSERT_TRUE(header.startsWith("Content-Length: ")) << header.toStdString();
-            const qsizetype length = header.mid(16).toLongLong();
-            if (m_buffer.size() < end + 4 + length)
-                return;
-            const QJsonDocument doc = QJsonDocument::fromJson(m_buffer.mid(end + 4, length));
-            ASSERT_TRUE(doc.isObject());
-            m_messages.append(doc.object());
-            m_buffer.remove(0, end + 4 + length);
-        }
-    }
-
-    QProcess m_process;
     int m_seq = 0;
-    QByteArray m_buffer;
-    QList<QJsonObject> m_messages;
-    qsizetype m_next = 0;
 };
 
 class CliDapTest : public ::testing::Test
