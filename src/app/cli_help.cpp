@@ -4,6 +4,7 @@
 
 #include "core/datafolders.h"
 #include "core/privateprofile.h"
+#include "help/harbourreference.h"
 #include "help/manuallist.h"
 #include "workspace/desktopsettings.h"
 
@@ -78,6 +79,61 @@ int toc(Context &c, const QString &name)
     return 0;
 }
 
+// vorn help ref NAME|--stats [--folder DIR]: an entry of the installed
+// Harbour's reference, or how much of it was read.
+int reference(Context &c, QStringList args)
+{
+    QString folder;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--folder")); at >= 0) {
+        if (at + 1 >= args.size()) {
+            c.err << Usage();
+            return 2;
+        }
+        folder = args.at(at + 1);
+        args.remove(at, 2);
+    }
+    if (args.size() != 1) {
+        c.err << Usage();
+        return 2;
+    }
+    if (folder.isEmpty())
+        folder = InstalledReferenceFolder();
+    else if (const QString inside = ReferenceFolderFor(folder); !inside.isEmpty())
+        folder = inside; // a prefix or a compiler given
+    if (folder.isEmpty()) {
+        c.err << "Nenhuma referência do Harbour foi encontrada (harbour no PATH com doc/en ao lado).\n";
+        return 1;
+    }
+    QStringList problems;
+    const std::shared_ptr<const THarbourReference> ref = SharedReference(folder, &problems);
+    if (args.front() == QLatin1String("--stats")) {
+        c.out << folder << '\n' << "entradas: " << ref->Entries().size() << '\n' << "problemas: " << problems.size() << '\n';
+        for (const QString &p : problems)
+            c.out << p << '\n';
+        return 0;
+    }
+    const TReferenceEntry *e = ref->Find(args.front());
+    if (!e) {
+        c.err << "Não encontrado na referência: " << args.front() << '\n';
+        return 1;
+    }
+    c.out << e->name << '\n';
+    auto part = [&](const char *title, const QString &text) {
+        if (!text.isEmpty())
+            c.out << '\n' << title << '\n' << text << '\n';
+    };
+    part("Categoria", e->subcategory.isEmpty() ? e->category : e->category + QStringLiteral(" / ") + e->subcategory);
+    part("Resumo", e->oneLiner);
+    part("Sintaxe", e->syntax);
+    part("Argumentos", e->arguments);
+    part("Retorno", e->returns);
+    part("Descrição", e->description);
+    part("Exemplos", e->examples);
+    part("Veja também", e->seeAlso.join(QStringLiteral(", ")));
+    c.out << '\n' << e->file << ':' << e->line << '\n';
+    return 0;
+}
+
 int help(Context &c, const QStringList &args)
 {
     const QString what = args.value(0);
@@ -85,6 +141,8 @@ int help(Context &c, const QStringList &args)
         return list(c);
     if (what == QLatin1String("search") && args.size() == 2)
         return search(c, args.at(1));
+    if (what == QLatin1String("ref"))
+        return reference(c, args.mid(1));
     if (what == QLatin1String("toc") && args.size() == 2)
         return toc(c, args.at(1));
     if (what == QLatin1String("pack") && (args.size() == 3 || (args.size() == 4 && args.at(3) == QLatin1String("--no-password")))) {
@@ -104,6 +162,9 @@ const CommandRegistration registration{
     "  help list                       the installed help catalogs '<file>\\t<title>\\t<topics>'\n"
     "  help search WORD                topics whose title holds WORD '<topic>\\t<catalog> » <place>'\n"
     "  help toc CATALOG                a catalog's contents '<title>\\t<page>', two blanks per level\n"
+    "  help ref NAME [--folder DIR]    an entry of the installed Harbour's reference (doc/en beside the\n"
+    "                                  compiler on PATH, or DIR: the folder, the prefix or the compiler)\n"
+    "  help ref --stats [--folder DIR] the reference's folder, entries and what could not be read\n"
     "  help pack FOLDER OUT.xCHM [--no-password]\n"
     "                                  a catalog from a folder holding index.php and its pages\n",
     help};

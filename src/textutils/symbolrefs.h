@@ -1,0 +1,88 @@
+#pragma once
+// Finding the uses of a symbol of xBase sources and renaming it: a function
+// or procedure across the files (a STATIC one within its file), a LOCAL,
+// STATIC or parameter within its function, a file-wide STATIC within its
+// file, a method or member by its sends (":name") and declarations. Text in
+// strings and comments is never a use. Works on texts a caller gives (the
+// editors' unsaved texts or the files'), so the editor and a language server
+// share it. Lines are 0-based, columns count UTF-16 units of the line.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace vorn {
+
+// A file's text; a null QString when the file cannot be read (it is passed over).
+using TFileTextSource = std::function<QString(const QString &path)>;
+
+enum class TSymbolScope { None, Function, StaticFunction, Local, FileStatic, Member, Undeclared };
+
+struct TSymbolUse
+{
+    enum Kind { Declaration, Call, Reference, Send };
+    QString file;
+    int line = 0;
+    int column = 0;
+    int length = 0;
+    Kind kind = Reference;
+    QString lineText; // the whole line, for a list of results
+};
+
+struct TSymbolUses
+{
+    QString name;          // as written under the caret
+    TSymbolScope scope = TSymbolScope::None;
+    QString where;         // the function of a local ("Main"), the file of a static
+    QList<TSymbolUse> uses; // by file (in the order given), then line and column
+    QString error;         // why nothing was found (Portuguese), empty when found
+
+    // "função Total", "variável local nTotal de Main" ...
+    QString Description() const;
+};
+
+// The uses of the symbol at (line, column) of `file`; `files` are the files
+// searched (the project's), `file` among them or not.
+TSymbolUses FindSymbolUses(const QStringList &files, const TFileTextSource &textOf, const QString &file, int line,
+                           int column);
+
+struct TTextEdit
+{
+    int line = 0;
+    int column = 0;
+    int length = 0;
+    QString newText;
+};
+
+struct TFileEdits
+{
+    QString file;
+    QList<TTextEdit> edits; // in text order, never overlapping
+};
+
+struct TRenamePlan
+{
+    QString oldName, newName;
+    TSymbolUses uses;
+    QList<TFileEdits> files;
+    QString refusal; // why the rename is refused (Portuguese); empty when it can be done
+    bool Ok() const { return refusal.isEmpty(); }
+    int EditCount() const;
+};
+
+// The edits that rename the symbol at (line, column) to `newName`, or a
+// refusal: not an identifier, a reserved word, the same name, or a name
+// already declared where the symbol is seen.
+TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, const QString &file, int line,
+                       int column, const QString &newName);
+
+// `text` with `edits` (of that text) applied; lines are split at LF, CR LF or CR
+// and keep their ends.
+QString ApplyTextEdits(const QString &text, const QList<TTextEdit> &edits);
+
+// Whether `name` is a word of the language that cannot name a symbol.
+bool IsReservedWord(const QString &name);
+
+} // namespace vorn

@@ -1,0 +1,239 @@
+// The installed Harbour's reference: the real doc/en of the snapshot read
+// whole (every block, the known entries), malformed blocks passed over with a
+// problem line, the folder found beside a compiler, the cache read once and
+// again when a file changes, and `vorn help ref`.
+#include "help/harbourreference.h"
+#include "support/clirun.h"
+#include "support/files.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace vorn;
+
+namespace {
+
+// doc/en of the snapshot: the prefix's when setup-harbour installed it, else
+// extracted from the archive beside the checkout. Empty (with why) when neither.
+class RealDoc
+{
+public:
+    static RealDoc &Get()
+    {
+        static RealDoc d;
+        return d;
+    }
+    QString folder;
+    QString why;
+
+private:
+    RealDoc()
+    {
+        const QString prefix = qEnvironmentVariable("VORN_HARBOUR_PREFIX");
+        if (!prefix.isEmpty() && QFileInfo::exists(prefix + QStringLiteral("/doc/en/string.txt"))) {
+            folder = prefix + QStringLiteral("/doc/en");
+            return;
+        }
+        const QStringList archives = QDir(QStringLiteral(VORN_SOURCE_DIR "/../shared"))
+                                         .entryList({QStringLiteral("harbour-doc-*.tar.xz")}, QDir::Files, QDir::Name);
+        if (archives.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("tar")).isEmpty()) {
+            why = QStringLiteral("no doc/en in VORN_HARBOUR_PREFIX and no harbour-doc archive beside the checkout");
+            return;
+        }
+        QProcess tar;
+        tar.setWorkingDirectory(m_dir.path());
+        tar.start(QStringLiteral("tar"),
+                  {QStringLiteral("-xJf"), QStringLiteral(VORN_SOURCE_DIR "/../shared/") + archives.last()});
+        if (!tar.waitForFinished(120000) || tar.exitCode() != 0) {
+            why = QStringLiteral("tar failed: ") + QString::fromUtf8(tar.readAllStandardError());
+            return;
+        }
+        QDirIterator it(m_dir.path(), {QStringLiteral("string.txt")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (file.endsWith(QLatin1String("/doc/en/string.txt")))
+                folder = QFileInfo(file).absolutePath();
+        }
+        if (folder.isEmpty())
+            why = QStringLiteral("the archive holds no doc/en");
+    }
+    QTemporaryDir m_dir;
+};
+
+int countBlocks(const QString &folder)
+{
+    int blocks = 0;
+    for (const QFileInfo &f : QDir(folder).entryInfoList({QStringLiteral("*.txt")}, QDir::Files))
+        blocks += int(QString::fromUtf8(test::ReadFile(f.absoluteFilePath())).count(QRegularExpression(QStringLiteral("\\$DOC\\$"))));
+    return blocks;
+}
+
+} // namespace
+
+TEST(HarbourReference, ReadsTheRealReference)
+{
+    const RealDoc &doc = RealDoc::Get();
+    if (doc.folder.isEmpty())
+        GTEST_SKIP() << doc.why.toStdString();
+    QStringList problems;
+    const THarbourReference ref = THarbourReference::Read(doc.folder, &problems);
+    const int blocks = countBlocks(doc.folder);
+    std::printf("reference %s: %d blocks, %d entries, %d problems\n", qPrintable(doc.folder), blocks,
+                int(ref.Entries().size()), int(problems.size()));
+    for (const QString &p : problems)
+        std::printf("  %s\n", qPrintable(p));
+    // Every block is an entry or a problem line that says why it is not.
+    EXPECT_EQ(int(ref.Entries().size()) + int(problems.size()), blocks);
+    EXPECT_GT(ref.Entries().size(), 400);
+    for (const QString &p : problems)
+        EXPECT_TRUE(p.contains(QLatin1String("nome repetido"))) << p.toStdString();
+
+    const TReferenceEntry *allTrim = ref.Find(QStringLiteral("alltrim()"));
+    ASSERT_NE(allTrim, nullptr);
+    EXPECT_EQ(ref.Find(QStringLiteral("ALLTRIM")), allTrim);
+    EXPECT_EQ(ref.Find(QStringLiteral(" AllTrim ( ) ")), nullptr) << "only blanks around the name are ignored";
+    EXPECT_EQ(allTrim->name, QStringLiteral("AllTrim()"));
+    EXPECT_EQ(allTrim->oneLiner, QStringLiteral("Removes leading and trailing blank spaces from a string"));
+    EXPECT_EQ(allTrim->syntax, QStringLiteral("AllTrim( <cString> ) --> cExpression"));
+    EXPECT_EQ(allTrim->CallParams(), QStringLiteral("<cString>"));
+    EXPECT_EQ(allTrim->CallResult(), QStringLiteral("cExpression"));
+    EXPECT_EQ(allTrim->category, QStringLiteral("API"));
+    EXPECT_EQ(allTrim->subcategory, QStringLiteral("Strings"));
+    EXPECT_TRUE(allTrim->arguments.startsWith(QLatin1String("<cString> Any character string")));
+    EXPECT_TRUE(allTrim->file.endsWith(QLatin1String("string.txt")));
+    EXPECT_GT(allTrim->line, 0);
+    // A "see also" link leads to an entry of the reference.
+    ASSERT_FALSE(allTrim->seeAlso.isEmpty());
+    EXPECT_TRUE(allTrim->seeAlso.contains(QStringLiteral("LTrim()")));
+    for (const QString &link : allTrim->seeAlso)
+        EXPECT_NE(ref.Find(link), nullptr) << link.toStdString();
+
+    const TReferenceEntry *empty = ref.Find(QStringLiteral("Empty"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->oneLiner, QStringLiteral("Checks if the passed argument is empty."));
+    EXPECT_TRUE(empty->IsCallable());
+    // A command: no call in its syntax, found by its words.
+    const TReferenceEntry *copyFile = ref.Find(QStringLiteral("copy  file"));
+    ASSERT_NE(copyFile, nullptr);
+    EXPECT_FALSE(copyFile->IsCallable());
+    // A compatibility name written "dbEdit()*" is found as dbEdit.
+    EXPECT_NE(ref.Find(QStringLiteral("dbedit")), nullptr);
+    EXPECT_TRUE(ref.Categories().contains(QStringLiteral("API")));
+    EXPECT_FALSE(ref.Search(QStringLiteral("trim")).isEmpty());
+    EXPECT_EQ(ref.Search(QStringLiteral("trim")).front()->name.contains(QLatin1String("Trim"), Qt::CaseInsensitive), true);
+}
+
+TEST(HarbourReference, MalformedBlocks)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray text;
+        QStringList names;      // the entries read, in order
+        QStringList problems;   // a word each problem line holds, in order
+    };
+    const QByteArray good = "/* $DOC$\n   $NAME$\n      Good()\n   $ONELINER$\n      fine\n   $END$\n */\n";
+    const Case cases[] = {
+        {"a good block", good, {"Good()"}, {}},
+        {"no $END$ at the file's end: kept, reported", "/* $DOC$\n $NAME$\n  Open()\n $SYNTAX$\n  Open( x )\n",
+         {"Open()"}, {"$END$"}},
+        {"a second $DOC$ before $END$", "$DOC$\n $NAME$\n  A()\n$DOC$\n $NAME$\n  B()\n $END$\n", {"A()", "B()"}, {"$END$"}},
+        {"no name", "$DOC$\n $ONELINER$\n  nothing\n $END$\n" + good, {"Good()"}, {"$NAME$"}},
+        {"a name given twice", good + good, {"Good()"}, {"repetido"}},
+        {"$END$ outside a block, text around blocks", "$END$\nfree text\n$NAME$\n" + good, {"Good()"}, {}},
+        {"CR line ends, tabs and a blank name line", "$DOC$\r\t$NAME$\r\t\tCr()\r$END$\r", {"Cr()"}, {}},
+        {"a huge line is cut", "$DOC$\n $NAME$\n  Long()\n $DESCRIPTION$\n" + QByteArray(100000, 'x') + "\n $END$\n",
+         {"Long()"}, {"cortada"}},
+        {"bytes that are not UTF-8 (Windows-1252)", "$DOC$\n $NAME$\n  Ol\xe1()\n $END$\n", {"Olá()"}, {}},
+        {"NUL and control bytes", QByteArrayLiteral("$DOC$\n $NAME$\n  N\0ul()\n $END$\n\x01\x02"), {QString::fromUtf8("N\0ul()", 6)}, {}},
+        {"nothing", "", {}, {}},
+    };
+    for (const Case &c : cases) {
+        THarbourReference ref;
+        QStringList problems;
+        ref.AddBytes(c.text, QStringLiteral("/x/t.txt"), &problems);
+        QStringList names;
+        for (const TReferenceEntry &e : ref.Entries())
+            names << e.name;
+        EXPECT_EQ(names, c.names) << c.what;
+        ASSERT_EQ(problems.size(), c.problems.size()) << c.what << ": " << problems.join(QStringLiteral(" | ")).toStdString();
+        for (int i = 0; i < problems.size(); ++i) {
+            EXPECT_TRUE(problems[i].contains(c.problems[i])) << c.what << ": " << problems[i].toStdString();
+            EXPECT_TRUE(problems[i].startsWith(QLatin1String("/x/t.txt:"))) << problems[i].toStdString();
+        }
+    }
+    // The line of the block that has no end is its "$DOC$" line.
+    THarbourReference ref;
+    QStringList problems;
+    ref.AddText(QStringLiteral("\n\n$DOC$\n $NAME$\n  X()\n"), QStringLiteral("f.txt"), &problems);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].startsWith(QLatin1String("f.txt:3:"))) << problems[0].toStdString();
+    EXPECT_EQ(ref.Entries().front().line, 3);
+}
+
+TEST(HarbourReference, FolderBesideTheCompilerAndTheCache)
+{
+    QTemporaryDir prefix;
+    const QString en = prefix.filePath(QStringLiteral("share/doc/harbour/en"));
+    QDir().mkpath(en);
+    QDir().mkpath(prefix.filePath(QStringLiteral("bin")));
+    test::WriteFile(prefix.filePath(QStringLiteral("bin/harbour")), "#!/bin/sh\n");
+    QFile::setPermissions(prefix.filePath(QStringLiteral("bin/harbour")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(ReferenceFolderFor(prefix.path()), QString()) << "no text files yet";
+    test::WriteFile(en + QStringLiteral("/a.txt"), "$DOC$\n $NAME$\n  One()\n $END$\n");
+    EXPECT_EQ(ReferenceFolderFor(prefix.filePath(QStringLiteral("bin/harbour"))), QDir::cleanPath(en));
+    EXPECT_EQ(ReferenceFolderFor(prefix.path()), QDir::cleanPath(en));
+    EXPECT_EQ(InstalledReferenceFolder(prefix.filePath(QStringLiteral("bin"))), QDir::cleanPath(en));
+    // doc/en wins over share/doc/harbour/en.
+    QDir().mkpath(prefix.filePath(QStringLiteral("doc/en")));
+    test::WriteFile(prefix.filePath(QStringLiteral("doc/en/b.txt")), "x");
+    EXPECT_EQ(ReferenceFolderFor(prefix.path()), QDir::cleanPath(prefix.filePath(QStringLiteral("doc/en"))));
+
+    // Read once; the same object while nothing changes, from several threads at once.
+    const THarbourReference *first = &CachedReference(en);
+    ASSERT_NE(first->Find(QStringLiteral("one")), nullptr);
+    std::vector<std::thread> threads;
+    std::vector<const THarbourReference *> seen(4);
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] { seen[i] = &CachedReference(en); });
+    for (std::thread &t : threads)
+        t.join();
+    for (const THarbourReference *r : seen)
+        EXPECT_EQ(r, first);
+    // A file changes: read again; the old object stays valid.
+    test::WriteFile(en + QStringLiteral("/a.txt"), "$DOC$\n $NAME$\n  One()\n $END$\n$DOC$\n $NAME$\n  Two()\n $END$\n");
+    const THarbourReference &second = CachedReference(en);
+    EXPECT_NE(second.Find(QStringLiteral("Two")), nullptr);
+    EXPECT_NE(first->Find(QStringLiteral("One")), nullptr);
+    EXPECT_TRUE(CachedReference(QString()).IsEmpty());
+}
+
+TEST(HarbourReference, CommandLine)
+{
+    const RealDoc &doc = RealDoc::Get();
+    if (doc.folder.isEmpty())
+        GTEST_SKIP() << doc.why.toStdString();
+    const test::CliResult shown = test::RunCli({QStringLiteral("help"), QStringLiteral("ref"), QStringLiteral("alltrim"),
+                                                QStringLiteral("--folder"), doc.folder});
+    EXPECT_EQ(shown.code, 0) << shown.err.toStdString();
+    EXPECT_TRUE(shown.out.startsWith(QLatin1String("AllTrim()\n"))) << shown.out.toStdString();
+    EXPECT_TRUE(shown.out.contains(QLatin1String("Sintaxe\nAllTrim( <cString> ) --> cExpression\n")));
+    EXPECT_TRUE(shown.out.contains(QStringLiteral("Veja também\n")));
+    const test::CliResult missing = test::RunCli({QStringLiteral("help"), QStringLiteral("ref"), QStringLiteral("NoSuchThing"),
+                                                  QStringLiteral("--folder"), doc.folder});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.contains(QLatin1String("NoSuchThing")));
+    const test::CliResult stats = test::RunCli({QStringLiteral("help"), QStringLiteral("ref"), QStringLiteral("--stats"),
+                                                QStringLiteral("--folder"), doc.folder});
+    EXPECT_EQ(stats.code, 0);
+    EXPECT_TRUE(stats.out.contains(QLatin1String("entradas: "))) << stats.out.toStdString();
+    EXPECT_EQ(test::RunCli({QStringLiteral("help"), QStringLiteral("ref"), QStringLiteral("--folder")}).code, 2);
+}
