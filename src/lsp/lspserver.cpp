@@ -4,10 +4,12 @@
 #include "core/text.h"
 #include "core/truth.h"
 #include "debugger/dapframes.h"
+#include "help/harbourreference.h"
 #include "process/messageparser.h"
 #include "textutils/apilists.h"
 #include "textutils/completion.h"
 #include "textutils/sourceparser.h"
+#include "textutils/symbolrefs.h"
 #include "textutils/taglist.h"
 
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <cerrno>
 #include <deque>
@@ -35,6 +38,7 @@ constexpr int kMethodNotFound = -32601;
 constexpr int kInvalidParams = -32602;
 constexpr int kServerNotInitialized = -32002;
 constexpr int kRequestCancelled = -32800;
+constexpr int kRequestFailed = -32803;
 
 // Files a folder without a project brings, and how many at most.
 constexpr int kMaxWorkspaceFiles = 20000;
@@ -294,6 +298,19 @@ private:
             return definition(path, position);
         if (method == QLatin1String("textDocument/documentSymbol"))
             return documentSymbols(path);
+        if (method == QLatin1String("textDocument/references"))
+            return references(path, position,
+                              params.value(QLatin1String("context")).toObject().value(QLatin1String("includeDeclaration")).toBool(true));
+        if (method == QLatin1String("textDocument/prepareRename"))
+            return prepareRename(path, position);
+        if (method == QLatin1String("textDocument/rename")) {
+            const QJsonValue newName = params.value(QLatin1String("newName"));
+            if (!newName.isString()) {
+                *error = QStringLiteral("The request has no new name (newName).");
+                return std::nullopt;
+            }
+            return rename(path, position, newName.toString(), code, error);
+        }
         *code = kMethodNotFound;
         *error = QStringLiteral("Unknown method: %1").arg(method);
         return std::nullopt;
@@ -367,6 +384,11 @@ private:
         if (m_workspace.cCompiler.isEmpty())
             m_workspace.cCompiler = QStringLiteral("cc");
         indexWorkspace();
+        // The language's own reference, beside the compiler.
+        const QString referenceFolder =
+            m_workspace.harbour.isEmpty() ? InstalledReferenceFolder() : ReferenceFolderFor(m_workspace.harbour);
+        if (!referenceFolder.isEmpty())
+            m_reference = SharedReference(referenceFolder);
 
         const QJsonObject capabilities{
             {QStringLiteral("positionEncoding"), QStringLiteral("utf-16")},
@@ -382,6 +404,8 @@ private:
             {QStringLiteral("definitionProvider"), true},
             {QStringLiteral("documentSymbolProvider"), true},
             {QStringLiteral("workspaceSymbolProvider"), true},
+            {QStringLiteral("referencesProvider"), true},
+            {QStringLiteral("renameProvider"), QJsonObject{{QStringLiteral("prepareProvider"), true}}},
         };
         return {{QStringLiteral("capabilities"), capabilities},
                 {QStringLiteral("serverInfo"),
@@ -464,6 +488,69 @@ private:
 
     // --- requests ---
 
+    QStringList searchedFiles() const
+    {
+        QStringList files(m_files.begin(), m_files.end());
+        for (const QString &open : m_documents.Paths())
+            if (!m_files.contains(open))
+                files << open;
+        files.sort();
+        return files;
+    }
+
+    TSymbolUses usesAt(const QString &path, TLspPosition position) const
+    {
+        return FindSymbolUses(searchedFiles(), [this](const QString &file) { return textOf(file); }, path,
+                              position.line, position.character);
+    }
+
+    QJsonValue references(const QString &path, TLspPosition position, bool withDeclaration)
+    {
+        QJsonArray out;
+        for (const TSymbolUse &use : usesAt(path, position).uses)
+            if (withDeclaration || use.kind != TSymbolUse::Declaration)
+                out.append(QJsonObject{{QStringLiteral("uri"), LspUriOf(use.file)},
+                                       {QStringLiteral("range"), LspRangeJson(use.line, use.column, use.line, use.column + use.length)}});
+        return out;
+    }
+
+    QJsonValue prepareRename(const QString &path, TLspPosition position)
+    {
+        const TSymbolUses uses = usesAt(path, position);
+        for (const TSymbolUse &use : uses.uses)
+            if (use.file == path && use.line == position.line && position.character >= use.column &&
+                position.character <= use.column + use.length)
+                return QJsonObject{{QStringLiteral("range"), LspRangeJson(use.line, use.column, use.line, use.column + use.length)},
+                                   {QStringLiteral("placeholder"), uses.name}};
+        return QJsonValue(QJsonValue::Null);
+    }
+
+    std::optional<QJsonValue> rename(const QString &path, TLspPosition position, const QString &newName, int *code,
+                                     QString *error)
+    {
+        const TRenamePlan plan = PlanRename(searchedFiles(), [this](const QString &file) { return textOf(file); }, path,
+                                            position.line, position.character, newName);
+        if (!plan.Ok()) {
+            *code = kRequestFailed;
+            *error = plan.refusal;
+            return std::nullopt;
+        }
+        QJsonObject changes;
+        for (const TFileEdits &file : plan.files) {
+            QJsonArray edits;
+            for (const TTextEdit &e : file.edits)
+                edits.append(QJsonObject{{QStringLiteral("range"), LspRangeJson(e.line, e.column, e.line, e.column + e.length)},
+                                         {QStringLiteral("newText"), e.newText}});
+            changes.insert(LspUriOf(file.file), edits);
+        }
+        return QJsonObject{{QStringLiteral("changes"), changes}};
+    }
+
+    const TReferenceEntry *referenceOf(const QString &name) const
+    {
+        return m_reference ? m_reference->Find(name) : nullptr;
+    }
+
     QJsonValue completion(const QString &path, TLspPosition position)
     {
         const QString line = LspLineOf(textOf(path), position.line);
@@ -486,7 +573,30 @@ private:
                 QJsonObject row{{QStringLiteral("label"), item->SymbolName},
                                 {QStringLiteral("kind"), completionKind(*item)},
                                 {QStringLiteral("detail"), item->GetText()}};
+                if (const TReferenceEntry *entry = item->FileName.isEmpty() ? referenceOf(item->SymbolName) : nullptr)
+                    row.insert(QStringLiteral("documentation"), entry->oneLiner);
                 items.append(row);
+            }
+            // The reference's functions the lists do not know.
+            if (m_reference) {
+                for (const TReferenceEntry &entry : m_reference->Entries()) {
+                    if (items.size() >= kMaxCompletionItems) {
+                        incomplete = true;
+                        break;
+                    }
+                    if (!entry.IsCallable())
+                        continue;
+                    QString name = entry.name;
+                    name.remove(QRegularExpression(QStringLiteral("\\(.*$")));
+                    name = name.trimmed();
+                    if (!name.startsWith(word, Qt::CaseInsensitive) || seen.contains(name.toUpper() + u'\t' + QString::number(ptFunction)))
+                        continue;
+                    seen.insert(name.toUpper() + u'\t' + QString::number(ptFunction));
+                    items.append(QJsonObject{{QStringLiteral("label"), name},
+                                             {QStringLiteral("kind"), 3},
+                                             {QStringLiteral("detail"), entry.CallLine()},
+                                             {QStringLiteral("documentation"), entry.oneLiner}});
+                }
             }
         }
         return QJsonObject{{QStringLiteral("isIncomplete"), incomplete}, {QStringLiteral("items"), items}};
@@ -502,6 +612,13 @@ private:
         const TSymbolSource source = sourceFor(path);
         for (const TTagItem *item : DeclarationsOf(source, word))
             parts << QStringLiteral("```\n%1\n```").arg(item->GetText());
+        if (parts.isEmpty()) {
+            if (const TReferenceEntry *entry = referenceOf(word)) {
+                parts << QStringLiteral("**%1** — %2").arg(entry->name, entry->oneLiner);
+                if (!entry->syntax.isEmpty())
+                    parts << QStringLiteral("```\n%1\n```").arg(entry->syntax.trimmed());
+            }
+        }
         if (parts.isEmpty()) {
             const TCallable callable = FindCallable(source, word);
             if (callable.first)
@@ -527,7 +644,7 @@ private:
         const std::optional<TParamHint> hint =
             ParamHint(sourceFor(path), line.left(std::min(position.character, int(line.size()))));
         if (!hint || !hint->symbol)
-            return QJsonValue(QJsonValue::Null);
+            return referenceSignature(line.left(std::min(position.character, int(line.size()))));
         const QStringList params = splitParams(hint->symbol->Params);
         QJsonArray parameters;
         for (const QString &p : params)
@@ -537,6 +654,54 @@ private:
         return QJsonObject{{QStringLiteral("signatures"), QJsonArray{signature}},
                            {QStringLiteral("activeSignature"), 0},
                            {QStringLiteral("activeParameter"), std::min(hint->index, int(std::max<qsizetype>(0, params.size() - 1)))}};
+    }
+
+    // The hint of a call of a function only the reference knows: the name
+    // before the innermost open parenthesis, the commas after it.
+    QJsonValue referenceSignature(const QString &lineToCaret)
+    {
+        int depth = 0, commas = 0;
+        bool inString = false;
+        QChar quote;
+        qsizetype open = -1;
+        for (qsizetype i = lineToCaret.size() - 1; i >= 0 && open < 0; --i) {
+            const QChar ch = lineToCaret.at(i);
+            if (inString) {
+                if (ch == quote)
+                    inString = false;
+                continue;
+            }
+            if (ch == u'"' || ch == u'\'') {
+                inString = true;
+                quote = ch;
+            } else if (ch == u')' || ch == u']' || ch == u'}') {
+                ++depth;
+            } else if (ch == u'(' || ch == u'[' || ch == u'{') {
+                if (depth == 0 && ch == u'(')
+                    open = i;
+                else if (depth > 0)
+                    --depth;
+                else
+                    return QJsonValue(QJsonValue::Null);
+            } else if (ch == u',' && depth == 0) {
+                ++commas;
+            }
+        }
+        if (open < 0)
+            return QJsonValue(QJsonValue::Null);
+        const TReferenceEntry *entry = referenceOf(WordBefore(lineToCaret, int(open)));
+        if (!entry || !entry->IsCallable())
+            return QJsonValue(QJsonValue::Null);
+        const QStringList params = splitParams(entry->CallParams());
+        QJsonArray parameters;
+        for (const QString &p : params)
+            parameters.append(QJsonObject{{QStringLiteral("label"), p}});
+        QJsonObject signature{{QStringLiteral("label"), entry->CallLine()},
+                              {QStringLiteral("documentation"), entry->oneLiner},
+                              {QStringLiteral("parameters"), parameters}};
+        return QJsonObject{{QStringLiteral("signatures"), QJsonArray{signature}},
+                           {QStringLiteral("activeSignature"), 0},
+                           {QStringLiteral("activeParameter"), std::min(commas, int(std::max<qsizetype>(0, params.size() - 1)))}};
     }
 
     // The place of a declaration: its line, the name's columns when found.
@@ -751,6 +916,7 @@ private:
     TLspDocuments m_documents;
     TTagList m_tags;
     QSet<QString> m_files;
+    std::shared_ptr<const THarbourReference> m_reference;
 };
 
 TLspServer::TLspServer(int in, int out, ProjectOpener openProject)

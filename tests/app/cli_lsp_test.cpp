@@ -202,6 +202,31 @@ TEST_F(LspTest, EditorSession)
         names << s.toObject().value(QLatin1String("name")).toString();
     EXPECT_EQ(names, QStringList{QStringLiteral("Total")});
 
+    // References of Total: its call and its declaration in another file, not
+    // the string; a rename changes both, a bad name is refused with the reason.
+    QStringList places;
+    for (const QJsonValue &r : client.Call(QStringLiteral("textDocument/references"), position(uri("main.prg"), 1, 16)).toArray()) {
+        const QJsonObject start = r.toObject().value(QLatin1String("range")).toObject().value(QLatin1String("start")).toObject();
+        places << QStringLiteral("%1:%2:%3").arg(QUrl(r.toObject().value(QLatin1String("uri")).toString()).fileName())
+                      .arg(start.value(QLatin1String("line")).toInt()).arg(start.value(QLatin1String("character")).toInt());
+    }
+    places.sort();
+    EXPECT_EQ(places.join(u' '), QStringLiteral("main.prg:1:14 util.prg:2:9"));
+    EXPECT_EQ(client.Call(QStringLiteral("textDocument/prepareRename"), position(uri("main.prg"), 1, 16))
+                  .toObject().value(QLatin1String("placeholder")).toString(),
+              QStringLiteral("Total"));
+    EXPECT_TRUE(client.Call(QStringLiteral("textDocument/prepareRename"), position(uri("main.prg"), 2, 10)).isNull())
+        << "a name inside a string cannot be renamed";
+    QJsonObject rename = position(uri("main.prg"), 1, 16);
+    rename.insert(QStringLiteral("newName"), QStringLiteral("Sum"));
+    const QJsonObject changes = client.Call(QStringLiteral("textDocument/rename"), rename).toObject().value(QLatin1String("changes")).toObject();
+    EXPECT_EQ(changes.keys(), (QStringList{uri("main.prg"), uri("util.prg")}));
+    EXPECT_EQ(changes.value(uri("main.prg")).toArray().size(), 1);
+    rename.insert(QStringLiteral("newName"), QStringLiteral("1x"));
+    const QJsonObject refused = client.Answer(client.Request(QStringLiteral("textDocument/rename"), rename));
+    EXPECT_EQ(refused.value(QLatin1String("error")).toObject().value(QLatin1String("code")).toInt(), -32803);
+    EXPECT_FALSE(refused.value(QLatin1String("error")).toObject().value(QLatin1String("message")).toString().isEmpty());
+
     // An incremental change: a new function typed at the end, completed at once.
     client.Notify(QStringLiteral("textDocument/didChange"),
                   {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), uri("main.prg")}, {QStringLiteral("version"), 2}}},
@@ -252,6 +277,30 @@ TEST_F(LspTest, DiagnosticsOnSave)
     d = saved("helper.c", "int helper( void )\n{\n   return 1;\n}\n");
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->isEmpty());
+}
+
+// The installed Harbour's reference: hover, completion with its one-liners
+// and the hint of a function no source declares.
+TEST_F(LspTest, TheLanguageReference)
+{
+    const QString bin = vorn::test::RealHarbourBin();
+    if (bin.isEmpty() || !QDir(bin + QStringLiteral("/../doc/en")).exists())
+        GTEST_SKIP() << "skipped: no Harbour compiler with its reference (doc/en)";
+    LspClient client;
+    initialize(client, QJsonObject{{QStringLiteral("harbour"), QString(bin + QStringLiteral("/harbour"))}});
+    open(client, "main.prg", QStringLiteral("PROCEDURE Main()\n   ? AllTrim( Str( 1 ) )\n   ? AllT\n   RETURN\n"));
+    const QString hover = client.Call(QStringLiteral("textDocument/hover"), position(uri("main.prg"), 1, 8))
+                              .toObject().value(QLatin1String("contents")).toObject().value(QLatin1String("value")).toString();
+    EXPECT_TRUE(hover.contains(QStringLiteral("Removes leading and trailing")) && hover.contains(QStringLiteral("<cString>")))
+        << hover.toStdString();
+    const QJsonArray items = client.Call(QStringLiteral("textDocument/completion"), position(uri("main.prg"), 2, 9))
+                                 .toObject().value(QLatin1String("items")).toArray();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.at(0).toObject().value(QLatin1String("label")).toString(), QStringLiteral("AllTrim"));
+    EXPECT_TRUE(items.at(0).toObject().value(QLatin1String("documentation")).toString().contains(QStringLiteral("blank")));
+    const QJsonObject hint = client.Call(QStringLiteral("textDocument/signatureHelp"), position(uri("main.prg"), 1, 13)).toObject();
+    EXPECT_TRUE(hint.value(QLatin1String("signatures")).toArray().at(0).toObject().value(QLatin1String("label"))
+                    .toString().startsWith(QStringLiteral("AllTrim(")));
 }
 
 // What an editor or a broken peer may send: the server answers with the
