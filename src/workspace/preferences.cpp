@@ -161,6 +161,7 @@ const Field kFields[] = {
     {"FindFromBeginDoc", &P::FindFromBeginDoc}, {"ForceDOSOem", &P::ForceDOSOem},
     {"DateFormat", &P::DateFormat},           {"TimeFormat", &P::TimeFormat},
     {"Jobs", &P::Jobs, 0},
+    {"Language", &P::Language},
 };
 
 const Field *fieldOf(const QString &name)

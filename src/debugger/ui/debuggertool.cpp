@@ -566,7 +566,7 @@ void TDebuggerTool::fillVariables()
     {
         const char *caption;
         const char *scope;
-    } scopes[] = {{"Locais", "locals"}, {"Estáticas", "statics"}, {"Privadas", "privates"}, {"Públicas", "publics"}};
+    } scopes[] = {{QT_TR_NOOP("Locais"), "locals"}, {QT_TR_NOOP("Estáticas"), "statics"}, {QT_TR_NOOP("Privadas"), "privates"}, {QT_TR_NOOP("Públicas"), "publics"}};
     for (const auto &scope : scopes) {
         auto *group = new QTreeWidgetItem(m_variables, {tr(scope.caption)});
         QString error;

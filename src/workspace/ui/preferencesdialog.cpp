@@ -127,6 +127,15 @@ TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *
     g->addRow(m_minimizeOnRun);
     g->addRow(m_createBackup);
     g->addRow(tr("Número &máximo de cópias por arquivo:"), m_maxBackup);
+    // The language names stay in their own language: a user who cannot
+    // read the other one still finds theirs.
+    m_language = new QComboBox(general);
+    m_language->setObjectName(QStringLiteral("cbLanguage"));
+    m_language->addItem(tr("Automático (o do sistema)"), QString());
+    m_language->addItem(QStringLiteral("Português"), QStringLiteral("pt_BR"));
+    m_language->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    m_language->setToolTip(tr("Vale a partir da próxima vez que o programa for aberto."));
+    g->addRow(tr("&Idioma:"), m_language);
     m_pages->addTab(general, tr("&Geral"));
 
     // --- Editor ---
@@ -306,6 +315,7 @@ TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *
             defaults.RunInTerminal = m_working.RunInTerminal;
             defaults.TerminalCommand = m_working.TerminalCommand;
             defaults.Jobs = m_working.Jobs;
+            defaults.Language = m_working.Language;
             fillFrom(defaults);
         }
     });
@@ -347,6 +357,7 @@ TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *
         changed();
     });
     connect(m_maxBackup, &QComboBox::currentTextChanged, this, changed);
+    connect(m_language, &QComboBox::currentIndexChanged, this, changed);
     connect(m_createBackup, &QCheckBox::toggled, m_maxBackup, &QWidget::setEnabled);
     connect(m_rightMargin, &QCheckBox::toggled, m_rightMarginSize, &QWidget::setEnabled);
 
@@ -362,6 +373,7 @@ void TChangePreferences::fillFrom(const TVornPreferences &p)
     m_working = p;
     m_projectPath->setText(p.ProjectPath);
     m_organization->setText(p.Organization);
+    m_language->setCurrentIndex(std::max(0, m_language->findData(p.Language)));
     m_showProgress->setChecked(p.ShowProgress);
     m_minimizeOnRun->setChecked(p.MinimizeOnRun);
     m_createBackup->setChecked(p.CreateBackup);
@@ -400,6 +412,7 @@ void TChangePreferences::readControls()
     TVornPreferences &p = m_working;
     p.ProjectPath = m_projectPath->text().trimmed();
     p.Organization = m_organization->text().trimmed();
+    p.Language = m_language->currentData().toString();
     p.ShowProgress = m_showProgress->isChecked();
     p.MinimizeOnRun = m_minimizeOnRun->isChecked();
     p.CreateBackup = m_createBackup->isChecked();
