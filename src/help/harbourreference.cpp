@@ -81,6 +81,20 @@ qsizetype closingParen(const QString &text, qsizetype open)
     return -1;
 }
 
+// The name a syntax line calls: "AllTrim( ..." and "x := Foo( ..." give
+// "AllTrim" and "Foo"; empty when it has no call.
+QString calledName(const QString &line)
+{
+    const qsizetype open = line.indexOf(u'(');
+    if (open <= 0)
+        return QString();
+    const QString before = line.left(open).trimmed();
+    qsizetype start = before.size();
+    while (start > 0 && (before[start - 1].isLetterOrNumber() || before[start - 1] == u'_'))
+        --start;
+    return before.mid(start);
+}
+
 } // namespace
 
 QString ReferenceKey(const QString &name)
@@ -99,17 +113,22 @@ QString TReferenceEntry::CallLine() const
     const QString key = ReferenceKey(name);
     if (key.isEmpty())
         return QString();
+    // Logical lines: one ending in ";" goes on on the next.
+    QStringList lines;
+    bool continued = false;
     for (const QString &raw : syntax.split(u'\n')) {
-        const QString line = raw.trimmed();
-        const qsizetype open = line.indexOf(u'(');
-        if (open <= 0)
-            continue;
-        // "AllTrim( ...", "hb_idleAdd( ...", also with a receiver: "x := Foo( ..."
-        QString before = line.left(open).trimmed();
-        qsizetype start = before.size();
-        while (start > 0 && (before[start - 1].isLetterOrNumber() || before[start - 1] == u'_'))
-            --start;
-        if (before.mid(start).toUpper() == key)
+        QString part = raw.trimmed();
+        const bool next = part.endsWith(u';');
+        if (next)
+            part = part.chopped(1).trimmed();
+        if (continued && !lines.isEmpty())
+            lines.back() += u' ' + part;
+        else
+            lines << part;
+        continued = next;
+    }
+    for (const QString &line : lines) {
+        if (calledName(line).toUpper() == key)
             return line;
     }
     return QString();
@@ -324,6 +343,37 @@ QList<const TReferenceEntry *> THarbourReference::Search(const QString &term) co
             byText << &e;
     }
     return byName + byText;
+}
+
+std::vector<TTagItem> ReferenceApiEntries(const THarbourReference &reference)
+{
+    std::vector<TTagItem> items;
+    for (const TReferenceEntry &e : reference.Entries()) {
+        const QString line = e.CallLine();
+        if (line.isEmpty())
+            continue;
+        TTagItem item;
+        item.SymbolName = calledName(line); // as the call writes it ("AllTrim")
+        item.Params = e.CallParams();
+        item.ReturnType = e.CallResult();
+        item.Description = e.oneLiner;
+        item.Kind = item.ReturnType.isEmpty() && e.kind.compare(QLatin1String("Procedure"), Qt::CaseInsensitive) == 0
+                        ? ptProcedure
+                        : ptFunction;
+        item.Scope = QStringLiteral("PUBLIC");
+        item.IsCallable = true;
+        item.UnitID = -1;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+QStringList ReferenceFunctionNames(const THarbourReference &reference)
+{
+    QStringList names;
+    for (const TTagItem &item : ReferenceApiEntries(reference))
+        names << item.SymbolName;
+    return names;
 }
 
 QString ReferenceFolderFor(const QString &compilerOrPrefix)

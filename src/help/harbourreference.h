@@ -6,12 +6,15 @@
 // blocks without an end, names given twice, very long lines): what cannot be
 // used is passed over with a problem line naming the file and line.
 
+#include "textutils/tagitem.h"
+
 #include <QList>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace vorn {
 
@@ -70,6 +73,12 @@ private:
     QList<TReferenceEntry> m_entries;
     QHash<QString, int> m_index;
 };
+
+// The callable entries as API list items: name without "()", the call's
+// parameters and result, the one-liner as description.
+std::vector<TTagItem> ReferenceApiEntries(const THarbourReference &reference);
+// The names of the callable entries, for highlighting.
+QStringList ReferenceFunctionNames(const THarbourReference &reference);
 
 // The reference folder of a Harbour installation: `compilerOrPrefix` is the
 // compiler (<prefix>/bin/harbour) or the prefix. The first of <prefix>/doc/en,

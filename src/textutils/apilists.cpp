@@ -5,6 +5,7 @@
 #include "core/text.h"
 
 #include <QDir>
+#include <QHash>
 #include <QRegularExpression>
 #include <map>
 #include <mutex>
@@ -89,6 +90,33 @@ void FreeApiLists()
     Registry &r = registry();
     const std::lock_guard guard(r.lock);
     r.lists.clear();
+}
+
+void AddToApiLists(const QString &suffix, const std::vector<TTagItem> &entries)
+{
+    Registry &r = registry();
+    const std::lock_guard guard(r.lock);
+    for (auto &[key, list] : r.lists) {
+        if (!key.endsWith(suffix, Qt::CaseInsensitive))
+            continue;
+        QHash<QString, TTagItem *> byName;
+        for (int i = 0; i < list->Count(); ++i)
+            byName.insert(list->Items(i)->SymbolName.toUpper(), list->Items(i));
+        for (const TTagItem &entry : entries) {
+            if (TTagItem *known = byName.value(entry.SymbolName.toUpper())) {
+                known->Description = entry.Description;
+                if (!entry.Params.isEmpty())
+                    known->Params = entry.Params;
+                if (!entry.ReturnType.isEmpty())
+                    known->ReturnType = entry.ReturnType;
+                continue;
+            }
+            TTagItem &item = list->NewItem(-1);
+            item = entry;
+            item.UnitID = -1;
+            byName.insert(item.SymbolName.toUpper(), &item);
+        }
+    }
 }
 
 const TTagList *FindApiList(const QString &name)

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace vorn {
 
 // One list from an API file: "Name( params ) -> result" lines (a function),
@@ -21,6 +23,11 @@ void LoadApiListText(const QString &text, TTagList &list);
 // replacing the lists read before.
 void LoadApiLists(const QString &folder = QString());
 void FreeApiLists();
+// Adds `entries` to every list read whose name ends with `suffix` ("prg.txt"):
+// an entry of a name the list has gives it its description, and its
+// parameters and result where it has them; another is added. Done as the
+// program starts, before the lists are used.
+void AddToApiLists(const QString &suffix, const std::vector<TTagItem> &entries);
 // The list of that name (the file's name, "HB_prg.txt"); none when not read.
 const TTagList *FindApiList(const QString &name);
 QStringList ApiListNames();

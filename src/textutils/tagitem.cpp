@@ -153,6 +153,8 @@ QString TTagItem::GetFormatedText() const
         text += QStringLiteral(" \\color{clRed}-> ") + ReturnType;
     if (const QString file = filePart(); !file.isEmpty())
         text += QStringLiteral(" \\color{clPurple}<- ") + file;
+    if (!Description.isEmpty())
+        text += QStringLiteral("  \\color{clGray}") + QString(Description).replace(u'\\', QStringLiteral("\\\\"));
     return text;
 }
 

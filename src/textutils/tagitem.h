@@ -45,6 +45,9 @@ struct TTagItem
     QString ClassName;
     QString Params; // "<a>, [<b>]"
     QString ReturnType;
+    // What the symbol does in one line (API entries from the compiler's
+    // reference); never written to symbol files.
+    QString Description;
     bool IsStatic = false;
     bool IsCallable = false;
 

@@ -5,6 +5,7 @@
 #include "help/harbourreference.h"
 #include "support/clirun.h"
 #include "support/files.h"
+#include "support/harbourdoc.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,53 +22,6 @@ using namespace vorn;
 
 namespace {
 
-// doc/en of the snapshot: the prefix's when setup-harbour installed it, else
-// extracted from the archive beside the checkout. Empty (with why) when neither.
-class RealDoc
-{
-public:
-    static RealDoc &Get()
-    {
-        static RealDoc d;
-        return d;
-    }
-    QString folder;
-    QString why;
-
-private:
-    RealDoc()
-    {
-        const QString prefix = qEnvironmentVariable("VORN_HARBOUR_PREFIX");
-        if (!prefix.isEmpty() && QFileInfo::exists(prefix + QStringLiteral("/doc/en/string.txt"))) {
-            folder = prefix + QStringLiteral("/doc/en");
-            return;
-        }
-        const QStringList archives = QDir(QStringLiteral(VORN_SOURCE_DIR "/../shared"))
-                                         .entryList({QStringLiteral("harbour-doc-*.tar.xz")}, QDir::Files, QDir::Name);
-        if (archives.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("tar")).isEmpty()) {
-            why = QStringLiteral("no doc/en in VORN_HARBOUR_PREFIX and no harbour-doc archive beside the checkout");
-            return;
-        }
-        QProcess tar;
-        tar.setWorkingDirectory(m_dir.path());
-        tar.start(QStringLiteral("tar"),
-                  {QStringLiteral("-xJf"), QStringLiteral(VORN_SOURCE_DIR "/../shared/") + archives.last()});
-        if (!tar.waitForFinished(120000) || tar.exitCode() != 0) {
-            why = QStringLiteral("tar failed: ") + QString::fromUtf8(tar.readAllStandardError());
-            return;
-        }
-        QDirIterator it(m_dir.path(), {QStringLiteral("string.txt")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            if (file.endsWith(QLatin1String("/doc/en/string.txt")))
-                folder = QFileInfo(file).absolutePath();
-        }
-        if (folder.isEmpty())
-            why = QStringLiteral("the archive holds no doc/en");
-    }
-    QTemporaryDir m_dir;
-};
-
 int countBlocks(const QString &folder)
 {
     int blocks = 0;
@@ -80,7 +34,7 @@ int countBlocks(const QString &folder)
 
 TEST(HarbourReference, ReadsTheRealReference)
 {
-    const RealDoc &doc = RealDoc::Get();
+    const test::RealHarbourDoc &doc = test::RealHarbourDoc::Get();
     if (doc.folder.isEmpty())
         GTEST_SKIP() << doc.why.toStdString();
     QStringList problems;
@@ -115,6 +69,12 @@ TEST(HarbourReference, ReadsTheRealReference)
     EXPECT_TRUE(allTrim->seeAlso.contains(QStringLiteral("LTrim()")));
     for (const QString &link : allTrim->seeAlso)
         EXPECT_NE(ref.Find(link), nullptr) << link.toStdString();
+
+    // A syntax continued over lines with ";".
+    const TReferenceEntry *tokens = ref.Find(QStringLiteral("hb_ATokens"));
+    ASSERT_NE(tokens, nullptr);
+    EXPECT_EQ(tokens->CallParams(), QStringLiteral("<cString>, [<cDelim>|<lEOL>], [<lSkipStrings>], [<lDoubleQuoteOnly>]"));
+    EXPECT_EQ(tokens->CallResult(), QStringLiteral("aTokens"));
 
     const TReferenceEntry *empty = ref.Find(QStringLiteral("Empty"));
     ASSERT_NE(empty, nullptr);
@@ -218,7 +178,7 @@ TEST(HarbourReference, FolderBesideTheCompilerAndTheCache)
 
 TEST(HarbourReference, CommandLine)
 {
-    const RealDoc &doc = RealDoc::Get();
+    const test::RealHarbourDoc &doc = test::RealHarbourDoc::Get();
     if (doc.folder.isEmpty())
         GTEST_SKIP() << doc.why.toStdString();
     const test::CliResult shown = test::RunCli({QStringLiteral("help"), QStringLiteral("ref"), QStringLiteral("alltrim"),

@@ -3,4 +3,4 @@
  */
 
 FUNCTION Greeting( cName )
-   RETURN "Hello from " + cName
+   RETURN "Hello from " + AllTrim( cName )

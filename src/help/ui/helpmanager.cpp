@@ -3,6 +3,8 @@
 #include "help/ui/browsertools.h"
 
 #include "core/userprompt.h"
+#include "help/harbourreference.h"
+#include "help/referencepages.h"
 #include "help/ui/helpscheme.h"
 #include "help/ui/webview.h"
 
@@ -31,6 +33,16 @@ namespace vorn {
 
 namespace {
 constexpr int kTopicRole = Qt::UserRole + 1;
+constexpr int kReferenceRole = Qt::UserRole + 2; // the reference entry a node shows
+
+QUrl referenceUrl(const QString &name)
+{
+    QUrl url;
+    url.setScheme(QString::fromLatin1(kHelpScheme));
+    url.setHost(QString::fromLatin1(kReferenceHost));
+    url.setPath(u'/' + name.simplified(), QUrl::DecodedMode);
+    return url;
+}
 }
 
 // --- The search dialog ---------------------------------------------------------
@@ -127,7 +139,15 @@ THelpManager::THelpManager(TManualList &list, QWidget *parent) : QWidget(parent,
     resize(980, 680);
     m_view = CreateWebViewOrNotice(this);
     // Pages come from the catalogs through our scheme; their scripts stay off.
-    m_view->pageProvider = [this](const QUrl &url) { return HelpPage(m_list, url); };
+    m_view->pageProvider = [this](const QUrl &url) -> std::optional<TWebResource> {
+        if (url.host() == QLatin1String(kReferenceHost)) {
+            if (m_referenceFolder.isEmpty())
+                return std::nullopt;
+            return TWebResource{ReferencePageHtml(CachedReference(m_referenceFolder), url.path(QUrl::FullyEncoded), url.query()),
+                                QByteArrayLiteral("text/html")};
+        }
+        return HelpPage(m_list, url);
+    };
     m_view->SetJavaScriptEnabled(false);
 
     m_pages = new QTabWidget(this);
@@ -158,7 +178,9 @@ THelpManager::THelpManager(TManualList &list, QWidget *parent) : QWidget(parent,
     m_pages->addTab(indexPage, tr("Í&ndice"));
     connect(m_filter, &QLineEdit::textChanged, this, &THelpManager::ApplyIndexFilter);
     auto showIndexed = [this] {
-        if (QListWidgetItem *item = m_index->currentItem()) {
+        if (QListWidgetItem *item = m_index->currentItem(); item && m_referenceShown) {
+            m_view->SetUrl(referenceUrl(item->text()));
+        } else if (item) {
             ShowTopic(item->text());
             if (QTreeWidgetItem *node = nodeForTitle(item->text()))
                 m_tree->setCurrentItem(node);
@@ -166,8 +188,17 @@ THelpManager::THelpManager(TManualList &list, QWidget *parent) : QWidget(parent,
     };
     connect(m_filter, &QLineEdit::returnPressed, this, showIndexed);
     connect(m_index, &QListWidget::itemActivated, this, showIndexed);
-    connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { ShowTopic(item->text(0)); });
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { ShowTopic(item->text(0)); });
+    auto showNode = [this](QTreeWidgetItem *item) {
+        if (m_referenceShown) {
+            const QString name = item->data(0, kReferenceRole).toString();
+            if (!name.isEmpty())
+                m_view->SetUrl(referenceUrl(name));
+            return;
+        }
+        ShowTopic(item->text(0));
+    };
+    connect(m_tree, &QTreeWidget::itemActivated, this, showNode);
+    connect(m_tree, &QTreeWidget::itemClicked, this, showNode);
 
     auto *tools = new QToolBar(this);
     tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -203,7 +234,12 @@ THelpManager::THelpManager(TManualList &list, QWidget *parent) : QWidget(parent,
                 GoHome();
             });
             a->setCheckable(true);
-            a->setChecked(c == m_list.Selected());
+            a->setChecked(c == m_list.Selected() && !m_referenceShown);
+        }
+        if (!m_referenceFolder.isEmpty()) {
+            QAction *a = menu->addAction(tr("Referência do Harbour"), this, [this] { ShowReference(QString()); });
+            a->setCheckable(true);
+            a->setChecked(m_referenceShown);
         }
     });
     tools->addWidget(m_catalogButton);
@@ -249,8 +285,9 @@ void THelpManager::SelectCatalog(int index)
     m_pages->setCurrentIndex(0);
     m_list.Select(index);
     TCHMZipFile *file = m_list.SelectedCatalog();
-    if (file && file->FileName() == m_loadedFile && file->Active())
+    if (file && file->FileName() == m_loadedFile && file->Active() && !m_referenceShown)
         return;
+    m_referenceShown = false;
     m_tree->clear();
     m_index->clear();
     m_loadedFile.clear();
@@ -287,6 +324,76 @@ void THelpManager::fillContents()
         first->setExpanded(true);
         m_tree->scrollToItem(first);
     }
+}
+
+void THelpManager::fillReference()
+{
+    const THarbourReference &reference = CachedReference(m_referenceFolder);
+    m_tree->clear();
+    m_loadedFile.clear();
+    QMap<QString, QTreeWidgetItem *> groups;
+    auto *top = new QTreeWidgetItem(m_tree, {tr("Referência do Harbour")});
+    top->setData(0, kReferenceRole, QString());
+    top->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
+    top->setData(0, kReferenceRole, QStringLiteral("index.html"));
+    QStringList names;
+    for (const TReferenceEntry &e : reference.Entries()) {
+        const QString category = e.category.isEmpty() ? tr("Outros") : e.category;
+        QTreeWidgetItem *&group = groups[category];
+        if (!group) {
+            group = new QTreeWidgetItem(top, {category});
+            group->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
+        }
+        QTreeWidgetItem *parent = group;
+        if (!e.subcategory.isEmpty()) {
+            QTreeWidgetItem *&sub = groups[category + u'\x1f' + e.subcategory];
+            if (!sub) {
+                sub = new QTreeWidgetItem(group, {e.subcategory});
+                sub->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
+            }
+            parent = sub;
+        }
+        auto *node = new QTreeWidgetItem(parent, {e.name});
+        node->setData(0, kReferenceRole, e.name);
+        node->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+        names << e.name;
+    }
+    top->setExpanded(true);
+    names.sort(Qt::CaseInsensitive);
+    m_index->clear();
+    m_index->addItems(names);
+    m_index->setProperty("all", names);
+}
+
+bool THelpManager::ShowReference(const QString &name)
+{
+    if (m_referenceFolder.isEmpty() || CachedReference(m_referenceFolder).IsEmpty())
+        return false;
+    if (!m_referenceShown || m_tree->topLevelItemCount() == 0) {
+        m_referenceShown = true;
+        m_list.Select(-1);
+        fillReference();
+    }
+    const THarbourReference &reference = CachedReference(m_referenceFolder);
+    const TReferenceEntry *entry = name.trimmed().isEmpty() ? nullptr : reference.Find(name);
+    if (entry) {
+        for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+            if ((*it)->data(0, kReferenceRole).toString() == entry->name) {
+                const QSignalBlocker quiet(m_tree);
+                m_tree->setCurrentItem(*it);
+                break;
+            }
+    }
+    QUrl url = referenceUrl(entry ? entry->name : QString());
+    if (!entry && !name.trimmed().isEmpty()) {
+        url.setPath(QStringLiteral("/_search"));
+        url.setQuery(QStringLiteral("q=") + QString::fromLatin1(QUrl::toPercentEncoding(name.trimmed())));
+    }
+    m_view->SetUrl(url);
+    updateTitle();
+    show();
+    raise();
+    return true;
 }
 
 void THelpManager::fillIndex()
@@ -388,9 +495,16 @@ void THelpManager::updateTitle()
 {
     const TCHMZipFile *file = m_list.SelectedCatalog();
     QString title = m_caption;
+    const QString page = m_view->Title();
+    if (m_referenceShown) {
+        title += QStringLiteral(" » ") + tr("Referência do Harbour");
+        if (!page.trimmed().isEmpty() && !page.startsWith(QLatin1String("vornhelp:")))
+            title += QStringLiteral(" » ") + page;
+        setWindowTitle(title);
+        return;
+    }
     if (file)
         title += QStringLiteral(" » ") + file->Title();
-    const QString page = m_view->Title();
     if (file && !page.trimmed().isEmpty() && !page.contains(u'\\') && !page.toLower().contains(QLatin1String(".h")) &&
         !page.startsWith(QLatin1String("vornhelp:")))
         title += QStringLiteral(" » ") + page;
@@ -399,6 +513,10 @@ void THelpManager::updateTitle()
 
 void THelpManager::GoHome()
 {
+    if (m_referenceShown) {
+        ShowReference(QString());
+        return;
+    }
     QTreeWidgetItem *first = nullptr;
     for (QTreeWidgetItemIterator it(m_tree); *it && !first; ++it)
         if (m_list.SelectedCatalog() &&

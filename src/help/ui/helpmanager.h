@@ -68,6 +68,13 @@ public:
     bool HelpOnWord(const QString &word, int catalog);
     void GoHome();
     void SearchAll();
+    // The installed Harbour's reference (its doc/en folder; empty: none).
+    void SetReferenceFolder(const QString &folder) { m_referenceFolder = folder; }
+    const QString &ReferenceFolder() const { return m_referenceFolder; }
+    // Shows the reference's page of `name` (empty: its contents) with the
+    // reference's categories and index beside it; false without a reference.
+    bool ShowReference(const QString &name);
+    bool ShowingReference() const { return m_referenceShown; }
 
     QTreeWidget *Contents() const { return m_tree; }
     QListWidget *Index() const { return m_index; }
@@ -86,6 +93,7 @@ Q_SIGNALS:
 
 private:
     void fillContents();
+    void fillReference();
     void fillIndex();
     void updateTitle();
     void pageChanged(const QUrl &url);
@@ -103,6 +111,8 @@ private:
     TBrowserFindBar *m_findBar = nullptr;
     QToolButton *m_catalogButton = nullptr;
     QString m_caption;
+    QString m_referenceFolder;
+    bool m_referenceShown = false;
 };
 
 } // namespace vorn

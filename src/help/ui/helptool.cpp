@@ -5,8 +5,11 @@
 #include "core/paths.h"
 #include "core/privateprofile.h"
 #include "core/userprompt.h"
+#include "help/harbourreference.h"
 #include "help/helpcatalog.h"
 #include "help/ui/helpmanager.h"
+#include "textutils/apilists.h"
+#include "textutils/ui/masterkeywords.h"
 #include "workbench/ui/actionregistry.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -23,6 +26,17 @@ void THelpTool::Initialise(IWorkbench &bench)
         const QString found = FindFileIgnoringCase(DataFolder(), QStringLiteral("help"));
         m_manuals.Register(found.isEmpty() ? DataFolder() + QStringLiteral("/help") : found,
                            password.isEmpty() ? TCHMZipFile::DefaultPassword() : password.toUtf8());
+    }
+    // The installed Harbour's reference: pages, hints and highlighted names.
+    {
+        const PrivateProfile settings(bench.SettingsFileName());
+        const QString given = settings.ReadString(QStringLiteral("Help"), QStringLiteral("HarbourReference")).trimmed();
+        QString folder;
+        if (!given.isEmpty())
+            folder = ReferenceFolderFor(given).isEmpty() ? given : ReferenceFolderFor(given);
+        else
+            folder = InstalledReferenceFolder();
+        UseReference(folder);
     }
     TActionRegistry &a = bench.Actions();
     a.Add(cmd::HelpSensitive, tr("&Pesquisar nos Catálogos de ajuda"), QKeySequence(Qt::Key_F1),
@@ -43,6 +57,9 @@ void THelpTool::Initialise(IWorkbench &bench)
         const QString file = QString::fromUtf8(n.file);
         a.Add(QString::fromLatin1(n.action), tr(n.caption), QKeySequence(), [this, file] {
             const int catalog = m_manuals.IndexOfFileName(file);
+            // Without the catalog, the installed Harbour's reference when there is one.
+            if (catalog < 0 && Window()->ShowReference(QString()))
+                return;
             if (catalog < 0)
                 UserPrompt().ShowInfo(tr("O catálogo de ajuda solicitado não foi encontrado ou não está instalado no sistema!"));
             HelpOnWord(QString(), catalog);
@@ -52,9 +69,23 @@ void THelpTool::Initialise(IWorkbench &bench)
 
 THelpManager *THelpTool::Window()
 {
-    if (!m_window)
+    if (!m_window) {
         m_window = new THelpManager(m_manuals, m_bench->Window());
+        m_window->SetReferenceFolder(m_referenceFolder);
+    }
     return m_window;
+}
+
+void THelpTool::UseReference(const QString &folder)
+{
+    m_referenceFolder = folder;
+    if (m_window)
+        m_window->SetReferenceFolder(folder);
+    if (folder.isEmpty())
+        return;
+    const THarbourReference &reference = CachedReference(folder);
+    AddToApiLists(QStringLiteral("prg.txt"), ReferenceApiEntries(reference));
+    SetReferenceFunctions(ReferenceFunctionNames(reference));
 }
 
 bool THelpTool::HelpOnWord(const QString &given, int catalog)
@@ -69,6 +100,11 @@ bool THelpTool::HelpOnWord(const QString &given, int catalog)
             word = editor->wordAtLineIndex(line, index);
         }
     }
+    // A name of the installed Harbour's reference: its page. Searching all
+    // catalogs when there are none: the reference's search.
+    if (catalog < 0 && !word.trimmed().isEmpty() && !m_referenceFolder.isEmpty() &&
+        (CachedReference(m_referenceFolder).Find(word) || m_manuals.Count() == 0))
+        return Window()->ShowReference(word);
     if (m_manuals.Count() == 0 && word.trimmed().isEmpty()) {
         UserPrompt().ShowError(tr("Nenhum arquivo de ajuda selecionado!"));
         return false;

@@ -23,11 +23,19 @@ public:
     // Help on `word` (empty: the selection, else the word under the caret) in
     // one catalog or all (-1).
     bool HelpOnWord(const QString &word, int catalog);
+    // The installed Harbour's reference folder found at start (the "Help"
+    // section's "HarbourReference" setting: the folder, the prefix or the
+    // compiler; else the compiler on PATH); empty when none.
+    const QString &ReferenceFolder() const { return m_referenceFolder; }
+    // Uses another reference folder: the help window's pages, the API lists'
+    // descriptions and hints, the highlighted names.
+    void UseReference(const QString &folder);
 
 private:
     IWorkbench *m_bench = nullptr;
     TManualList m_manuals;
     THelpManager *m_window = nullptr;
+    QString m_referenceFolder;
 };
 
 } // namespace vorn

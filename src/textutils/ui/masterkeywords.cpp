@@ -6,6 +6,7 @@ namespace vorn {
 
 namespace {
 bool g_masterLoaded = false;
+QStringList g_referenceFunctions;
 }
 
 TSynAnySyn &MasterHighlighter()
@@ -43,8 +44,13 @@ const TSynAnySyn &MasterKeywords()
 void LoadKeywordLists(TSynAnySyn &highlighter)
 {
     const TSynAnySyn &master = MasterKeywords();
-    if (&highlighter != &master)
-        highlighter.CopyListsFrom(master);
+    if (&highlighter == &master)
+        return;
+    highlighter.CopyListsFrom(master);
+    if (!g_referenceFunctions.isEmpty())
+        highlighter.SetObjects(master.Objects() + g_referenceFunctions);
 }
+
+void SetReferenceFunctions(const QStringList &names) { g_referenceFunctions = names; }
 
 } // namespace vorn

@@ -23,5 +23,9 @@ const TSynAnySyn &MasterKeywords();
 // Gives `highlighter` the master's lists (the master loads them first when
 // it has none yet).
 void LoadKeywordLists(TSynAnySyn &highlighter);
+// Function names the editors highlight beside the keyword file's (the
+// compiler's reference); kept apart from the master, so the keyword file
+// the user edits never takes them.
+void SetReferenceFunctions(const QStringList &names);
 
 } // namespace vorn

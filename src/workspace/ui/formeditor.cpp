@@ -905,19 +905,28 @@ void TFormEditor::offerLink(const QString &word, const QPoint &global)
         m_link->setCursor(Qt::PointingHandCursor);
         m_link->installEventFilter(this);
     }
-    // The word, and what the symbols know of it.
-    QString text = word.toHtmlEscaped();
-    if (symbolSource) {
-        const TSymbolSource source = symbolSource();
-        std::vector<const TTagItem *> found;
-        if (source.list)
-            FindSymbols(*source.list, word, found, true, source.api, false, source.fileName);
-        if (!found.empty())
-            text = QStringLiteral("<u>%1</u><br>%2").arg(word.toHtmlEscaped(), found.front()->GetText().toHtmlEscaped());
-    }
-    m_link->setText(text);
+    m_link->setText(HoverText(word));
     m_link->move(global + QPoint(8, 16));
     m_linkTimer->start();
+}
+
+QString TFormEditor::HoverText(const QString &word) const
+{
+    // The word, and what the symbols know of it.
+    QString text = word.toHtmlEscaped();
+    if (!symbolSource || word.isEmpty())
+        return text;
+    const TSymbolSource source = symbolSource();
+    std::vector<const TTagItem *> found;
+    if (source.list)
+        FindSymbols(*source.list, word, found, true, source.api, false, source.fileName);
+    const TTagItem *item = found.empty() ? FindCallable(source, word).first : found.front();
+    if (!item)
+        return text;
+    text = QStringLiteral("<u>%1</u><br>%2").arg(word.toHtmlEscaped(), item->GetText().toHtmlEscaped());
+    if (!item->Description.isEmpty())
+        text += QStringLiteral("<br><i>%1</i>").arg(item->Description.toHtmlEscaped());
+    return text;
 }
 
 QString TFormEditor::nameAt(const QPoint &point) const

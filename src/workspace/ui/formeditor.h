@@ -96,6 +96,9 @@ public:
     // The symbol link's window (none before the first one), and its word.
     QLabel *SymbolLink() const { return m_link; }
     const QString &SymbolLinkWord() const { return m_linkWord; }
+    // What the symbol link shows of a word (rich text): its declaration, or
+    // the API's entry with its one-line description.
+    QString HoverText(const QString &word) const;
     // The word the caret stands in or after (empty: none).
     QString WordAtCaret() const;
     // 1-based caret position.
