@@ -85,10 +85,10 @@ bool looksPortuguese(const QString &text)
 {
     static const QRegularExpression accented(QStringLiteral("[À-ÖØ-öø-ÿ]"));
     static const QRegularExpression words(
-        QStringLiteral("(^|[^\\w])(não|de|do|da|dos|das|para|com|um|uma|em|no|na|nos|nas|por|que|se|ao|sem|"
+        QStringLiteral("(^|[\\s\"'(])(não|de|do|da|dos|das|para|com|um|uma|em|no|na|nos|nas|por|que|se|ao|sem|"
                        "arquivo|arquivos|projeto|projetos|pasta|pastas|erro|abrir|salvar|deseja|foi|nenhum|nenhuma|"
                        "todos|todas|novo|nova|fechar|editar|localizar|substituir|compilar|executar|linha|coluna|"
-                       "texto|tabela|registro|campo|página|janela|ajuda|ferramentas|opções)([^\\w]|$)"),
+                       "texto|tabela|registro|campo|página|janela|ajuda|ferramentas|opções)([\\s,.:;!?)]|$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     if (text.contains(accented))
         return true;

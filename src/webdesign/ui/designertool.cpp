@@ -97,7 +97,7 @@ public:
     }
     bool UsesCodeEditor() const override { return true; }
     // A page is offered as a page; a name typed without an extension gets ".Sarp".
-    QString SaveFilter() const override { return QStringLiteral("Páginas da Web (*.Sarp)|*.Sarp"); }
+    QString SaveFilter() const override { return QCoreApplication::translate("TDesignerTool", "Páginas da Web (*.Sarp)|*.Sarp"); }
     QString DefaultExtension() const override { return QStringLiteral("Sarp"); }
     std::unique_ptr<ITabContent> Create(const TTabRequest &request, QString *error) override;
 

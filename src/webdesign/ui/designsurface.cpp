@@ -303,14 +303,14 @@ protected:
         QMenu *align = menu.addMenu(tr("&Alinhar"));
         align->setEnabled(several);
         const std::pair<const char *, TAlignment> entries[] = {
-            {"Pela &esquerda", TAlignment::Left},
-            {"Pela &direita", TAlignment::Right},
-            {"Pelo &topo", TAlignment::Top},
-            {"Pela &base", TAlignment::Bottom},
-            {"Centros na &horizontal", TAlignment::HorizontalCentre},
-            {"Centros na &vertical", TAlignment::VerticalCentre},
-            {"Mesma &largura", TAlignment::SameWidth},
-            {"Mesma &altura", TAlignment::SameHeight},
+            {QT_TR_NOOP("Pela &esquerda"), TAlignment::Left},
+            {QT_TR_NOOP("Pela &direita"), TAlignment::Right},
+            {QT_TR_NOOP("Pelo &topo"), TAlignment::Top},
+            {QT_TR_NOOP("Pela &base"), TAlignment::Bottom},
+            {QT_TR_NOOP("Centros na &horizontal"), TAlignment::HorizontalCentre},
+            {QT_TR_NOOP("Centros na &vertical"), TAlignment::VerticalCentre},
+            {QT_TR_NOOP("Mesma &largura"), TAlignment::SameWidth},
+            {QT_TR_NOOP("Mesma &altura"), TAlignment::SameHeight},
         };
         for (const auto &[caption, how] : entries) {
             const TAlignment h = how;

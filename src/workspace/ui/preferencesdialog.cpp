@@ -43,7 +43,8 @@ const char *const kSample =
     "   IF Empty( cName )\n      cName := \"Vorn Studio\"\n   ENDIF\n   FOR nCount := 1 TO K_LIMIT\n"
     "      QOut( Str( nCount ) + \" \" + cName )\n   NEXT\n   RETURN .T.\n";
 
-const char *const kDateHelp =
+const char *const kDateHelp = QT_TRANSLATE_NOOP(
+    "vorn::TChangePreferences",
     "Formatos de data e hora:\n\n"
     "d       dia sem zero à esquerda (1-31)\ndd      dia com zero à esquerda (01-31)\n"
     "ddd     nome abreviado do dia (dom-sáb)\ndddd    nome completo do dia\n"
@@ -57,7 +58,7 @@ const char *const kDateHelp =
     "am/pm   relógio de 12 horas, seguido de am ou pm\na/p     relógio de 12 horas, seguido de a ou p\n"
     "ampm    relógio de 12 horas, com o texto de manhã/tarde do sistema\n"
     "/       separador de data\n:       separador de hora\n"
-    "\"xx\"    texto entre aspas (duplas ou simples), como está\n";
+    "\"xx\"    texto entre aspas (duplas ou simples), como está\n");
 
 QString sampleText()
 {
@@ -132,8 +133,8 @@ TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *
     m_language = new QComboBox(general);
     m_language->setObjectName(QStringLiteral("cbLanguage"));
     m_language->addItem(tr("Automático (o do sistema)"), QString());
-    m_language->addItem(QStringLiteral("Português"), QStringLiteral("pt_BR"));
-    m_language->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    m_language->addItem(QStringLiteral("Português"), QStringLiteral("pt_BR")); // untranslated: its own name
+    m_language->addItem(QStringLiteral("English"), QStringLiteral("en")); // untranslated: its own name
     m_language->setToolTip(tr("Vale a partir da próxima vez que o programa for aberto."));
     g->addRow(tr("&Idioma:"), m_language);
     m_pages->addTab(general, tr("&Geral"));
@@ -207,7 +208,7 @@ TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *
         QDialog box(this);
         box.setWindowTitle(tr("Ajuda"));
         auto *l = new QVBoxLayout(&box);
-        auto *t = new QPlainTextEdit(QString::fromUtf8(kDateHelp), &box);
+        auto *t = new QPlainTextEdit(tr(kDateHelp), &box);
         t->setReadOnly(true);
         t->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         t->setMinimumSize(520, 420);
