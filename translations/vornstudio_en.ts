@@ -2,9 +2,47 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>EditorSearch</name>
+    <message>
+        <source>Texto não encontrado:&quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não localizado!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>IWebView</name>
     <message>
         <source>O navegador embutido não pôde ser carregado: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IdeStart</name>
+    <message>
+        <source>Carregando os módulos do sistema</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interface principal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lendo Compiladores</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lendo Configurações Salvas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restaurando arquivos já abertos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bom trabalho!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -290,6 +328,58 @@
         <source>Lista de Valores</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Conteúdo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Índice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pesquisar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sintaxe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Argumentos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retorno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exemplos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veja também</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Referência do Harbour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 tópicos lidos de %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pesquisa: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nenhum tópico foi encontrado.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TBrowserTool</name>
@@ -299,6 +389,72 @@
     </message>
     <message>
         <source>&amp;Exibir página inicial</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TDesignerTool</name>
+    <message>
+        <source>Páginas da Web (*.Sarp)|*.Sarp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Propriedades</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Componentes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pá&amp;gina da Web</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exibir &amp;grade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Inspetor de Propriedades</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar Designer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordenar por &amp;Nomes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordenar por &amp;Categorias</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TDiffTool</name>
+    <message>
+        <source>Comparar pastas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comparar arquivos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; foi alterado. Deseja salvar as alterações efetuadas neste arquivo?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Salvar?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comparar arquivos...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comparar pastas...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -317,6 +473,46 @@
     </message>
     <message>
         <source>Abrir tabela</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tabelas DBF (*.dbf)|*.dbf|Todos os arquivos (*.*)|*</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TVornPrinter</name>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TWebDesign</name>
+    <message>
+        <source>Coluna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Banner</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolsMenu</name>
+    <message>
+        <source>Aplicativo &quot;%1&quot; não foi localizado!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nenhum gerenciador de arquivos pôde mostrar a pasta &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebModule</name>
+    <message>
+        <source>executando como root: o navegador embutido roda sem sandbox.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -518,6 +714,26 @@
     </message>
     <message>
         <source>Preset %1 de %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Compilar Somente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Co&amp;mpilar &amp;&amp; Executar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Com&amp;pilar tudo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Executar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E&amp;xecutar sem Debug</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -745,6 +961,35 @@
     </message>
     <message>
         <source>Não foi possível gravar as preferências: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Formatos de data e hora:
+
+d       dia sem zero à esquerda (1-31)
+dd      dia com zero à esquerda (01-31)
+ddd     nome abreviado do dia (dom-sáb)
+dddd    nome completo do dia
+ddddd   data no formato curto do sistema
+dddddd  data no formato longo do sistema
+m       mês sem zero à esquerda (1-12)
+mm      mês com zero à esquerda (01-12)
+mmm     nome abreviado do mês
+mmmm    nome completo do mês
+yy      ano com dois dígitos
+yyyy    ano com quatro dígitos
+h, hh   hora sem / com zero à esquerda
+n, nn   minuto sem / com zero à esquerda
+        (m e mm logo depois de h ou hh também são minutos)
+s, ss   segundo sem / com zero à esquerda
+z, zzz  milissegundo sem / com zeros à esquerda
+am/pm   relógio de 12 horas, seguido de am ou pm
+a/p     relógio de 12 horas, seguido de a ou p
+ampm    relógio de 12 horas, com o texto de manhã/tarde do sistema
+/       separador de data
+:       separador de hora
+&quot;xx&quot;    texto entre aspas (duplas ou simples), como está
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1000,6 +1245,121 @@ compilador que seja suportado por este script.</source>
     </message>
 </context>
 <context>
+    <name>vorn::TDbfEditor</name>
+    <message>
+        <source>Campos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Índices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dados</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Estrutura</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Campo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tamanho</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decimais</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comentários</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Primeiro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anterior</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Próximo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Último</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ocultar excluídos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Página de código:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do arquivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copiar registros</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recompilar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir a tabela %1:
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>( Desconhecido )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 — registro %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do arquivo (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 registros</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, %1 exibidos (excluídos ocultos)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (o cabeçalho indica %1; o arquivo está incompleto)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> — memos ilegíveis: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TDbfRecordModel</name>
+    <message>
+        <source>(registro ilegível)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>vorn::TDebuggerTool</name>
     <message>
         <source>O programa não está em depuração.</source>
@@ -1165,6 +1525,22 @@ compilador que seja suportado por este script.</source>
         <source>(o programa não está parado)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Locais</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Estáticas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Privadas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Públicas</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vorn::TDesignOverlay</name>
@@ -1198,6 +1574,38 @@ compilador que seja suportado por este script.</source>
     </message>
     <message>
         <source>&amp;Alinhar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pela &amp;esquerda</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pela &amp;direita</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pelo &amp;topo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pela &amp;base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Centros na &amp;horizontal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Centros na &amp;vertical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mesma &amp;largura</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mesma &amp;altura</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2375,6 +2783,50 @@ compilador que seja suportado por este script.</source>
         <source>Canceled:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Fontes PRG (*.prg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fontes C (*.c;*.cpp;*.cc)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cabeçalhos (*.ch;*.h;*.hpp;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arquivos de recursos (*.rc)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arquivos de texto (*.txt, *.bat, *.mmk)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Páginas HTML (*.htm; *.html; *.Sarp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arquivos XML (*.xml)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Todos os arquivos (*.*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Procurando por &quot;\color{clRed}%1\color{clBlack}&quot; em [\color{clBlue}%2\color{clBlack}][\color{clPurple}%3\color{clBlack}]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1\color{clRed}%2\color{clBlack} string(s) encontradas em \color{clRed}%3\color{clBlack} linha(s), \color{clRed}%4\color{clBlack} arquivo(s) - tempo \color{clRed}%5\color{clBlack} seg(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>\color{clPurple}Cancelado!:</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vorn::TFindReplaceDialog</name>
@@ -2610,6 +3062,26 @@ compilador que seja suportado por este script.</source>
         <source>Nenhum arquivo de ajuda selecionado!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Sem Filtro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No &amp;início</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Qualquer posição</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Referência do Harbour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outros</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vorn::THelpSearchDialog</name>
@@ -2670,6 +3142,38 @@ compilador que seja suportado por este script.</source>
     </message>
     <message>
         <source>Nenhum arquivo de ajuda selecionado!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;lipper Help - Português... </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Clipper Help - Inglês...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clippe&amp;r Help - Technical Reference...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fi&amp;veWin Help - Classes...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F&amp;iveWin Help - Functions...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;FiveWin Help - Comandos...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mi&amp;niGUI Help - Versão Experimental...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C++ - &amp;Guia de Referência</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2866,6 +3370,18 @@ compilador que seja suportado por este script.</source>
         <source>Cor</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Negrito</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Itálico</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sublinhado</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vorn::TPageInspector</name>
@@ -3059,6 +3575,34 @@ compilador que seja suportado por este script.</source>
         <source>Adicionar arquivo(s)...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Programa (sem extensão)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Executável (*.EXE)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Biblioteca (*.a)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Biblioteca Dinâmica (*.so)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Biblioteca   (*.LIB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Biblioteca Dinâmica (*.DLL)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Programa (sem extensão)| *|Biblioteca (*.a)| *.a|Biblioteca Dinâmica (*.so)| *.so|Executável (*.EXE)| *.exe|Biblioteca (*.LIB)| *.lib|Biblioteca Dinâmica(*.DLL)| *.dll</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vorn::TProjectPage</name>
@@ -3068,6 +3612,23 @@ compilador que seja suportado por este script.</source>
     </message>
     <message>
         <source>Pesquisa rápida</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Data: &lt;/b&gt;(Arquivo não existe)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Módulo: &lt;/b&gt;%1<byte value="xd"/>
+&lt;br&gt;&lt;b&gt;Pasta: &lt;/b&gt;%2<byte value="xd"/>
+&lt;br&gt;%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Projeto: &lt;/b&gt;%1<byte value="xd"/>
+&lt;br&gt;&lt;b&gt;Pasta: &lt;/b&gt;%2<byte value="xd"/>
+&lt;br&gt;&lt;b&gt;%3&lt;/b&gt;<byte value="xd"/>
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3377,6 +3938,102 @@ com os arquivos listados em<byte value="xd"/>
         <source>Ignorado: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Projetos do Vorn Studio (*.Vorn)|*.Vorn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projeto do MED...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projeto do MyMake...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projeto do xBuild...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projeto do xMate...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arquivo LNK...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projeto do HbMake...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projeto do BrMake...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projetos do Vorn Studio (*.Vorn)| *.Vorn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importar projeto do MED...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projetos do MED (*.mpj)| *.mpj</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importar projeto do MED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importar projeto do MyMake...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arquivos do MyMake (*.mmk)| *.mmk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importar projeto do MyMake</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importar projeto do xBuild...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projetos do xBuild (*.xbp)| *.xbp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importar projeto do xBuild</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importar projeto do xMate...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projetos do xMate (*.xhp)| *.xhp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importar projeto do xMate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importar projeto do hbmk2...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projetos do hbmk2 (*.hbp;*.hbm;*.hbc)| *.hbp;*.hbm;*.hbc</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importar projeto do hbmk2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vorn::TPropertyGrid</name>
@@ -3615,6 +4272,17 @@ com os arquivos listados em<byte value="xd"/>
     </message>
     <message>
         <source>(Nenhuma informação disponível)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Objeto %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;<byte value="xd"/>
+&lt;br&gt;&lt;b&gt;Linha: &lt;/b&gt;%2<byte value="xd"/>
+&lt;br&gt;&lt;b&gt;Tipo: &lt;/b&gt;%3&lt;/b&gt;<byte value="xd"/>
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4176,6 +4844,42 @@ Clique em:</source>
         <source>Você precisa salvar o documento pelo menos uma vez para poder renomeá-lo.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Como HTML...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Como RTF...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail como anexo...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail como HTML...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail como texto...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enviar como anexo...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Em desenvolvimento!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Documento HTML (*.htm,*.html)|*.htm;*.html</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Documento RTF (*.rtf)|*.rtf</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vorn::TVersionFetch</name>
@@ -4248,6 +4952,283 @@ Clique em:</source>
     </message>
     <message>
         <source>O arquivo &quot;%1&quot; foi alterado. Deseja salvar as alterações efetuadas neste arquivo?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TWebPalette</name>
+    <message>
+        <source>Componentes Web</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Validadores</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio e vídeo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Componentes Adicionais</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TWizardFolders</name>
+    <message>
+        <source>Diretórios</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Listagem de diretórios </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mover para cima</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mover para baixo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ícone de alerta indica diretórios inválidos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Procurar pasta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Substituir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Adicionar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Deletar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deletar &amp;Pastas Inválidas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selecione a pasta que deseja adicionar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vorn::cli</name>
+    <message>
+        <source>O número de compilações simultâneas deve ser um inteiro a partir de 1: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arquivo não encontrado: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compilação cancelada (sinal </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não foi possível ler </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o projeto </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir a tabela </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aviso: o cabeçalho de </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> indica </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> registros; o arquivo tem </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (incompleto)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>é uma pasta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>não é um arquivo comum (dispositivo, FIFO ou socket)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A comparação falhou: arquivos grandes demais
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--sel L1:C1-L2:C2 (a partir de 1)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O documento iria substituir o próprio arquivo </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; escolha outro com -o
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não foi possível ler as configurações </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diretório não encontrado: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 string(s) encontradas em %2 linha(s), %3 arquivo(s)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Catálogo não encontrado: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nenhuma referência do Harbour foi encontrada (harbour no PATH com doc/en ao lado).
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não encontrado na referência: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resumo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sintaxe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Argumentos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retorno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exemplos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veja também</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erro ao abrir </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a entrada</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Componente não encontrado: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erro ao gravar </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Definição não encontrada: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O arquivo não faz parte do projeto: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opção não aceita: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O projeto não tem o preset </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Função não encontrada: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data e hora inválidas: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template não encontrado: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O template </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> não tem o parâmetro </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> não tem código.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A biblioteca de templates </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> não é um arquivo de texto
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A pasta de dados não existe: </source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -63,7 +63,7 @@ int buildCommand(Context &c, const QStringList &args)
         jobs = text.toInt(&ok);
         if (ok && jobs >= 1)
             return true;
-        c.err << "O número de compilações simultâneas deve ser um inteiro a partir de 1: " << text << '\n';
+        c.err << tr("O número de compilações simultâneas deve ser um inteiro a partir de 1: ") << text << '\n';
         return false;
     };
     for (int i = 0; i < args.size(); ++i) {
@@ -94,7 +94,7 @@ int buildCommand(Context &c, const QStringList &args)
         return 2;
     }
     if (!QFileInfo(file).isFile()) {
-        c.err << "Arquivo não encontrado: " << file << '\n';
+        c.err << tr("Arquivo não encontrado: ") << file << '\n';
         return 1;
     }
 
@@ -166,7 +166,7 @@ int buildCommand(Context &c, const QStringList &args)
     c.err << build.CompiledFiles() << " compiled, " << build.UpToDateFiles() << " up to date, " << rows.ErrorCount()
           << " errors, " << rows.WarningCount() << " warnings\n";
     if (const int signal = g_stopSignal.load()) {
-        c.err << "Compilação cancelada (sinal " << signal << ")\n";
+        c.err << tr("Compilação cancelada (sinal ") << signal << ")\n";
         c.err.flush();
         return 128 + signal;
     }
