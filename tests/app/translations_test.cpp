@@ -85,7 +85,7 @@ bool looksPortuguese(const QString &text)
 {
     static const QRegularExpression accented(QStringLiteral("[À-ÖØ-öø-ÿ]"));
     static const QRegularExpression words(
-        QStringLiteral("(^|[\\s\"'(])(não|de|da|dos|das|para|com|uma|na|nas|por|que|ao|sem|"
+        QStringLiteral("(^|[\\s\"'(])(não|de|da|das|para|com|uma|na|nas|por|que|ao|sem|"
                        "arquivo|arquivos|projeto|projetos|pasta|pastas|erro|abrir|salvar|deseja|foi|nenhum|nenhuma|"
                        "todos|todas|novo|nova|fechar|editar|localizar|substituir|compilar|executar|linha|coluna|"
                        "texto|tabela|registro|campo|página|janela|ajuda|ferramentas|opções)([\\s,.:;!?)]|$)"),
