@@ -2,6 +2,283 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>ChildProcess</name>
+    <message>
+        <source>Erro: </source>
+        <translation>Error: </translation>
+    </message>
+</context>
+<context>
+    <name>CompileStatus</name>
+    <message>
+        <source>Preparando compilação....</source>
+        <translation>Preparing the build....</translation>
+    </message>
+    <message>
+        <source>Concluído.</source>
+        <translation>Done.</translation>
+    </message>
+</context>
+<context>
+    <name>CompilerDefinition</name>
+    <message>
+        <source>O script de compilação &quot;%1&quot; está com problemas, pois não possui nenhum arquivo anexado à ele com as devidas funções para processamento e por isto não é válido para compilar e/ou linkar este projeto! Verifique o script XML e os arquivos anexos à ele para corrigir o problema.</source>
+        <translation>The build script &quot;%1&quot; has problems: no file with the processing functions is attached to it, so it is not valid for compiling and/or linking this project! Check the XML script and its attached files to correct the problem.</translation>
+    </message>
+    <message>
+        <source>O script de compilação &quot;%1&quot; está vinculado ao arquivo &quot;%2&quot; que não foi encontrado no sistema.</source>
+        <translation>The build script &quot;%1&quot; is linked to the file &quot;%2&quot;, which was not found on the system.</translation>
+    </message>
+    <message>
+        <source>O script de compilação &quot;%1&quot; está com problemas, consulte o PAINEL de mensagens na parte inferior da janela principal para obter detalhes sobre o ocorrido.</source>
+        <translation>The build script &quot;%1&quot; has problems; see the messages PANEL at the bottom of the main window for details of what happened.</translation>
+    </message>
+</context>
+<context>
+    <name>CompilerList</name>
+    <message>
+        <source>Arquivo não encontrado: %1</source>
+        <translation>File not found: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler %1: %2</source>
+        <translation>Could not read %1: %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar %1: %2</source>
+        <translation>Could not write %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ComponentProperties</name>
+    <message>
+        <source>Estilo de fonte inválido: &quot;%1&quot; (use fsBold, fsItalic, fsUnderline, fsStrikeOut)</source>
+        <translation>Invalid font style: &quot;%1&quot; (use fsBold, fsItalic, fsUnderline, fsStrikeOut)</translation>
+    </message>
+    <message>
+        <source>Valor inválido para %1: &quot;%2&quot; não é um número inteiro</source>
+        <translation>Invalid value for %1: &quot;%2&quot; is not an integer</translation>
+    </message>
+    <message>
+        <source>%1 é somente leitura</source>
+        <translation>%1 is read-only</translation>
+    </message>
+    <message>
+        <source>Valor inválido para %1: &quot;%2&quot; (valores aceitos: %3)</source>
+        <translation>Invalid value for %1: &quot;%2&quot; (accepted values: %3)</translation>
+    </message>
+    <message>
+        <source>Valor inválido para %1: %2</source>
+        <translation>Invalid value for %1: %2</translation>
+    </message>
+    <message>
+        <source>Nenhum objeto selecionado</source>
+        <translation>No object selected</translation>
+    </message>
+    <message>
+        <source>Um mesmo ID não pode ser dado a vários componentes</source>
+        <translation>The same ID cannot be given to several components</translation>
+    </message>
+    <message>
+        <source>informe uma cor (um nome, #rrggbb ou r,g,b)</source>
+        <translation>give a colour (a name, #rrggbb or r,g,b)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é uma cor hexadecimal (#rrggbb)</source>
+        <translation>&quot;%1&quot; is not a hexadecimal colour (#rrggbb)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; tem mais de três partes (use r,g,b)</source>
+        <translation>&quot;%1&quot; has more than three parts (use r,g,b)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é uma cor (um nome, #rrggbb ou r,g,b)</source>
+        <translation>&quot;%1&quot; is not a colour (a name, #rrggbb or r,g,b)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: cada parte da cor vai de 0 a 255</source>
+        <translation>&quot;%1&quot;: each part of the colour goes from 0 to 255</translation>
+    </message>
+    <message>
+        <source>O ID de um componente não pode ficar vazio</source>
+        <translation>A component&apos;s ID cannot be empty</translation>
+    </message>
+    <message>
+        <source>(sem texto)</source>
+        <translation>(no text)</translation>
+    </message>
+    <message>
+        <source>Lista de Valores</source>
+        <translation>List of Values</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um nome de componente válido</source>
+        <translation>&quot;%1&quot; is not a valid component name</translation>
+    </message>
+    <message>
+        <source>Já existe um componente chamado &quot;%1&quot;</source>
+        <translation>There is already a component named &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Nenhum membro selecionado</source>
+        <translation>No member selected</translation>
+    </message>
+    <message>
+        <source>Nenhuma lista vinculada atualmente!</source>
+        <translation>No list currently linked!</translation>
+    </message>
+</context>
+<context>
+    <name>Dbf</name>
+    <message>
+        <source>é uma pasta</source>
+        <translation>is a folder</translation>
+    </message>
+    <message>
+        <source>não é um arquivo comum</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>Numérico</source>
+        <translation>Numeric</translation>
+    </message>
+    <message>
+        <source>Lógico</source>
+        <translation>Logical</translation>
+    </message>
+    <message>
+        <source>arquivo de memos (%1) não encontrado</source>
+        <translation>memo file (%1) not found</translation>
+    </message>
+    <message>
+        <source>arquivo de memos %1 não pôde ser aberto: %2</source>
+        <translation>memo file %1 could not be opened: %2</translation>
+    </message>
+    <message>
+        <source>arquivo de memos não encontrado</source>
+        <translation>memo file not found</translation>
+    </message>
+    <message>
+        <source>erro de leitura no cabeçalho</source>
+        <translation>read error in the header</translation>
+    </message>
+    <message>
+        <source>arquivo curto demais para uma tabela DBF (%1 bytes)</source>
+        <translation>file too short for a DBF table (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>não é uma tabela DBF conhecida (versão %1)</source>
+        <translation>not a known DBF table (version %1)</translation>
+    </message>
+    <message>
+        <source>tamanho do cabeçalho inválido (%1)</source>
+        <translation>invalid header length (%1)</translation>
+    </message>
+    <message>
+        <source>o cabeçalho (%1 bytes) é maior que o arquivo (%2 bytes)</source>
+        <translation>the header (%1 bytes) is larger than the file (%2 bytes)</translation>
+    </message>
+    <message>
+        <source>tamanho do registro inválido (0)</source>
+        <translation>invalid record length (0)</translation>
+    </message>
+    <message>
+        <source>descritor de campo %1 ultrapassa o cabeçalho</source>
+        <translation>field descriptor %1 goes past the header</translation>
+    </message>
+    <message>
+        <source>o campo %1 (%2) ultrapassa o tamanho do registro (%3)</source>
+        <translation>field %1 (%2) goes past the record length (%3)</translation>
+    </message>
+    <message>
+        <source>cabeçalho sem descritores de campos</source>
+        <translation>header without field descriptors</translation>
+    </message>
+    <message>
+        <source>arquivo de memos curto demais ou ilegível</source>
+        <translation>memo file too short or unreadable</translation>
+    </message>
+    <message>
+        <source>arquivo de memos com tamanho de bloco inválido (0)</source>
+        <translation>memo file with an invalid block size (0)</translation>
+    </message>
+    <message>
+        <source>registro %1 inexistente</source>
+        <translation>record %1 does not exist</translation>
+    </message>
+    <message>
+        <source>erro de leitura no registro %1</source>
+        <translation>read error in record %1</translation>
+    </message>
+    <message>
+        <source>registro %1 além do fim do arquivo</source>
+        <translation>record %1 past the end of the file</translation>
+    </message>
+    <message>
+        <source>sem arquivo de memos</source>
+        <translation>no memo file</translation>
+    </message>
+    <message>
+        <source>bloco de memo %1 fora do arquivo de memos</source>
+        <translation>memo block %1 outside the memo file</translation>
+    </message>
+    <message>
+        <source>erro de leitura no arquivo de memos</source>
+        <translation>read error in the memo file</translation>
+    </message>
+    <message>
+        <source>memo no bloco %1 com tamanho inválido (%2)</source>
+        <translation>memo in block %1 with an invalid size (%2)</translation>
+    </message>
+    <message>
+        <source>memo no bloco %1 maior que o limite</source>
+        <translation>memo in block %1 larger than the limit</translation>
+    </message>
+    <message>
+        <source>(memo ilegível: número de bloco inválido)</source>
+        <translation>(unreadable memo: invalid block number)</translation>
+    </message>
+    <message>
+        <source>(memo ilegível: %1)</source>
+        <translation>(unreadable memo: %1)</translation>
+    </message>
+    <message>
+        <source>(binário, %1 bytes)</source>
+        <translation>(binary, %1 bytes)</translation>
+    </message>
+    <message>
+        <source>(data e hora inválida)</source>
+        <translation>(invalid date and time)</translation>
+    </message>
+</context>
+<context>
+    <name>DiffReport</name>
+    <message>
+        <source>Relatório de diferenças - </source>
+        <translation>Differences report - </translation>
+    </message>
+    <message>
+        <source>Arquivo 1: &quot;</source>
+        <translation>File 1: &quot;</translation>
+    </message>
+    <message>
+        <source>Arquivo 2: &quot;</source>
+        <translation>File 2: &quot;</translation>
+    </message>
+    <message>
+        <source>Linhas adicionadas na linha </source>
+        <translation>Lines added at line </translation>
+    </message>
+    <message>
+        <source>Linhas modificadas na linha </source>
+        <translation>Lines modified at line </translation>
+    </message>
+    <message>
+        <source>Linhas excluídas na linha </source>
+        <translation>Lines deleted at line </translation>
+    </message>
+</context>
+<context>
     <name>EditorSearch</name>
     <message>
         <source>Texto não encontrado:&quot;%1&quot;</source>
@@ -10,6 +287,252 @@
     <message>
         <source>Não localizado!</source>
         <translation>Not found!</translation>
+    </message>
+</context>
+<context>
+    <name>Exporter</name>
+    <message>
+        <source>Não foi possível gravar %1: %2</source>
+        <translation>Could not write %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ExternalTools</name>
+    <message>
+        <source>o arquivo da aba ativa, com a pasta</source>
+        <translation>the active tab&apos;s file, with its folder</translation>
+    </message>
+    <message>
+        <source>a pasta desse arquivo</source>
+        <translation>that file&apos;s folder</translation>
+    </message>
+    <message>
+        <source>o nome do arquivo, com a extensão</source>
+        <translation>the file&apos;s name, with its extension</translation>
+    </message>
+    <message>
+        <source>o nome do arquivo, sem a extensão</source>
+        <translation>the file&apos;s name, without its extension</translation>
+    </message>
+    <message>
+        <source>a linha do cursor</source>
+        <translation>the cursor&apos;s line</translation>
+    </message>
+    <message>
+        <source>a coluna do cursor</source>
+        <translation>the cursor&apos;s column</translation>
+    </message>
+    <message>
+        <source>a palavra sob o cursor</source>
+        <translation>the word under the cursor</translation>
+    </message>
+    <message>
+        <source>o texto selecionado</source>
+        <translation>the selected text</translation>
+    </message>
+    <message>
+        <source>o arquivo do projeto atual</source>
+        <translation>the current project&apos;s file</translation>
+    </message>
+    <message>
+        <source>a pasta do projeto</source>
+        <translation>the project&apos;s folder</translation>
+    </message>
+    <message>
+        <source>o programa gerado pelo projeto</source>
+        <translation>the program the project builds</translation>
+    </message>
+</context>
+<context>
+    <name>FileFilters</name>
+    <message>
+        <source>Todos os arquivos suportados (*.prg, *.c, *.cc, *.cpp, *.ch, *.h, *.hpp, *.rc, *.txt, *.htm, *.Sarp, *.dbf, *.Vorn)|*.prg; *.c; *.cc; *.cpp; *.ch; *.h; *.hpp; *.bat; *.txt; *.mmk; *.html; *.htm; *.Sarp; *.rc; *.res; *.obj; *.lib; *.dbf; *.Vorn</source>
+        <translation>All supported files (*.prg, *.c, *.cc, *.cpp, *.ch, *.h, *.hpp, *.rc, *.txt, *.htm, *.Sarp, *.dbf, *.Vorn)|*.prg; *.c; *.cc; *.cpp; *.ch; *.h; *.hpp; *.bat; *.txt; *.mmk; *.html; *.htm; *.Sarp; *.rc; *.res; *.obj; *.lib; *.dbf; *.Vorn</translation>
+    </message>
+    <message>
+        <source>Fontes PRG (*.prg, *.ch)|*.prg; *.ch</source>
+        <translation>PRG sources (*.prg, *.ch)|*.prg; *.ch</translation>
+    </message>
+    <message>
+        <source>Fontes C/C++ (*.c, *.cc, *.cpp, *.h)|*.c; *.cc; *.cpp; *.h; *.hpp</source>
+        <translation>C/C++ sources (*.c, *.cc, *.cpp, *.h)|*.c; *.cc; *.cpp; *.h; *.hpp</translation>
+    </message>
+    <message>
+        <source>Cabeçalhos (*.ch, *.h)|*.ch; *.h; *.hpp</source>
+        <translation>Headers (*.ch, *.h)|*.ch; *.h; *.hpp</translation>
+    </message>
+    <message>
+        <source>Arquivos de recursos (*.rc, *.res)|*.rc; *.res</source>
+        <translation>Resource files (*.rc, *.res)|*.rc; *.res</translation>
+    </message>
+    <message>
+        <source>Arquivos de texto (*.txt, *.bat, *.mmk)|*.txt; *.bat; *.mmk</source>
+        <translation>Text files (*.txt, *.bat, *.mmk)|*.txt; *.bat; *.mmk</translation>
+    </message>
+    <message>
+        <source>Páginas HTML (*.htm; *.Sarp)|*.htm; *.html; *.Sarp</source>
+        <translation>HTML pages (*.htm; *.Sarp)|*.htm; *.html; *.Sarp</translation>
+    </message>
+    <message>
+        <source>Formulários (*.xForm)|*.xForm</source>
+        <translation>Forms (*.xForm)|*.xForm</translation>
+    </message>
+    <message>
+        <source>Tabelas DBF (*.dbf)|*.dbf</source>
+        <translation>DBF tables (*.dbf)|*.dbf</translation>
+    </message>
+    <message>
+        <source>Arquivos objeto (*.obj)|*.obj</source>
+        <translation>Object files (*.obj)|*.obj</translation>
+    </message>
+    <message>
+        <source>Bibliotecas (*.lib)|*.lib</source>
+        <translation>Libraries (*.lib)|*.lib</translation>
+    </message>
+    <message>
+        <source>Projetos do Vorn Studio (*.Vorn)|*.Vorn</source>
+        <translation>Vorn Studio projects (*.Vorn)|*.Vorn</translation>
+    </message>
+    <message>
+        <source>Todos os arquivos (*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>FileRename</name>
+    <message>
+        <source>O novo nome deve ser um nome de arquivo, sem &quot;/&quot; nem &quot;\&quot;: o arquivo fica na mesma pasta.</source>
+        <translation>The new name must be a file name, without &quot;/&quot; or &quot;\&quot;: the file stays in the same folder.</translation>
+    </message>
+    <message>
+        <source>Operação falhou!</source>
+        <translation>Operation failed!</translation>
+    </message>
+</context>
+<context>
+    <name>FindFiles</name>
+    <message>
+        <source>ignorado: não é um arquivo comum (FIFO)</source>
+        <translation>skipped: not a regular file (FIFO)</translation>
+    </message>
+    <message>
+        <source>ignorado: não é um arquivo comum (dispositivo)</source>
+        <translation>skipped: not a regular file (device)</translation>
+    </message>
+    <message>
+        <source>ignorado: não é um arquivo comum (socket)</source>
+        <translation>skipped: not a regular file (socket)</translation>
+    </message>
+    <message>
+        <source>ignorado: não é um arquivo comum</source>
+        <translation>skipped: not a regular file</translation>
+    </message>
+    <message>
+        <source>não foi possível ler: </source>
+        <translation>could not read: </translation>
+    </message>
+</context>
+<context>
+    <name>FolderList</name>
+    <message>
+        <source>A pasta %1 da lista passa do limite de tamanho com a base no lugar de ($) (%2 caracteres por pasta, %3 na lista); ficou como está escrita</source>
+        <translation>The folder %1 of the list goes over the length limit with the base in place of ($) (%2 characters per folder, %3 in the list); it stays as written</translation>
+    </message>
+</context>
+<context>
+    <name>ForeignImport</name>
+    <message>
+        <source>Arquivo não encontrado: %1</source>
+        <translation>File not found: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um arquivo</source>
+        <translation>&quot;%1&quot; is not a file</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; é grande demais para ser um projeto</source>
+        <translation>The file &quot;%1&quot; is too large to be a project</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o arquivo &quot;%1&quot;: %2</source>
+        <translation>Could not read the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Arquivo não encontrado </source>
+        <translation>File not found </translation>
+    </message>
+    <message>
+        <source>O projeto &quot;%1&quot; já existe</source>
+        <translation>The project &quot;%1&quot; already exists</translation>
+    </message>
+</context>
+<context>
+    <name>Hbmk2Project</name>
+    <message>
+        <source> (projeto grande demais)</source>
+        <translation> (project too large)</translation>
+    </message>
+    <message>
+        <source> (não foi possível ler)</source>
+        <translation> (could not be read)</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o arquivo &quot;%1&quot;</source>
+        <translation>Could not read the file &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>HelpCatalog</name>
+    <message>
+        <source>o sumário tem mais de %1 níveis de listas</source>
+        <translation>the contents have more than %1 levels of lists</translation>
+    </message>
+    <message>
+        <source>Arquivo de ajuda não especificado</source>
+        <translation>Help file not specified</translation>
+    </message>
+    <message>
+        <source>%1: o catálogo não tem índice (index.php)</source>
+        <translation>%1: the catalog has no index (index.php)</translation>
+    </message>
+    <message>
+        <source>%1: entrada grande demais ou ilegível</source>
+        <translation>%1: entry too large or unreadable</translation>
+    </message>
+    <message>
+        <source>%1: não foi possível ler (senha?)</source>
+        <translation>%1: could not be read (password?)</translation>
+    </message>
+    <message>
+        <source>%1: não há index.php</source>
+        <translation>%1: there is no index.php</translation>
+    </message>
+    <message>
+        <source>%1: não foi possível criar</source>
+        <translation>%1: could not be created</translation>
+    </message>
+    <message>
+        <source>%1: não foi possível gravar</source>
+        <translation>%1: could not be written</translation>
+    </message>
+</context>
+<context>
+    <name>HtmlReader</name>
+    <message>
+        <source>Marca sem &quot;&gt;&quot; antes de um componente: &quot;%1&quot;</source>
+        <translation>Tag without &quot;&gt;&quot; before a component: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um nome de componente válido</source>
+        <translation>&quot;%1&quot; is not a valid component name</translation>
+    </message>
+    <message>
+        <source>Já existe um componente chamado &quot;%1&quot;</source>
+        <translation>There is already a component named &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>As aspas do valor do atributo &quot;%1&quot; não fecham</source>
+        <translation>The quotes of the value of the attribute &quot;%1&quot; do not close</translation>
     </message>
 </context>
 <context>
@@ -44,6 +567,405 @@
     <message>
         <source>Bom trabalho!</source>
         <translation>Have a good work!</translation>
+    </message>
+</context>
+<context>
+    <name>MailSend</name>
+    <message>
+        <source>Não foi possível enviar o email: o programa xdg-email não foi encontrado. Instale o pacote xdg-utils.</source>
+        <translation>Could not send the e-mail: the xdg-email program was not found. Install the xdg-utils package.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar a pasta temporária do email: </source>
+        <translation>Could not create the e-mail&apos;s temporary folder: </translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo temporário do email: </source>
+        <translation>Could not create the e-mail&apos;s temporary file: </translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo temporário do email: </source>
+        <translation>Could not write the e-mail&apos;s temporary file: </translation>
+    </message>
+    <message>
+        <source>Enviando arquivo: </source>
+        <translation>Sending file: </translation>
+    </message>
+    <message>
+        <source>A mensagem está pronta para ser enviada com estes anexos de arquivo:</source>
+        <translation>The message is ready to be sent with these file attachments:</translation>
+    </message>
+    <message>
+        <source>Observação: para se proteger de vírus de computador, os programas de email podem impedir o envio ou recebimento de alguns tipos de anexo de arquivo. Verifique as configurações de email para determinar como os anexos são manipulados.</source>
+        <translation>Note: to protect against computer viruses, e-mail programs may prevent sending or receiving some kinds of file attachments. Check the e-mail settings to see how attachments are handled.</translation>
+    </message>
+    <message>
+        <source>Enviando conteúdo do arquivo: </source>
+        <translation>Sending the file&apos;s content: </translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar %1: %2</source>
+        <translation>Could not start %1: %2</translation>
+    </message>
+    <message>
+        <source>O programa xdg-email terminou de forma anormal.</source>
+        <translation>The xdg-email program ended abnormally.</translation>
+    </message>
+    <message>
+        <source>O programa xdg-email terminou com o código %1.</source>
+        <translation>The xdg-email program ended with code %1.</translation>
+    </message>
+    <message>
+        <source>Não foi possível enviar o email: o arquivo %1 não existe.</source>
+        <translation>Could not send the e-mail: the file %1 does not exist.</translation>
+    </message>
+</context>
+<context>
+    <name>MessageList</name>
+    <message>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Mensagem</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+</context>
+<context>
+    <name>PresetEdit</name>
+    <message>
+        <source>O aplicativo necessário &quot;%1&quot; não foi encontrado nas pastas informadas na configuração de SET PATH. É necessário especificar uma pasta válida para prosseguir.</source>
+        <translation>The needed program &quot;%1&quot; was not found in the folders given in the SET PATH setting. A valid folder must be given to go on.</translation>
+    </message>
+    <message>
+        <source>Você deve especificar um nome para esta configuração para continuar.</source>
+        <translation>You must give a name for this configuration to go on.</translation>
+    </message>
+    <message>
+        <source>Este nome &quot;%1&quot; já está em uso, informe outro para continuar.</source>
+        <translation>The name &quot;%1&quot; is already in use; give another to go on.</translation>
+    </message>
+    <message>
+        <source>Versão do Compilador</source>
+        <translation>Compiler Version</translation>
+    </message>
+    <message>
+        <source>Os diretórios informados para uso informados com %1 contém caracteres inválidos e por isto não será aceito. Remova os seguintes caracteres (se houver): |&lt;&gt;/\\</source>
+        <translation>The folders given with %1 contain invalid characters and so are not accepted. Remove the following characters (if any): |&lt;&gt;/\\</translation>
+    </message>
+    <message>
+        <source>As constantes informadas para uso na opção &quot;DEFINE&quot; contém caracteres inválidos e por isto não será aceita. Remova os seguintes caracteres (se houver): |&lt;&gt;/\\</source>
+        <translation>The constants given for the &quot;DEFINE&quot; option contain invalid characters and so are not accepted. Remove the following characters (if any): |&lt;&gt;/\\</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessRun</name>
+    <message>
+        <source><byte value="xd"/>
+Linha de comando:</source>
+        <translation>
+Command line:</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramModule</name>
+    <message>
+        <source>Módulo &quot;%1&quot; não encontrado em %2.</source>
+        <translation>Module &quot;%1&quot; not found in %2.</translation>
+    </message>
+    <message>
+        <source>Não foi possível carregar o módulo &quot;%1&quot;: %2</source>
+        <translation>Could not load the module &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>O módulo &quot;%1&quot; não tem a função %2.</source>
+        <translation>The module &quot;%1&quot; has no function %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Project</name>
+    <message>
+        <source>Determina se este arquivo deve ser considerado no momento da compilação/linkedição</source>
+        <translation>Whether this file is taken into account when compiling/linking</translation>
+    </message>
+    <message>
+        <source>Especifica o nome do arquivo (completamente qualificado) anexo à este projeto</source>
+        <translation>Gives the name of the file (fully qualified) attached to this project</translation>
+    </message>
+    <message>
+        <source>Especifica o nome do grupo onde este arquivo estará agrupado. Este grupo pode conter um texto que qualquer tipo apenas para refência futura.</source>
+        <translation>Gives the name of the group this file is grouped in. This group may hold any text, only for future reference.</translation>
+    </message>
+    <message>
+        <source>Objetos</source>
+        <translation>Objects</translation>
+    </message>
+    <message>
+        <source>Fontes C</source>
+        <translation>C sources</translation>
+    </message>
+    <message>
+        <source>Fontes C++</source>
+        <translation>C++ sources</translation>
+    </message>
+    <message>
+        <source>Cabeçalhos</source>
+        <translation>Headers</translation>
+    </message>
+    <message>
+        <source>Arquivos de texto</source>
+        <translation>Text files</translation>
+    </message>
+    <message>
+        <source>Páginas Web</source>
+        <translation>Web pages</translation>
+    </message>
+    <message>
+        <source>Tabelas DBF</source>
+        <translation>DBF tables</translation>
+    </message>
+    <message>
+        <source>Índices</source>
+        <translation>Indexes</translation>
+    </message>
+    <message>
+        <source>Scripts de compilação</source>
+        <translation>Build scripts</translation>
+    </message>
+    <message>
+        <source>Recursos (BIN)</source>
+        <translation>Resources (BIN)</translation>
+    </message>
+    <message>
+        <source>Recursos</source>
+        <translation>Resources</translation>
+    </message>
+    <message>
+        <source>Bibliotecas</source>
+        <translation>Libraries</translation>
+    </message>
+    <message>
+        <source>Bibliotecas dinâmicas</source>
+        <translation>Shared libraries</translation>
+    </message>
+    <message>
+        <source>Outros arquivos</source>
+        <translation>Other files</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectBuild</name>
+    <message>
+        <source>Compilando (%1 de %2 prontos)</source>
+        <translation>Compiling (%1 of %2 done)</translation>
+    </message>
+    <message>
+        <source>O nome de saída &quot;%1&quot; contém uma quebra de linha e não pode ser usado em um comando.</source>
+        <translation>The output name &quot;%1&quot; has a line break and cannot be used in a command.</translation>
+    </message>
+    <message>
+        <source>O arquivo de saída &quot;%1&quot; é o próprio arquivo do projeto: o programa o substituiria. Mude o nome de saída do projeto.</source>
+        <translation>The output file &quot;%1&quot; is the project file itself: the program would replace it. Change the project&apos;s output name.</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; contém uma quebra de linha no nome e não pode ser usado em um comando.</source>
+        <translation>The file &quot;%1&quot; has a line break in its name and cannot be used in a command.</translation>
+    </message>
+    <message>
+        <source>O arquivo de saída &quot;%1&quot; é um dos arquivos do projeto: o programa o substituiria. Mude o nome de saída do projeto.</source>
+        <translation>The output file &quot;%1&quot; is one of the project&apos;s files: the program would replace it. Change the project&apos;s output name.</translation>
+    </message>
+    <message>
+        <source>Preset atual .... (não encontrado)</source>
+        <translation>Current preset .... (not found)</translation>
+    </message>
+    <message>
+        <source>Arquivo não encontrado: &quot;%1&quot;</source>
+        <translation>File not found: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Arquivo &quot;%1&quot; necessário para o processo de compilação/linkedição do projeto não foi encontrado! Verifique as configurações do projeto para corrigir este erro.</source>
+        <translation>File &quot;%1&quot;, needed to compile/link the project, was not found! Check the project&apos;s settings to correct this error.</translation>
+    </message>
+    <message>
+        <source>Variaveis de Ambiente:</source>
+        <translation>Environment Variables:</translation>
+    </message>
+    <message>
+        <source>Arquivos *.</source>
+        <translation>Files *.</translation>
+    </message>
+    <message>
+        <source>(s) não possuem alvo (OUTPUT) definido no .XML - erro grave em </source>
+        <translation>(s) have no target (OUTPUT) defined in the .XML - serious error in </translation>
+    </message>
+    <message>
+        <source>Arquivo &quot;%1&quot; não possui rotina definida para processamento</source>
+        <translation>File &quot;%1&quot; has no routine defined for processing</translation>
+    </message>
+    <message>
+        <source>Rotina &quot;%1&quot; definida para processamento do arquivo &quot;%2&quot; não possui implementação no script atual</source>
+        <translation>Routine &quot;%1&quot;, defined for processing the file &quot;%2&quot;, has no implementation in the current script</translation>
+    </message>
+    <message>
+        <source>Arquivo &quot;%1&quot; possui alvo (OUTPUT) inválido: &quot;%2&quot;!</source>
+        <translation>File &quot;%1&quot; has an invalid target (OUTPUT): &quot;%2&quot;!</translation>
+    </message>
+    <message>
+        <source>Erro gravando dados temporarios para compilação: &quot;%1&quot;</source>
+        <translation>Error writing temporary data for the build: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Arquivo necessário em uso: &quot;%1&quot;</source>
+        <translation>Needed file in use: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; aparentemente está em uso no momento e isto pode atrapalhar no processo de linkedição do seu aplicativo. Você deve sempre finalizar o aplicativo (se estiver em execução) antes de compilar e/ou linkar seu projeto.
+
+Deseja continuar com o processo?</source>
+        <translation>The file &quot;%1&quot; seems to be in use at the moment, which may disturb linking your program. Always end the program (if it is running) before compiling and/or linking your project.
+
+Go on with the process?</translation>
+    </message>
+    <message>
+        <source>Projeto &quot;%1&quot; não possui rotina definida para processamento</source>
+        <translation>Project &quot;%1&quot; has no routine defined for processing</translation>
+    </message>
+    <message>
+        <source>Rotina &quot;%1&quot; definida para processamento do projeto, não possui implementação no script atual</source>
+        <translation>Routine &quot;%1&quot;, defined for processing the project, has no implementation in the current script</translation>
+    </message>
+    <message>
+        <source>Erro: Não há nenhum projeto selecionado atualmente!</source>
+        <translation>Error: No project is currently selected!</translation>
+    </message>
+    <message>
+        <source>O compilador &quot;%1&quot; não gera a saída do pré-processador (PPO).</source>
+        <translation>The compiler &quot;%1&quot; does not produce the preprocessor&apos;s output (PPO).</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar uma pasta temporária: </source>
+        <translation>Could not create a temporary folder: </translation>
+    </message>
+    <message>
+        <source>O compilador não gerou &quot;%1&quot;.</source>
+        <translation>The compiler did not produce &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar a pasta &quot;%1&quot;.</source>
+        <translation>Could not create the folder &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>O projeto &quot;%1&quot; não está vinculado à nenhum compilador! Você deve alterar as configurações do projeto e associa-lo à um compilador - pois isto impossibilita a correta compilação/execução do seu projeto.</source>
+        <translation>The project &quot;%1&quot; is not linked to any compiler! You must change the project&apos;s settings and link it to a compiler - without one the project cannot be built/run correctly.</translation>
+    </message>
+    <message>
+        <source>O projeto &quot;%1&quot; está vinculado ao compilador &quot;%2&quot; que não foi carregado na inicialização! Verifique as configurações do sistema pois isto está impedindo a correta compilação deste projeto.</source>
+        <translation>The project &quot;%1&quot; is linked to the compiler &quot;%2&quot;, which was not loaded at start-up! Check the system&apos;s settings, as this prevents building this project correctly.</translation>
+    </message>
+    <message>
+        <source>O script de compilação &quot;%1&quot; está com problemas e não é válido para compilar e/ou linkar este projeto! Verifique o script XML e os arquivos anexos à ele pois este problema está impedindo a correta compilação de seu trabalho.</source>
+        <translation>The build script &quot;%1&quot; has problems and is not valid for compiling and/or linking this project! Check the XML script and its attached files, as this problem prevents your work from being built correctly.</translation>
+    </message>
+    <message>
+        <source>Erro ao substituir &quot;%1&quot;: %2</source>
+        <translation>Error replacing &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Arquivo não encontrado: </source>
+        <translation>File not found: </translation>
+    </message>
+    <message>
+        <source>O projeto &quot;%1&quot; já está sendo compilado por outro processo.</source>
+        <translation>The project &quot;%1&quot; is already being built by another process.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo de bloqueio da compilação em &quot;%1&quot;.</source>
+        <translation>Could not create the build&apos;s lock file in &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Removido o arquivo incompleto de uma compilação interrompida: &quot;%1&quot;</source>
+        <translation>Removed the incomplete file of an interrupted build: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>O endereço &quot;%1&quot; não é um endereço http(s) e não foi aberto.</source>
+        <translation>The address &quot;%1&quot; is not an http(s) address and was not opened.</translation>
+    </message>
+    <message>
+        <source>Erro: A pasta indicada nas configurações do projeto, para a correta execução deste aplicativo não foi localizada! Verifique suas configurações para corrigir este problema. A Pasta configurada atualmente é: &quot;%1&quot;</source>
+        <translation>Error: The folder given in the project&apos;s settings for running this program was not found! Check your settings to correct this problem. The folder currently set is: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+<byte value="xd"/>
+Tecle ENTER agora para executar o aplicativo no diretório padrão.</source>
+        <translation>
+
+Press ENTER now to run the program in the default folder.</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectFile</name>
+    <message>
+        <source>[Lin: %1] Nenhum objeto previamente definido para a propriedade &quot;%2&quot;</source>
+        <translation>[Ln: %1] No object defined before for the property &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>[Lin: %1] Propriedade inválida para o projeto: &quot;%2&quot;</source>
+        <translation>[Ln: %1] Invalid property for the project: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>O arquivo não está no formato antigo de projeto: </source>
+        <translation>The file is not in the old project format: </translation>
+    </message>
+    <message>
+        <source>Este projeto aparentemente foi criado com uma versão ANTIGA da Vorn. Deseja atualiza-lo para o novo formato?<byte value="xd"/>
+<byte value="xd"/>
+* Clique em SIM para atualizar seu arquivo de projeto e salvá-lo com outro nome<byte value="xd"/>
+* Clique em NÃO para cancelar esta operação e deixar o seu arquivo intacto.</source>
+        <translation>This project seems to have been made with an OLD version of Vorn. Update it to the new format?
+
+* Click YES to update your project file and save it under another name
+* Click NO to cancel this operation and leave your file untouched.</translation>
+    </message>
+    <message>
+        <source>Importar projeto?</source>
+        <translation>Import project?</translation>
+    </message>
+    <message>
+        <source>Salvar novo projeto como...</source>
+        <translation>Save new project as...</translation>
+    </message>
+    <message>
+        <source>Projetos do Vorn Studio (*.Vorn)|*.Vorn|Todos os arquivos (*.*)| *.*</source>
+        <translation>Vorn Studio projects (*.Vorn)|*.Vorn|All files (*.*)| *.*</translation>
+    </message>
+    <message>
+        <source>O arquivo de projeto está vazio.</source>
+        <translation>The project file is empty.</translation>
+    </message>
+    <message>
+        <source>Nenhum projeto encontrado: o arquivo não tem nenhuma opção de projeto.</source>
+        <translation>No project found: the file has no project option.</translation>
+    </message>
+    <message>
+        <source>O arquivo termina sem &quot;&lt;/project&gt;&quot;: está incompleto.</source>
+        <translation>The file ends without &quot;&lt;/project&gt;&quot;: it is incomplete.</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectList</name>
+    <message>
+        <source>O projeto &quot;%1&quot; está vinculado ao compilador &quot;%2&quot; que não foi carregado na inicialização! Verifique as configurações do sistema pois isto pode impedir a correta compilação/execução deste projeto.</source>
+        <translation>The project &quot;%1&quot; is linked to the compiler &quot;%2&quot;, which was not loaded at start-up! Check the system&apos;s settings, as this may prevent building/running this project correctly.</translation>
     </message>
 </context>
 <context>
@@ -382,6 +1304,83 @@
     </message>
 </context>
 <context>
+    <name>ReplaceFiles</name>
+    <message>
+        <source>o texto a substituir está vazio</source>
+        <translation>the text to replace is empty</translation>
+    </message>
+    <message>
+        <source>arquivo grande demais para substituir (mais de %1 MB); use o editor</source>
+        <translation>file too large to replace in (over %1 MB); use the editor</translation>
+    </message>
+    <message>
+        <source>a linha %1 não pôde ser lida no código de página %2</source>
+        <translation>line %1 could not be read in code page %2</translation>
+    </message>
+    <message>
+        <source>mais de %1 ocorrências; substitua no editor</source>
+        <translation>more than %1 occurrences; replace in the editor</translation>
+    </message>
+    <message>
+        <source>o texto novo tem caracteres que o código de página do arquivo (%1) não tem</source>
+        <translation>the new text has characters the file&apos;s code page (%1) does not have</translation>
+    </message>
+    <message>
+        <source>o arquivo mudou desde a visualização</source>
+        <translation>the file changed since the preview</translation>
+    </message>
+    <message>
+        <source>o arquivo não existe</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>não foi possível ler: </source>
+        <translation>could not read: </translation>
+    </message>
+    <message>
+        <source>ignorado: não é um arquivo comum</source>
+        <translation>skipped: not a regular file</translation>
+    </message>
+</context>
+<context>
+    <name>StartPage</name>
+    <message>
+        <source> &amp;mdash; versão mais recente no site: %1</source>
+        <translation> &amp;mdash; latest version on the site: %1</translation>
+    </message>
+    <message>
+        <source>Página em branco</source>
+        <translation>Blank page</translation>
+    </message>
+</context>
+<context>
+    <name>StructuredText</name>
+    <message>
+        <source>Nenhum objeto válido especificado para esta propriedade</source>
+        <translation>No valid object given for this property</translation>
+    </message>
+    <message>
+        <source>Valor definido, mas nenhuma propriedade informada</source>
+        <translation>Value given, but no property named</translation>
+    </message>
+    <message>
+        <source>Sintaxe incorreta especificada no arquivo XML</source>
+        <translation>Incorrect syntax given in the XML file</translation>
+    </message>
+    <message>
+        <source>Caractere nulo no texto (um arquivo UTF-16 ou binário não é lido; grave-o como UTF-8)</source>
+        <translation>Null character in the text (a UTF-16 or binary file is not read; save it as UTF-8)</translation>
+    </message>
+    <message>
+        <source>Valor sem as aspas de fechamento: o arquivo termina no meio dele</source>
+        <translation>Value without its closing quotes: the file ends in the middle of it</translation>
+    </message>
+    <message>
+        <source>Erro desconhecido!</source>
+        <translation>Unknown error!</translation>
+    </message>
+</context>
+<context>
     <name>TBrowserTool</name>
     <message>
         <source>Página Web</source>
@@ -481,6 +1480,69 @@
     </message>
 </context>
 <context>
+    <name>TVornColorPrefs</name>
+    <message>
+        <source>Espaço em branco</source>
+        <translation>White space</translation>
+    </message>
+    <message>
+        <source>Comentários</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>Palavras Resevadas</source>
+        <translation>Reserved Words</translation>
+    </message>
+    <message>
+        <source>Identificador</source>
+        <translation>Identifier</translation>
+    </message>
+    <message>
+        <source>Símbolo</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>String</source>
+        <translation>String</translation>
+    </message>
+    <message>
+        <source>Números</source>
+        <translation>Numbers</translation>
+    </message>
+    <message>
+        <source>Constantes</source>
+        <translation>Constants</translation>
+    </message>
+    <message>
+        <source>Funções/Procedures</source>
+        <translation>Functions/Procedures</translation>
+    </message>
+    <message>
+        <source>Linha atual destacada</source>
+        <translation>Highlighted current line</translation>
+    </message>
+    <message>
+        <source>Linha com erro</source>
+        <translation>Line with error</translation>
+    </message>
+    <message>
+        <source>Braços destacados</source>
+        <translation>Highlighted braces</translation>
+    </message>
+    <message>
+        <source>Texto selecionado</source>
+        <translation>Selected text</translation>
+    </message>
+    <message>
+        <source>Margem esquerda</source>
+        <translation>Left margin</translation>
+    </message>
+    <message>
+        <source>Número da linha</source>
+        <translation>Line number</translation>
+    </message>
+</context>
+<context>
     <name>TVornPrinter</name>
     <message>
         <source>Página %1 de %2</source>
@@ -499,6 +1561,122 @@
     </message>
 </context>
 <context>
+    <name>TagList</name>
+    <message>
+        <source>Tag sem identificador de arquivo não é suportado!</source>
+        <translation>A tag without a file identifier is not supported!</translation>
+    </message>
+    <message>
+        <source>[Lin: %1] Nenhum objeto previamente definido para a propriedade &quot;%2&quot;</source>
+        <translation>[Ln: %1] No object defined before for the property &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1: arquivo de símbolos incompleto (falta o fim, &lt;/taglist&gt;)</source>
+        <translation>%1: incomplete symbol file (the end, &lt;/taglist&gt;, is missing)</translation>
+    </message>
+    <message>
+        <source>Erro ao gravar o arquivo com as tags do projeto atual. Mensagem retornada:<byte value="xd"/>
+</source>
+        <translation>Error writing the file with the current project&apos;s tags. Message returned:
+</translation>
+    </message>
+    <message>
+        <source>Estatísticas do sistema atualizadas!<byte value="xd"/>
+<byte value="xd"/>
+Arquivos: %1 módulo(s)<byte value="xd"/>
+Total: %2 linha(s)<byte value="xd"/>
+Símbolos: %3 encontrado(s)<byte value="xd"/>
+Tempo: %4 seg(s)</source>
+        <translation>System statistics updated!
+
+Files: %1 module(s)
+Total: %2 line(s)
+Symbols: %3 found
+Time: %4 s</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateLibrary</name>
+    <message>
+        <source>%1 (cópia %2)</source>
+        <translation>%1 (copy %2)</translation>
+    </message>
+    <message>
+        <source> (cópia)</source>
+        <translation> (copy)</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler a biblioteca de templates %1</source>
+        <translation>Could not read the template library %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler a biblioteca de templates %1: %2</source>
+        <translation>Could not read the template library %1: %2</translation>
+    </message>
+    <message>
+        <source>A biblioteca de templates %1 não é um arquivo de texto: não foi lida e não será gravada</source>
+        <translation>The template library %1 is not a text file: it was not read and will not be written</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar a pasta %1</source>
+        <translation>Could not create the folder %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível apagar %1</source>
+        <translation>Could not delete %1</translation>
+    </message>
+</context>
+<context>
+    <name>Text</name>
+    <message>
+        <source>não há espaço no disco</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>a cota de disco do usuário acabou</source>
+        <translation>the user&apos;s disk quota is used up</translation>
+    </message>
+    <message>
+        <source>sem permissão de escrita</source>
+        <translation>no write permission</translation>
+    </message>
+    <message>
+        <source>o sistema de arquivos é somente leitura</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>a pasta não existe</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>o nome é de uma pasta</source>
+        <translation>the name is a folder&apos;s</translation>
+    </message>
+    <message>
+        <source>erro desconhecido</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar %1: %2</source>
+        <translation>Could not write %1: %2</translation>
+    </message>
+    <message>
+        <source>O texto contém caracteres que a codificação do arquivo não comporta</source>
+        <translation>The text contains characters the file&apos;s encoding cannot hold</translation>
+    </message>
+</context>
+<context>
+    <name>TextCommands</name>
+    <message>
+        <source>A seleção contém &quot;%1&quot;: dentro de um comentário %2 %1 ela terminaria o comentário antes do fim e o código ficaria quebrado. Selecione outro trecho ou use outra sintaxe de comentário.</source>
+        <translation>The selection contains &quot;%1&quot;: inside a %2 %1 comment it would end the comment before its end and the code would break. Select another piece or use another comment syntax.</translation>
+    </message>
+    <message>
+        <source>Esta opção só pode ser executada em textos selecionados no modo COLUNA.</source>
+        <translation>This option can only be run on text selected in COLUMN mode.</translation>
+    </message>
+</context>
+<context>
     <name>ToolsMenu</name>
     <message>
         <source>Aplicativo &quot;%1&quot; não foi localizado!</source>
@@ -510,10 +1688,89 @@
     </message>
 </context>
 <context>
+    <name>Unit</name>
+    <message>
+        <source>Não implementado!</source>
+        <translation>Not implemented!</translation>
+    </message>
+</context>
+<context>
+    <name>VersionDetect</name>
+    <message>
+        <source>(arquivo não encontrado!)</source>
+        <translation>(file not found!)</translation>
+    </message>
+    <message>
+        <source>(Arquivos de versão não encontrados)</source>
+        <translation>(Version files not found)</translation>
+    </message>
+</context>
+<context>
     <name>WebModule</name>
     <message>
         <source>executando como root: o navegador embutido roda sem sandbox.</source>
         <translation>running as root: the built-in browser runs without a sandbox.</translation>
+    </message>
+</context>
+<context>
+    <name>WebObject</name>
+    <message>
+        <source>Nenhuma lista vinculada atualmente!</source>
+        <translation>No list currently linked!</translation>
+    </message>
+    <message>
+        <source>Valor inválido para %1: &quot;%2&quot;</source>
+        <translation>Invalid value for %1: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um nome de componente válido</source>
+        <translation>&quot;%1&quot; is not a valid component name</translation>
+    </message>
+</context>
+<context>
+    <name>WebPage</name>
+    <message>
+        <source>A página não foi lida por inteiro e não pode ser gerada: </source>
+        <translation>The page was not read completely and cannot be generated: </translation>
+    </message>
+    <message>
+        <source>Classe de componente desconhecida: %1</source>
+        <translation>Unknown component class: %1</translation>
+    </message>
+    <message>
+        <source>Já existe um componente chamado &quot;%1&quot;</source>
+        <translation>There is already a component named &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>WebRegistry</name>
+    <message>
+        <source>Aparência</source>
+        <translation>Appearance</translation>
+    </message>
+    <message>
+        <source>Tamanho e posição</source>
+        <translation>Size and position</translation>
+    </message>
+    <message>
+        <source>Comportamento</source>
+        <translation>Behaviour</translation>
+    </message>
+    <message>
+        <source>Paginação</source>
+        <translation>Paging</translation>
+    </message>
+    <message>
+        <source>Validação</source>
+        <translation>Validation</translation>
+    </message>
+    <message>
+        <source>Navegação</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Título / Codificação</source>
+        <translation>Title / Encoding</translation>
     </message>
 </context>
 <context>
@@ -609,6 +1866,30 @@
     <message>
         <source>Pressione Enter para fechar</source>
         <translation>Press Enter to close</translation>
+    </message>
+    <message>
+        <source>%1 pasta(s) adicionada(s), </source>
+        <translation>%1 folder(s) added, </translation>
+    </message>
+    <message>
+        <source>%1 pasta(s) excluída(s), </source>
+        <translation>%1 folder(s) deleted, </translation>
+    </message>
+    <message>
+        <source>%1 pasta(s) modificada(s), </source>
+        <translation>%1 folder(s) modified, </translation>
+    </message>
+    <message>
+        <source>%1 arquivo(s) adicionado(s), </source>
+        <translation>%1 file(s) added, </translation>
+    </message>
+    <message>
+        <source>%1 arquivo(s) modificado(s), </source>
+        <translation>%1 file(s) modified, </translation>
+    </message>
+    <message>
+        <source>%1 arquivo(s) excluído(s), </source>
+        <translation>%1 file(s) deleted, </translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStringList>
 #include <QTranslator>
 
 namespace vorn {
@@ -62,9 +63,14 @@ bool InstallLanguage(QCoreApplication &app, ProgramLanguage language, bool widge
         }
         return true;
     }
-    // English: Qt's and QScintilla's texts are English as they are.
+    // English: Qt's and QScintilla's texts are English as they are. The
+    // translation is the data folder's, else the one beside the program
+    // (a build run with the source's data folder).
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    return install(TranslationFile(language), DataFolder() + QStringLiteral("/translations"));
+    for (const QString &folder : QStringList{DataFolder(), ExecutableFolder() + QStringLiteral("/../share/vornstudio")})
+        if (install(TranslationFile(language), folder + QStringLiteral("/translations")))
+            return true;
+    return false;
 }
 
 } // namespace vorn

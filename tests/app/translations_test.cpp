@@ -1,14 +1,16 @@
-// The English interface stays complete: every text the window and the
-// program's start show is marked for translation, and the English
+// The English interface stays complete: every text the window, the command
+// line and the libraries behind them show is marked for translation, and the English
 // translation has an entry for each marked text, finished. A text the user
 // sees is a string literal in Portuguese (an accented letter, or words of
 // the language); one that is data, not interface, carries the comment
-// "untranslated:" with the reason on its line or the line above.
+// "untranslated:" with the reason on its line or above it (it holds to the
+// next blank line).
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -105,6 +107,12 @@ QStringList unmarkedTexts(const QString &file)
         return {file + QStringLiteral(": cannot be read")};
     const Stripped s = strip(QString::fromUtf8(f.readAll()));
     const QString &code = s.code;
+    // A comment's exemption holds from its line to the next blank one.
+    const QStringList lines = code.split(u'\n');
+    QSet<int> exemptLines;
+    for (int from : s.exempt)
+        for (int l = from; l <= lines.size() && (l == from || !lines.at(l - 1).trimmed().isEmpty()); ++l)
+            exemptLines.insert(l);
     static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
     // What may stand before a marked text: the call and an opening
     // parenthesis (with a context for the forms that take one).
@@ -139,11 +147,7 @@ QStringList unmarkedTexts(const QString &file)
         if (!looksPortuguese(text))
             continue;
         const int line = int(code.left(m.capturedStart()).count(u'\n')) + 1;
-        const int lastLine = int(code.left(end).count(u'\n')) + 1;
-        bool exempt = false;
-        for (int l = line - 1; l <= lastLine; ++l)
-            exempt = exempt || s.exempt.contains(l);
-        if (exempt)
+        if (exemptLines.contains(line))
             continue;
         // QStringLiteral("...") and friends in front are no mark.
         QString before = code.mid(std::max<qsizetype>(0, m.capturedStart() - 200), std::min<qsizetype>(200, m.capturedStart()));
@@ -162,7 +166,9 @@ QStringList interfaceSources()
     while (it.hasNext()) {
         const QString path = it.next();
         const QString rel = QDir(kSource).relativeFilePath(path);
-        if (rel.contains(QLatin1String("/ui/")) || rel.startsWith(QLatin1String("src/app/")))
+        // The build scripts' compiler and machine speak for the scripts:
+        // what they say is build-script output, never translated.
+        if (!rel.startsWith(QLatin1String("src/scriptc/")) && !rel.startsWith(QLatin1String("src/script/")))
             files << path;
     }
     files.sort();

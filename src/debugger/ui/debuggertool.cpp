@@ -378,7 +378,15 @@ bool TDebuggerTool::Start(const TDebugSession::Launch &launch, QString *error)
             QTimer::singleShot(0, this, [this] { showStop(); });
         }
     };
-    m_session->onExited = [this](int exitCode) { QTimer::singleShot(0, this, [this, exitCode] { sessionEnded(exitCode); }); };
+    // The end of a session that failed to start, or of an earlier one, is
+    // not this session's.
+    const int number = ++m_sessionNumber;
+    m_session->onExited = [this, number](int exitCode) {
+        QTimer::singleShot(0, this, [this, exitCode, number] {
+            if (number == m_sessionNumber)
+                sessionEnded(exitCode);
+        });
+    };
     QString why;
     if (!m_session->Start(launch, &why)) {
         m_session.reset();

@@ -229,7 +229,7 @@ TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *
     auto *c = new QGridLayout(colors);
     m_colorItems = new QListWidget(colors);
     for (const TVornColorItem &item : m_working.Colors.Items)
-        m_colorItems->addItem(item.Text);
+        m_colorItems->addItem(QCoreApplication::translate("TVornColorPrefs", item.Text.toUtf8().constData()));
     c->addWidget(m_colorItems, 0, 0, 6, 1);
     m_foreColor = new QPushButton(tr("Cor do texto"), colors);
     m_backColor = new QPushButton(tr("Cor de fundo"), colors);

@@ -38,7 +38,10 @@ std::vector<std::unique_ptr<IWorkbenchTool>> MakeTools(TBuildTool &build)
             return;
         }
         const TerminalLaunch launch = TerminalLaunchFor(terminal, program, arguments, folder);
-        debug->Start({launch.program, launch.arguments, folder, {}, 30000, true}, &error);
+        // A terminal that cannot run (no display, a broken command) leaves
+        // the program to the debugger's own output page.
+        if (!debug->Start({launch.program, launch.arguments, folder, {}, 30000, true}, &error))
+            debug->Start({program, arguments, folder, {}, 15000}, &error);
     };
     tools.push_back(std::move(debugger));
     return tools;
