@@ -114,6 +114,10 @@ struct TVornPreferences
     // one after another. Above the processors pays with a distributing
     // compiler (distcc).
     int Jobs = 0;
+    // The compile launcher put in front of each compile (never the link):
+    // "distcc" sends compiles to the machines of DISTCC_HOSTS, "ccache"
+    // caches objects, "ccache distcc" both; blank: none.
+    QString Launcher;
 
     QString EditorFont() const { return TextFont.trimmed().isEmpty() ? QStringLiteral("Courier New") : TextFont; }
     void AssignFrom(const TVornPreferences &other) { *this = other; }

@@ -306,6 +306,7 @@ TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *
             defaults.RunInTerminal = m_working.RunInTerminal;
             defaults.TerminalCommand = m_working.TerminalCommand;
             defaults.Jobs = m_working.Jobs;
+            defaults.Launcher = m_working.Launcher;
             fillFrom(defaults);
         }
     });
