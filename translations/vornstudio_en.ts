@@ -911,6 +911,14 @@ Tecle ENTER agora para executar o aplicativo no diretório padrão.</source>
 
 Press ENTER now to run the program in the default folder.</translation>
     </message>
+    <message>
+        <source>O lançador de compilação &quot;%1&quot; não foi encontrado! Instale-o ou mude o lançador nas preferências (Launcher).</source>
+        <translation>The compile launcher &quot;%1&quot; was not found! Install it or change the launcher in the preferences (Launcher).</translation>
+    </message>
+    <message>
+        <source>Lançador ........ %1(%2 compilações simultâneas)</source>
+        <translation>Launcher ........ %1(%2 simultaneous compiles)</translation>
+    </message>
 </context>
 <context>
     <name>ProjectFile</name>
@@ -2297,6 +2305,14 @@ ampm    12-hour clock, with the system&apos;s morning/afternoon text
 :       time separator
 &quot;xx&quot;    text between quotes (double or single), as it is
 </translation>
+    </message>
+    <message>
+        <source>Programa posto na frente de cada compilação (nunca da linkedição): distcc manda as compilações para as máquinas de DISTCC_HOSTS, ccache guarda os objetos, &quot;ccache distcc&quot; faz os dois. Vazio: nenhum.</source>
+        <translation>Program put in front of each compile (never the link): distcc sends the compiles to the machines of DISTCC_HOSTS, ccache keeps the objects, &quot;ccache distcc&quot; does both. Blank: none.</translation>
+    </message>
+    <message>
+        <source>&amp;Lançador de compilação:</source>
+        <translation>Compile &amp;launcher:</translation>
     </message>
 </context>
 <context>

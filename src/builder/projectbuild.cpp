@@ -16,6 +16,7 @@
 #include "process/messageparser.h"
 #include "process/messagelistmodel.h"
 #include "builder/buildlibrary.h"
+#include "builder/compilelauncher.h"
 #include "project/projectlist.h"
 #include "builder/unsaveddocuments.h"
 
@@ -159,7 +160,9 @@ void TProjectBuild::errorMessage(Step step, const QString &text) { step.host.Pro
 
 int TProjectBuild::Jobs() const
 {
-    return m_jobs > 0 ? m_jobs : std::max(1, QThread::idealThreadCount());
+    if (m_jobs > 0)
+        return m_jobs;
+    return std::max({1, QThread::idealThreadCount(), m_launcherJobs});
 }
 void TProjectBuild::logLine(const QString &text) { Processes().Sink().AddLogLine(text); }
 
@@ -356,6 +359,17 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
         return false;
     }
 
+    const TCompileLauncher launcher = TCompileLauncher::Parse(m_launcher);
+    for (const QString &word : launcher.programs) {
+        if (!FindOnPath(word, preset.PATH + u';' + environmentPath).isEmpty())
+            continue;
+        errorMessage(QCoreApplication::translate("ProjectBuild", "Arquivo não encontrado: \"%1\"").arg(word));
+        Prompt().ShowError(QCoreApplication::translate("ProjectBuild", "O lançador de compilação \"%1\" não foi encontrado! Instale-o ou mude o "
+                                          "lançador nas preferências (Launcher).")
+                               .arg(word));
+        return false;
+    }
+
     Processes().ClearEnvironmentOverrides();
     machine.ClearMemvars();
     // Lists joined without empty items: an empty item of PATH would mean
@@ -409,6 +423,7 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
                                                 preset.COMPILER)));
     machine.SetMemvarText(QStringLiteral("m_PathToOutput"),
                           bytes(IncludeTrailingSeparator(intermediateFolder(project))));
+    machine.SetMemvarText(QStringLiteral("m_CompileLauncher"), bytes(launcher.CommandPrefix()));
     machine.SetMemvarLogical(QStringLiteral("m_bCompileAll"), false);
     machine.SetMemvarLogical(QStringLiteral("m_bDebug"), m_debugBuild);
     machine.SetMemvarText(QStringLiteral("m_DebugFrontEnd"),
@@ -433,7 +448,22 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
     }
     if (!withoutSemicolons(preset.DEFINES.trimmed() + project.Defines().trimmed()).isEmpty())
         logLine(QStringLiteral("         DEFINES. ") + preset.DEFINES + u';' + project.Defines());
+    for (const QString &entry : launcher.environment) {
+        Processes().PutEnvironmentOverride(entry);
+        logLine(QStringLiteral("         ") + entry);
+        m_recorder.AddEnvironmentLine(QStringLiteral(" SET ") + entry);
+    }
     logLine(QString());
+    m_launcherJobs = 0;
+    if (!launcher.IsEmpty()) {
+        // An explicit count wins; else distcc says how many its helpers take.
+        if (launcher.spreads && m_jobs == 0)
+            m_launcherJobs = DistccJobs(FindOnPath(launcher.distcc, path));
+        logLine(QCoreApplication::translate("ProjectBuild", "Lançador ........ %1(%2 compilações simultâneas)")
+                    .arg(launcher.CommandPrefix())
+                    .arg(Jobs()));
+        logLine(QString());
+    }
 
     const int set = project.CompilerParamsList().IndexOfPreset(project.Compiler());
     if (set >= 0)

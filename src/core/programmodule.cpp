@@ -30,7 +30,7 @@ std::map<QString, std::unique_ptr<QLibrary>> &loaded()
 QStringList ProgramModuleFolders()
 {
     const QString exe = ExecutableFolder();
-    return {QDir::cleanPath(exe + QStringLiteral("/../lib/vornstudio")), exe};
+    return {QDir::cleanPath(exe + QStringLiteral("/../lib/vornstudio/modules")), exe};
 }
 
 QFunctionPointer ProgramModuleFunction(const QString &name, const char *symbol, QString *error)

@@ -160,7 +160,7 @@ const Field kFields[] = {
     {"TrimLines", &P::TrimLines},             {"TabToSpaces", &P::TabToSpaces},
     {"FindFromBeginDoc", &P::FindFromBeginDoc}, {"ForceDOSOem", &P::ForceDOSOem},
     {"DateFormat", &P::DateFormat},           {"TimeFormat", &P::TimeFormat},
-    {"Jobs", &P::Jobs, 0},
+    {"Jobs", &P::Jobs, 0},                   {"Launcher", &P::Launcher},
     {"Language", &P::Language},
 };
 

@@ -117,6 +117,10 @@ struct TVornPreferences
     // The program's language: empty for the system's (core/language.h),
     // "pt_BR" or "en". Read at the program's start.
     QString Language;
+    // The compile launcher put in front of each compile (never the link):
+    // "distcc" sends compiles to the machines of DISTCC_HOSTS, "ccache"
+    // caches objects, "ccache distcc" both; blank: none.
+    QString Launcher;
 
     QString EditorFont() const { return TextFont.trimmed().isEmpty() ? QStringLiteral("Courier New") : TextFont; }
     void AssignFrom(const TVornPreferences &other) { *this = other; }

@@ -101,6 +101,7 @@ void TBuildTool::runBuild(bool all, bool run, bool debug)
     // on its own thread, never the editors themselves.
     m_unsavedAtStart.documents = m_window.Editors()->ModifiedDocuments();
     m_build->SetJobs(Preferences().Jobs);
+    m_build->SetLauncher(Preferences().Launcher);
     // The debug variant is built alone; the debugger starts it afterwards.
     auto launch = std::make_shared<TDebugLaunch>();
     m_thread = QThread::create([this, all, run, debug, launch] {

@@ -137,6 +137,16 @@ TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *
     m_language->addItem(QStringLiteral("English"), QStringLiteral("en")); // untranslated: its own name
     m_language->setToolTip(tr("Vale a partir da próxima vez que o programa for aberto."));
     g->addRow(tr("&Idioma:"), m_language);
+    // What goes in front of each compile (never the link); any program and
+    // its options may be typed.
+    m_launcher = new QComboBox(general);
+    m_launcher->setObjectName(QStringLiteral("cbLauncher"));
+    m_launcher->setEditable(true);
+    m_launcher->addItems({QString(), QStringLiteral("distcc"), QStringLiteral("ccache"), QStringLiteral("ccache distcc")});
+    m_launcher->setToolTip(tr("Programa posto na frente de cada compilação (nunca da linkedição): distcc manda as "
+                              "compilações para as máquinas de DISTCC_HOSTS, ccache guarda os objetos, "
+                              "\"ccache distcc\" faz os dois. Vazio: nenhum."));
+    g->addRow(tr("&Lançador de compilação:"), m_launcher);
     m_pages->addTab(general, tr("&Geral"));
 
     // --- Editor ---
@@ -380,6 +390,7 @@ void TChangePreferences::fillFrom(const TVornPreferences &p)
     m_createBackup->setChecked(p.CreateBackup);
     m_maxBackup->setCurrentText(QString::number(p.CreateMaxBackup));
     m_maxBackup->setEnabled(p.CreateBackup);
+    m_launcher->setCurrentText(p.Launcher);
     m_font->setCurrentFont(QFont(p.EditorFont()));
     m_fontChosen = false;
     m_size->setCurrentText(QString::number(p.TextSize));
@@ -419,6 +430,7 @@ void TChangePreferences::readControls()
     p.CreateBackup = m_createBackup->isChecked();
     // What is no number (or below the least sensible value) keeps the default.
     p.CreateMaxBackup = numberOr(m_maxBackup->currentText(), 0, 0);
+    p.Launcher = m_launcher->currentText().trimmed();
     // A font missing here ("Courier New") stays stored until the user picks another.
     if (m_fontChosen)
         p.TextFont = m_font->currentFont().family();
