@@ -4972,6 +4972,10 @@ compiler supported by this script.</translation>
 &lt;br&gt;&lt;b&gt;%3&lt;/b&gt;
 </translation>
     </message>
+    <message>
+        <source>&lt;b&gt;Data: &lt;/b&gt;</source>
+        <translation>&lt;b&gt;Date: &lt;/b&gt;</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TProjectScriptRecompile</name>

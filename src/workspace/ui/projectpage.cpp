@@ -188,7 +188,7 @@ QString TProjectPage::InfoText(const QModelIndex &node) const
         const QString file = node.data(TProjectTreeModel::FileNameRole).toString();
         const QFileInfo info(file);
         const QString date = info.exists()
-                                 ? QStringLiteral("<b>Data: </b>") +
+                                 ? tr("<b>Data: </b>") +
                                        DateTimeText(info.lastModified()).toHtmlEscaped()
                                  : tr("<b>Data: </b>(Arquivo não existe)");
         return tr("<b>Módulo: </b>%1\r\n<br><b>Pasta: </b>%2\r\n<br>%3")
