@@ -110,7 +110,7 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     m_exitCode = 0;
     m_exitEvent = -1;
     m_programPid = -1;
-    m_inTerminal = launch.throughTerminal;
+    m_inTerminal = launch.throughTerminal || bool(launch.startElsewhere);
     QByteArray folder = QFile::encodeName(socketBase() + QStringLiteral("/vorn-debug-XXXXXX"));
     if (!mkdtemp(folder.data())) {
         setError(error, QStringLiteral("Cannot make the debugger's folder in %1: %2")
@@ -137,6 +137,17 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
         closeChannel();
         cleanupFolder();
         return false;
+    }
+
+    if (launch.startElsewhere) {
+        QString why;
+        if (!launch.startElsewhere(m_socketPath, &why)) {
+            setError(error, why.isEmpty() ? QStringLiteral("The program could not be started.") : why);
+            closeChannel();
+            cleanupFolder();
+            return false;
+        }
+        return waitForConnection(launch, error);
     }
 
     // The program: its own process group (so ending it ends what it
@@ -216,6 +227,11 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     if (m_outFd >= 0)
         fcntl(m_outFd, F_SETFL, fcntl(m_outFd, F_GETFL) | O_NONBLOCK);
 
+    return waitForConnection(launch, error);
+}
+
+bool TDebugSession::waitForConnection(const Launch &launch, QString *error)
+{
     // Its front end connects at its start; output meanwhile is passed on.
     QElapsedTimer timer;
     timer.start();

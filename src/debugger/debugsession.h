@@ -78,6 +78,12 @@ public:
         // from that terminal, and its end is the end of its channel (the
         // terminal may stay open to show its last output).
         bool throughTerminal = false;
+        // Someone else starts the program (an editor's terminal, through the
+        // protocol's runInTerminal): given the socket's path, which the
+        // program must find in VORN_DEBUG_SOCKET, it asks for the start and
+        // says whether it could. `program` is then not started here; the
+        // session goes on as for a terminal.
+        std::function<bool(const QString &socketPath, QString *error)> startElsewhere;
     };
 
     TDebugSession();
@@ -139,6 +145,7 @@ public:
     const TDebugStop &LastStop() const { return m_lastStop; }
 
 private:
+    bool waitForConnection(const Launch &launch, QString *error);
     bool readAvailable(int timeoutMs);
     void handleLine(const QByteArray &line);
     void drainOutput();

@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
@@ -208,6 +209,73 @@ TEST_F(CliDapTest, EditorSession)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("hello"))));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("hello-debug"))).isExecutable());
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("obj/debug/src/hello.o"))));
+}
+
+// "console": "integratedTerminal" with an editor that runs programs in its
+// terminal: the adapter asks for the start (runInTerminal, the channel's
+// path in the environment), the editor starts the program on a
+// pseudo-terminal (here `script`), and the session goes on as usual; the
+// program writes on its terminal, not in output events.
+TEST_F(CliDapTest, ProgramInTheEditorsTerminal)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        GTEST_SKIP() << "skipped: no script (util-linux)";
+    DapClient dap(env);
+    dap.Call(QStringLiteral("initialize"), {{QStringLiteral("adapterID"), QStringLiteral("vorn")},
+                                            {QStringLiteral("supportsRunInTerminalRequest"), true}});
+    const int launch = dap.Send(QStringLiteral("launch"), {{QStringLiteral("project"), project},
+                                                           {QStringLiteral("console"), QStringLiteral("integratedTerminal")}});
+    const auto ask = dap.WaitFor([](const QJsonObject &m) {
+        return m.value(QLatin1String("type")).toString() == QLatin1String("request") &&
+               m.value(QLatin1String("command")).toString() == QLatin1String("runInTerminal");
+    });
+    ASSERT_TRUE(ask);
+    const QJsonObject args = ask->value(QLatin1String("arguments")).toObject();
+    EXPECT_EQ(args.value(QLatin1String("kind")).toString(), QStringLiteral("integrated"));
+    const QJsonArray command = args.value(QLatin1String("args")).toArray();
+    ASSERT_EQ(command.size(), 1);
+    const QString socket =
+        args.value(QLatin1String("env")).toObject().value(QLatin1String("VORN_DEBUG_SOCKET")).toString();
+    ASSERT_FALSE(socket.isEmpty());
+    // The editor's terminal: a pseudo-terminal running the program there.
+    QProcess terminal;
+    QProcessEnvironment terminalEnv = env;
+    terminalEnv.insert(QStringLiteral("VORN_DEBUG_SOCKET"), socket);
+    terminal.setProcessEnvironment(terminalEnv);
+    terminal.setWorkingDirectory(args.value(QLatin1String("cwd")).toString());
+    terminal.start(QStringLiteral("script"), {QStringLiteral("-qefc"), QStringLiteral("'%1'").arg(command.at(0).toString()),
+                                              QStringLiteral("/dev/null")});
+    ASSERT_TRUE(terminal.waitForStarted());
+    dap.Write({{QStringLiteral("seq"), 1000}, {QStringLiteral("type"), QStringLiteral("response")},
+               {QStringLiteral("request_seq"), ask->value(QLatin1String("seq"))}, {QStringLiteral("success"), true},
+               {QStringLiteral("command"), QStringLiteral("runInTerminal")},
+               {QStringLiteral("body"), QJsonObject{{QStringLiteral("processId"), qint64(terminal.processId())}}}});
+    const auto launched = dap.Response(launch);
+    ASSERT_TRUE(launched);
+    ASSERT_TRUE(launched->value(QLatin1String("success")).toBool())
+        << launched->value(QLatin1String("message")).toString().toStdString();
+    ASSERT_TRUE(dap.Event(QStringLiteral("initialized")));
+    dap.Call(QStringLiteral("setBreakpoints"),
+             {{QStringLiteral("source"), QJsonObject{{QStringLiteral("path"), source}}},
+              {QStringLiteral("breakpoints"), QJsonArray{QJsonObject{{QStringLiteral("line"), 14}}}}});
+    dap.Call(QStringLiteral("configurationDone"));
+    ASSERT_TRUE(dap.Event(QStringLiteral("stopped")));
+    EXPECT_EQ(dap.Call(QStringLiteral("evaluate"), {{QStringLiteral("expression"), QStringLiteral("nSum")},
+                                                    {QStringLiteral("frameId"), 1}})
+                  .value(QLatin1String("result"))
+                  .toString(),
+              QStringLiteral("55"));
+    dap.Call(QStringLiteral("continue"), {{QStringLiteral("threadId"), 1}});
+    const auto exited = dap.Event(QStringLiteral("exited"));
+    ASSERT_TRUE(exited);
+    EXPECT_EQ(exited->value(QLatin1String("body")).toObject().value(QLatin1String("exitCode")).toInt(), 0);
+    ASSERT_TRUE(terminal.waitForFinished(10000));
+    EXPECT_TRUE(terminal.readAllStandardOutput().contains("sum         55"));
+    for (const QJsonObject &m : dap.Messages())
+        EXPECT_FALSE(m.value(QLatin1String("body")).toObject().value(QLatin1String("output")).toString().contains(
+            QStringLiteral("sum")))
+            << "the program's output stays on its terminal";
+    dap.Call(QStringLiteral("disconnect"));
 }
 
 // Stop on entry, pause-free terminate, bad frames and a launch that cannot
