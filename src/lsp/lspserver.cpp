@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <cerrno>
 #include <deque>
 #include <fcntl.h>
@@ -380,7 +381,7 @@ private:
         if (options.value(QLatin1String("harbour")).isString())
             m_workspace.harbour = options.value(QLatin1String("harbour")).toString();
         if (m_workspace.harbour.isEmpty())
-            m_workspace.harbour = QStandardPathsFind(QStringLiteral("harbour"));
+            m_workspace.harbour = QStandardPaths::findExecutable(QStringLiteral("harbour"));
         if (m_workspace.cCompiler.isEmpty())
             m_workspace.cCompiler = QStringLiteral("cc");
         indexWorkspace();
@@ -410,16 +411,6 @@ private:
         return {{QStringLiteral("capabilities"), capabilities},
                 {QStringLiteral("serverInfo"),
                  QJsonObject{{QStringLiteral("name"), QStringLiteral("vorn lsp")}, {QStringLiteral("version"), QStringLiteral("1")}}}};
-    }
-
-    static QString QStandardPathsFind(const QString &name)
-    {
-        for (const QString &folder : qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts)) {
-            const QFileInfo candidate(QDir(folder).filePath(name));
-            if (candidate.isFile() && candidate.isExecutable())
-                return candidate.absoluteFilePath();
-        }
-        return {};
     }
 
     void indexWorkspace()
