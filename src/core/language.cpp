@@ -33,6 +33,15 @@ ProgramLanguage ChooseLanguage(const QString &preference, const QString &lcAll, 
     return ProgramLanguage::English;
 }
 
+namespace {
+ProgramLanguage g_installed = ProgramLanguage::Portuguese;
+} // namespace
+
+ProgramLanguage InstalledLanguage()
+{
+    return g_installed;
+}
+
 ProgramLanguage ChooseLanguage(const QString &preference)
 {
     return ChooseLanguage(preference, qEnvironmentVariable("LC_ALL"), qEnvironmentVariable("LC_MESSAGES"),
@@ -53,6 +62,7 @@ bool InstallLanguage(QCoreApplication &app, ProgramLanguage language, bool widge
         delete translator;
         return false;
     };
+    g_installed = language;
     if (language == ProgramLanguage::Portuguese) {
         // Qt's own dialogs, buttons and the editor's texts speak it too.
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));

@@ -26,6 +26,9 @@ ProgramLanguage ChooseLanguage(const QString &preference);
 // (its texts then stay as written).
 bool InstallLanguage(QCoreApplication &app, ProgramLanguage language, bool widgets);
 
+// The language InstallLanguage installed (Portuguese before any).
+ProgramLanguage InstalledLanguage();
+
 // The program's translation file of a language ("vornstudio_en.qm").
 QString TranslationFile(ProgramLanguage language);
 

@@ -1,4 +1,6 @@
 #include "workspace/startpage.h"
+
+#include "core/language.h"
 #include "workbench/ui/commandids.h"
 #include "core/version.h"
 
@@ -70,7 +72,12 @@ TStartPageInputs StartPageInputs(const TProgramFolders &folders, const QString &
 
 bool WriteStartPage(const TStartPageInputs &inputs, const QString &fileName, QString *error)
 {
-    const QString model = FindFileIgnoringCase(DataFolder() + QStringLiteral("/home"), QStringLiteral("modelo.html"));
+    // The page in the program's language: its own model when there is one.
+    QString model;
+    if (InstalledLanguage() == ProgramLanguage::English)
+        model = FindFileIgnoringCase(DataFolder() + QStringLiteral("/home"), QStringLiteral("modelo.en.html"));
+    if (model.isEmpty())
+        model = FindFileIgnoringCase(DataFolder() + QStringLiteral("/home"), QStringLiteral("modelo.html"));
     if (model.isEmpty())
         return true;
     DecodedText text;
