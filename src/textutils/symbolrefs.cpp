@@ -638,9 +638,8 @@ TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, 
     return plan;
 }
 
-QString ApplyTextEdits(const QString &text, const QList<TTextEdit> &edits)
+std::vector<qsizetype> TextLineStarts(const QString &text)
 {
-    // The start of every line in `text`.
     std::vector<qsizetype> starts{0};
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
@@ -648,6 +647,12 @@ QString ApplyTextEdits(const QString &text, const QList<TTextEdit> &edits)
         if (text[i] == u'\n' || text[i] == u'\r')
             starts.push_back(i + 1);
     }
+    return starts;
+}
+
+QString ApplyTextEdits(const QString &text, const QList<TTextEdit> &edits)
+{
+    const std::vector<qsizetype> starts = TextLineStarts(text);
     QList<TTextEdit> sorted = edits;
     std::sort(sorted.begin(), sorted.end(), [](const TTextEdit &a, const TTextEdit &b) {
         return a.line != b.line ? a.line > b.line : a.column > b.column;
