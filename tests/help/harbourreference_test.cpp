@@ -3,6 +3,7 @@
 // problem line, the folder found beside a compiler, the cache read once and
 // again when a file changes, and `vorn help ref`.
 #include "help/harbourreference.h"
+#include "help/referencepages.h"
 #include "support/clirun.h"
 #include "support/files.h"
 #include "support/harbourdoc.h"
@@ -196,4 +197,35 @@ TEST(HarbourReference, CommandLine)
     EXPECT_EQ(stats.code, 0);
     EXPECT_TRUE(stats.out.contains(QLatin1String("entradas: "))) << stats.out.toStdString();
     EXPECT_EQ(test::RunCli({QStringLiteral("help"), QStringLiteral("ref"), QStringLiteral("--folder")}).code, 2);
+}
+
+// The help window's pages of the reference: contents by category, an entry
+// with its sections and "see also" links, the index, the search, and a name
+// the reference does not have (its search, never an empty page).
+TEST(HarbourReference, Pages)
+{
+    const test::RealHarbourDoc &doc = test::RealHarbourDoc::Get();
+    if (doc.folder.isEmpty())
+        GTEST_SKIP() << doc.why.toStdString();
+    const THarbourReference &ref = CachedReference(doc.folder);
+    const QString contents = QString::fromUtf8(ReferencePageHtml(ref, QStringLiteral("/")));
+    EXPECT_TRUE(contents.contains(QStringLiteral("<h2>API</h2>")));
+    EXPECT_TRUE(contents.contains(QStringLiteral("<a href=\"AllTrim%28%29\">AllTrim()</a>"))) << "a link to each entry";
+    const QString allTrim = QString::fromUtf8(ReferencePageHtml(ref, QStringLiteral("/AllTrim%28%29")));
+    EXPECT_TRUE(allTrim.contains(QStringLiteral("<title>AllTrim()</title>")));
+    EXPECT_TRUE(allTrim.contains(QStringLiteral("<pre>AllTrim( &lt;cString&gt; ) --&gt; cExpression</pre>")));
+    EXPECT_TRUE(allTrim.contains(QStringLiteral("<a href=\"LTrim%28%29\">LTrim()</a>")));
+    EXPECT_EQ(ReferencePageHtml(ref, QStringLiteral("/alltrim")), ReferencePageHtml(ref, QStringLiteral("/AllTrim%28%29")));
+    const QString index = QString::fromUtf8(ReferencePageHtml(ref, QStringLiteral("/_index")));
+    EXPECT_LT(index.indexOf(QStringLiteral(">AAdd()<")), index.indexOf(QStringLiteral(">AllTrim()<")));
+    const QString search = QString::fromUtf8(ReferencePageHtml(ref, QStringLiteral("/_search"), QStringLiteral("q=blank+spaces")));
+    EXPECT_TRUE(search.contains(QStringLiteral(">AllTrim()</a>"))) << "found by its one-liner";
+    const QString unknown = QString::fromUtf8(ReferencePageHtml(ref, QStringLiteral("/NoSuchName")));
+    EXPECT_TRUE(unknown.contains(QStringLiteral("Nenhum tópico foi encontrado.")));
+    // Names and texts are escaped: a name with markup stays text.
+    THarbourReference odd;
+    odd.AddText(QStringLiteral("$DOC$\n $NAME$\n  <b>x</b>()\n $ONELINER$\n  a & b\n $END$\n"), QStringLiteral("o.txt"));
+    const QString page = QString::fromUtf8(ReferencePageHtml(odd, QStringLiteral("/") + ReferencePageName(QStringLiteral("<b>x</b>()"))));
+    EXPECT_TRUE(page.contains(QStringLiteral("<h1>&lt;b&gt;x&lt;/b&gt;()</h1>"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("a &amp; b")));
 }

@@ -64,6 +64,7 @@ TEST(SymbolRefsUi, FindReferencesThenRename)
     EXPECT_EQ(find->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F12));
     find->trigger();
     QTreeWidget *page = tool->ReferencesPage();
+    EXPECT_TRUE(page->isVisibleTo(&desktop)) << "the page comes to the front";
     ASSERT_EQ(page->topLevelItemCount(), 2) << prompt.Texts().join(u'\n').toStdString();
     EXPECT_EQ(page->topLevelItem(0)->text(0), QStringLiteral("hello.prg"));
     ASSERT_EQ(page->topLevelItem(0)->childCount(), 1) << "the comment is no use";

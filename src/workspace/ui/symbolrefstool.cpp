@@ -171,7 +171,7 @@ bool TSymbolRefsTool::FindReferences()
     }
     m_page->resizeColumnToContents(0);
     m_header->setText(tr("Referências de %1: %2 uso(s) em %3 arquivo(s)").arg(uses.Description()).arg(uses.uses.size()).arg(files));
-    m_bench->ShowSidePage(m_pageBox, false);
+    m_bench->ShowSidePage(m_pageBox, true);
     return true;
 }
 
@@ -251,6 +251,7 @@ bool TSymbolRefsTool::RenameSymbol(const QString &given)
         }
     }
     changes->resizeColumnToContents(0);
+    changes->resizeColumnToContents(1);
     layout->addWidget(changes, 1);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &preview);
     buttons->button(QDialogButtonBox::Ok)->setText(tr("&Renomear"));
