@@ -572,6 +572,13 @@ TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, 
         plan.refusal = QObject::tr("\"%1\" é uma palavra reservada da linguagem.").arg(newName);
         return plan;
     }
+    if (plan.uses.scope == TSymbolScope::Undeclared) {
+        // A field, or a PRIVATE or PUBLIC of another routine: its other uses cannot be told.
+        plan.refusal = QObject::tr("\"%1\" não está declarada nesta rotina (campo ou variável PRIVATE/PUBLIC de outra "
+                                   "rotina): renomeie-a onde é declarada.")
+                           .arg(plan.oldName);
+        return plan;
+    }
     if (newName == plan.oldName) {
         plan.refusal = QObject::tr("O novo nome é igual ao atual.");
         return plan;
