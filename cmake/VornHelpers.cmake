@@ -24,16 +24,21 @@ endfunction()
 
 # vorn_program_module(<target> <file name> SOURCES ... LIBS ...): a module
 # the programs load on first use (core/programmodule.h), <file name>.so in
-# <bin>/../lib/vornstudio, in the build tree as where it is installed.
+# <bin>/../lib/vornstudio/modules, in the build tree as where it is
+# installed. A folder of their own below lib/vornstudio: a package holding
+# shared objects directly below /usr/lib gets ldconfig calls it does not need.
 function(vorn_program_module target file)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${target} MODULE ${A_SOURCES})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE Qt6::Core ${A_LIBS})
+  # The C library named as a need even when the module calls it only
+  # through Qt: a shared object that does not is taken for a broken one.
+  target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
   set_target_properties(${target} PROPERTIES
     PREFIX "" OUTPUT_NAME ${file}
-    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/vornstudio)
-  install(TARGETS ${target} LIBRARY DESTINATION lib/vornstudio)
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/vornstudio/modules)
+  install(TARGETS ${target} LIBRARY DESTINATION lib/vornstudio/modules)
 endfunction()
 
 # vorn_test(<name> SOURCES ... LIBS ...): a GoogleTest program run by ctest.

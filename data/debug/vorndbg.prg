@@ -48,6 +48,16 @@ PROCEDURE __dbgEntry( nMode, uParam1, nProcLevel, uParam3, uParam4 )
 
    RETURN
 
+/* The program's end as the IDE cannot see it when the program runs in a
+   terminal of its own: its exit code, just before the channel closes. */
+EXIT PROCEDURE VornDbgExit()
+
+   IF t_pInfo != NIL
+      VornDbgSend( { "event" => "exited", "code" => ErrorLevel() } )
+   ENDIF
+
+   RETURN
+
 STATIC PROCEDURE VornDbgActivate( pInfo, aStack, aModules )
 
    LOCAL cReason, nBreak, lInvoked, lPause, lStepDone, cText := ""
@@ -226,18 +236,7 @@ STATIC FUNCTION VornDbgHandle( hReq )
          VornDbgReply( hReq, .F., "no such frame" )
          EXIT
       ENDIF
-      IF VornDbgNum( hArgs, "frame" ) > 1
-         /* the engine evaluates in the innermost frame only: a caller's
-            variable is read directly, other expressions are refused */
-         aVar := VornDbgFindVar( aFrame, AllTrim( VornDbgText( hArgs, "expression" ) ) )
-         IF aVar == NIL
-            VornDbgReply( hReq, .F., "only a variable's name can be evaluated in a caller's frame" )
-         ELSE
-            VornDbgReply( hReq, .T., VornDbgDescribe( "", VornDbgVarGet( aVar ) ) )
-         ENDIF
-         EXIT
-      ENDIF
-      xValue := VornDbgEval( hb_HGetDef( hArgs, "expression", "" ), @lValid )
+      xValue := VornDbgEvalIn( VornDbgNum( hArgs, "frame" ), VornDbgText( hArgs, "expression" ), @lValid )
       IF lValid
          VornDbgReply( hReq, .T., VornDbgDescribe( "", xValue ) )
       ELSE
@@ -328,6 +327,69 @@ STATIC FUNCTION VornDbgEval( cExpr, lValid )
    ErrorBlock( bOld )
 
    RETURN xValue
+
+/* An expression in frame nFrame: the innermost one through the engine;
+   a caller's in a block whose parameters are that frame's locals and
+   statics (and its module's), given their values and asked for them again
+   afterwards, so an assignment in the expression reaches the variable. */
+STATIC FUNCTION VornDbgEvalIn( nFrame, cExpr, lValid )
+
+   LOCAL aFrame, aVars := {}, aList, aVar, hSeen := { => }, cParams := "", bBlock, aArgs := {}, aResult
+   LOCAL xValue, oErr, bOld, i
+
+   IF nFrame <= 1
+      RETURN VornDbgEval( cExpr, @lValid )
+   ENDIF
+   lValid := .F.
+   aFrame := VornDbgFrame( nFrame )
+   IF aFrame == NIL
+      RETURN "no such frame"
+   ENDIF
+   FOR EACH aList IN { aFrame[ HB_DBG_CS_LOCALS ], aFrame[ HB_DBG_CS_STATICS ], ;
+                       VornDbgModuleStatics( aFrame[ HB_DBG_CS_MODULE ] ) }
+      FOR EACH aVar IN aList
+         IF ! Upper( aVar[ HB_DBG_VAR_NAME ] ) $ hSeen
+            hSeen[ Upper( aVar[ HB_DBG_VAR_NAME ] ) ] := NIL
+            AAdd( aVars, aVar )
+            cParams += iif( Empty( cParams ), "", "," ) + aVar[ HB_DBG_VAR_NAME ]
+            AAdd( aArgs, VornDbgVarGet( aVar ) )
+         ENDIF
+      NEXT
+   NEXT
+   bOld := ErrorBlock( {| e | Break( e ) } )
+   BEGIN SEQUENCE
+      /* the value first, then what the variables hold after it */
+      bBlock := &( "{|" + cParams + "| { (" + cExpr + "), {" + cParams + "} } }" )
+      aResult := Eval( bBlock, hb_ArrayToParams( aArgs ) )
+      xValue := aResult[ 1 ]
+      FOR i := 1 TO Len( aVars )
+         IF VornDbgChanged( aArgs[ i ], aResult[ 2 ][ i ] )
+            VornDbgVarSet( aVars[ i ], aResult[ 2 ][ i ] )
+         ENDIF
+      NEXT
+      lValid := .T.
+   RECOVER USING oErr
+      xValue := oErr
+   END SEQUENCE
+   ErrorBlock( bOld )
+
+   RETURN xValue
+
+/* Whether an expression gave a variable another value: another type, or
+   another simple value, or another array, hash, object or block. */
+STATIC FUNCTION VornDbgChanged( xOld, xNew )
+
+   IF !( ValType( xOld ) == ValType( xNew ) )
+      RETURN .T.
+   ENDIF
+   SWITCH ValType( xNew )
+   CASE "A" ; CASE "H" ; CASE "O" ; CASE "B" ; CASE "P"
+      RETURN !( __vmItemId( xOld ) == __vmItemId( xNew ) )
+   CASE "U"
+      RETURN .F.
+   ENDSWITCH
+
+   RETURN !( xOld == xNew )
 
 STATIC FUNCTION VornDbgEvalError( xValue )
 
@@ -617,7 +679,7 @@ STATIC FUNCTION VornDbgSetVariable( hArgs )
    LOCAL cName := VornDbgText( hArgs, "name" ), nRef := VornDbgNum( hArgs, "reference" )
    LOCAL xValue, lValid := .F., aFrame, aVar, xTarget, nIndex, xKey
 
-   xValue := VornDbgEval( VornDbgText( hArgs, "value" ), @lValid )
+   xValue := VornDbgEvalIn( VornDbgNum( hArgs, "frame" ), VornDbgText( hArgs, "value" ), @lValid )
    IF ! lValid
       RETURN VornDbgEvalError( xValue )
    ENDIF

@@ -10,7 +10,7 @@
 
 MEMVAR m_sFileName, m_sOutPut, m_PathToOutput, m_bCompileAll
 MEMVAR m_PreSetInclude, m_PreSetLib, m_PreSetDefines
-MEMVAR Compiler
+MEMVAR Compiler, m_CompileLauncher
 MEMVAR warnings, optimize, debug, cflags, ldflags, libs, filecflags
 
 FUNCTION Prepare()
@@ -33,10 +33,15 @@ FUNCTION CompileCpp()
 FUNCTION CompileWith( cDriver, cLanguage )
    PRIVATE cCmd
    Status( "Compilando", ExtractFileName( m_sFileName ) )
-   cCmd := cDriver + " -c -x " + cLanguage + " " + Options() + ListFlags( m_PreSetInclude, "-I" ) + ;
+   cCmd := Launcher() + cDriver + " -c -x " + cLanguage + " " + Options() + ListFlags( m_PreSetInclude, "-I" ) + ;
            ListFlags( m_PreSetDefines, "-D" ) + " " + filecflags + ;
            " " + QuoteArg( m_sFileName ) + " -o " + QuoteArg( m_sOutPut )
    RETURN execute( cCmd )
+
+/* The compile launcher (distcc, ccache) the build was given, with a space
+   after it: in front of compiles only, the link stays on this machine. */
+FUNCTION Launcher()
+   RETURN iif( ValType( m_CompileLauncher ) == "C", m_CompileLauncher, "" )
 
 FUNCTION LinkProgram()
    PRIVATE aObjects, cCmd, i, cDriver

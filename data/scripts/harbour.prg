@@ -13,7 +13,7 @@
 
 MEMVAR m_sFileName, m_sOutPut, m_PathToOutput, m_bCompileAll
 MEMVAR m_PreSetInclude, m_PreSetLib, m_PreSetDefines, m_PresetConstants
-MEMVAR Compiler
+MEMVAR Compiler, m_CompileLauncher
 MEMVAR hbwarnings, hbexit, hbcode, hbflags, hbmain, hbvm, hbrdd, hbnolibs
 MEMVAR ccompiler, warnings, optimize, debug, cflags, ldflags, libs
 MEMVAR fileprgflags, filecflags
@@ -84,11 +84,13 @@ FUNCTION PreprocessPrg()
 /* A C file of the project, or the C file the Harbour compiler wrote (which
    has no entry of its own, so no file options). The language is named: the
    file may be the temporary copy of an editor's text (x.000), whose
-   extension gcc would take for a linker input. */
+   extension gcc would take for a linker input. The C compiles go through the
+   compile launcher (distcc, ccache), if the build has one: Harbour's own
+   compile and the link stay on this machine. */
 FUNCTION CompileC()
    PRIVATE cCmd
    Status( "Compilando", ExtractFileName( m_sFileName ) )
-   cCmd := CDriver() + " -c -x c " + Opt( warnings ) + " " + Opt( optimize ) + " " + Opt( debug ) + " " + ;
+   cCmd := Opt( m_CompileLauncher ) + CDriver() + " -c -x c " + Opt( warnings ) + " " + Opt( optimize ) + " " + Opt( debug ) + " " + ;
            Opt( cflags ) + ListFlags( m_PreSetInclude, "-I" ) + ListFlags( m_PreSetDefines, "-D" ) + ;
            " " + Opt( filecflags ) + " " + QuoteArg( m_sFileName ) + " -o " + QuoteArg( m_sOutPut )
    RETURN execute( cCmd )

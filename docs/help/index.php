@@ -19,6 +19,10 @@
 			<param name="Local" value="vorn.htm">
 			</object>
 		<li> <object type="text/sitemap">
+			<param name="Name" value="Compilar em várias máquinas (distcc)">
+			<param name="Local" value="distcc.htm">
+			</object>
+		<li> <object type="text/sitemap">
 			<param name="Name" value="Designer de páginas da Web">
 			<param name="Local" value="designer.htm">
 			</object>

@@ -1,4 +1,4 @@
-// vorn build PROJECT.Vorn [-j N] [--all] [--run] [--debug] [--preset ID]: the IDE's build,
+// vorn build PROJECT.Vorn [-j N] [--all] [--run] [--debug] [--preset ID] [--launcher L]: the IDE's build,
 // headless. The compiler log comes on standard output as it is written,
 // then the error and warning rows in the form of `vorn messages`.
 #include "app/clicommands.h"
@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <atomic>
 #include <csignal>
+#include <optional>
 
 namespace vorn::cli {
 
@@ -57,13 +58,14 @@ int buildCommand(Context &c, const QStringList &args)
     QString file;
     bool all = false, run = false, debug = false;
     QString preset;
+    std::optional<QString> launcher;
     int jobs = -1;
     auto readJobs = [&](const QString &text) {
         bool ok = false;
         jobs = text.toInt(&ok);
         if (ok && jobs >= 1)
             return true;
-        c.err << "O número de compilações simultâneas deve ser um inteiro a partir de 1: " << text << '\n';
+        c.err << tr("O número de compilações simultâneas deve ser um inteiro a partir de 1: ") << text << '\n';
         return false;
     };
     for (int i = 0; i < args.size(); ++i) {
@@ -76,6 +78,8 @@ int buildCommand(Context &c, const QStringList &args)
             debug = true;
         else if (a == QLatin1String("--preset") && i + 1 < args.size())
             preset = args.at(++i);
+        else if (a == QLatin1String("--launcher") && i + 1 < args.size())
+            launcher = args.at(++i);
         else if ((a == QLatin1String("-j") || a == QLatin1String("--jobs")) && i + 1 < args.size()) {
             if (!readJobs(args.at(++i)))
                 return 2;
@@ -94,7 +98,7 @@ int buildCommand(Context &c, const QStringList &args)
         return 2;
     }
     if (!QFileInfo(file).isFile()) {
-        c.err << "Arquivo não encontrado: " << file << '\n';
+        c.err << tr("Arquivo não encontrado: ") << file << '\n';
         return 1;
     }
 
@@ -119,9 +123,12 @@ int buildCommand(Context &c, const QStringList &args)
     build.SetPrompt(c.prompt);
     build.SetDebugBuild(debug);
     // -j N, else the preference of the program's settings (0: one per processor).
+    const PrivateProfile settings(ProgramSettingsFileName(c.folders));
     build.SetJobs(jobs > 0 ? jobs
-                           : std::max(0, PrivateProfile(ProgramSettingsFileName(c.folders))
-                                             .ReadInteger(QStringLiteral("Preferences"), QStringLiteral("Jobs"), 0)));
+                           : std::max(0, settings.ReadInteger(QStringLiteral("Preferences"), QStringLiteral("Jobs"), 0)));
+    // --launcher TEXT (blank: none), else the preference.
+    build.SetLauncher(launcher ? *launcher
+                               : settings.ReadString(QStringLiteral("Preferences"), QStringLiteral("Launcher"), QString()));
     if (messages)
         build.Processes().SetSink(messages);
     StopOnSignals stopOnSignals;
@@ -166,7 +173,7 @@ int buildCommand(Context &c, const QStringList &args)
     c.err << build.CompiledFiles() << " compiled, " << build.UpToDateFiles() << " up to date, " << rows.ErrorCount()
           << " errors, " << rows.WarningCount() << " warnings\n";
     if (const int signal = g_stopSignal.load()) {
-        c.err << "Compilação cancelada (sinal " << signal << ")\n";
+        c.err << tr("Compilação cancelada (sinal ") << signal << ")\n";
         c.err.flush();
         return 128 + signal;
     }
@@ -178,10 +185,11 @@ int buildCommand(Context &c, const QStringList &args)
 
 const CommandRegistration registration{
     "build",
-    "  build PROJECT.Vorn [-j N] [--all] [--run] [--debug] [--preset ID]\n"
+    "  build PROJECT.Vorn [-j N] [--all] [--run] [--debug] [--preset ID] [--launcher L]\n"
     "                                  build a project (-j: files compiled at once; --all: every file;\n"
     "                                  --run: run the program after; --debug: the debug variant,\n"
-    "                                  NAME-debug, for the debugger)\n",
+    "                                  NAME-debug, for the debugger; --launcher: put in front of\n"
+    "                                  each compile, distcc, ccache or \"ccache distcc\")\n",
     buildCommand};
 
 } // namespace

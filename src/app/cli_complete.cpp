@@ -56,7 +56,7 @@ int completeCommand(Context &c, const QStringList &args)
     }
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
-        c.err << "Não foi possível ler " << plain[0] << '\n';
+        c.err << tr("Não foi possível ler ") << plain[0] << '\n';
         return 1;
     }
     const QByteArray bytes = f.readAll();
@@ -73,7 +73,7 @@ int completeCommand(Context &c, const QStringList &args)
         LoadBuildEnvironment(compilers, *c.prompt, c.folders);
         UseProjectTagLists(projects);
         if (!OpenProject(projects, QFileInfo(projectFile).absoluteFilePath())) {
-            c.err << "Não foi possível abrir o projeto " << projectFile << '\n';
+            c.err << tr("Não foi possível abrir o projeto ") << projectFile << '\n';
             return 1;
         }
         const int index = compilers.IndexForProject(*projects.Current());

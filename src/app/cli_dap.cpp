@@ -83,18 +83,8 @@ private:
     void write(QJsonObject message)
     {
         message.insert(QStringLiteral("seq"), ++m_seq);
-        const QByteArray bytes = TDapFrameReader::Framed(message);
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(m_out, bytes.constData() + done, size_t(bytes.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                m_done = true;
-                return;
-            }
-            done += n;
-        }
+        if (!TDapFrameReader::WriteFramed(m_out, message))
+            m_done = true;
     }
 
     void respond(const QJsonObject &request, bool success, const QJsonObject &body = {}, const QString &message = {})
@@ -138,6 +128,7 @@ private:
         const QString command = request.value(QLatin1String("command")).toString();
         const QJsonObject args = request.value(QLatin1String("arguments")).toObject();
         if (command == QLatin1String("initialize")) {
+            m_clientRunsInTerminal = args.value(QLatin1String("supportsRunInTerminalRequest")).toBool();
             respond(request, true,
                     {{QStringLiteral("supportsConfigurationDoneRequest"), true},
                      {QStringLiteral("supportsConditionalBreakpoints"), true},
@@ -301,10 +292,41 @@ private:
             event(QStringLiteral("exited"), {{QStringLiteral("exitCode"), code}});
             event(QStringLiteral("terminated"));
         };
+        TDebugSession::Launch launch{build.ProgramPathOf(project), programArgs, TProjectBuild::RunFolderOf(project),
+                                     {}, 15000};
+        // "console": a program that draws on its terminal is started by the
+        // editor in its own terminal (the protocol's runInTerminal request),
+        // with the channel's path in its environment; the answer is not
+        // waited for: the program's connection is.
+        const QString console = args.value(QLatin1String("console")).toString();
+        if (console == QLatin1String("integratedTerminal") || console == QLatin1String("externalTerminal")) {
+            if (m_clientRunsInTerminal) {
+                launch.connectTimeoutMs = 30000;
+                launch.startElsewhere = [this, &launch, console](const QString &socket, QString *) {
+                    QJsonArray command{launch.program};
+                    for (const QString &a : launch.arguments)
+                        command.append(a);
+                    write({{QStringLiteral("type"), QStringLiteral("request")},
+                           {QStringLiteral("command"), QStringLiteral("runInTerminal")},
+                           {QStringLiteral("arguments"),
+                            QJsonObject{{QStringLiteral("kind"), console == QLatin1String("externalTerminal")
+                                                                     ? QStringLiteral("external")
+                                                                     : QStringLiteral("integrated")},
+                                        {QStringLiteral("title"), QFileInfo(launch.program).fileName()},
+                                        {QStringLiteral("cwd"), launch.workingFolder},
+                                        {QStringLiteral("args"), command},
+                                        {QStringLiteral("env"),
+                                         QJsonObject{{QStringLiteral("VORN_DEBUG_SOCKET"), socket}}}}}});
+                    return !m_done;
+                };
+            } else {
+                output(QStringLiteral("console"),
+                       QStringLiteral("The editor cannot run programs in its terminal (no runInTerminal): the "
+                                      "program's output comes here.\n"));
+            }
+        }
         QString error;
-        const bool started = m_session->Start({build.ProgramPathOf(project), programArgs,
-                                                TProjectBuild::RunFolderOf(project), {}, 15000},
-                                               &error);
+        const bool started = m_session->Start(launch, &error);
         starting = false;
         m_session->onStopped = [this](const TDebugStop &stop) { stopped(stop); };
         if (!started) {
@@ -444,6 +466,7 @@ private:
     int m_seq = 0;
     bool m_done = false;
     bool m_stopOnEntry = false;
+    bool m_clientRunsInTerminal = false; // the editor answers runInTerminal
     std::unique_ptr<TDebugSession> m_session;
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     // The project's sources by file name (lower case), for the frames' paths.

@@ -84,7 +84,7 @@ int dbfCommand(Context &c, const QStringList &args)
     TDbfTable table;
     QString error;
     if (!table.Open(a.file, &error)) {
-        c.err << "Não foi possível abrir a tabela " << a.file << ": " << error << '\n';
+        c.err << tr("Não foi possível abrir a tabela ") << a.file << ": " << error << '\n';
         return 1;
     }
     table.SetAnsi(a.ansi);
@@ -92,8 +92,8 @@ int dbfCommand(Context &c, const QStringList &args)
     // exit code says the table was not read whole.
     const bool cut = table.RecordCount() < table.HeaderRecordCount();
     if (cut)
-        c.err << "Aviso: o cabeçalho de " << a.file << " indica " << table.HeaderRecordCount()
-              << " registros; o arquivo tem " << table.RecordCount() << " (incompleto)\n";
+        c.err << tr("Aviso: o cabeçalho de ") << a.file << tr(" indica ") << table.HeaderRecordCount()
+              << tr(" registros; o arquivo tem ") << table.RecordCount() << tr(" (incompleto)\n");
     if (a.code) {
         TStructureSettings settings = a.settings;
         if (!a.aliasGiven)

@@ -54,10 +54,10 @@ bool ReadBytes(Context &c, const QString &fileName, QFile &file, QByteArray &byt
     file.setFileName(fileName);
     const QFileInfo info(fileName);
     if (info.isDir()) {
-        error = QStringLiteral("é uma pasta");
+        error = tr("é uma pasta");
     } else if (info.exists() && !info.isFile()) {
         // A device or a FIFO has no end to compare (or no writer to wait for).
-        error = QStringLiteral("não é um arquivo comum (dispositivo, FIFO ou socket)");
+        error = tr("não é um arquivo comum (dispositivo, FIFO ou socket)");
     } else if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
     } else {
@@ -74,7 +74,7 @@ bool ReadBytes(Context &c, const QString &fileName, QFile &file, QByteArray &byt
             return true;
         error = file.errorString();
     }
-    c.err << "Não foi possível ler " << fileName << ": " << error << '\n';
+    c.err << tr("Não foi possível ler ") << fileName << ": " << error << '\n';
     return false;
 }
 
@@ -155,7 +155,7 @@ int DiffFilesCommand(Context &c, const QStringList &args)
     TDiff diff;
     if (ids.a.size() > size_t(INT_MAX) || ids.b.size() > size_t(INT_MAX) ||
         !diff.CompareHashes(ids.a.data(), ids.b.data(), int(ids.a.size()), int(ids.b.size()))) {
-        c.err << "A comparação falhou: arquivos grandes demais\n";
+        c.err << tr("A comparação falhou: arquivos grandes demais\n");
         return 1;
     }
     ids = {};

@@ -38,7 +38,7 @@ int editCommand(Context &c, const QStringList &args)
             const QRegularExpressionMatch m = v ? form.match(*v) : QRegularExpressionMatch();
             if (!m.hasMatch() || m.captured(1).toInt() < 1 || m.captured(2).toInt() < 1 || m.captured(3).toInt() < 1 ||
                 m.captured(4).toInt() < 1) {
-                c.err << "--sel L1:C1-L2:C2 (a partir de 1)\n";
+                c.err << tr("--sel L1:C1-L2:C2 (a partir de 1)\n");
                 return 2;
             }
             span.line1 = m.captured(1).toInt() - 1;
@@ -74,7 +74,7 @@ int editCommand(Context &c, const QStringList &args)
     }
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
-        c.err << "Não foi possível ler " << file << '\n';
+        c.err << tr("Não foi possível ler ") << file << '\n';
         return 1;
     }
     const DecodedText decoded = DecodeTextBytes(f.readAll());

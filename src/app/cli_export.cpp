@@ -61,19 +61,19 @@ int exportCommand(Context &c, const QStringList &args)
     DecodedText decoded;
     QString error;
     if (QFileInfo(file).isDir() || !ReadTextFile(file, decoded, &error)) {
-        c.err << "Não foi possível ler " << file << ": " << (error.isEmpty() ? QStringLiteral("é uma pasta") : error)
+        c.err << tr("Não foi possível ler ") << file << ": " << (error.isEmpty() ? tr("é uma pasta") : error)
               << '\n';
         return 1;
     }
     if (sameFile(file, output)) {
-        c.err << "O documento iria substituir o próprio arquivo " << file << "; escolha outro com -o\n";
+        c.err << tr("O documento iria substituir o próprio arquivo ") << file << tr("; escolha outro com -o\n");
         return 1;
     }
     TVornPreferences prefs;
     if (!settingsFile.isEmpty()) {
         PrivateProfile settings;
         if (!QFileInfo(settingsFile).isFile() || !settings.Load(settingsFile, &error)) {
-            c.err << "Não foi possível ler as configurações " << settingsFile
+            c.err << tr("Não foi possível ler as configurações ") << settingsFile
                   << (error.isEmpty() ? QString() : QStringLiteral(": ") + error) << '\n';
             return 1;
         }

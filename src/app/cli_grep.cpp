@@ -75,7 +75,7 @@ int grepCommand(Context &c, const QStringList &args)
         LoadBuildEnvironment(compilers, *c.prompt, c.folders);
         TProjectList projects({c.prompt, c.messages, &compilers});
         if (!OpenProject(projects, QFileInfo(projectFile).absoluteFilePath())) {
-            c.err << "Não foi possível abrir o projeto " << projectFile << '\n';
+            c.err << tr("Não foi possível abrir o projeto ") << projectFile << '\n';
             return 2;
         }
         for (int i = 0; i < projects.Current()->UnitCount(); ++i)
@@ -87,7 +87,7 @@ int grepCommand(Context &c, const QStringList &args)
         if (info.isDir() || info.exists()) { // a folder, a file, or something the search lists as skipped
             paths.emplace_back(path, info.isDir());
         } else {
-            c.err << "Diretório não encontrado: " << path << '\n';
+            c.err << tr("Diretório não encontrado: ") << path << '\n';
             return 2;
         }
     }
@@ -171,8 +171,10 @@ int grepCommand(Context &c, const QStringList &args)
     });
     flush();
     if (stats)
-        c.err << totals.occurrences << " string(s) encontradas em " << totals.lines << " linha(s), " << totals.files
-              << " arquivo(s)\n";
+        c.err << tr("%1 string(s) encontradas em %2 linha(s), %3 arquivo(s)\n")
+                     .arg(totals.occurrences)
+                     .arg(totals.lines)
+                     .arg(totals.files);
     if (totals.Errors() > 0)
         return 2;
     return totals.files > 0 ? 0 : 1;

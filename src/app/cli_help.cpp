@@ -62,7 +62,7 @@ int toc(Context &c, const QString &name)
         if (index < 0)
             index = catalogs.IndexOfFileName(name + QStringLiteral(".xCHM"));
         if (index < 0) {
-            c.err << "Catálogo não encontrado: " << name << '\n';
+            c.err << tr("Catálogo não encontrado: ") << name << '\n';
             return 1;
         }
         path = catalogs.Catalog(index)->FileName();
@@ -101,7 +101,7 @@ int reference(Context &c, QStringList args)
     else if (const QString inside = ReferenceFolderFor(folder); !inside.isEmpty())
         folder = inside; // a prefix or a compiler given
     if (folder.isEmpty()) {
-        c.err << "Nenhuma referência do Harbour foi encontrada (harbour no PATH com doc/en ao lado).\n";
+        c.err << tr("Nenhuma referência do Harbour foi encontrada (harbour no PATH com doc/en ao lado).\n");
         return 1;
     }
     QStringList problems;
@@ -114,22 +114,22 @@ int reference(Context &c, QStringList args)
     }
     const TReferenceEntry *e = ref->Find(args.front());
     if (!e) {
-        c.err << "Não encontrado na referência: " << args.front() << '\n';
+        c.err << tr("Não encontrado na referência: ") << args.front() << '\n';
         return 1;
     }
     c.out << e->name << '\n';
-    auto part = [&](const char *title, const QString &text) {
+    auto part = [&](const QString &title, const QString &text) {
         if (!text.isEmpty())
             c.out << '\n' << title << '\n' << text << '\n';
     };
-    part("Categoria", e->subcategory.isEmpty() ? e->category : e->category + QStringLiteral(" / ") + e->subcategory);
-    part("Resumo", e->oneLiner);
-    part("Sintaxe", e->syntax);
-    part("Argumentos", e->arguments);
-    part("Retorno", e->returns);
-    part("Descrição", e->description);
-    part("Exemplos", e->examples);
-    part("Veja também", e->seeAlso.join(QStringLiteral(", ")));
+    part(tr("Categoria"), e->subcategory.isEmpty() ? e->category : e->category + QStringLiteral(" / ") + e->subcategory);
+    part(tr("Resumo"), e->oneLiner);
+    part(tr("Sintaxe"), e->syntax);
+    part(tr("Argumentos"), e->arguments);
+    part(tr("Retorno"), e->returns);
+    part(tr("Descrição"), e->description);
+    part(tr("Exemplos"), e->examples);
+    part(tr("Veja também"), e->seeAlso.join(QStringLiteral(", ")));
     c.out << '\n' << e->file << ':' << e->line << '\n';
     return 0;
 }

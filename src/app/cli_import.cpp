@@ -36,7 +36,7 @@ int ProjectImportCommand(Context &c, const QStringList &args)
     }
     const QString foreign = QFileInfo(words.at(1)).absoluteFilePath();
     if (!QFileInfo(foreign).isFile()) {
-        c.err << "Arquivo não encontrado: " << words.at(1) << '\n';
+        c.err << tr("Arquivo não encontrado: ") << words.at(1) << '\n';
         return 1;
     }
     const QString projectFile = words.size() == 3
@@ -52,7 +52,7 @@ int ProjectImportCommand(Context &c, const QStringList &args)
     }
     TProjectList list({c.prompt, c.messages, &compilers});
     if (!QFileInfo(projectFile).isFile()) {
-        c.err << "Arquivo não encontrado: " << projectFile << '\n';
+        c.err << tr("Arquivo não encontrado: ") << projectFile << '\n';
         return 1;
     }
     if (!OpenProject(list, projectFile))

@@ -28,7 +28,7 @@ int messagesCommand(Context &c, const QStringList &args)
         opened = in.open(QIODevice::ReadOnly);
     }
     if (!opened) {
-        c.err << "Erro ao abrir " << (args.isEmpty() ? QStringLiteral("a entrada") : args.at(0)) << ": "
+        c.err << tr("Erro ao abrir ") << (args.isEmpty() ? tr("a entrada") : args.at(0)) << ": "
               << in.errorString() << '\n';
         return 1;
     }

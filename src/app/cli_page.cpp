@@ -111,7 +111,7 @@ int Inspect(Context &c, const QStringList &args)
     if (args.size() == 3) {
         object = page.FindById(args.at(2));
         if (!object) {
-            c.err << "Componente não encontrado: " << args.at(2) << '\n';
+            c.err << tr("Componente não encontrado: ") << args.at(2) << '\n';
             return 1;
         }
     }
@@ -141,7 +141,7 @@ int Set(Context &c, const QStringList &args)
         return 1;
     TWebObject *object = page.FindById(positional.at(1));
     if (!object) {
-        c.err << "Componente não encontrado: " << positional.at(1) << '\n';
+        c.err << tr("Componente não encontrado: ") << positional.at(1) << '\n';
         return 1;
     }
     QString error;
@@ -162,7 +162,7 @@ int Set(Context &c, const QStringList &args)
         return 0;
     }
     if (!WriteFileAtomically(output, *bytes, &error)) {
-        c.err << "Erro ao gravar " << output << ": " << error << '\n';
+        c.err << tr("Erro ao gravar ") << output << ": " << error << '\n';
         return 1;
     }
     return 0;

@@ -42,7 +42,7 @@ int detectCommand(Context &c, const QStringList &args)
         index = list.IndexOfName(definitionName);
     const TCompiler *definition = list.Items(index);
     if (index < 0 || !definition) {
-        c.err << "Definição não encontrada: " << definitionName << '\n';
+        c.err << tr("Definição não encontrada: ") << definitionName << '\n';
         return 1;
     }
     const PresetDetection found = DetectPreset(*definition, fields);

@@ -38,7 +38,7 @@ struct CommandProject
 int loadProject(Context &c, const QString &file, CommandProject &loaded)
 {
     if (!QFileInfo(file).isFile()) {
-        c.err << "Arquivo não encontrado: " << file << '\n';
+        c.err << tr("Arquivo não encontrado: ") << file << '\n';
         return 1;
     }
     // The compiler definitions, as a build has them: the project's compiler
@@ -105,7 +105,7 @@ int projectConvert(Context &c, const QStringList &args)
         return 2;
     }
     if (!QFileInfo(args.at(0)).isFile()) {
-        c.err << "Arquivo não encontrado: " << args.at(0) << '\n';
+        c.err << tr("Arquivo não encontrado: ") << args.at(0) << '\n';
         return 1;
     }
     QString error;
@@ -129,7 +129,7 @@ int projectRename(Context &c, const QStringList &args)
     const QString file = QFileInfo(args.at(1)).isAbsolute() ? args.at(1) : QFileInfo(args.at(1)).absoluteFilePath();
     const int index = project->IndexOfFile(file);
     if (index < 0) {
-        c.err << "O arquivo não faz parte do projeto: " << args.at(1) << '\n';
+        c.err << tr("O arquivo não faz parte do projeto: ") << args.at(1) << '\n';
         return 1;
     }
     const QString old = project->UnitAt(index)->Filename();

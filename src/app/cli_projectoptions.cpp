@@ -19,7 +19,7 @@ int ProjectOptionsCommand(Context &c, const QStringList &args)
         return (c.err << Usage(), 2);
     const QString file = args.first();
     if (!QFileInfo(file).isFile())
-        return (c.err << "Arquivo não encontrado: " << file << '\n', 1);
+        return (c.err << tr("Arquivo não encontrado: ") << file << '\n', 1);
     TCompilerList compilers;
     LoadBuildEnvironment(compilers, *c.prompt, c.folders);
     TProjectList projects({c.prompt, c.messages, &compilers});
@@ -52,7 +52,7 @@ int ProjectOptionsCommand(Context &c, const QStringList &args)
         } else
             return (c.err << Usage(), 2);
         if (!ok) {
-            c.err << "Opção não aceita: " << a << ' ' << value << '\n';
+            c.err << tr("Opção não aceita: ") << a << ' ' << value << '\n';
             return 1;
         }
     }

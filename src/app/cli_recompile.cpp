@@ -38,7 +38,7 @@ int ProjectRecompileCommand(Context &c, const QStringList &args)
     if (file.isEmpty() || ids.isEmpty())
         return (c.err << Usage(), 2);
     if (!QFileInfo(file).isFile())
-        return (c.err << "Arquivo não encontrado: " << file << '\n', 1);
+        return (c.err << tr("Arquivo não encontrado: ") << file << '\n', 1);
     if (c.messages) {
         c.messages->onRow = nullptr;
         c.messages->onLog = [&](const QString &line) {
@@ -59,7 +59,7 @@ int ProjectRecompileCommand(Context &c, const QStringList &args)
         auto at = std::find_if(choices.begin(), choices.end(),
                                [&](const auto &choice) { return QString::number(choice.id) == id.trimmed(); });
         if (at == choices.end()) {
-            c.err << "O projeto não tem o preset " << id << '\n';
+            c.err << tr("O projeto não tem o preset ") << id << '\n';
             return 2;
         }
         presets.push_back({at->name, QString::number(at->id)});

@@ -95,7 +95,7 @@ int Compile(Context &c, const QStringList &args)
     }
     QString error;
     if (!WriteFileAtomically(output, text, &error)) {
-        c.err << "Erro ao gravar " << output << ": " << error << '\n';
+        c.err << tr("Erro ao gravar ") << output << ": " << error << '\n';
         return 1;
     }
     return 0;
@@ -197,7 +197,7 @@ int RunScript(Context &c, const QStringList &argsIn)
         vm.Load(script); // as compiled: its text is not read again
         const QString function = args.size() > 1 ? args.at(1) : (vm.Funcs().isEmpty() ? QString() : vm.Funcs().first());
         if (function.trimmed().isEmpty() || !vm.HasFunction(function)) {
-            c.err << "Função não encontrada: " << function << '\n';
+            c.err << tr("Função não encontrada: ") << function << '\n';
             return 1;
         }
         if (!vm.SetEntryPoint(function)) {

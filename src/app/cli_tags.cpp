@@ -45,12 +45,12 @@ int tagsCommand(Context &c, const QStringList &args)
         const bool ok = mode == QLatin1String("--read") ? list.LoadFromFile(args[1]) : LoadApiList(args[1], list);
         print(c, list);
         if (!ok && !QFileInfo(args[1]).isFile()) {
-            c.err << "Arquivo não encontrado: " << args[1] << '\n';
+            c.err << tr("Arquivo não encontrado: ") << args[1] << '\n';
             return 1;
         }
         if (!ok) {
             // What could not be read is an error, also when some symbols came before it.
-            c.err << "Não foi possível ler " << args[1];
+            c.err << tr("Não foi possível ler ") << args[1];
             if (mode == QLatin1String("--read") && !list.LastError().isEmpty())
                 c.err << ": " << list.LastError();
             c.err << '\n';
@@ -67,7 +67,7 @@ int tagsCommand(Context &c, const QStringList &args)
         LoadBuildEnvironment(compilers, *c.prompt, c.folders);
         TProjectList projects({c.prompt, c.messages, &compilers});
         if (!OpenProject(projects, QFileInfo(args[1]).absoluteFilePath())) {
-            c.err << "Não foi possível abrir o projeto " << args[1] << '\n';
+            c.err << tr("Não foi possível abrir o projeto ") << args[1] << '\n';
             return 1;
         }
         // The rebuild replaces the symbol file: the old one is not read.
@@ -78,9 +78,9 @@ int tagsCommand(Context &c, const QStringList &args)
         for (const QString &line : done.statistics.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
             c.out << line << '\n';
         for (const QString &file : done.result.unreadable)
-            c.err << "Não foi possível ler " << file << '\n';
+            c.err << tr("Não foi possível ler ") << file << '\n';
         if (!done.saved)
-            c.err << "Não foi possível gravar " << project.SymbolFileName() << '\n';
+            c.err << tr("Não foi possível gravar ") << project.SymbolFileName() << '\n';
         return done.result.unreadable.isEmpty() && done.saved ? 0 : 1;
     }
     if (mode.startsWith(QLatin1String("--"))) {
@@ -93,7 +93,7 @@ int tagsCommand(Context &c, const QStringList &args)
         const QString file = QFileInfo(name).absoluteFilePath();
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly)) {
-            c.err << "Não foi possível ler " << name << '\n';
+            c.err << tr("Não foi possível ler ") << name << '\n';
             result = 1;
             continue;
         }

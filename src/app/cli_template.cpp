@@ -65,7 +65,7 @@ int expandCommand(Context &c, const QStringList &args)
         } else if (a == QLatin1String("--at") && hasValue) {
             context.now = QDateTime::fromString(args[++i], Qt::ISODate);
             if (!context.now.isValid())
-                return (c.err << "Data e hora inválidas: " << args[i] << '\n', 2);
+                return (c.err << tr("Data e hora inválidas: ") << args[i] << '\n', 2);
         } else if (a == QLatin1String("--library") && hasValue) {
             folder = args[++i];
         } else if (a.startsWith(u'-') || !name.isEmpty()) {
@@ -85,7 +85,7 @@ int expandCommand(Context &c, const QStringList &args)
     loadLibrary(c, folder, library);
     const int index = library.IndexOfName(name);
     if (index < 0) {
-        c.err << "Template não encontrado: " << name << '\n';
+        c.err << tr("Template não encontrado: ") << name << '\n';
         return 1;
     }
     const TVornTemplateItem &item = *library.Item(index);
@@ -96,12 +96,12 @@ int expandCommand(Context &c, const QStringList &args)
             return v.first.compare(name, Qt::CaseInsensitive) == 0;
         });
         if (at == values.end())
-            return (c.err << "O template " << item.Name << " não tem o parâmetro " << variable << '\n', 2);
+            return (c.err << tr("O template ") << item.Name << tr(" não tem o parâmetro ") << variable << '\n', 2);
         at->second = value;
     }
     const TExpansion e = ExpandTemplate(item, values, context);
     if (!e.ok) {
-        c.err << "O template " << item.Name << " não tem código.\n";
+        c.err << tr("O template ") << item.Name << tr(" não tem código.\n");
         return 1;
     }
     c.out << e.text << '\n';
@@ -118,7 +118,7 @@ int resaveCommand(Context &c, const QStringList &args)
     if (!ReadTextFile(args[0], text, &error))
         return (c.err << error << '\n', 1);
     if (text.text.contains(QChar(u'\0')))
-        return (c.err << "A biblioteca de templates " << args[0] << " não é um arquivo de texto\n", 1);
+        return (c.err << tr("A biblioteca de templates ") << args[0] << tr(" não é um arquivo de texto\n"), 1);
     QString head;
     const std::vector<TVornTemplateItem> items = ParseTemplateLibrary(text.text, QFileInfo(args[0]).fileName(), &head);
     std::vector<const TVornTemplateItem *> pointers;

@@ -62,7 +62,7 @@ int Run(const QStringList &argsIn, const TProgramFolders &folders, QTextStream &
         if (option == QLatin1String("--data") && !args.isEmpty()) {
             const QString folder = args.takeFirst();
             if (!QFileInfo(folder).isDir()) {
-                err << "A pasta de dados não existe: " << folder << '\n';
+                err << tr("A pasta de dados não existe: ") << folder << '\n';
                 return 1;
             }
             SetDataFolder(folder);

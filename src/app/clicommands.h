@@ -7,6 +7,7 @@
 #include "core/programfolders.h"
 #include "core/userprompt.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
 
@@ -24,6 +25,14 @@ struct Context
     // the user's copies, caches).
     TProgramFolders folders;
 };
+
+// A message of the command line in the user's language (the English
+// translation's context "vorn::cli", which is what lupdate gives a tr() of
+// this namespace).
+inline QString tr(const char *text)
+{
+    return QCoreApplication::translate("vorn::cli", text);
+}
 
 // Exit codes: 0 done, 1 the command failed, 2 usage error.
 using CommandFunction = int (*)(Context &c, const QStringList &args);

@@ -2,7 +2,11 @@
 
 #include "builder/buildsetup.h"
 #include "builder/compilerlist.h"
+#include "core/language.h"
+#include "core/privateprofile.h"
+#include "core/programfolders.h"
 #include "textutils/ui/masterkeywords.h"
+#include "workspace/desktopsettings.h"
 #include "workspace/singleinstance.h"
 #include "workspace/ui/buildtool.h"
 #include "workspace/ui/dialogprompt.h"
@@ -15,7 +19,6 @@
 #include <QLocale>
 #include <QSplashScreen>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -28,17 +31,12 @@ int RunVornStudio(int argc, char **argv, const TIdeStart &start)
     QApplication::setApplicationName(QStringLiteral("Vorn Studio"));
     QApplication::setOrganizationName(QStringLiteral("Vorn"));
 
-    // The program speaks Brazilian Portuguese: Qt's own dialogs, buttons and
-    // the editor's texts too (Debian's translation packages).
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char *name : {"qtbase_pt_BR", "qscintilla_pt_br"}) {
-        auto *translator = new QTranslator(&app);
-        if (translator->load(QString::fromLatin1(name), translations))
-            QApplication::installTranslator(translator);
-        else
-            delete translator;
-    }
+    // The program's language: the preference, else the system's locale.
+    const TProgramFolders languageFolders = TProgramFolders::FromEnvironment();
+    InstallLanguage(app,
+                    ChooseLanguage(PrivateProfile(ProgramSettingsFileName(languageFolders))
+                                       .ReadString(QStringLiteral("Preferences"), QStringLiteral("Language"))),
+                    true);
 
     // Parameters become absolute before anything else happens; only the
     // exact switch /DUP is an option (every Linux path starts with "/").
@@ -58,8 +56,8 @@ int RunVornStudio(int argc, char **argv, const TIdeStart &start)
         QApplication::processEvents();
     };
     splash.show();
-    step(QStringLiteral("Carregando os módulos do sistema"));
-    step(QStringLiteral("Interface principal"));
+    step(QApplication::translate("IdeStart", "Carregando os módulos do sistema"));
+    step(QApplication::translate("IdeStart", "Interface principal"));
     // The user's folders, as the environment gives them; the window and what
     // it runs are handed them.
     const TProgramFolders folders = start.folders ? *start.folders : TProgramFolders::FromEnvironment();
@@ -75,14 +73,14 @@ int RunVornStudio(int argc, char **argv, const TIdeStart &start)
             std::fprintf(stderr, "vornstudio: %s\n", qPrintable(server.ErrorString()));
     }
 
-    step(QStringLiteral("Lendo Compiladores"));
+    step(QApplication::translate("IdeStart", "Lendo Compiladores"));
     LoadBuildEnvironment(CompilerList(), prompt, folders);
     desktop.Tool<TBuildTool>()->RefreshPresetMenu();
-    step(QStringLiteral("Lendo Configurações Salvas"));
+    step(QApplication::translate("IdeStart", "Lendo Configurações Salvas"));
     LoadMasterKeywords(folders);
-    step(QStringLiteral("Restaurando arquivos já abertos"));
+    step(QApplication::translate("IdeStart", "Restaurando arquivos já abertos"));
     desktop.RestoreDesktop(parameters);
-    step(QStringLiteral("Bom trabalho!"));
+    step(QApplication::translate("IdeStart", "Bom trabalho!"));
     desktop.show();
     splash.finish(&desktop);
     if (start.quitWhenShown)

@@ -15,6 +15,7 @@ namespace vorn {
 namespace {
 const QString kEol = QStringLiteral("\r\n");
 const QString kStepMark = QStringLiteral("ECHO * ");
+// untranslated: the batch file the build writes
 const QString kEnvironmentBanner = QStringLiteral(
     "REM **************************************************************************\r\n"
     "REM * Setamos abaixo os PATHs necessarios para o correto funcionamento deste *\r\n"
@@ -237,6 +238,7 @@ QString TBatchRecorder::BatchText() const
             QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')) + u'/' +
             QStringLiteral("%1").arg(total, width, 10, QLatin1Char('0')) + QStringLiteral(") ") + l.mid(7);
     }
+    // untranslated: the batch file the build writes
     lines << QString() << QStringLiteral(":FIM") << QStringLiteral(" ECHO Fim do script de compilacao!");
     return lines.join(kEol) + kEol;
 }
@@ -248,6 +250,7 @@ QString TBatchRecorder::ShellText() const
     for (const Line &l : m_lines)
         if (l.inShell)
             out << QString(l.shell).remove(u'\r');
+    // untranslated: the shell script the build writes
     out << QStringLiteral("echo 'Fim do script de compilacao!'");
     return out.join(u'\n') + u'\n';
 }

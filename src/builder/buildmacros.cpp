@@ -164,6 +164,7 @@ QString CompilerHeaderText(const QString &compilerText, const QString &defineOpt
     guard.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
     const QString eol = QStringLiteral("\r\n");
     QString out;
+    // untranslated: the header file the build writes
     out += QStringLiteral("/*") + eol;
     out += QStringLiteral(" * Este arquivo foi gerado automaticamente pela VornStudio e contem diversas") + eol;
     out += QStringLiteral(" * diretrivas de processamento indicando detalhes do compilador/linker usado") + eol;

@@ -8,6 +8,7 @@
 #include "project/unit.h"
 #include "scriptc/scriptcompile.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QFileInfo>
 
@@ -432,7 +433,7 @@ TCompiledScriptPtr TCompiler::Script(IUserPrompt &prompt, IMessageSink &sink, co
     const QString name = Name();
     if (GetKey(QStringLiteral("source")).trimmed().isEmpty()) {
         prompt.ShowError(
-            QStringLiteral("O script de compilação \"%1\" está com problemas, pois não possui nenhum arquivo anexado à "
+            QCoreApplication::translate("CompilerDefinition", "O script de compilação \"%1\" está com problemas, pois não possui nenhum arquivo anexado à "
                            "ele com as devidas funções para processamento e por isto não é válido para compilar e/ou "
                            "linkar este projeto! Verifique o script XML e os arquivos anexos à ele para corrigir o "
                            "problema.")
@@ -441,7 +442,7 @@ TCompiledScriptPtr TCompiler::Script(IUserPrompt &prompt, IMessageSink &sink, co
     }
     if (!QFileInfo(script).isFile()) {
         prompt.ShowError(
-            QStringLiteral("O script de compilação \"%1\" está vinculado ao arquivo \"%2\" que não foi encontrado no "
+            QCoreApplication::translate("CompilerDefinition", "O script de compilação \"%1\" está vinculado ao arquivo \"%2\" que não foi encontrado no "
                            "sistema.")
                 .arg(name, script));
         return nullptr;
@@ -450,7 +451,7 @@ TCompiledScriptPtr TCompiler::Script(IUserPrompt &prompt, IMessageSink &sink, co
     const QByteArray text = CompileScriptFile(script, {}, sink, hostFunctions, &compiled);
     if (text.isEmpty() || !compiled) {
         prompt.ShowError(
-            QStringLiteral("O script de compilação \"%1\" está com problemas, consulte o PAINEL de mensagens na parte "
+            QCoreApplication::translate("CompilerDefinition", "O script de compilação \"%1\" está com problemas, consulte o PAINEL de mensagens na parte "
                            "inferior da janela principal para obter detalhes sobre o ocorrido.")
                 .arg(name));
         return nullptr;

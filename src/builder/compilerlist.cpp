@@ -8,6 +8,7 @@
 #include "core/userprompt.h"
 #include "project/project.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
@@ -51,7 +52,7 @@ QString UserCopyOf(const QString &shipped, const QString &userFile, bool emptyWh
     const QFileInfo source(shipped);
     if (!source.isFile() && !emptyWhenMissing) {
         if (error)
-            *error = QStringLiteral("Arquivo não encontrado: %1").arg(shipped);
+            *error = QCoreApplication::translate("CompilerList", "Arquivo não encontrado: %1").arg(shipped);
         return QString();
     }
     QDir().mkpath(QFileInfo(userFile).absolutePath());
@@ -60,7 +61,7 @@ QString UserCopyOf(const QString &shipped, const QString &userFile, bool emptyWh
         QFile in(shipped);
         if (!in.open(QIODevice::ReadOnly)) {
             if (error)
-                *error = QStringLiteral("Não foi possível ler %1: %2").arg(shipped, in.errorString());
+                *error = QCoreApplication::translate("CompilerList", "Não foi possível ler %1: %2").arg(shipped, in.errorString());
             return QString();
         }
         bytes = in.readAll();
@@ -68,7 +69,7 @@ QString UserCopyOf(const QString &shipped, const QString &userFile, bool emptyWh
     QSaveFile out(userFile);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         if (error)
-            *error = QStringLiteral("Não foi possível gravar %1: %2").arg(userFile, out.errorString());
+            *error = QCoreApplication::translate("CompilerList", "Não foi possível gravar %1: %2").arg(userFile, out.errorString());
         return QString();
     }
     return userFile;

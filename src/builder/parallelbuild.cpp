@@ -12,6 +12,7 @@
 #include "process/compilestatus.h"
 #include "project/project.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <condition_variable>
 #include <deque>
@@ -176,7 +177,7 @@ bool TProjectBuild::compilePassInParallel(TCompiler &definition, TProject &proje
                 }
                 names << ExtractFileName(project.UnitAt(pending[r])->Filename());
             }
-            m_status->SetActionText(QStringLiteral("Compilando (%1 de %2 prontos)").arg(finished).arg(pending.size()));
+            m_status->SetActionText(QCoreApplication::translate("ProjectBuild", "Compilando (%1 de %2 prontos)").arg(finished).arg(pending.size()));
             m_status->SetStatusText(names.join(QStringLiteral(", ")));
             m_status->SetProgressPosition(pending[std::min(pending.size() - 1, finished)] + 1);
             exchange.changed.wait(guard, [&] { return !exchange.reports.empty(); });

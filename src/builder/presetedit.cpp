@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -181,7 +182,7 @@ PresetDetection DetectPreset(const TCompiler &definition, const PresetFields &fi
 
 QString CompilerNotFoundMessage(const QString &compiler)
 {
-    return QStringLiteral("O aplicativo necessário \"%1\" não foi encontrado nas pastas informadas na configuração de "
+    return QCoreApplication::translate("PresetEdit", "O aplicativo necessário \"%1\" não foi encontrado nas pastas informadas na configuração de "
                           "SET PATH. É necessário especificar uma pasta válida para prosseguir.")
         .arg(compiler);
 }
@@ -231,11 +232,11 @@ std::optional<PresetProblem> CheckPreset(const PresetFields &fields, const QStri
     const QString name = fields.name.trimmed();
     if (name.isEmpty())
         return PresetProblem{QStringLiteral("name"),
-                             QStringLiteral("Você deve especificar um nome para esta configuração para continuar.")};
+                             QCoreApplication::translate("PresetEdit", "Você deve especificar um nome para esta configuração para continuar.")};
     for (const QString &other : otherNames)
         if (other.trimmed().compare(name, Qt::CaseInsensitive) == 0)
             return PresetProblem{QStringLiteral("name"),
-                                 QStringLiteral("Este nome \"%1\" já está em uso, informe outro para continuar.").arg(name)};
+                                 QCoreApplication::translate("PresetEdit", "Este nome \"%1\" já está em uso, informe outro para continuar.").arg(name)};
     if (!compilerKey.trimmed().isEmpty() && (detection.version.isEmpty() || detection.version.contains(u'!')))
         return PresetProblem{QStringLiteral("path"), CompilerNotFoundMessage(compilerKey.trimmed())};
     const struct
@@ -243,7 +244,7 @@ std::optional<PresetProblem> CheckPreset(const PresetFields &fields, const QStri
         const char *field;
         const QString *text;
         const char *label;
-    } folders[] = {{"name", &fields.name, "Versão do Compilador"},
+    } folders[] = {{"name", &fields.name, QT_TRANSLATE_NOOP("PresetEdit", "Versão do Compilador")},
                    {"path", &fields.path, "SET PATH"},
                    {"include", &fields.include, "SET INCLUDE"},
                    {"lib", &fields.lib, "SET LIB"},
@@ -251,13 +252,13 @@ std::optional<PresetProblem> CheckPreset(const PresetFields &fields, const QStri
     for (const auto &f : folders)
         if (f.text->contains(u'|'))
             return PresetProblem{QString::fromLatin1(f.field),
-                                 QStringLiteral("Os diretórios informados para uso informados com %1 contém caracteres "
+                                 QCoreApplication::translate("PresetEdit", "Os diretórios informados para uso informados com %1 contém caracteres "
                                                 "inválidos e por isto não será aceito. Remova os seguintes caracteres "
                                                 "(se houver): |<>/\\\\")
-                                     .arg(QString::fromUtf8(f.label))};
+                                     .arg(QCoreApplication::translate("PresetEdit", f.label))};
     if (fields.defines.contains(u'|'))
         return PresetProblem{QStringLiteral("defines"),
-                             QStringLiteral("As constantes informadas para uso na opção \"DEFINE\" contém caracteres "
+                             QCoreApplication::translate("PresetEdit", "As constantes informadas para uso na opção \"DEFINE\" contém caracteres "
                                             "inválidos e por isto não será aceita. Remova os seguintes caracteres (se "
                                             "houver): |<>/\\\\")};
     return std::nullopt;

@@ -16,6 +16,7 @@
 #include "process/messageparser.h"
 #include "process/messagelistmodel.h"
 #include "builder/buildlibrary.h"
+#include "builder/compilelauncher.h"
 #include "project/projectlist.h"
 #include "builder/unsaveddocuments.h"
 
@@ -85,20 +86,20 @@ bool hasLineBreak(const QString &name) { return name.contains(u'\n') || name.con
 QString nameProblem(const TProject &project, const QString &output)
 {
     if (hasLineBreak(output))
-        return QStringLiteral("O nome de saída \"%1\" contém uma quebra de linha e não pode ser usado em um comando.")
+        return QCoreApplication::translate("ProjectBuild", "O nome de saída \"%1\" contém uma quebra de linha e não pode ser usado em um comando.")
             .arg(output.simplified());
     if (SamePath(output, project.FileName()))
-        return QStringLiteral("O arquivo de saída \"%1\" é o próprio arquivo do projeto: o programa o substituiria. "
+        return QCoreApplication::translate("ProjectBuild", "O arquivo de saída \"%1\" é o próprio arquivo do projeto: o programa o substituiria. "
                               "Mude o nome de saída do projeto.")
             .arg(output);
     for (int i = 0; i < project.UnitCount(); ++i) {
         const QString unit = project.UnitAt(i)->Filename();
         if (hasLineBreak(unit))
-            return QStringLiteral("O arquivo \"%1\" contém uma quebra de linha no nome e não pode ser usado em um "
+            return QCoreApplication::translate("ProjectBuild", "O arquivo \"%1\" contém uma quebra de linha no nome e não pode ser usado em um "
                                   "comando.")
                 .arg(unit.simplified());
         if (SamePath(output, unit))
-            return QStringLiteral("O arquivo de saída \"%1\" é um dos arquivos do projeto: o programa o substituiria. "
+            return QCoreApplication::translate("ProjectBuild", "O arquivo de saída \"%1\" é um dos arquivos do projeto: o programa o substituiria. "
                                   "Mude o nome de saída do projeto.")
                 .arg(output);
     }
@@ -159,7 +160,9 @@ void TProjectBuild::errorMessage(Step step, const QString &text) { step.host.Pro
 
 int TProjectBuild::Jobs() const
 {
-    return m_jobs > 0 ? m_jobs : std::max(1, QThread::idealThreadCount());
+    if (m_jobs > 0)
+        return m_jobs;
+    return std::max({1, QThread::idealThreadCount(), m_launcherJobs});
 }
 void TProjectBuild::logLine(const QString &text) { Processes().Sink().AddLogLine(text); }
 
@@ -325,7 +328,7 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
     m_preset = presetIndex >= 0 ? definition.ParsedPresets().at(size_t(presetIndex)) : TCompilerPreset();
     const TCompilerPreset preset = m_preset;
     if (presetIndex < 0) {
-        logLine(QStringLiteral("Preset atual .... (não encontrado)"));
+        logLine(QCoreApplication::translate("ProjectBuild", "Preset atual .... (não encontrado)"));
     } else {
         logLine(QStringLiteral("Preset atual .... ") + preset.Version);
         const std::pair<const char *, QString> fields[] = {{"         PATH ... ", preset.PATH},
@@ -348,11 +351,22 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
     const QString environmentPath = qEnvironmentVariable("PATH");
     if (const QString missing = missingCompilerWord(compiler, preset.PATH + u';' + environmentPath);
         !compiler.trimmed().isEmpty() && !missing.isEmpty()) {
-        errorMessage(QStringLiteral("Arquivo não encontrado: \"%1\"").arg(missing));
-        Prompt().ShowError(QStringLiteral("Arquivo \"%1\" necessário para o processo de compilação/linkedição do "
+        errorMessage(QCoreApplication::translate("ProjectBuild", "Arquivo não encontrado: \"%1\"").arg(missing));
+        Prompt().ShowError(QCoreApplication::translate("ProjectBuild", "Arquivo \"%1\" necessário para o processo de compilação/linkedição do "
                                               "projeto não foi encontrado! Verifique as configurações do projeto "
                                               "para corrigir este erro.")
                                    .arg(missing));
+        return false;
+    }
+
+    const TCompileLauncher launcher = TCompileLauncher::Parse(m_launcher);
+    for (const QString &word : launcher.programs) {
+        if (!FindOnPath(word, preset.PATH + u';' + environmentPath).isEmpty())
+            continue;
+        errorMessage(QCoreApplication::translate("ProjectBuild", "Arquivo não encontrado: \"%1\"").arg(word));
+        Prompt().ShowError(QCoreApplication::translate("ProjectBuild", "O lançador de compilação \"%1\" não foi encontrado! Instale-o ou mude o "
+                                          "lançador nas preferências (Launcher).")
+                               .arg(word));
         return false;
     }
 
@@ -409,6 +423,7 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
                                                 preset.COMPILER)));
     machine.SetMemvarText(QStringLiteral("m_PathToOutput"),
                           bytes(IncludeTrailingSeparator(intermediateFolder(project))));
+    machine.SetMemvarText(QStringLiteral("m_CompileLauncher"), bytes(launcher.CommandPrefix()));
     machine.SetMemvarLogical(QStringLiteral("m_bCompileAll"), false);
     machine.SetMemvarLogical(QStringLiteral("m_bDebug"), m_debugBuild);
     machine.SetMemvarText(QStringLiteral("m_DebugFrontEnd"),
@@ -419,7 +434,7 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
     Processes().PutEnvironmentOverride(QStringLiteral("Lib=") + lib);
     Processes().PutEnvironmentOverride(QStringLiteral("Obj=") + obj);
 
-    logLine(QStringLiteral("Variaveis de Ambiente:"));
+    logLine(QCoreApplication::translate("ProjectBuild", "Variaveis de Ambiente:"));
     m_recorder.ResetEnvironment();
     const std::pair<const char *, QString> environment[] = {
         {"PATH", path}, {"INCLUDE", include}, {"LIB", lib}, {"OBJ", obj}};
@@ -433,7 +448,22 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
     }
     if (!withoutSemicolons(preset.DEFINES.trimmed() + project.Defines().trimmed()).isEmpty())
         logLine(QStringLiteral("         DEFINES. ") + preset.DEFINES + u';' + project.Defines());
+    for (const QString &entry : launcher.environment) {
+        Processes().PutEnvironmentOverride(entry);
+        logLine(QStringLiteral("         ") + entry);
+        m_recorder.AddEnvironmentLine(QStringLiteral(" SET ") + entry);
+    }
     logLine(QString());
+    m_launcherJobs = 0;
+    if (!launcher.IsEmpty()) {
+        // An explicit count wins; else distcc says how many its helpers take.
+        if (launcher.spreads && m_jobs == 0)
+            m_launcherJobs = DistccJobs(FindOnPath(launcher.distcc, path));
+        logLine(QCoreApplication::translate("ProjectBuild", "Lançador ........ %1(%2 compilações simultâneas)")
+                    .arg(launcher.CommandPrefix())
+                    .arg(Jobs()));
+        logLine(QString());
+    }
 
     const int set = project.CompilerParamsList().IndexOfPreset(project.Compiler());
     if (set >= 0)
@@ -456,24 +486,24 @@ bool TProjectBuild::compile(Step step, TCompiler &definition, TProject &project,
     QString outputExt = definition.GetExtensionKey(ext, QStringLiteral("output"));
     const QString function = definition.GetExtensionKey(ext, QStringLiteral("onbuild"));
     if (outputExt.isEmpty()) {
-        errorMessage(QStringLiteral("Arquivos *.") + ext.mid(1).toUpper() +
-                     QStringLiteral("(s) não possuem alvo (OUTPUT) definido no .XML - erro grave em ") + file +
+        errorMessage(QCoreApplication::translate("ProjectBuild", "Arquivos *.") + ext.mid(1).toUpper() +
+                     QCoreApplication::translate("ProjectBuild", "(s) não possuem alvo (OUTPUT) definido no .XML - erro grave em ") + file +
                      QStringLiteral("!"));
         return false;
     }
     if (function.isEmpty()) {
-        errorMessage(QStringLiteral("Arquivo \"%1\" não possui rotina definida para processamento").arg(ExtractFileName(file)));
+        errorMessage(QCoreApplication::translate("ProjectBuild", "Arquivo \"%1\" não possui rotina definida para processamento").arg(ExtractFileName(file)));
         return false;
     }
     if (!machine.HasFunction(function)) {
-        errorMessage(QStringLiteral("Rotina \"%1\" definida para processamento do arquivo \"%2\" não possui "
+        errorMessage(QCoreApplication::translate("ProjectBuild", "Rotina \"%1\" definida para processamento do arquivo \"%2\" não possui "
                                     "implementação no script atual")
                          .arg(function, ExtractFileName(file)));
         return false;
     }
     const QString output = definition.OutputNameOf(file, m_intermediate, m_sourceRoot);
     if (SamePath(output, file)) {
-        errorMessage(QStringLiteral("Arquivo \"%1\" possui alvo (OUTPUT) inválido: \"%2\"!").arg(ExtractFileName(file), output));
+        errorMessage(QCoreApplication::translate("ProjectBuild", "Arquivo \"%1\" possui alvo (OUTPUT) inválido: \"%2\"!").arg(ExtractFileName(file), output));
         return false;
     }
     QString source = file;
@@ -481,7 +511,7 @@ bool TProjectBuild::compile(Step step, TCompiler &definition, TProject &project,
         const std::lock_guard guard(m_stepLock);
         source = makeCopy(file);
         if (source.isEmpty()) {
-            errorMessage(QStringLiteral("Erro gravando dados temporarios para compilação: \"%1\"").arg(file + QStringLiteral(".000")));
+            errorMessage(QCoreApplication::translate("ProjectBuild", "Erro gravando dados temporarios para compilação: \"%1\"").arg(file + QStringLiteral(".000")));
             return false;
         }
     }
@@ -565,7 +595,7 @@ bool TProjectBuild::fileStep(Step step, TCompiler &definition, TProject &project
     case StepCheck::Nothing:
         return true;
     case StepCheck::Missing:
-        errorMessage(step, QStringLiteral("Arquivo não encontrado: \"%1\"").arg(file));
+        errorMessage(step, QCoreApplication::translate("ProjectBuild", "Arquivo não encontrado: \"%1\"").arg(file));
         return false;
     case StepCheck::UpToDate:
         ++m_upToDateFiles;
@@ -583,9 +613,9 @@ bool TProjectBuild::fileStep(Step step, TCompiler &definition, TProject &project
             m_inUseFile.clear();
             if (QFileInfo::exists(inUse) && fileInUse(inUse)) {
                 step.host.Processes().Sink().AddInternalText(
-                    QStringLiteral("Arquivo necessário em uso: \"%1\"").arg(inUse));
+                    QCoreApplication::translate("ProjectBuild", "Arquivo necessário em uso: \"%1\"").arg(inUse));
                 const PromptResult answer = Prompt().Message(
-                    QStringLiteral("O arquivo \"%1\" aparentemente está em uso no momento e isto pode atrapalhar no "
+                    QCoreApplication::translate("ProjectBuild", "O arquivo \"%1\" aparentemente está em uso no momento e isto pode atrapalhar no "
                                    "processo de linkedição do seu aplicativo. Você deve sempre finalizar o aplicativo "
                                    "(se estiver em execução) antes de compilar e/ou linkar seu projeto.\n\nDeseja "
                                    "continuar com o processo?")
@@ -624,13 +654,13 @@ bool TProjectBuild::link(TCompiler &definition, TProject &project, const QString
 {
     const QString function = definition.GetKey(QStringLiteral("onbuild"));
     if (function.isEmpty()) {
-        errorMessage(QStringLiteral("Projeto \"%1\" não possui rotina definida para processamento")
+        errorMessage(QCoreApplication::translate("ProjectBuild", "Projeto \"%1\" não possui rotina definida para processamento")
                          .arg(ExtractFileName(project.FileName())));
         return false;
     }
     THarbourVM &machine = m_machine;
     if (!machine.HasFunction(function)) {
-        errorMessage(QStringLiteral("Rotina \"%1\" definida para processamento do projeto, não possui implementação no "
+        errorMessage(QCoreApplication::translate("ProjectBuild", "Rotina \"%1\" definida para processamento do projeto, não possui implementação no "
                                     "script atual")
                          .arg(function));
         return false;
@@ -645,7 +675,7 @@ bool TProjectBuild::Preprocess(const QString &file, const std::optional<QByteArr
 {
     TProject *project = m_projects.Current();
     if (!project) {
-        errorMessage(QStringLiteral("Erro: Não há nenhum projeto selecionado atualmente!"));
+        errorMessage(QCoreApplication::translate("ProjectBuild", "Erro: Não há nenhum projeto selecionado atualmente!"));
         return false;
     }
     TCompiler *found = definitionFor(*project);
@@ -653,14 +683,14 @@ bool TProjectBuild::Preprocess(const QString &file, const std::optional<QByteArr
         return false;
     TCompiler &definition = *found;
     if (!m_machine.HasFunction(QStringLiteral("PreprocessPrg"))) {
-        errorMessage(QStringLiteral("O compilador \"%1\" não gera a saída do pré-processador (PPO).")
+        errorMessage(QCoreApplication::translate("ProjectBuild", "O compilador \"%1\" não gera a saída do pré-processador (PPO).")
                          .arg(definition.GetKey(QStringLiteral("name")).isEmpty() ? ExtractFileName(definition.FileName())
                                                                                  : definition.GetKey(QStringLiteral("name"))));
         return false;
     }
     QTemporaryDir work;
     if (!work.isValid()) {
-        errorMessage(QStringLiteral("Não foi possível criar uma pasta temporária: ") + work.errorString());
+        errorMessage(QCoreApplication::translate("ProjectBuild", "Não foi possível criar uma pasta temporária: ") + work.errorString());
         return false;
     }
     bool success = prepare(definition, *project);
@@ -693,14 +723,14 @@ bool TProjectBuild::Preprocess(const QString &file, const std::optional<QByteArr
         return false;
     QFile ppo(work.filePath(FileNameWithoutExt(file) + QStringLiteral(".ppo")));
     if (!ppo.open(QIODevice::ReadOnly)) {
-        errorMessage(QStringLiteral("O compilador não gerou \"%1\".").arg(QFileInfo(ppo.fileName()).fileName()));
+        errorMessage(QCoreApplication::translate("ProjectBuild", "O compilador não gerou \"%1\".").arg(QFileInfo(ppo.fileName()).fileName()));
         return false;
     }
     const QString intermediate = resolveFolder(project->PathToOutput(), *project);
     const QString target = IncludeTrailingSeparator(intermediate) + FileNameWithoutExt(file) + QStringLiteral(".ppo");
     QString error;
     if (!QDir().mkpath(intermediate) || !WriteFileAtomically(target, ppo.readAll(), &error)) {
-        errorMessage(error.isEmpty() ? QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(intermediate) : error);
+        errorMessage(error.isEmpty() ? QCoreApplication::translate("ProjectBuild", "Não foi possível criar a pasta \"%1\".").arg(intermediate) : error);
         return false;
     }
     *ppoFile = target;
@@ -754,13 +784,13 @@ TCompiler *TProjectBuild::definitionFor(const TProject &project)
     if (index < 0) {
         if (project.Compiler().trimmed().isEmpty())
             Prompt().ShowError(
-                QStringLiteral("O projeto \"%1\" não está vinculado à nenhum compilador! Você deve alterar as "
+                QCoreApplication::translate("ProjectBuild", "O projeto \"%1\" não está vinculado à nenhum compilador! Você deve alterar as "
                                "configurações do projeto e associa-lo à um compilador - pois isto impossibilita a "
                                "correta compilação/execução do seu projeto.")
                     .arg(project.FileName()));
         else
             Prompt().ShowError(
-                QStringLiteral("O projeto \"%1\" está vinculado ao compilador \"%2\" que não foi carregado na "
+                QCoreApplication::translate("ProjectBuild", "O projeto \"%1\" está vinculado ao compilador \"%2\" que não foi carregado na "
                                "inicialização! Verifique as configurações do sistema pois isto está impedindo a "
                                "correta compilação deste projeto.")
                     .arg(project.FileName(), project.Compiler()));
@@ -777,7 +807,7 @@ bool TProjectBuild::loadScript(TCompiler &definition, const TProject &project)
     Processes().Sink().ClearMessages();
     const TCompiledScriptPtr script = definition.Script(Prompt(), Processes().Sink(), BuildLibrary().Names());
     if (!script) {
-        Prompt().ShowError(QStringLiteral("O script de compilação \"%1\" está com problemas e não é válido para "
+        Prompt().ShowError(QCoreApplication::translate("ProjectBuild", "O script de compilação \"%1\" está com problemas e não é válido para "
                                           "compilar e/ou linkar este projeto! Verifique o script XML e os arquivos "
                                           "anexos à ele pois este problema está impedindo a correta compilação de "
                                           "seu trabalho.")
@@ -839,7 +869,7 @@ bool TProjectBuild::linkProgram(TCompiler &definition, TProject &project)
     const bool built = QFileInfo::exists(target);
     if (linker && success && built &&
         std::rename(QFile::encodeName(target).constData(), QFile::encodeName(m_finalOutput).constData()) != 0) {
-        errorMessage(QStringLiteral("Erro ao substituir \"%1\": %2")
+        errorMessage(QCoreApplication::translate("ProjectBuild", "Erro ao substituir \"%1\": %2")
                          .arg(m_finalOutput, QString::fromLocal8Bit(std::strerror(errno))));
         success = false;
     }
@@ -850,7 +880,7 @@ bool TProjectBuild::linkProgram(TCompiler &definition, TProject &project)
     const bool found = QFileInfo::exists(m_finalOutput) && (built || !success);
     if (!found) {
         success = false;
-        errorMessage(QStringLiteral("Arquivo não encontrado: ") + m_finalOutput);
+        errorMessage(QCoreApplication::translate("ProjectBuild", "Arquivo não encontrado: ") + m_finalOutput);
         SoundBeep(Beep::Error);
     }
     return success;
@@ -860,7 +890,7 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
 {
     TProject *project = m_projects.Current();
     if (!project) {
-        Prompt().ShowError(QStringLiteral("Erro: Não há nenhum projeto selecionado atualmente!"));
+        Prompt().ShowError(QCoreApplication::translate("ProjectBuild", "Erro: Não há nenhum projeto selecionado atualmente!"));
         return false;
     }
     TCompiler *found = definitionFor(*project);
@@ -891,9 +921,9 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
                                  QStringLiteral(".vorn-includes");
     if (!lock.tryLock(0)) {
         errorMessage(lock.error() == QLockFile::LockFailedError
-                         ? QStringLiteral("O projeto \"%1\" já está sendo compilado por outro processo.")
+                         ? QCoreApplication::translate("ProjectBuild", "O projeto \"%1\" já está sendo compilado por outro processo.")
                                .arg(project->FileName())
-                         : QStringLiteral("Não foi possível criar o arquivo de bloqueio da compilação em \"%1\".")
+                         : QCoreApplication::translate("ProjectBuild", "Não foi possível criar o arquivo de bloqueio da compilação em \"%1\".")
                                .arg(intermediate));
         return false;
     }
@@ -914,7 +944,7 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
                                                         FileNameWithoutExt(project->FileName()) +
                                                         QStringLiteral(".vorn-inflight")))
                 Processes().Sink().AddInternalText(
-                    QStringLiteral("Removido o arquivo incompleto de uma compilação interrompida: \"%1\"").arg(gone));
+                    QCoreApplication::translate("ProjectBuild", "Removido o arquivo incompleto de uma compilação interrompida: \"%1\"").arg(gone));
             // What earlier builds found the sources include.
             m_includes->Load(includesFile);
             m_finalOutput = ProgramPathOf(*project);
@@ -1011,7 +1041,7 @@ bool TProjectBuild::RunProgram()
 {
     TProject *project = m_projects.Current();
     if (!project) {
-        Prompt().ShowError(QStringLiteral("Erro: Não há nenhum projeto selecionado atualmente!"));
+        Prompt().ShowError(QCoreApplication::translate("ProjectBuild", "Erro: Não há nenhum projeto selecionado atualmente!"));
         return false;
     }
     const QString name = m_macros.ExpandMacros(project->OutputFileName(), project);
@@ -1020,7 +1050,7 @@ bool TProjectBuild::RunProgram()
         // Only web addresses are opened: a document root is no way to start programs.
         if (!documentRoot.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
             !documentRoot.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-            Prompt().ShowError(QStringLiteral("O endereço \"%1\" não é um endereço http(s) e não foi aberto.")
+            Prompt().ShowError(QCoreApplication::translate("ProjectBuild", "O endereço \"%1\" não é um endereço http(s) e não foi aberto.")
                                        .arg(documentRoot));
             return false;
         }
@@ -1036,12 +1066,12 @@ bool TProjectBuild::RunProgram()
     QString folder = project->RunPath().trimmed().isEmpty() ? ExcludeTrailingSeparator(project->OutputFolder())
                                                              : ExcludeTrailingSeparator(ResolveAgainstRoot(project->RunPath(), project->Root()));
     if (!QFileInfo(folder).isDir()) {
-        QString text = QStringLiteral("Erro: A pasta indicada nas configurações do projeto, para a correta execução "
+        QString text = QCoreApplication::translate("ProjectBuild", "Erro: A pasta indicada nas configurações do projeto, para a correta execução "
                                       "deste aplicativo não foi localizada! Verifique suas configurações para corrigir "
                                       "este problema. A Pasta configurada atualmente é: \"%1\"")
                            .arg(folder);
         if (Prompt().WaitsForUser())
-            text += QStringLiteral("\r\n\r\nTecle ENTER agora para executar o aplicativo no diretório padrão.");
+            text += QCoreApplication::translate("ProjectBuild", "\r\n\r\nTecle ENTER agora para executar o aplicativo no diretório padrão.");
         Prompt().ShowError(text);
         folder = ExcludeTrailingSeparator(project->OutputFolder());
     }

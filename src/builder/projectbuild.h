@@ -58,8 +58,15 @@ public:
     TBatchRecorder &Recorder() { return m_recorder; }
     // How many files of a pass build at once: 1 builds them one after
     // another on this thread; 0 (the default) means one per processor.
+    // 0 with a launcher that sends compiles to other machines (distcc):
+    // as many as `distcc -j` counts for DISTCC_HOSTS, when that is more.
     void SetJobs(int jobs) { m_jobs = jobs < 0 ? 0 : jobs; }
     int Jobs() const;
+    // The compile launcher ("distcc", "ccache", "ccache distcc"; compilelauncher.h):
+    // the toolchain scripts put it in front of each compile (m_CompileLauncher),
+    // never in front of the link.
+    void SetLauncher(const QString &launcher) { m_launcher = launcher; }
+    const QString &Launcher() const { return m_launcher; }
 
     // IBuildRunner
     bool RunBuild(int compileAll, bool runAfterBuild) override;
@@ -207,6 +214,9 @@ private:
     std::atomic<int> m_compiledFiles{0};
     std::atomic<int> m_upToDateFiles{0};
     int m_jobs = 0;
+    QString m_launcher;
+    // What `distcc -j` said when the build prepared (0: not asked).
+    int m_launcherJobs = 0;
     bool m_debugBuild = false;
     // The intermediate folder of a build of `project` in the current mode.
     QString intermediateFolder(const TProject &project) const;

@@ -3,6 +3,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,7 +62,7 @@ QString HeaderDefine(const QString &headerText, const QString &name)
 QString HarbourVersion(const QString &executable)
 {
     if (!QFileInfo(executable).isFile())
-        return QStringLiteral("(arquivo não encontrado!)");
+        return QCoreApplication::translate("VersionDetect", "(arquivo não encontrado!)");
     bool ok = false;
     if (executable.toLower().contains(QLatin1String("clipper"))) {
         const QByteArray head = readHead(executable, 250000, &ok);
@@ -87,7 +88,7 @@ QString HarbourVersion(const QString &executable)
         }
     }
     if (header.isEmpty())
-        return QStringLiteral("(Arquivos de versão não encontrados)");
+        return QCoreApplication::translate("VersionDetect", "(Arquivos de versão não encontrados)");
     DecodedText text;
     if (!ReadTextFile(header, text))
         return QString();

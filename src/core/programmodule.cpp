@@ -2,6 +2,7 @@
 
 #include "core/datafolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
@@ -29,7 +30,7 @@ std::map<QString, std::unique_ptr<QLibrary>> &loaded()
 QStringList ProgramModuleFolders()
 {
     const QString exe = ExecutableFolder();
-    return {QDir::cleanPath(exe + QStringLiteral("/../lib/vornstudio")), exe};
+    return {QDir::cleanPath(exe + QStringLiteral("/../lib/vornstudio/modules")), exe};
 }
 
 QFunctionPointer ProgramModuleFunction(const QString &name, const char *symbol, QString *error)
@@ -47,7 +48,7 @@ QFunctionPointer ProgramModuleFunction(const QString &name, const char *symbol, 
         }
         if (path.isEmpty()) {
             if (error)
-                *error = QStringLiteral("Módulo \"%1\" não encontrado em %2.")
+                *error = QCoreApplication::translate("ProgramModule", "Módulo \"%1\" não encontrado em %2.")
                              .arg(file, ProgramModuleFolders().join(QStringLiteral(", ")));
             return nullptr;
         }
@@ -55,14 +56,14 @@ QFunctionPointer ProgramModuleFunction(const QString &name, const char *symbol, 
         library->setLoadHints(QLibrary::PreventUnloadHint);
         if (!library->load()) {
             if (error)
-                *error = QStringLiteral("Não foi possível carregar o módulo \"%1\": %2").arg(path, library->errorString());
+                *error = QCoreApplication::translate("ProgramModule", "Não foi possível carregar o módulo \"%1\": %2").arg(path, library->errorString());
             return nullptr;
         }
         it = loaded().emplace(name, std::move(library)).first;
     }
     const QFunctionPointer function = it->second->resolve(symbol);
     if (!function && error)
-        *error = QStringLiteral("O módulo \"%1\" não tem a função %2.")
+        *error = QCoreApplication::translate("ProgramModule", "O módulo \"%1\" não tem a função %2.")
                      .arg(it->second->fileName(), QString::fromLatin1(symbol));
     return function;
 }

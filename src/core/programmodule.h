@@ -4,7 +4,7 @@
 // library and GLib: milliseconds at every start of the command line) lives
 // in a module of its own instead of being linked to the programs.
 //
-// A module <name>.so is looked for in <exe>/../lib/vornstudio (an installed
+// A module <name>.so is looked for in <exe>/../lib/vornstudio/modules (an installed
 // program and the build tree alike), then beside the executable. Once
 // loaded it stays for the life of the process.
 

@@ -1,5 +1,6 @@
 #include "core/structuredtext.h"
 
+#include <QCoreApplication>
 #include "core/error.h"
 #include "core/userprompt.h"
 
@@ -8,12 +9,12 @@ namespace vorn {
 QString StructuredTextErrorText(int code)
 {
     switch (code) {
-    case 0: return QStringLiteral("Nenhum objeto válido especificado para esta propriedade");
-    case 1: return QStringLiteral("Valor definido, mas nenhuma propriedade informada");
-    case 2: return QStringLiteral("Sintaxe incorreta especificada no arquivo XML");
-    case 3: return QStringLiteral("Caractere nulo no texto (um arquivo UTF-16 ou binário não é lido; grave-o como UTF-8)");
-    case 4: return QStringLiteral("Valor sem as aspas de fechamento: o arquivo termina no meio dele");
-    default: return QStringLiteral("Erro desconhecido!");
+    case 0: return QCoreApplication::translate("StructuredText", "Nenhum objeto válido especificado para esta propriedade");
+    case 1: return QCoreApplication::translate("StructuredText", "Valor definido, mas nenhuma propriedade informada");
+    case 2: return QCoreApplication::translate("StructuredText", "Sintaxe incorreta especificada no arquivo XML");
+    case 3: return QCoreApplication::translate("StructuredText", "Caractere nulo no texto (um arquivo UTF-16 ou binário não é lido; grave-o como UTF-8)");
+    case 4: return QCoreApplication::translate("StructuredText", "Valor sem as aspas de fechamento: o arquivo termina no meio dele");
+    default: return QCoreApplication::translate("StructuredText", "Erro desconhecido!");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/text.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QtAlgorithms>
 #include <algorithm>
@@ -350,27 +351,27 @@ QString WriteErrorText(const QString &fileName, int error, const QString &qtText
         int error;
         const char *cause;
     } causes[] = {
-        {ENOSPC, "não há espaço no disco"},
-        {EDQUOT, "a cota de disco do usuário acabou"},
-        {EACCES, "sem permissão de escrita"},
-        {EPERM, "sem permissão de escrita"},
-        {EROFS, "o sistema de arquivos é somente leitura"},
-        {ENOENT, "a pasta não existe"},
-        {EISDIR, "o nome é de uma pasta"},
+        {ENOSPC, QT_TRANSLATE_NOOP("Text", "não há espaço no disco")},
+        {EDQUOT, QT_TRANSLATE_NOOP("Text", "a cota de disco do usuário acabou")},
+        {EACCES, QT_TRANSLATE_NOOP("Text", "sem permissão de escrita")},
+        {EPERM, QT_TRANSLATE_NOOP("Text", "sem permissão de escrita")},
+        {EROFS, QT_TRANSLATE_NOOP("Text", "o sistema de arquivos é somente leitura")},
+        {ENOENT, QT_TRANSLATE_NOOP("Text", "a pasta não existe")},
+        {EISDIR, QT_TRANSLATE_NOOP("Text", "o nome é de uma pasta")},
     };
     QString cause;
     for (const auto &c : causes)
         if (c.error == error)
-            cause = QString::fromUtf8(c.cause);
+            cause = QCoreApplication::translate("Text", c.cause);
     if (cause.isEmpty()) {
         if (!qtText.isEmpty() && qtText != QLatin1String("Unknown error"))
             cause = qtText;
         else if (error != 0)
             cause = QString::fromLocal8Bit(std::strerror(error));
         else
-            cause = QStringLiteral("erro desconhecido");
+            cause = QCoreApplication::translate("Text", "erro desconhecido");
     }
-    return QStringLiteral("Não foi possível gravar %1: %2").arg(fileName, cause);
+    return QCoreApplication::translate("Text", "Não foi possível gravar %1: %2").arg(fileName, cause);
 }
 
 bool ReadFileBytes(const QString &fileName, QByteArray &bytes, qint64 maxBytes, qint64 sizeHint)
@@ -456,7 +457,7 @@ bool WriteTextFile(const QString &fileName, const QString &text, TextEncoding en
     QByteArray bytes = EncodeText(text, encoding, &ok);
     if (!ok) {
         if (error)
-            *error = QStringLiteral("O texto contém caracteres que a codificação do arquivo não comporta");
+            *error = QCoreApplication::translate("Text", "O texto contém caracteres que a codificação do arquivo não comporta");
         return false;
     }
     if (utf8Bom && encoding == TextEncoding::Utf8)

@@ -2,6 +2,9 @@
 
 #include <QJsonDocument>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace vorn {
 
 std::optional<TDapFrameReader::Frame> TDapFrameReader::Next()
@@ -42,6 +45,21 @@ QByteArray TDapFrameReader::Framed(const QJsonObject &message)
 {
     const QByteArray body = QJsonDocument(message).toJson(QJsonDocument::Compact);
     return "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+bool TDapFrameReader::WriteFramed(int fd, const QJsonObject &message)
+{
+    const QByteArray bytes = Framed(message);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 } // namespace vorn

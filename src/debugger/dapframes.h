@@ -1,5 +1,5 @@
 #pragma once
-// The Debug Adapter Protocol's framing: "Content-Length: N\r\n\r\n" and N
+// The framing of the Debug Adapter and Language Server Protocols: "Content-Length: N\r\n\r\n" and N
 // bytes of JSON. Bytes come in as they arrive (a message may be split
 // anywhere, several may come at once); whole messages come out. A frame
 // that cannot be read is skipped with the reason, and nothing a peer sends
@@ -31,6 +31,8 @@ public:
 
     // A message framed for sending.
     static QByteArray Framed(const QJsonObject &message);
+    // The message framed and written whole to `fd`; false when nobody reads.
+    static bool WriteFramed(int fd, const QJsonObject &message);
 
 private:
     QByteArray m_buffer;

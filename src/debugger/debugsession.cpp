@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vorn {
@@ -107,6 +108,9 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     m_exited = false;
     m_stopped = false;
     m_exitCode = 0;
+    m_exitEvent = -1;
+    m_programPid = -1;
+    m_inTerminal = launch.throughTerminal || bool(launch.startElsewhere);
     QByteArray folder = QFile::encodeName(socketBase() + QStringLiteral("/vorn-debug-XXXXXX"));
     if (!mkdtemp(folder.data())) {
         setError(error, QStringLiteral("Cannot make the debugger's folder in %1: %2")
@@ -135,11 +139,23 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
         return false;
     }
 
+    if (launch.startElsewhere) {
+        QString why;
+        if (!launch.startElsewhere(m_socketPath, &why)) {
+            setError(error, why.isEmpty() ? QStringLiteral("The program could not be started.") : why);
+            closeChannel();
+            cleanupFolder();
+            return false;
+        }
+        return waitForConnection(launch, error);
+    }
+
     // The program: its own process group (so ending it ends what it
     // started), no terminal input (standard input may be ours, as for
-    // `vorn dap`), output and errors on one pipe.
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) {
+    // `vorn dap`), output and errors on one pipe. A terminal emulator that
+    // runs it gets no pipe: the program writes on the terminal.
+    int out[2] = {-1, -1};
+    if (!m_inTerminal && pipe2(out, O_CLOEXEC) != 0) {
         setError(error, QString::fromLocal8Bit(std::strerror(errno)));
         closeChannel();
         cleanupFolder();
@@ -169,8 +185,13 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    if (m_inTerminal) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    }
     const QByteArray workDir = QFile::encodeName(launch.workingFolder);
     if (!workDir.isEmpty())
         posix_spawn_file_actions_addchdir_np(&actions, workDir.constData());
@@ -187,12 +208,14 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    const int spawnError = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    const int spawnError = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    close(out[1]);
+    if (out[1] >= 0)
+        close(out[1]);
     if (spawnError != 0) {
-        close(out[0]);
+        if (out[0] >= 0)
+            close(out[0]);
         setError(error, QStringLiteral("Cannot start %1: %2")
                             .arg(launch.program, QString::fromLocal8Bit(std::strerror(spawnError))));
         closeChannel();
@@ -201,8 +224,14 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     }
     m_pid = pid;
     m_outFd = out[0];
-    fcntl(m_outFd, F_SETFL, fcntl(m_outFd, F_GETFL) | O_NONBLOCK);
+    if (m_outFd >= 0)
+        fcntl(m_outFd, F_SETFL, fcntl(m_outFd, F_GETFL) | O_NONBLOCK);
 
+    return waitForConnection(launch, error);
+}
+
+bool TDebugSession::waitForConnection(const Launch &launch, QString *error)
+{
     // Its front end connects at its start; output meanwhile is passed on.
     QElapsedTimer timer;
     timer.start();
@@ -216,10 +245,15 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
         }
         drainOutput();
         reap(false);
-        if (m_pid <= 0) {
-            setError(error, QStringLiteral("The program %1 before it connected to the debugger: is it a debug build "
-                                           "(with the debugger's front end linked in)?")
-                                .arg(exitText(m_exitCode)));
+        // A terminal that hands its program to a terminal server ends at
+        // once, with success; one that failed says so.
+        if (m_pid <= 0 && (!m_inTerminal || m_exitCode != 0)) {
+            setError(error, m_inTerminal
+                                ? QStringLiteral("The terminal %1 before the program connected to the debugger.")
+                                      .arg(exitText(m_exitCode))
+                                : QStringLiteral("The program %1 before it connected to the debugger: is it a debug "
+                                                 "build (with the debugger's front end linked in)?")
+                                      .arg(exitText(m_exitCode)));
             closeChannel();
             cleanupFolder();
             return false;
@@ -234,7 +268,14 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
             return false;
         }
     }
-    // Connected: the socket's name is no longer needed.
+    // Connected: the socket's name is no longer needed. In a terminal the
+    // program is the channel's peer.
+    if (m_inTerminal) {
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (getsockopt(m_fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0)
+            m_programPid = peer.pid;
+    }
     close(m_listenFd);
     m_listenFd = -1;
     cleanupFolder();
@@ -505,6 +546,10 @@ void TDebugSession::handleLine(const QByteArray &line)
             m_reply = message;
         return;
     }
+    if (message.value(QLatin1String("event")).toString() == QLatin1String("exited")) {
+        m_exitEvent = message.value(QLatin1String("code")).toInt(-1);
+        return;
+    }
     if (message.value(QLatin1String("event")).toString() == QLatin1String("stopped")) {
         m_lastStop = {message.value(QLatin1String("reason")).toString(), message.value(QLatin1String("text")).toString(),
                       framesOf(message.value(QLatin1String("frames")))};
@@ -536,6 +581,12 @@ void TDebugSession::drainOutput()
 
 void TDebugSession::reap(bool wait)
 {
+    if (m_inTerminal) {
+        reapTerminal();
+        if (m_fd < 0 && m_listenFd < 0)
+            endedInTerminal();
+        return;
+    }
     if (m_pid <= 0)
         return;
     int status = 0;
@@ -562,8 +613,79 @@ void TDebugSession::reap(bool wait)
     }
 }
 
+// The terminal's own end says nothing of the program's: only its exit code
+// is kept, for a terminal that could not start.
+void TDebugSession::reapTerminal()
+{
+    if (m_pid <= 0)
+        return;
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_pid = -1;
+        m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+}
+
+// The channel closed: the program ended (its exit code as it reported it,
+// else as by a signal). The terminal stays for its last output; whoever
+// ends it, its end is collected off the caller's thread.
+void TDebugSession::endedInTerminal()
+{
+    if (m_exited)
+        return;
+    m_stopped = false;
+    m_exited = true;
+    m_exitCode = m_exitEvent;
+    m_programPid = -1;
+    if (m_pid > 0) {
+        std::thread([pid = m_pid] {
+            int status = 0;
+            waitpid(pid, &status, 0);
+        }).detach();
+        m_pid = -1;
+    }
+    if (onExited)
+        onExited(m_exitCode);
+}
+
+// Ends the program in its terminal (it is not our child: it is asked to end,
+// then killed with what it started, the terminal with it).
+void TDebugSession::terminateInTerminal()
+{
+    closeChannel();
+    if (m_programPid > 0) {
+        const pid_t group = getpgid(m_programPid);
+        kill(m_programPid, SIGTERM);
+        for (int i = 0; i < 50 && kill(m_programPid, 0) == 0; ++i)
+            usleep(10000);
+        kill(m_programPid, SIGKILL);
+        if (group > 0 && group != getpgrp())
+            kill(-group, SIGKILL);
+    }
+    if (m_pid > 0) {
+        kill(-m_pid, SIGTERM);
+        for (int i = 0; i < 50 && m_pid > 0; ++i) {
+            reapTerminal();
+            if (m_pid > 0)
+                usleep(10000);
+        }
+        if (m_pid > 0) {
+            kill(-m_pid, SIGKILL);
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+            m_pid = -1;
+        }
+    }
+    endedInTerminal();
+}
+
 void TDebugSession::Terminate()
 {
+    if (m_inTerminal) {
+        if (!m_exited)
+            terminateInTerminal();
+        return;
+    }
     if (m_pid <= 0)
         return;
     const pid_t group = m_pid;

@@ -73,6 +73,17 @@ public:
         // Added to the environment the session's own process has.
         QStringList environment; // NAME=value
         int connectTimeoutMs = 15000;
+        // `program` is a terminal emulator that runs the debugged program
+        // (as TerminalLaunchFor gives it): the program draws on and reads
+        // from that terminal, and its end is the end of its channel (the
+        // terminal may stay open to show its last output).
+        bool throughTerminal = false;
+        // Someone else starts the program (an editor's terminal, through the
+        // protocol's runInTerminal): given the socket's path, which the
+        // program must find in VORN_DEBUG_SOCKET, it asks for the start and
+        // says whether it could. `program` is then not started here; the
+        // session goes on as for a terminal.
+        std::function<bool(const QString &socketPath, QString *error)> startElsewhere;
     };
 
     TDebugSession();
@@ -122,9 +133,10 @@ public:
     // Ends the program and everything it started.
     void Terminate();
 
-    bool IsRunning() const { return m_pid > 0; }
-    // The program's process (and process group); -1 when none runs.
-    pid_t ProcessId() const { return m_pid; }
+    bool IsRunning() const { return m_inTerminal ? !m_exited && (m_fd >= 0 || m_pid > 0) : m_pid > 0; }
+    // The program's process; -1 when none runs. Started directly it leads
+    // its own process group; in a terminal it is the peer of the channel.
+    pid_t ProcessId() const { return m_inTerminal ? m_programPid : m_pid; }
     bool IsStopped() const { return m_stopped; }
     int ExitCode() const { return m_exitCode; }
     // Descriptors a caller's own poll() may wait on before calling Poll(0).
@@ -133,15 +145,22 @@ public:
     const TDebugStop &LastStop() const { return m_lastStop; }
 
 private:
+    bool waitForConnection(const Launch &launch, QString *error);
     bool readAvailable(int timeoutMs);
     void handleLine(const QByteArray &line);
     void drainOutput();
     void reap(bool wait);
+    void reapTerminal();
+    void endedInTerminal();
+    void terminateInTerminal();
     void closeChannel();
     void cleanupFolder();
     bool send(const QJsonObject &message);
 
-    pid_t m_pid = -1;
+    pid_t m_pid = -1;        // the process started: the program, or the terminal running it
+    pid_t m_programPid = -1; // in a terminal: the program, as its channel's peer
+    bool m_inTerminal = false;
+    int m_exitEvent = -1; // the exit code the front end reported on its way out
     int m_listenFd = -1;
     int m_fd = -1;
     int m_outFd = -1;

@@ -3,6 +3,7 @@
 
 #include "core/datetext.h"
 
+#include <QCoreApplication>
 #include <QTimeZone>
 
 namespace vorn {
@@ -79,11 +80,11 @@ QString DiffReport(const TDiffReportSide &side1, const TDiffReportSide &side2,
     const QString eol = QStringLiteral("\r\n");
     const QString rule = QString(80, u'=');
     QString out;
-    out += QStringLiteral("Relatório de diferenças - ") + ShortDateTime(when) + eol;
+    out += QCoreApplication::translate("DiffReport", "Relatório de diferenças - ") + ShortDateTime(when) + eol;
     out += rule + eol + eol;
-    out += QStringLiteral("Arquivo 1: \"") + side1.fileName + u'"' + eol;
+    out += QCoreApplication::translate("DiffReport", "Arquivo 1: \"") + side1.fileName + u'"' + eol;
     out += QStringLiteral("        Modificado em ") + ShortDateTime(side1.modified) + eol;
-    out += QStringLiteral("Arquivo 2: \"") + side2.fileName + u'"' + eol;
+    out += QCoreApplication::translate("DiffReport", "Arquivo 2: \"") + side2.fileName + u'"' + eol;
     out += QStringLiteral("        Modificado em ") + ShortDateTime(side2.modified) + eol;
     out += eol;
 
@@ -100,11 +101,11 @@ QString DiffReport(const TDiffReportSide &side1, const TDiffReportSide &side2,
         if (!(adjacent && previousKind == c.Kind)) {
             out += rule + eol;
             if (c.Kind == dcAdded)
-                out += QStringLiteral("Linhas adicionadas na linha ") + QString::number(pos1 + 1) + eol;
+                out += QCoreApplication::translate("DiffReport", "Linhas adicionadas na linha ") + QString::number(pos1 + 1) + eol;
             else if (c.Kind == dcModified)
-                out += QStringLiteral("Linhas modificadas na linha ") + QString::number(pos1 + 1) + eol;
+                out += QCoreApplication::translate("DiffReport", "Linhas modificadas na linha ") + QString::number(pos1 + 1) + eol;
             else
-                out += QStringLiteral("Linhas excluídas na linha ") + QString::number(pos1 + 1) + eol;
+                out += QCoreApplication::translate("DiffReport", "Linhas excluídas na linha ") + QString::number(pos1 + 1) + eol;
             out += rule + eol;
         }
         for (int64_t k = 0; k < c.Count; ++k) {

@@ -305,12 +305,12 @@ QString FolderStatusText(const TFolderCounts &counts)
         int count;
         const char *format;
     } parts[] = {
-        {counts.DirsAdded, "%1 pasta(s) adicionada(s), "},
-        {counts.DirsDeleted, "%1 pasta(s) excluída(s), "},
-        {counts.DirsModified, "%1 pasta(s) modificada(s), "},
-        {counts.FilesAdded, "%1 arquivo(s) adicionado(s), "},
-        {counts.FilesModified, "%1 arquivo(s) modificado(s), "},
-        {counts.FilesDeleted, "%1 arquivo(s) excluído(s), "},
+        {counts.DirsAdded, QT_TRANSLATE_NOOP("vorn", "%1 pasta(s) adicionada(s), ")},
+        {counts.DirsDeleted, QT_TRANSLATE_NOOP("vorn", "%1 pasta(s) excluída(s), ")},
+        {counts.DirsModified, QT_TRANSLATE_NOOP("vorn", "%1 pasta(s) modificada(s), ")},
+        {counts.FilesAdded, QT_TRANSLATE_NOOP("vorn", "%1 arquivo(s) adicionado(s), ")},
+        {counts.FilesModified, QT_TRANSLATE_NOOP("vorn", "%1 arquivo(s) modificado(s), ")},
+        {counts.FilesDeleted, QT_TRANSLATE_NOOP("vorn", "%1 arquivo(s) excluído(s), ")},
     };
     bool any = false;
     for (const auto &part : parts) {

@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "core/zip/ziplibrary.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -79,7 +80,7 @@ THelpContents ReadHelpContents(const QString &text, const std::function<int(cons
         const QString key = chunk.left(13).toLower();
         if (key.startsWith(QLatin1String("<ul>"))) {
             if (paths.size() > kMaxHelpContentsLevels) {
-                contents.error = QStringLiteral("o sumário tem mais de %1 níveis de listas").arg(kMaxHelpContentsLevels);
+                contents.error = QCoreApplication::translate("HelpCatalog", "o sumário tem mais de %1 níveis de listas").arg(kMaxHelpContentsLevels);
                 return contents;
             }
             const QString last = paths.isEmpty() ? QString() : paths.last();
@@ -163,7 +164,7 @@ bool TCHMZipFile::Open(QString *error)
     Close();
     if (m_fileName.trimmed().isEmpty()) {
         if (error)
-            *error = QStringLiteral("Arquivo de ajuda não especificado");
+            *error = QCoreApplication::translate("HelpCatalog", "Arquivo de ajuda não especificado");
         return false;
     }
     const TZipLibrary *z = ZipLibrary(error);
@@ -207,7 +208,7 @@ bool TCHMZipFile::Open(QString *error)
     const int contents = EntryIndexOf(QStringLiteral("index.php"));
     if (contents < 0) {
         if (error)
-            *error = QStringLiteral("%1: o catálogo não tem índice (index.php)").arg(m_fileName);
+            *error = QCoreApplication::translate("HelpCatalog", "%1: o catálogo não tem índice (index.php)").arg(m_fileName);
         Close();
         return false;
     }
@@ -258,7 +259,7 @@ std::optional<QByteArray> TCHMZipFile::ReadEntry(int index, QString *error) cons
     z->zip_stat_init(&stat);
     if (z->zip_stat_index(m_zip, at, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) || stat.size > zip_uint64_t(MaxEntryBytes)) {
         if (error)
-            *error = QStringLiteral("%1: entrada grande demais ou ilegível").arg(m_entries.at(index));
+            *error = QCoreApplication::translate("HelpCatalog", "%1: entrada grande demais ou ilegível").arg(m_entries.at(index));
         return std::nullopt;
     }
     zip_file_t *file = z->zip_fopen_index(m_zip, at, 0);
@@ -273,7 +274,7 @@ std::optional<QByteArray> TCHMZipFile::ReadEntry(int index, QString *error) cons
     z->zip_fclose(file);
     if (read < 0 || zip_uint64_t(read) != stat.size) {
         if (error)
-            *error = QStringLiteral("%1: não foi possível ler (senha?)").arg(m_entries.at(index));
+            *error = QCoreApplication::translate("HelpCatalog", "%1: não foi possível ler (senha?)").arg(m_entries.at(index));
         return std::nullopt;
     }
     return bytes;
@@ -311,7 +312,7 @@ bool PackHelpCatalog(const QString &folder, const QString &catalog, const QByteA
     const QDir base(folder);
     if (FindFileIgnoringCase(folder, QStringLiteral("index.php")).isEmpty()) {
         if (error)
-            *error = QStringLiteral("%1: não há index.php").arg(folder);
+            *error = QCoreApplication::translate("HelpCatalog", "%1: não há index.php").arg(folder);
         return false;
     }
     const TZipLibrary *z = ZipLibrary(error);
@@ -323,7 +324,7 @@ bool PackHelpCatalog(const QString &folder, const QString &catalog, const QByteA
     zip_t *zip = z->zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!zip) {
         if (error)
-            *error = QStringLiteral("%1: não foi possível criar").arg(catalog);
+            *error = QCoreApplication::translate("HelpCatalog", "%1: não foi possível criar").arg(catalog);
         return false;
     }
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
@@ -364,7 +365,7 @@ bool PackHelpCatalog(const QString &folder, const QString &catalog, const QByteA
     // The finished catalog takes the old one's place at once.
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(catalog).constData()) != 0) {
         if (error)
-            *error = QStringLiteral("%1: não foi possível gravar").arg(catalog);
+            *error = QCoreApplication::translate("HelpCatalog", "%1: não foi possível gravar").arg(catalog);
         QFile::remove(temporary);
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include "process/buildprogress.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -71,10 +72,10 @@ Q_SIGNALS:
 private:
     TProcessContext *m_processes = nullptr;
     IMessageSink *m_messages;
-    QString m_projectName = QStringLiteral("Preparando compilação....");
+    QString m_projectName = QCoreApplication::translate("CompileStatus", "Preparando compilação....");
     QString m_compilerName;
     QString m_outputFile;
-    QString m_action = QStringLiteral("Concluído.");
+    QString m_action = QCoreApplication::translate("CompileStatus", "Concluído.");
     QString m_status;
     int m_progress = 0;
     int m_progressMax = 100;

@@ -25,6 +25,7 @@ qsizetype withoutSplitSequence(const QByteArray &line)
 
 QByteArray TLineSplitter::CutNote(qint64 droppedBytes)
 {
+    // untranslated: a mark in the compiler's own output
     return QByteArrayLiteral(" [... linha longa demais: ") + QByteArray::number(droppedBytes) +
            QByteArrayLiteral(" bytes omitidos]");
 }

@@ -3,6 +3,7 @@
 #include "core/paths.h"
 
 #include <QCoreApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QFileInfo>
@@ -153,10 +154,10 @@ QVariant TMessageListModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     switch (section) {
-    case colLine: return QStringLiteral("Linha");
-    case colFile: return QStringLiteral("Arquivo");
-    case colMessage: return QStringLiteral("Mensagem");
-    case colFrom: return QStringLiteral("From");
+    case colLine: return QCoreApplication::translate("MessageList", "Linha");
+    case colFile: return QCoreApplication::translate("MessageList", "Arquivo");
+    case colMessage: return QCoreApplication::translate("MessageList", "Mensagem");
+    case colFrom: return QCoreApplication::translate("MessageList", "From");
     default: return QString();
     }
 }

@@ -3,6 +3,7 @@
 #include "core/searchpath.h"
 #include "process/environment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -100,7 +101,7 @@ void TPlatformChildProcess::Execute(const QString &commandLine, const QString &f
         m_output->Forget();
         if (m_input)
             m_input->Forget();
-        throw EChildProcessException(QStringLiteral("Erro: ") + m_process.errorString() + QStringLiteral(" (")
+        throw EChildProcessException(QCoreApplication::translate("ChildProcess", "Erro: ") + m_process.errorString() + QStringLiteral(" (")
                                      + commandLine + u')');
     }
 }

@@ -165,7 +165,7 @@ bool RunVisible(TProcessContext &context, const QString &program, const QString 
     const VisibleStart s = startVisible(context, splitVisibleCommand(program, parameters), folder, waitMode);
     if (!s.started) {
         context.SetLastExitCode(255);
-        context.SetLastErrorMessage(s.systemMessage + QStringLiteral("\r\nLinha de comando:") + program + u' ' +
+        context.SetLastErrorMessage(s.systemMessage + QCoreApplication::translate("ProcessRun", "\r\nLinha de comando:") + program + u' ' +
                                     parameters);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "project/project.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -20,15 +21,15 @@ bool readForeignFile(const QString &fileName, QString &text, QString *error)
     const QFileInfo info(fileName);
     QString why;
     if (!info.exists())
-        why = QStringLiteral("Arquivo não encontrado: %1").arg(fileName);
+        why = QCoreApplication::translate("ForeignImport", "Arquivo não encontrado: %1").arg(fileName);
     else if (!info.isFile())
-        why = QStringLiteral("\"%1\" não é um arquivo").arg(fileName);
+        why = QCoreApplication::translate("ForeignImport", "\"%1\" não é um arquivo").arg(fileName);
     else if (info.size() > kMaxForeignFileSize)
-        why = QStringLiteral("O arquivo \"%1\" é grande demais para ser um projeto").arg(fileName);
+        why = QCoreApplication::translate("ForeignImport", "O arquivo \"%1\" é grande demais para ser um projeto").arg(fileName);
     DecodedText decoded;
     QString readError;
     if (why.isEmpty() && !ReadTextFile(fileName, decoded, &readError))
-        why = QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(fileName, readError);
+        why = QCoreApplication::translate("ForeignImport", "Não foi possível ler o arquivo \"%1\": %2").arg(fileName, readError);
     if (!why.isEmpty()) {
         if (error)
             *error = why;
@@ -98,7 +99,7 @@ void addNames(TProject &project, const QStringList &names, const QString &folder
         } else {
             result.missing << stored;
             if (IMessageSink *sink = project.Context().sink)
-                sink->AddErrorText(QStringLiteral("Arquivo não encontrado ") + name);
+                sink->AddErrorText(QCoreApplication::translate("ForeignImport", "Arquivo não encontrado ") + name);
         }
     }
 }
@@ -411,7 +412,7 @@ bool CreateImportProjectFile(const QString &fileName, const QString &presetId, Q
     const QString absolute = QFileInfo(fileName).absoluteFilePath();
     if (QFileInfo::exists(absolute)) {
         if (error)
-            *error = QStringLiteral("O projeto \"%1\" já existe").arg(absolute);
+            *error = QCoreApplication::translate("ForeignImport", "O projeto \"%1\" já existe").arg(absolute);
         return false;
     }
     TProject project;

@@ -6,6 +6,7 @@
 
 #include "core/paths.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QSet>
@@ -501,13 +502,13 @@ private:
             return std::nullopt;
         }
         if (m_read.size() >= kMaxFiles || path.size() > kMaxNameLength || m_textRead > kMaxTotalText) {
-            m_out.ignored << path.left(kMaxNameLength) + QStringLiteral(" (projeto grande demais)");
+            m_out.ignored << path.left(kMaxNameLength) + QCoreApplication::translate("Hbmk2Project", " (projeto grande demais)");
             return std::nullopt;
         }
         m_read.insert(key);
         std::optional<QString> text = m_access.readFile ? m_access.readFile(path) : std::nullopt;
         if (!text && depth > 0)
-            m_out.ignored << path + QStringLiteral(" (não foi possível ler)");
+            m_out.ignored << path + QCoreApplication::translate("Hbmk2Project", " (não foi possível ler)");
         if (text)
             m_textRead += text->size();
         return text;
@@ -809,7 +810,7 @@ Hbmk2Project ReadHbmk2Project(const QString &fileName, const Hbmk2Access &access
     Hbmk2Reader reader(access, project);
     const bool package = ExtractFileExt(fileName).compare(QLatin1String(".hbc"), Qt::CaseInsensitive) == 0;
     if (!(package ? reader.ReadPackageFile(fileName) : reader.ReadOptionsFile(fileName, 0)))
-        project.error = QStringLiteral("Não foi possível ler o arquivo \"%1\"").arg(fileName);
+        project.error = QCoreApplication::translate("Hbmk2Project", "Não foi possível ler o arquivo \"%1\"").arg(fileName);
     return project;
 }
 

@@ -5,6 +5,7 @@
 #include "project/definitions.h"
 #include "project/symbolstore.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <algorithm>
 
@@ -139,15 +140,15 @@ void TProject::PrepareUnit(TUnit &unit)
 {
     unit.SetValue(QStringLiteral("Compile"), QStringLiteral("Sim"));
     if (TUnitProperty *p = unit.FindProperty(QStringLiteral("Compile"))) {
-        p->Select = QStringLiteral("Sim,Não");
-        p->Hint = QStringLiteral("Determina se este arquivo deve ser considerado no momento da compilação/linkedição");
+        p->Select = QStringLiteral("Sim,Não"); // untranslated: the values the project file holds
+        p->Hint = QCoreApplication::translate("Project", "Determina se este arquivo deve ser considerado no momento da compilação/linkedição");
     }
     unit.SetValue(QStringLiteral("Filename"), unit.Filename());
     if (TUnitProperty *p = unit.FindProperty(QStringLiteral("Filename")))
-        p->Hint = QStringLiteral("Especifica o nome do arquivo (completamente qualificado) anexo à este projeto");
+        p->Hint = QCoreApplication::translate("Project", "Especifica o nome do arquivo (completamente qualificado) anexo à este projeto");
     unit.SetValue(QStringLiteral("Group"), unit.Group());
     if (TUnitProperty *p = unit.FindProperty(QStringLiteral("Group")))
-        p->Hint = QStringLiteral("Especifica o nome do grupo onde este arquivo estará agrupado. Este grupo pode "
+        p->Hint = QCoreApplication::translate("Project", "Especifica o nome do grupo onde este arquivo estará agrupado. Este grupo pode "
                                  "conter um texto que qualquer tipo apenas para refência futura.");
     if (m_context.catalog)
         if (IProjectDefinition *definition = m_context.catalog->CurrentDefinition())
@@ -302,24 +303,24 @@ QString GroupNameOfExtension(const QString &extension)
     struct Group { const char *exts; const char *name; };
     static const Group groups[] = {
         {".prg", ""},
-        {".obj .o", "Objetos"},
-        {".c", "Fontes C"},
-        {".cpp", "Fontes C++"},
-        {".h .ch", "Cabeçalhos"},
-        {".txt", "Arquivos de texto"},
-        {".htm .html .sarp", "Páginas Web"},
-        {".dbf .dbt", "Tabelas DBF"},
-        {".ntx .cdx .nsx", "Índices"},
-        {".rmk .lnk .bc .mmk", "Scripts de compilação"},
-        {".res", "Recursos (BIN)"},
-        {".rc", "Recursos"},
-        {".lib .a", "Bibliotecas"},
-        {".dll", "Bibliotecas dinâmicas"},
+        {".obj .o", QT_TRANSLATE_NOOP("Project", "Objetos")},
+        {".c", QT_TRANSLATE_NOOP("Project", "Fontes C")},
+        {".cpp", QT_TRANSLATE_NOOP("Project", "Fontes C++")},
+        {".h .ch", QT_TRANSLATE_NOOP("Project", "Cabeçalhos")},
+        {".txt", QT_TRANSLATE_NOOP("Project", "Arquivos de texto")},
+        {".htm .html .sarp", QT_TRANSLATE_NOOP("Project", "Páginas Web")},
+        {".dbf .dbt", QT_TRANSLATE_NOOP("Project", "Tabelas DBF")},
+        {".ntx .cdx .nsx", QT_TRANSLATE_NOOP("Project", "Índices")},
+        {".rmk .lnk .bc .mmk", QT_TRANSLATE_NOOP("Project", "Scripts de compilação")},
+        {".res", QT_TRANSLATE_NOOP("Project", "Recursos (BIN)")},
+        {".rc", QT_TRANSLATE_NOOP("Project", "Recursos")},
+        {".lib .a", QT_TRANSLATE_NOOP("Project", "Bibliotecas")},
+        {".dll", QT_TRANSLATE_NOOP("Project", "Bibliotecas dinâmicas")},
     };
     for (const Group &g : groups)
         if (QString::fromLatin1(g.exts).split(u' ').contains(ext))
-            return QString::fromUtf8(g.name);
-    return QStringLiteral("Outros arquivos");
+            return *g.name ? QCoreApplication::translate("Project", g.name) : QString();
+    return QCoreApplication::translate("Project", "Outros arquivos");
 }
 
 } // namespace vorn

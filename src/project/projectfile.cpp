@@ -10,6 +10,7 @@
 #include "project/project.h"
 #include "project/symbolstore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -88,7 +89,7 @@ public:
 private:
     [[noreturn]] static void noObject(int line, const QString &attribute)
     {
-        throw VornError(QStringLiteral("[Lin: %1] Nenhum objeto previamente definido para a propriedade \"%2\"")
+        throw VornError(QCoreApplication::translate("ProjectFile", "[Lin: %1] Nenhum objeto previamente definido para a propriedade \"%2\"")
                             .arg(line)
                             .arg(attribute));
     }
@@ -98,7 +99,7 @@ private:
         if (!TProject::IsSettableProperty(attribute)) {
             if (IMessageSink *sink = m_project.Context().sink)
                 sink->AddErrorText(
-                    QStringLiteral("[Lin: %1] Propriedade inválida para o projeto: \"%2\"").arg(line).arg(attribute));
+                    QCoreApplication::translate("ProjectFile", "[Lin: %1] Propriedade inválida para o projeto: \"%2\"").arg(line).arg(attribute));
             return;
         }
         QString v = value;
@@ -235,7 +236,7 @@ bool ConvertOldProjectFile(const QString &oldFile, const QString &newFile, QStri
         return false;
     if (!IsOldProjectFormat(decoded.text)) {
         if (error)
-            *error = QStringLiteral("O arquivo não está no formato antigo de projeto: ") + oldFile;
+            *error = QCoreApplication::translate("ProjectFile", "O arquivo não está no formato antigo de projeto: ") + oldFile;
         return false;
     }
     TProject project;
@@ -262,19 +263,18 @@ bool TProject::LoadFromText(const QString &text, const QString &fileName, TextEn
     IUserPrompt &prompt = PromptOrSilent(m_context.prompt);
 
     if (IsOldProjectFormat(text)) {
-        const QString question = QStringLiteral(
-            "Este projeto aparentemente foi criado com uma versão ANTIGA da Vorn. Deseja atualiza-lo para o novo "
+        const QString question = QCoreApplication::translate("ProjectFile", "Este projeto aparentemente foi criado com uma versão ANTIGA da Vorn. Deseja atualiza-lo para o novo "
             "formato?\r\n\r\n* Clique em SIM para atualizar seu arquivo de projeto e salvá-lo com outro nome\r\n* "
             "Clique em NÃO para cancelar esta operação e deixar o seu arquivo intacto.");
-        if (prompt.Message(question, QStringLiteral("Importar projeto?"), PromptIcon::Question, PromptButtons::YesNo,
+        if (prompt.Message(question, QCoreApplication::translate("ProjectFile", "Importar projeto?"), PromptIcon::Question, PromptButtons::YesNo,
                            PromptResult::Yes) != PromptResult::Yes)
             return false;
         FileNameRequest request;
         request.save = true;
-        request.title = QStringLiteral("Salvar novo projeto como...");
+        request.title = QCoreApplication::translate("ProjectFile", "Salvar novo projeto como...");
         request.folder = m_projectFolder;
         request.fileName = ExtractFileName(fileName);
-        request.filter = QStringLiteral("Projetos do Vorn Studio (*.Vorn)|*.Vorn|Todos os arquivos (*.*)| *.*");
+        request.filter = QCoreApplication::translate("ProjectFile", "Projetos do Vorn Studio (*.Vorn)|*.Vorn|Todos os arquivos (*.*)| *.*");
         request.defaultExt = QStringLiteral(".Vorn");
         const std::optional<QString> newName = prompt.AskFileName(request);
         if (!newName || newName->isEmpty())
@@ -298,7 +298,7 @@ bool TProject::LoadFromText(const QString &text, const QString &fileName, TextEn
         return false;
     };
     if (text.trimmed().isEmpty())
-        return refuse(1, QStringLiteral("O arquivo de projeto está vazio."));
+        return refuse(1, QCoreApplication::translate("ProjectFile", "O arquivo de projeto está vazio."));
     ProjectFileReader reader(*this, m_projectFolder);
     bool closed = false;
     QString error;
@@ -315,9 +315,9 @@ bool TProject::LoadFromText(const QString &text, const QString &fileName, TextEn
         return false; // the reader said why
     const int lastLine = int(text.count(u'\n')) + (text.endsWith(u'\n') ? 0 : 1);
     if (!ok)
-        return refuse(1, QStringLiteral("Nenhum projeto encontrado: o arquivo não tem nenhuma opção de projeto."));
+        return refuse(1, QCoreApplication::translate("ProjectFile", "Nenhum projeto encontrado: o arquivo não tem nenhuma opção de projeto."));
     if (!closed)
-        return refuse(lastLine, QStringLiteral("O arquivo termina sem \"</project>\": está incompleto."));
+        return refuse(lastLine, QCoreApplication::translate("ProjectFile", "O arquivo termina sem \"</project>\": está incompleto."));
     m_fileName = fileName;
     if (m_root == kFolderMark)
         m_root = m_projectFolder;

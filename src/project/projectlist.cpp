@@ -4,6 +4,7 @@
 #include "core/userprompt.h"
 #include "project/definitions.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace vorn {
@@ -77,7 +78,7 @@ bool OpenProject(TProjectList &list, const QString &fileName, const ProjectEvent
     const QString compiler = project->Compiler();
     if (!compiler.isEmpty() && !(context.catalog && context.catalog->IsCompilerKnown(compiler))) {
         PromptOrSilent(context.prompt).ShowInfo(
-            QStringLiteral("O projeto \"%1\" está vinculado ao compilador \"%2\" que não foi carregado na "
+            QCoreApplication::translate("ProjectList", "O projeto \"%1\" está vinculado ao compilador \"%2\" que não foi carregado na "
                            "inicialização! Verifique as configurações do sistema pois isto pode impedir a correta "
                            "compilação/execução deste projeto.")
                 .arg(project->FileName(), compiler));

@@ -6,6 +6,7 @@
 #include "core/truth.h"
 #include "project/project.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 namespace vorn {
@@ -218,8 +219,8 @@ void TUnit::SetValueCompleted(const QString &name, const QString &value)
     SetValue(name, v);
 }
 
-void *TUnit::GetObjectValue(int) const { throw VornError(QStringLiteral("Não implementado!")); }
-void TUnit::SetObjectValue(int, void *) { throw VornError(QStringLiteral("Não implementado!")); }
+void *TUnit::GetObjectValue(int) const { throw VornError(QCoreApplication::translate("Unit", "Não implementado!")); }
+void TUnit::SetObjectValue(int, void *) { throw VornError(QCoreApplication::translate("Unit", "Não implementado!")); }
 
 int TUnit::EditorKind(int index) const
 {
@@ -262,6 +263,7 @@ bool TUnit::IsReadOnly(int index) const
 
 QString PropertyDisplayName(const QString &name)
 {
+    // untranslated: the words a name in capitals keeps in lower case
     static const QString lowerWords = QStringLiteral("DA - DAS -DE -DO -DOS ");
     QString text = name;
     while (!text.isEmpty() && text.back().isSpace())

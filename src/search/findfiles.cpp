@@ -4,6 +4,7 @@
 
 #include "core/text.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
@@ -793,17 +794,17 @@ QString NotSearchedReason(const TFileResult &result)
 {
     switch (result.special) {
     case TSpecialFile::Fifo:
-        return QStringLiteral("ignorado: não é um arquivo comum (FIFO)");
+        return QCoreApplication::translate("FindFiles", "ignorado: não é um arquivo comum (FIFO)");
     case TSpecialFile::Device:
-        return QStringLiteral("ignorado: não é um arquivo comum (dispositivo)");
+        return QCoreApplication::translate("FindFiles", "ignorado: não é um arquivo comum (dispositivo)");
     case TSpecialFile::Socket:
-        return QStringLiteral("ignorado: não é um arquivo comum (socket)");
+        return QCoreApplication::translate("FindFiles", "ignorado: não é um arquivo comum (socket)");
     case TSpecialFile::Other:
-        return QStringLiteral("ignorado: não é um arquivo comum");
+        return QCoreApplication::translate("FindFiles", "ignorado: não é um arquivo comum");
     case TSpecialFile::None:
         break;
     }
-    return result.readable ? QString() : QStringLiteral("não foi possível ler: ") + result.error;
+    return result.readable ? QString() : QCoreApplication::translate("FindFiles", "não foi possível ler: ") + result.error;
 }
 
 TFileResult SearchBytes(const QByteArray &bytes, const QString &text, const TFindOptions &options,

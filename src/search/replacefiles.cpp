@@ -1,5 +1,6 @@
 #include "search/replacefiles.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <cerrno>
@@ -89,7 +90,7 @@ TReplacePlan PlanReplace(const QByteArray &bytes, const QString &text, const QSt
     TReplacePlan plan;
     plan.digest = ReplaceDigest(bytes);
     if (text.isEmpty()) {
-        plan.error = QStringLiteral("o texto a substituir está vazio");
+        plan.error = QCoreApplication::translate("ReplaceFiles", "o texto a substituir está vazio");
         return plan;
     }
     if (!options.binaryFiles && HasNulBytes(bytes)) {
@@ -97,7 +98,7 @@ TReplacePlan PlanReplace(const QByteArray &bytes, const QString &text, const QSt
         return plan;
     }
     if (bytes.size() > kMaxReplaceBytes) {
-        plan.error = QStringLiteral("arquivo grande demais para substituir (mais de %1 MB); use o editor")
+        plan.error = QCoreApplication::translate("ReplaceFiles", "arquivo grande demais para substituir (mais de %1 MB); use o editor")
                          .arg(kMaxReplaceBytes / (1024 * 1024));
         return plan;
     }
@@ -118,7 +119,7 @@ TReplacePlan PlanReplace(const QByteArray &bytes, const QString &text, const QSt
         if (!utf8 && line.size() != lineBytes.size()) {
             // An 8-bit code page reads one character a byte; anything else
             // would misplace the change.
-            plan.error = QStringLiteral("a linha %1 não pôde ser lida no código de página %2")
+            plan.error = QCoreApplication::translate("ReplaceFiles", "a linha %1 não pôde ser lida no código de página %2")
                              .arg(lineNumber)
                              .arg(encodingName(plan.encoding));
             plan.hits.clear();
@@ -139,12 +140,12 @@ TReplacePlan PlanReplace(const QByteArray &bytes, const QString &text, const QSt
                 continue;
             }
             if (qsizetype(plan.hits.size()) >= kMaxHits) {
-                plan.error = QStringLiteral("mais de %1 ocorrências; substitua no editor").arg(kMaxHits);
+                plan.error = QCoreApplication::translate("ReplaceFiles", "mais de %1 ocorrências; substitua no editor").arg(kMaxHits);
                 plan.hits.clear();
                 return plan;
             }
             if (!encoded) {
-                plan.error = QStringLiteral("o texto novo tem caracteres que o código de página do arquivo (%1) não tem")
+                plan.error = QCoreApplication::translate("ReplaceFiles", "o texto novo tem caracteres que o código de página do arquivo (%1) não tem")
                                  .arg(encodingName(plan.encoding));
                 plan.hits.clear();
                 return plan;
@@ -186,7 +187,7 @@ QByteArray ApplyReplace(const QByteArray &bytes, const TReplacePlan &plan, const
 {
     if (ReplaceDigest(bytes) != plan.digest) {
         if (error)
-            *error = QStringLiteral("o arquivo mudou desde a visualização");
+            *error = QCoreApplication::translate("ReplaceFiles", "o arquivo mudou desde a visualização");
         return {};
     }
     QByteArray out;
@@ -205,17 +206,17 @@ std::optional<QByteArray> ReadForReplace(const QString &file, QString *why)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(file).constData(), &st) != 0) {
-        *why = errno == ENOENT ? QStringLiteral("o arquivo não existe")
-                               : QStringLiteral("não foi possível ler: ") + QString::fromLocal8Bit(std::strerror(errno));
+        *why = errno == ENOENT ? QCoreApplication::translate("ReplaceFiles", "o arquivo não existe")
+                               : QCoreApplication::translate("ReplaceFiles", "não foi possível ler: ") + QString::fromLocal8Bit(std::strerror(errno));
         return std::nullopt;
     }
     if (!S_ISREG(st.st_mode)) {
-        *why = QStringLiteral("ignorado: não é um arquivo comum");
+        *why = QCoreApplication::translate("ReplaceFiles", "ignorado: não é um arquivo comum");
         return std::nullopt;
     }
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
-        *why = QStringLiteral("não foi possível ler: ") + in.errorString();
+        *why = QCoreApplication::translate("ReplaceFiles", "não foi possível ler: ") + in.errorString();
         return std::nullopt;
     }
     return in.read(kMaxReplaceBytes + 1);

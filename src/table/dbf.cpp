@@ -1,5 +1,6 @@
 #include "table/dbf.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,7 @@ public:
         m_file.setFileName(name);
         if (QFileInfo(name).isDir()) {
             if (error)
-                *error = QStringLiteral("é uma pasta");
+                *error = QCoreApplication::translate("Dbf", "é uma pasta");
             return false;
         }
         // QIODevice::ReadOnly: shared with every other reader and writer.
@@ -33,7 +34,7 @@ public:
         }
         if (m_file.isSequential()) {
             if (error)
-                *error = QStringLiteral("não é um arquivo comum");
+                *error = QCoreApplication::translate("Dbf", "não é um arquivo comum");
             return false;
         }
         m_size = m_file.size();
@@ -198,9 +199,9 @@ QString DbfTypeName(const TDbfField &field, bool visualFoxPro)
 {
     switch (field.Type) {
     case 'C': case 'V': return QStringLiteral("Caractere");
-    case 'N': case 'F': case 'I': case 'Y': return QStringLiteral("Numérico");
-    case 'B': return visualFoxPro ? QStringLiteral("Numérico") : QStringLiteral("Blob");
-    case 'L': return QStringLiteral("Lógico");
+    case 'N': case 'F': case 'I': case 'Y': return QCoreApplication::translate("Dbf", "Numérico");
+    case 'B': return visualFoxPro ? QCoreApplication::translate("Dbf", "Numérico") : QStringLiteral("Blob");
+    case 'L': return QCoreApplication::translate("Dbf", "Lógico");
     case 'D': return QStringLiteral("Data");
     case 'T': return QStringLiteral("Data e Hora");
     case 'M': return QStringLiteral("Memorando");
@@ -289,14 +290,14 @@ bool TDbfTable::Open(const QString &fileName, QString *error)
         format = fox ? TDbfMemoFormat::Dbt : TDbfMemoFormat::Fpt;
     }
     if (memoName.isEmpty()) {
-        m_memoError = QStringLiteral("arquivo de memos (%1) não encontrado")
+        m_memoError = QCoreApplication::translate("Dbf", "arquivo de memos (%1) não encontrado")
                           .arg(base + (fox ? QStringLiteral(".fpt") : QStringLiteral(".dbt")));
         return true;
     }
     auto memo = std::make_unique<TFileSource>();
     QString memoError;
     if (!memo->Open(memoName, &memoError)) {
-        m_memoError = QStringLiteral("arquivo de memos %1 não pôde ser aberto: %2")
+        m_memoError = QCoreApplication::translate("Dbf", "arquivo de memos %1 não pôde ser aberto: %2")
                           .arg(QFileInfo(memoName).fileName(), memoError);
         return true;
     }
@@ -315,7 +316,7 @@ bool TDbfTable::OpenBytes(const QByteArray &table, const QByteArray *memo, QStri
     if (!HasMemoFields())
         return true;
     if (!memo) {
-        m_memoError = QStringLiteral("arquivo de memos não encontrado");
+        m_memoError = QCoreApplication::translate("Dbf", "arquivo de memos não encontrado");
         return true;
     }
     OpenMemo(MakeBytesSource(*memo), IsFoxVersion(m_version) ? TDbfMemoFormat::Fpt : TDbfMemoFormat::Dbt, QString());
@@ -332,27 +333,27 @@ bool TDbfTable::ParseHeader(QString *error)
     const qint64 size = m_source->Size();
     QByteArray head;
     if (!m_source->ReadAt(0, 32, head))
-        return fail(QStringLiteral("erro de leitura no cabeçalho"));
+        return fail(QCoreApplication::translate("Dbf", "erro de leitura no cabeçalho"));
     if (head.size() < 32)
-        return fail(QStringLiteral("arquivo curto demais para uma tabela DBF (%1 bytes)").arg(size));
+        return fail(QCoreApplication::translate("Dbf", "arquivo curto demais para uma tabela DBF (%1 bytes)").arg(size));
     const uchar *h = Bytes(head);
     m_version = h[0];
     if (!IsKnownVersion(m_version))
-        return fail(QStringLiteral("não é uma tabela DBF conhecida (versão %1)").arg(Hex2(m_version)));
+        return fail(QCoreApplication::translate("Dbf", "não é uma tabela DBF conhecida (versão %1)").arg(Hex2(m_version)));
     m_headerRecordCount = Le32(h + 4);
     m_headerLength = Le16(h + 8);
     m_recordLength = Le16(h + 10);
     m_driver = h[29];
     if (m_headerLength < 33)
-        return fail(QStringLiteral("tamanho do cabeçalho inválido (%1)").arg(m_headerLength));
+        return fail(QCoreApplication::translate("Dbf", "tamanho do cabeçalho inválido (%1)").arg(m_headerLength));
     if (m_headerLength > size)
-        return fail(QStringLiteral("o cabeçalho (%1 bytes) é maior que o arquivo (%2 bytes)").arg(m_headerLength).arg(size));
+        return fail(QCoreApplication::translate("Dbf", "o cabeçalho (%1 bytes) é maior que o arquivo (%2 bytes)").arg(m_headerLength).arg(size));
     if (m_recordLength < 1)
-        return fail(QStringLiteral("tamanho do registro inválido (0)"));
+        return fail(QCoreApplication::translate("Dbf", "tamanho do registro inválido (0)"));
 
     QByteArray descriptors;
     if (!m_source->ReadAt(0, m_headerLength, descriptors) || descriptors.size() < m_headerLength)
-        return fail(QStringLiteral("erro de leitura no cabeçalho"));
+        return fail(QCoreApplication::translate("Dbf", "erro de leitura no cabeçalho"));
     const uchar *d = Bytes(descriptors);
     const bool vfp = IsVfpVersion(m_version);
     int offset = 1; // byte 0 of a record is the deleted flag
@@ -366,7 +367,7 @@ bool TDbfTable::ParseHeader(QString *error)
             break;
         }
         if (pos + 32 > m_headerLength)
-            return fail(QStringLiteral("descritor de campo %1 ultrapassa o cabeçalho").arg(all.size() + 1));
+            return fail(QCoreApplication::translate("Dbf", "descritor de campo %1 ultrapassa o cabeçalho").arg(all.size() + 1));
         const uchar *fd = d + pos;
         TDbfField f;
         int nameLength = 0;
@@ -384,7 +385,7 @@ bool TDbfTable::ParseHeader(QString *error)
         }
         f.Offset = offset;
         if (qint64(offset) + f.Length > m_recordLength)
-            return fail(QStringLiteral("o campo %1 (%2) ultrapassa o tamanho do registro (%3)")
+            return fail(QCoreApplication::translate("Dbf", "o campo %1 (%2) ultrapassa o tamanho do registro (%3)")
                             .arg(all.size() + 1)
                             .arg(f.Name)
                             .arg(m_recordLength));
@@ -393,7 +394,7 @@ bool TDbfTable::ParseHeader(QString *error)
         pos += 32;
     }
     if (!terminated && all.isEmpty())
-        return fail(QStringLiteral("cabeçalho sem descritores de campos"));
+        return fail(QCoreApplication::translate("Dbf", "cabeçalho sem descritores de campos"));
     if (vfp && terminated && pos + 1 + 263 > m_headerLength) {
         // The backlink to the database container follows the descriptors;
         // a table without it is still read.
@@ -426,14 +427,14 @@ void TDbfTable::OpenMemo(std::unique_ptr<IDbfSource> memo, TDbfMemoFormat format
 {
     QByteArray head;
     if (!memo->ReadAt(0, 512, head) || head.size() < 8) {
-        m_memoError = QStringLiteral("arquivo de memos curto demais ou ilegível");
+        m_memoError = QCoreApplication::translate("Dbf", "arquivo de memos curto demais ou ilegível");
         return;
     }
     const uchar *h = Bytes(head);
     if (format == TDbfMemoFormat::Fpt) {
         const int blockSize = (h[6] << 8) | h[7];
         if (blockSize < 1) {
-            m_memoError = QStringLiteral("arquivo de memos com tamanho de bloco inválido (0)");
+            m_memoError = QCoreApplication::translate("Dbf", "arquivo de memos com tamanho de bloco inválido (0)");
             return;
         }
         m_memoBlockSize = blockSize;
@@ -458,7 +459,7 @@ bool TDbfTable::ReadRecord(qint64 index, QByteArray &record, QString *error)
     record.clear();
     if (!m_source || index < 0 || index >= m_recordCount) {
         if (error)
-            *error = QStringLiteral("registro %1 inexistente").arg(index + 1);
+            *error = QCoreApplication::translate("Dbf", "registro %1 inexistente").arg(index + 1);
         return false;
     }
     if (index < m_cacheFirst || index >= m_cacheFirst + m_cacheCount) {
@@ -471,14 +472,14 @@ bool TDbfTable::ReadRecord(qint64 index, QByteArray &record, QString *error)
         m_cacheCount = 0;
         if (!m_source->ReadAt(m_headerLength + first * m_recordLength, count * m_recordLength, m_cache)) {
             if (error)
-                *error = QStringLiteral("erro de leitura no registro %1").arg(index + 1);
+                *error = QCoreApplication::translate("Dbf", "erro de leitura no registro %1").arg(index + 1);
             return false;
         }
         m_cacheFirst = first;
         m_cacheCount = m_cache.size() / m_recordLength;
         if (index >= m_cacheFirst + m_cacheCount) {
             if (error)
-                *error = QStringLiteral("registro %1 além do fim do arquivo").arg(index + 1);
+                *error = QCoreApplication::translate("Dbf", "registro %1 além do fim do arquivo").arg(index + 1);
             return false;
         }
     }
@@ -535,7 +536,7 @@ bool TDbfTable::ReadMemo(quint64 block, QByteArray &bytes, bool &text, QString *
     text = true;
     if (!m_memo) {
         if (error)
-            *error = m_memoError.isEmpty() ? QStringLiteral("sem arquivo de memos") : m_memoError;
+            *error = m_memoError.isEmpty() ? QCoreApplication::translate("Dbf", "sem arquivo de memos") : m_memoError;
         return false;
     }
     if (block == 0)
@@ -551,13 +552,13 @@ bool TDbfTable::ReadDbtMemo(quint64 block, QByteArray &bytes, QString *error)
     const quint64 start = block * quint64(m_memoBlockSize);
     if (block > quint64(size) || start >= quint64(size)) {
         if (error)
-            *error = QStringLiteral("bloco de memo %1 fora do arquivo de memos").arg(block);
+            *error = QCoreApplication::translate("Dbf", "bloco de memo %1 fora do arquivo de memos").arg(block);
         return false;
     }
     QByteArray chunk;
     if (!m_memo->ReadAt(qint64(start), 8, chunk)) {
         if (error)
-            *error = QStringLiteral("erro de leitura no arquivo de memos");
+            *error = QCoreApplication::translate("Dbf", "erro de leitura no arquivo de memos");
         return false;
     }
     const uchar *c = Bytes(chunk);
@@ -566,12 +567,12 @@ bool TDbfTable::ReadDbtMemo(quint64 block, QByteArray &bytes, QString *error)
         const quint32 length = Le32(c + 4);
         if (length < 8 || qint64(length) - 8 > size - qint64(start) - 8 || length - 8 > kMaxMemoLength) {
             if (error)
-                *error = QStringLiteral("memo no bloco %1 com tamanho inválido (%2)").arg(block).arg(length);
+                *error = QCoreApplication::translate("Dbf", "memo no bloco %1 com tamanho inválido (%2)").arg(block).arg(length);
             return false;
         }
         if (!m_memo->ReadAt(qint64(start) + 8, length - 8, bytes) || bytes.size() != qsizetype(length - 8)) {
             if (error)
-                *error = QStringLiteral("erro de leitura no arquivo de memos");
+                *error = QCoreApplication::translate("Dbf", "erro de leitura no arquivo de memos");
             return false;
         }
         return true;
@@ -581,14 +582,14 @@ bool TDbfTable::ReadDbtMemo(quint64 block, QByteArray &bytes, QString *error)
     for (;;) {
         if (!m_memo->ReadAt(pos, 4096, chunk)) {
             if (error)
-                *error = QStringLiteral("erro de leitura no arquivo de memos");
+                *error = QCoreApplication::translate("Dbf", "erro de leitura no arquivo de memos");
             return false;
         }
         const qsizetype end = chunk.indexOf('\x1A');
         const qsizetype take = end < 0 ? chunk.size() : end;
         if (bytes.size() + take > kMaxMemoLength) {
             if (error)
-                *error = QStringLiteral("memo no bloco %1 maior que o limite").arg(block);
+                *error = QCoreApplication::translate("Dbf", "memo no bloco %1 maior que o limite").arg(block);
             bytes.clear();
             return false;
         }
@@ -606,26 +607,26 @@ bool TDbfTable::ReadFptMemo(quint64 block, QByteArray &bytes, bool &text, QStrin
     const quint64 start = block * quint64(m_memoBlockSize);
     if (block > quint64(size) || start < 8 || start + 8 > quint64(size)) {
         if (error)
-            *error = QStringLiteral("bloco de memo %1 fora do arquivo de memos").arg(block);
+            *error = QCoreApplication::translate("Dbf", "bloco de memo %1 fora do arquivo de memos").arg(block);
         return false;
     }
     QByteArray head;
     if (!m_memo->ReadAt(qint64(start), 8, head) || head.size() != 8) {
         if (error)
-            *error = QStringLiteral("erro de leitura no arquivo de memos");
+            *error = QCoreApplication::translate("Dbf", "erro de leitura no arquivo de memos");
         return false;
     }
     const quint32 type = Be32(Bytes(head));
     const quint32 length = Be32(Bytes(head) + 4);
     if (qint64(length) > size - qint64(start) - 8 || length > kMaxMemoLength) {
         if (error)
-            *error = QStringLiteral("memo no bloco %1 com tamanho inválido (%2)").arg(block).arg(length);
+            *error = QCoreApplication::translate("Dbf", "memo no bloco %1 com tamanho inválido (%2)").arg(block).arg(length);
         return false;
     }
     text = type == 1;
     if (!m_memo->ReadAt(qint64(start) + 8, length, bytes) || bytes.size() != qsizetype(length)) {
         if (error)
-            *error = QStringLiteral("erro de leitura no arquivo de memos");
+            *error = QCoreApplication::translate("Dbf", "erro de leitura no arquivo de memos");
         bytes.clear();
         return false;
     }
@@ -638,17 +639,17 @@ QString TDbfTable::MemoText(const QByteArray &record, const TDbfField &f)
     bool valid = true;
     MemoBlockOf(record, f, block, valid);
     if (!valid)
-        return QStringLiteral("(memo ilegível: número de bloco inválido)");
+        return QCoreApplication::translate("Dbf", "(memo ilegível: número de bloco inválido)");
     if (block == 0)
         return QString();
     QByteArray bytes;
     bool text = true;
     QString why;
     if (!ReadMemo(block, bytes, text, &why))
-        return QStringLiteral("(memo ilegível: %1)").arg(why);
+        return QCoreApplication::translate("Dbf", "(memo ilegível: %1)").arg(why);
     if (f.Type == 'M' && text)
         return Decode(bytes);
-    return QStringLiteral("(binário, %1 bytes)").arg(bytes.size());
+    return QCoreApplication::translate("Dbf", "(binário, %1 bytes)").arg(bytes.size());
 }
 
 QString TDbfTable::FieldText(const QByteArray &record, int index)
@@ -669,7 +670,7 @@ QString TDbfTable::FieldText(const QByteArray &record, int index)
         if (IsNullBit(record, f.LengthBit) && !raw.isEmpty())
             value.truncate(qMin<int>(uchar(raw.back()), raw.size() - 1));
         if (f.Type == 'Q')
-            return QStringLiteral("(binário, %1 bytes)").arg(value.size());
+            return QCoreApplication::translate("Dbf", "(binário, %1 bytes)").arg(value.size());
         return Trimmed(Decode(value));
     }
     case 'N': case 'F':
@@ -711,7 +712,7 @@ QString TDbfTable::FieldText(const QByteArray &record, int index)
                 return QString();
             QDate d = DateOfJulianDay(day);
             if (!d.isValid() || ms >= 86400000u)
-                return QStringLiteral("(data e hora inválida)");
+                return QCoreApplication::translate("Dbf", "(data e hora inválida)");
             // Times are kept to the second; the milliseconds stored are often
             // one short of it (12:00:00 as 43199999), so they are rounded.
             quint32 seconds = (ms + 500) / 1000;

@@ -158,6 +158,7 @@ QString GenerateStructureCode(const QString &fullFileName, const QVector<TStruct
     QStringList variables;
     // aField holds only the fields that get code, numbered among them: a
     // hole would leave a NIL that DbCreate refuses.
+    // untranslated: the source code the table tool writes
     QString aField = QStringLiteral("/*\n * Estrutura do arquivo: ") + fullFileName + QStringLiteral("\n */");
     int k = 0;
     for (int i = 0; i < fields.size(); ++i) {
@@ -189,6 +190,7 @@ QString GenerateStructureCode(const QString &fullFileName, const QVector<TStruct
         const QString shortName = QFileInfo(fullFileName).fileName();
         aField += QStringLiteral("\n")
             + QStringLiteral("   /*\n")
+            // untranslated: the source code the table tool writes
             + QStringLiteral("    * Para recriar o DBF original, descomente as 3 proximas linhas.\n")
             + QStringLiteral("    */\n")
             + QStringLiteral("   * if .not. File(\"") + shortName + QStringLiteral("\")\n")
@@ -196,6 +198,7 @@ QString GenerateStructureCode(const QString &fullFileName, const QVector<TStruct
             + QStringLiteral("   * endif\n")
             + QStringLiteral("\n");
     } else {
+        // untranslated: the source code the table tool writes
         aField = QStringLiteral("/*\n * Nenhum campo encontrado na estrutura do arquivo: ") + fullFileName
             + QStringLiteral("\n */\n");
     }
@@ -212,6 +215,7 @@ QString GenerateStructureCode(const QString &fullFileName, const QVector<TStruct
         declaration = QStringLiteral("\nCLASS T") + cls + QLatin1Char('\n') + declaration + QStringLiteral("ENDCLASS\n")
             + QStringLiteral("\nLOCAL ") + cls + QStringLiteral(", ") + arrayDeclaration;
         initialisation = cls + QStringLiteral(" := T") + cls
+            // untranslated: the source code the table tool writes
             + QStringLiteral("():New()   /* Criamos o objeto para os campos */\n") + initialisation;
     } else if (!variables.isEmpty()) {
         declaration = QStringLiteral("\nLOCAL ") + arrayDeclaration;
@@ -223,6 +227,7 @@ QString GenerateStructureCode(const QString &fullFileName, const QVector<TStruct
     }
 
     QString text;
+    // untranslated: the source code the table tool writes
     text += Comment({QStringLiteral(" * Declaração das variaveis, REPLACEs, e estrutura do arquivo: "),
                      QStringLiteral(" * ") + fullFileName,
                      QStringLiteral(" * Gerado em ") + stamp + QStringLiteral(" via ") + ProgramTitleText()})

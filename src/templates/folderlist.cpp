@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace vorn {
@@ -74,7 +75,7 @@ QStringList ReadFolderList(const QString &text, const QString &baseFolder, QStri
             }
             expanded += out.last().size();
             if (tooLong && error && error->isEmpty())
-                *error = QStringLiteral("A pasta %1 da lista passa do limite de tamanho com a base no lugar de ($) "
+                *error = QCoreApplication::translate("FolderList", "A pasta %1 da lista passa do limite de tamanho com a base no lugar de ($) "
                                         "(%2 caracteres por pasta, %3 na lista); ficou como está escrita")
                              .arg(out.size())
                              .arg(kMaxFolderName)

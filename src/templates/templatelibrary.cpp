@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -167,11 +168,11 @@ QStringList TVornTemplateLibray::FileNames(const QString &defaultFile)
 QString DuplicateTemplateName(const QString &name, const QStringList &taken)
 {
     for (int n = 1; n <= 999; ++n) {
-        const QString candidate = QStringLiteral("%1 (cópia %2)").arg(name).arg(n);
+        const QString candidate = QCoreApplication::translate("TemplateLibrary", "%1 (cópia %2)").arg(name).arg(n);
         if (!taken.contains(candidate, Qt::CaseInsensitive))
             return candidate;
     }
-    return name + QStringLiteral(" (cópia)");
+    return name + QCoreApplication::translate("TemplateLibrary", " (cópia)");
 }
 
 // --- the library file --------------------------------------------------------
@@ -294,19 +295,19 @@ void LoadTemplateLibraries(TVornTemplateLibray &library, const TTemplateFolders 
         // Files that cannot be read are said by name.
         for (const QFileInfo &entry : QDir(folder).entryInfoList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden))
             if (!entry.isReadable() && errors)
-                *errors << QStringLiteral("Não foi possível ler a biblioteca de templates %1").arg(entry.absoluteFilePath());
+                *errors << QCoreApplication::translate("TemplateLibrary", "Não foi possível ler a biblioteca de templates %1").arg(entry.absoluteFilePath());
     }
     for (const auto &[name, path] : files) {
         DecodedText text;
         QString error;
         if (!ReadTextFile(path, text, &error)) {
             if (errors)
-                *errors << QStringLiteral("Não foi possível ler a biblioteca de templates %1: %2").arg(path, error);
+                *errors << QCoreApplication::translate("TemplateLibrary", "Não foi possível ler a biblioteca de templates %1: %2").arg(path, error);
             continue;
         }
         if (text.text.contains(QChar(u'\0'))) {
             if (errors)
-                *errors << QStringLiteral("A biblioteca de templates %1 não é um arquivo de texto: não foi lida e não "
+                *errors << QCoreApplication::translate("TemplateLibrary", "A biblioteca de templates %1 não é um arquivo de texto: não foi lida e não "
                                           "será gravada")
                                .arg(path);
             continue;
@@ -343,7 +344,7 @@ bool SaveTemplateLibraries(TVornTemplateLibray &library, const TTemplateFolders 
 {
     if (!QDir().mkpath(folders.user)) {
         if (error)
-            *error = QStringLiteral("Não foi possível criar a pasta %1").arg(folders.user);
+            *error = QCoreApplication::translate("TemplateLibrary", "Não foi possível criar a pasta %1").arg(folders.user);
         return false;
     }
     const QStringList files = library.FileNames();
@@ -376,7 +377,7 @@ bool SaveTemplateLibraries(TVornTemplateLibray &library, const TTemplateFolders 
                 return false;
         } else if (QFileInfo::exists(user) && !QFile::remove(user)) {
             if (error)
-                *error = QStringLiteral("Não foi possível apagar %1").arg(user);
+                *error = QCoreApplication::translate("TemplateLibrary", "Não foi possível apagar %1").arg(user);
             return false;
         }
     }

@@ -9,6 +9,7 @@
 #include "core/userprompt.h"
 #include "textutils/sourceparser.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
@@ -19,7 +20,7 @@ namespace vorn {
 
 namespace {
 
-const QString kNoFileId = QStringLiteral("Tag sem identificador de arquivo não é suportado!");
+const QString kNoFileId = QCoreApplication::translate("TagList", "Tag sem identificador de arquivo não é suportado!");
 
 bool sameFile(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -210,7 +211,7 @@ bool TTagList::LoadFromText(const QString &text, const QString &fileName)
             if (skipping)
                 return;
             if (!last)
-                throw VornError(QStringLiteral("[Lin: %1] Nenhum objeto previamente definido para a propriedade \"%2\"")
+                throw VornError(QCoreApplication::translate("TagList", "[Lin: %1] Nenhum objeto previamente definido para a propriedade \"%2\"")
                                     .arg(line)
                                     .arg(attribute));
             if (attribute == QLatin1String("line")) {
@@ -234,7 +235,7 @@ bool TTagList::LoadFromText(const QString &text, const QString &fileName)
     // A file cut short (a full disk, a killed writer) is said, with what it
     // still held: the writer always ends the list.
     if (ok && !text.contains(QLatin1String("</taglist>"), Qt::CaseInsensitive)) {
-        m_lastError = QStringLiteral("%1: arquivo de símbolos incompleto (falta o fim, </taglist>)")
+        m_lastError = QCoreApplication::translate("TagList", "%1: arquivo de símbolos incompleto (falta o fim, </taglist>)")
                           .arg(fileName.isEmpty() ? QStringLiteral("texto") : fileName);
         return false;
     }
@@ -267,7 +268,7 @@ bool TTagList::SaveToFile(const QString &fileName)
     if (WriteFileAtomically(fileName, FileText(), &m_lastError))
         return true;
     PromptOrSilent(m_prompt).Message(
-        QStringLiteral("Erro ao gravar o arquivo com as tags do projeto atual. Mensagem retornada:\r\n") + m_lastError,
+        QCoreApplication::translate("TagList", "Erro ao gravar o arquivo com as tags do projeto atual. Mensagem retornada:\r\n") + m_lastError,
         QStringLiteral("VornStudio"), PromptIcon::Error, PromptButtons::Ok, PromptResult::Ok);
     return false;
 }
@@ -321,7 +322,7 @@ QString RebuildStatisticsText(int modules, qint64 lines, int symbols, qint64 ela
     QString format = locale.timeFormat(QLocale::LongFormat);
     format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")));
     const QString time = QTime(0, 0).addMSecs(int(std::min<qint64>(elapsedMs, 86399999))).toString(format.trimmed());
-    return QStringLiteral("Estatísticas do sistema atualizadas!\r\n\r\nArquivos: %1 módulo(s)\r\nTotal: %2 linha(s)\r\n"
+    return QCoreApplication::translate("TagList", "Estatísticas do sistema atualizadas!\r\n\r\nArquivos: %1 módulo(s)\r\nTotal: %2 linha(s)\r\n"
                           "Símbolos: %3 encontrado(s)\r\nTempo: %4 seg(s)")
         .arg(QString::number(modules), count(lines), count(symbols), time);
 }

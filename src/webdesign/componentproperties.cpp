@@ -2,6 +2,7 @@
 
 #include "webdesign/webregistry.h"
 
+#include <QCoreApplication>
 #include <QCollator>
 #include <QLocale>
 #include <QRegularExpression>
@@ -67,7 +68,7 @@ bool ParseFontStyleSet(const QString &text, int *style, QString *error)
         const int flag = FlagIndex(part);
         if (flag < 0) {
             if (error)
-                *error = QStringLiteral("Estilo de fonte inválido: \"%1\" (use fsBold, fsItalic, fsUnderline, "
+                *error = QCoreApplication::translate("ComponentProperties", "Estilo de fonte inválido: \"%1\" (use fsBold, fsItalic, fsUnderline, "
                                         "fsStrikeOut)")
                              .arg(part.trimmed());
             return false;
@@ -237,7 +238,7 @@ bool ParseInteger(const TInspectorRow &row, const QString &text, qint64 *value, 
     bool ok = false;
     const int v = text.trimmed().toInt(&ok, 10);
     if (!ok)
-        return Refuse(error, QStringLiteral("Valor inválido para %1: \"%2\" não é um número inteiro")
+        return Refuse(error, QCoreApplication::translate("ComponentProperties", "Valor inválido para %1: \"%2\" não é um número inteiro")
                                  .arg(row.displayName, text));
     *value = v;
     return true;
@@ -247,7 +248,7 @@ bool ParseRowValue(const TInspectorRow &row, const TWebPropInfo *prop, const QSt
                    QString *error)
 {
     if (row.readOnly)
-        return Refuse(error, QStringLiteral("%1 é somente leitura").arg(row.displayName));
+        return Refuse(error, QCoreApplication::translate("ComponentProperties", "%1 é somente leitura").arg(row.displayName));
     switch (row.editor) {
     case TInspectorEditor::ValueList:
         for (qsizetype i = 0; i < row.choices.size(); ++i)
@@ -255,13 +256,13 @@ bool ParseRowValue(const TInspectorRow &row, const TWebPropInfo *prop, const QSt
                 parsed->ordinal = i;
                 return true;
             }
-        return Refuse(error, QStringLiteral("Valor inválido para %1: \"%2\" (valores aceitos: %3)")
+        return Refuse(error, QCoreApplication::translate("ComponentProperties", "Valor inválido para %1: \"%2\" (valores aceitos: %3)")
                                  .arg(row.displayName, text, row.choices.join(QLatin1String(", "))));
     case TInspectorEditor::Color: {
         TColor color = clNone;
         QString why;
         if (!ParseWebColorInput(text, &color, &why))
-            return Refuse(error, QStringLiteral("Valor inválido para %1: %2").arg(row.displayName, why));
+            return Refuse(error, QCoreApplication::translate("ComponentProperties", "Valor inválido para %1: %2").arg(row.displayName, why));
         parsed->ordinal = color;
         return true;
     }
@@ -278,7 +279,7 @@ bool ParseRowValue(const TInspectorRow &row, const TWebPropInfo *prop, const QSt
             return ParseInteger(row, text, &parsed->ordinal, error);
         parsed->text = text;
         return true;
-    default: return Refuse(error, QStringLiteral("%1 é somente leitura").arg(row.displayName));
+    default: return Refuse(error, QCoreApplication::translate("ComponentProperties", "%1 é somente leitura").arg(row.displayName));
     }
 }
 
@@ -315,13 +316,13 @@ bool ApplyEdit(const std::vector<TWebObject *> &objects, const QString &name, co
                const IdSetter &setId)
 {
     if (objects.empty() || std::find(objects.begin(), objects.end(), nullptr) != objects.end())
-        return Refuse(error, QStringLiteral("Nenhum objeto selecionado"));
+        return Refuse(error, QCoreApplication::translate("ComponentProperties", "Nenhum objeto selecionado"));
     if (objects.size() > 1) {
         const std::vector<TInspectorRow> own = InspectorRows(*objects.front());
         const int at = FindInspectorRow(own, name);
         if (at >= 0 && own[size_t(at)].level == 0 &&
             own[size_t(at)].propertyName.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
-            return Refuse(error, QStringLiteral("Um mesmo ID não pode ser dado a vários componentes"));
+            return Refuse(error, QCoreApplication::translate("ComponentProperties", "Um mesmo ID não pode ser dado a vários componentes"));
     }
     const std::vector<TInspectorRow> rows = InspectorRows(objects);
     const int index = FindInspectorRow(rows, name);
@@ -417,7 +418,7 @@ bool ParseWebColorInput(const QString &text, TColor *color, QString *error)
     bare.remove(QLatin1Char(' '));
     bare.remove(QLatin1Char('\t'));
     if (bare.isEmpty())
-        return Refuse(error, QStringLiteral("informe uma cor (um nome, #rrggbb ou r,g,b)"));
+        return Refuse(error, QCoreApplication::translate("ComponentProperties", "informe uma cor (um nome, #rrggbb ou r,g,b)"));
 
     const qsizetype hash = bare.indexOf(QLatin1Char('#'));
     if (hash >= 0) {
@@ -429,7 +430,7 @@ bool ParseWebColorInput(const QString &text, TColor *color, QString *error)
                         (c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F')));
         const uint rgb = ok ? hex.toUInt(&ok, 16) : 0;
         if (!ok)
-            return Refuse(error, QStringLiteral("\"%1\" não é uma cor hexadecimal (#rrggbb)").arg(trimmed));
+            return Refuse(error, QCoreApplication::translate("ComponentProperties", "\"%1\" não é uma cor hexadecimal (#rrggbb)").arg(trimmed));
         *color = RgbColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF);
         return true;
     }
@@ -446,7 +447,7 @@ bool ParseWebColorInput(const QString &text, TColor *color, QString *error)
 
     const QStringList parts = bare.split(QRegularExpression(QStringLiteral("[,;]")));
     if (parts.size() > 3)
-        return Refuse(error, QStringLiteral("\"%1\" tem mais de três partes (use r,g,b)").arg(trimmed));
+        return Refuse(error, QCoreApplication::translate("ComponentProperties", "\"%1\" tem mais de três partes (use r,g,b)").arg(trimmed));
     int rgb[3] = {0, 0, 0};
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString &part = parts.at(i);
@@ -456,10 +457,10 @@ bool ParseWebColorInput(const QString &text, TColor *color, QString *error)
         for (QChar c : part)
             digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
         if (!digits)
-            return Refuse(error, QStringLiteral("\"%1\" não é uma cor (um nome, #rrggbb ou r,g,b)").arg(trimmed));
+            return Refuse(error, QCoreApplication::translate("ComponentProperties", "\"%1\" não é uma cor (um nome, #rrggbb ou r,g,b)").arg(trimmed));
         const int v = part.toInt();
         if (v > 255)
-            return Refuse(error, QStringLiteral("\"%1\": cada parte da cor vai de 0 a 255").arg(trimmed));
+            return Refuse(error, QCoreApplication::translate("ComponentProperties", "\"%1\": cada parte da cor vai de 0 a 255").arg(trimmed));
         rgb[i] = v;
     }
     *color = RgbColor(rgb[0], rgb[1], rgb[2]);
@@ -600,7 +601,7 @@ bool ApplyInspectorEdit(TWebPage &page, const std::vector<TWebObject *> &objects
 {
     return ApplyEdit(objects, nameOrDisplayName, text, error, [&page](TWebObject &o, const QString &id, QString *e) {
         if (id.isEmpty() && IsComponentOf(page, &o))
-            return Refuse(e, QStringLiteral("O ID de um componente não pode ficar vazio"));
+            return Refuse(e, QCoreApplication::translate("ComponentProperties", "O ID de um componente não pode ficar vazio"));
         return page.SetProperty(o, QStringLiteral("ID"), id, e);
     });
 }
@@ -624,7 +625,7 @@ QString CollectionItemDisplayText(const TWebObject &item)
     for (const char *name : {"Text", "HeaderText"})
         if (const TWebPropInfo *p = item.FindProperty(QString::fromLatin1(name)); p && p->getString)
             return p->getString(item);
-    return QStringLiteral("(sem texto)");
+    return QCoreApplication::translate("ComponentProperties", "(sem texto)");
 }
 
 std::unique_ptr<TWebObject> CopyWebItem(const TWebObject &item, const TWebCollectionItems *collection)
@@ -671,7 +672,7 @@ TCollectionEditModel::~TCollectionEditModel() = default;
 
 QString TCollectionEditModel::Caption() const
 {
-    return m_collection.Title.trimmed().isEmpty() ? QStringLiteral("Lista de Valores") : m_collection.Title;
+    return m_collection.Title.trimmed().isEmpty() ? QCoreApplication::translate("ComponentProperties", "Lista de Valores") : m_collection.Title;
 }
 
 QStringList TCollectionEditModel::MemberTexts() const
@@ -755,9 +756,9 @@ bool TCollectionEditModel::IdFree(const TWebObject *member, const QString &id, Q
     if (id.isEmpty())
         return true;
     if (!IsWebIdentifier(id))
-        return Refuse(error, QStringLiteral("\"%1\" não é um nome de componente válido").arg(id));
+        return Refuse(error, QCoreApplication::translate("ComponentProperties", "\"%1\" não é um nome de componente válido").arg(id));
     const auto taken = [&]() {
-        return Refuse(error, QStringLiteral("Já existe um componente chamado \"%1\"").arg(id));
+        return Refuse(error, QCoreApplication::translate("ComponentProperties", "Já existe um componente chamado \"%1\"").arg(id));
     };
     for (const Member_ &m : m_members)
         if (m.item && m.item.get() != member && m.item->ID().compare(id, Qt::CaseInsensitive) == 0)
@@ -781,7 +782,7 @@ bool TCollectionEditModel::EditMember(const QString &nameOrDisplayName, const QS
 {
     TWebObject *member = Member(m_selected);
     if (!member)
-        return Refuse(error, QStringLiteral("Nenhum membro selecionado"));
+        return Refuse(error, QCoreApplication::translate("ComponentProperties", "Nenhum membro selecionado"));
     return ApplyEdit({member}, nameOrDisplayName, text, error, [this](TWebObject &o, const QString &id, QString *e) {
         if (!IdFree(&o, id, e))
             return false;
@@ -793,7 +794,7 @@ bool TCollectionEditModel::EditMember(const QString &nameOrDisplayName, const QS
 bool TCollectionEditModel::Commit(QString *error)
 {
     if (m_collection.Style() != TWebCollectionItems::csStringList)
-        return Refuse(error, QStringLiteral("Nenhuma lista vinculada atualmente!"));
+        return Refuse(error, QCoreApplication::translate("ComponentProperties", "Nenhuma lista vinculada atualmente!"));
     m_collection.Clear(); // frees the original items, those of removed members too
     for (Member_ &m : m_members) {
         const QString text = m.item ? CollectionItemDisplayText(*m.item) : m.text;

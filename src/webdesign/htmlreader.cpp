@@ -5,6 +5,7 @@
 
 #include "webdesign/webregistry.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace vorn {
@@ -217,7 +218,7 @@ void THTmlObjectList::FlushRaw()
 // The tag at `tagStart` has no ">" before the tag at `end` begins.
 bool THTmlObjectList::CutOff(qsizetype tagStart, qsizetype end)
 {
-    return Fail(tagStart, QStringLiteral("Marca sem \">\" antes de um componente: \"%1\"")
+    return Fail(tagStart, QCoreApplication::translate("HtmlReader", "Marca sem \">\" antes de um componente: \"%1\"")
                               .arg(t.mid(tagStart, std::min<qsizetype>(end - tagStart, 40)).trimmed()));
 }
 
@@ -274,11 +275,11 @@ bool THTmlObjectList::Assign(TWebObject *object, const QString &rawName, const Q
         if (value.isEmpty())
             return true;
         if (!IsWebIdentifier(value))
-            return Fail(at, QStringLiteral("\"%1\" não é um nome de componente válido").arg(value));
+            return Fail(at, QCoreApplication::translate("HtmlReader", "\"%1\" não é um nome de componente válido").arg(value));
         const QString key = value.toUpper();
         const auto found = m_ids.constFind(key);
         if (found != m_ids.constEnd() && *found != object)
-            return Fail(at, QStringLiteral("Já existe um componente chamado \"%1\"").arg(value));
+            return Fail(at, QCoreApplication::translate("HtmlReader", "Já existe um componente chamado \"%1\"").arg(value));
         if (!object->ID().isEmpty())
             m_ids.remove(object->ID().toUpper());
         object->SetID(value);
@@ -358,7 +359,7 @@ bool THTmlObjectList::ReadAttributes(TWebObject *object, bool &selfClosed, qsize
                 // break and markup, would take the rest of the page into one
                 // value: the page does not read, and nothing of it is lost.
                 if (close < 0 || unclosedQuote(p + 1, close))
-                    return Fail(p, QStringLiteral("As aspas do valor do atributo \"%1\" não fecham").arg(name));
+                    return Fail(p, QCoreApplication::translate("HtmlReader", "As aspas do valor do atributo \"%1\" não fecham").arg(name));
                 value = t.mid(p + 1, close - p - 1);
                 p = close + 1;
             } else {

@@ -1,5 +1,6 @@
 #include "webdesign/webobject.h"
 
+#include <QCoreApplication>
 #include "core/error.h"
 
 namespace vorn {
@@ -24,7 +25,7 @@ void TWebProperties::Clear()
 void TWebCollectionItems::CheckLinked() const
 {
     if (!m_linked)
-        throw VornError(QStringLiteral("Nenhuma lista vinculada atualmente!"));
+        throw VornError(QCoreApplication::translate("WebObject", "Nenhuma lista vinculada atualmente!"));
 }
 
 TWebObject *TWebCollectionItems::Item(int index) const
@@ -118,7 +119,7 @@ bool TWebObject::SetPropertyText(const TWebPropInfo &prop, const QString &text, 
 {
     const auto refuse = [&]() {
         if (error)
-            *error = QStringLiteral("Valor inválido para %1: \"%2\"").arg(prop.name, text);
+            *error = QCoreApplication::translate("WebObject", "Valor inválido para %1: \"%2\"").arg(prop.name, text);
         return false;
     };
     switch (prop.type) {
@@ -150,7 +151,7 @@ bool TWebObject::SetPropertyText(const TWebPropInfo &prop, const QString &text, 
         if (prop.name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 && !text.isEmpty() &&
             !IsWebIdentifier(text)) {
             if (error)
-                *error = QStringLiteral("\"%1\" não é um nome de componente válido").arg(text);
+                *error = QCoreApplication::translate("WebObject", "\"%1\" não é um nome de componente válido").arg(text);
             return false;
         }
         prop.setString(*this, text);

@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -393,7 +394,7 @@ std::optional<QString> TWebPage::Generate(QString *error) const
 {
     if (!m_read.ok) {
         if (error)
-            *error = QStringLiteral("A página não foi lida por inteiro e não pode ser gerada: ") + m_read.Text();
+            *error = QCoreApplication::translate("WebPage", "A página não foi lida por inteiro e não pode ser gerada: ") + m_read.Text();
         return std::nullopt;
     }
     return GenerateText(nullptr);
@@ -569,7 +570,7 @@ TWebObject *TWebPage::AddComponent(const QString &className, QString *error)
     std::unique_ptr<TWebObject> object = CreateWebObject(className, DesignerFont);
     if (!object || object->IsPart() || object->IsChildOnly()) {
         if (error)
-            *error = QStringLiteral("Classe de componente desconhecida: %1").arg(className);
+            *error = QCoreApplication::translate("WebPage", "Classe de componente desconhecida: %1").arg(className);
         return nullptr;
     }
     for (int k = 1;; ++k) {
@@ -646,7 +647,7 @@ bool TWebPage::SetProperty(TWebObject &object, const QString &propertyName, cons
         const TWebObject *other = FindById(text);
         if (other && other != &object) {
             if (error)
-                *error = QStringLiteral("Já existe um componente chamado \"%1\"").arg(text);
+                *error = QCoreApplication::translate("WebPage", "Já existe um componente chamado \"%1\"").arg(text);
             return false;
         }
     }

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include "webdesign/webregistry.h"
 
 namespace vorn {
@@ -67,23 +68,23 @@ TWebPropertyRegistry MakeRegistry()
     TWebPropertyRegistry r;
     const auto plain = [&r](std::initializer_list<const char *> names, const char *category = "") {
         for (const char *n : names)
-            r.RegisterProperty(QString::fromLatin1(n), {}, QString::fromUtf8(category));
+            r.RegisterProperty(QString::fromLatin1(n), {}, QCoreApplication::translate("WebRegistry", category));
     };
     r.SetCurrentClass(QStringLiteral("TFont"));
     plain({"Name", "Color", "Height", "Style"});
 
     r.SetCurrentClass(QStringLiteral("*"));
     r.RegisterProperty(QStringLiteral("Id"), QStringLiteral("(ID)"));
-    r.RegisterProperty(QStringLiteral("Caption"), QStringLiteral("Text"), QStringLiteral("Aparência"));
-    plain({"BackColor", "ForeColor", "Font", "Text", "TextAlign"}, "Aparência");
-    plain({"Left", "Top", "Width", "Height"}, "Tamanho e posição");
+    r.RegisterProperty(QStringLiteral("Caption"), QStringLiteral("Text"), QCoreApplication::translate("WebRegistry", "Aparência"));
+    plain({"BackColor", "ForeColor", "Font", "Text", "TextAlign"}, QT_TRANSLATE_NOOP("WebRegistry", "Aparência"));
+    plain({"Left", "Top", "Width", "Height"}, QT_TRANSLATE_NOOP("WebRegistry", "Tamanho e posição"));
     plain({"AccessKey", "AllowSorting", "CharWidth", "Enabled", "EnableViewState", "MaxLength", "ReadOnly",
            "TextMode", "TabIndex", "Tooltip"},
-          "Comportamento");
-    r.RegisterProperty(QStringLiteral("Visibled"), QStringLiteral("Visible"), QStringLiteral("Comportamento"));
-    plain({"AllowPaging", "PageSize"}, "Paginação");
-    plain({"Columns", "EditItemIndex", "SelectedIndex", "AutoPostBack"}, "Validação");
-    plain({"NavigateUrl", "Target"}, "Navegação");
+          QT_TRANSLATE_NOOP("WebRegistry", "Comportamento"));
+    r.RegisterProperty(QStringLiteral("Visibled"), QStringLiteral("Visible"), QCoreApplication::translate("WebRegistry", "Comportamento"));
+    plain({"AllowPaging", "PageSize"}, QT_TRANSLATE_NOOP("WebRegistry", "Paginação"));
+    plain({"Columns", "EditItemIndex", "SelectedIndex", "AutoPostBack"}, QT_TRANSLATE_NOOP("WebRegistry", "Validação"));
+    plain({"NavigateUrl", "Target"}, QT_TRANSLATE_NOOP("WebRegistry", "Navegação"));
 
     for (const char *style : {"TWebBasicStyle", "TWebDataGridHeaderStyle", "TWebDataGridItemStyle",
                               "TWebDataGridFooterStyle", "TWebDataGridPagerStyle", "TWebDataGridColumnItemStyle"}) {
@@ -94,13 +95,13 @@ TWebPropertyRegistry MakeRegistry()
     r.SetCurrentClass(QStringLiteral("TDesignPanel"));
     plain({"~Color", "~Font", "~Left", "~Top", "~Width", "~Height", "~Caption"});
     const auto named = [&r](const char *name, const char *alias, const char *category) {
-        r.RegisterProperty(QString::fromLatin1(name), QString::fromLatin1(alias), QString::fromUtf8(category));
+        r.RegisterProperty(QString::fromLatin1(name), QString::fromLatin1(alias), QCoreApplication::translate("WebRegistry", category));
     };
     named("BackgroundColor", "Background Color", "Fundo");
     named("BackgroundImage", "Background Image", "Fundo");
     named("BackRepeat", "Background Repeat", "Fundo");
-    named("DocTitle", "Document Title", "Título / Codificação");
-    named("DocType", "Encoding", "Título / Codificação");
+    named("DocTitle", "Document Title", QT_TRANSLATE_NOOP("WebRegistry", "Título / Codificação"));
+    named("DocType", "Encoding", QT_TRANSLATE_NOOP("WebRegistry", "Título / Codificação"));
     named("LinkColor", "Link Color", "Links");
     named("LinkColorActive", "Active Link", "Links");
     named("LinkColorVisited", "Visited Link", "Links");
@@ -110,9 +111,9 @@ TWebPropertyRegistry MakeRegistry()
     r.SetCurrentClass(QStringLiteral("TWebLabel"));
     plain({"~Enabled"});
     r.SetCurrentClass(QStringLiteral("TWebTextBox"));
-    plain({"Style"}, "Comportamento");
+    plain({"Style"}, QT_TRANSLATE_NOOP("WebRegistry", "Comportamento"));
     r.SetCurrentClass(QStringLiteral("TWebButton"));
-    plain({"CommandName", "CommandArgs"}, "Validação");
+    plain({"CommandName", "CommandArgs"}, QT_TRANSLATE_NOOP("WebRegistry", "Validação"));
     r.SetCurrentClass(QStringLiteral("TWebListBox"));
     plain({"~Columns"});
     r.RegisterProperty(QStringLiteral("Collection"), QStringLiteral("Items"));
@@ -134,11 +135,11 @@ TWebPropertyRegistry MakeRegistry()
     r.SetCurrentClass(QStringLiteral("TWebDataGrid"));
     plain({"~Text", "~Caption"});
     r.RegisterProperty(QStringLiteral("Collection"), QStringLiteral("Items"));
-    plain({"AllowPaging"}, "Paginação");
-    plain({"AllowSorting", "AutoGenerateColumns"}, "Comportamento");
-    plain({"BorderColor", "BorderWidth", "CellPadding", "CellSpacing"}, "Aparência");
-    plain({"PageSize"}, "Paginação");
-    plain({"SelectedItem", "ShowHeader", "ShowFooter"}, "Aparência");
+    plain({"AllowPaging"}, QT_TRANSLATE_NOOP("WebRegistry", "Paginação"));
+    plain({"AllowSorting", "AutoGenerateColumns"}, QT_TRANSLATE_NOOP("WebRegistry", "Comportamento"));
+    plain({"BorderColor", "BorderWidth", "CellPadding", "CellSpacing"}, QT_TRANSLATE_NOOP("WebRegistry", "Aparência"));
+    plain({"PageSize"}, QT_TRANSLATE_NOOP("WebRegistry", "Paginação"));
+    plain({"SelectedItem", "ShowHeader", "ShowFooter"}, QT_TRANSLATE_NOOP("WebRegistry", "Aparência"));
     plain({"HeaderStyle", "ItemStyle", "FooterStyle", "PagerStyle"}, "Estilo");
     r.SetCurrentClass(QStringLiteral("TWebDataGridColumn"));
     plain({"ID", "HeaderText", "DataField", "ColumnType", "ItemStyle", "Picture"});

@@ -6,6 +6,7 @@
 #include "workspace/filefilters.h"
 #include "workspace/preferences.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -553,7 +554,7 @@ QString ExportToFile(TExportFormat format, const QString &target, const QString 
     QString error;
     if (WriteFileAtomically(target, ExportDocument(format, text, title, prefs, fileName, words), &error))
         return QString();
-    return QStringLiteral("Não foi possível gravar %1: %2").arg(target, error);
+    return QCoreApplication::translate("Exporter", "Não foi possível gravar %1: %2").arg(target, error);
 }
 
 } // namespace vorn

@@ -52,17 +52,17 @@ QString kept(const QString &text)
 const std::vector<TToolMacro> &ToolMacros()
 {
     static const std::vector<TToolMacro> macros{
-        {"$(FILE)", "o arquivo da aba ativa, com a pasta"},
-        {"$(FILEDIR)", "a pasta desse arquivo"},
-        {"$(FILENAME)", "o nome do arquivo, com a extensão"},
-        {"$(FILEBASE)", "o nome do arquivo, sem a extensão"},
-        {"$(LINE)", "a linha do cursor"},
-        {"$(COLUMN)", "a coluna do cursor"},
-        {"$(WORD)", "a palavra sob o cursor"},
-        {"$(SELECTION)", "o texto selecionado"},
-        {"$(PROJECT)", "o arquivo do projeto atual"},
-        {"$(PROJECTDIR)", "a pasta do projeto"},
-        {"$(PROGRAM)", "o programa gerado pelo projeto"},
+        {"$(FILE)", QT_TRANSLATE_NOOP("ExternalTools", "o arquivo da aba ativa, com a pasta")},
+        {"$(FILEDIR)", QT_TRANSLATE_NOOP("ExternalTools", "a pasta desse arquivo")},
+        {"$(FILENAME)", QT_TRANSLATE_NOOP("ExternalTools", "o nome do arquivo, com a extensão")},
+        {"$(FILEBASE)", QT_TRANSLATE_NOOP("ExternalTools", "o nome do arquivo, sem a extensão")},
+        {"$(LINE)", QT_TRANSLATE_NOOP("ExternalTools", "a linha do cursor")},
+        {"$(COLUMN)", QT_TRANSLATE_NOOP("ExternalTools", "a coluna do cursor")},
+        {"$(WORD)", QT_TRANSLATE_NOOP("ExternalTools", "a palavra sob o cursor")},
+        {"$(SELECTION)", QT_TRANSLATE_NOOP("ExternalTools", "o texto selecionado")},
+        {"$(PROJECT)", QT_TRANSLATE_NOOP("ExternalTools", "o arquivo do projeto atual")},
+        {"$(PROJECTDIR)", QT_TRANSLATE_NOOP("ExternalTools", "a pasta do projeto")},
+        {"$(PROGRAM)", QT_TRANSLATE_NOOP("ExternalTools", "o programa gerado pelo projeto")},
     };
     return macros;
 }

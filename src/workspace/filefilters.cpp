@@ -1,5 +1,6 @@
 #include "workspace/filefilters.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace vorn {
@@ -7,27 +8,27 @@ namespace vorn {
 const QStringList &FileFilterPairs()
 {
     static const QStringList pairs = {
-        QStringLiteral("Todos os arquivos suportados (*.prg, *.c, *.cc, *.cpp, *.ch, *.h, *.hpp, *.rc, *.txt, *.htm, *.Sarp, "
+        QCoreApplication::translate("FileFilters", "Todos os arquivos suportados (*.prg, *.c, *.cc, *.cpp, *.ch, *.h, *.hpp, *.rc, *.txt, *.htm, *.Sarp, "
                        "*.dbf, *.Vorn)|*.prg; *.c; *.cc; *.cpp; *.ch; *.h; *.hpp; *.bat; *.txt; *.mmk; *.html; *.htm; "
                        "*.Sarp; *.rc; *.res; *.obj; *.lib; *.dbf; *.Vorn"),
-        QStringLiteral("Fontes PRG (*.prg, *.ch)|*.prg; *.ch"),
-        QStringLiteral("Fontes C/C++ (*.c, *.cc, *.cpp, *.h)|*.c; *.cc; *.cpp; *.h; *.hpp"),
-        QStringLiteral("Cabeçalhos (*.ch, *.h)|*.ch; *.h; *.hpp"),
-        QStringLiteral("Arquivos de recursos (*.rc, *.res)|*.rc; *.res"),
-        QStringLiteral("Arquivos de texto (*.txt, *.bat, *.mmk)|*.txt; *.bat; *.mmk"),
-        QStringLiteral("Páginas HTML (*.htm; *.Sarp)|*.htm; *.html; *.Sarp"),
-        QStringLiteral("Formulários (*.xForm)|*.xForm"),
-        QStringLiteral("Tabelas DBF (*.dbf)|*.dbf"),
-        QStringLiteral("Arquivos objeto (*.obj)|*.obj"),
-        QStringLiteral("Bibliotecas (*.lib)|*.lib"),
-        QStringLiteral("Projetos do Vorn Studio (*.Vorn)|*.Vorn"),
+        QCoreApplication::translate("FileFilters", "Fontes PRG (*.prg, *.ch)|*.prg; *.ch"),
+        QCoreApplication::translate("FileFilters", "Fontes C/C++ (*.c, *.cc, *.cpp, *.h)|*.c; *.cc; *.cpp; *.h; *.hpp"),
+        QCoreApplication::translate("FileFilters", "Cabeçalhos (*.ch, *.h)|*.ch; *.h; *.hpp"),
+        QCoreApplication::translate("FileFilters", "Arquivos de recursos (*.rc, *.res)|*.rc; *.res"),
+        QCoreApplication::translate("FileFilters", "Arquivos de texto (*.txt, *.bat, *.mmk)|*.txt; *.bat; *.mmk"),
+        QCoreApplication::translate("FileFilters", "Páginas HTML (*.htm; *.Sarp)|*.htm; *.html; *.Sarp"),
+        QCoreApplication::translate("FileFilters", "Formulários (*.xForm)|*.xForm"),
+        QCoreApplication::translate("FileFilters", "Tabelas DBF (*.dbf)|*.dbf"),
+        QCoreApplication::translate("FileFilters", "Arquivos objeto (*.obj)|*.obj"),
+        QCoreApplication::translate("FileFilters", "Bibliotecas (*.lib)|*.lib"),
+        QCoreApplication::translate("FileFilters", "Projetos do Vorn Studio (*.Vorn)|*.Vorn"),
     };
     return pairs;
 }
 
 QString AllFilesCaption()
 {
-    return QStringLiteral("Todos os arquivos (*.*)");
+    return QCoreApplication::translate("FileFilters", "Todos os arquivos (*.*)");
 }
 
 QString FullFileFilter()

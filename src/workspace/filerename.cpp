@@ -4,6 +4,7 @@
 #include "project/project.h"
 #include "project/unit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +23,7 @@ RenameOutcome RenameFileInFolder(const QString &path, const QString &newName)
     if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name == QLatin1String(".") ||
         name == QLatin1String("..")) {
         outcome.result = RenameResult::Refused;
-        outcome.error = QStringLiteral("O novo nome deve ser um nome de arquivo, sem \"/\" nem \"\\\": o arquivo fica na "
+        outcome.error = QCoreApplication::translate("FileRename", "O novo nome deve ser um nome de arquivo, sem \"/\" nem \"\\\": o arquivo fica na "
                                        "mesma pasta.");
         return outcome;
     }
@@ -30,7 +31,7 @@ RenameOutcome RenameFileInFolder(const QString &path, const QString &newName)
     // QFile::rename never replaces an existing file.
     if (!info.isFile() || QFileInfo::exists(target) || !QFile::rename(path, target)) {
         outcome.result = RenameResult::Failed;
-        outcome.error = QStringLiteral("Operação falhou!");
+        outcome.error = QCoreApplication::translate("FileRename", "Operação falhou!");
         return outcome;
     }
     outcome.result = RenameResult::Renamed;

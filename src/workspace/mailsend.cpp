@@ -28,7 +28,7 @@ QString withErrors(const QString &head, const QString &errors)
 
 QString notFoundText()
 {
-    return QStringLiteral("Não foi possível enviar o email: o programa xdg-email não foi encontrado. "
+    return QCoreApplication::translate("MailSend", "Não foi possível enviar o email: o programa xdg-email não foi encontrado. "
                           "Instale o pacote xdg-utils.");
 }
 
@@ -45,17 +45,17 @@ QString writeRunFile(const QByteArray &bytes, const QString &suffix, QString &er
 {
     QTemporaryDir &folder = runFolder();
     if (!folder.isValid()) {
-        error = QStringLiteral("Não foi possível criar a pasta temporária do email: ") + folder.errorString();
+        error = QCoreApplication::translate("MailSend", "Não foi possível criar a pasta temporária do email: ") + folder.errorString();
         return QString();
     }
     QTemporaryFile file(folder.path() + QStringLiteral("/XXXXXX") + suffix);
     file.setAutoRemove(false);
     if (!file.open()) {
-        error = QStringLiteral("Não foi possível criar o arquivo temporário do email: ") + file.errorString();
+        error = QCoreApplication::translate("MailSend", "Não foi possível criar o arquivo temporário do email: ") + file.errorString();
         return QString();
     }
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        error = QStringLiteral("Não foi possível gravar o arquivo temporário do email: ") + file.errorString();
+        error = QCoreApplication::translate("MailSend", "Não foi possível gravar o arquivo temporário do email: ") + file.errorString();
         file.remove();
         return QString();
     }
@@ -79,10 +79,10 @@ QString sendAttached(const QString &fileName, const QByteArray &bytes, const QSt
 TMailMessage AttachmentMessage(const QString &fileName)
 {
     TMailMessage message;
-    message.subject = QStringLiteral("Enviando arquivo: ") + fileName;
-    message.body = QStringLiteral("A mensagem está pronta para ser enviada com estes anexos de arquivo:") + u'\n' +
+    message.subject = QCoreApplication::translate("MailSend", "Enviando arquivo: ") + fileName;
+    message.body = QCoreApplication::translate("MailSend", "A mensagem está pronta para ser enviada com estes anexos de arquivo:") + u'\n' +
                    fileName + QStringLiteral("\n\n") +
-                   QStringLiteral("Observação: para se proteger de vírus de computador, os programas de email podem "
+                   QCoreApplication::translate("MailSend", "Observação: para se proteger de vírus de computador, os programas de email podem "
                                   "impedir o envio ou recebimento de alguns tipos de anexo de arquivo. Verifique as "
                                   "configurações de email para determinar como os anexos são manipulados.") +
                    u'\n' + ProgramTitleText();
@@ -92,12 +92,12 @@ TMailMessage AttachmentMessage(const QString &fileName)
 
 TMailMessage TextMessage(const QString &fileName, const QString &text)
 {
-    return {QStringLiteral("Enviando conteúdo do arquivo: ") + fileName, text, {}};
+    return {QCoreApplication::translate("MailSend", "Enviando conteúdo do arquivo: ") + fileName, text, {}};
 }
 
 TMailMessage AttachedTextMessage(const QString &fileName, const QString &attachment)
 {
-    return {QStringLiteral("Enviando conteúdo do arquivo: ") + fileName, QString(), {attachment}};
+    return {QCoreApplication::translate("MailSend", "Enviando conteúdo do arquivo: ") + fileName, QString(), {attachment}};
 }
 
 bool FitsInMailBody(const QString &text)
@@ -132,7 +132,7 @@ QString RunMailCommand(const TMailCommand &command, int timeoutMs)
     process->setStandardOutputFile(QProcess::nullDevice());
     process->start();
     if (!process->waitForStarted()) {
-        return QStringLiteral("Não foi possível iniciar %1: %2").arg(command.program, process->errorString());
+        return QCoreApplication::translate("MailSend", "Não foi possível iniciar %1: %2").arg(command.program, process->errorString());
     }
     if (!process->waitForFinished(timeoutMs) && process->state() != QProcess::NotRunning) {
         // Some mail programs keep xdg-email waiting while their window is
@@ -144,9 +144,9 @@ QString RunMailCommand(const TMailCommand &command, int timeoutMs)
     }
     const QString errors = DecodeOutsideText(process->readAllStandardError()).trimmed().right(2000);
     if (process->exitStatus() == QProcess::CrashExit)
-        return withErrors(QStringLiteral("O programa xdg-email terminou de forma anormal."), errors);
+        return withErrors(QCoreApplication::translate("MailSend", "O programa xdg-email terminou de forma anormal."), errors);
     if (process->exitCode() != 0)
-        return withErrors(QStringLiteral("O programa xdg-email terminou com o código %1.").arg(process->exitCode()),
+        return withErrors(QCoreApplication::translate("MailSend", "O programa xdg-email terminou com o código %1.").arg(process->exitCode()),
                           errors);
     return QString();
 }
@@ -154,7 +154,7 @@ QString RunMailCommand(const TMailCommand &command, int timeoutMs)
 QString MailFileAsAttachment(const QString &fileName)
 {
     if (!QFileInfo(fileName).isFile())
-        return QStringLiteral("Não foi possível enviar o email: o arquivo %1 não existe.").arg(fileName);
+        return QCoreApplication::translate("MailSend", "Não foi possível enviar o email: o arquivo %1 não existe.").arg(fileName);
     return RunMailCommand(MailCommand(AttachmentMessage(fileName)));
 }
 

@@ -111,21 +111,21 @@ TVornColorPrefs::TVornColorPrefs()
         C back;
         bool style;
     } defaults[kColorItemCount] = {
-        {"WhiteSpace", "Espaço em branco", C::System("clWindowText"), C::System("clWindow"), true},
-        {"Comment", "Comentários", C::Rgb(0x008080), C::None(), true},
-        {"ReservedWords", "Palavras Resevadas", C::Rgb(0x800000), C::None(), true},
-        {"Identifier", "Identificador", C::Rgb(0x000000), C::None(), true},
-        {"Symbol", "Símbolo", C::None(), C::None(), true},
-        {"Strings", "String", C::Rgb(0x0000FF), C::None(), true},
-        {"Numbers", "Números", C::Rgb(0xFF0000), C::None(), true},
-        {"Constants", "Constantes", C::Rgb(0x800080), C::None(), true},
-        {"Functions", "Funções/Procedures", C::Rgb(0x808000), C::None(), true},
-        {"CurrentLine", "Linha atual destacada", C::Default(), C::None(), false},
-        {"ErrorLine", "Linha com erro", C::Rgb(0xFFFFFF), C::Rgb(0x800000), false},
-        {"HighlightBraces", "Braços destacados", C::Rgb(0x000000), C::Rgb(0x00FFFF), false},
-        {"SelectedText", "Texto selecionado", C::System("clHighlightText"), C::System("clHighlight"), false},
-        {"Gutter", "Margem esquerda", C::System("clBtnFace"), C::System("cl3DLight"), true},
-        {"LineNumber", "Número da linha", C::System("clWindowText"), C::Default(), false},
+        {"WhiteSpace", QT_TRANSLATE_NOOP("TVornColorPrefs", "Espaço em branco"), C::System("clWindowText"), C::System("clWindow"), true},
+        {"Comment", QT_TRANSLATE_NOOP("TVornColorPrefs", "Comentários"), C::Rgb(0x008080), C::None(), true},
+        {"ReservedWords", QT_TRANSLATE_NOOP("TVornColorPrefs", "Palavras Resevadas"), C::Rgb(0x800000), C::None(), true},
+        {"Identifier", QT_TRANSLATE_NOOP("TVornColorPrefs", "Identificador"), C::Rgb(0x000000), C::None(), true},
+        {"Symbol", QT_TRANSLATE_NOOP("TVornColorPrefs", "Símbolo"), C::None(), C::None(), true},
+        {"Strings", QT_TRANSLATE_NOOP("TVornColorPrefs", "String"), C::Rgb(0x0000FF), C::None(), true},
+        {"Numbers", QT_TRANSLATE_NOOP("TVornColorPrefs", "Números"), C::Rgb(0xFF0000), C::None(), true},
+        {"Constants", QT_TRANSLATE_NOOP("TVornColorPrefs", "Constantes"), C::Rgb(0x800080), C::None(), true},
+        {"Functions", QT_TRANSLATE_NOOP("TVornColorPrefs", "Funções/Procedures"), C::Rgb(0x808000), C::None(), true},
+        {"CurrentLine", QT_TRANSLATE_NOOP("TVornColorPrefs", "Linha atual destacada"), C::Default(), C::None(), false},
+        {"ErrorLine", QT_TRANSLATE_NOOP("TVornColorPrefs", "Linha com erro"), C::Rgb(0xFFFFFF), C::Rgb(0x800000), false},
+        {"HighlightBraces", QT_TRANSLATE_NOOP("TVornColorPrefs", "Braços destacados"), C::Rgb(0x000000), C::Rgb(0x00FFFF), false},
+        {"SelectedText", QT_TRANSLATE_NOOP("TVornColorPrefs", "Texto selecionado"), C::System("clHighlightText"), C::System("clHighlight"), false},
+        {"Gutter", QT_TRANSLATE_NOOP("TVornColorPrefs", "Margem esquerda"), C::System("clBtnFace"), C::System("cl3DLight"), true},
+        {"LineNumber", QT_TRANSLATE_NOOP("TVornColorPrefs", "Número da linha"), C::System("clWindowText"), C::Default(), false},
     };
     for (int i = 0; i < kColorItemCount; ++i)
         Items[size_t(i)] = {QString::fromLatin1(defaults[i].key), QString::fromUtf8(defaults[i].text), defaults[i].fore,
@@ -160,7 +160,8 @@ const Field kFields[] = {
     {"TrimLines", &P::TrimLines},             {"TabToSpaces", &P::TabToSpaces},
     {"FindFromBeginDoc", &P::FindFromBeginDoc}, {"ForceDOSOem", &P::ForceDOSOem},
     {"DateFormat", &P::DateFormat},           {"TimeFormat", &P::TimeFormat},
-    {"Jobs", &P::Jobs, 0},
+    {"Jobs", &P::Jobs, 0},                   {"Launcher", &P::Launcher},
+    {"Language", &P::Language},
 };
 
 const Field *fieldOf(const QString &name)

@@ -114,6 +114,13 @@ struct TVornPreferences
     // one after another. Above the processors pays with a distributing
     // compiler (distcc).
     int Jobs = 0;
+    // The program's language: empty for the system's (core/language.h),
+    // "pt_BR" or "en". Read at the program's start.
+    QString Language;
+    // The compile launcher put in front of each compile (never the link):
+    // "distcc" sends compiles to the machines of DISTCC_HOSTS, "ccache"
+    // caches objects, "ccache distcc" both; blank: none.
+    QString Launcher;
 
     QString EditorFont() const { return TextFont.trimmed().isEmpty() ? QStringLiteral("Courier New") : TextFont; }
     void AssignFrom(const TVornPreferences &other) { *this = other; }

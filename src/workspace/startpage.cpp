@@ -8,6 +8,7 @@
 #include "workspace/toolcommands.h"
 #include "workspace/updatecheck.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace vorn {
@@ -33,7 +34,7 @@ QString GenerateStartPage(const QString &templateText, const TStartPageInputs &i
         line.replace(QStringLiteral("%NEW_VERSION_NOTE%"),
                      inputs.newVersion.isEmpty()
                          ? QString()
-                         : QStringLiteral(" &mdash; versão mais recente no site: %1")
+                         : QCoreApplication::translate("StartPage", " &mdash; versão mais recente no site: %1")
                                .arg(QString(inputs.newVersion + u' ' + inputs.newRelease).trimmed().toHtmlEscaped()),
                      Qt::CaseInsensitive);
         line.replace(QStringLiteral("%VERSION%"), QLatin1String(kProgramVersion), Qt::CaseInsensitive);
@@ -84,7 +85,7 @@ QString WebCaption(const QString &title, const QString &address)
         return title;
     QString a = QString(address).replace(u'\\', u'/');
     if (a.trimmed() == QLatin1String("about:blank") || a.startsWith(QLatin1String("vorn://about:blank")))
-        return QStringLiteral("Página em branco");
+        return QCoreApplication::translate("StartPage", "Página em branco");
     const qsizetype scheme = a.indexOf(QStringLiteral("://"));
     if (scheme >= 0)
         a = a.mid(scheme + 3);

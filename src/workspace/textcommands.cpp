@@ -2,6 +2,7 @@
 
 #include "core/datetext.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -97,7 +98,7 @@ TTextResult CommentBlock(const QString &selection, const QString &opener, const 
         return result;
     }
     if (text.contains(closer)) {
-        result.refusal = QStringLiteral("A seleção contém \"%1\": dentro de um comentário %2 %1 ela terminaria o "
+        result.refusal = QCoreApplication::translate("TextCommands", "A seleção contém \"%1\": dentro de um comentário %2 %1 ela terminaria o "
                                         "comentário antes do fim e o código ficaria quebrado. Selecione outro trecho "
                                         "ou use outra sintaxe de comentário.")
                              .arg(closer, opener);
@@ -629,7 +630,7 @@ TTextOutcome runCommand(const QString &text, const TTextSpan &span, const TTextC
         wholeLines([&](const QString &t) { return SortLines(t, command.sort, eol); });
     } else if (name == QLatin1String("fill")) {
         if (!span.column) {
-            out.refusal = QStringLiteral("Esta opção só pode ser executada em textos selecionados no modo COLUNA.");
+            out.refusal = QCoreApplication::translate("TextCommands", "Esta opção só pode ser executada em textos selecionados no modo COLUNA.");
             return out;
         }
         QString result = text;

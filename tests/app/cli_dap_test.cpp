@@ -5,6 +5,7 @@
 // Harbour compiler.
 #include "debugger/debugsession.h"
 #include "support/files.h"
+#include "support/framedpeer.h"
 #include "support/harbour.h"
 
 #include <QDateTime>
@@ -16,27 +17,17 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
 
 namespace {
 
-class DapClient
+class DapClient : public vorn::test::FramedPeer
 {
 public:
-    explicit DapClient(const QProcessEnvironment &env)
-    {
-        m_process.setProcessEnvironment(env);
-        m_process.start(QStringLiteral(VORN_BIN), {QStringLiteral("dap")});
-        m_process.waitForStarted();
-    }
-    ~DapClient()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
+    explicit DapClient(const QProcessEnvironment &env) : FramedPeer(QStringLiteral(VORN_BIN), {QStringLiteral("dap")}, env) {}
 
     int Send(const QString &command, const QJsonObject &arguments = {})
     {
@@ -45,33 +36,8 @@ public:
                             {QStringLiteral("command"), command}};
         if (!arguments.isEmpty())
             message.insert(QStringLiteral("arguments"), arguments);
-        WriteRaw(QJsonDocument(message).toJson(QJsonDocument::Compact));
+        Write(message);
         return m_seq;
-    }
-
-    void WriteRaw(const QByteArray &body)
-    {
-        m_process.write("Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        m_process.waitForBytesWritten(1000);
-    }
-
-    // The first message since the last match that `match` accepts.
-    std::optional<QJsonObject> WaitFor(const std::function<bool(const QJsonObject &)> &match, int timeoutMs = 60000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        for (;;) {
-            while (m_next < m_messages.size()) {
-                const QJsonObject m = m_messages.at(m_next++);
-                if (match(m))
-                    return m;
-            }
-            if (timer.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning)
-                return std::nullopt;
-            m_process.waitForReadyRead(100);
-            m_buffer += m_process.readAllStandardOutput();
-            parse();
-        }
     }
 
     std::optional<QJsonObject> Response(int seq)
@@ -102,35 +68,8 @@ public:
         return r->value(QLatin1String("body")).toObject();
     }
 
-    const QList<QJsonObject> &Messages() const { return m_messages; }
-    QProcess &Process() { return m_process; }
-    // Resumes the search from the first message again.
-    void Rewind() { m_next = 0; }
-
 private:
-    void parse()
-    {
-        for (;;) {
-            const qsizetype end = m_buffer.indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            const QByteArray header = m_buffer.left(end);
-            ASSERT_TRUE(header.startsWith("Content-Length: ")) << header.toStdString();
-            const qsizetype length = header.mid(16).toLongLong();
-            if (m_buffer.size() < end + 4 + length)
-                return;
-            const QJsonDocument doc = QJsonDocument::fromJson(m_buffer.mid(end + 4, length));
-            ASSERT_TRUE(doc.isObject());
-            m_messages.append(doc.object());
-            m_buffer.remove(0, end + 4 + length);
-        }
-    }
-
-    QProcess m_process;
     int m_seq = 0;
-    QByteArray m_buffer;
-    QList<QJsonObject> m_messages;
-    qsizetype m_next = 0;
 };
 
 class CliDapTest : public ::testing::Test
@@ -270,6 +209,73 @@ TEST_F(CliDapTest, EditorSession)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("hello"))));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("hello-debug"))).isExecutable());
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("obj/debug/src/hello.o"))));
+}
+
+// "console": "integratedTerminal" with an editor that runs programs in its
+// terminal: the adapter asks for the start (runInTerminal, the channel's
+// path in the environment), the editor starts the program on a
+// pseudo-terminal (here `script`), and the session goes on as usual; the
+// program writes on its terminal, not in output events.
+TEST_F(CliDapTest, ProgramInTheEditorsTerminal)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        GTEST_SKIP() << "skipped: no script (util-linux)";
+    DapClient dap(env);
+    dap.Call(QStringLiteral("initialize"), {{QStringLiteral("adapterID"), QStringLiteral("vorn")},
+                                            {QStringLiteral("supportsRunInTerminalRequest"), true}});
+    const int launch = dap.Send(QStringLiteral("launch"), {{QStringLiteral("project"), project},
+                                                           {QStringLiteral("console"), QStringLiteral("integratedTerminal")}});
+    const auto ask = dap.WaitFor([](const QJsonObject &m) {
+        return m.value(QLatin1String("type")).toString() == QLatin1String("request") &&
+               m.value(QLatin1String("command")).toString() == QLatin1String("runInTerminal");
+    });
+    ASSERT_TRUE(ask);
+    const QJsonObject args = ask->value(QLatin1String("arguments")).toObject();
+    EXPECT_EQ(args.value(QLatin1String("kind")).toString(), QStringLiteral("integrated"));
+    const QJsonArray command = args.value(QLatin1String("args")).toArray();
+    ASSERT_EQ(command.size(), 1);
+    const QString socket =
+        args.value(QLatin1String("env")).toObject().value(QLatin1String("VORN_DEBUG_SOCKET")).toString();
+    ASSERT_FALSE(socket.isEmpty());
+    // The editor's terminal: a pseudo-terminal running the program there.
+    QProcess terminal;
+    QProcessEnvironment terminalEnv = env;
+    terminalEnv.insert(QStringLiteral("VORN_DEBUG_SOCKET"), socket);
+    terminal.setProcessEnvironment(terminalEnv);
+    terminal.setWorkingDirectory(args.value(QLatin1String("cwd")).toString());
+    terminal.start(QStringLiteral("script"), {QStringLiteral("-qefc"), QStringLiteral("'%1'").arg(command.at(0).toString()),
+                                              QStringLiteral("/dev/null")});
+    ASSERT_TRUE(terminal.waitForStarted());
+    dap.Write({{QStringLiteral("seq"), 1000}, {QStringLiteral("type"), QStringLiteral("response")},
+               {QStringLiteral("request_seq"), ask->value(QLatin1String("seq"))}, {QStringLiteral("success"), true},
+               {QStringLiteral("command"), QStringLiteral("runInTerminal")},
+               {QStringLiteral("body"), QJsonObject{{QStringLiteral("processId"), qint64(terminal.processId())}}}});
+    const auto launched = dap.Response(launch);
+    ASSERT_TRUE(launched);
+    ASSERT_TRUE(launched->value(QLatin1String("success")).toBool())
+        << launched->value(QLatin1String("message")).toString().toStdString();
+    ASSERT_TRUE(dap.Event(QStringLiteral("initialized")));
+    dap.Call(QStringLiteral("setBreakpoints"),
+             {{QStringLiteral("source"), QJsonObject{{QStringLiteral("path"), source}}},
+              {QStringLiteral("breakpoints"), QJsonArray{QJsonObject{{QStringLiteral("line"), 14}}}}});
+    dap.Call(QStringLiteral("configurationDone"));
+    ASSERT_TRUE(dap.Event(QStringLiteral("stopped")));
+    EXPECT_EQ(dap.Call(QStringLiteral("evaluate"), {{QStringLiteral("expression"), QStringLiteral("nSum")},
+                                                    {QStringLiteral("frameId"), 1}})
+                  .value(QLatin1String("result"))
+                  .toString(),
+              QStringLiteral("55"));
+    dap.Call(QStringLiteral("continue"), {{QStringLiteral("threadId"), 1}});
+    const auto exited = dap.Event(QStringLiteral("exited"));
+    ASSERT_TRUE(exited);
+    EXPECT_EQ(exited->value(QLatin1String("body")).toObject().value(QLatin1String("exitCode")).toInt(), 0);
+    ASSERT_TRUE(terminal.waitForFinished(10000));
+    EXPECT_TRUE(terminal.readAllStandardOutput().contains("sum         55"));
+    for (const QJsonObject &m : dap.Messages())
+        EXPECT_FALSE(m.value(QLatin1String("body")).toObject().value(QLatin1String("output")).toString().contains(
+            QStringLiteral("sum")))
+            << "the program's output stays on its terminal";
+    dap.Call(QStringLiteral("disconnect"));
 }
 
 // Stop on entry, pause-free terminate, bad frames and a launch that cannot

@@ -308,7 +308,8 @@ TEST_F(DebuggerToolTest, RunTimeErrorShowsItsTextAndLine)
 
 // "Executar" on the example project: the debug variant is built on the
 // build's thread, started under the debugger and stopped at the breakpoint
-// set in the gutter; the program goes on to its end afterwards.
+// set in the gutter (a terminal that cannot start leaves the program to the
+// output page); the program goes on to its end afterwards.
 TEST_F(DebuggerToolTest, ExecutarBuildsTheDebugVariantAndStopsAtTheBreakpoint)
 {
     const QString bin = test::RealHarbourBin();
@@ -327,6 +328,9 @@ TEST_F(DebuggerToolTest, ExecutarBuildsTheDebugVariantAndStopsAtTheBreakpoint)
     QsciScintilla *editor = desktop->Bench().ActiveCodeEditor();
     ClickGutter(editor, 6);
 
+    // A terminal that cannot run: the program runs on the output page.
+    Preferences().RunInTerminal = true;
+    Preferences().TerminalCommand = QStringLiteral("/bin/false");
     desktop->UpdateActions();
     desktop->Actions().Action(QString(cmd::ProjectRun))->trigger();
     EXPECT_TRUE(waitForStop()) << tool->StatusLabel()->text().toStdString() << prompt.Texts().join(u'\n').toStdString();

@@ -5,7 +5,9 @@
 #include "support/debugprogram.h"
 #include "support/harbour.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -17,6 +19,18 @@
 using namespace vorn;
 
 namespace {
+
+// Whether process `pid` is gone (or a zombie) within two seconds.
+bool endsSoon(pid_t pid)
+{
+    for (int i = 0; i < 200; ++i) {
+        QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!status.open(QIODevice::ReadOnly) || status.readAll().contains(") Z "))
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
 
 class DebugSessionTest : public ::testing::Test
 {
@@ -158,13 +172,43 @@ TEST_F(DebugSessionTest, RunToCursor)
     EXPECT_EQ(stop->frames.front().line, 19);
     ASSERT_EQ(stop->frames.size(), 2u);
     EXPECT_EQ(stop->frames[1].line, 12); // where MAIN called ADD
-    // In a caller's frame a variable's name is read there; expressions are
-    // the innermost frame's only.
-    const auto callers = session.Evaluate(QStringLiteral("nSum"), 2, &error);
-    ASSERT_TRUE(callers) << error.toStdString();
-    EXPECT_EQ(callers->value, QStringLiteral("0"));
-    EXPECT_FALSE(session.Evaluate(QStringLiteral("nSum + 1"), 2, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("caller's frame"))) << error.toStdString();
+    // A caller's frame evaluates with its own variables: a name, an
+    // expression, a name that is also ADD's, an assignment that reaches the
+    // caller's variable; a broken expression is an error, not a stop.
+    struct
+    {
+        const char *expression;
+        int frame;
+        const char *value; // nullptr: refused
+    } cases[] = {
+        {"nSum", 2, "0"},
+        {"nSum + i * 10", 2, "10"},
+        {"Len( aList ) + Len( cName )", 2, "7"},
+        {"aList[ 2 ] + cName", 2, "\"twovorn\""},
+        {"c", 1, "NIL"},
+        {"i", 2, "1"},
+        {"i := 4", 2, "4"},
+        {"i", 2, "4"},
+        {"i := 1", 2, "1"},
+        {"a + b", 1, "1"},
+        {"nSum +* 1", 2, nullptr},
+        {"undefinedName", 2, nullptr},
+    };
+    for (const auto &c : cases) {
+        error.clear();
+        const auto value = session.Evaluate(QLatin1String(c.expression), c.frame, &error);
+        if (c.value) {
+            ASSERT_TRUE(value) << c.expression << ": " << error.toStdString();
+            EXPECT_EQ(value->value, QLatin1String(c.value)) << c.expression;
+        } else {
+            EXPECT_FALSE(value) << c.expression << " gave " << (value ? value->value.toStdString() : "");
+            EXPECT_FALSE(error.isEmpty()) << c.expression;
+        }
+    }
+    // A caller's variable set to an expression of its own frame.
+    ASSERT_TRUE(session.SetVariable(2, 0, QStringLiteral("cName"), QStringLiteral("cName + \"!\""), &error))
+        << error.toStdString();
+    EXPECT_EQ(session.Evaluate(QStringLiteral("cName"), 2, &error)->value, QStringLiteral("\"vorn!\""));
 
     ASSERT_TRUE(session.RunToCursor(QStringLiteral("loop.prg"), 14, &error)) << error.toStdString();
     stop = session.WaitForStop(10000, &error);
@@ -385,14 +429,83 @@ TEST_F(DebugSessionTest, PauseAndTerminateWithChild)
     ASSERT_EQ(kill(child, 0), 0);
     session.Terminate();
     EXPECT_FALSE(session.IsRunning());
-    bool gone = false;
-    for (int i = 0; i < 200 && !gone; ++i) {
-        QFile status(QStringLiteral("/proc/%1/stat").arg(child));
-        gone = !status.open(QIODevice::ReadOnly) || status.readAll().contains(") Z ");
-        if (!gone)
-            QThread::msleep(10);
+    EXPECT_TRUE(endsSoon(child));
+}
+
+// A program that runs in a terminal of its own: `script`, which gives it a
+// pseudo-terminal as a terminal window does, and a launcher that hands it on
+// and ends at once, as terminal servers do. It stops and is inspected, writes
+// on its terminal (nothing reaches the session), reports its exit code when
+// it ends, and stop ends it though it is not the session's child.
+TEST_F(DebugSessionTest, ThroughATerminal)
+{
+    const QString program = s_programs.at("loop");
+    struct Launcher
+    {
+        const char *name;
+        QString program;
+        QStringList arguments;
+    };
+    const Launcher launchers[] = {
+        {"pseudo-terminal", QStringLiteral("script"),
+         {QStringLiteral("-qefc"), QStringLiteral("'%1'").arg(program), QStringLiteral("/dev/null")}},
+        {"hands on", QStringLiteral("/bin/sh"),
+         {QStringLiteral("-c"), QStringLiteral("setsid \"$@\" </dev/null >/dev/null 2>&1 & exit 0"),
+          QStringLiteral("sh"), program}},
+    };
+    for (const Launcher &l : launchers) {
+        SCOPED_TRACE(l.name);
+        if (l.program == QLatin1String("script") && QStandardPaths::findExecutable(l.program).isEmpty()) {
+            ADD_FAILURE() << "script (util-linux) is missing";
+            continue;
+        }
+        for (const bool stop : {false, true}) {
+            TDebugSession terminal;
+            QByteArray seen;
+            int exits = 0, code = -2;
+            terminal.onOutput = [&](const QByteArray &bytes) { seen += bytes; };
+            terminal.onExited = [&](int c) {
+                ++exits;
+                code = c;
+            };
+            QString error;
+            ASSERT_TRUE(terminal.Start({l.program, l.arguments, s_dir->path(), {}, 15000, true}, &error))
+                << error.toStdString();
+            const pid_t pid = terminal.ProcessId();
+            ASSERT_GT(pid, 0);
+            EXPECT_TRUE(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)).endsWith(QLatin1String("loop")))
+                << "the program, not its terminal";
+            ASSERT_TRUE(terminal.SetBreakpoints(QStringLiteral("loop.prg"), {{12, {}, {}, false}}, &error));
+            ASSERT_TRUE(terminal.Resume(QStringLiteral("continue"), &error)) << error.toStdString();
+            const auto at = terminal.WaitForStop(10000, &error);
+            ASSERT_TRUE(at) << error.toStdString();
+            EXPECT_EQ(at->frames.front().line, 12);
+            EXPECT_EQ(terminal.Evaluate(QStringLiteral("nSum + 1"), 1, &error)->value, QStringLiteral("1"));
+            if (stop) {
+                terminal.Terminate();
+                EXPECT_TRUE(endsSoon(pid));
+                EXPECT_EQ(code, -1);
+            } else {
+                ASSERT_TRUE(terminal.SetBreakpoints(QStringLiteral("loop.prg"), {}, &error));
+                ASSERT_TRUE(terminal.Resume(QStringLiteral("continue"), &error));
+                EXPECT_FALSE(terminal.WaitForStop(10000, &error));
+                EXPECT_EQ(code, 0) << error.toStdString();
+            }
+            EXPECT_FALSE(terminal.IsRunning());
+            EXPECT_EQ(exits, 1);
+            EXPECT_TRUE(seen.isEmpty()) << seen.toStdString();
+        }
     }
-    EXPECT_TRUE(gone);
+    // A terminal that cannot run the program says so at once.
+    TDebugSession failing;
+    QString error;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(failing.Start({QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")},
+                                s_dir->path(), {}, 15000, true},
+                               &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("terminal"))) << error.toStdString();
+    EXPECT_LT(timer.elapsed(), 10000);
 }
 
 // Without the session's variable a debug build runs as if no debugger were

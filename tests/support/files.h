@@ -52,4 +52,29 @@ inline void CopyTree(const QString &from, const QString &to)
     }
 }
 
+// Turns the hello-c example copied into `root` (its project file `project`)
+// into main.c and f01.c ... f<files-1>.c; the program prints the sum of
+// what they return, files * (files - 1) / 2.
+inline void MakeManyFilesProject(const QString &root, const QString &project, int files)
+{
+    QByteArray text = ReadFile(project);
+    const qsizetype first = text.indexOf("   <unit ");
+    const qsizetype end = text.indexOf("</project>");
+    QByteArray units = "   <unit filename=\"src/main.c\" main=\"true\" compile=\"Sim\">\r\n";
+    QByteArray declarations, sum = "0";
+    for (int i = 1; i < files; ++i) {
+        const QByteArray name = QByteArray("f") + QByteArray::number(i).rightJustified(2, '0');
+        WriteFile(root + "/src/" + QString::fromLatin1(name) + ".c",
+                  "int " + name + "(void)\n{\n    return " + QByteArray::number(i) + ";\n}\n");
+        units += "   <unit filename=\"src/" + name + ".c\" compile=\"Sim\">\r\n";
+        declarations += "int " + name + "(void);\n";
+        sum += " + " + name + "()";
+    }
+    WriteFile(root + "/src/main.c", "#include <stdio.h>\n" + declarations +
+                                        "int main(void)\n{\n    printf(\"%d\\n\", " + sum + ");\n    return 0;\n}\n");
+    QFile::remove(root + "/src/hello.c");
+    QFile::remove(root + "/src/greeting.c");
+    WriteFile(project, text.left(first) + units + text.mid(end));
+}
+
 } // namespace vorn::test

@@ -69,12 +69,13 @@ TEST(PreferencesDialog, PreviewsOkCancelAndKeywords)
     EXPECT_EQ(Preferences().RightMarginSize, 80);
     EXPECT_EQ(a->Editor()->Texto()->edgeColumn(), 80);
 
-    // OK: both editors, the settings file; an unreadable size keeps 9; a keyword is coloured.
+    // OK: both editors, the settings file (the compile launcher too); an unreadable size keeps 9; a keyword is coloured.
     withDialog(desktop, [](TChangePreferences &d) {
         d.findChild<QLineEdit *>(QStringLiteral("edRightMarginSize"))->setText(QStringLiteral("100"));
         d.findChild<QLineEdit *>(QStringLiteral("edTabSize"))->setText(QStringLiteral("6"));
         d.findChild<QComboBox *>(QStringLiteral("cbTextSize"))->setCurrentText(QStringLiteral("abc"));
         d.KeywordList(0)->addItem(QStringLiteral("MYWORD"));
+        d.findChild<QComboBox *>(QStringLiteral("cbLauncher"))->setCurrentText(QStringLiteral(" ccache distcc "));
         d.accept();
     });
     EXPECT_EQ(Preferences().RightMarginSize, 100);
@@ -86,6 +87,8 @@ TEST(PreferencesDialog, PreviewsOkCancelAndKeywords)
     }
     const PrivateProfile settings(ProgramSettingsFileName(home.folders));
     EXPECT_EQ(settings.ReadString(QStringLiteral("Preferences"), QStringLiteral("RightMarginSize")), QStringLiteral("100"));
+    // The launcher the builds of the window and of `vorn build` read.
+    EXPECT_EQ(settings.ReadString(QStringLiteral("Preferences"), QStringLiteral("Launcher")), QStringLiteral("ccache distcc"));
     EXPECT_TRUE(a->Editor()->Lexer()->Highlighter().KeyWords().contains(QStringLiteral("MYWORD")));
     EXPECT_EQ(a->Editor()->Texto()->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 1), long(tkKey));
     Preferences() = saved;

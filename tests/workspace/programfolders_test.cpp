@@ -16,13 +16,15 @@ using namespace vorn;
 
 namespace {
 
-// The files under `folder` whose bytes hold `text`.
+// The files under `folder` whose bytes hold `text`. Links are not followed:
+// the user's folders may hold anything, and a link to a pipe (a system
+// tree's dev/stdin) would block the read.
 QStringList filesHolding(const QString &folder, const QString &text)
 {
     QStringList found;
     if (folder.isEmpty())
         return found;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
         if (test::ReadFile(file).contains(text.toUtf8()))

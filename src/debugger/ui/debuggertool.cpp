@@ -378,7 +378,15 @@ bool TDebuggerTool::Start(const TDebugSession::Launch &launch, QString *error)
             QTimer::singleShot(0, this, [this] { showStop(); });
         }
     };
-    m_session->onExited = [this](int exitCode) { QTimer::singleShot(0, this, [this, exitCode] { sessionEnded(exitCode); }); };
+    // The end of a session that failed to start, or of an earlier one, is
+    // not this session's.
+    const int number = ++m_sessionNumber;
+    m_session->onExited = [this, number](int exitCode) {
+        QTimer::singleShot(0, this, [this, exitCode, number] {
+            if (number == m_sessionNumber)
+                sessionEnded(exitCode);
+        });
+    };
     QString why;
     if (!m_session->Start(launch, &why)) {
         m_session.reset();
@@ -566,7 +574,7 @@ void TDebuggerTool::fillVariables()
     {
         const char *caption;
         const char *scope;
-    } scopes[] = {{"Locais", "locals"}, {"Estáticas", "statics"}, {"Privadas", "privates"}, {"Públicas", "publics"}};
+    } scopes[] = {{QT_TR_NOOP("Locais"), "locals"}, {QT_TR_NOOP("Estáticas"), "statics"}, {QT_TR_NOOP("Privadas"), "privates"}, {QT_TR_NOOP("Públicas"), "publics"}};
     for (const auto &scope : scopes) {
         auto *group = new QTreeWidgetItem(m_variables, {tr(scope.caption)});
         QString error;

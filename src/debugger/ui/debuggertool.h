@@ -124,6 +124,7 @@ private:
     QString m_currentFile;
     int m_frame = 1;
     bool m_stopPending = false;
+    int m_sessionNumber = 0; // what a session's late news is checked against
     QTreeWidget *m_stack = nullptr;
     QTreeWidget *m_variables = nullptr;
     QTreeWidget *m_watch = nullptr;

@@ -12,7 +12,6 @@ namespace vorn {
 
 namespace {
 
-QString text(const char *source) { return QCoreApplication::translate("TDiffTool", source); }
 
 class TDiffContent : public ITabContent
 {
@@ -26,7 +25,7 @@ public:
     }
     ~TDiffContent() override { QObject::disconnect(m_watch); }
     QWidget *Widget() const override { return m_diff; }
-    QString DisplayName() const override { return m_folders ? text("Comparar pastas") : text("Comparar arquivos"); }
+    QString DisplayName() const override { return m_folders ? QCoreApplication::translate("TDiffTool", "Comparar pastas") : QCoreApplication::translate("TDiffTool", "Comparar arquivos"); }
     QWidget *KeyContext() const override { return m_diff; }
     bool Modified() const override { return m_diff->SideChanged(1) || m_diff->SideChanged(2); }
     bool Save() override
@@ -44,9 +43,9 @@ public:
             if (!m_diff->SideChanged(side))
                 continue;
             const PromptResult answer = UserPrompt().Message(
-                text("O arquivo \"%1\" foi alterado. Deseja salvar as alterações efetuadas neste arquivo?")
+                QCoreApplication::translate("TDiffTool", "O arquivo \"%1\" foi alterado. Deseja salvar as alterações efetuadas neste arquivo?")
                     .arg(ExtractFileName(m_diff->Path(side))),
-                text("Salvar?"), PromptIcon::Information, PromptButtons::YesNoCancel, PromptResult::Yes);
+                QCoreApplication::translate("TDiffTool", "Salvar?"), PromptIcon::Information, PromptButtons::YesNoCancel, PromptResult::Yes);
             if (answer == PromptResult::Cancel || answer == PromptResult::None)
                 return false;
             if (answer == PromptResult::Yes && !m_diff->SaveSide(side))
@@ -86,9 +85,9 @@ void TDiffTool::Initialise(IWorkbench &bench)
 {
     bench.AddTabFactory(std::make_unique<TDiffTabs>(bench.SettingsFileName(), false));
     bench.AddTabFactory(std::make_unique<TDiffTabs>(bench.SettingsFileName(), true));
-    bench.Actions().Add(cmd::FileCompare, text("Comparar arquivos..."), QKeySequence(),
+    bench.Actions().Add(cmd::FileCompare, QCoreApplication::translate("TDiffTool", "Comparar arquivos..."), QKeySequence(),
                         [&bench] { bench.OpenFile(QString(), kFileDiffTabKind); });
-    bench.Actions().Add(cmd::FileCompareFolders, text("Comparar pastas..."), QKeySequence(),
+    bench.Actions().Add(cmd::FileCompareFolders, QCoreApplication::translate("TDiffTool", "Comparar pastas..."), QKeySequence(),
                         [&bench] { bench.OpenFile(QString(), kFolderDiffTabKind); });
 }
 

@@ -161,7 +161,7 @@ THelpManager::THelpManager(TManualList &list, QWidget *parent) : QWidget(parent,
     m_filter = new QLineEdit(indexPage);
     filterLabel->setBuddy(m_filter); // Alt+D goes to the box (without a buddy the "&" was shown)
     i->addWidget(m_filter);
-    const char *options[3] = {"&Sem Filtro", "No &início", "&Qualquer posição"};
+    const char *options[3] = {QT_TR_NOOP("&Sem Filtro"), QT_TR_NOOP("No &início"), QT_TR_NOOP("&Qualquer posição")};
     auto *optionRow = new QHBoxLayout;
     for (int k = 0; k < 3; ++k) {
         m_options[k] = new QRadioButton(tr(options[k]), indexPage);

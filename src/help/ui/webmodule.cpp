@@ -4,6 +4,7 @@
 // their globals): what it needs of the program comes through IWebView.
 #include "help/ui/webview.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QPrinter>
@@ -219,7 +220,9 @@ void prepareWebEngine()
         const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
         if (!flags.contains("--no-sandbox")) {
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --no-sandbox");
-            std::fputs("vornstudio: executando como root: o navegador embutido roda sem sandbox.\n", stderr);
+            std::fprintf(stderr, "vornstudio: %s\n",
+                         qPrintable(QCoreApplication::translate(
+                             "WebModule", "executando como root: o navegador embutido roda sem sandbox.")));
         }
     }
     // Catalog pages: links, pictures and style sheets inside a catalog

@@ -346,7 +346,9 @@ QString TInspector::NormalizeTruth(const QString &text)
     static const QStringList yes = {QStringLiteral(".t."), QStringLiteral("t"),   QStringLiteral("y"),
                                     QStringLiteral(".y."), QStringLiteral("sim"), QStringLiteral("yes"),
                                     QStringLiteral("true")};
+    // The words a boolean property's text may be written with.
     static const QStringList no = {QStringLiteral(".f."), QStringLiteral("f"),   QStringLiteral("n"),
+                                   // untranslated: a word of the property's text
                                    QStringLiteral(".n."), QStringLiteral("nao"), QStringLiteral("não"),
                                    QStringLiteral("no"),  QStringLiteral("false")};
     const QString key = text.trimmed().toLower();

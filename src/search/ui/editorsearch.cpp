@@ -200,7 +200,8 @@ bool SearchAgain(QsciScintilla *editor, bool replace, bool backwards, bool fromD
     }
     if (!found) {
         QApplication::beep();
-        UserPrompt().Message(QStringLiteral("Texto não encontrado:\"%1\"").arg(s.SearchText), QStringLiteral("Não localizado!"),
+        UserPrompt().Message(QCoreApplication::translate("EditorSearch", "Texto não encontrado:\"%1\"").arg(s.SearchText),
+                             QCoreApplication::translate("EditorSearch", "Não localizado!"),
                              PromptIcon::Information, PromptButtons::Ok, PromptResult::Ok);
     }
     return found;

@@ -249,9 +249,9 @@ void TFindFilesWindow::chooseTypes()
     dialog.setWindowTitle(tr("Tipos de arquivos"));
     auto *layout = new QVBoxLayout(&dialog);
     auto *list = new QListWidget(&dialog);
-    for (const char *type : {"Fontes PRG (*.prg)", "Fontes C (*.c;*.cpp;*.cc)", "Cabeçalhos (*.ch;*.h;*.hpp;)",
-                             "Arquivos de recursos (*.rc)", "Arquivos de texto (*.txt, *.bat, *.mmk)",
-                             "Páginas HTML (*.htm; *.html; *.Sarp)", "Arquivos XML (*.xml)", "Todos os arquivos (*.*)"}) {
+    for (const char *type : {QT_TR_NOOP("Fontes PRG (*.prg)"), QT_TR_NOOP("Fontes C (*.c;*.cpp;*.cc)"), QT_TR_NOOP("Cabeçalhos (*.ch;*.h;*.hpp;)"),
+                             QT_TR_NOOP("Arquivos de recursos (*.rc)"), QT_TR_NOOP("Arquivos de texto (*.txt, *.bat, *.mmk)"),
+                             QT_TR_NOOP("Páginas HTML (*.htm; *.html; *.Sarp)"), QT_TR_NOOP("Arquivos XML (*.xml)"), QT_TR_NOOP("Todos os arquivos (*.*)")}) {
         auto *item = new QListWidgetItem(tr(type), list);
         item->setCheckState(Qt::Unchecked);
     }
@@ -300,8 +300,8 @@ void TFindFilesWindow::StartSearch()
     TResultModel *model = m_models[size_t(m_pages->currentIndex())];
     model->Clear();
     model->Append({{QString(), 0, 0,
-                    QStringLiteral("Procurando por \"\\color{clRed}%1\\color{clBlack}\" em [\\color{clBlue}%2\\color{clBlack}]"
-                                   "[\\color{clPurple}%3\\color{clBlack}]")
+                    tr("Procurando por \"\\color{clRed}%1\\color{clBlack}\" em [\\color{clBlue}%2\\color{clBlack}]"
+                       "[\\color{clPurple}%3\\color{clBlack}]")
                         .arg(doubled(text), doubled(folder), doubled(m_types->currentText()))},
                    {QString(), 0, 0, QStringLiteral(" ")}});
     m_go->setText(tr("&Parar"));
@@ -421,10 +421,10 @@ void TFindFilesWindow::finish(const TFindTotals &totals, bool canceled, qint64 m
     TResultModel *model = m_models[size_t(m_pages->currentIndex())];
     model->Append({{QString(), 0, 0, QStringLiteral("-------")},
                    {QString(), 0, 0,
-                    QStringLiteral("%1\\color{clRed}%2\\color{clBlack} string(s) encontradas em \\color{clRed}%3"
+                    tr("%1\\color{clRed}%2\\color{clBlack} string(s) encontradas em \\color{clRed}%3"
                                    "\\color{clBlack} linha(s), \\color{clRed}%4\\color{clBlack} arquivo(s) - tempo "
                                    "\\color{clRed}%5\\color{clBlack} seg(s)")
-                        .arg(canceled ? QStringLiteral("\\color{clPurple}Cancelado!:") : QString())
+                        .arg(canceled ? tr("\\color{clPurple}Cancelado!:") : QString())
                         .arg(totals.occurrences)
                         .arg(totals.lines)
                         .arg(totals.files)

@@ -154,7 +154,7 @@ QVariant TDbfRecordModel::data(const QModelIndex &index, int role) const
         return QVariant();
     QByteArray record;
     if (!Record(index.row(), record))
-        return role == Qt::DisplayRole ? QVariant(QStringLiteral("(registro ilegível)")) : QVariant();
+        return role == Qt::DisplayRole ? QVariant(tr("(registro ilegível)")) : QVariant();
     const bool deleted = TDbfTable::IsDeleted(record);
     switch (role) {
     case Qt::DisplayRole: {
@@ -225,8 +225,8 @@ TDbfEditor::TDbfEditor(QWidget *parent) : QWidget(parent)
 
     tsTop = new QTabBar(this);
     tsTop->setObjectName(QStringLiteral("tsTop"));
-    for (const char *title : {"Campos", "Índices", "Dados", "Estrutura"})
-        tsTop->addTab(QString::fromUtf8(title));
+    for (const char *title : {QT_TR_NOOP("Campos"), QT_TR_NOOP("Índices"), QT_TR_NOOP("Dados"), QT_TR_NOOP("Estrutura")})
+        tsTop->addTab(tr(title));
     tsTop->setExpanding(false);
     layout->addWidget(tsTop);
 
@@ -268,8 +268,8 @@ QWidget *TDbfEditor::MakeFieldsPage()
     l->setContentsMargins(0, 0, 0, 0);
     lvDbf = new QTreeWidget(page);
     lvDbf->setObjectName(QStringLiteral("lvDbf"));
-    lvDbf->setHeaderLabels({QStringLiteral("#"), QStringLiteral("Campo"), QStringLiteral("Tipo"), QStringLiteral("Tamanho"),
-                            QStringLiteral("Decimais"), QStringLiteral("Comentários")});
+    lvDbf->setHeaderLabels({QStringLiteral("#"), tr("Campo"), tr("Tipo"), tr("Tamanho"),
+                            tr("Decimais"), tr("Comentários")});
     lvDbf->setRootIsDecorated(false);
     lvDbf->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvDbf->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -299,30 +299,30 @@ QWidget *TDbfEditor::MakeDataPage()
         const char *name, *text, *hint;
         void (TDbfEditor::*slot)();
     } buttons[] = {
-        {"btnFirst", "|◀", "Primeiro", &TDbfEditor::First},
-        {"btnPrior", "◀", "Anterior", &TDbfEditor::Prior},
-        {"btnNext", "▶", "Próximo", &TDbfEditor::Next},
-        {"btnLast", "▶|", "Último", &TDbfEditor::Last},
+        {"btnFirst", "|◀", QT_TR_NOOP("Primeiro"), &TDbfEditor::First},
+        {"btnPrior", "◀", QT_TR_NOOP("Anterior"), &TDbfEditor::Prior},
+        {"btnNext", "▶", QT_TR_NOOP("Próximo"), &TDbfEditor::Next},
+        {"btnLast", "▶|", QT_TR_NOOP("Último"), &TDbfEditor::Last},
     };
     for (const Button &b : buttons) {
         auto *button = new QToolButton(Nav);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setText(QString::fromUtf8(b.text));
-        button->setToolTip(QString::fromUtf8(b.hint));
+        button->setToolTip(tr(b.hint));
         connect(button, &QToolButton::clicked, this, b.slot);
         navLayout->addWidget(button);
     }
     bar->addWidget(Nav);
 
-    cbHideDeleted = new QCheckBox(QStringLiteral("Ocultar excluídos"), page);
+    cbHideDeleted = new QCheckBox(tr("Ocultar excluídos"), page);
     cbHideDeleted->setObjectName(QStringLiteral("cbHideDeleted"));
     connect(cbHideDeleted, &QCheckBox::toggled, this, &TDbfEditor::SetHideDeleted);
     bar->addWidget(cbHideDeleted);
 
-    bar->addWidget(new QLabel(QStringLiteral("Página de código:"), page));
+    bar->addWidget(new QLabel(tr("Página de código:"), page));
     cbCodePage = new QComboBox(page);
     cbCodePage->setObjectName(QStringLiteral("cbCodePage"));
-    cbCodePage->addItems({QStringLiteral("Do arquivo"), QStringLiteral("Windows-1252")});
+    cbCodePage->addItems({tr("Do arquivo"), QStringLiteral("Windows-1252")});
     connect(cbCodePage, &QComboBox::currentIndexChanged, this, [this](int i) { SetAnsi(i == 1); });
     bar->addWidget(cbCodePage);
 
@@ -343,7 +343,7 @@ QWidget *TDbfEditor::MakeDataPage()
     Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
     Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    auto *copy = new QAction(QStringLiteral("Copiar registros"), Grid);
+    auto *copy = new QAction(tr("Copiar registros"), Grid);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this, &TDbfEditor::CopySelectedRecords);
@@ -391,7 +391,7 @@ QWidget *TDbfEditor::MakeCodePage()
     ToolButton1 = new QToolButton(page);
     ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
     ToolButton1->setText(QStringLiteral("↻"));
-    ToolButton1->setToolTip(QStringLiteral("Recompilar"));
+    ToolButton1->setToolTip(tr("Recompilar"));
 
     bar->addWidget(cbMemvarPrefix);
     bar->addWidget(cbMemvarScope);
@@ -439,7 +439,7 @@ bool TDbfEditor::LoadFile(const QString &fileName, QString *error)
         QString why;
         if (!m_table.Open(fileName, &why)) {
             ok = false;
-            const QString text = QStringLiteral("Não foi possível abrir a tabela %1:\n%2").arg(fileName, why);
+            const QString text = tr("Não foi possível abrir a tabela %1:\n%2").arg(fileName, why);
             if (error)
                 *error = text;
             else
@@ -512,7 +512,7 @@ void TDbfEditor::FillFields()
         const TStructureField &f = fields.at(i);
         QString type = StructureTypeName(f);
         if (type.isEmpty())
-            type = QStringLiteral("( Desconhecido )");
+            type = tr("( Desconhecido )");
         auto *item = new QTreeWidgetItem({QString::number(i + 1), f.Name, type, QString::number(f.Length),
                                           f.Decimals ? QString::number(f.Decimals) : QString(), QString()});
         item->setTextAlignment(0, Qt::AlignRight);
@@ -606,7 +606,7 @@ QWidget *TDbfEditor::ShowCellText(const QModelIndex &index)
     const QString text = m_model->data(index, TDbfRecordModel::kFullTextRole).toString();
     auto *viewer = new QDialog(this);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
-    viewer->setWindowTitle(QStringLiteral("%1 — registro %2")
+    viewer->setWindowTitle(tr("%1 — registro %2")
                                .arg(m_table.Fields().at(index.column()).Name)
                                .arg(m_model->RecordOfRow(index.row()) + 1));
     auto *box = new QPlainTextEdit(text, viewer);
@@ -662,17 +662,17 @@ void TDbfEditor::UpdateStatus()
 {
     if (!m_table.IsOpen()) {
         lbStatus->clear();
-        cbCodePage->setItemText(0, QStringLiteral("Do arquivo"));
+        cbCodePage->setItemText(0, tr("Do arquivo"));
         return;
     }
-    cbCodePage->setItemText(0, QStringLiteral("Do arquivo (%1)").arg(m_table.CodePage()));
-    QString text = QStringLiteral("%1 registros").arg(m_table.RecordCount());
+    cbCodePage->setItemText(0, tr("Do arquivo (%1)").arg(m_table.CodePage()));
+    QString text = tr("%1 registros").arg(m_table.RecordCount());
     if (m_model->HideDeleted())
-        text += QStringLiteral(", %1 exibidos (excluídos ocultos)").arg(m_model->rowCount());
+        text += tr(", %1 exibidos (excluídos ocultos)").arg(m_model->rowCount());
     if (m_table.RecordCount() < m_table.HeaderRecordCount())
-        text += QStringLiteral(" (o cabeçalho indica %1; o arquivo está incompleto)").arg(m_table.HeaderRecordCount());
+        text += tr(" (o cabeçalho indica %1; o arquivo está incompleto)").arg(m_table.HeaderRecordCount());
     if (!m_table.MemoError().isEmpty())
-        text += QStringLiteral(" — memos ilegíveis: ") + m_table.MemoError();
+        text += tr(" — memos ilegíveis: ") + m_table.MemoError();
     lbStatus->setText(text);
 }
 

@@ -54,7 +54,7 @@ void TTableTool::Initialise(IWorkbench &bench)
                             FileNameRequest request;
                             request.title = QCoreApplication::translate("TTableTool", "Abrir tabela");
                             request.folder = bench.ToolsFolder();
-                            request.filter = QStringLiteral("Tabelas DBF (*.dbf)|*.dbf|Todos os arquivos (*.*)|*");
+                            request.filter = QCoreApplication::translate("TTableTool", "Tabelas DBF (*.dbf)|*.dbf|Todos os arquivos (*.*)|*");
                             if (const std::optional<QString> table = UserPrompt().AskFileName(request);
                                 table && !table->isEmpty())
                                 bench.OpenFile(*table, kTableTabKind);

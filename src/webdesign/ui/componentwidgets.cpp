@@ -76,7 +76,7 @@ QWidget *CreateComponentWidget(TWebObject &component, QWidget *parent)
             headers << (column ? column->DisplayText() : grid->Columns.Text(c));
         }
         if (headers.isEmpty())
-            headers << QStringLiteral("Coluna");
+            headers << QCoreApplication::translate("TWebDesign", "Coluna");
         table->setHorizontalHeaderLabels(headers);
         table->verticalHeader()->hide();
         w = table;
@@ -100,7 +100,7 @@ QWidget *CreateComponentWidget(TWebObject &component, QWidget *parent)
         if (!pixmap.isNull())
             label->setPixmap(pixmap);
         else
-            label->setText(QStringLiteral("Banner"));
+            label->setText(QCoreApplication::translate("TWebDesign", "Banner"));
         label->setScaledContents(true);
         label->setAlignment(Qt::AlignCenter);
         label->setFrameShape(QFrame::Box);

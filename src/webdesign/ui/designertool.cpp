@@ -22,7 +22,6 @@ namespace vorn {
 
 namespace {
 
-QString text(const char *source) { return QCoreApplication::translate("TDesignerTool", source); }
 
 class TPageContent : public ITabContent
 {
@@ -98,7 +97,7 @@ public:
     }
     bool UsesCodeEditor() const override { return true; }
     // A page is offered as a page; a name typed without an extension gets ".Sarp".
-    QString SaveFilter() const override { return QStringLiteral("Páginas da Web (*.Sarp)|*.Sarp"); }
+    QString SaveFilter() const override { return QCoreApplication::translate("TDesignerTool", "Páginas da Web (*.Sarp)|*.Sarp"); }
     QString DefaultExtension() const override { return QStringLiteral("Sarp"); }
     std::unique_ptr<ITabContent> Create(const TTabRequest &request, QString *error) override;
 
@@ -125,10 +124,10 @@ TDesigner::TDesigner(IWorkbench &bench) : m_bench(bench)
 {
     m_inspector = new TPageInspector(bench.Window());
     m_inspector->setObjectName(QStringLiteral("tsPropriedades"));
-    bench.AddSidePage(TSide::Left, m_inspector, text("Propriedades"), false);
+    bench.AddSidePage(TSide::Left, m_inspector, QCoreApplication::translate("TDesignerTool", "Propriedades"), false);
     m_palette = new TWebPalette(bench.Window());
     m_palette->setObjectName(QStringLiteral("tsComponentes"));
-    bench.AddSidePage(TSide::Right, m_palette, text("Componentes"), false);
+    bench.AddSidePage(TSide::Right, m_palette, QCoreApplication::translate("TDesignerTool", "Componentes"), false);
     addCommands();
 
     // A palette item: the class the next click on the surface inserts.
@@ -157,12 +156,12 @@ void TDesigner::addCommands()
 {
     TActionRegistry &a = m_bench.Actions();
     auto pageTab = [this] { return activePage(m_bench) != nullptr; };
-    a.Add(cmd::FileNewSarp, text("Pá&gina da Web"), QKeySequence(Qt::CTRL | Qt::Key_W),
+    a.Add(cmd::FileNewSarp, QCoreApplication::translate("TDesignerTool", "Pá&gina da Web"), QKeySequence(Qt::CTRL | Qt::Key_W),
           [this] { m_bench.OpenFile(QString(), kPageTabKind); });
-    m_grid = a.Add(cmd::WSarpToogleGridVisible, text("Exibir &grade"), QKeySequence(), [] {});
+    m_grid = a.Add(cmd::WSarpToogleGridVisible, QCoreApplication::translate("TDesignerTool", "Exibir &grade"), QKeySequence(), [] {});
     m_grid->setCheckable(true);
     m_grid->setChecked(true);
-    a.Add(cmd::ViewObjectInspector, text("&Inspetor de Propriedades"), QKeySequence(Qt::Key_F11),
+    a.Add(cmd::ViewObjectInspector, QCoreApplication::translate("TDesignerTool", "&Inspetor de Propriedades"), QKeySequence(Qt::Key_F11),
           [this] {
               if (m_pagesShown) {
                   m_bench.ShowSidePage(m_inspector, true);
@@ -172,17 +171,17 @@ void TDesigner::addCommands()
               }
           },
           pageTab);
-    a.Add(cmd::ViewForm, text("&Visualizar Designer"), QKeySequence(Qt::Key_F12), [this] {
+    a.Add(cmd::ViewForm, QCoreApplication::translate("TDesignerTool", "&Visualizar Designer"), QKeySequence(Qt::Key_F12), [this] {
         if (TPageContent *page = activePage(m_bench))
             page->Views()->SwitchView(page->Views()->View() == 1 ? 0 : 1);
     }, pageTab);
-    a.Add(cmd::ViewPropsByName, text("Ordenar por &Nomes"), QKeySequence(), [this] {
+    a.Add(cmd::ViewPropsByName, QCoreApplication::translate("TDesignerTool", "Ordenar por &Nomes"), QKeySequence(), [this] {
         m_propsByName = true;
         m_inspector->SetByCategory(false);
         m_bench.Actions().UpdateActions();
     }, pageTab);
     a.SetChecked(cmd::ViewPropsByName, [this] { return m_propsByName; });
-    a.Add(cmd::ViewPropsByCategory, text("Ordenar por &Categorias"), QKeySequence(), [this] {
+    a.Add(cmd::ViewPropsByCategory, QCoreApplication::translate("TDesignerTool", "Ordenar por &Categorias"), QKeySequence(), [this] {
         m_propsByName = false;
         m_inspector->SetByCategory(true);
         m_bench.Actions().UpdateActions();

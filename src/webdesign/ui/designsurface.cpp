@@ -192,9 +192,9 @@ protected:
             return;
         const Mode mode = std::exchange(m_mode, Mode::None);
         if (mode == Mode::Move)
-            m_surface->EndEdit(tr("Mover"));
+            m_surface->EndEdit(QCoreApplication::translate("vorn::TDesignOverlay", "Mover"));
         else if (mode == Mode::Resize)
-            m_surface->EndEdit(tr("Redimensionar"));
+            m_surface->EndEdit(QCoreApplication::translate("vorn::TDesignOverlay", "Redimensionar"));
         else if (mode == Mode::Band)
             Q_EMIT m_surface->selectionChanged();
         update();
@@ -294,27 +294,27 @@ protected:
         const bool any = !m_surface->Selection().isEmpty();
         const bool several = m_surface->Selection().size() > 1;
         QMenu menu(this);
-        menu.addAction(tr("Recor&tar"), m_surface, &TDesignSurface::CutSelection)->setEnabled(any);
-        menu.addAction(tr("&Copiar"), m_surface, &TDesignSurface::CopySelection)->setEnabled(any);
-        menu.addAction(tr("C&olar"), m_surface, &TDesignSurface::Paste);
-        menu.addAction(tr("&Duplicar"), m_surface, &TDesignSurface::DuplicateSelection)->setEnabled(any);
-        menu.addAction(tr("&Excluir"), m_surface, &TDesignSurface::DeleteSelection)->setEnabled(any);
+        menu.addAction(QCoreApplication::translate("vorn::TDesignOverlay", "Recor&tar"), m_surface, &TDesignSurface::CutSelection)->setEnabled(any);
+        menu.addAction(QCoreApplication::translate("vorn::TDesignOverlay", "&Copiar"), m_surface, &TDesignSurface::CopySelection)->setEnabled(any);
+        menu.addAction(QCoreApplication::translate("vorn::TDesignOverlay", "C&olar"), m_surface, &TDesignSurface::Paste);
+        menu.addAction(QCoreApplication::translate("vorn::TDesignOverlay", "&Duplicar"), m_surface, &TDesignSurface::DuplicateSelection)->setEnabled(any);
+        menu.addAction(QCoreApplication::translate("vorn::TDesignOverlay", "&Excluir"), m_surface, &TDesignSurface::DeleteSelection)->setEnabled(any);
         menu.addSeparator();
-        QMenu *align = menu.addMenu(tr("&Alinhar"));
+        QMenu *align = menu.addMenu(QCoreApplication::translate("vorn::TDesignOverlay", "&Alinhar"));
         align->setEnabled(several);
         const std::pair<const char *, TAlignment> entries[] = {
-            {"Pela &esquerda", TAlignment::Left},
-            {"Pela &direita", TAlignment::Right},
-            {"Pelo &topo", TAlignment::Top},
-            {"Pela &base", TAlignment::Bottom},
-            {"Centros na &horizontal", TAlignment::HorizontalCentre},
-            {"Centros na &vertical", TAlignment::VerticalCentre},
-            {"Mesma &largura", TAlignment::SameWidth},
-            {"Mesma &altura", TAlignment::SameHeight},
+            {QT_TR_NOOP("Pela &esquerda"), TAlignment::Left},
+            {QT_TR_NOOP("Pela &direita"), TAlignment::Right},
+            {QT_TR_NOOP("Pelo &topo"), TAlignment::Top},
+            {QT_TR_NOOP("Pela &base"), TAlignment::Bottom},
+            {QT_TR_NOOP("Centros na &horizontal"), TAlignment::HorizontalCentre},
+            {QT_TR_NOOP("Centros na &vertical"), TAlignment::VerticalCentre},
+            {QT_TR_NOOP("Mesma &largura"), TAlignment::SameWidth},
+            {QT_TR_NOOP("Mesma &altura"), TAlignment::SameHeight},
         };
         for (const auto &[caption, how] : entries) {
             const TAlignment h = how;
-            align->addAction(tr(caption), m_surface, [this, h] { m_surface->AlignSelection(h); });
+            align->addAction(QCoreApplication::translate("vorn::TDesignOverlay", caption), m_surface, [this, h] { m_surface->AlignSelection(h); });
         }
         menu.exec(event->globalPos());
     }

@@ -53,7 +53,7 @@ TPageDesigner::TPageDesigner(QWidget *parent) : QWidget(parent)
     bar->addWidget(m_fontSize);
     bar->addSeparator();
     const char *styleNames[3] = {"N", "I", "S"};
-    const char *styleHints[3] = {"Negrito", "Itálico", "Sublinhado"};
+    const char *styleHints[3] = {QT_TR_NOOP("Negrito"), QT_TR_NOOP("Itálico"), QT_TR_NOOP("Sublinhado")};
     for (int i = 0; i < 3; ++i) {
         m_style[i] = new QToolButton(bar);
         m_style[i]->setText(QString::fromLatin1(styleNames[i]));

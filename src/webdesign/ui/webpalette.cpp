@@ -111,13 +111,14 @@ TWebPalette::TWebPalette(QWidget *parent) : QToolBox(parent)
         std::vector<TPaletteEntry> items;
     };
     const Category categories[] = {
-        {"Componentes Web",
+        {QT_TR_NOOP("Componentes Web"),
+         // untranslated: the components' names
          {{"Pointer", 0}, {"Banner Rotator", 12}, {"Button", 13}, {"CheckBox", 1}, {"ComboBox", 2},
           {"DataGrid", 3}, {"HyperLink", 15}, {"Image", 6}, {"ImageButton", 7}, {"Label", 8}, {"ListBox", 9},
           {"RadioButton", 11}, {"TextArea", 10}, {"TextBox", 5}}},
-        {"Validadores", {{"CNPJValidator", 16}, {"CPFValidator", 17}, {"RangeValidator", -1}, {"RequiredFieldValidator", -1}}},
-        {"Audio e vídeo", {{"Flash", -1}, {"Java", -1}, {"QuickTime", -1}, {"RealPlayer", -1}, {"Windows Media Player", -1}}},
-        {"Componentes Adicionais", {{"Calendário", 14}}},
+        {QT_TR_NOOP("Validadores"), {{"CNPJValidator", 16}, {"CPFValidator", 17}, {"RangeValidator", -1}, {"RequiredFieldValidator", -1}}},
+        {QT_TR_NOOP("Audio e vídeo"), {{"Flash", -1}, {"Java", -1}, {"QuickTime", -1}, {"RealPlayer", -1}, {"Windows Media Player", -1}}}, // untranslated: names
+        {QT_TR_NOOP("Componentes Adicionais"), {{"Calendário", 14}}}, // untranslated: a component's name
     };
     for (const Category &category : categories) {
         auto *list = new TPaletteList(this);
@@ -133,7 +134,7 @@ TWebPalette::TWebPalette(QWidget *parent) : QToolBox(parent)
         }
         connect(list, &QListWidget::itemClicked, this, &TWebPalette::choose);
         connect(list, &QListWidget::itemActivated, this, &TWebPalette::choose);
-        addItem(list, QString::fromUtf8(category.title));
+        addItem(list, tr(category.title));
     }
     ResetToPointer();
 }

@@ -282,14 +282,14 @@ void TStructurePanel::build()
         node->setForeground(0, kindColor(s.Kind));
         node->setIcon(0, kindIcon(s.Kind));
         if (s.Kind == ptClass) {
-            node->setText(0, QStringLiteral("Objeto ") + s.SymbolName);
+            node->setText(0, tr("Objeto %1").arg(s.SymbolName));
             m_tree->addTopLevelItem(node);
             group = node;
         } else if (s.ClassName.isEmpty()) {
             m_tree->addTopLevelItem(node);
             group = nullptr;
         } else {
-            const QString name = QStringLiteral("Objeto ") + s.ClassName;
+            const QString name = tr("Objeto %1").arg(s.ClassName);
             if (!group || group->text(0) != name) {
                 group = new QTreeWidgetItem(QStringList{name});
                 m_tree->addTopLevelItem(group);
@@ -304,7 +304,7 @@ void TStructurePanel::updateInfo(const QTreeWidgetItem *node)
 {
     QString text;
     if (const TTagItem *s = SymbolOf(node))
-        text = QStringLiteral("<b>%1</b>\r\n<br><b>Linha: </b>%2\r\n<br><b>Tipo: </b>%3</b>\r\n")
+        text = tr("<b>%1</b>\r\n<br><b>Linha: </b>%2\r\n<br><b>Tipo: </b>%3</b>\r\n")
                    .arg(s->QualifiedName().toHtmlEscaped())
                    .arg(s->Line + 1)
                    .arg(KindDisplayName(s->Kind).mid(2));

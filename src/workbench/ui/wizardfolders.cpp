@@ -58,11 +58,11 @@ TWizardFolders::TWizardFolders(const QString &fieldText, const QString &baseFold
                                QWidget *parent)
     : QDialog(parent), m_base(baseFolder), m_listName(listName), m_folders(ReadFolderList(fieldText, baseFolder))
 {
-    setWindowTitle(QStringLiteral("Diretórios"));
+    setWindowTitle(tr("Diretórios"));
     QFont bold = font();
     bold.setBold(true);
 
-    m_heading = new QLabel(QStringLiteral("&Listagem de diretórios ") + listName + u':', this);
+    m_heading = new QLabel(tr("&Listagem de diretórios ") + listName + u':', this);
     m_heading->setFont(bold);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("lstFolders"));
@@ -73,29 +73,29 @@ TWizardFolders::TWizardFolders(const QString &fieldText, const QString &baseFold
     m_list->setItemDelegate(new TElidedRows(m_list));
     m_list->setMinimumSize(480, 220);
     m_heading->setBuddy(m_list);
-    m_up = toolButton(QStyle::SP_ArrowUp, QStringLiteral("Mover para cima"), "btnUp", this);
-    m_down = toolButton(QStyle::SP_ArrowDown, QStringLiteral("Mover para baixo"), "btnDown", this);
+    m_up = toolButton(QStyle::SP_ArrowUp, tr("Mover para cima"), "btnUp", this);
+    m_down = toolButton(QStyle::SP_ArrowDown, tr("Mover para baixo"), "btnDown", this);
 
     auto *alert = new QLabel(this);
     alert->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
-    auto *legend = new QLabel(QStringLiteral("Ícone de alerta indica diretórios inválidos"), this);
+    auto *legend = new QLabel(tr("Ícone de alerta indica diretórios inválidos"), this);
     legend->setFont(bold);
 
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("edtFolder"));
     m_browse = new QToolButton(this);
     m_browse->setText(QStringLiteral("..."));
-    m_browse->setToolTip(QStringLiteral("Procurar pasta"));
+    m_browse->setToolTip(tr("Procurar pasta"));
     m_browse->setObjectName(QStringLiteral("btnBrowse"));
 
-    m_replace = pushButton(QStringLiteral("&Substituir"), "btnReplace", this);
-    m_add = pushButton(QStringLiteral("&Adicionar"), "btnAdd", this);
+    m_replace = pushButton(tr("&Substituir"), "btnReplace", this);
+    m_add = pushButton(tr("&Adicionar"), "btnAdd", this);
     m_add->setAutoDefault(true);
     m_add->setDefault(true);
-    m_del = pushButton(QStringLiteral("&Deletar"), "btnDel", this);
-    m_delInvalid = pushButton(QStringLiteral("Deletar &Pastas Inválidas"), "btnDelInvalid", this);
-    m_ok = pushButton(QStringLiteral("&Ok"), "btnOk", this);
-    m_cancel = pushButton(QStringLiteral("Cancelar"), "btnCancel", this);
+    m_del = pushButton(tr("&Deletar"), "btnDel", this);
+    m_delInvalid = pushButton(tr("Deletar &Pastas Inválidas"), "btnDelInvalid", this);
+    m_ok = pushButton(tr("&Ok"), "btnOk", this);
+    m_cancel = pushButton(tr("Cancelar"), "btnCancel", this);
 
     auto *arrows = new QVBoxLayout;
     arrows->addStretch();
@@ -205,7 +205,7 @@ void TWizardFolders::browse()
     QString start = EditBoxFolder(m_edit->text(), m_base);
     if (!FolderExists(start))
         start = ExcludeTrailingSeparator(m_base);
-    const QString title = QStringLiteral("Selecione a pasta que deseja adicionar") + m_listName + u':';
+    const QString title = tr("Selecione a pasta que deseja adicionar") + m_listName + u':';
     const QString chosen =
         chooseFolder ? chooseFolder(title, start) : QFileDialog::getExistingDirectory(this, title, start);
     if (chosen.isEmpty())

@@ -101,6 +101,7 @@ void TBuildTool::runBuild(bool all, bool run, bool debug)
     // on its own thread, never the editors themselves.
     m_unsavedAtStart.documents = m_window.Editors()->ModifiedDocuments();
     m_build->SetJobs(Preferences().Jobs);
+    m_build->SetLauncher(Preferences().Launcher);
     // The debug variant is built alone; the debugger starts it afterwards.
     auto launch = std::make_shared<TDebugLaunch>();
     m_thread = QThread::create([this, all, run, debug, launch] {
@@ -159,11 +160,11 @@ void TBuildTool::Initialise(IWorkbench &bench)
     // Build commands: handed to the build engine.
     struct Build { const char *name; const char *caption; QKeySequence key; bool all; bool run; bool needsIdle; };
     const Build builds[] = {
-        {"actRunCompileOnly", "&Compilar Somente", QKeySequence(Qt::CTRL | Qt::Key_F9), false, false, true},
-        {"actRunCompileAndRun", "Co&mpilar && Executar", QKeySequence(Qt::Key_F9), false, true, true},
-        {"actRunCompileAll", "Com&pilar tudo", QKeySequence(Qt::SHIFT | Qt::Key_F9), true, true, true},
-        {"actProjectRun", "&Executar", QKeySequence(Qt::CTRL | Qt::Key_F10), false, true, true},
-        {"actProjectRunWithoutDebug", "E&xecutar sem Debug", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9), false,
+        {"actRunCompileOnly", QT_TR_NOOP("&Compilar Somente"), QKeySequence(Qt::CTRL | Qt::Key_F9), false, false, true},
+        {"actRunCompileAndRun", QT_TR_NOOP("Co&mpilar && Executar"), QKeySequence(Qt::Key_F9), false, true, true},
+        {"actRunCompileAll", QT_TR_NOOP("Com&pilar tudo"), QKeySequence(Qt::SHIFT | Qt::Key_F9), true, true, true},
+        {"actProjectRun", QT_TR_NOOP("&Executar"), QKeySequence(Qt::CTRL | Qt::Key_F10), false, true, true},
+        {"actProjectRunWithoutDebug", QT_TR_NOOP("E&xecutar sem Debug"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9), false,
          true, true},
     };
     for (const Build &b : builds) {

@@ -64,7 +64,7 @@ TExternalToolsDialog::TExternalToolsDialog(std::vector<TExternalTool> tools, QWi
     QString help = tr("Macros nos argumentos e na pasta (cada argumento separado por espaços; use aspas para "
                       "juntar palavras):");
     for (const TToolMacro &macro : ToolMacros())
-        help += QStringLiteral("<br><b>%1</b> %2").arg(QString::fromLatin1(macro.name), QString::fromUtf8(macro.description));
+        help += QStringLiteral("<br><b>%1</b> %2").arg(QString::fromLatin1(macro.name), QCoreApplication::translate("ExternalTools", macro.description));
     help += tr("<br>Sem pasta de trabalho: a pasta do arquivo, ou a do projeto.");
     auto *macros = new QLabel(help, this);
     macros->setWordWrap(true);

@@ -383,9 +383,9 @@ void TDesktop::createActions()
           [this] { m_bottomDock->setVisible(!m_bottomDock->isVisible()); });
     struct Order { const char *name; const char *caption; TreeArrangement arrangement; };
     const Order orders[] = {
-        {"actViewProjectTreeByPath", "&Ordenar por Pastas", TreeArrangement::ByFolder},
-        {"actViewProjectTreeByGroups", "O&rdenar por Grupos", TreeArrangement::ByGroup},
-        {"actViewProjectTreeByType", "Or&denar por Tipos", TreeArrangement::ByKind},
+        {"actViewProjectTreeByPath", QT_TR_NOOP("&Ordenar por Pastas"), TreeArrangement::ByFolder},
+        {"actViewProjectTreeByGroups", QT_TR_NOOP("O&rdenar por Grupos"), TreeArrangement::ByGroup},
+        {"actViewProjectTreeByType", QT_TR_NOOP("Or&denar por Tipos"), TreeArrangement::ByKind},
     };
     for (const Order &o : orders) {
         const TreeArrangement arrangement = o.arrangement;

@@ -43,7 +43,8 @@ const char *const kSample =
     "   IF Empty( cName )\n      cName := \"Vorn Studio\"\n   ENDIF\n   FOR nCount := 1 TO K_LIMIT\n"
     "      QOut( Str( nCount ) + \" \" + cName )\n   NEXT\n   RETURN .T.\n";
 
-const char *const kDateHelp =
+const char *const kDateHelp = QT_TRANSLATE_NOOP(
+    "vorn::TChangePreferences",
     "Formatos de data e hora:\n\n"
     "d       dia sem zero à esquerda (1-31)\ndd      dia com zero à esquerda (01-31)\n"
     "ddd     nome abreviado do dia (dom-sáb)\ndddd    nome completo do dia\n"
@@ -57,7 +58,7 @@ const char *const kDateHelp =
     "am/pm   relógio de 12 horas, seguido de am ou pm\na/p     relógio de 12 horas, seguido de a ou p\n"
     "ampm    relógio de 12 horas, com o texto de manhã/tarde do sistema\n"
     "/       separador de data\n:       separador de hora\n"
-    "\"xx\"    texto entre aspas (duplas ou simples), como está\n";
+    "\"xx\"    texto entre aspas (duplas ou simples), como está\n");
 
 QString sampleText()
 {
@@ -127,6 +128,25 @@ TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *
     g->addRow(m_minimizeOnRun);
     g->addRow(m_createBackup);
     g->addRow(tr("Número &máximo de cópias por arquivo:"), m_maxBackup);
+    // The language names stay in their own language: a user who cannot
+    // read the other one still finds theirs.
+    m_language = new QComboBox(general);
+    m_language->setObjectName(QStringLiteral("cbLanguage"));
+    m_language->addItem(tr("Automático (o do sistema)"), QString());
+    m_language->addItem(QStringLiteral("Português"), QStringLiteral("pt_BR")); // untranslated: its own name
+    m_language->addItem(QStringLiteral("English"), QStringLiteral("en")); // untranslated: its own name
+    m_language->setToolTip(tr("Vale a partir da próxima vez que o programa for aberto."));
+    g->addRow(tr("&Idioma:"), m_language);
+    // What goes in front of each compile (never the link); any program and
+    // its options may be typed.
+    m_launcher = new QComboBox(general);
+    m_launcher->setObjectName(QStringLiteral("cbLauncher"));
+    m_launcher->setEditable(true);
+    m_launcher->addItems({QString(), QStringLiteral("distcc"), QStringLiteral("ccache"), QStringLiteral("ccache distcc")});
+    m_launcher->setToolTip(tr("Programa posto na frente de cada compilação (nunca da linkedição): distcc manda as "
+                              "compilações para as máquinas de DISTCC_HOSTS, ccache guarda os objetos, "
+                              "\"ccache distcc\" faz os dois. Vazio: nenhum."));
+    g->addRow(tr("&Lançador de compilação:"), m_launcher);
     m_pages->addTab(general, tr("&Geral"));
 
     // --- Editor ---
@@ -198,7 +218,7 @@ TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *
         QDialog box(this);
         box.setWindowTitle(tr("Ajuda"));
         auto *l = new QVBoxLayout(&box);
-        auto *t = new QPlainTextEdit(QString::fromUtf8(kDateHelp), &box);
+        auto *t = new QPlainTextEdit(tr(kDateHelp), &box);
         t->setReadOnly(true);
         t->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         t->setMinimumSize(520, 420);
@@ -219,7 +239,7 @@ TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *
     auto *c = new QGridLayout(colors);
     m_colorItems = new QListWidget(colors);
     for (const TVornColorItem &item : m_working.Colors.Items)
-        m_colorItems->addItem(item.Text);
+        m_colorItems->addItem(QCoreApplication::translate("TVornColorPrefs", item.Text.toUtf8().constData()));
     c->addWidget(m_colorItems, 0, 0, 6, 1);
     m_foreColor = new QPushButton(tr("Cor do texto"), colors);
     m_backColor = new QPushButton(tr("Cor de fundo"), colors);
@@ -306,6 +326,7 @@ TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *
             defaults.RunInTerminal = m_working.RunInTerminal;
             defaults.TerminalCommand = m_working.TerminalCommand;
             defaults.Jobs = m_working.Jobs;
+            defaults.Language = m_working.Language;
             fillFrom(defaults);
         }
     });
@@ -347,6 +368,7 @@ TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *
         changed();
     });
     connect(m_maxBackup, &QComboBox::currentTextChanged, this, changed);
+    connect(m_language, &QComboBox::currentIndexChanged, this, changed);
     connect(m_createBackup, &QCheckBox::toggled, m_maxBackup, &QWidget::setEnabled);
     connect(m_rightMargin, &QCheckBox::toggled, m_rightMarginSize, &QWidget::setEnabled);
 
@@ -362,11 +384,13 @@ void TChangePreferences::fillFrom(const TVornPreferences &p)
     m_working = p;
     m_projectPath->setText(p.ProjectPath);
     m_organization->setText(p.Organization);
+    m_language->setCurrentIndex(std::max(0, m_language->findData(p.Language)));
     m_showProgress->setChecked(p.ShowProgress);
     m_minimizeOnRun->setChecked(p.MinimizeOnRun);
     m_createBackup->setChecked(p.CreateBackup);
     m_maxBackup->setCurrentText(QString::number(p.CreateMaxBackup));
     m_maxBackup->setEnabled(p.CreateBackup);
+    m_launcher->setCurrentText(p.Launcher);
     m_font->setCurrentFont(QFont(p.EditorFont()));
     m_fontChosen = false;
     m_size->setCurrentText(QString::number(p.TextSize));
@@ -400,11 +424,13 @@ void TChangePreferences::readControls()
     TVornPreferences &p = m_working;
     p.ProjectPath = m_projectPath->text().trimmed();
     p.Organization = m_organization->text().trimmed();
+    p.Language = m_language->currentData().toString();
     p.ShowProgress = m_showProgress->isChecked();
     p.MinimizeOnRun = m_minimizeOnRun->isChecked();
     p.CreateBackup = m_createBackup->isChecked();
     // What is no number (or below the least sensible value) keeps the default.
     p.CreateMaxBackup = numberOr(m_maxBackup->currentText(), 0, 0);
+    p.Launcher = m_launcher->currentText().trimmed();
     // A font missing here ("Courier New") stays stored until the user picks another.
     if (m_fontChosen)
         p.TextFont = m_font->currentFont().family();

@@ -62,6 +62,8 @@ private:
     QLineEdit *m_organization = nullptr;
     QCheckBox *m_showProgress = nullptr, *m_minimizeOnRun = nullptr, *m_createBackup = nullptr;
     QComboBox *m_maxBackup = nullptr;
+    QComboBox *m_language = nullptr;
+    QComboBox *m_launcher = nullptr;
     // Editor
     QFontComboBox *m_font = nullptr;
     QCheckBox *m_fixedOnly = nullptr;

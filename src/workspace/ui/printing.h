@@ -4,6 +4,7 @@
 // page number, colours on white and, when wanted, the line numbers.
 
 #include <Qsci/qsciprinter.h>
+#include <QCoreApplication>
 #include <QString>
 
 class QsciScintilla;
@@ -16,7 +17,10 @@ public:
     TVornPrinter();
 
     static QString HeaderText(const QString &title) { return title; }
-    static QString FooterText(int page, int pages) { return QStringLiteral("Página %1 de %2").arg(page).arg(pages); }
+    static QString FooterText(int page, int pages)
+    {
+        return QCoreApplication::translate("TVornPrinter", "Página %1 de %2").arg(page).arg(pages);
+    }
 
     bool PrintLineNumbers = false;
     // Page size, orientation, margins and printer name, in the settings file's [Print].

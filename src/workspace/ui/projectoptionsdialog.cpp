@@ -34,12 +34,12 @@ namespace {
 
 // The target types of this system (the extension each gives).
 const std::pair<const char *, const char *> kTargetTypes[] = {
-    {"Programa (sem extensão)", ""},
-    {"Executável (*.EXE)", "exe"},
-    {"Biblioteca (*.a)", "a"},
-    {"Biblioteca Dinâmica (*.so)", "so"},
-    {"Biblioteca   (*.LIB)", "lib"},
-    {"Biblioteca Dinâmica (*.DLL)", "dll"},
+    {QT_TRANSLATE_NOOP("vorn::TProjectOptionsDialog", "Programa (sem extensão)"), ""},
+    {QT_TRANSLATE_NOOP("vorn::TProjectOptionsDialog", "Executável (*.EXE)"), "exe"},
+    {QT_TRANSLATE_NOOP("vorn::TProjectOptionsDialog", "Biblioteca (*.a)"), "a"},
+    {QT_TRANSLATE_NOOP("vorn::TProjectOptionsDialog", "Biblioteca Dinâmica (*.so)"), "so"},
+    {QT_TRANSLATE_NOOP("vorn::TProjectOptionsDialog", "Biblioteca   (*.LIB)"), "lib"},
+    {QT_TRANSLATE_NOOP("vorn::TProjectOptionsDialog", "Biblioteca Dinâmica (*.DLL)"), "dll"},
 };
 
 } // namespace
@@ -133,7 +133,7 @@ TProjectOptionsDialog::TProjectOptionsDialog(TProject &project, const TCompilerL
         request.title = tr("Salvar Resultado da compilação como ...");
         request.folder = m_target->text().contains(u'/') ? ExtractFileDir(target) : copy.Root();
         request.fileName = ExtractFileName(target);
-        request.filter = QStringLiteral(
+        request.filter = tr(
             "Programa (sem extensão)| *|Biblioteca (*.a)| *.a|Biblioteca Dinâmica (*.so)| *.so|Executável (*.EXE)| "
             "*.exe|Biblioteca (*.LIB)| *.lib|Biblioteca Dinâmica(*.DLL)| *.dll");
         const std::optional<QString> chosen = UserPrompt().AskFileName(request);
@@ -227,6 +227,7 @@ TProjectOptionsDialog::TProjectOptionsDialog(TProject &project, const TCompilerL
         fillSets();
     });
     connect(m_header, &QCheckBox::toggled, this, [this](bool on) {
+        // untranslated: the project file's values
         m_options.SetValue(QStringLiteral("MakeIncFile"), on ? QStringLiteral("Sim") : QStringLiteral("Não"));
     });
     connect(m_sets, &QComboBox::currentIndexChanged, this, [this](int index) {

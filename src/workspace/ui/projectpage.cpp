@@ -188,16 +188,16 @@ QString TProjectPage::InfoText(const QModelIndex &node) const
         const QString file = node.data(TProjectTreeModel::FileNameRole).toString();
         const QFileInfo info(file);
         const QString date = info.exists()
-                                 ? QStringLiteral("<b>Data: </b>") +
+                                 ? tr("<b>Data: </b>") +
                                        DateTimeText(info.lastModified()).toHtmlEscaped()
-                                 : QStringLiteral("<b>Data: </b>(Arquivo não existe)");
-        return QStringLiteral("<b>Módulo: </b>%1\r\n<br><b>Pasta: </b>%2\r\n<br>%3")
+                                 : tr("<b>Data: </b>(Arquivo não existe)");
+        return tr("<b>Módulo: </b>%1\r\n<br><b>Pasta: </b>%2\r\n<br>%3")
             .arg(info.fileName().toHtmlEscaped(), QDir::toNativeSeparators(info.absolutePath()).toHtmlEscaped(), date);
     }
     if (!m_project)
         return {};
     const QFileInfo info(m_project->FileName());
-    return QStringLiteral("<b>Projeto: </b>%1\r\n<br><b>Pasta: </b>%2\r\n<br><b>%3</b>\r\n")
+    return tr("<b>Projeto: </b>%1\r\n<br><b>Pasta: </b>%2\r\n<br><b>%3</b>\r\n")
         .arg(info.fileName().toHtmlEscaped(), QDir::toNativeSeparators(info.absolutePath()).toHtmlEscaped(),
              m_project->Compiler().toHtmlEscaped());
 }

@@ -55,7 +55,7 @@ void TProjectTool::Initialise(IWorkbench &bench)
     a.Add(cmd::ProjectOpen, tr("Abrir Projeto..."), QKeySequence(), [this] {
         const QStringList files = QFileDialog::getOpenFileNames(
             &m_window, tr("Abrir projeto..."), m_window.WorkingFolder(),
-            DialogPrompt::ToQtFilter(QStringLiteral("Projetos do Vorn Studio (*.Vorn)|*.Vorn")));
+            DialogPrompt::ToQtFilter(tr("Projetos do Vorn Studio (*.Vorn)|*.Vorn")));
         for (const QString &file : files)
             m_window.OpenProjectFile(file);
     }, idle);
@@ -67,7 +67,7 @@ void TProjectTool::Initialise(IWorkbench &bench)
             return;
         FileNameRequest request;
         request.save = true;
-        request.filter = QStringLiteral("Projetos do Vorn Studio (*.Vorn)|*.Vorn");
+        request.filter = tr("Projetos do Vorn Studio (*.Vorn)|*.Vorn");
         request.defaultExt = QStringLiteral("Vorn");
         request.fileName = project->FileName();
         if (const auto name = UserPrompt().AskFileName(request)) {
@@ -114,10 +114,10 @@ void TProjectTool::Initialise(IWorkbench &bench)
         const char *name, *caption;
         ForeignFormat format;
     };
-    for (const Import &i : {Import{"actFileImportMED", "Projeto do MED...", ForeignFormat::Med},
-                            Import{"actFileImportMyMake", "Projeto do MyMake...", ForeignFormat::MyMake},
-                            Import{"actFileImportxBuild", "Projeto do xBuild...", ForeignFormat::XBuild},
-                            Import{"actFileImportXMate", "Projeto do xMate...", ForeignFormat::XMate}}) {
+    for (const Import &i : {Import{"actFileImportMED", QT_TR_NOOP("Projeto do MED..."), ForeignFormat::Med},
+                            Import{"actFileImportMyMake", QT_TR_NOOP("Projeto do MyMake..."), ForeignFormat::MyMake},
+                            Import{"actFileImportxBuild", QT_TR_NOOP("Projeto do xBuild..."), ForeignFormat::XBuild},
+                            Import{"actFileImportXMate", QT_TR_NOOP("Projeto do xMate..."), ForeignFormat::XMate}}) {
         const ForeignFormat format = i.format;
         a.Add(QString::fromLatin1(i.name), tr(i.caption), QKeySequence(), [this, format] { ImportForeign(format); },
               [this] { return m_window.Projects().Current() != nullptr && !m_window.isBuilding(); });
@@ -125,9 +125,9 @@ void TProjectTool::Initialise(IWorkbench &bench)
     // hbmk2 projects: without an open project one is made beside the file.
     a.Add(cmd::FileImportHbmk2, tr("Projeto do hbmk2..."), QKeySequence(),
           [this] { ImportForeign(ForeignFormat::Hbmk2); }, [this] { return !m_window.isBuilding(); });
-    for (const auto &[name, caption] : {std::pair{"actFileImportLnk", "Arquivo LNK..."},
-                                        std::pair{"actFileImportHbMake", "Projeto do HbMake..."},
-                                        std::pair{"actFileImportBrMake", "Projeto do BrMake..."}})
+    for (const auto &[name, caption] : {std::pair{"actFileImportLnk", QT_TR_NOOP("Arquivo LNK...")},
+                                        std::pair{"actFileImportHbMake", QT_TR_NOOP("Projeto do HbMake...")},
+                                        std::pair{"actFileImportBrMake", QT_TR_NOOP("Projeto do BrMake...")}})
         a.Add(QString::fromLatin1(name), tr(caption), QKeySequence(), [] {}, never)->setVisible(false);
     a.Add(cmd::ProjectRemoveFile, tr("&Remover arquivo..."), QKeySequence(),
           [this] { RemoveFileFromProject(); }, hasProject);
@@ -138,7 +138,7 @@ void TProjectTool::newProject()
     FileNameRequest request;
     request.save = true;
     request.title = tr("Salvar novo projeto...");
-    request.filter = QStringLiteral("Projetos do Vorn Studio (*.Vorn)| *.Vorn");
+    request.filter = tr("Projetos do Vorn Studio (*.Vorn)| *.Vorn");
     request.defaultExt = QStringLiteral(".Vorn");
     request.folder = Preferences().ProjectPath;
     const auto name = UserPrompt().AskFileName(request);
@@ -272,19 +272,19 @@ bool TProjectTool::ImportForeign(ForeignFormat format)
         const char *title, *filter, *ext, *caption;
     };
     static const Form forms[] = {
-        {"Importar projeto do MED...", "Projetos do MED (*.mpj)| *.mpj", ".mpj", "Importar projeto do MED"},
-        {"Importar projeto do MyMake...", "Arquivos do MyMake (*.mmk)| *.mmk", ".mmk", "Importar projeto do MyMake"},
-        {"Importar projeto do xBuild...", "Projetos do xBuild (*.xbp)| *.xbp", ".xbp", "Importar projeto do xBuild"},
-        {"Importar projeto do xMate...", "Projetos do xMate (*.xhp)| *.xhp", ".xhp", "Importar projeto do xMate"},
-        {"Importar projeto do hbmk2...", "Projetos do hbmk2 (*.hbp;*.hbm;*.hbc)| *.hbp;*.hbm;*.hbc", ".hbp",
-         "Importar projeto do hbmk2"},
+        {QT_TR_NOOP("Importar projeto do MED..."), QT_TR_NOOP("Projetos do MED (*.mpj)| *.mpj"), ".mpj", QT_TR_NOOP("Importar projeto do MED")},
+        {QT_TR_NOOP("Importar projeto do MyMake..."), QT_TR_NOOP("Arquivos do MyMake (*.mmk)| *.mmk"), ".mmk", QT_TR_NOOP("Importar projeto do MyMake")},
+        {QT_TR_NOOP("Importar projeto do xBuild..."), QT_TR_NOOP("Projetos do xBuild (*.xbp)| *.xbp"), ".xbp", QT_TR_NOOP("Importar projeto do xBuild")},
+        {QT_TR_NOOP("Importar projeto do xMate..."), QT_TR_NOOP("Projetos do xMate (*.xhp)| *.xhp"), ".xhp", QT_TR_NOOP("Importar projeto do xMate")},
+        {QT_TR_NOOP("Importar projeto do hbmk2..."), QT_TR_NOOP("Projetos do hbmk2 (*.hbp;*.hbm;*.hbc)| *.hbp;*.hbm;*.hbc"), ".hbp",
+         QT_TR_NOOP("Importar projeto do hbmk2")},
     };
     const Form &form = forms[static_cast<int>(format)];
     if (m_window.isBuilding() || (format != ForeignFormat::Hbmk2 && !m_window.Projects().Current()))
         return false;
     FileNameRequest request;
     request.title = tr(form.title);
-    request.filter = QString::fromLatin1(form.filter);
+    request.filter = tr(form.filter);
     request.defaultExt = QString::fromLatin1(form.ext);
     const std::optional<QString> chosen = UserPrompt().AskFileName(request);
     if (!chosen || chosen->isEmpty())

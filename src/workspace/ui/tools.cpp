@@ -10,6 +10,8 @@
 #include "templates/ui/templatestool.h"
 #include "workspace/ui/buildtool.h"
 #include "webdesign/ui/designertool.h"
+#include "workspace/preferences.h"
+#include "workspace/terminalrun.h"
 
 namespace vorn {
 
@@ -25,9 +27,21 @@ std::vector<std::unique_ptr<IWorkbenchTool>> MakeTools(TBuildTool &build)
     // "Executar" builds the debug variant and runs it under the debugger.
     auto debugger = std::make_unique<TDebuggerTool>();
     TDebuggerTool *debug = debugger.get();
+    // A program that draws on the terminal keeps it under the debugger too.
     build.runDebugged = [debug](const QString &program, const QStringList &arguments, const QString &folder) {
         QString error;
-        debug->Start({program, arguments, folder, {}, 15000}, &error);
+        const TVornPreferences &p = Preferences();
+        const QString terminal =
+            p.RunInTerminal ? FindTerminal(p.TerminalCommand, QProcessEnvironment::systemEnvironment()) : QString();
+        if (terminal.isEmpty()) {
+            debug->Start({program, arguments, folder, {}, 15000}, &error);
+            return;
+        }
+        const TerminalLaunch launch = TerminalLaunchFor(terminal, program, arguments, folder);
+        // A terminal that cannot run (no display, a broken command) leaves
+        // the program to the debugger's own output page.
+        if (!debug->Start({launch.program, launch.arguments, folder, {}, 30000, true}, &error))
+            debug->Start({program, arguments, folder, {}, 15000}, &error);
     };
     tools.push_back(std::move(debugger));
     return tools;

@@ -74,7 +74,7 @@ namespace {
 
 QString notFound(const QString &program)
 {
-    return QStringLiteral("Aplicativo \"%1\" não foi localizado!").arg(program);
+    return QCoreApplication::translate("ToolsMenu", "Aplicativo \"%1\" não foi localizado!").arg(program);
 }
 
 // Shows `file` selected in the desktop's file manager; else opens its
@@ -96,7 +96,7 @@ bool showInFileManager(const QString &file, const QString &folder)
 
 QString noFileManager(const QString &folder)
 {
-    return QStringLiteral("Nenhum gerenciador de arquivos pôde mostrar a pasta \"%1\".").arg(folder);
+    return QCoreApplication::translate("ToolsMenu", "Nenhum gerenciador de arquivos pôde mostrar a pasta \"%1\".").arg(folder);
 }
 
 } // namespace
@@ -202,17 +202,17 @@ void TToolsMenu::Initialise(IWorkbench &bench)
 
     // Export and mail.
     struct Export { const char *name; const char *caption; TExportFormat format; };
-    for (const Export &e : {Export{"actExportAsHTML", "Como HTML...", TExportFormat::Html},
-                            Export{"actExportAsRTF", "Como RTF...", TExportFormat::Rtf}}) {
+    for (const Export &e : {Export{"actExportAsHTML", QT_TR_NOOP("Como HTML..."), TExportFormat::Html},
+                            Export{"actExportAsRTF", QT_TR_NOOP("Como RTF..."), TExportFormat::Rtf}}) {
         const TExportFormat format = e.format;
         a.Add(QString::fromLatin1(e.name), tr(e.caption), QKeySequence(), [this, format] { ExportActiveDocument(format); },
               hasCodeEditor);
     }
     struct Mail { const char *name; const char *caption; MailForm form; };
-    for (const Mail &m : {Mail{"actFileSendByMail", "E-mail como anexo...", MailForm::Attachment},
-                          Mail{"actFileSendByMailAsHtmlBody", "E-mail como HTML...", MailForm::Html},
-                          Mail{"actFileSendByMailAsBody", "E-mail como texto...", MailForm::Text},
-                          Mail{"actFileSendByMailTab", "Enviar como anexo...", MailForm::TabAttachment}}) {
+    for (const Mail &m : {Mail{"actFileSendByMail", QT_TR_NOOP("E-mail como anexo..."), MailForm::Attachment},
+                          Mail{"actFileSendByMailAsHtmlBody", QT_TR_NOOP("E-mail como HTML..."), MailForm::Html},
+                          Mail{"actFileSendByMailAsBody", QT_TR_NOOP("E-mail como texto..."), MailForm::Text},
+                          Mail{"actFileSendByMailTab", QT_TR_NOOP("Enviar como anexo..."), MailForm::TabAttachment}}) {
         const MailForm form = m.form;
         a.Add(QString::fromLatin1(m.name), tr(m.caption), QKeySequence(), [this, form] { SendByMail(form); },
               form == MailForm::Attachment ? std::function<bool()>() : std::function<bool()>(hasCodeEditor));
@@ -298,7 +298,7 @@ void TToolsMenu::Initialise(IWorkbench &bench)
           [search] { search(WebService::XHarbourDocs); });
     a.Action(cmd::HelpxHDNdoc)->setToolTip(tr("Look at xHDN documentation"));
     a.Add(cmd::HelpBorlandBCC, tr("&BCC - Guia de Referência"), QKeySequence(),
-          [] { UserPrompt().ShowInfo(QStringLiteral("Em desenvolvimento!")); });
+          [] { UserPrompt().ShowInfo(tr("Em desenvolvimento!")); });
     a.Add(cmd::HelpCheckNewRelease, tr("C&hecar novas atualizações..."), QKeySequence(),
           [this] { CheckForUpdates(); });
     a.Add(cmd::HelpAbout, tr("&Sobre a Vorn Studio..."), QKeySequence(), [this] {
@@ -540,8 +540,8 @@ void TToolsMenu::ExportActiveDocument(TExportFormat format)
     request.title = tr("Exportar para...");
     request.folder = m_window.WorkingFolder();
     request.fileName = ChangeFileExt(ExtractFileName(name), html ? QStringLiteral(".html") : QStringLiteral(".rtf"));
-    request.filter = html ? QStringLiteral("Documento HTML (*.htm,*.html)|*.htm;*.html")
-                          : QStringLiteral("Documento RTF (*.rtf)|*.rtf");
+    request.filter = html ? tr("Documento HTML (*.htm,*.html)|*.htm;*.html")
+                          : tr("Documento RTF (*.rtf)|*.rtf");
     request.defaultExt = html ? QStringLiteral("html") : QStringLiteral("rtf");
     const auto target = UserPrompt().AskFileName(request);
     if (!target)

@@ -1,0 +1,925 @@
+#include "lsp/lspserver.h"
+
+#include "core/messagesink.h"
+#include "core/text.h"
+#include "core/truth.h"
+#include "debugger/dapframes.h"
+#include "help/harbourreference.h"
+#include "process/messageparser.h"
+#include "textutils/apilists.h"
+#include "textutils/completion.h"
+#include "textutils/sourceparser.h"
+#include "textutils/symbolrefs.h"
+#include "textutils/taglist.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <cerrno>
+#include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace vorn {
+
+namespace {
+
+// JSON-RPC's and the protocol's error codes.
+constexpr int kParseError = -32700;
+constexpr int kInvalidRequest = -32600;
+constexpr int kMethodNotFound = -32601;
+constexpr int kInvalidParams = -32602;
+constexpr int kServerNotInitialized = -32002;
+constexpr int kRequestCancelled = -32800;
+constexpr int kRequestFailed = -32803;
+
+// Files a folder without a project brings, and how many at most.
+constexpr int kMaxWorkspaceFiles = 20000;
+// Files bigger than this are not read for symbols.
+constexpr qint64 kMaxIndexedBytes = 16 * 1024 * 1024;
+// Completion rows at most; the list says it is incomplete beyond.
+constexpr int kMaxCompletionItems = 300;
+constexpr int kMaxWorkspaceSymbols = 500;
+
+bool isSourceFile(const QString &path)
+{
+    static const QStringList suffixes{QStringLiteral("prg"), QStringLiteral("ch"), QStringLiteral("c"),
+                                      QStringLiteral("h"),   QStringLiteral("cpp"), QStringLiteral("hpp")};
+    return suffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
+bool isXbaseFile(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("prg") || suffix == QLatin1String("ch");
+}
+
+// The protocol's symbol and completion kinds for a symbol's kind.
+int symbolKind(const TTagItem &item)
+{
+    switch (item.Kind) {
+    case ptClass: return 5;                        // Class
+    case ptMethod: case ptMethodInline: return 6;  // Method
+    case ptConstant: case ptPseudoFUNC: return 14; // Constant
+    default: return 12;                            // Function
+    }
+}
+
+int completionKind(const TTagItem &item)
+{
+    switch (item.Kind) {
+    case ptClass: return 7;                        // Class
+    case ptMethod: case ptMethodInline: return 2;  // Method
+    case ptConstant: return 21;                    // Constant
+    default: return 3;                             // Function
+    }
+}
+
+// "<a>, [<b>]" into its parameters, commas inside brackets kept.
+QStringList splitParams(const QString &params)
+{
+    QStringList out;
+    int depth = 0;
+    QString current;
+    for (const QChar ch : params) {
+        if (ch == u'(' || ch == u'[' || ch == u'{' || ch == u'<')
+            ++depth;
+        else if ((ch == u')' || ch == u']' || ch == u'}' || ch == u'>') && depth > 0)
+            --depth;
+        if (ch == u',' && depth == 0) {
+            out << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += ch;
+    }
+    if (!current.trimmed().isEmpty())
+        out << current.trimmed();
+    return out;
+}
+
+// Where `name` stands in `line` (ignoring case, as a whole word); -1 when not.
+int wordColumn(const QString &line, const QString &name)
+{
+    for (qsizetype at = line.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = line.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        const bool before = at > 0 && (line.at(at - 1).isLetterOrNumber() || line.at(at - 1) == u'_');
+        const qsizetype end = at + name.size();
+        const bool after = end < line.size() && (line.at(end).isLetterOrNumber() || line.at(end) == u'_');
+        if (!before && !after)
+            return int(at);
+    }
+    return -1;
+}
+
+QString idKey(const QJsonValue &id)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray{id}).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+class TLspServer::Impl
+{
+public:
+    Impl(int in, int out, ProjectOpener openProject) : m_in(in), m_out(out), m_openProject(std::move(openProject)) {}
+
+    int Run()
+    {
+        while (!m_exit) {
+            if (m_queue.empty() && !readInput(-1))
+                break; // the editor is gone
+            while (!m_queue.empty() && !m_exit) {
+                const QJsonObject message = m_queue.front();
+                m_queue.pop_front();
+                dispatch(message);
+            }
+        }
+        return m_exit && m_shutdown ? 0 : 1;
+    }
+
+private:
+    // Reads what the editor sent into the queue, waiting up to `timeoutMs`
+    // (-1: until something comes). False at the end of the input.
+    bool readInput(int timeoutMs)
+    {
+        pollfd fd{m_in, POLLIN, 0};
+        const int ready = poll(&fd, 1, timeoutMs);
+        if (ready < 0)
+            return errno == EINTR;
+        if (ready == 0)
+            return true;
+        char buffer[65536];
+        const ssize_t n = read(m_in, buffer, sizeof buffer);
+        if (n < 0)
+            return errno == EINTR || errno == EAGAIN;
+        if (n == 0) {
+            m_inputEnded = true;
+            return false;
+        }
+        m_frames.Append(QByteArray(buffer, n));
+        while (auto frame = m_frames.Next()) {
+            if (!frame->error.isEmpty()) {
+                // JSON-RPC: a message that cannot be read is answered with no id.
+                sendError(QJsonValue::Null, kParseError, frame->error);
+                continue;
+            }
+            const QJsonObject &m = frame->message;
+            if (m.value(QLatin1String("method")).toString() == QLatin1String("$/cancelRequest")) {
+                m_cancelled.insert(idKey(m.value(QLatin1String("params")).toObject().value(QLatin1String("id"))));
+                continue;
+            }
+            m_queue.push_back(m);
+        }
+        return true;
+    }
+
+    // Whether the request `id` was cancelled; looks at the input without waiting.
+    bool cancelled(const QJsonValue &id)
+    {
+        if (!m_inputEnded)
+            readInput(0);
+        return m_cancelled.contains(idKey(id));
+    }
+
+    void write(QJsonObject message)
+    {
+        message.insert(QStringLiteral("jsonrpc"), QStringLiteral("2.0"));
+        if (!TDapFrameReader::WriteFramed(m_out, message))
+            m_exit = true; // nobody reads any more
+    }
+
+    void sendResult(const QJsonValue &id, const QJsonValue &result)
+    {
+        write({{QStringLiteral("id"), id}, {QStringLiteral("result"), result}});
+    }
+
+    void sendError(const QJsonValue &id, int code, const QString &text)
+    {
+        write({{QStringLiteral("id"), id},
+               {QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), text}}}});
+    }
+
+    void notify(const QString &method, const QJsonObject &params)
+    {
+        write({{QStringLiteral("method"), method}, {QStringLiteral("params"), params}});
+    }
+
+    void logMessage(const QString &text, int type = 3)
+    {
+        notify(QStringLiteral("window/logMessage"), {{QStringLiteral("type"), type}, {QStringLiteral("message"), text}});
+    }
+
+    void dispatch(const QJsonObject &message)
+    {
+        const bool isRequest = message.contains(QLatin1String("id"));
+        const QJsonValue id = message.value(QLatin1String("id"));
+        const QJsonValue methodValue = message.value(QLatin1String("method"));
+        if (!methodValue.isString()) {
+            // A response to a request of ours (none is sent) or no message at all.
+            if (!message.contains(QLatin1String("result")) && !message.contains(QLatin1String("error")))
+                sendError(isRequest ? id : QJsonValue(QJsonValue::Null), kInvalidRequest,
+                          QStringLiteral("A message without a method."));
+            return;
+        }
+        const QString method = methodValue.toString();
+        const QJsonObject params = message.value(QLatin1String("params")).toObject();
+        if (isRequest && m_cancelled.remove(idKey(id))) {
+            sendError(id, kRequestCancelled, QStringLiteral("Cancelled."));
+            return;
+        }
+        if (method == QLatin1String("exit")) {
+            m_exit = true;
+            return;
+        }
+        if (!m_initialized && method != QLatin1String("initialize")) {
+            if (isRequest)
+                sendError(id, kServerNotInitialized, QStringLiteral("The server is not initialized yet."));
+            return;
+        }
+        if (m_shutdown && isRequest) {
+            sendError(id, kInvalidRequest, QStringLiteral("The server is shutting down."));
+            return;
+        }
+        if (!isRequest) {
+            handleNotification(method, params);
+            return;
+        }
+        QString error;
+        int code = kInvalidParams;
+        const std::optional<QJsonValue> result = handleRequest(method, params, id, &code, &error);
+        if (result)
+            sendResult(id, *result);
+        else
+            sendError(id, code, error);
+    }
+
+    std::optional<QJsonValue> handleRequest(const QString &method, const QJsonObject &params, const QJsonValue &id,
+                                            int *code, QString *error)
+    {
+        if (method == QLatin1String("initialize"))
+            return initialize(params);
+        if (method == QLatin1String("shutdown")) {
+            m_shutdown = true;
+            return QJsonValue(QJsonValue::Null);
+        }
+        if (method == QLatin1String("workspace/symbol"))
+            return workspaceSymbols(params.value(QLatin1String("query")).toString(), id, code, error);
+        // The rest are about one position or one document.
+        if (!method.startsWith(QLatin1String("textDocument/"))) {
+            *code = kMethodNotFound;
+            *error = QStringLiteral("Unknown method: %1").arg(method);
+            return std::nullopt;
+        }
+        const QJsonValue uri = params.value(QLatin1String("textDocument")).toObject().value(QLatin1String("uri"));
+        if (!uri.isString()) {
+            *error = QStringLiteral("The request names no document (textDocument.uri).");
+            return std::nullopt;
+        }
+        // A document that is no file (an unsaved buffer) is not known here.
+        const QString path = LspPathOf(uri.toString());
+        if (path.isEmpty())
+            return QJsonValue(QJsonValue::Null);
+        const TLspPosition position = LspPositionFrom(params.value(QLatin1String("position")).toObject());
+        if (method == QLatin1String("textDocument/completion"))
+            return completion(path, position);
+        if (method == QLatin1String("textDocument/hover"))
+            return hover(path, position);
+        if (method == QLatin1String("textDocument/signatureHelp"))
+            return signatureHelp(path, position);
+        if (method == QLatin1String("textDocument/definition"))
+            return definition(path, position);
+        if (method == QLatin1String("textDocument/documentSymbol"))
+            return documentSymbols(path);
+        if (method == QLatin1String("textDocument/references"))
+            return references(path, position,
+                              params.value(QLatin1String("context")).toObject().value(QLatin1String("includeDeclaration")).toBool(true));
+        if (method == QLatin1String("textDocument/prepareRename"))
+            return prepareRename(path, position);
+        if (method == QLatin1String("textDocument/rename")) {
+            const QJsonValue newName = params.value(QLatin1String("newName"));
+            if (!newName.isString()) {
+                *error = QStringLiteral("The request has no new name (newName).");
+                return std::nullopt;
+            }
+            return rename(path, position, newName.toString(), code, error);
+        }
+        *code = kMethodNotFound;
+        *error = QStringLiteral("Unknown method: %1").arg(method);
+        return std::nullopt;
+    }
+
+    void handleNotification(const QString &method, const QJsonObject &params)
+    {
+        const QJsonObject document = params.value(QLatin1String("textDocument")).toObject();
+        const QString path = LspPathOf(document.value(QLatin1String("uri")).toString());
+        if (method == QLatin1String("initialized") || path.isEmpty())
+            return;
+        if (method == QLatin1String("textDocument/didOpen")) {
+            m_documents.Open(path, document.value(QLatin1String("text")).toString(),
+                             document.value(QLatin1String("version")).toInt());
+            reindex(path);
+        } else if (method == QLatin1String("textDocument/didChange")) {
+            QString error;
+            if (!m_documents.Change(path, params.value(QLatin1String("contentChanges")).toArray(),
+                                    document.value(QLatin1String("version")).toInt(), &error))
+                logMessage(error, 1);
+            else
+                reindex(path);
+        } else if (method == QLatin1String("textDocument/didClose")) {
+            m_documents.Close(path);
+            reindex(path); // what the disk holds again
+            // Diagnostics of a closed file that belongs to no workspace go.
+            if (!m_files.contains(path))
+                publish(path, {});
+        } else if (method == QLatin1String("textDocument/didSave")) {
+            diagnose(path);
+        }
+    }
+
+    // --- the workspace ---
+
+    QJsonObject initialize(const QJsonObject &params)
+    {
+        m_initialized = true;
+        QStringList folders;
+        for (const QJsonValue &f : params.value(QLatin1String("workspaceFolders")).toArray())
+            folders << LspPathOf(f.toObject().value(QLatin1String("uri")).toString());
+        if (folders.isEmpty() && params.value(QLatin1String("rootUri")).isString())
+            folders << LspPathOf(params.value(QLatin1String("rootUri")).toString());
+        if (folders.isEmpty() && params.value(QLatin1String("rootPath")).isString())
+            folders << QFileInfo(params.value(QLatin1String("rootPath")).toString()).absoluteFilePath();
+        folders.removeAll(QString());
+        m_workspace.folders = folders;
+
+        const QJsonObject options = params.value(QLatin1String("initializationOptions")).toObject();
+        QString project = options.value(QLatin1String("project")).toString();
+        if (project.startsWith(QLatin1String("file:")))
+            project = LspPathOf(project);
+        if (project.isEmpty() && folders.size() == 1) {
+            // A folder with one project file is that project.
+            const QStringList found = QDir(folders.front()).entryList({QStringLiteral("*.Vorn")}, QDir::Files);
+            if (found.size() == 1)
+                project = QDir(folders.front()).filePath(found.front());
+        }
+        if (!project.isEmpty()) {
+            project = QFileInfo(project).absoluteFilePath();
+            QString why;
+            if (m_openProject && m_openProject(project, m_workspace, &why))
+                m_workspace.projectFile = project;
+            else
+                logMessage(QStringLiteral("The project %1 cannot be opened: %2").arg(project, why), 1);
+        }
+        if (options.value(QLatin1String("harbour")).isString())
+            m_workspace.harbour = options.value(QLatin1String("harbour")).toString();
+        if (m_workspace.harbour.isEmpty())
+            m_workspace.harbour = QStandardPaths::findExecutable(QStringLiteral("harbour"));
+        if (m_workspace.cCompiler.isEmpty())
+            m_workspace.cCompiler = QStringLiteral("cc");
+        indexWorkspace();
+        // The language's own reference, beside the compiler.
+        const QString referenceFolder =
+            m_workspace.harbour.isEmpty() ? InstalledReferenceFolder() : ReferenceFolderFor(m_workspace.harbour);
+        if (!referenceFolder.isEmpty())
+            m_reference = SharedReference(referenceFolder);
+
+        const QJsonObject capabilities{
+            {QStringLiteral("positionEncoding"), QStringLiteral("utf-16")},
+            {QStringLiteral("textDocumentSync"),
+             QJsonObject{{QStringLiteral("openClose"), true},
+                         {QStringLiteral("change"), 2}, // incremental
+                         {QStringLiteral("save"), QJsonObject{{QStringLiteral("includeText"), false}}}}},
+            {QStringLiteral("completionProvider"),
+             QJsonObject{{QStringLiteral("triggerCharacters"), QJsonArray{QStringLiteral(":")}}}},
+            {QStringLiteral("signatureHelpProvider"),
+             QJsonObject{{QStringLiteral("triggerCharacters"), QJsonArray{QStringLiteral("("), QStringLiteral(",")}}}},
+            {QStringLiteral("hoverProvider"), true},
+            {QStringLiteral("definitionProvider"), true},
+            {QStringLiteral("documentSymbolProvider"), true},
+            {QStringLiteral("workspaceSymbolProvider"), true},
+            {QStringLiteral("referencesProvider"), true},
+            {QStringLiteral("renameProvider"), QJsonObject{{QStringLiteral("prepareProvider"), true}}},
+        };
+        return {{QStringLiteral("capabilities"), capabilities},
+                {QStringLiteral("serverInfo"),
+                 QJsonObject{{QStringLiteral("name"), QStringLiteral("vorn lsp")}, {QStringLiteral("version"), QStringLiteral("1")}}}};
+    }
+
+    void indexWorkspace()
+    {
+        QStringList files;
+        if (!m_workspace.projectFile.isEmpty()) {
+            files = m_workspace.projectFiles;
+        } else {
+            for (const QString &folder : m_workspace.folders) {
+                QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+                while (it.hasNext() && files.size() < kMaxWorkspaceFiles) {
+                    const QString path = it.next();
+                    if (isSourceFile(path) && !path.contains(QLatin1String("/.")))
+                        files << QFileInfo(path).absoluteFilePath();
+                }
+            }
+            if (files.size() >= kMaxWorkspaceFiles)
+                logMessage(QStringLiteral("Only the first %1 source files are read.").arg(kMaxWorkspaceFiles), 2);
+        }
+        LoadApiLists();
+        for (const QString &path : files) {
+            m_files.insert(path);
+            reindex(path);
+        }
+    }
+
+    // The text of a file: the editor's when it is open, else the disk's.
+    QString textOf(const QString &path) const
+    {
+        if (const TLspDocuments::Document *d = m_documents.Find(path))
+            return d->text;
+        QFile f(path);
+        if (f.size() > kMaxIndexedBytes || !f.open(QIODevice::ReadOnly))
+            return {};
+        return DecodeTextBytes(f.readAll()).text;
+    }
+
+    void reindex(const QString &path)
+    {
+        if (!isSourceFile(path))
+            return;
+        const int32_t unit = FileIdOf(path);
+        if (const TLspDocuments::Document *d = m_documents.Find(path)) {
+            m_tags.ParseFile(SplitSourceLines(d->text.toUtf8()), path, unit, true);
+            return;
+        }
+        QFile f(path);
+        if (f.size() > kMaxIndexedBytes || !f.open(QIODevice::ReadOnly)) {
+            m_tags.RemoveFile(unit, path);
+            return;
+        }
+        const QByteArray bytes = f.readAll();
+        // The parser reads a file's bytes as they are: UTF-8, else Windows-1252.
+        const bool utf8 = DecodeTextBytes(bytes).encoding != TextEncoding::Windows1252;
+        m_tags.ParseFile(SplitSourceLines(bytes), path, unit, utf8);
+    }
+
+    TSymbolSource sourceFor(const QString &path) const
+    {
+        TSymbolSource source;
+        source.list = &m_tags;
+        source.fileName = path;
+        source.api = FindApiList(ApiListName(path, m_workspace.definitionFile));
+        return source;
+    }
+
+    // --- requests ---
+
+    QStringList searchedFiles() const
+    {
+        QStringList files(m_files.begin(), m_files.end());
+        for (const QString &open : m_documents.Paths())
+            if (!m_files.contains(open))
+                files << open;
+        files.sort();
+        return files;
+    }
+
+    TSymbolUses usesAt(const QString &path, TLspPosition position) const
+    {
+        return FindSymbolUses(searchedFiles(), [this](const QString &file) { return textOf(file); }, path,
+                              position.line, position.character);
+    }
+
+    QJsonValue references(const QString &path, TLspPosition position, bool withDeclaration)
+    {
+        QJsonArray out;
+        for (const TSymbolUse &use : usesAt(path, position).uses)
+            if (withDeclaration || use.kind != TSymbolUse::Declaration)
+                out.append(QJsonObject{{QStringLiteral("uri"), LspUriOf(use.file)},
+                                       {QStringLiteral("range"), LspRangeJson(use.line, use.column, use.line, use.column + use.length)}});
+        return out;
+    }
+
+    QJsonValue prepareRename(const QString &path, TLspPosition position)
+    {
+        const TSymbolUses uses = usesAt(path, position);
+        for (const TSymbolUse &use : uses.uses)
+            if (use.file == path && use.line == position.line && position.character >= use.column &&
+                position.character <= use.column + use.length)
+                return QJsonObject{{QStringLiteral("range"), LspRangeJson(use.line, use.column, use.line, use.column + use.length)},
+                                   {QStringLiteral("placeholder"), uses.name}};
+        return QJsonValue(QJsonValue::Null);
+    }
+
+    std::optional<QJsonValue> rename(const QString &path, TLspPosition position, const QString &newName, int *code,
+                                     QString *error)
+    {
+        const TRenamePlan plan = PlanRename(searchedFiles(), [this](const QString &file) { return textOf(file); }, path,
+                                            position.line, position.character, newName);
+        if (!plan.Ok()) {
+            *code = kRequestFailed;
+            *error = plan.refusal;
+            return std::nullopt;
+        }
+        QJsonObject changes;
+        for (const TFileEdits &file : plan.files) {
+            QJsonArray edits;
+            for (const TTextEdit &e : file.edits)
+                edits.append(QJsonObject{{QStringLiteral("range"), LspRangeJson(e.line, e.column, e.line, e.column + e.length)},
+                                         {QStringLiteral("newText"), e.newText}});
+            changes.insert(LspUriOf(file.file), edits);
+        }
+        return QJsonObject{{QStringLiteral("changes"), changes}};
+    }
+
+    const TReferenceEntry *referenceOf(const QString &name) const
+    {
+        return m_reference ? m_reference->Find(name) : nullptr;
+    }
+
+    QJsonValue completion(const QString &path, TLspPosition position)
+    {
+        const QString line = LspLineOf(textOf(path), position.line);
+        const int at = std::min(position.character, int(line.size()));
+        const QString word = WordBefore(line, at);
+        QJsonArray items;
+        bool incomplete = false;
+        if (!word.isEmpty()) {
+            QSet<QString> seen;
+            for (const TTagItem *item : CompletionEntries(sourceFor(path), word)) {
+                // One row per name and kind: the latest declaration stands for the rest.
+                const QString key = item->SymbolName.toUpper() + u'\t' + QString::number(item->Kind);
+                if (seen.contains(key))
+                    continue;
+                seen.insert(key);
+                if (items.size() >= kMaxCompletionItems) {
+                    incomplete = true;
+                    break;
+                }
+                QJsonObject row{{QStringLiteral("label"), item->SymbolName},
+                                {QStringLiteral("kind"), completionKind(*item)},
+                                {QStringLiteral("detail"), item->GetText()}};
+                if (const TReferenceEntry *entry = item->FileName.isEmpty() ? referenceOf(item->SymbolName) : nullptr)
+                    row.insert(QStringLiteral("documentation"), entry->oneLiner);
+                items.append(row);
+            }
+            // The reference's functions the lists do not know.
+            if (m_reference) {
+                for (const TReferenceEntry &entry : m_reference->Entries()) {
+                    if (items.size() >= kMaxCompletionItems) {
+                        incomplete = true;
+                        break;
+                    }
+                    if (!entry.IsCallable())
+                        continue;
+                    QString name = entry.name;
+                    name.remove(QRegularExpression(QStringLiteral("\\(.*$")));
+                    name = name.trimmed();
+                    if (!name.startsWith(word, Qt::CaseInsensitive) || seen.contains(name.toUpper() + u'\t' + QString::number(ptFunction)))
+                        continue;
+                    seen.insert(name.toUpper() + u'\t' + QString::number(ptFunction));
+                    items.append(QJsonObject{{QStringLiteral("label"), name},
+                                             {QStringLiteral("kind"), 3},
+                                             {QStringLiteral("detail"), entry.CallLine()},
+                                             {QStringLiteral("documentation"), entry.oneLiner}});
+                }
+            }
+        }
+        return QJsonObject{{QStringLiteral("isIncomplete"), incomplete}, {QStringLiteral("items"), items}};
+    }
+
+    QJsonValue hover(const QString &path, TLspPosition position)
+    {
+        const QString line = LspLineOf(textOf(path), position.line);
+        const QString word = WordAt(line, std::min(position.character, int(line.size())));
+        if (word.isEmpty())
+            return QJsonValue(QJsonValue::Null);
+        QStringList parts;
+        const TSymbolSource source = sourceFor(path);
+        for (const TTagItem *item : DeclarationsOf(source, word))
+            parts << QStringLiteral("```\n%1\n```").arg(item->GetText());
+        if (parts.isEmpty()) {
+            if (const TReferenceEntry *entry = referenceOf(word)) {
+                parts << QStringLiteral("**%1** — %2").arg(entry->name, entry->oneLiner);
+                if (!entry->syntax.isEmpty())
+                    parts << QStringLiteral("```\n%1\n```").arg(entry->syntax.trimmed());
+            }
+        }
+        if (parts.isEmpty()) {
+            const TCallable callable = FindCallable(source, word);
+            if (callable.first)
+                parts << QStringLiteral("```\n%1\n```").arg(callable.first->GetText());
+        }
+        if (parts.isEmpty())
+            return QJsonValue(QJsonValue::Null);
+        const int start = int(line.indexOf(word, std::max(0, position.character - int(word.size())),
+                                           Qt::CaseInsensitive));
+        QJsonObject result{{QStringLiteral("contents"),
+                            QJsonObject{{QStringLiteral("kind"), QStringLiteral("markdown")},
+                                        {QStringLiteral("value"), parts.join(QStringLiteral("\n\n"))}}}};
+        if (start >= 0)
+            result.insert(QStringLiteral("range"),
+                          LspRangeJson(position.line, start, position.line, start + int(word.size())));
+        return result;
+    }
+
+    QJsonValue signatureHelp(const QString &path, TLspPosition position)
+    {
+        const QString text = textOf(path);
+        const QString line = LspLineOf(text, position.line);
+        const std::optional<TParamHint> hint =
+            ParamHint(sourceFor(path), line.left(std::min(position.character, int(line.size()))));
+        if (!hint || !hint->symbol)
+            return referenceSignature(line.left(std::min(position.character, int(line.size()))));
+        const QStringList params = splitParams(hint->symbol->Params);
+        QJsonArray parameters;
+        for (const QString &p : params)
+            parameters.append(QJsonObject{{QStringLiteral("label"), p}});
+        const QString label = QStringLiteral("%1(%2)").arg(hint->symbol->SymbolName, params.join(QStringLiteral(", ")));
+        QJsonObject signature{{QStringLiteral("label"), label}, {QStringLiteral("parameters"), parameters}};
+        return QJsonObject{{QStringLiteral("signatures"), QJsonArray{signature}},
+                           {QStringLiteral("activeSignature"), 0},
+                           {QStringLiteral("activeParameter"), std::min(hint->index, int(std::max<qsizetype>(0, params.size() - 1)))}};
+    }
+
+    // The hint of a call of a function only the reference knows: the name
+    // before the innermost open parenthesis, the commas after it.
+    QJsonValue referenceSignature(const QString &lineToCaret)
+    {
+        int depth = 0, commas = 0;
+        bool inString = false;
+        QChar quote;
+        qsizetype open = -1;
+        for (qsizetype i = lineToCaret.size() - 1; i >= 0 && open < 0; --i) {
+            const QChar ch = lineToCaret.at(i);
+            if (inString) {
+                if (ch == quote)
+                    inString = false;
+                continue;
+            }
+            if (ch == u'"' || ch == u'\'') {
+                inString = true;
+                quote = ch;
+            } else if (ch == u')' || ch == u']' || ch == u'}') {
+                ++depth;
+            } else if (ch == u'(' || ch == u'[' || ch == u'{') {
+                if (depth == 0 && ch == u'(')
+                    open = i;
+                else if (depth > 0)
+                    --depth;
+                else
+                    return QJsonValue(QJsonValue::Null);
+            } else if (ch == u',' && depth == 0) {
+                ++commas;
+            }
+        }
+        if (open < 0)
+            return QJsonValue(QJsonValue::Null);
+        const TReferenceEntry *entry = referenceOf(WordBefore(lineToCaret, int(open)));
+        if (!entry || !entry->IsCallable())
+            return QJsonValue(QJsonValue::Null);
+        const QStringList params = splitParams(entry->CallParams());
+        QJsonArray parameters;
+        for (const QString &p : params)
+            parameters.append(QJsonObject{{QStringLiteral("label"), p}});
+        QJsonObject signature{{QStringLiteral("label"), entry->CallLine()},
+                              {QStringLiteral("documentation"), entry->oneLiner},
+                              {QStringLiteral("parameters"), parameters}};
+        return QJsonObject{{QStringLiteral("signatures"), QJsonArray{signature}},
+                           {QStringLiteral("activeSignature"), 0},
+                           {QStringLiteral("activeParameter"), std::min(commas, int(std::max<qsizetype>(0, params.size() - 1)))}};
+    }
+
+    // The place of a declaration: its line, the name's columns when found.
+    QJsonObject locationOf(const TTagItem &item)
+    {
+        const int line = item.Line;
+        const QString text = LspLineOf(textOf(item.FileName), line);
+        const int column = wordColumn(text, item.SymbolName);
+        const int start = std::max(0, column);
+        const int end = column >= 0 ? column + int(item.SymbolName.size()) : 0;
+        return {{QStringLiteral("uri"), LspUriOf(item.FileName)}, {QStringLiteral("range"), LspRangeJson(line, start, line, end)}};
+    }
+
+    QJsonValue definition(const QString &path, TLspPosition position)
+    {
+        const QString line = LspLineOf(textOf(path), position.line);
+        const QString word = WordAt(line, std::min(position.character, int(line.size())));
+        QJsonArray locations;
+        if (!word.isEmpty())
+            for (const TTagItem *item : DeclarationsOf(sourceFor(path), word))
+                if (!item->FileName.isEmpty())
+                    locations.append(locationOf(*item));
+        return locations;
+    }
+
+    QJsonValue documentSymbols(const QString &path)
+    {
+        std::vector<const TTagItem *> items = m_tags.ItemsOf(FileIdOf(path), path);
+        std::sort(items.begin(), items.end(), [](const TTagItem *a, const TTagItem *b) { return a->Line < b->Line; });
+        const QString text = textOf(path);
+        const int lastLine = LspPositionOf(text, text.size()).line;
+        // Each symbol reaches to the line before the next one of its level.
+        struct Node
+        {
+            const TTagItem *item;
+            int line;
+            QJsonArray children;
+            int end;
+        };
+        std::vector<Node> top;
+        std::map<QString, size_t> classes; // upper-case name -> index in top
+        for (const TTagItem *item : items) {
+            if (!IsListedKind(item->Kind) && item->Kind != ptConstant)
+                continue;
+            const int line = item->Line;
+            const auto owner = item->ClassName.isEmpty() ? classes.end() : classes.find(item->ClassName.toUpper());
+            if ((item->Kind == ptMethod || item->Kind == ptMethodInline) && owner != classes.end()) {
+                top[owner->second].children.append(symbolJson(*item, text, line, line));
+                top[owner->second].end = std::max(top[owner->second].end, line);
+                continue;
+            }
+            top.push_back({item, line, {}, line});
+            if (item->Kind == ptClass)
+                classes[item->SymbolName.toUpper()] = top.size() - 1;
+        }
+        QJsonArray out;
+        for (size_t i = 0; i < top.size(); ++i) {
+            const int next = i + 1 < top.size() ? top[i + 1].line - 1 : lastLine;
+            QJsonObject symbol = symbolJson(*top[i].item, text, top[i].line, std::max(top[i].end, next));
+            if (!top[i].children.isEmpty())
+                symbol.insert(QStringLiteral("children"), top[i].children);
+            out.append(symbol);
+        }
+        return out;
+    }
+
+    QJsonObject symbolJson(const TTagItem &item, const QString &text, int line, int endLine)
+    {
+        const QString lineText = LspLineOf(text, line);
+        const int column = std::max(0, wordColumn(lineText, item.SymbolName));
+        endLine = std::max(line, endLine);
+        const int endColumn = int(LspLineOf(text, endLine).size());
+        QJsonObject symbol{{QStringLiteral("name"), item.SymbolName},
+                           {QStringLiteral("kind"), symbolKind(item)},
+                           {QStringLiteral("range"), LspRangeJson(line, 0, endLine, endColumn)},
+                           {QStringLiteral("selectionRange"),
+                            LspRangeJson(line, column, line, column + int(item.SymbolName.size()))}};
+        if (!item.Params.isEmpty())
+            symbol.insert(QStringLiteral("detail"), QStringLiteral("(%1)").arg(item.Params));
+        return symbol;
+    }
+
+    std::optional<QJsonValue> workspaceSymbols(const QString &query, const QJsonValue &id, int *code, QString *error)
+    {
+        QJsonArray out;
+        for (int i = 0; i < m_tags.Count() && out.size() < kMaxWorkspaceSymbols; ++i) {
+            if (i % 4096 == 4095 && cancelled(id)) {
+                m_cancelled.remove(idKey(id));
+                *code = kRequestCancelled;
+                *error = QStringLiteral("Cancelled.");
+                return std::nullopt;
+            }
+            const TTagItem *item = m_tags.Items(i);
+            if (!item || item->FileName.isEmpty() || (!IsListedKind(item->Kind) && item->Kind != ptConstant))
+                continue;
+            if (!query.isEmpty() && !item->SymbolName.contains(query, Qt::CaseInsensitive))
+                continue;
+            QJsonObject symbol{{QStringLiteral("name"), item->SymbolName},
+                               {QStringLiteral("kind"), symbolKind(*item)},
+                               {QStringLiteral("location"), locationOf(*item)}};
+            if (!item->ClassName.isEmpty())
+                symbol.insert(QStringLiteral("containerName"), item->ClassName);
+            out.append(symbol);
+        }
+        return out;
+    }
+
+    // --- diagnostics ---
+
+    void diagnose(const QString &path)
+    {
+        const QFileInfo info(path);
+        QString program;
+        QStringList arguments;
+        if (isXbaseFile(path)) {
+            if (m_workspace.harbour.isEmpty()) {
+                logMessage(QStringLiteral("No Harbour compiler is known: no diagnostics for %1.").arg(path), 2);
+                return;
+            }
+            program = m_workspace.harbour;
+            // A syntax check as a build compiles: no start procedure named
+            // after the file, no output file, no banner.
+            arguments << QStringLiteral("-n") << QStringLiteral("-s") << QStringLiteral("-q0") << QStringLiteral("-w1");
+            for (const QString &folder : includeFolders())
+                arguments << QStringLiteral("-i") + folder;
+            for (const QString &define : m_workspace.defines)
+                arguments << QStringLiteral("-d") + define;
+            arguments << info.absoluteFilePath();
+        } else if (info.suffix().toLower() == QLatin1String("c")) {
+            program = m_workspace.cCompiler;
+            arguments << QStringLiteral("-fsyntax-only");
+            for (const QString &folder : includeFolders())
+                arguments << QStringLiteral("-I") + folder;
+            for (const QString &define : m_workspace.defines)
+                arguments << QStringLiteral("-D") + define;
+            arguments << info.absoluteFilePath();
+        } else {
+            return;
+        }
+        QProcess process;
+        process.setWorkingDirectory(info.absolutePath());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(program, arguments);
+        if (!process.waitForStarted(10000)) {
+            logMessage(QStringLiteral("%1 cannot be started: %2").arg(program, process.errorString()), 1);
+            return;
+        }
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished(1000);
+            logMessage(QStringLiteral("%1 did not finish within a minute: no diagnostics.").arg(program), 2);
+            return;
+        }
+        const QByteArray output = process.readAll();
+
+        // The rows the build's message list would show, for this file.
+        QJsonArray diagnostics;
+        MessageList sink;
+        const QString text = textOf(path);
+        sink.onRow = [&](const MessageRow &row) {
+            if (row.kind != mkError && row.kind != mkWarning)
+                return;
+            if (row.line <= 0 || QFileInfo(QDir(info.absolutePath()), row.file).fileName() != info.fileName())
+                return;
+            const int line = row.line - 1;
+            const QString lineText = LspLineOf(text, line);
+            qsizetype first = 0;
+            while (first < lineText.size() && lineText.at(first).isSpace())
+                ++first;
+            diagnostics.append(QJsonObject{
+                {QStringLiteral("range"), LspRangeJson(line, int(first), line, int(lineText.size()))},
+                {QStringLiteral("severity"), row.kind == mkError ? 1 : 2},
+                {QStringLiteral("source"), QFileInfo(program).fileName()},
+                {QStringLiteral("message"), row.text.trimmed()}});
+        };
+        TMessageParser parser;
+        for (const QByteArray &raw : output.split('\n'))
+            parser.HandleOutputLine(DecodeOutsideText(raw).trimmed(), sink, nullptr);
+        publish(path, diagnostics);
+    }
+
+    QStringList includeFolders() const
+    {
+        QStringList folders = m_workspace.includeFolders;
+        // The compiler's own headers (hbapi.h, std.ch) beside it.
+        if (!m_workspace.harbour.isEmpty()) {
+            const QString include = QFileInfo(m_workspace.harbour).absoluteDir().filePath(QStringLiteral("../include"));
+            if (QFileInfo(include).isDir())
+                folders << QDir::cleanPath(include);
+        }
+        return folders;
+    }
+
+    void publish(const QString &path, const QJsonArray &diagnostics)
+    {
+        notify(QStringLiteral("textDocument/publishDiagnostics"),
+               {{QStringLiteral("uri"), LspUriOf(path)}, {QStringLiteral("diagnostics"), diagnostics}});
+    }
+
+    int m_in;
+    int m_out;
+    ProjectOpener m_openProject;
+    TDapFrameReader m_frames;
+    std::deque<QJsonObject> m_queue;
+    QSet<QString> m_cancelled;
+    bool m_initialized = false;
+    bool m_shutdown = false;
+    bool m_exit = false;
+    bool m_inputEnded = false;
+    TLspWorkspace m_workspace;
+    TLspDocuments m_documents;
+    TTagList m_tags;
+    QSet<QString> m_files;
+    std::shared_ptr<const THarbourReference> m_reference;
+};
+
+TLspServer::TLspServer(int in, int out, ProjectOpener openProject)
+    : d(std::make_unique<Impl>(in, out, std::move(openProject)))
+{
+}
+
+TLspServer::~TLspServer() = default;
+
+int TLspServer::Run()
+{
+    return d->Run();
+}
+
+} // namespace vorn

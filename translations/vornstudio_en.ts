@@ -1,0 +1,6610 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="pt_BR">
+<context>
+    <name>ChildProcess</name>
+    <message>
+        <source>Erro: </source>
+        <translation>Error: </translation>
+    </message>
+</context>
+<context>
+    <name>CompileStatus</name>
+    <message>
+        <source>Preparando compilação....</source>
+        <translation>Preparing the build....</translation>
+    </message>
+    <message>
+        <source>Concluído.</source>
+        <translation>Done.</translation>
+    </message>
+</context>
+<context>
+    <name>CompilerDefinition</name>
+    <message>
+        <source>O script de compilação &quot;%1&quot; está com problemas, pois não possui nenhum arquivo anexado à ele com as devidas funções para processamento e por isto não é válido para compilar e/ou linkar este projeto! Verifique o script XML e os arquivos anexos à ele para corrigir o problema.</source>
+        <translation>The build script &quot;%1&quot; has problems: no file with the processing functions is attached to it, so it is not valid for compiling and/or linking this project! Check the XML script and its attached files to correct the problem.</translation>
+    </message>
+    <message>
+        <source>O script de compilação &quot;%1&quot; está vinculado ao arquivo &quot;%2&quot; que não foi encontrado no sistema.</source>
+        <translation>The build script &quot;%1&quot; is linked to the file &quot;%2&quot;, which was not found on the system.</translation>
+    </message>
+    <message>
+        <source>O script de compilação &quot;%1&quot; está com problemas, consulte o PAINEL de mensagens na parte inferior da janela principal para obter detalhes sobre o ocorrido.</source>
+        <translation>The build script &quot;%1&quot; has problems; see the messages PANEL at the bottom of the main window for details of what happened.</translation>
+    </message>
+</context>
+<context>
+    <name>CompilerList</name>
+    <message>
+        <source>Arquivo não encontrado: %1</source>
+        <translation>File not found: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler %1: %2</source>
+        <translation>Could not read %1: %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar %1: %2</source>
+        <translation>Could not write %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ComponentProperties</name>
+    <message>
+        <source>Estilo de fonte inválido: &quot;%1&quot; (use fsBold, fsItalic, fsUnderline, fsStrikeOut)</source>
+        <translation>Invalid font style: &quot;%1&quot; (use fsBold, fsItalic, fsUnderline, fsStrikeOut)</translation>
+    </message>
+    <message>
+        <source>Valor inválido para %1: &quot;%2&quot; não é um número inteiro</source>
+        <translation>Invalid value for %1: &quot;%2&quot; is not an integer</translation>
+    </message>
+    <message>
+        <source>%1 é somente leitura</source>
+        <translation>%1 is read-only</translation>
+    </message>
+    <message>
+        <source>Valor inválido para %1: &quot;%2&quot; (valores aceitos: %3)</source>
+        <translation>Invalid value for %1: &quot;%2&quot; (accepted values: %3)</translation>
+    </message>
+    <message>
+        <source>Valor inválido para %1: %2</source>
+        <translation>Invalid value for %1: %2</translation>
+    </message>
+    <message>
+        <source>Nenhum objeto selecionado</source>
+        <translation>No object selected</translation>
+    </message>
+    <message>
+        <source>Um mesmo ID não pode ser dado a vários componentes</source>
+        <translation>The same ID cannot be given to several components</translation>
+    </message>
+    <message>
+        <source>informe uma cor (um nome, #rrggbb ou r,g,b)</source>
+        <translation>give a colour (a name, #rrggbb or r,g,b)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é uma cor hexadecimal (#rrggbb)</source>
+        <translation>&quot;%1&quot; is not a hexadecimal colour (#rrggbb)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; tem mais de três partes (use r,g,b)</source>
+        <translation>&quot;%1&quot; has more than three parts (use r,g,b)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é uma cor (um nome, #rrggbb ou r,g,b)</source>
+        <translation>&quot;%1&quot; is not a colour (a name, #rrggbb or r,g,b)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: cada parte da cor vai de 0 a 255</source>
+        <translation>&quot;%1&quot;: each part of the colour goes from 0 to 255</translation>
+    </message>
+    <message>
+        <source>O ID de um componente não pode ficar vazio</source>
+        <translation>A component&apos;s ID cannot be empty</translation>
+    </message>
+    <message>
+        <source>(sem texto)</source>
+        <translation>(no text)</translation>
+    </message>
+    <message>
+        <source>Lista de Valores</source>
+        <translation>List of Values</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um nome de componente válido</source>
+        <translation>&quot;%1&quot; is not a valid component name</translation>
+    </message>
+    <message>
+        <source>Já existe um componente chamado &quot;%1&quot;</source>
+        <translation>There is already a component named &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Nenhum membro selecionado</source>
+        <translation>No member selected</translation>
+    </message>
+    <message>
+        <source>Nenhuma lista vinculada atualmente!</source>
+        <translation>No list currently linked!</translation>
+    </message>
+</context>
+<context>
+    <name>Dbf</name>
+    <message>
+        <source>é uma pasta</source>
+        <translation>is a folder</translation>
+    </message>
+    <message>
+        <source>não é um arquivo comum</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>Numérico</source>
+        <translation>Numeric</translation>
+    </message>
+    <message>
+        <source>Lógico</source>
+        <translation>Logical</translation>
+    </message>
+    <message>
+        <source>arquivo de memos (%1) não encontrado</source>
+        <translation>memo file (%1) not found</translation>
+    </message>
+    <message>
+        <source>arquivo de memos %1 não pôde ser aberto: %2</source>
+        <translation>memo file %1 could not be opened: %2</translation>
+    </message>
+    <message>
+        <source>arquivo de memos não encontrado</source>
+        <translation>memo file not found</translation>
+    </message>
+    <message>
+        <source>erro de leitura no cabeçalho</source>
+        <translation>read error in the header</translation>
+    </message>
+    <message>
+        <source>arquivo curto demais para uma tabela DBF (%1 bytes)</source>
+        <translation>file too short for a DBF table (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>não é uma tabela DBF conhecida (versão %1)</source>
+        <translation>not a known DBF table (version %1)</translation>
+    </message>
+    <message>
+        <source>tamanho do cabeçalho inválido (%1)</source>
+        <translation>invalid header length (%1)</translation>
+    </message>
+    <message>
+        <source>o cabeçalho (%1 bytes) é maior que o arquivo (%2 bytes)</source>
+        <translation>the header (%1 bytes) is larger than the file (%2 bytes)</translation>
+    </message>
+    <message>
+        <source>tamanho do registro inválido (0)</source>
+        <translation>invalid record length (0)</translation>
+    </message>
+    <message>
+        <source>descritor de campo %1 ultrapassa o cabeçalho</source>
+        <translation>field descriptor %1 goes past the header</translation>
+    </message>
+    <message>
+        <source>o campo %1 (%2) ultrapassa o tamanho do registro (%3)</source>
+        <translation>field %1 (%2) goes past the record length (%3)</translation>
+    </message>
+    <message>
+        <source>cabeçalho sem descritores de campos</source>
+        <translation>header without field descriptors</translation>
+    </message>
+    <message>
+        <source>arquivo de memos curto demais ou ilegível</source>
+        <translation>memo file too short or unreadable</translation>
+    </message>
+    <message>
+        <source>arquivo de memos com tamanho de bloco inválido (0)</source>
+        <translation>memo file with an invalid block size (0)</translation>
+    </message>
+    <message>
+        <source>registro %1 inexistente</source>
+        <translation>record %1 does not exist</translation>
+    </message>
+    <message>
+        <source>erro de leitura no registro %1</source>
+        <translation>read error in record %1</translation>
+    </message>
+    <message>
+        <source>registro %1 além do fim do arquivo</source>
+        <translation>record %1 past the end of the file</translation>
+    </message>
+    <message>
+        <source>sem arquivo de memos</source>
+        <translation>no memo file</translation>
+    </message>
+    <message>
+        <source>bloco de memo %1 fora do arquivo de memos</source>
+        <translation>memo block %1 outside the memo file</translation>
+    </message>
+    <message>
+        <source>erro de leitura no arquivo de memos</source>
+        <translation>read error in the memo file</translation>
+    </message>
+    <message>
+        <source>memo no bloco %1 com tamanho inválido (%2)</source>
+        <translation>memo in block %1 with an invalid size (%2)</translation>
+    </message>
+    <message>
+        <source>memo no bloco %1 maior que o limite</source>
+        <translation>memo in block %1 larger than the limit</translation>
+    </message>
+    <message>
+        <source>(memo ilegível: número de bloco inválido)</source>
+        <translation>(unreadable memo: invalid block number)</translation>
+    </message>
+    <message>
+        <source>(memo ilegível: %1)</source>
+        <translation>(unreadable memo: %1)</translation>
+    </message>
+    <message>
+        <source>(binário, %1 bytes)</source>
+        <translation>(binary, %1 bytes)</translation>
+    </message>
+    <message>
+        <source>(data e hora inválida)</source>
+        <translation>(invalid date and time)</translation>
+    </message>
+</context>
+<context>
+    <name>DiffReport</name>
+    <message>
+        <source>Relatório de diferenças - </source>
+        <translation>Differences report - </translation>
+    </message>
+    <message>
+        <source>Arquivo 1: &quot;</source>
+        <translation>File 1: &quot;</translation>
+    </message>
+    <message>
+        <source>Arquivo 2: &quot;</source>
+        <translation>File 2: &quot;</translation>
+    </message>
+    <message>
+        <source>Linhas adicionadas na linha </source>
+        <translation>Lines added at line </translation>
+    </message>
+    <message>
+        <source>Linhas modificadas na linha </source>
+        <translation>Lines modified at line </translation>
+    </message>
+    <message>
+        <source>Linhas excluídas na linha </source>
+        <translation>Lines deleted at line </translation>
+    </message>
+</context>
+<context>
+    <name>EditorSearch</name>
+    <message>
+        <source>Texto não encontrado:&quot;%1&quot;</source>
+        <translation>Text not found: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Não localizado!</source>
+        <translation>Not found!</translation>
+    </message>
+</context>
+<context>
+    <name>Exporter</name>
+    <message>
+        <source>Não foi possível gravar %1: %2</source>
+        <translation>Could not write %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ExternalTools</name>
+    <message>
+        <source>o arquivo da aba ativa, com a pasta</source>
+        <translation>the active tab&apos;s file, with its folder</translation>
+    </message>
+    <message>
+        <source>a pasta desse arquivo</source>
+        <translation>that file&apos;s folder</translation>
+    </message>
+    <message>
+        <source>o nome do arquivo, com a extensão</source>
+        <translation>the file&apos;s name, with its extension</translation>
+    </message>
+    <message>
+        <source>o nome do arquivo, sem a extensão</source>
+        <translation>the file&apos;s name, without its extension</translation>
+    </message>
+    <message>
+        <source>a linha do cursor</source>
+        <translation>the cursor&apos;s line</translation>
+    </message>
+    <message>
+        <source>a coluna do cursor</source>
+        <translation>the cursor&apos;s column</translation>
+    </message>
+    <message>
+        <source>a palavra sob o cursor</source>
+        <translation>the word under the cursor</translation>
+    </message>
+    <message>
+        <source>o texto selecionado</source>
+        <translation>the selected text</translation>
+    </message>
+    <message>
+        <source>o arquivo do projeto atual</source>
+        <translation>the current project&apos;s file</translation>
+    </message>
+    <message>
+        <source>a pasta do projeto</source>
+        <translation>the project&apos;s folder</translation>
+    </message>
+    <message>
+        <source>o programa gerado pelo projeto</source>
+        <translation>the program the project builds</translation>
+    </message>
+</context>
+<context>
+    <name>FileFilters</name>
+    <message>
+        <source>Todos os arquivos suportados (*.prg, *.c, *.cc, *.cpp, *.ch, *.h, *.hpp, *.rc, *.txt, *.htm, *.Sarp, *.dbf, *.Vorn)|*.prg; *.c; *.cc; *.cpp; *.ch; *.h; *.hpp; *.bat; *.txt; *.mmk; *.html; *.htm; *.Sarp; *.rc; *.res; *.obj; *.lib; *.dbf; *.Vorn</source>
+        <translation>All supported files (*.prg, *.c, *.cc, *.cpp, *.ch, *.h, *.hpp, *.rc, *.txt, *.htm, *.Sarp, *.dbf, *.Vorn)|*.prg; *.c; *.cc; *.cpp; *.ch; *.h; *.hpp; *.bat; *.txt; *.mmk; *.html; *.htm; *.Sarp; *.rc; *.res; *.obj; *.lib; *.dbf; *.Vorn</translation>
+    </message>
+    <message>
+        <source>Fontes PRG (*.prg, *.ch)|*.prg; *.ch</source>
+        <translation>PRG sources (*.prg, *.ch)|*.prg; *.ch</translation>
+    </message>
+    <message>
+        <source>Fontes C/C++ (*.c, *.cc, *.cpp, *.h)|*.c; *.cc; *.cpp; *.h; *.hpp</source>
+        <translation>C/C++ sources (*.c, *.cc, *.cpp, *.h)|*.c; *.cc; *.cpp; *.h; *.hpp</translation>
+    </message>
+    <message>
+        <source>Cabeçalhos (*.ch, *.h)|*.ch; *.h; *.hpp</source>
+        <translation>Headers (*.ch, *.h)|*.ch; *.h; *.hpp</translation>
+    </message>
+    <message>
+        <source>Arquivos de recursos (*.rc, *.res)|*.rc; *.res</source>
+        <translation>Resource files (*.rc, *.res)|*.rc; *.res</translation>
+    </message>
+    <message>
+        <source>Arquivos de texto (*.txt, *.bat, *.mmk)|*.txt; *.bat; *.mmk</source>
+        <translation>Text files (*.txt, *.bat, *.mmk)|*.txt; *.bat; *.mmk</translation>
+    </message>
+    <message>
+        <source>Páginas HTML (*.htm; *.Sarp)|*.htm; *.html; *.Sarp</source>
+        <translation>HTML pages (*.htm; *.Sarp)|*.htm; *.html; *.Sarp</translation>
+    </message>
+    <message>
+        <source>Formulários (*.xForm)|*.xForm</source>
+        <translation>Forms (*.xForm)|*.xForm</translation>
+    </message>
+    <message>
+        <source>Tabelas DBF (*.dbf)|*.dbf</source>
+        <translation>DBF tables (*.dbf)|*.dbf</translation>
+    </message>
+    <message>
+        <source>Arquivos objeto (*.obj)|*.obj</source>
+        <translation>Object files (*.obj)|*.obj</translation>
+    </message>
+    <message>
+        <source>Bibliotecas (*.lib)|*.lib</source>
+        <translation>Libraries (*.lib)|*.lib</translation>
+    </message>
+    <message>
+        <source>Projetos do Vorn Studio (*.Vorn)|*.Vorn</source>
+        <translation>Vorn Studio projects (*.Vorn)|*.Vorn</translation>
+    </message>
+    <message>
+        <source>Todos os arquivos (*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>FileRename</name>
+    <message>
+        <source>O novo nome deve ser um nome de arquivo, sem &quot;/&quot; nem &quot;\&quot;: o arquivo fica na mesma pasta.</source>
+        <translation>The new name must be a file name, without &quot;/&quot; or &quot;\&quot;: the file stays in the same folder.</translation>
+    </message>
+    <message>
+        <source>Operação falhou!</source>
+        <translation>Operation failed!</translation>
+    </message>
+</context>
+<context>
+    <name>FindFiles</name>
+    <message>
+        <source>ignorado: não é um arquivo comum (FIFO)</source>
+        <translation>skipped: not a regular file (FIFO)</translation>
+    </message>
+    <message>
+        <source>ignorado: não é um arquivo comum (dispositivo)</source>
+        <translation>skipped: not a regular file (device)</translation>
+    </message>
+    <message>
+        <source>ignorado: não é um arquivo comum (socket)</source>
+        <translation>skipped: not a regular file (socket)</translation>
+    </message>
+    <message>
+        <source>ignorado: não é um arquivo comum</source>
+        <translation>skipped: not a regular file</translation>
+    </message>
+    <message>
+        <source>não foi possível ler: </source>
+        <translation>could not read: </translation>
+    </message>
+</context>
+<context>
+    <name>FolderList</name>
+    <message>
+        <source>A pasta %1 da lista passa do limite de tamanho com a base no lugar de ($) (%2 caracteres por pasta, %3 na lista); ficou como está escrita</source>
+        <translation>The folder %1 of the list goes over the length limit with the base in place of ($) (%2 characters per folder, %3 in the list); it stays as written</translation>
+    </message>
+</context>
+<context>
+    <name>ForeignImport</name>
+    <message>
+        <source>Arquivo não encontrado: %1</source>
+        <translation>File not found: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um arquivo</source>
+        <translation>&quot;%1&quot; is not a file</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; é grande demais para ser um projeto</source>
+        <translation>The file &quot;%1&quot; is too large to be a project</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o arquivo &quot;%1&quot;: %2</source>
+        <translation>Could not read the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Arquivo não encontrado </source>
+        <translation>File not found </translation>
+    </message>
+    <message>
+        <source>O projeto &quot;%1&quot; já existe</source>
+        <translation>The project &quot;%1&quot; already exists</translation>
+    </message>
+</context>
+<context>
+    <name>Hbmk2Project</name>
+    <message>
+        <source> (projeto grande demais)</source>
+        <translation> (project too large)</translation>
+    </message>
+    <message>
+        <source> (não foi possível ler)</source>
+        <translation> (could not be read)</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o arquivo &quot;%1&quot;</source>
+        <translation>Could not read the file &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>HelpCatalog</name>
+    <message>
+        <source>o sumário tem mais de %1 níveis de listas</source>
+        <translation>the contents have more than %1 levels of lists</translation>
+    </message>
+    <message>
+        <source>Arquivo de ajuda não especificado</source>
+        <translation>Help file not specified</translation>
+    </message>
+    <message>
+        <source>%1: o catálogo não tem índice (index.php)</source>
+        <translation>%1: the catalog has no index (index.php)</translation>
+    </message>
+    <message>
+        <source>%1: entrada grande demais ou ilegível</source>
+        <translation>%1: entry too large or unreadable</translation>
+    </message>
+    <message>
+        <source>%1: não foi possível ler (senha?)</source>
+        <translation>%1: could not be read (password?)</translation>
+    </message>
+    <message>
+        <source>%1: não há index.php</source>
+        <translation>%1: there is no index.php</translation>
+    </message>
+    <message>
+        <source>%1: não foi possível criar</source>
+        <translation>%1: could not be created</translation>
+    </message>
+    <message>
+        <source>%1: não foi possível gravar</source>
+        <translation>%1: could not be written</translation>
+    </message>
+</context>
+<context>
+    <name>HtmlReader</name>
+    <message>
+        <source>Marca sem &quot;&gt;&quot; antes de um componente: &quot;%1&quot;</source>
+        <translation>Tag without &quot;&gt;&quot; before a component: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um nome de componente válido</source>
+        <translation>&quot;%1&quot; is not a valid component name</translation>
+    </message>
+    <message>
+        <source>Já existe um componente chamado &quot;%1&quot;</source>
+        <translation>There is already a component named &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>As aspas do valor do atributo &quot;%1&quot; não fecham</source>
+        <translation>The quotes of the value of the attribute &quot;%1&quot; do not close</translation>
+    </message>
+</context>
+<context>
+    <name>IWebView</name>
+    <message>
+        <source>O navegador embutido não pôde ser carregado: %1</source>
+        <translation>The built-in browser could not be loaded: %1</translation>
+    </message>
+</context>
+<context>
+    <name>IdeStart</name>
+    <message>
+        <source>Carregando os módulos do sistema</source>
+        <translation>Loading the system&apos;s modules</translation>
+    </message>
+    <message>
+        <source>Interface principal</source>
+        <translation>Main window</translation>
+    </message>
+    <message>
+        <source>Lendo Compiladores</source>
+        <translation>Reading compilers</translation>
+    </message>
+    <message>
+        <source>Lendo Configurações Salvas</source>
+        <translation>Reading saved settings</translation>
+    </message>
+    <message>
+        <source>Restaurando arquivos já abertos</source>
+        <translation>Restoring open files</translation>
+    </message>
+    <message>
+        <source>Bom trabalho!</source>
+        <translation>Have a good work!</translation>
+    </message>
+</context>
+<context>
+    <name>MailSend</name>
+    <message>
+        <source>Não foi possível enviar o email: o programa xdg-email não foi encontrado. Instale o pacote xdg-utils.</source>
+        <translation>Could not send the e-mail: the xdg-email program was not found. Install the xdg-utils package.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar a pasta temporária do email: </source>
+        <translation>Could not create the e-mail&apos;s temporary folder: </translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo temporário do email: </source>
+        <translation>Could not create the e-mail&apos;s temporary file: </translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo temporário do email: </source>
+        <translation>Could not write the e-mail&apos;s temporary file: </translation>
+    </message>
+    <message>
+        <source>Enviando arquivo: </source>
+        <translation>Sending file: </translation>
+    </message>
+    <message>
+        <source>A mensagem está pronta para ser enviada com estes anexos de arquivo:</source>
+        <translation>The message is ready to be sent with these file attachments:</translation>
+    </message>
+    <message>
+        <source>Observação: para se proteger de vírus de computador, os programas de email podem impedir o envio ou recebimento de alguns tipos de anexo de arquivo. Verifique as configurações de email para determinar como os anexos são manipulados.</source>
+        <translation>Note: to protect against computer viruses, e-mail programs may prevent sending or receiving some kinds of file attachments. Check the e-mail settings to see how attachments are handled.</translation>
+    </message>
+    <message>
+        <source>Enviando conteúdo do arquivo: </source>
+        <translation>Sending the file&apos;s content: </translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar %1: %2</source>
+        <translation>Could not start %1: %2</translation>
+    </message>
+    <message>
+        <source>O programa xdg-email terminou de forma anormal.</source>
+        <translation>The xdg-email program ended abnormally.</translation>
+    </message>
+    <message>
+        <source>O programa xdg-email terminou com o código %1.</source>
+        <translation>The xdg-email program ended with code %1.</translation>
+    </message>
+    <message>
+        <source>Não foi possível enviar o email: o arquivo %1 não existe.</source>
+        <translation>Could not send the e-mail: the file %1 does not exist.</translation>
+    </message>
+</context>
+<context>
+    <name>MessageList</name>
+    <message>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Mensagem</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+</context>
+<context>
+    <name>PresetEdit</name>
+    <message>
+        <source>O aplicativo necessário &quot;%1&quot; não foi encontrado nas pastas informadas na configuração de SET PATH. É necessário especificar uma pasta válida para prosseguir.</source>
+        <translation>The needed program &quot;%1&quot; was not found in the folders given in the SET PATH setting. A valid folder must be given to go on.</translation>
+    </message>
+    <message>
+        <source>Você deve especificar um nome para esta configuração para continuar.</source>
+        <translation>You must give a name for this configuration to go on.</translation>
+    </message>
+    <message>
+        <source>Este nome &quot;%1&quot; já está em uso, informe outro para continuar.</source>
+        <translation>The name &quot;%1&quot; is already in use; give another to go on.</translation>
+    </message>
+    <message>
+        <source>Versão do Compilador</source>
+        <translation>Compiler Version</translation>
+    </message>
+    <message>
+        <source>Os diretórios informados para uso informados com %1 contém caracteres inválidos e por isto não será aceito. Remova os seguintes caracteres (se houver): |&lt;&gt;/\\</source>
+        <translation>The folders given with %1 contain invalid characters and so are not accepted. Remove the following characters (if any): |&lt;&gt;/\\</translation>
+    </message>
+    <message>
+        <source>As constantes informadas para uso na opção &quot;DEFINE&quot; contém caracteres inválidos e por isto não será aceita. Remova os seguintes caracteres (se houver): |&lt;&gt;/\\</source>
+        <translation>The constants given for the &quot;DEFINE&quot; option contain invalid characters and so are not accepted. Remove the following characters (if any): |&lt;&gt;/\\</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessRun</name>
+    <message>
+        <source><byte value="xd"/>
+Linha de comando:</source>
+        <translation>
+Command line:</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramModule</name>
+    <message>
+        <source>Módulo &quot;%1&quot; não encontrado em %2.</source>
+        <translation>Module &quot;%1&quot; not found in %2.</translation>
+    </message>
+    <message>
+        <source>Não foi possível carregar o módulo &quot;%1&quot;: %2</source>
+        <translation>Could not load the module &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>O módulo &quot;%1&quot; não tem a função %2.</source>
+        <translation>The module &quot;%1&quot; has no function %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Project</name>
+    <message>
+        <source>Determina se este arquivo deve ser considerado no momento da compilação/linkedição</source>
+        <translation>Whether this file is taken into account when compiling/linking</translation>
+    </message>
+    <message>
+        <source>Especifica o nome do arquivo (completamente qualificado) anexo à este projeto</source>
+        <translation>Gives the name of the file (fully qualified) attached to this project</translation>
+    </message>
+    <message>
+        <source>Especifica o nome do grupo onde este arquivo estará agrupado. Este grupo pode conter um texto que qualquer tipo apenas para refência futura.</source>
+        <translation>Gives the name of the group this file is grouped in. This group may hold any text, only for future reference.</translation>
+    </message>
+    <message>
+        <source>Objetos</source>
+        <translation>Objects</translation>
+    </message>
+    <message>
+        <source>Fontes C</source>
+        <translation>C sources</translation>
+    </message>
+    <message>
+        <source>Fontes C++</source>
+        <translation>C++ sources</translation>
+    </message>
+    <message>
+        <source>Cabeçalhos</source>
+        <translation>Headers</translation>
+    </message>
+    <message>
+        <source>Arquivos de texto</source>
+        <translation>Text files</translation>
+    </message>
+    <message>
+        <source>Páginas Web</source>
+        <translation>Web pages</translation>
+    </message>
+    <message>
+        <source>Tabelas DBF</source>
+        <translation>DBF tables</translation>
+    </message>
+    <message>
+        <source>Índices</source>
+        <translation>Indexes</translation>
+    </message>
+    <message>
+        <source>Scripts de compilação</source>
+        <translation>Build scripts</translation>
+    </message>
+    <message>
+        <source>Recursos (BIN)</source>
+        <translation>Resources (BIN)</translation>
+    </message>
+    <message>
+        <source>Recursos</source>
+        <translation>Resources</translation>
+    </message>
+    <message>
+        <source>Bibliotecas</source>
+        <translation>Libraries</translation>
+    </message>
+    <message>
+        <source>Bibliotecas dinâmicas</source>
+        <translation>Shared libraries</translation>
+    </message>
+    <message>
+        <source>Outros arquivos</source>
+        <translation>Other files</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectBuild</name>
+    <message>
+        <source>Compilando (%1 de %2 prontos)</source>
+        <translation>Compiling (%1 of %2 done)</translation>
+    </message>
+    <message>
+        <source>O nome de saída &quot;%1&quot; contém uma quebra de linha e não pode ser usado em um comando.</source>
+        <translation>The output name &quot;%1&quot; has a line break and cannot be used in a command.</translation>
+    </message>
+    <message>
+        <source>O arquivo de saída &quot;%1&quot; é o próprio arquivo do projeto: o programa o substituiria. Mude o nome de saída do projeto.</source>
+        <translation>The output file &quot;%1&quot; is the project file itself: the program would replace it. Change the project&apos;s output name.</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; contém uma quebra de linha no nome e não pode ser usado em um comando.</source>
+        <translation>The file &quot;%1&quot; has a line break in its name and cannot be used in a command.</translation>
+    </message>
+    <message>
+        <source>O arquivo de saída &quot;%1&quot; é um dos arquivos do projeto: o programa o substituiria. Mude o nome de saída do projeto.</source>
+        <translation>The output file &quot;%1&quot; is one of the project&apos;s files: the program would replace it. Change the project&apos;s output name.</translation>
+    </message>
+    <message>
+        <source>Preset atual .... (não encontrado)</source>
+        <translation>Current preset .... (not found)</translation>
+    </message>
+    <message>
+        <source>Arquivo não encontrado: &quot;%1&quot;</source>
+        <translation>File not found: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Arquivo &quot;%1&quot; necessário para o processo de compilação/linkedição do projeto não foi encontrado! Verifique as configurações do projeto para corrigir este erro.</source>
+        <translation>File &quot;%1&quot;, needed to compile/link the project, was not found! Check the project&apos;s settings to correct this error.</translation>
+    </message>
+    <message>
+        <source>Variaveis de Ambiente:</source>
+        <translation>Environment Variables:</translation>
+    </message>
+    <message>
+        <source>Arquivos *.</source>
+        <translation>Files *.</translation>
+    </message>
+    <message>
+        <source>(s) não possuem alvo (OUTPUT) definido no .XML - erro grave em </source>
+        <translation>(s) have no target (OUTPUT) defined in the .XML - serious error in </translation>
+    </message>
+    <message>
+        <source>Arquivo &quot;%1&quot; não possui rotina definida para processamento</source>
+        <translation>File &quot;%1&quot; has no routine defined for processing</translation>
+    </message>
+    <message>
+        <source>Rotina &quot;%1&quot; definida para processamento do arquivo &quot;%2&quot; não possui implementação no script atual</source>
+        <translation>Routine &quot;%1&quot;, defined for processing the file &quot;%2&quot;, has no implementation in the current script</translation>
+    </message>
+    <message>
+        <source>Arquivo &quot;%1&quot; possui alvo (OUTPUT) inválido: &quot;%2&quot;!</source>
+        <translation>File &quot;%1&quot; has an invalid target (OUTPUT): &quot;%2&quot;!</translation>
+    </message>
+    <message>
+        <source>Erro gravando dados temporarios para compilação: &quot;%1&quot;</source>
+        <translation>Error writing temporary data for the build: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Arquivo necessário em uso: &quot;%1&quot;</source>
+        <translation>Needed file in use: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; aparentemente está em uso no momento e isto pode atrapalhar no processo de linkedição do seu aplicativo. Você deve sempre finalizar o aplicativo (se estiver em execução) antes de compilar e/ou linkar seu projeto.
+
+Deseja continuar com o processo?</source>
+        <translation>The file &quot;%1&quot; seems to be in use at the moment, which may disturb linking your program. Always end the program (if it is running) before compiling and/or linking your project.
+
+Go on with the process?</translation>
+    </message>
+    <message>
+        <source>Projeto &quot;%1&quot; não possui rotina definida para processamento</source>
+        <translation>Project &quot;%1&quot; has no routine defined for processing</translation>
+    </message>
+    <message>
+        <source>Rotina &quot;%1&quot; definida para processamento do projeto, não possui implementação no script atual</source>
+        <translation>Routine &quot;%1&quot;, defined for processing the project, has no implementation in the current script</translation>
+    </message>
+    <message>
+        <source>Erro: Não há nenhum projeto selecionado atualmente!</source>
+        <translation>Error: No project is currently selected!</translation>
+    </message>
+    <message>
+        <source>O compilador &quot;%1&quot; não gera a saída do pré-processador (PPO).</source>
+        <translation>The compiler &quot;%1&quot; does not produce the preprocessor&apos;s output (PPO).</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar uma pasta temporária: </source>
+        <translation>Could not create a temporary folder: </translation>
+    </message>
+    <message>
+        <source>O compilador não gerou &quot;%1&quot;.</source>
+        <translation>The compiler did not produce &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar a pasta &quot;%1&quot;.</source>
+        <translation>Could not create the folder &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>O projeto &quot;%1&quot; não está vinculado à nenhum compilador! Você deve alterar as configurações do projeto e associa-lo à um compilador - pois isto impossibilita a correta compilação/execução do seu projeto.</source>
+        <translation>The project &quot;%1&quot; is not linked to any compiler! You must change the project&apos;s settings and link it to a compiler - without one the project cannot be built/run correctly.</translation>
+    </message>
+    <message>
+        <source>O projeto &quot;%1&quot; está vinculado ao compilador &quot;%2&quot; que não foi carregado na inicialização! Verifique as configurações do sistema pois isto está impedindo a correta compilação deste projeto.</source>
+        <translation>The project &quot;%1&quot; is linked to the compiler &quot;%2&quot;, which was not loaded at start-up! Check the system&apos;s settings, as this prevents building this project correctly.</translation>
+    </message>
+    <message>
+        <source>O script de compilação &quot;%1&quot; está com problemas e não é válido para compilar e/ou linkar este projeto! Verifique o script XML e os arquivos anexos à ele pois este problema está impedindo a correta compilação de seu trabalho.</source>
+        <translation>The build script &quot;%1&quot; has problems and is not valid for compiling and/or linking this project! Check the XML script and its attached files, as this problem prevents your work from being built correctly.</translation>
+    </message>
+    <message>
+        <source>Erro ao substituir &quot;%1&quot;: %2</source>
+        <translation>Error replacing &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Arquivo não encontrado: </source>
+        <translation>File not found: </translation>
+    </message>
+    <message>
+        <source>O projeto &quot;%1&quot; já está sendo compilado por outro processo.</source>
+        <translation>The project &quot;%1&quot; is already being built by another process.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo de bloqueio da compilação em &quot;%1&quot;.</source>
+        <translation>Could not create the build&apos;s lock file in &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Removido o arquivo incompleto de uma compilação interrompida: &quot;%1&quot;</source>
+        <translation>Removed the incomplete file of an interrupted build: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>O endereço &quot;%1&quot; não é um endereço http(s) e não foi aberto.</source>
+        <translation>The address &quot;%1&quot; is not an http(s) address and was not opened.</translation>
+    </message>
+    <message>
+        <source>Erro: A pasta indicada nas configurações do projeto, para a correta execução deste aplicativo não foi localizada! Verifique suas configurações para corrigir este problema. A Pasta configurada atualmente é: &quot;%1&quot;</source>
+        <translation>Error: The folder given in the project&apos;s settings for running this program was not found! Check your settings to correct this problem. The folder currently set is: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+<byte value="xd"/>
+Tecle ENTER agora para executar o aplicativo no diretório padrão.</source>
+        <translation>
+
+Press ENTER now to run the program in the default folder.</translation>
+    </message>
+    <message>
+        <source>O lançador de compilação &quot;%1&quot; não foi encontrado! Instale-o ou mude o lançador nas preferências (Launcher).</source>
+        <translation>The compile launcher &quot;%1&quot; was not found! Install it or change the launcher in the preferences (Launcher).</translation>
+    </message>
+    <message>
+        <source>Lançador ........ %1(%2 compilações simultâneas)</source>
+        <translation>Launcher ........ %1(%2 simultaneous compiles)</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectFile</name>
+    <message>
+        <source>[Lin: %1] Nenhum objeto previamente definido para a propriedade &quot;%2&quot;</source>
+        <translation>[Ln: %1] No object defined before for the property &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>[Lin: %1] Propriedade inválida para o projeto: &quot;%2&quot;</source>
+        <translation>[Ln: %1] Invalid property for the project: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>O arquivo não está no formato antigo de projeto: </source>
+        <translation>The file is not in the old project format: </translation>
+    </message>
+    <message>
+        <source>Este projeto aparentemente foi criado com uma versão ANTIGA da Vorn. Deseja atualiza-lo para o novo formato?<byte value="xd"/>
+<byte value="xd"/>
+* Clique em SIM para atualizar seu arquivo de projeto e salvá-lo com outro nome<byte value="xd"/>
+* Clique em NÃO para cancelar esta operação e deixar o seu arquivo intacto.</source>
+        <translation>This project seems to have been made with an OLD version of Vorn. Update it to the new format?
+
+* Click YES to update your project file and save it under another name
+* Click NO to cancel this operation and leave your file untouched.</translation>
+    </message>
+    <message>
+        <source>Importar projeto?</source>
+        <translation>Import project?</translation>
+    </message>
+    <message>
+        <source>Salvar novo projeto como...</source>
+        <translation>Save new project as...</translation>
+    </message>
+    <message>
+        <source>Projetos do Vorn Studio (*.Vorn)|*.Vorn|Todos os arquivos (*.*)| *.*</source>
+        <translation>Vorn Studio projects (*.Vorn)|*.Vorn|All files (*.*)| *.*</translation>
+    </message>
+    <message>
+        <source>O arquivo de projeto está vazio.</source>
+        <translation>The project file is empty.</translation>
+    </message>
+    <message>
+        <source>Nenhum projeto encontrado: o arquivo não tem nenhuma opção de projeto.</source>
+        <translation>No project found: the file has no project option.</translation>
+    </message>
+    <message>
+        <source>O arquivo termina sem &quot;&lt;/project&gt;&quot;: está incompleto.</source>
+        <translation>The file ends without &quot;&lt;/project&gt;&quot;: it is incomplete.</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectList</name>
+    <message>
+        <source>O projeto &quot;%1&quot; está vinculado ao compilador &quot;%2&quot; que não foi carregado na inicialização! Verifique as configurações do sistema pois isto pode impedir a correta compilação/execução deste projeto.</source>
+        <translation>The project &quot;%1&quot; is linked to the compiler &quot;%2&quot;, which was not loaded at start-up! Check the system&apos;s settings, as this may prevent building/running this project correctly.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Procurar texto</source>
+        <translation>Find text</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Substituir texto</source>
+        <translation>Replace text</translation>
+    </message>
+    <message>
+        <source>Substituir &amp;um</source>
+        <translation>Replace &amp;one</translation>
+    </message>
+    <message>
+        <source>&amp;Texto a procurar:</source>
+        <translation>&amp;Text to find:</translation>
+    </message>
+    <message>
+        <source>&amp;Substituir por:</source>
+        <translation>&amp;Replace with:</translation>
+    </message>
+    <message>
+        <source>Opções</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>&amp;Diferenciar maiúsculas</source>
+        <translation>&amp;Match case</translation>
+    </message>
+    <message>
+        <source>Somente palavras &amp;inteiras</source>
+        <translation>Whole words &amp;only</translation>
+    </message>
+    <message>
+        <source>Perguntar &amp;antes de substituir</source>
+        <translation>&amp;Ask before replacing</translation>
+    </message>
+    <message>
+        <source>Direção</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>Para &amp;frente</source>
+        <translation>&amp;Forward</translation>
+    </message>
+    <message>
+        <source>Para t&amp;rás</source>
+        <translation>&amp;Backward</translation>
+    </message>
+    <message>
+        <source>Su&amp;bstituir todos</source>
+        <translation>Replace &amp;all</translation>
+    </message>
+    <message>
+        <source>Substituir...</source>
+        <translation>Replace...</translation>
+    </message>
+    <message>
+        <source>Substituir:</source>
+        <translation>Replace:</translation>
+    </message>
+    <message>
+        <source>por:</source>
+        <translation>with:</translation>
+    </message>
+    <message>
+        <source>&amp;Pular</source>
+        <translation>&amp;Skip</translation>
+    </message>
+    <message>
+        <source>&amp;Todos</source>
+        <translation>&amp;All</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>bloco $DOC$ sem $END$ (terminado na linha %1)</source>
+        <translation>$DOC$ block without $END$ (ended at line %1)</translation>
+    </message>
+    <message>
+        <source>bloco $DOC$ sem $NAME$: ignorado</source>
+        <translation>$DOC$ block without $NAME$: ignored</translation>
+    </message>
+    <message>
+        <source>nome repetido &quot;%1&quot; (já definido em %2:%3): ignorado</source>
+        <translation>repeated name &quot;%1&quot; (already defined at %2:%3): ignored</translation>
+    </message>
+    <message>
+        <source>linha com mais de %1 caracteres: cortada</source>
+        <translation>line longer than %1 characters: cut</translation>
+    </message>
+    <message>
+        <source>seção $%1$ com mais de %2 caracteres: cortada</source>
+        <translation>section $%1$ longer than %2 characters: cut</translation>
+    </message>
+    <message>
+        <source>%1: pasta da referência não encontrada</source>
+        <translation>%1: reference folder not found</translation>
+    </message>
+    <message>
+        <source>arquivo com mais de %1 bytes: ignorado</source>
+        <translation>file larger than %1 bytes: ignored</translation>
+    </message>
+    <message>
+        <source>o arquivo não pôde ser lido</source>
+        <translation>the file could not be read</translation>
+    </message>
+    <message>
+        <source>Outros</source>
+        <translation>Others</translation>
+    </message>
+    <message>
+        <source>Salvar como</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Selecionar arquivo...</source>
+        <translation>Select file...</translation>
+    </message>
+    <message>
+        <source>Todos os arquivos (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>&amp;Localize!</source>
+        <translation>&amp;Find!</translation>
+    </message>
+    <message>
+        <source>Substituir Texto</source>
+        <translation>Replace Text</translation>
+    </message>
+    <message>
+        <source>S&amp;ubstituir!</source>
+        <translation>R&amp;eplace!</translation>
+    </message>
+    <message>
+        <source>Procurar &amp;Por:</source>
+        <translation>Find &amp;What:</translation>
+    </message>
+    <message>
+        <source>Opções de pesquisa</source>
+        <translation>Search options</translation>
+    </message>
+    <message>
+        <source>&amp;Diferenciar Maiusc/Minusc.</source>
+        <translation>&amp;Match case</translation>
+    </message>
+    <message>
+        <source>Apenas palavras &amp;inteiras</source>
+        <translation>Whole words &amp;only</translation>
+    </message>
+    <message>
+        <source>Procurar a partir da posição atual do &amp;cursor</source>
+        <translation>Search from the current &amp;cursor position</translation>
+    </message>
+    <message>
+        <source>Texto &amp;selecionado apenas</source>
+        <translation>&amp;Selected text only</translation>
+    </message>
+    <message>
+        <source>Usar expressão &amp;Regular</source>
+        <translation>Use &amp;regular expression</translation>
+    </message>
+    <message>
+        <source>Localizar Texto</source>
+        <translation>Find Text</translation>
+    </message>
+    <message>
+        <source>Texto a&amp;baixo</source>
+        <translation>&amp;Down</translation>
+    </message>
+    <message>
+        <source>Texto aci&amp;ma</source>
+        <translation>&amp;Up</translation>
+    </message>
+    <message>
+        <source>Confirmar Substituição</source>
+        <translation>Confirm Replace</translation>
+    </message>
+    <message>
+        <source>Deseja substibuir esta ocorrência de &quot;%1&quot;?</source>
+        <translation>Replace this occurrence of &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>&amp;Sim</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Sim para &amp;Todos</source>
+        <translation>Yes to &amp;All</translation>
+    </message>
+    <message>
+        <source>O arquivo não é um fonte xBase que possa ser examinado.</source>
+        <translation>The file is not an xBase source that can be examined.</translation>
+    </message>
+    <message>
+        <source>Nenhum símbolo sob o cursor (fora de textos e comentários).</source>
+        <translation>No symbol under the cursor (outside strings and comments).</translation>
+    </message>
+    <message>
+        <source>função %1</source>
+        <translation>function %1</translation>
+    </message>
+    <message>
+        <source>função STATIC %1 de %2</source>
+        <translation>STATIC function %1 of %2</translation>
+    </message>
+    <message>
+        <source>variável local %1 de %2</source>
+        <translation>local variable %1 of %2</translation>
+    </message>
+    <message>
+        <source>variável STATIC %1 de %2</source>
+        <translation>STATIC variable %1 of %2</translation>
+    </message>
+    <message>
+        <source>método ou membro %1</source>
+        <translation>method or member %1</translation>
+    </message>
+    <message>
+        <source>variável %1 de %2</source>
+        <translation>variable %1 of %2</translation>
+    </message>
+    <message>
+        <source>(início do arquivo)</source>
+        <translation>(start of the file)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um identificador válido: use letras, dígitos e &quot;_&quot;, começando por letra ou &quot;_&quot;.</source>
+        <translation>&quot;%1&quot; is not a valid identifier: use letters, digits and &quot;_&quot;, starting with a letter or &quot;_&quot;.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; é uma palavra reservada da linguagem.</source>
+        <translation>&quot;%1&quot; is a reserved word of the language.</translation>
+    </message>
+    <message>
+        <source>O novo nome é igual ao atual.</source>
+        <translation>The new name is the same as the current one.</translation>
+    </message>
+    <message>
+        <source>Já existe %1 &quot;%2&quot; em %3, linha %4.</source>
+        <translation>There is already %1 &quot;%2&quot; in %3, line %4.</translation>
+    </message>
+    <message>
+        <source>uma função</source>
+        <translation>a function</translation>
+    </message>
+    <message>
+        <source>um método ou membro</source>
+        <translation>a method or member</translation>
+    </message>
+    <message>
+        <source>uma variável STATIC</source>
+        <translation>a STATIC variable</translation>
+    </message>
+    <message>
+        <source>uma variável</source>
+        <translation>a variable</translation>
+    </message>
+    <message>
+        <source>Lista de Valores</source>
+        <translation>List of Values</translation>
+    </message>
+    <message>
+        <source>Conteúdo</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>Índice</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <source>Pesquisar</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Sintaxe</source>
+        <translation>Syntax</translation>
+    </message>
+    <message>
+        <source>Argumentos</source>
+        <translation>Arguments</translation>
+    </message>
+    <message>
+        <source>Retorno</source>
+        <translation>Returns</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Exemplos</source>
+        <translation>Examples</translation>
+    </message>
+    <message>
+        <source>Veja também</source>
+        <translation>See also</translation>
+    </message>
+    <message>
+        <source>Referência do Harbour</source>
+        <translation>Harbour Reference</translation>
+    </message>
+    <message>
+        <source>%1 tópicos lidos de %2</source>
+        <translation>%1 topics read from %2</translation>
+    </message>
+    <message>
+        <source>Pesquisa: %1</source>
+        <translation>Search: %1</translation>
+    </message>
+    <message>
+        <source>Nenhum tópico foi encontrado.</source>
+        <translation>No topic was found.</translation>
+    </message>
+</context>
+<context>
+    <name>ReplaceFiles</name>
+    <message>
+        <source>o texto a substituir está vazio</source>
+        <translation>the text to replace is empty</translation>
+    </message>
+    <message>
+        <source>arquivo grande demais para substituir (mais de %1 MB); use o editor</source>
+        <translation>file too large to replace in (over %1 MB); use the editor</translation>
+    </message>
+    <message>
+        <source>a linha %1 não pôde ser lida no código de página %2</source>
+        <translation>line %1 could not be read in code page %2</translation>
+    </message>
+    <message>
+        <source>mais de %1 ocorrências; substitua no editor</source>
+        <translation>more than %1 occurrences; replace in the editor</translation>
+    </message>
+    <message>
+        <source>o texto novo tem caracteres que o código de página do arquivo (%1) não tem</source>
+        <translation>the new text has characters the file&apos;s code page (%1) does not have</translation>
+    </message>
+    <message>
+        <source>o arquivo mudou desde a visualização</source>
+        <translation>the file changed since the preview</translation>
+    </message>
+    <message>
+        <source>o arquivo não existe</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>não foi possível ler: </source>
+        <translation>could not read: </translation>
+    </message>
+    <message>
+        <source>ignorado: não é um arquivo comum</source>
+        <translation>skipped: not a regular file</translation>
+    </message>
+</context>
+<context>
+    <name>StartPage</name>
+    <message>
+        <source> &amp;mdash; versão mais recente no site: %1</source>
+        <translation> &amp;mdash; latest version on the site: %1</translation>
+    </message>
+    <message>
+        <source>Página em branco</source>
+        <translation>Blank page</translation>
+    </message>
+</context>
+<context>
+    <name>StructuredText</name>
+    <message>
+        <source>Nenhum objeto válido especificado para esta propriedade</source>
+        <translation>No valid object given for this property</translation>
+    </message>
+    <message>
+        <source>Valor definido, mas nenhuma propriedade informada</source>
+        <translation>Value given, but no property named</translation>
+    </message>
+    <message>
+        <source>Sintaxe incorreta especificada no arquivo XML</source>
+        <translation>Incorrect syntax given in the XML file</translation>
+    </message>
+    <message>
+        <source>Caractere nulo no texto (um arquivo UTF-16 ou binário não é lido; grave-o como UTF-8)</source>
+        <translation>Null character in the text (a UTF-16 or binary file is not read; save it as UTF-8)</translation>
+    </message>
+    <message>
+        <source>Valor sem as aspas de fechamento: o arquivo termina no meio dele</source>
+        <translation>Value without its closing quotes: the file ends in the middle of it</translation>
+    </message>
+    <message>
+        <source>Erro desconhecido!</source>
+        <translation>Unknown error!</translation>
+    </message>
+</context>
+<context>
+    <name>TBrowserTool</name>
+    <message>
+        <source>Página Web</source>
+        <translation>Web Page</translation>
+    </message>
+    <message>
+        <source>&amp;Exibir página inicial</source>
+        <translation>&amp;Show start page</translation>
+    </message>
+</context>
+<context>
+    <name>TDesignerTool</name>
+    <message>
+        <source>Páginas da Web (*.Sarp)|*.Sarp</source>
+        <translation>Web pages (*.Sarp)|*.Sarp</translation>
+    </message>
+    <message>
+        <source>Propriedades</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>Componentes</source>
+        <translation>Components</translation>
+    </message>
+    <message>
+        <source>Pá&amp;gina da Web</source>
+        <translation>Web Pa&amp;ge</translation>
+    </message>
+    <message>
+        <source>Exibir &amp;grade</source>
+        <translation>Show &amp;grid</translation>
+    </message>
+    <message>
+        <source>&amp;Inspetor de Propriedades</source>
+        <translation>Object &amp;Inspector</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar Designer</source>
+        <translation>&amp;View Designer</translation>
+    </message>
+    <message>
+        <source>Ordenar por &amp;Nomes</source>
+        <translation>Sort by &amp;Name</translation>
+    </message>
+    <message>
+        <source>Ordenar por &amp;Categorias</source>
+        <translation>Sort by &amp;Category</translation>
+    </message>
+</context>
+<context>
+    <name>TDiffTool</name>
+    <message>
+        <source>Comparar pastas</source>
+        <translation>Compare folders</translation>
+    </message>
+    <message>
+        <source>Comparar arquivos</source>
+        <translation>Compare files</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; foi alterado. Deseja salvar as alterações efetuadas neste arquivo?</source>
+        <translation>The file &quot;%1&quot; was changed. Do you want to save the changes made to this file?</translation>
+    </message>
+    <message>
+        <source>Salvar?</source>
+        <translation>Save?</translation>
+    </message>
+    <message>
+        <source>Comparar arquivos...</source>
+        <translation>Compare files...</translation>
+    </message>
+    <message>
+        <source>Comparar pastas...</source>
+        <translation>Compare folders...</translation>
+    </message>
+</context>
+<context>
+    <name>TDirectoryWatch</name>
+    <message>
+        <source>Pasta inválida: </source>
+        <translation>Invalid folder: </translation>
+    </message>
+</context>
+<context>
+    <name>TTableTool</name>
+    <message>
+        <source>&amp;DBU em Português</source>
+        <translation>&amp;DBU in Portuguese</translation>
+    </message>
+    <message>
+        <source>Abrir tabela</source>
+        <translation>Open table</translation>
+    </message>
+    <message>
+        <source>Tabelas DBF (*.dbf)|*.dbf|Todos os arquivos (*.*)|*</source>
+        <translation>DBF tables (*.dbf)|*.dbf|All files (*.*)|*</translation>
+    </message>
+</context>
+<context>
+    <name>TVornColorPrefs</name>
+    <message>
+        <source>Espaço em branco</source>
+        <translation>White space</translation>
+    </message>
+    <message>
+        <source>Comentários</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>Palavras Resevadas</source>
+        <translation>Reserved Words</translation>
+    </message>
+    <message>
+        <source>Identificador</source>
+        <translation>Identifier</translation>
+    </message>
+    <message>
+        <source>Símbolo</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>String</source>
+        <translation>String</translation>
+    </message>
+    <message>
+        <source>Números</source>
+        <translation>Numbers</translation>
+    </message>
+    <message>
+        <source>Constantes</source>
+        <translation>Constants</translation>
+    </message>
+    <message>
+        <source>Funções/Procedures</source>
+        <translation>Functions/Procedures</translation>
+    </message>
+    <message>
+        <source>Linha atual destacada</source>
+        <translation>Highlighted current line</translation>
+    </message>
+    <message>
+        <source>Linha com erro</source>
+        <translation>Line with error</translation>
+    </message>
+    <message>
+        <source>Braços destacados</source>
+        <translation>Highlighted braces</translation>
+    </message>
+    <message>
+        <source>Texto selecionado</source>
+        <translation>Selected text</translation>
+    </message>
+    <message>
+        <source>Margem esquerda</source>
+        <translation>Left margin</translation>
+    </message>
+    <message>
+        <source>Número da linha</source>
+        <translation>Line number</translation>
+    </message>
+</context>
+<context>
+    <name>TVornPrinter</name>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>TWebDesign</name>
+    <message>
+        <source>Coluna</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>Banner</source>
+        <translation>Banner</translation>
+    </message>
+</context>
+<context>
+    <name>TagList</name>
+    <message>
+        <source>Tag sem identificador de arquivo não é suportado!</source>
+        <translation>A tag without a file identifier is not supported!</translation>
+    </message>
+    <message>
+        <source>[Lin: %1] Nenhum objeto previamente definido para a propriedade &quot;%2&quot;</source>
+        <translation>[Ln: %1] No object defined before for the property &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1: arquivo de símbolos incompleto (falta o fim, &lt;/taglist&gt;)</source>
+        <translation>%1: incomplete symbol file (the end, &lt;/taglist&gt;, is missing)</translation>
+    </message>
+    <message>
+        <source>Erro ao gravar o arquivo com as tags do projeto atual. Mensagem retornada:<byte value="xd"/>
+</source>
+        <translation>Error writing the file with the current project&apos;s tags. Message returned:
+</translation>
+    </message>
+    <message>
+        <source>Estatísticas do sistema atualizadas!<byte value="xd"/>
+<byte value="xd"/>
+Arquivos: %1 módulo(s)<byte value="xd"/>
+Total: %2 linha(s)<byte value="xd"/>
+Símbolos: %3 encontrado(s)<byte value="xd"/>
+Tempo: %4 seg(s)</source>
+        <translation>System statistics updated!
+
+Files: %1 module(s)
+Total: %2 line(s)
+Symbols: %3 found
+Time: %4 s</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateLibrary</name>
+    <message>
+        <source>%1 (cópia %2)</source>
+        <translation>%1 (copy %2)</translation>
+    </message>
+    <message>
+        <source> (cópia)</source>
+        <translation> (copy)</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler a biblioteca de templates %1</source>
+        <translation>Could not read the template library %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler a biblioteca de templates %1: %2</source>
+        <translation>Could not read the template library %1: %2</translation>
+    </message>
+    <message>
+        <source>A biblioteca de templates %1 não é um arquivo de texto: não foi lida e não será gravada</source>
+        <translation>The template library %1 is not a text file: it was not read and will not be written</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar a pasta %1</source>
+        <translation>Could not create the folder %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível apagar %1</source>
+        <translation>Could not delete %1</translation>
+    </message>
+</context>
+<context>
+    <name>Text</name>
+    <message>
+        <source>não há espaço no disco</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>a cota de disco do usuário acabou</source>
+        <translation>the user&apos;s disk quota is used up</translation>
+    </message>
+    <message>
+        <source>sem permissão de escrita</source>
+        <translation>no write permission</translation>
+    </message>
+    <message>
+        <source>o sistema de arquivos é somente leitura</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>a pasta não existe</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>o nome é de uma pasta</source>
+        <translation>the name is a folder&apos;s</translation>
+    </message>
+    <message>
+        <source>erro desconhecido</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar %1: %2</source>
+        <translation>Could not write %1: %2</translation>
+    </message>
+    <message>
+        <source>O texto contém caracteres que a codificação do arquivo não comporta</source>
+        <translation>The text contains characters the file&apos;s encoding cannot hold</translation>
+    </message>
+</context>
+<context>
+    <name>TextCommands</name>
+    <message>
+        <source>A seleção contém &quot;%1&quot;: dentro de um comentário %2 %1 ela terminaria o comentário antes do fim e o código ficaria quebrado. Selecione outro trecho ou use outra sintaxe de comentário.</source>
+        <translation>The selection contains &quot;%1&quot;: inside a %2 %1 comment it would end the comment before its end and the code would break. Select another piece or use another comment syntax.</translation>
+    </message>
+    <message>
+        <source>Esta opção só pode ser executada em textos selecionados no modo COLUNA.</source>
+        <translation>This option can only be run on text selected in COLUMN mode.</translation>
+    </message>
+</context>
+<context>
+    <name>ToolsMenu</name>
+    <message>
+        <source>Aplicativo &quot;%1&quot; não foi localizado!</source>
+        <translation>Application &quot;%1&quot; was not found!</translation>
+    </message>
+    <message>
+        <source>Nenhum gerenciador de arquivos pôde mostrar a pasta &quot;%1&quot;.</source>
+        <translation>No file manager could show the folder &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>Unit</name>
+    <message>
+        <source>Não implementado!</source>
+        <translation>Not implemented!</translation>
+    </message>
+</context>
+<context>
+    <name>VersionDetect</name>
+    <message>
+        <source>(arquivo não encontrado!)</source>
+        <translation>(file not found!)</translation>
+    </message>
+    <message>
+        <source>(Arquivos de versão não encontrados)</source>
+        <translation>(Version files not found)</translation>
+    </message>
+</context>
+<context>
+    <name>WebModule</name>
+    <message>
+        <source>executando como root: o navegador embutido roda sem sandbox.</source>
+        <translation>running as root: the built-in browser runs without a sandbox.</translation>
+    </message>
+</context>
+<context>
+    <name>WebObject</name>
+    <message>
+        <source>Nenhuma lista vinculada atualmente!</source>
+        <translation>No list currently linked!</translation>
+    </message>
+    <message>
+        <source>Valor inválido para %1: &quot;%2&quot;</source>
+        <translation>Invalid value for %1: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um nome de componente válido</source>
+        <translation>&quot;%1&quot; is not a valid component name</translation>
+    </message>
+</context>
+<context>
+    <name>WebPage</name>
+    <message>
+        <source>A página não foi lida por inteiro e não pode ser gerada: </source>
+        <translation>The page was not read completely and cannot be generated: </translation>
+    </message>
+    <message>
+        <source>Classe de componente desconhecida: %1</source>
+        <translation>Unknown component class: %1</translation>
+    </message>
+    <message>
+        <source>Já existe um componente chamado &quot;%1&quot;</source>
+        <translation>There is already a component named &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>WebRegistry</name>
+    <message>
+        <source>Aparência</source>
+        <translation>Appearance</translation>
+    </message>
+    <message>
+        <source>Tamanho e posição</source>
+        <translation>Size and position</translation>
+    </message>
+    <message>
+        <source>Comportamento</source>
+        <translation>Behaviour</translation>
+    </message>
+    <message>
+        <source>Paginação</source>
+        <translation>Paging</translation>
+    </message>
+    <message>
+        <source>Validação</source>
+        <translation>Validation</translation>
+    </message>
+    <message>
+        <source>Navegação</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Título / Codificação</source>
+        <translation>Title / Encoding</translation>
+    </message>
+</context>
+<context>
+    <name>vorn</name>
+    <message>
+        <source>Executando: </source>
+        <translation>Running: </translation>
+    </message>
+    <message>
+        <source>Erro de E/S: a pasta &quot;%1&quot; não existe.</source>
+        <translation>I/O error: the folder &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Erro ao criar o arquivo temporário: %1</source>
+        <translation>Error creating the temporary file: %1</translation>
+    </message>
+    <message>
+        <source>Há uma compilação em andamento. Aguarde o seu término.</source>
+        <translation>A build is in progress. Wait for it to finish.</translation>
+    </message>
+    <message>
+        <source>Erro: Não há nenhum projeto selecionado atualmente!</source>
+        <translation>Error: No project is currently selected!</translation>
+    </message>
+    <message>
+        <source>Mensagens demais: parte delas não é listada (os contadores de erros e advertências seguem completos).</source>
+        <translation>Too many messages: some of them are not listed (the error and warning counts stay complete).</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler a pasta %1: %2</source>
+        <translation>Could not read the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>Pasta não encontrada: %1</source>
+        <translation>Folder not found: %1</translation>
+    </message>
+    <message>
+        <source>  Nenhuma diferença encontrada.</source>
+        <translation>  No differences found.</translation>
+    </message>
+    <message>
+        <source>Processo cancelado pelo usuário</source>
+        <translation>Process cancelled by the user</translation>
+    </message>
+    <message>
+        <source>Falha na execução, retornou: %1</source>
+        <translation>Execution failed, returned: %1</translation>
+    </message>
+    <message>
+        <source>%1 (falha na execução, retornou: %2)</source>
+        <translation>%1 (execution failed, returned: %2)</translation>
+    </message>
+    <message>
+        <source>Unable to find application %1</source>
+        <translation>Unable to find application %1</translation>
+    </message>
+    <message>
+        <source>Copiando arquivo &quot;%1&quot; para &quot;%2&quot;...</source>
+        <translation>Copying file &quot;%1&quot; to &quot;%2&quot;...</translation>
+    </message>
+    <message>
+        <source>Endereços ftp não são suportados: %1</source>
+        <translation>FTP addresses are not supported: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o arquivo &quot;%1&quot;: %2</source>
+        <translation>Could not read the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Erro ao abrir o arquivo ZIP &quot;%1&quot;: %2</source>
+        <translation>Error opening the ZIP file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Erro ao gravar o arquivo ZIP &quot;%1&quot;: %2</source>
+        <translation>Error writing the ZIP file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar a pasta &quot;%1&quot;</source>
+        <translation>Could not create the folder &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Entrada ignorada, fora da pasta de destino: %1</source>
+        <translation>Entry skipped, outside the destination folder: %1</translation>
+    </message>
+    <message>
+        <source>Entrada ignorada, passaria por um link simbólico na pasta de destino: %1</source>
+        <translation>Entry skipped, it would pass through a symbolic link in the destination folder: %1</translation>
+    </message>
+    <message>
+        <source>O programa terminou com o código</source>
+        <translation>The program ended with code</translation>
+    </message>
+    <message>
+        <source>Pressione Enter para fechar</source>
+        <translation>Press Enter to close</translation>
+    </message>
+    <message>
+        <source>%1 pasta(s) adicionada(s), </source>
+        <translation>%1 folder(s) added, </translation>
+    </message>
+    <message>
+        <source>%1 pasta(s) excluída(s), </source>
+        <translation>%1 folder(s) deleted, </translation>
+    </message>
+    <message>
+        <source>%1 pasta(s) modificada(s), </source>
+        <translation>%1 folder(s) modified, </translation>
+    </message>
+    <message>
+        <source>%1 arquivo(s) adicionado(s), </source>
+        <translation>%1 file(s) added, </translation>
+    </message>
+    <message>
+        <source>%1 arquivo(s) modificado(s), </source>
+        <translation>%1 file(s) modified, </translation>
+    </message>
+    <message>
+        <source>%1 arquivo(s) excluído(s), </source>
+        <translation>%1 file(s) deleted, </translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TBrowserFindBar</name>
+    <message>
+        <source>Localizar na página</source>
+        <translation>Find in page</translation>
+    </message>
+    <message>
+        <source>Anterior (Shift+F3)</source>
+        <translation>Previous (Shift+F3)</translation>
+    </message>
+    <message>
+        <source>Próximo (F3)</source>
+        <translation>Next (F3)</translation>
+    </message>
+    <message>
+        <source>Fechar (Esc)</source>
+        <translation>Close (Esc)</translation>
+    </message>
+    <message>
+        <source>Localizar:</source>
+        <translation>Find:</translation>
+    </message>
+    <message>
+        <source>Não encontrado</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>%1 de %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TBuildTool</name>
+    <message>
+        <source>Saída</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>Executar em &amp;terminal</source>
+        <translation>Run in &amp;terminal</translation>
+    </message>
+    <message>
+        <source>Comando do terminal...</source>
+        <translation>Terminal command...</translation>
+    </message>
+    <message>
+        <source>Comando do terminal</source>
+        <translation>Terminal command</translation>
+    </message>
+    <message>
+        <source>Terminal em que os programas rodam (em branco: o terminal padrão do sistema):</source>
+        <translation>Terminal the programs run in (blank: the system&apos;s default terminal):</translation>
+    </message>
+    <message>
+        <source>&amp;Compiladores...</source>
+        <translation>&amp;Compilers...</translation>
+    </message>
+    <message>
+        <source>P&amp;arâmetros...</source>
+        <translation>P&amp;arameters...</translation>
+    </message>
+    <message>
+        <source>C&amp;ompilar para PPO</source>
+        <translation>C&amp;ompile to PPO</translation>
+    </message>
+    <message>
+        <source>S&amp;cripts de Recompilação...</source>
+        <translation>Re&amp;compile Scripts...</translation>
+    </message>
+    <message>
+        <source>Nenhum Preset configurado para compilação</source>
+        <translation>No Preset configured for building</translation>
+    </message>
+    <message>
+        <source>Selecione um Preset para compilação</source>
+        <translation>Select a Preset for building</translation>
+    </message>
+    <message>
+        <source>O programa anterior ainda está em execução na página Saída. Deseja pará-lo e executar de novo?</source>
+        <translation>The previous program is still running on the Output page. Do you want to stop it and run again?</translation>
+    </message>
+    <message>
+        <source>Este projeto não está vinculado à nenhum PRESET de compilação! É necessário atrelar este projeto à pelo menos 1 compilador para poder utilizar esta opção.</source>
+        <translation>This project is not linked to any build PRESET! You must link this project to at least 1 compiler to use this option.</translation>
+    </message>
+    <message>
+        <source>Recompilando...</source>
+        <translation>Recompiling...</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Scripts para Recompilação do Projeto</source>
+        <translation>Project Recompile Scripts</translation>
+    </message>
+    <message>
+        <source>Preset %1 de %2: %3</source>
+        <translation>Preset %1 of %2: %3</translation>
+    </message>
+    <message>
+        <source>&amp;Compilar Somente</source>
+        <translation>&amp;Compile Only</translation>
+    </message>
+    <message>
+        <source>Co&amp;mpilar &amp;&amp; Executar</source>
+        <translation>Co&amp;mpile &amp;&amp; Run</translation>
+    </message>
+    <message>
+        <source>Com&amp;pilar tudo</source>
+        <translation>Com&amp;pile All</translation>
+    </message>
+    <message>
+        <source>&amp;Executar</source>
+        <translation>&amp;Run</translation>
+    </message>
+    <message>
+        <source>E&amp;xecutar sem Debug</source>
+        <translation>Run &amp;without Debugging</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TChangePreferences</name>
+    <message>
+        <source>Preferências</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Diretório padrão para novos projetos:</source>
+        <translation>Default folder for new projects:</translation>
+    </message>
+    <message>
+        <source>Usada pelos templates (\%Z)</source>
+        <translation>Used by the templates (\%Z)</translation>
+    </message>
+    <message>
+        <source>Organização:</source>
+        <translation>Organization:</translation>
+    </message>
+    <message>
+        <source>&amp;Exibir processo de compilação</source>
+        <translation>&amp;Show the build progress</translation>
+    </message>
+    <message>
+        <source>&amp;Minimizar janela ao executar o projeto</source>
+        <translation>&amp;Minimize the window when running the project</translation>
+    </message>
+    <message>
+        <source>Criar &amp;cópia de segurança dos arquivos editados</source>
+        <translation>Create &amp;backup copies of edited files</translation>
+    </message>
+    <message>
+        <source>Número &amp;máximo de cópias por arquivo:</source>
+        <translation>&amp;Maximum number of copies per file:</translation>
+    </message>
+    <message>
+        <source>Automático (o do sistema)</source>
+        <translation>Automatic (the system&apos;s)</translation>
+    </message>
+    <message>
+        <source>Vale a partir da próxima vez que o programa for aberto.</source>
+        <translation>Takes effect the next time the program is opened.</translation>
+    </message>
+    <message>
+        <source>&amp;Idioma:</source>
+        <translation>&amp;Language:</translation>
+    </message>
+    <message>
+        <source>&amp;Geral</source>
+        <translation>&amp;General</translation>
+    </message>
+    <message>
+        <source>Somente fontes de largura fixa</source>
+        <translation>Fixed-width fonts only</translation>
+    </message>
+    <message>
+        <source>E&amp;xibir margem esquerda</source>
+        <translation>Show &amp;left margin</translation>
+    </message>
+    <message>
+        <source>Exibir &amp;margem direita</source>
+        <translation>Show &amp;right margin</translation>
+    </message>
+    <message>
+        <source>Exibir &amp;número das linhas</source>
+        <translation>Show line &amp;numbers</translation>
+    </message>
+    <message>
+        <source>Contagem inicia com &amp;ZERO</source>
+        <translation>Count starts at &amp;ZERO</translation>
+    </message>
+    <message>
+        <source>&amp;Destacar parênteses correspondentes</source>
+        <translation>&amp;Highlight matching brackets</translation>
+    </message>
+    <message>
+        <source>&amp;Fonte padrão do editor:</source>
+        <translation>Default editor &amp;font:</translation>
+    </message>
+    <message>
+        <source>Taman&amp;ho:</source>
+        <translation>Si&amp;ze:</translation>
+    </message>
+    <message>
+        <source>&amp;Visual</source>
+        <translation>&amp;Visual</translation>
+    </message>
+    <message>
+        <source>Usar recurso Smart&amp;Home</source>
+        <translation>Use Smart&amp;Home</translation>
+    </message>
+    <message>
+        <source>Usar recurso Smart&amp;Tab</source>
+        <translation>Use Smart&amp;Tab</translation>
+    </message>
+    <message>
+        <source>Usar recurso SmartE&amp;nd</source>
+        <translation>Use SmartE&amp;nd</translation>
+    </message>
+    <message>
+        <source>Tamanho da ta&amp;bulação:</source>
+        <translation>Ta&amp;b size:</translation>
+    </message>
+    <message>
+        <source>&amp;Bloco para indentação:</source>
+        <translation>&amp;Indentation block:</translation>
+    </message>
+    <message>
+        <source>&amp;Movimentação</source>
+        <translation>&amp;Movement</translation>
+    </message>
+    <message>
+        <source>Lembrar posição do cu&amp;rsor</source>
+        <translation>Remember the cu&amp;rsor position</translation>
+    </message>
+    <message>
+        <source>Lembrar posição dos marcad&amp;ores</source>
+        <translation>Remember the book&amp;marks position</translation>
+    </message>
+    <message>
+        <source>Remover espaços no fim da &amp;linha</source>
+        <translation>Remove spaces at the end of the &amp;line</translation>
+    </message>
+    <message>
+        <source>Con&amp;verter TAB por espaços</source>
+        <translation>Con&amp;vert TAB to spaces</translation>
+    </message>
+    <message>
+        <source>&amp;Iniciar pesquisa a partir da posição atual do cursor</source>
+        <translation>&amp;Start searching from the current cursor position</translation>
+    </message>
+    <message>
+        <source>&amp;Forçar DOS (OEM) charset</source>
+        <translation>&amp;Force the DOS (OEM) charset</translation>
+    </message>
+    <message>
+        <source>&amp;Opções Diversas</source>
+        <translation>&amp;Various Options</translation>
+    </message>
+    <message>
+        <source>Ajuda</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>&amp;Formato para Data:</source>
+        <translation>&amp;Date format:</translation>
+    </message>
+    <message>
+        <source>Forma&amp;to para Hora:</source>
+        <translation>&amp;Time format:</translation>
+    </message>
+    <message>
+        <source>&amp;Data &amp;&amp; Hora</source>
+        <translation>&amp;Date &amp;&amp; Time</translation>
+    </message>
+    <message>
+        <source>&amp;Editor</source>
+        <translation>&amp;Editor</translation>
+    </message>
+    <message>
+        <source>Cor do texto</source>
+        <translation>Text colour</translation>
+    </message>
+    <message>
+        <source>Cor de fundo</source>
+        <translation>Background colour</translation>
+    </message>
+    <message>
+        <source>&amp;Negrito</source>
+        <translation>&amp;Bold</translation>
+    </message>
+    <message>
+        <source>&amp;Itálico</source>
+        <translation>&amp;Italic</translation>
+    </message>
+    <message>
+        <source>&amp;Sublinhado</source>
+        <translation>&amp;Underline</translation>
+    </message>
+    <message>
+        <source>&amp;Cores</source>
+        <translation>&amp;Colours</translation>
+    </message>
+    <message>
+        <source>Adicionar</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Remover</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Palavra:</source>
+        <translation>Word:</translation>
+    </message>
+    <message>
+        <source>Pala&amp;vras Reservadas</source>
+        <translation>Reserved &amp;Words</translation>
+    </message>
+    <message>
+        <source>Restaurar Padrão</source>
+        <translation>Restore Defaults</translation>
+    </message>
+    <message>
+        <source>Deseja realmente descartar estas informações e restaurar estas opções para o padrão original da VornStudio?</source>
+        <translation>Do you really want to discard this information and restore these options to VornStudio&apos;s original defaults?</translation>
+    </message>
+    <message>
+        <source>Restaurar?</source>
+        <translation>Restore?</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo de palavras reservadas: %1</source>
+        <translation>Could not write the reserved words file: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar as preferências: %1</source>
+        <translation>Could not write the preferences: %1</translation>
+    </message>
+    <message>
+        <source>Formatos de data e hora:
+
+d       dia sem zero à esquerda (1-31)
+dd      dia com zero à esquerda (01-31)
+ddd     nome abreviado do dia (dom-sáb)
+dddd    nome completo do dia
+ddddd   data no formato curto do sistema
+dddddd  data no formato longo do sistema
+m       mês sem zero à esquerda (1-12)
+mm      mês com zero à esquerda (01-12)
+mmm     nome abreviado do mês
+mmmm    nome completo do mês
+yy      ano com dois dígitos
+yyyy    ano com quatro dígitos
+h, hh   hora sem / com zero à esquerda
+n, nn   minuto sem / com zero à esquerda
+        (m e mm logo depois de h ou hh também são minutos)
+s, ss   segundo sem / com zero à esquerda
+z, zzz  milissegundo sem / com zeros à esquerda
+am/pm   relógio de 12 horas, seguido de am ou pm
+a/p     relógio de 12 horas, seguido de a ou p
+ampm    relógio de 12 horas, com o texto de manhã/tarde do sistema
+/       separador de data
+:       separador de hora
+&quot;xx&quot;    texto entre aspas (duplas ou simples), como está
+</source>
+        <translation>Date and time formats:
+
+d       day without a leading zero (1-31)
+dd      day with a leading zero (01-31)
+ddd     abbreviated day name (Sun-Sat)
+dddd    full day name
+ddddd   date in the system&apos;s short format
+dddddd  date in the system&apos;s long format
+m       month without a leading zero (1-12)
+mm      month with a leading zero (01-12)
+mmm     abbreviated month name
+mmmm    full month name
+yy      year with two digits
+yyyy    year with four digits
+h, hh   hour without / with a leading zero
+n, nn   minute without / with a leading zero
+        (m and mm right after h or hh are minutes too)
+s, ss   second without / with a leading zero
+z, zzz  millisecond without / with leading zeros
+am/pm   12-hour clock, followed by am or pm
+a/p     12-hour clock, followed by a or p
+ampm    12-hour clock, with the system&apos;s morning/afternoon text
+/       date separator
+:       time separator
+&quot;xx&quot;    text between quotes (double or single), as it is
+</translation>
+    </message>
+    <message>
+        <source>Programa posto na frente de cada compilação (nunca da linkedição): distcc manda as compilações para as máquinas de DISTCC_HOSTS, ccache guarda os objetos, &quot;ccache distcc&quot; faz os dois. Vazio: nenhum.</source>
+        <translation>Program put in front of each compile (never the link): distcc sends the compiles to the machines of DISTCC_HOSTS, ccache keeps the objects, &quot;ccache distcc&quot; does both. Blank: none.</translation>
+    </message>
+    <message>
+        <source>&amp;Lançador de compilação:</source>
+        <translation>Compile &amp;launcher:</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TCodeDocument</name>
+    <message>
+        <source>As linhas longas deste arquivo foram quebradas para a exibição; gravar este texto mudaria o conteúdo, e nada foi gravado.</source>
+        <translation>The long lines of this file were wrapped for display; saving this text would change its content, and nothing was saved.</translation>
+    </message>
+    <message>
+        <source>O texto contém caracteres que a codificação do arquivo não comporta (%1); nada foi gravado.</source>
+        <translation>The text contains characters the file&apos;s encoding cannot hold (%1); nothing was saved.</translation>
+    </message>
+    <message>
+        <source>Ocorreu um erro durante a gravação dos dados deste arquivo no disco.</source>
+        <translation>An error occurred while writing this file&apos;s data to disk.</translation>
+    </message>
+    <message>
+        <source>A mensagem gerada foi:</source>
+        <translation>The message was:</translation>
+    </message>
+    <message>
+        <source>Erro salvando dados!</source>
+        <translation>Error saving data!</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TCollectionDialog</name>
+    <message>
+        <source>&amp;Membros da Lista:</source>
+        <translation>&amp;List members:</translation>
+    </message>
+    <message>
+        <source>&amp;Adicionar</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>&amp;Remover</source>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <source>Mover para cima</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Mover para baixo</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>&amp;Propriedades:</source>
+        <translation>&amp;Properties:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TColorPalette</name>
+    <message>
+        <source>Paleta de Cores</source>
+        <translation>Colour Palette</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TCompilerForm</name>
+    <message>
+        <source>Compilando...</source>
+        <translation>Compiling...</translation>
+    </message>
+    <message>
+        <source>Projeto</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Compilador:</source>
+        <translation>Compiler:</translation>
+    </message>
+    <message>
+        <source>Destino:</source>
+        <translation>Target:</translation>
+    </message>
+    <message>
+        <source>Erros:</source>
+        <translation>Errors:</translation>
+    </message>
+    <message>
+        <source>Advertências:</source>
+        <translation>Warnings:</translation>
+    </message>
+    <message>
+        <source>Cancelando...</source>
+        <translation>Cancelling...</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TCompilerOptions</name>
+    <message>
+        <source>Compiladores</source>
+        <translation>Compilers</translation>
+    </message>
+    <message>
+        <source>Script anexo: </source>
+        <translation>Attached script: </translation>
+    </message>
+    <message>
+        <source>&lt;Sem Script em anexo!&gt;</source>
+        <translation>&lt;No attached script!&gt;</translation>
+    </message>
+    <message>
+        <source>Versão do Compilador</source>
+        <translation>Compiler Version</translation>
+    </message>
+    <message>
+        <source>Clique em Adicionar para registrar um novo<byte value="xd"/>
+compilador que seja suportado por este script.</source>
+        <translation>Click Add to register a new
+compiler supported by this script.</translation>
+    </message>
+    <message>
+        <source>Editar &amp;XML</source>
+        <translation>Edit &amp;XML</translation>
+    </message>
+    <message>
+        <source>&amp;Adicionar</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>&amp;Editar</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Remover</source>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <source>Editar CompilerList</source>
+        <translation>Edit CompilerList</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>É necessário selecionar um item antes de utilizar a opção EDITAR para alterar o seu conteúdo. Se desejar incluir um novo, clique na opção &quot;Adicionar&quot;.</source>
+        <translation>You must select an item before using the EDIT option to change its content. To add a new one, click &quot;Add&quot;.</translation>
+    </message>
+    <message>
+        <source>Deseja excluir este item &quot;%1&quot; da listagem?</source>
+        <translation>Delete the item &quot;%1&quot; from the list?</translation>
+    </message>
+    <message>
+        <source>Você deve selecionar um item da lista para edição!</source>
+        <translation>You must select an item of the list to edit!</translation>
+    </message>
+    <message>
+        <source>Nenhum dos arquivos relacionados com este script foram encontrados no disco para edição.</source>
+        <translation>None of the files related to this script were found on disk for editing.</translation>
+    </message>
+    <message>
+        <source>Os arquivos relacionados com este script foram abertos e estão disponíveis para edição assim que você fechar esta janela.</source>
+        <translation>The files related to this script were opened and are available for editing as soon as you close this window.</translation>
+    </message>
+    <message>
+        <source>O arquivo com a lista de compiladores fora aberto e está disponível para edição assim que você fechar esta janela.</source>
+        <translation>The file with the list of compilers was opened and is available for editing as soon as you close this window.</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TCompilerPathOptions</name>
+    <message>
+        <source>Configurar Paths</source>
+        <translation>Configure Paths</translation>
+    </message>
+    <message>
+        <source>Editar a lista de pastas</source>
+        <translation>Edit the list of folders</translation>
+    </message>
+    <message>
+        <source>Versão do Compilador:</source>
+        <translation>Compiler Version:</translation>
+    </message>
+    <message>
+        <source>Nome desta configuração</source>
+        <translation>Name of this configuration</translation>
+    </message>
+    <message>
+        <source>SET PATH:</source>
+        <translation>SET PATH:</translation>
+    </message>
+    <message>
+        <source>Pastas à SET PATH</source>
+        <translation>Folders for SET PATH</translation>
+    </message>
+    <message>
+        <source>SET INCLUDE:</source>
+        <translation>SET INCLUDE:</translation>
+    </message>
+    <message>
+        <source>Pastas à SET INCLUDE</source>
+        <translation>Folders for SET INCLUDE</translation>
+    </message>
+    <message>
+        <source>SET LIB:</source>
+        <translation>SET LIB:</translation>
+    </message>
+    <message>
+        <source>Pastas à SET LIB</source>
+        <translation>Folders for SET LIB</translation>
+    </message>
+    <message>
+        <source>SET OBJ:</source>
+        <translation>SET OBJ:</translation>
+    </message>
+    <message>
+        <source>Pastas à SET OBJ</source>
+        <translation>Folders for SET OBJ</translation>
+    </message>
+    <message>
+        <source>DEFINES:</source>
+        <translation>DEFINES:</translation>
+    </message>
+    <message>
+        <source>Constantes separadas por ;</source>
+        <translation>Constants separated by ;</translation>
+    </message>
+    <message>
+        <source>Versão detectada:</source>
+        <translation>Detected version:</translation>
+    </message>
+    <message>
+        <source>Localização:</source>
+        <translation>Location:</translation>
+    </message>
+    <message>
+        <source>&amp;Checar sub-pastas automaticamente</source>
+        <translation>&amp;Check subfolders automatically</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TDbfEditor</name>
+    <message>
+        <source>Campos</source>
+        <translation>Fields</translation>
+    </message>
+    <message>
+        <source>Índices</source>
+        <translation>Indexes</translation>
+    </message>
+    <message>
+        <source>Dados</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Estrutura</source>
+        <translation>Structure</translation>
+    </message>
+    <message>
+        <source>Campo</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Tamanho</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Decimais</source>
+        <translation>Decimals</translation>
+    </message>
+    <message>
+        <source>Comentários</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>Primeiro</source>
+        <translation>First</translation>
+    </message>
+    <message>
+        <source>Anterior</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>Próximo</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Último</source>
+        <translation>Last</translation>
+    </message>
+    <message>
+        <source>Ocultar excluídos</source>
+        <translation>Hide deleted</translation>
+    </message>
+    <message>
+        <source>Página de código:</source>
+        <translation>Code page:</translation>
+    </message>
+    <message>
+        <source>Do arquivo</source>
+        <translation>From the file</translation>
+    </message>
+    <message>
+        <source>Copiar registros</source>
+        <translation>Copy records</translation>
+    </message>
+    <message>
+        <source>Recompilar</source>
+        <translation>Recompile</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir a tabela %1:
+%2</source>
+        <translation>Could not open the table %1:
+%2</translation>
+    </message>
+    <message>
+        <source>( Desconhecido )</source>
+        <translation>( Unknown )</translation>
+    </message>
+    <message>
+        <source>%1 — registro %2</source>
+        <translation>%1 — record %2</translation>
+    </message>
+    <message>
+        <source>Do arquivo (%1)</source>
+        <translation>From the file (%1)</translation>
+    </message>
+    <message>
+        <source>%1 registros</source>
+        <translation>%1 records</translation>
+    </message>
+    <message>
+        <source>, %1 exibidos (excluídos ocultos)</source>
+        <translation>, %1 shown (deleted hidden)</translation>
+    </message>
+    <message>
+        <source> (o cabeçalho indica %1; o arquivo está incompleto)</source>
+        <translation> (the header says %1; the file is incomplete)</translation>
+    </message>
+    <message>
+        <source> — memos ilegíveis: </source>
+        <translation> — unreadable memos: </translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TDbfRecordModel</name>
+    <message>
+        <source>(registro ilegível)</source>
+        <translation>(unreadable record)</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TDebuggerTool</name>
+    <message>
+        <source>O programa não está em depuração.</source>
+        <translation>The program is not being debugged.</translation>
+    </message>
+    <message>
+        <source>Rotina</source>
+        <translation>Routine</translation>
+    </message>
+    <message>
+        <source>Módulo</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Expressão</source>
+        <translation>Expression</translation>
+    </message>
+    <message>
+        <source>Adicionar inspeção</source>
+        <translation>Add watch</translation>
+    </message>
+    <message>
+        <source>Remover inspeção</source>
+        <translation>Remove watch</translation>
+    </message>
+    <message>
+        <source>Expressão a avaliar (Enter), com o programa parado</source>
+        <translation>Expression to evaluate (Enter), with the program stopped</translation>
+    </message>
+    <message>
+        <source>Pilha de chamadas</source>
+        <translation>Call Stack</translation>
+    </message>
+    <message>
+        <source>Variáveis</source>
+        <translation>Variables</translation>
+    </message>
+    <message>
+        <source>Inspeção</source>
+        <translation>Watch</translation>
+    </message>
+    <message>
+        <source>Depuração</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>&amp;Continuar</source>
+        <translation>&amp;Continue</translation>
+    </message>
+    <message>
+        <source>&amp;Passar por cima</source>
+        <translation>Step &amp;Over</translation>
+    </message>
+    <message>
+        <source>&amp;Entrar</source>
+        <translation>Step &amp;Into</translation>
+    </message>
+    <message>
+        <source>&amp;Sair da rotina</source>
+        <translation>Step O&amp;ut</translation>
+    </message>
+    <message>
+        <source>Executar até o c&amp;ursor</source>
+        <translation>Run to c&amp;ursor</translation>
+    </message>
+    <message>
+        <source>P&amp;ausar</source>
+        <translation>P&amp;ause</translation>
+    </message>
+    <message>
+        <source>Pa&amp;rar</source>
+        <translation>S&amp;top</translation>
+    </message>
+    <message>
+        <source>A&amp;lternar ponto de parada</source>
+        <translation>&amp;Toggle breakpoint</translation>
+    </message>
+    <message>
+        <source>Con&amp;dição do ponto de parada...</source>
+        <translation>Breakpoint con&amp;dition...</translation>
+    </message>
+    <message>
+        <source>Condição do ponto de parada</source>
+        <translation>Breakpoint condition</translation>
+    </message>
+    <message>
+        <source>sempre</source>
+        <translation>always</translation>
+    </message>
+    <message>
+        <source>toda passagem</source>
+        <translation>every pass</translation>
+    </message>
+    <message>
+        <source>Linha %1 de %2</source>
+        <translation>Line %1 of %2</translation>
+    </message>
+    <message>
+        <source>Parar quando (expressão):</source>
+        <translation>Stop when (expression):</translation>
+    </message>
+    <message>
+        <source>Na passagem (5, &gt;5, &gt;=5, %5):</source>
+        <translation>On pass (5, &gt;5, &gt;=5, %5):</translation>
+    </message>
+    <message>
+        <source>Os pontos de parada de %1 não chegaram ao programa: %2</source>
+        <translation>The breakpoints of %1 did not reach the program: %2</translation>
+    </message>
+    <message>
+        <source>O programa não pôde ser depurado: %1</source>
+        <translation>The program could not be debugged: %1</translation>
+    </message>
+    <message>
+        <source>Executando...</source>
+        <translation>Running...</translation>
+    </message>
+    <message>
+        <source>O programa terminou (código %1).</source>
+        <translation>The program ended (code %1).</translation>
+    </message>
+    <message>
+        <source>Erro de execução: %1</source>
+        <translation>Run-time error: %1</translation>
+    </message>
+    <message>
+        <source>Parado num ponto de parada.</source>
+        <translation>Stopped at a breakpoint.</translation>
+    </message>
+    <message>
+        <source>Pausado.</source>
+        <translation>Paused.</translation>
+    </message>
+    <message>
+        <source>Parado.</source>
+        <translation>Stopped.</translation>
+    </message>
+    <message>
+        <source>(%1 não foi encontrado no projeto)</source>
+        <translation>(%1 was not found in the project)</translation>
+    </message>
+    <message>
+        <source>%1 não foi alterada: %2</source>
+        <translation>%1 was not changed: %2</translation>
+    </message>
+    <message>
+        <source>(o programa não está parado)</source>
+        <translation>(the program is not stopped)</translation>
+    </message>
+    <message>
+        <source>Locais</source>
+        <translation>Locals</translation>
+    </message>
+    <message>
+        <source>Estáticas</source>
+        <translation>Statics</translation>
+    </message>
+    <message>
+        <source>Privadas</source>
+        <translation>Privates</translation>
+    </message>
+    <message>
+        <source>Públicas</source>
+        <translation>Publics</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TDesignOverlay</name>
+    <message>
+        <source>Mover</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Redimensionar</source>
+        <translation>Resize</translation>
+    </message>
+    <message>
+        <source>Recor&amp;tar</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Copiar</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>C&amp;olar</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>&amp;Duplicar</source>
+        <translation>&amp;Duplicate</translation>
+    </message>
+    <message>
+        <source>&amp;Excluir</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Alinhar</source>
+        <translation>&amp;Align</translation>
+    </message>
+    <message>
+        <source>Pela &amp;esquerda</source>
+        <translation>&amp;Left sides</translation>
+    </message>
+    <message>
+        <source>Pela &amp;direita</source>
+        <translation>&amp;Right sides</translation>
+    </message>
+    <message>
+        <source>Pelo &amp;topo</source>
+        <translation>&amp;Tops</translation>
+    </message>
+    <message>
+        <source>Pela &amp;base</source>
+        <translation>&amp;Bottoms</translation>
+    </message>
+    <message>
+        <source>Centros na &amp;horizontal</source>
+        <translation>&amp;Horizontal centres</translation>
+    </message>
+    <message>
+        <source>Centros na &amp;vertical</source>
+        <translation>&amp;Vertical centres</translation>
+    </message>
+    <message>
+        <source>Mesma &amp;largura</source>
+        <translation>Same &amp;width</translation>
+    </message>
+    <message>
+        <source>Mesma &amp;altura</source>
+        <translation>Same &amp;height</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TDesignSurface</name>
+    <message>
+        <source>A página não foi lida.</source>
+        <translation>The page was not read.</translation>
+    </message>
+    <message>
+        <source>Inserir %1</source>
+        <translation>Insert %1</translation>
+    </message>
+    <message>
+        <source>Excluir</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Mover</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Redimensionar</source>
+        <translation>Resize</translation>
+    </message>
+    <message>
+        <source>Alinhar</source>
+        <translation>Align</translation>
+    </message>
+    <message>
+        <source>Colar</source>
+        <translation>Paste</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TDesktop</name>
+    <message>
+        <source>Liberar Edição</source>
+        <translation>Allow Editing</translation>
+    </message>
+    <message>
+        <source>Somente Leitura</source>
+        <translation>Read Only</translation>
+    </message>
+    <message>
+        <source>Explorer</source>
+        <translation>Explorer</translation>
+    </message>
+    <message>
+        <source>Projeto</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Estrutura</source>
+        <translation>Structure</translation>
+    </message>
+    <message>
+        <source>Mensagens do compilador</source>
+        <translation>Compiler messages</translation>
+    </message>
+    <message>
+        <source>Registro do compilador</source>
+        <translation>Compiler log</translation>
+    </message>
+    <message>
+        <source>Mensagens</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>&amp;Abrir</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>Abrir arquivo(s)...</source>
+        <translation>Open file(s)...</translation>
+    </message>
+    <message>
+        <source>&amp;Arquivo PRG</source>
+        <translation>&amp;PRG File</translation>
+    </message>
+    <message>
+        <source>&amp;Salvar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Salvar como...</source>
+        <translation>Save as...</translation>
+    </message>
+    <message>
+        <source>Salvar tudo</source>
+        <translation>Save all</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Fechar tudo</source>
+        <translation>Close all</translation>
+    </message>
+    <message>
+        <source>Fechar tudo exceto atual</source>
+        <translation>Close all but current</translation>
+    </message>
+    <message>
+        <source>Reler arquivo</source>
+        <translation>Reload file</translation>
+    </message>
+    <message>
+        <source>Salvar e Sair</source>
+        <translation>Save and Exit</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>&amp;Desfazer</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Refazer</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>Recortar</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>&amp;Copiar</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>Colar</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>De&amp;letar</source>
+        <translation>De&amp;lete</translation>
+    </message>
+    <message>
+        <source>Selecionar tudo</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Esta listagem não pode ser editada.</source>
+        <translation>This listing cannot be edited.</translation>
+    </message>
+    <message>
+        <source>&amp;Alternar Painel da esquerda</source>
+        <translation>Toggle the &amp;left panel</translation>
+    </message>
+    <message>
+        <source>Alternar Painel de &amp;mensagens</source>
+        <translation>Toggle the &amp;messages panel</translation>
+    </message>
+    <message>
+        <source>&amp;Anterior</source>
+        <translation>&amp;Previous</translation>
+    </message>
+    <message>
+        <source>&amp;Próxima</source>
+        <translation>&amp;Next</translation>
+    </message>
+    <message>
+        <source>&amp;Arquivo</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Novo</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>Arquivos &amp;recentes</source>
+        <translation>&amp;Recent files</translation>
+    </message>
+    <message>
+        <source>Projetos r&amp;ecentes</source>
+        <translation>R&amp;ecent projects</translation>
+    </message>
+    <message>
+        <source>&amp;Importar</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>E&amp;xportar</source>
+        <translation>E&amp;xport</translation>
+    </message>
+    <message>
+        <source>En&amp;viar</source>
+        <translation>Se&amp;nd</translation>
+    </message>
+    <message>
+        <source>&amp;Editar</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Inserir</source>
+        <translation>&amp;Insert</translation>
+    </message>
+    <message>
+        <source>Con&amp;verter</source>
+        <translation>Con&amp;vert</translation>
+    </message>
+    <message>
+        <source>&amp;Marcadores</source>
+        <translation>&amp;Bookmarks</translation>
+    </message>
+    <message>
+        <source>&amp;Definir</source>
+        <translation>&amp;Set</translation>
+    </message>
+    <message>
+        <source>&amp;Ir para</source>
+        <translation>&amp;Go to</translation>
+    </message>
+    <message>
+        <source>&amp;Ferramentas</source>
+        <translation>&amp;Tools</translation>
+    </message>
+    <message>
+        <source>&amp;Seleção</source>
+        <translation>&amp;Selection</translation>
+    </message>
+    <message>
+        <source>&amp;Comentar</source>
+        <translation>&amp;Comment</translation>
+    </message>
+    <message>
+        <source>En&amp;volver</source>
+        <translation>Enclos&amp;e</translation>
+    </message>
+    <message>
+        <source>&amp;Projeto</source>
+        <translation>&amp;Project</translation>
+    </message>
+    <message>
+        <source>E&amp;xecutar</source>
+        <translation>&amp;Run</translation>
+    </message>
+    <message>
+        <source>&amp;Depurar</source>
+        <translation>&amp;Debug</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Padrão</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Templates</source>
+        <translation>Templates</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>&amp;Janelas</source>
+        <translation>&amp;Windows</translation>
+    </message>
+    <message>
+        <source>Aj&amp;uda</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Projeto: </source>
+        <translation>Project: </translation>
+    </message>
+    <message>
+        <source>Estrutura do Projeto</source>
+        <translation>Project Structure</translation>
+    </message>
+    <message>
+        <source>Recolher</source>
+        <translation>Collapse</translation>
+    </message>
+    <message>
+        <source>Ocultar todos os Painéis</source>
+        <translation>Hide all Panels</translation>
+    </message>
+    <message>
+        <source>Exibir todos os Painéis</source>
+        <translation>Show all Panels</translation>
+    </message>
+    <message>
+        <source>Abrir muitos arquivos, pode consumir memória em excesso. Tem certeza que deseja abrir estes %1 arquivos ao mesmo tempo?</source>
+        <translation>Opening many files may use too much memory. Are you sure you want to open these %1 files at once?</translation>
+    </message>
+    <message>
+        <source>Abrir %1 arquivos</source>
+        <translation>Open %1 files</translation>
+    </message>
+    <message>
+        <source>&amp;Formulário</source>
+        <translation>&amp;Form</translation>
+    </message>
+    <message>
+        <source>&amp;Explorar arquivos</source>
+        <translation>&amp;Explore files</translation>
+    </message>
+    <message>
+        <source>Exibir todos os Paineis</source>
+        <translation>Show all Panels</translation>
+    </message>
+    <message>
+        <source>A&amp;lternar Painel da direita</source>
+        <translation>Toggle the &amp;right panel</translation>
+    </message>
+    <message>
+        <source>Exi&amp;bir Régua</source>
+        <translation>Show &amp;Ruler</translation>
+    </message>
+    <message>
+        <source>E&amp;xecutar arquivo selecionado...</source>
+        <translation>Run the selected &amp;file...</translation>
+    </message>
+    <message>
+        <source>Selecione um arquivo primeiramente para poder executá-lo!</source>
+        <translation>Select a file first to be able to run it!</translation>
+    </message>
+    <message>
+        <source>Não foi possível executar: </source>
+        <translation>Could not run: </translation>
+    </message>
+    <message>
+        <source>Nenhum programa abre este arquivo: </source>
+        <translation>No program opens this file: </translation>
+    </message>
+    <message>
+        <source>&amp;Listar todas...</source>
+        <translation>&amp;List all...</translation>
+    </message>
+    <message>
+        <source>Ordem</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Ordenar por Pastas, por Grupos ou por Tipos</source>
+        <translation>Sort by Folders, by Groups or by Types</translation>
+    </message>
+    <message>
+        <source>Copiar caminho</source>
+        <translation>Copy path</translation>
+    </message>
+    <message>
+        <source>(Sem título %1)</source>
+        <translation>(Untitled %1)</translation>
+    </message>
+    <message>
+        <source>Janelas</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>&amp;Ordenar por Pastas</source>
+        <translation>Sort by &amp;Folders</translation>
+    </message>
+    <message>
+        <source>O&amp;rdenar por Grupos</source>
+        <translation>So&amp;rt by Groups</translation>
+    </message>
+    <message>
+        <source>Or&amp;denar por Tipos</source>
+        <translation>Sort by &amp;Types</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TDiffEditor</name>
+    <message>
+        <source>Comparar arquivos</source>
+        <translation>Compare files</translation>
+    </message>
+    <message>
+        <source>Aproximadamente %1% concluído</source>
+        <translation>About %1% done</translation>
+    </message>
+    <message>
+        <source>Ar&amp;quivo</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>Abrir arquivo &amp;1...</source>
+        <translation>Open file &amp;1...</translation>
+    </message>
+    <message>
+        <source>Abrir arquivo &amp;2...</source>
+        <translation>Open file &amp;2...</translation>
+    </message>
+    <message>
+        <source>Salvar arquivo 1...</source>
+        <translation>Save file 1...</translation>
+    </message>
+    <message>
+        <source>Salvar arquivo 2...</source>
+        <translation>Save file 2...</translation>
+    </message>
+    <message>
+        <source>Visualizar &amp;pastas</source>
+        <translation>View &amp;folders</translation>
+    </message>
+    <message>
+        <source>Salvar &amp;relatório como...</source>
+        <translation>Save &amp;report as...</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Edi&amp;tar</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Desfazer</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Refazer</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>Recor&amp;tar</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Copiar</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>Co&amp;lar</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>Locali&amp;zar</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar...</source>
+        <translation>&amp;Find...</translation>
+    </message>
+    <message>
+        <source>Localizar &amp;próximo</source>
+        <translation>Find &amp;next</translation>
+    </message>
+    <message>
+        <source>&amp;Substituir</source>
+        <translation>&amp;Replace</translation>
+    </message>
+    <message>
+        <source>&amp;Opções</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>Ignorar &amp;espaços</source>
+        <translation>Ignore &amp;blanks</translation>
+    </message>
+    <message>
+        <source>Ignorar &amp;maiúsculas e minúsculas</source>
+        <translation>Ignore &amp;case</translation>
+    </message>
+    <message>
+        <source>Mostrar só as &amp;diferenças</source>
+        <translation>Show only the &amp;differences</translation>
+    </message>
+    <message>
+        <source>Comparar pastas pelo co&amp;nteúdo</source>
+        <translation>Compare folders by co&amp;ntent</translation>
+    </message>
+    <message>
+        <source>Dividir na &amp;horizontal</source>
+        <translation>Split &amp;horizontally</translation>
+    </message>
+    <message>
+        <source>C&amp;ores</source>
+        <translation>C&amp;olours</translation>
+    </message>
+    <message>
+        <source>Cor da linha &amp;adicionada...</source>
+        <translation>Colour of the &amp;added line...</translation>
+    </message>
+    <message>
+        <source>Cor da linha &amp;modificada...</source>
+        <translation>Colour of the &amp;modified line...</translation>
+    </message>
+    <message>
+        <source>Cor da linha &amp;excluída...</source>
+        <translation>Colour of the &amp;deleted line...</translation>
+    </message>
+    <message>
+        <source>&amp;Fonte...</source>
+        <translation>&amp;Font...</translation>
+    </message>
+    <message>
+        <source>A&amp;ções</source>
+        <translation>A&amp;ctions</translation>
+    </message>
+    <message>
+        <source>&amp;Comparar</source>
+        <translation>&amp;Compare</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncelar a comparação</source>
+        <translation>Ca&amp;ncel the comparison</translation>
+    </message>
+    <message>
+        <source>Comparar os arquivos &amp;modificados</source>
+        <translation>Compare the &amp;modified files</translation>
+    </message>
+    <message>
+        <source>&amp;Próxima diferença</source>
+        <translation>&amp;Next difference</translation>
+    </message>
+    <message>
+        <source>Diferença &amp;anterior</source>
+        <translation>&amp;Previous difference</translation>
+    </message>
+    <message>
+        <source>Copiar bloco para a &amp;direita</source>
+        <translation>Copy block to the &amp;right</translation>
+    </message>
+    <message>
+        <source>Copiar bloco para a &amp;esquerda</source>
+        <translation>Copy block to the &amp;left</translation>
+    </message>
+    <message>
+        <source>Aju&amp;da</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Conteúdo</source>
+        <translation>&amp;Contents</translation>
+    </message>
+    <message>
+        <source>&amp;Sobre</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>Visualizar Pastas</source>
+        <translation>View Folders</translation>
+    </message>
+    <message>
+        <source>Abrir arquivo 1</source>
+        <translation>Open file 1</translation>
+    </message>
+    <message>
+        <source>Abrir arquivo 2</source>
+        <translation>Open file 2</translation>
+    </message>
+    <message>
+        <source>Salvar arquivo 1</source>
+        <translation>Save file 1</translation>
+    </message>
+    <message>
+        <source>Salvar arquivo 2</source>
+        <translation>Save file 2</translation>
+    </message>
+    <message>
+        <source>Alterar orientação</source>
+        <translation>Change orientation</translation>
+    </message>
+    <message>
+        <source>Comparar!</source>
+        <translation>Compare!</translation>
+    </message>
+    <message>
+        <source>Cancelar comparação</source>
+        <translation>Cancel comparison</translation>
+    </message>
+    <message>
+        <source>Próxima diferença</source>
+        <translation>Next difference</translation>
+    </message>
+    <message>
+        <source>Diferença anterior</source>
+        <translation>Previous difference</translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>Substituir</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Comparação cancelada.</source>
+        <translation>Comparison cancelled.</translation>
+    </message>
+    <message>
+        <source>Ignorando maiúsculas e minúsculas</source>
+        <translation>Ignoring case</translation>
+    </message>
+    <message>
+        <source>Ignorando espaços</source>
+        <translation>Ignoring blanks</translation>
+    </message>
+    <message>
+        <source>, Ignorando espaços</source>
+        <translation>, Ignoring blanks</translation>
+    </message>
+    <message>
+        <source>  %1 linhas adicionadas, %2 linhas modificadas, %3 linhas deletadas.  %4</source>
+        <translation>  %1 lines added, %2 lines modified, %3 lines deleted.  %4</translation>
+    </message>
+    <message>
+        <source>  Nenhuma diferença encontrada.  %1</source>
+        <translation>  No differences found.  %1</translation>
+    </message>
+    <message>
+        <source>Copiar bloco para &amp;baixo</source>
+        <translation>Copy block &amp;down</translation>
+    </message>
+    <message>
+        <source>Copiar bloco para &amp;cima</source>
+        <translation>Copy block &amp;up</translation>
+    </message>
+    <message>
+        <source>Salvar relatório como...</source>
+        <translation>Save report as...</translation>
+    </message>
+    <message>
+        <source>Arquivos de texto (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>Abrir arquivo %1</source>
+        <translation>Open file %1</translation>
+    </message>
+    <message>
+        <source>  (nenhum arquivo)</source>
+        <translation>  (no file)</translation>
+    </message>
+    <message>
+        <source>Abrir pasta %1</source>
+        <translation>Open folder %1</translation>
+    </message>
+    <message>
+        <source>Visualizar arquivos</source>
+        <translation>View files</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TEditingTool</name>
+    <message>
+        <source>Configurações Gerais...</source>
+        <translation>General Settings...</translation>
+    </message>
+    <message>
+        <source>Colar especial...</source>
+        <translation>Paste special...</translation>
+    </message>
+    <message>
+        <source>Duplicar linha</source>
+        <translation>Duplicate line</translation>
+    </message>
+    <message>
+        <source>Data e hora</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>Nome de rotina aleatório</source>
+        <translation>Random routine name</translation>
+    </message>
+    <message>
+        <source>Cor</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Cor no Formato HTML...</source>
+        <translation>Colour in HTML Format...</translation>
+    </message>
+    <message>
+        <source>Cor no Formato RGB()...</source>
+        <translation>Colour in RGB() Format...</translation>
+    </message>
+    <message>
+        <source>Arquivo na posição atual...</source>
+        <translation>File at the current position...</translation>
+    </message>
+    <message>
+        <source>Tabs para Espaços</source>
+        <translation>Tabs to Spaces</translation>
+    </message>
+    <message>
+        <source>Espaços para Tabs</source>
+        <translation>Spaces to Tabs</translation>
+    </message>
+    <message>
+        <source>Conjunto de caracteres DOS (OEM)</source>
+        <translation>DOS (OEM) character set</translation>
+    </message>
+    <message>
+        <source>Definir início da seleção</source>
+        <translation>Set selection start</translation>
+    </message>
+    <message>
+        <source>Definir fim da seleção</source>
+        <translation>Set selection end</translation>
+    </message>
+    <message>
+        <source>Cancelar seleção</source>
+        <translation>Cancel selection</translation>
+    </message>
+    <message>
+        <source>Ir para o início da seleção</source>
+        <translation>Go to the selection start</translation>
+    </message>
+    <message>
+        <source>Ir para o final da seleção</source>
+        <translation>Go to the selection end</translation>
+    </message>
+    <message>
+        <source>Selecionar &amp;bloco</source>
+        <translation>Select &amp;block</translation>
+    </message>
+    <message>
+        <source>Selecionar &amp;faixa...</source>
+        <translation>Select &amp;range...</translation>
+    </message>
+    <message>
+        <source>Seleção de texto por colunas</source>
+        <translation>Column text selection</translation>
+    </message>
+    <message>
+        <source>Selecionar bloco de texto por Linhas</source>
+        <translation>Select text block by Lines</translation>
+    </message>
+    <message>
+        <source>Alternar modo de seleção</source>
+        <translation>Toggle selection mode</translation>
+    </message>
+    <message>
+        <source>Ordenar texto...</source>
+        <translation>Sort text...</translation>
+    </message>
+    <message>
+        <source>Copiar seleção para...</source>
+        <translation>Copy selection to...</translation>
+    </message>
+    <message>
+        <source>Preencher seleção...</source>
+        <translation>Fill selection...</translation>
+    </message>
+    <message>
+        <source>&amp;OEM para Ansi</source>
+        <translation>&amp;OEM to Ansi</translation>
+    </message>
+    <message>
+        <source>&amp;Ansi para OEM</source>
+        <translation>&amp;Ansi to OEM</translation>
+    </message>
+    <message>
+        <source>para Maiúsculas</source>
+        <translation>to Upper Case</translation>
+    </message>
+    <message>
+        <source>para Minúsculas</source>
+        <translation>to Lower Case</translation>
+    </message>
+    <message>
+        <source>Para Nome Próprio</source>
+        <translation>To Proper Name</translation>
+    </message>
+    <message>
+        <source>&amp;Inverter</source>
+        <translation>&amp;Invert</translation>
+    </message>
+    <message>
+        <source>Sintaxe: // </source>
+        <translation>Syntax: // </translation>
+    </message>
+    <message>
+        <source>Sintaxe: /* */</source>
+        <translation>Syntax: /* */</translation>
+    </message>
+    <message>
+        <source>Sintaxe: {}</source>
+        <translation>Syntax: {}</translation>
+    </message>
+    <message>
+        <source>Reindentar seleção...</source>
+        <translation>Reindent selection...</translation>
+    </message>
+    <message>
+        <source>Aumentar indentação</source>
+        <translation>Increase indentation</translation>
+    </message>
+    <message>
+        <source>Diminuir indentação</source>
+        <translation>Decrease indentation</translation>
+    </message>
+    <message>
+        <source>Posição %1</source>
+        <translation>Position %1</translation>
+    </message>
+    <message>
+        <source>Ir para o próximo</source>
+        <translation>Go to the next</translation>
+    </message>
+    <message>
+        <source>Ir para o anterior</source>
+        <translation>Go to the previous</translation>
+    </message>
+    <message>
+        <source>Selecionar...</source>
+        <translation>Select...</translation>
+    </message>
+    <message>
+        <source>Limpar todos os marcadores</source>
+        <translation>Clear all bookmarks</translation>
+    </message>
+    <message>
+        <source>Abrir arquivos...</source>
+        <translation>Open files...</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o arquivo &quot;%1&quot;: %2</source>
+        <translation>Could not read the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; tem mais de 10 MB. Deseja inseri-lo assim mesmo?</source>
+        <translation>The file &quot;%1&quot; is larger than 10 MB. Insert it anyway?</translation>
+    </message>
+    <message>
+        <source>Inserir arquivo</source>
+        <translation>Insert file</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; parece binário (contém bytes nulos). Deseja inseri-lo assim mesmo?</source>
+        <translation>The file &quot;%1&quot; looks binary (it contains null bytes). Insert it anyway?</translation>
+    </message>
+    <message>
+        <source>Ordenar texto</source>
+        <translation>Sort text</translation>
+    </message>
+    <message>
+        <source>&amp;Ordem inversa</source>
+        <translation>&amp;Reverse order</translation>
+    </message>
+    <message>
+        <source>&amp;Ignorar maiúsculas/minúsculas</source>
+        <translation>&amp;Ignore case</translation>
+    </message>
+    <message>
+        <source>Ordenar como &amp;números</source>
+        <translation>Sort as &amp;numbers</translation>
+    </message>
+    <message>
+        <source>Selecionar faixa</source>
+        <translation>Select range</translation>
+    </message>
+    <message>
+        <source>&amp;Da linha:</source>
+        <translation>&amp;From line:</translation>
+    </message>
+    <message>
+        <source>Da &amp;coluna:</source>
+        <translation>From &amp;column:</translation>
+    </message>
+    <message>
+        <source>&amp;Até a linha:</source>
+        <translation>&amp;To line:</translation>
+    </message>
+    <message>
+        <source>A&amp;té a coluna:</source>
+        <translation>T&amp;o column:</translation>
+    </message>
+    <message>
+        <source>Esta opção só pode ser executada em textos selecionados no modo COLUNA.</source>
+        <translation>This option can only be run on text selected in COLUMN mode.</translation>
+    </message>
+    <message>
+        <source>Preencher seleção</source>
+        <translation>Fill selection</translation>
+    </message>
+    <message>
+        <source>&amp;Remover espaços do fim das linhas</source>
+        <translation>&amp;Remove spaces at the end of lines</translation>
+    </message>
+    <message>
+        <source>Remover espaços do início das linhas</source>
+        <translation>Remove spaces at the start of lines</translation>
+    </message>
+    <message>
+        <source>Preencher seleção com a qtde exata de bytes</source>
+        <translation>Fill the selection with the exact number of bytes</translation>
+    </message>
+    <message>
+        <source>No início das linhas:</source>
+        <translation>At the start of lines:</translation>
+    </message>
+    <message>
+        <source>No final das linhas:</source>
+        <translation>At the end of lines:</translation>
+    </message>
+    <message>
+        <source>Na seleção:</source>
+        <translation>In the selection:</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; está aberto com alterações não salvas, que serão perdidas ao recarregá-lo. Deseja gravar a seleção nele assim mesmo?</source>
+        <translation>The file &quot;%1&quot; is open with unsaved changes, which will be lost when it is reloaded. Write the selection to it anyway?</translation>
+    </message>
+    <message>
+        <source>Copiar seleção</source>
+        <translation>Copy selection</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar &quot;%1&quot;: %2</source>
+        <translation>Could not write &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Arquivo &quot;%1&quot; salvo com sucesso!</source>
+        <translation>File &quot;%1&quot; saved successfully!</translation>
+    </message>
+    <message>
+        <source>Ir para marcador...</source>
+        <translation>Go to bookmark...</translation>
+    </message>
+    <message>
+        <source>#</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Conteúdo</source>
+        <translation>Contents</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TEditorPages</name>
+    <message>
+        <source>Não é possível exibir o conteúdo do arquivo .%1! Erro nas configurações da Vorn impedem sua correta exibição!</source>
+        <translation>The content of the .%1 file cannot be shown! An error in Vorn&apos;s settings prevents it from being shown correctly!</translation>
+    </message>
+    <message>
+        <source>Um erro na leitura do arquivo torna impossível exibir corretamente a informações solicitadas.</source>
+        <translation>An error reading the file makes it impossible to show the requested information correctly.</translation>
+    </message>
+    <message>
+        <source>Esta versão da Vorn Studio ainda não abre arquivos deste tipo: &quot;%1&quot; não foi aberto.</source>
+        <translation>This version of Vorn Studio does not open files of this type yet: &quot;%1&quot; was not opened.</translation>
+    </message>
+    <message>
+        <source> (Alterado)]</source>
+        <translation> (Changed)]</translation>
+    </message>
+    <message>
+        <source> (Leitura)]</source>
+        <translation> (Read-only)]</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TExplorerPage</name>
+    <message>
+        <source>Diretório atual</source>
+        <translation>Current folder</translation>
+    </message>
+    <message>
+        <source>Arquivos encontrados</source>
+        <translation>Files found</translation>
+    </message>
+    <message>
+        <source>O diretório informado &quot;%1&quot; não é válido, pois não existe no computador!</source>
+        <translation>The folder &quot;%1&quot; is not valid: it does not exist on this computer!</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TExternalToolsDialog</name>
+    <message>
+        <source>Configurar Ferramentas</source>
+        <translation>Configure Tools</translation>
+    </message>
+    <message>
+        <source>&amp;Nova</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&amp;Remover</source>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <source>Para &amp;cima</source>
+        <translation>&amp;Up</translation>
+    </message>
+    <message>
+        <source>Para &amp;baixo</source>
+        <translation>&amp;Down</translation>
+    </message>
+    <message>
+        <source>Na página Saída</source>
+        <translation>On the Output page</translation>
+    </message>
+    <message>
+        <source>Em um terminal</source>
+        <translation>In a terminal</translation>
+    </message>
+    <message>
+        <source>Sem saída (em segundo plano)</source>
+        <translation>No output (in the background)</translation>
+    </message>
+    <message>
+        <source>&amp;Salvar os arquivos alterados antes</source>
+        <translation>&amp;Save changed files first</translation>
+    </message>
+    <message>
+        <source>N&amp;ome no menu:</source>
+        <translation>&amp;Name in the menu:</translation>
+    </message>
+    <message>
+        <source>&amp;Programa:</source>
+        <translation>&amp;Program:</translation>
+    </message>
+    <message>
+        <source>&amp;Argumentos:</source>
+        <translation>&amp;Arguments:</translation>
+    </message>
+    <message>
+        <source>Pas&amp;ta de trabalho:</source>
+        <translation>Working &amp;folder:</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ída:</source>
+        <translation>O&amp;utput:</translation>
+    </message>
+    <message>
+        <source>Macros nos argumentos e na pasta (cada argumento separado por espaços; use aspas para juntar palavras):</source>
+        <translation>Macros in the arguments and the folder (each argument separated by spaces; use quotes to join words):</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Sem pasta de trabalho: a pasta do arquivo, ou a do projeto.</source>
+        <translation>&lt;br&gt;Without a working folder: the file&apos;s folder, or the project&apos;s.</translation>
+    </message>
+    <message>
+        <source>Programa da ferramenta</source>
+        <translation>Tool program</translation>
+    </message>
+    <message>
+        <source>Nova ferramenta</source>
+        <translation>New tool</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TFindCommands</name>
+    <message>
+        <source>&amp;Localizar...</source>
+        <translation>&amp;Find...</translation>
+    </message>
+    <message>
+        <source>&amp;Substituir Texto...</source>
+        <translation>&amp;Replace Text...</translation>
+    </message>
+    <message>
+        <source>L&amp;ocalizar Próximo (abaixo)</source>
+        <translation>Find &amp;Next (down)</translation>
+    </message>
+    <message>
+        <source>Lo&amp;calizar anterior (acima)</source>
+        <translation>Find &amp;previous (up)</translation>
+    </message>
+    <message>
+        <source>Locali&amp;zar em arquivo(s)...</source>
+        <translation>Find in &amp;file(s)...</translation>
+    </message>
+    <message>
+        <source>S&amp;ubstituir Texto em Arquivos...</source>
+        <translation>Replace Text in &amp;Files...</translation>
+    </message>
+    <message>
+        <source>a aba foi fechada</source>
+        <translation>the tab was closed</translation>
+    </message>
+    <message>
+        <source>aberto somente para leitura</source>
+        <translation>opened read-only</translation>
+    </message>
+    <message>
+        <source>o texto da aba mudou desde a visualização</source>
+        <translation>the tab&apos;s text changed since the preview</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TFindFilesWindow</name>
+    <message>
+        <source>Localizar em Arquivo(s)</source>
+        <translation>Find in File(s)</translation>
+    </message>
+    <message>
+        <source>Selecione a pasta onde deseja pesquisar os arquivos %1.</source>
+        <translation>Select the folder where you want to search the files %1.</translation>
+    </message>
+    <message>
+        <source>P&amp;rocurar por</source>
+        <translation>&amp;Find what</translation>
+    </message>
+    <message>
+        <source>&amp;Tipos de arquivos:</source>
+        <translation>File &amp;types:</translation>
+    </message>
+    <message>
+        <source>Pesquisar &amp;em</source>
+        <translation>Search &amp;in</translation>
+    </message>
+    <message>
+        <source>&amp;Diferenciar Maiúsculas/Minúsculas</source>
+        <translation>&amp;Match case</translation>
+    </message>
+    <message>
+        <source>&amp;Coincidir palavra inteira</source>
+        <translation>&amp;Whole words only</translation>
+    </message>
+    <message>
+        <source>E&amp;xibir apenas os nomes dos arquivos</source>
+        <translation>Show only the file &amp;names</translation>
+    </message>
+    <message>
+        <source>&amp;Sistema de arquivos</source>
+        <translation>&amp;File system</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar nas subpastas</source>
+        <translation>Search &amp;subfolders</translation>
+    </message>
+    <message>
+        <source>Todos os &amp;arquivos do projeto</source>
+        <translation>All the project&apos;s &amp;files</translation>
+    </message>
+    <message>
+        <source>T&amp;odos os arquivos abertos</source>
+        <translation>All &amp;open files</translation>
+    </message>
+    <message>
+        <source>Resultado &amp;1</source>
+        <translation>Result &amp;1</translation>
+    </message>
+    <message>
+        <source>Resultado &amp;%1</source>
+        <translation>Result &amp;%1</translation>
+    </message>
+    <message>
+        <source>&amp;Localize!</source>
+        <translation>&amp;Find!</translation>
+    </message>
+    <message>
+        <source>&amp;Concluído</source>
+        <translation>&amp;Done</translation>
+    </message>
+    <message>
+        <source>Tipos de arquivos</source>
+        <translation>File types</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>É obrigatório informar a string para pesquisa!</source>
+        <translation>The text to search for is required!</translation>
+    </message>
+    <message>
+        <source>Diretório não encontrado: </source>
+        <translation>Folder not found: </translation>
+    </message>
+    <message>
+        <source>&amp;Parar</source>
+        <translation>&amp;Stop</translation>
+    </message>
+    <message>
+        <source>Pesquisando arquivo: [%1]...</source>
+        <translation>Searching file: [%1]...</translation>
+    </message>
+    <message>
+        <source> - %1 arquivo(s) não pesquisado(s)</source>
+        <translation> - %1 file(s) not searched</translation>
+    </message>
+    <message>
+        <source>%1%2 string(s) encontradas em %3 linha(s), %4 arquivo(s) - tempo %5 seg(s)</source>
+        <translation>%1%2 string(s) found in %3 line(s), %4 file(s) - time %5 s</translation>
+    </message>
+    <message>
+        <source>Canceled:</source>
+        <translation>Canceled:</translation>
+    </message>
+    <message>
+        <source>Fontes PRG (*.prg)</source>
+        <translation>PRG sources (*.prg)</translation>
+    </message>
+    <message>
+        <source>Fontes C (*.c;*.cpp;*.cc)</source>
+        <translation>C sources (*.c;*.cpp;*.cc)</translation>
+    </message>
+    <message>
+        <source>Cabeçalhos (*.ch;*.h;*.hpp;)</source>
+        <translation>Headers (*.ch;*.h;*.hpp;)</translation>
+    </message>
+    <message>
+        <source>Arquivos de recursos (*.rc)</source>
+        <translation>Resource files (*.rc)</translation>
+    </message>
+    <message>
+        <source>Arquivos de texto (*.txt, *.bat, *.mmk)</source>
+        <translation>Text files (*.txt, *.bat, *.mmk)</translation>
+    </message>
+    <message>
+        <source>Páginas HTML (*.htm; *.html; *.Sarp)</source>
+        <translation>HTML pages (*.htm; *.html; *.Sarp)</translation>
+    </message>
+    <message>
+        <source>Arquivos XML (*.xml)</source>
+        <translation>XML files (*.xml)</translation>
+    </message>
+    <message>
+        <source>Todos os arquivos (*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>Procurando por &quot;\color{clRed}%1\color{clBlack}&quot; em [\color{clBlue}%2\color{clBlack}][\color{clPurple}%3\color{clBlack}]</source>
+        <translation>Searching for &quot;\color{clRed}%1\color{clBlack}&quot; in [\color{clBlue}%2\color{clBlack}][\color{clPurple}%3\color{clBlack}]</translation>
+    </message>
+    <message>
+        <source>%1\color{clRed}%2\color{clBlack} string(s) encontradas em \color{clRed}%3\color{clBlack} linha(s), \color{clRed}%4\color{clBlack} arquivo(s) - tempo \color{clRed}%5\color{clBlack} seg(s)</source>
+        <translation>%1\color{clRed}%2\color{clBlack} string(s) found in \color{clRed}%3\color{clBlack} line(s), \color{clRed}%4\color{clBlack} file(s) - time \color{clRed}%5\color{clBlack} s</translation>
+    </message>
+    <message>
+        <source>\color{clPurple}Cancelado!:</source>
+        <translation>\color{clPurple}Cancelled!:</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TFindReplaceDialog</name>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TFoldersFrame</name>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Tamanho</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Modificado em</source>
+        <translation>Modified on</translation>
+    </message>
+    <message>
+        <source>  Comparando as pastas... (Esc interrompe)</source>
+        <translation>  Comparing the folders... (Esc stops)</translation>
+    </message>
+    <message>
+        <source>  Comparação interrompida.</source>
+        <translation>  Comparison stopped.</translation>
+    </message>
+    <message>
+        <source>  (pelo conteúdo)</source>
+        <translation>  (by content)</translation>
+    </message>
+    <message>
+        <source>  (por data e tamanho)</source>
+        <translation>  (by date and size)</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TFormEditor</name>
+    <message>
+        <source>Clique</source>
+        <translation>Click</translation>
+    </message>
+    <message>
+        <source>arquivo binário: aberto somente para leitura</source>
+        <translation>binary file: opened read-only</translation>
+    </message>
+    <message>
+        <source>Permitir edição</source>
+        <translation>Allow editing</translation>
+    </message>
+    <message>
+        <source>O arquivo tem linhas com mais de %L1 caracteres (a mais longa tem %L2): elas foram quebradas para a exibição e o arquivo está somente para leitura, pois gravá-lo mudaria o conteúdo.</source>
+        <translation>The file has lines longer than %L1 characters (the longest has %L2): they were wrapped for display and the file is read-only, since saving it would change its content.</translation>
+    </message>
+    <message>
+        <source>Arquivo grande (%L1 MB): aberto sem as cores da sintaxe e sem a lista de símbolos.</source>
+        <translation>Large file (%L1 MB): opened without syntax colours and without the symbol list.</translation>
+    </message>
+    <message>
+        <source>Mostrar as cores</source>
+        <translation>Show the colours</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>O arquivo tem linhas com mais de %L1 caracteres: o realce de sintaxe delas para nesse ponto.</source>
+        <translation>The file has lines longer than %L1 characters: their syntax highlighting stops at that point.</translation>
+    </message>
+    <message>
+        <source>Lin: %1 de %2</source>
+        <translation>Ln: %1 of %2</translation>
+    </message>
+    <message>
+        <source> Col: %1</source>
+        <translation> Col: %1</translation>
+    </message>
+    <message>
+        <source>Sobrescreve</source>
+        <translation>Overwrite</translation>
+    </message>
+    <message>
+        <source>Insere</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Alterado</source>
+        <translation>Changed</translation>
+    </message>
+    <message>
+        <source>Apenas Leitura</source>
+        <translation>Read Only</translation>
+    </message>
+    <message>
+        <source>&amp;Desfazer</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Refazer</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>Recor&amp;tar</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Copiar</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>C&amp;olar</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>&amp;Excluir</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Selecionar &amp;tudo</source>
+        <translation>Select &amp;all</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TFormWebClient</name>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Avançar</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>Parar</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Recarregar</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>Página inicial</source>
+        <translation>Home page</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Ir</source>
+        <translation>Go</translation>
+    </message>
+    <message>
+        <source>Página Web</source>
+        <translation>Web Page</translation>
+    </message>
+    <message>
+        <source>Página em branco</source>
+        <translation>Blank page</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::THelpManager</name>
+    <message>
+        <source>Gerenciador de Ajuda</source>
+        <translation>Help Manager</translation>
+    </message>
+    <message>
+        <source>&amp;Conteúdo</source>
+        <translation>&amp;Contents</translation>
+    </message>
+    <message>
+        <source>&amp;Digite a palavra-chave que deseja localizar:</source>
+        <translation>&amp;Type the keyword you want to find:</translation>
+    </message>
+    <message>
+        <source>Í&amp;ndice</source>
+        <translation>I&amp;ndex</translation>
+    </message>
+    <message>
+        <source>&amp;Voltar</source>
+        <translation>&amp;Back</translation>
+    </message>
+    <message>
+        <source>&amp;Próximo</source>
+        <translation>&amp;Next</translation>
+    </message>
+    <message>
+        <source>I&amp;nício</source>
+        <translation>&amp;Home</translation>
+    </message>
+    <message>
+        <source>Procurar</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimir</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Catálogo</source>
+        <translation>&amp;Catalog</translation>
+    </message>
+    <message>
+        <source>Selecione um Catálogo</source>
+        <translation>Select a Catalog</translation>
+    </message>
+    <message>
+        <source>&amp;Sobre</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>VornStudio - Gerenciador de Ajuda</source>
+        <translation>VornStudio - Help Manager</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Nenhum catálogo de ajuda está selecionado neste momento. Impossível prosseguir!</source>
+        <translation>No help catalog is selected at the moment. Cannot go on!</translation>
+    </message>
+    <message>
+        <source>Arquivo inválido selecionado para o manual!</source>
+        <translation>Invalid file selected for the manual!</translation>
+    </message>
+    <message>
+        <source>Nenhum arquivo de ajuda selecionado!</source>
+        <translation>No help file selected!</translation>
+    </message>
+    <message>
+        <source>&amp;Sem Filtro</source>
+        <translation>&amp;No Filter</translation>
+    </message>
+    <message>
+        <source>No &amp;início</source>
+        <translation>At the &amp;start</translation>
+    </message>
+    <message>
+        <source>&amp;Qualquer posição</source>
+        <translation>&amp;Anywhere</translation>
+    </message>
+    <message>
+        <source>Referência do Harbour</source>
+        <translation>Harbour Reference</translation>
+    </message>
+    <message>
+        <source>Outros</source>
+        <translation>Others</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::THelpSearchDialog</name>
+    <message>
+        <source>Pesquisar nos Catálogos de Ajuda</source>
+        <translation>Search the Help Catalogs</translation>
+    </message>
+    <message>
+        <source>1. Digite a palavra que deseja localizar nos catálogos de ajuda instalados no sistema e clique em &apos;Pesquisar&apos; para prosseguir:</source>
+        <translation>1. Type the word you want to find in the help catalogs installed on the system and click &apos;Search&apos; to go on:</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>2. Clique sobre um dos tópicos encontrados abaixo e clique em &apos;Exibir&apos; para visualizar a ajuda.</source>
+        <translation>2. Click one of the topics found below and click &apos;Show&apos; to view the help.</translation>
+    </message>
+    <message>
+        <source>Tópico encontrado</source>
+        <translation>Topic found</translation>
+    </message>
+    <message>
+        <source>Catálogo</source>
+        <translation>Catalog</translation>
+    </message>
+    <message>
+        <source>Nenhum tópico foi encontrado.</source>
+        <translation>No topic was found.</translation>
+    </message>
+    <message>
+        <source>&amp;Exibir</source>
+        <translation>&amp;Show</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Você deve especificar o termo que deseja pesquisar antes de prosseguir.</source>
+        <translation>You must give the term to search for before going on.</translation>
+    </message>
+    <message>
+        <source>Selecione um tópico para exibição antes de prosseguir!</source>
+        <translation>Select a topic to show before going on!</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::THelpTool</name>
+    <message>
+        <source>&amp;Pesquisar nos Catálogos de ajuda</source>
+        <translation>&amp;Search the Help Catalogs</translation>
+    </message>
+    <message>
+        <source>O catálogo de ajuda solicitado não foi encontrado ou não está instalado no sistema!</source>
+        <translation>The requested help catalog was not found or is not installed on the system!</translation>
+    </message>
+    <message>
+        <source>Nenhum arquivo de ajuda selecionado!</source>
+        <translation>No help file selected!</translation>
+    </message>
+    <message>
+        <source>C&amp;lipper Help - Português... </source>
+        <translation>C&amp;lipper Help - Portuguese... </translation>
+    </message>
+    <message>
+        <source>&amp;Clipper Help - Inglês...</source>
+        <translation>&amp;Clipper Help - English...</translation>
+    </message>
+    <message>
+        <source>Clippe&amp;r Help - Technical Reference...</source>
+        <translation>Clippe&amp;r Help - Technical Reference...</translation>
+    </message>
+    <message>
+        <source>Fi&amp;veWin Help - Classes...</source>
+        <translation>Fi&amp;veWin Help - Classes...</translation>
+    </message>
+    <message>
+        <source>F&amp;iveWin Help - Functions...</source>
+        <translation>F&amp;iveWin Help - Functions...</translation>
+    </message>
+    <message>
+        <source>&amp;FiveWin Help - Comandos...</source>
+        <translation>&amp;FiveWin Help - Commands...</translation>
+    </message>
+    <message>
+        <source>Mi&amp;niGUI Help - Versão Experimental...</source>
+        <translation>Mi&amp;niGUI Help - Experimental Version...</translation>
+    </message>
+    <message>
+        <source>C++ - &amp;Guia de Referência</source>
+        <translation>C++ - Reference &amp;Guide</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TInspector</name>
+    <message>
+        <source>Propriedades</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>Eventos</source>
+        <translation>Events</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TMessagesPanel</name>
+    <message>
+        <source>show Warnings</source>
+        <translation>show Warnings</translation>
+    </message>
+    <message>
+        <source>show error</source>
+        <translation>show error</translation>
+    </message>
+    <message>
+        <source>Erros:</source>
+        <translation>Errors:</translation>
+    </message>
+    <message>
+        <source>Advertências:</source>
+        <translation>Warnings:</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TNavigationTool</name>
+    <message>
+        <source>Nenhuma informação adicional encontrada para: </source>
+        <translation>No further information found for: </translation>
+    </message>
+    <message>
+        <source>Lista de Funções</source>
+        <translation>Function List</translation>
+    </message>
+    <message>
+        <source>Lista de Funções e Procedimentos deste Projeto</source>
+        <translation>List of this Project&apos;s Functions and Procedures</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar no inicio</source>
+        <translation>&amp;Search at the start</translation>
+    </message>
+    <message>
+        <source>Qu&amp;alquer posição</source>
+        <translation>&amp;Anywhere</translation>
+    </message>
+    <message>
+        <source>Somente módulo atual</source>
+        <translation>Current module only</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Módulo</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>&amp;Ir!</source>
+        <translation>&amp;Go!</translation>
+    </message>
+    <message>
+        <source>Nenhuma função ou procedimento encontrado!</source>
+        <translation>No function or procedure found!</translation>
+    </message>
+    <message>
+        <source>Ir para</source>
+        <translation>Go to</translation>
+    </message>
+    <message>
+        <source>Ir para linha e coluna</source>
+        <translation>Go to line and column</translation>
+    </message>
+    <message>
+        <source>&amp;Linha:</source>
+        <translation>&amp;Line:</translation>
+    </message>
+    <message>
+        <source>&amp;Coluna:</source>
+        <translation>&amp;Column:</translation>
+    </message>
+    <message>
+        <source>Ir!</source>
+        <translation>Go!</translation>
+    </message>
+    <message>
+        <source>Valor inválido especificado!</source>
+        <translation>Invalid value given!</translation>
+    </message>
+    <message>
+        <source>&amp;Ir para Linha / Coluna</source>
+        <translation>&amp;Go to Line / Column</translation>
+    </message>
+    <message>
+        <source>I&amp;r para Procedure/Function</source>
+        <translation>G&amp;o to Procedure/Function</translation>
+    </message>
+    <message>
+        <source>P&amp;esquisar Declaração sob o cursor</source>
+        <translation>Find the &amp;Declaration under the cursor</translation>
+    </message>
+    <message>
+        <source>Atribuito inválido para pesquisa encontrado sob o cursor!</source>
+        <translation>Invalid attribute to search found under the cursor!</translation>
+    </message>
+    <message>
+        <source>Ir p&amp;ara a posição anterior</source>
+        <translation>Go to the p&amp;revious position</translation>
+    </message>
+    <message>
+        <source>Ir para a posição pos&amp;terior</source>
+        <translation>Go to the ne&amp;xt position</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TOutputPage</name>
+    <message>
+        <source>Parar</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>O programa terminou com o código %1.</source>
+        <translation>The program ended with code %1.</translation>
+    </message>
+    <message>
+        <source>O programa foi interrompido.</source>
+        <translation>The program was interrupted.</translation>
+    </message>
+    <message>
+        <source>O programa não pôde ser executado: %1</source>
+        <translation>The program could not be run: %1</translation>
+    </message>
+    <message>
+        <source>Em execução: %1</source>
+        <translation>Running: %1</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TOverviewStrip</name>
+    <message>
+        <source>Diferenças</source>
+        <translation>Differences</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TPageDesigner</name>
+    <message>
+        <source>Fonte</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Tamanho da fonte</source>
+        <translation>Font size</translation>
+    </message>
+    <message>
+        <source>Grade</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>Exibir a grade</source>
+        <translation>Show the grid</translation>
+    </message>
+    <message>
+        <source>Cor da fonte</source>
+        <translation>Font colour</translation>
+    </message>
+    <message>
+        <source>Cor de fundo</source>
+        <translation>Background colour</translation>
+    </message>
+    <message>
+        <source>Estilo da fonte</source>
+        <translation>Font style</translation>
+    </message>
+    <message>
+        <source>Cor</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Negrito</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Itálico</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Sublinhado</source>
+        <translation>Underline</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TPageInspector</name>
+    <message>
+        <source>Alterar %1</source>
+        <translation>Change %1</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TPageViews</name>
+    <message>
+        <source>Código Fonte</source>
+        <translation>Source Code</translation>
+    </message>
+    <message>
+        <source>Designer</source>
+        <translation>Designer</translation>
+    </message>
+    <message>
+        <source>Histórico</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>As linhas de %1 foram escritas de novo pelo gerador, com recuos e quebras de linha próprios; o arquivo muda de forma nessas linhas quando for salvo.</source>
+        <translation>The lines of %1 were written again by the generator, with their own indentation and line breaks; the file changes form at those lines when it is saved.</translation>
+    </message>
+    <message>
+        <source>Leiaute da página</source>
+        <translation>Page layout</translation>
+    </message>
+    <message>
+        <source>A página não foi lida.</source>
+        <translation>The page was not read.</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TProjectOptionsDialog</name>
+    <message>
+        <source>Opções do Projeto</source>
+        <translation>Project Options</translation>
+    </message>
+    <message>
+        <source>Scripts de compilação:</source>
+        <translation>Build scripts:</translation>
+    </message>
+    <message>
+        <source>Versões instaladas</source>
+        <translation>Installed versions</translation>
+    </message>
+    <message>
+        <source>&amp;Usar este script durante o processo de desenvolvimento</source>
+        <translation>&amp;Use this script during development</translation>
+    </message>
+    <message>
+        <source>&amp;Gerar o arquivo de cabeçalho do compilador (xCOMPILES.CH)</source>
+        <translation>&amp;Generate the compiler&apos;s header file (xCOMPILES.CH)</translation>
+    </message>
+    <message>
+        <source>Compilador</source>
+        <translation>Compiler</translation>
+    </message>
+    <message>
+        <source>Selecione um item no combo acima para alterar as propriedades</source>
+        <translation>Select an item in the box above to change its properties</translation>
+    </message>
+    <message>
+        <source>Compiladores Selecionados</source>
+        <translation>Selected Compilers</translation>
+    </message>
+    <message>
+        <source>Adicionar</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Remover</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Localizar arquivo</source>
+        <translation>Find file</translation>
+    </message>
+    <message>
+        <source>Mover para cima</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Mover para baixo</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Ordenar</source>
+        <translation>Sort</translation>
+    </message>
+    <message>
+        <source>Habilitar módulos desativados</source>
+        <translation>Enable disabled modules</translation>
+    </message>
+    <message>
+        <source>Arquivos</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>Salvar Resultado da compilação como ...</source>
+        <translation>Save the Build Result as ...</translation>
+    </message>
+    <message>
+        <source>Arquivo gerado:</source>
+        <translation>Generated file:</translation>
+    </message>
+    <message>
+        <source>Selecione a pasta onde deseja salvar os arquivos *.OBJ:</source>
+        <translation>Select the folder where you want to save the *.OBJ files:</translation>
+    </message>
+    <message>
+        <source>Pasta dos arquivos objeto:</source>
+        <translation>Object files folder:</translation>
+    </message>
+    <message>
+        <source>Objetos</source>
+        <translation>Objects</translation>
+    </message>
+    <message>
+        <source>Pastas de cabeçalhos (.ch):</source>
+        <translation>Header folders (.ch):</translation>
+    </message>
+    <message>
+        <source>Cabeçalhos</source>
+        <translation>Headers</translation>
+    </message>
+    <message>
+        <source>Pastas de bibliotecas:</source>
+        <translation>Library folders:</translation>
+    </message>
+    <message>
+        <source>Bibliotecas</source>
+        <translation>Libraries</translation>
+    </message>
+    <message>
+        <source>Pastas de objetos:</source>
+        <translation>Object folders:</translation>
+    </message>
+    <message>
+        <source>Defines adicionais:</source>
+        <translation>Additional defines:</translation>
+    </message>
+    <message>
+        <source>separados por vírgula ou ponto e vírgula</source>
+        <translation>separated by commas or semicolons</translation>
+    </message>
+    <message>
+        <source>Endereço para testes (web):</source>
+        <translation>Address for testing (web):</translation>
+    </message>
+    <message>
+        <source>Opções Gerais</source>
+        <translation>General Options</translation>
+    </message>
+    <message>
+        <source>Salvar</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Deseja realmente remover o arquivo &quot;%1&quot; do projeto?</source>
+        <translation>Do you really want to remove the file &quot;%1&quot; from the project?</translation>
+    </message>
+    <message>
+        <source>Remover arquivo?</source>
+        <translation>Remove file?</translation>
+    </message>
+    <message>
+        <source>Qual o nome do arquivo que desejas localizar?</source>
+        <translation>What is the name of the file you want to find?</translation>
+    </message>
+    <message>
+        <source>Não foi possível atualizar a posição do arquivo &quot;%1&quot; dentro do projeto atual.</source>
+        <translation>Could not update the position of the file &quot;%1&quot; within the current project.</translation>
+    </message>
+    <message>
+        <source>  (desenvolvimento)</source>
+        <translation>  (development)</translation>
+    </message>
+    <message>
+        <source>(Selecione um item)</source>
+        <translation>(Select an item)</translation>
+    </message>
+    <message>
+        <source>Adicionar arquivo(s)...</source>
+        <translation>Add file(s)...</translation>
+    </message>
+    <message>
+        <source>Programa (sem extensão)</source>
+        <translation>Program (no extension)</translation>
+    </message>
+    <message>
+        <source>Executável (*.EXE)</source>
+        <translation>Executable (*.EXE)</translation>
+    </message>
+    <message>
+        <source>Biblioteca (*.a)</source>
+        <translation>Library (*.a)</translation>
+    </message>
+    <message>
+        <source>Biblioteca Dinâmica (*.so)</source>
+        <translation>Shared Library (*.so)</translation>
+    </message>
+    <message>
+        <source>Biblioteca   (*.LIB)</source>
+        <translation>Library   (*.LIB)</translation>
+    </message>
+    <message>
+        <source>Biblioteca Dinâmica (*.DLL)</source>
+        <translation>Dynamic Library (*.DLL)</translation>
+    </message>
+    <message>
+        <source>Programa (sem extensão)| *|Biblioteca (*.a)| *.a|Biblioteca Dinâmica (*.so)| *.so|Executável (*.EXE)| *.exe|Biblioteca (*.LIB)| *.lib|Biblioteca Dinâmica(*.DLL)| *.dll</source>
+        <translation>Program (no extension)| *|Library (*.a)| *.a|Shared Library (*.so)| *.so|Executable (*.EXE)| *.exe|Library (*.LIB)| *.lib|Dynamic Library(*.DLL)| *.dll</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TProjectPage</name>
+    <message>
+        <source>Estrutura do Projeto</source>
+        <translation>Project Structure</translation>
+    </message>
+    <message>
+        <source>Pesquisa rápida</source>
+        <translation>Quick search</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Data: &lt;/b&gt;(Arquivo não existe)</source>
+        <translation>&lt;b&gt;Date: &lt;/b&gt;(File does not exist)</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Módulo: &lt;/b&gt;%1<byte value="xd"/>
+&lt;br&gt;&lt;b&gt;Pasta: &lt;/b&gt;%2<byte value="xd"/>
+&lt;br&gt;%3</source>
+        <translation>&lt;b&gt;Module: &lt;/b&gt;%1
+&lt;br&gt;&lt;b&gt;Folder: &lt;/b&gt;%2
+&lt;br&gt;%3</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Projeto: &lt;/b&gt;%1<byte value="xd"/>
+&lt;br&gt;&lt;b&gt;Pasta: &lt;/b&gt;%2<byte value="xd"/>
+&lt;br&gt;&lt;b&gt;%3&lt;/b&gt;<byte value="xd"/>
+</source>
+        <translation>&lt;b&gt;Project: &lt;/b&gt;%1
+&lt;br&gt;&lt;b&gt;Folder: &lt;/b&gt;%2
+&lt;br&gt;&lt;b&gt;%3&lt;/b&gt;
+</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Data: &lt;/b&gt;</source>
+        <translation>&lt;b&gt;Date: &lt;/b&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TProjectScriptRecompile</name>
+    <message>
+        <source>Scripts para Recompilação do Projeto</source>
+        <translation>Project Recompile Scripts</translation>
+    </message>
+    <message>
+        <source>Recompila o projeto atual usando as versões selecionadas dos compiladores abaixo e executa os comandos específicos em etapas pre-determinadas.</source>
+        <translation>Rebuilds the current project with the selected versions of the compilers below and runs the given commands at set stages.</translation>
+    </message>
+    <message>
+        <source>Selecione os compiladores:</source>
+        <translation>Select the compilers:</translation>
+    </message>
+    <message>
+        <source>Marcar Todos</source>
+        <translation>Check All</translation>
+    </message>
+    <message>
+        <source>Inverter Marcação</source>
+        <translation>Invert Checks</translation>
+    </message>
+    <message>
+        <source>Marcar por Compilador</source>
+        <translation>Check by Compiler</translation>
+    </message>
+    <message>
+        <source> Defines  </source>
+        <translation> Defines  </translation>
+    </message>
+    <message>
+        <source>Informe abaixo as #DEFINEs específicas para esta recompilação. Note que esta opção sobrepõe as diretrivas informadas nas propriedades do projeto e são válidas apenas para esta seção.</source>
+        <translation>Give below the #DEFINEs for this rebuild. Note that this option overrides the directives given in the project&apos;s properties and holds for this session only.</translation>
+    </message>
+    <message>
+        <source>Tarefa Preparatória...</source>
+        <translation>Preparatory Task...</translation>
+    </message>
+    <message>
+        <source> Tarefa Preparatória </source>
+        <translation> Preparatory Task </translation>
+    </message>
+    <message>
+        <source>Especifique abaixo o programa ou arquivo de lote que será executado ANTES do processo de compilação iniciar-se. <byte value="xd"/>
+<byte value="xd"/>
+Geralmente este programa irá preparar uma pasta ou limpar os arquivos indesejados antes da compilação iniciar-se. <byte value="xd"/>
+<byte value="xd"/>
+Consulte &apos;Macros Disponíveis&apos; para maiores informações.</source>
+        <translation>Give below the program or batch file that runs BEFORE the build starts. 
+
+Usually this program prepares a folder or cleans unwanted files before the build starts. 
+
+See &apos;Available Macros&apos; for more information.</translation>
+    </message>
+    <message>
+        <source>Tarefa após Conclusão...</source>
+        <translation>Task after Completion...</translation>
+    </message>
+    <message>
+        <source> Tarefa após Conclusão  </source>
+        <translation> Task after Completion  </translation>
+    </message>
+    <message>
+        <source>Informe abaixo o programa ou arquivo de lote que será executado APÓS o processo de compilação for concluido com êxito. <byte value="xd"/>
+<byte value="xd"/>
+Geralmente este programa irá copiar o arquivo gerado para uma pasta diferente antes da compilação iniciar-se novamente. <byte value="xd"/>
+<byte value="xd"/>
+Consulte &apos;Macros Disponíveis&apos; para obter maiores detalhes.</source>
+        <translation>Give below the program or batch file that runs AFTER the build finishes successfully. 
+
+Usually this program copies the generated file to a different folder before the build starts again. 
+
+See &apos;Available Macros&apos; for more details.</translation>
+    </message>
+    <message>
+        <source>Macros Disponíveis</source>
+        <translation>Available Macros</translation>
+    </message>
+    <message>
+        <source>Executar!</source>
+        <translation>Run!</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Marcar Compiladores</source>
+        <translation>Check Compilers</translation>
+    </message>
+    <message>
+        <source>Separe com vírgula os compiladores que deseja marcar como ativos:</source>
+        <translation>Separate with commas the compilers you want to check as active:</translation>
+    </message>
+    <message>
+        <source>Erro: nenhum compilador selecinado! Selecione ao menos um compilador para prosseguir com a tarefa.</source>
+        <translation>Error: no compiler selected! Select at least one compiler to go on with the task.</translation>
+    </message>
+    <message>
+        <source>Deseja realmente recompilar seu projeto para os compiladores nas versões selecionadas e executar as tarefas especificadas?</source>
+        <translation>Do you really want to rebuild your project for the compilers in the selected versions and run the given tasks?</translation>
+    </message>
+    <message>
+        <source>Recompilar?</source>
+        <translation>Rebuild?</translation>
+    </message>
+    <message>
+        <source>Erro ao processar as tarefas específicas solicitadas!</source>
+        <translation>Error processing the requested tasks!</translation>
+    </message>
+    <message>
+        <source>Processo de recompilação foi concluído com êxito! Deseja continuar recompilando usando outros parâmetros?</source>
+        <translation>The rebuild finished successfully! Do you want to go on rebuilding with other parameters?</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Todos os arquivos (*);;Scripts (*.sh *.bat)</source>
+        <translation>All files (*);;Scripts (*.sh *.bat)</translation>
+    </message>
+    <message>
+        <source>Quando a VornStudio executar o aplicativo indicado para as tarefas antes e após o processo de compilação, ela irá processar a linha de comando informada e poderá substituir certos caracteres por outros valores pré-determinados em suas configurações.</source>
+        <translation>When VornStudio runs the program given for the tasks before and after the build, it processes the given command line and may replace certain characters with other values set in its settings.</translation>
+    </message>
+    <message>
+        <source>Veja uma tabela rudimentar dos possíveis valores:</source>
+        <translation>Here is a rough table of the possible values:</translation>
+    </message>
+    <message>
+        <source>($)   =&gt; Diretório onde seu projeto está gravado</source>
+        <translation>($)   =&gt; Folder where your project is saved</translation>
+    </message>
+    <message>
+        <source>(!)   =&gt; Diretório onde o arquivo final gerado será gravado</source>
+        <translation>(!)   =&gt; Folder where the generated final file is saved</translation>
+    </message>
+    <message>
+        <source>($h)  =&gt; Nome do compilador por extenso: CLIPPER/HARBOUR/XHARBOUR</source>
+        <translation>($h)  =&gt; Full name of the compiler: CLIPPER/HARBOUR/XHARBOUR</translation>
+    </message>
+    <message>
+        <source>($hV) =&gt; Nome do compilador abreviado, seguido da VERSAO do mesmo, ex: xHB_09971 ou HB_110</source>
+        <translation>($hV) =&gt; Short name of the compiler, followed by its VERSION, e.g.: xHB_09971 or HB_110</translation>
+    </message>
+    <message>
+        <source>($v)  =&gt; Numero da versao do seu compilador, ex: 09971</source>
+        <translation>($v)  =&gt; Version number of your compiler, e.g.: 09971</translation>
+    </message>
+    <message>
+        <source>($j)  =&gt; Nome do compilador abreviado, ex: HB, xHB, CLIPPER (!?)</source>
+        <translation>($j)  =&gt; Short name of the compiler, e.g.: HB, xHB, CLIPPER (!?)</translation>
+    </message>
+    <message>
+        <source>($*)  =&gt; Nome arquivo final gerado pelo processo de compilação com PATH + NOME + .EXT</source>
+        <translation>($*)  =&gt; Name of the final file generated by the build with PATH + NAME + .EXT</translation>
+    </message>
+    <message>
+        <source>($*1) =&gt; Nome arquivo final gerado pelo processo de compilação com PATH + NOME</source>
+        <translation>($*1) =&gt; Name of the final file generated by the build with PATH + NAME</translation>
+    </message>
+    <message>
+        <source>($*2) =&gt; Nome arquivo final gerado pelo processo de compilação com NOME + .EXT</source>
+        <translation>($*2) =&gt; Name of the final file generated by the build with NAME + .EXT</translation>
+    </message>
+    <message>
+        <source>($*3) =&gt; Nome arquivo final gerado pelo processo de compilação com NOME</source>
+        <translation>($*3) =&gt; Name of the final file generated by the build with NAME</translation>
+    </message>
+    <message>
+        <source>($*4) =&gt; Extensão do arquivo final gerado pelo processo de compilação</source>
+        <translation>($*4) =&gt; Extension of the final file generated by the build</translation>
+    </message>
+    <message>
+        <source>Tenha em mente que o aplicativo será sempre executado no mesmo diretorio onde seu projeto está gravado.</source>
+        <translation>Keep in mind that the program always runs in the folder where your project is saved.</translation>
+    </message>
+    <message>
+        <source>Se for necessário executar mais de um comando por vez, separe-os com um duas barras verticais || e se for necessário chamar algum arquivo de lote, chame-o com o comando CALL.</source>
+        <translation>If more than one command must run at a time, separate them with two vertical bars || and if a batch file must be called, call it with the CALL command.</translation>
+    </message>
+    <message>
+        <source>Tecle ENTER para continuar.</source>
+        <translation>Press ENTER to continue.</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TProjectTool</name>
+    <message>
+        <source>&amp;Projeto</source>
+        <translation>&amp;Project</translation>
+    </message>
+    <message>
+        <source>Abrir Projeto...</source>
+        <translation>Open Project...</translation>
+    </message>
+    <message>
+        <source>Abrir projeto...</source>
+        <translation>Open project...</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Salvar como...</source>
+        <translation>&amp;Save as...</translation>
+    </message>
+    <message>
+        <source>&amp;Módulo Principal</source>
+        <translation>&amp;Main Module</translation>
+    </message>
+    <message>
+        <source>A&amp;lternar</source>
+        <translation>&amp;Switch</translation>
+    </message>
+    <message>
+        <source>Não há outro projeto recente para alternar!</source>
+        <translation>There is no other recent project to switch to!</translation>
+    </message>
+    <message>
+        <source>&amp;Gerenciador de Projetos</source>
+        <translation>Project &amp;Manager</translation>
+    </message>
+    <message>
+        <source>Renomear arquivo...</source>
+        <translation>Rename file...</translation>
+    </message>
+    <message>
+        <source>Renomear Arquivo...</source>
+        <translation>Rename File...</translation>
+    </message>
+    <message>
+        <source>&amp;Propriedades...</source>
+        <translation>&amp;Properties...</translation>
+    </message>
+    <message>
+        <source>&amp;Adicionar arquivo...</source>
+        <translation>&amp;Add file...</translation>
+    </message>
+    <message>
+        <source>Projeto do hbmk2...</source>
+        <translation>hbmk2 project...</translation>
+    </message>
+    <message>
+        <source>&amp;Remover arquivo...</source>
+        <translation>&amp;Remove file...</translation>
+    </message>
+    <message>
+        <source>Salvar novo projeto...</source>
+        <translation>Save new project...</translation>
+    </message>
+    <message>
+        <source>Já existe um projeto carregado atualmente na memória com este mesmo nome de arquivo! Salve seu novo projeto com outro nome ou feche o projeto aberto para poder utilizar este nome.</source>
+        <translation>A project with this same file name is already loaded in memory! Save your new project under another name or close the open project to use this name.</translation>
+    </message>
+    <message>
+        <source>Você precisa salvar o documento pelo menos uma vez para poder renomeá-lo.</source>
+        <translation>You need to save the document at least once to rename it.</translation>
+    </message>
+    <message>
+        <source>Não foi possível determinar o arquivo original para renomear.</source>
+        <translation>Could not determine the original file to rename.</translation>
+    </message>
+    <message>
+        <source>Renomear arquivo</source>
+        <translation>Rename file</translation>
+    </message>
+    <message>
+        <source>Informe o novo nome para o arquivo:</source>
+        <translation>Give the new name of the file:</translation>
+    </message>
+    <message>
+        <source>Efetuado!</source>
+        <translation>Done!</translation>
+    </message>
+    <message>
+        <source>Remover arquivo do projeto</source>
+        <translation>Remove file from the project</translation>
+    </message>
+    <message>
+        <source>Deseja realmente remover o arquivo %1 do projeto?</source>
+        <translation>Do you really want to remove the file %1 from the project?</translation>
+    </message>
+    <message>
+        <source>Confirmar Remoção</source>
+        <translation>Confirm Removal</translation>
+    </message>
+    <message>
+        <source>Arquivo não encontrado!</source>
+        <translation>File not found!</translation>
+    </message>
+    <message>
+        <source>Deseja importar os arquivos listados no projeto<byte value="xd"/>
+%1<byte value="xd"/>
+e incluí-los no seu projeto atual?</source>
+        <translation>Import the files listed in the project
+%1
+and add them to your current project?</translation>
+    </message>
+    <message>
+        <source>Deseja criar o projeto<byte value="xd"/>
+%1<byte value="xd"/>
+com os arquivos listados em<byte value="xd"/>
+%2?</source>
+        <translation>Create the project
+%1
+with the files listed in
+%2?</translation>
+    </message>
+    <message>
+        <source>Já está no projeto: %1</source>
+        <translation>Already in the project: %1</translation>
+    </message>
+    <message>
+        <source>Ignorado: %1</source>
+        <translation>Ignored: %1</translation>
+    </message>
+    <message>
+        <source>Projetos do Vorn Studio (*.Vorn)|*.Vorn</source>
+        <translation>Vorn Studio projects (*.Vorn)|*.Vorn</translation>
+    </message>
+    <message>
+        <source>Projeto do MED...</source>
+        <translation>MED project...</translation>
+    </message>
+    <message>
+        <source>Projeto do MyMake...</source>
+        <translation>MyMake project...</translation>
+    </message>
+    <message>
+        <source>Projeto do xBuild...</source>
+        <translation>xBuild project...</translation>
+    </message>
+    <message>
+        <source>Projeto do xMate...</source>
+        <translation>xMate project...</translation>
+    </message>
+    <message>
+        <source>Arquivo LNK...</source>
+        <translation>LNK file...</translation>
+    </message>
+    <message>
+        <source>Projeto do HbMake...</source>
+        <translation>HbMake project...</translation>
+    </message>
+    <message>
+        <source>Projeto do BrMake...</source>
+        <translation>BrMake project...</translation>
+    </message>
+    <message>
+        <source>Projetos do Vorn Studio (*.Vorn)| *.Vorn</source>
+        <translation>Vorn Studio projects (*.Vorn)| *.Vorn</translation>
+    </message>
+    <message>
+        <source>Importar projeto do MED...</source>
+        <translation>Import MED project...</translation>
+    </message>
+    <message>
+        <source>Projetos do MED (*.mpj)| *.mpj</source>
+        <translation>MED projects (*.mpj)| *.mpj</translation>
+    </message>
+    <message>
+        <source>Importar projeto do MED</source>
+        <translation>Import MED project</translation>
+    </message>
+    <message>
+        <source>Importar projeto do MyMake...</source>
+        <translation>Import MyMake project...</translation>
+    </message>
+    <message>
+        <source>Arquivos do MyMake (*.mmk)| *.mmk</source>
+        <translation>MyMake files (*.mmk)| *.mmk</translation>
+    </message>
+    <message>
+        <source>Importar projeto do MyMake</source>
+        <translation>Import MyMake project</translation>
+    </message>
+    <message>
+        <source>Importar projeto do xBuild...</source>
+        <translation>Import xBuild project...</translation>
+    </message>
+    <message>
+        <source>Projetos do xBuild (*.xbp)| *.xbp</source>
+        <translation>xBuild projects (*.xbp)| *.xbp</translation>
+    </message>
+    <message>
+        <source>Importar projeto do xBuild</source>
+        <translation>Import xBuild project</translation>
+    </message>
+    <message>
+        <source>Importar projeto do xMate...</source>
+        <translation>Import xMate project...</translation>
+    </message>
+    <message>
+        <source>Projetos do xMate (*.xhp)| *.xhp</source>
+        <translation>xMate projects (*.xhp)| *.xhp</translation>
+    </message>
+    <message>
+        <source>Importar projeto do xMate</source>
+        <translation>Import xMate project</translation>
+    </message>
+    <message>
+        <source>Importar projeto do hbmk2...</source>
+        <translation>Import hbmk2 project...</translation>
+    </message>
+    <message>
+        <source>Projetos do hbmk2 (*.hbp;*.hbm;*.hbc)| *.hbp;*.hbm;*.hbc</source>
+        <translation>hbmk2 projects (*.hbp;*.hbm;*.hbc)| *.hbp;*.hbm;*.hbc</translation>
+    </message>
+    <message>
+        <source>Importar projeto do hbmk2</source>
+        <translation>Import hbmk2 project</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TPropertyGrid</name>
+    <message>
+        <source>Propriedade</source>
+        <translation>Property</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Value</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TReplaceFilesWindow</name>
+    <message>
+        <source>Substituir Texto em Arquivos</source>
+        <translation>Replace Text in Files</translation>
+    </message>
+    <message>
+        <source>Pasta dos arquivos</source>
+        <translation>Files folder</translation>
+    </message>
+    <message>
+        <source>P&amp;rocurar por:</source>
+        <translation>&amp;Find what:</translation>
+    </message>
+    <message>
+        <source>Substituir p&amp;or:</source>
+        <translation>Replace &amp;with:</translation>
+    </message>
+    <message>
+        <source>&amp;Tipos de arquivos:</source>
+        <translation>File &amp;types:</translation>
+    </message>
+    <message>
+        <source>Pesquisar &amp;em:</source>
+        <translation>Search &amp;in:</translation>
+    </message>
+    <message>
+        <source>&amp;Diferenciar Maiúsculas/Minúsculas</source>
+        <translation>&amp;Match case</translation>
+    </message>
+    <message>
+        <source>&amp;Coincidir palavra inteira</source>
+        <translation>&amp;Whole words only</translation>
+    </message>
+    <message>
+        <source>&amp;Sistema de arquivos</source>
+        <translation>&amp;File system</translation>
+    </message>
+    <message>
+        <source>Incluir s&amp;ubpastas</source>
+        <translation>Include s&amp;ubfolders</translation>
+    </message>
+    <message>
+        <source>Todos os &amp;arquivos do projeto</source>
+        <translation>All the project&apos;s &amp;files</translation>
+    </message>
+    <message>
+        <source>Todos os arquivos a&amp;bertos</source>
+        <translation>All &amp;open files</translation>
+    </message>
+    <message>
+        <source>Arquivo / posição</source>
+        <translation>File / position</translation>
+    </message>
+    <message>
+        <source>Antes</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>Depois</source>
+        <translation>After</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Substitu&amp;ir marcados</source>
+        <translation>Replace &amp;checked</translation>
+    </message>
+    <message>
+        <source>Des&amp;fazer</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>Fec&amp;har</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <source>Restaura os arquivos gravados pela última substituição</source>
+        <translation>Restores the files written by the last replace</translation>
+    </message>
+    <message>
+        <source>Os critérios mudaram: visualize de novo.</source>
+        <translation>The criteria changed: preview again.</translation>
+    </message>
+    <message>
+        <source>&amp;Parar</source>
+        <translation>&amp;Stop</translation>
+    </message>
+    <message>
+        <source>Informe o texto a substituir.</source>
+        <translation>Give the text to replace.</translation>
+    </message>
+    <message>
+        <source>Pasta não encontrada: </source>
+        <translation>Folder not found: </translation>
+    </message>
+    <message>
+        <source>Procurando...</source>
+        <translation>Searching...</translation>
+    </message>
+    <message>
+        <source>não será alterado: %1</source>
+        <translation>will not be changed: %1</translation>
+    </message>
+    <message>
+        <source>%1 ocorrência(s)%2</source>
+        <translation>%1 occurrence(s)%2</translation>
+    </message>
+    <message>
+        <source> - aberto no editor</source>
+        <translation> - open in the editor</translation>
+    </message>
+    <message>
+        <source>Linha %1, coluna %2</source>
+        <translation>Line %1, column %2</translation>
+    </message>
+    <message>
+        <source>%1%2 ocorrência(s) em %3 arquivo(s), de %4 arquivo(s) lido(s).</source>
+        <translation>%1%2 occurrence(s) in %3 file(s), of %4 file(s) read.</translation>
+    </message>
+    <message>
+        <source>Interrompido: </source>
+        <translation>Interrupted: </translation>
+    </message>
+    <message>
+        <source> %1 binário(s) ignorado(s).</source>
+        <translation> %1 binary file(s) skipped.</translation>
+    </message>
+    <message>
+        <source> %1 arquivo(s) não pode(m) ser alterado(s).</source>
+        <translation> %1 file(s) cannot be changed.</translation>
+    </message>
+    <message>
+        <source> Desmarque o que não deve mudar e clique em &quot;Substituir marcados&quot;.</source>
+        <translation> Uncheck what must not change and click &quot;Replace checked&quot;.</translation>
+    </message>
+    <message>
+        <source>o editor não está disponível</source>
+        <translation>the editor is not available</translation>
+    </message>
+    <message>
+        <source>não alterado: %1</source>
+        <translation>not changed: %1</translation>
+    </message>
+    <message>
+        <source>%1 ocorrência(s) substituída(s) em %2 arquivo(s).</source>
+        <translation>%1 occurrence(s) replaced in %2 file(s).</translation>
+    </message>
+    <message>
+        <source> %1 aberto(s) no editor: alterado(s) lá, sem salvar (Ctrl+Z desfaz na aba).</source>
+        <translation> %1 open in the editor: changed there, not saved (Ctrl+Z undoes it in the tab).</translation>
+    </message>
+    <message>
+        <source> %1 arquivo(s) não alterado(s), listado(s) acima.</source>
+        <translation> %1 file(s) not changed, listed above.</translation>
+    </message>
+    <message>
+        <source>mudou depois da substituição</source>
+        <translation>changed after the replace</translation>
+    </message>
+    <message>
+        <source>não restaurado: %1</source>
+        <translation>not restored: %1</translation>
+    </message>
+    <message>
+        <source>%1 arquivo(s) restaurado(s).</source>
+        <translation>%1 file(s) restored.</translation>
+    </message>
+    <message>
+        <source> %1 não restaurado(s), listado(s) acima.</source>
+        <translation> %1 not restored, listed above.</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TRunParameters</name>
+    <message>
+        <source>Parâmetros para execução</source>
+        <translation>Run parameters</translation>
+    </message>
+    <message>
+        <source>Parâmetros</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Informe abaixo os parâmetros necessários para a correta execução deste projeto.</source>
+        <translation>Give below the parameters this project needs to run correctly.</translation>
+    </message>
+    <message>
+        <source>&amp;Parâmetros para execução (opcional):</source>
+        <translation>&amp;Run parameters (optional):</translation>
+    </message>
+    <message>
+        <source>&amp;Executar este aplicativo neste diretório:</source>
+        <translation>&amp;Run this program in this folder:</translation>
+    </message>
+    <message>
+        <source>&amp;Padrão para todos os projetos</source>
+        <translation>&amp;Default for all projects</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Selecione a pasta onde deseja executar este aplicativo</source>
+        <translation>Select the folder where you want to run this program</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TStructurePanel</name>
+    <message>
+        <source>Ordem da estrutura: alfabética ou do código</source>
+        <translation>Structure order: alphabetical or as in the code</translation>
+    </message>
+    <message>
+        <source>Ordem</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>(Nenhuma informação disponível)</source>
+        <translation>(No information available)</translation>
+    </message>
+    <message>
+        <source>Objeto %1</source>
+        <translation>Object %1</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;<byte value="xd"/>
+&lt;br&gt;&lt;b&gt;Linha: &lt;/b&gt;%2<byte value="xd"/>
+&lt;br&gt;&lt;b&gt;Tipo: &lt;/b&gt;%3&lt;/b&gt;<byte value="xd"/>
+</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;
+&lt;br&gt;&lt;b&gt;Line: &lt;/b&gt;%2
+&lt;br&gt;&lt;b&gt;Type: &lt;/b&gt;%3&lt;/b&gt;
+</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TSymbolsTool</name>
+    <message>
+        <source>R&amp;ecompilar TAGs</source>
+        <translation>R&amp;ebuild TAGs</translation>
+    </message>
+    <message>
+        <source>Ordem al&amp;fabética</source>
+        <translation>&amp;Alphabetical order</translation>
+    </message>
+    <message>
+        <source>&amp;Sem Ordem</source>
+        <translation>&amp;Unsorted</translation>
+    </message>
+    <message>
+        <source>Sem Ordem</source>
+        <translation>Unsorted</translation>
+    </message>
+    <message>
+        <source>A-Z</source>
+        <translation>A-Z</translation>
+    </message>
+    <message>
+        <source>Recompilando as TAGs do projeto...</source>
+        <translation>Rebuilding the project&apos;s TAGs...</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TTemplateEditor</name>
+    <message>
+        <source>Editar Template - </source>
+        <translation>Edit Template - </translation>
+    </message>
+    <message>
+        <source>&amp;Nome do Template:</source>
+        <translation>Template &amp;name:</translation>
+    </message>
+    <message>
+        <source>&amp;Código do Template:</source>
+        <translation>Template &amp;code:</translation>
+    </message>
+    <message>
+        <source>Variáveis</source>
+        <translation>Variables</translation>
+    </message>
+    <message>
+        <source>Nenhuma variável encontrada</source>
+        <translation>No variable found</translation>
+    </message>
+    <message>
+        <source>Salvar texto como...</source>
+        <translation>Save text as...</translation>
+    </message>
+    <message>
+        <source>Abrir</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Texto (*.txt)</source>
+        <translation>Text (*.txt)</translation>
+    </message>
+    <message>
+        <source> salvo com sucesso!</source>
+        <translation> saved successfully!</translation>
+    </message>
+    <message>
+        <source>Texto (*.txt);;Todos os arquivos (*)</source>
+        <translation>Text (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Confirma importar o conteúdo do arquivo %1 no template atual?</source>
+        <translation>Import the content of the file %1 into the current template?</translation>
+    </message>
+    <message>
+        <source>Importar?</source>
+        <translation>Import?</translation>
+    </message>
+    <message>
+        <source>Comentário/Obs. sobre este Template:</source>
+        <translation>Comment/Notes on this Template:</translation>
+    </message>
+    <message>
+        <source>&amp;Geral</source>
+        <translation>&amp;General</translation>
+    </message>
+    <message>
+        <source>Variável</source>
+        <translation>Variable</translation>
+    </message>
+    <message>
+        <source>Rótulo</source>
+        <translation>Label</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Valor default</source>
+        <translation>Default value</translation>
+    </message>
+    <message>
+        <source>&amp;Adicionar</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>&amp;Remover</source>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <source>Mover para cima</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Mover para baixo</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>&amp;Testar</source>
+        <translation>&amp;Test</translation>
+    </message>
+    <message>
+        <source>&amp;Variável:</source>
+        <translation>&amp;Variable:</translation>
+    </message>
+    <message>
+        <source>Rót&amp;ulo:</source>
+        <translation>La&amp;bel:</translation>
+    </message>
+    <message>
+        <source>Valor &amp;padrão:</source>
+        <translation>&amp;Default value:</translation>
+    </message>
+    <message>
+        <source>&amp;Tipo:</source>
+        <translation>&amp;Type:</translation>
+    </message>
+    <message>
+        <source>&amp;Parâmetros</source>
+        <translation>&amp;Parameters</translation>
+    </message>
+    <message>
+        <source>Testar</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Confirma a exclusão deste parâmetro da listagem?</source>
+        <translation>Delete this parameter from the list?</translation>
+    </message>
+    <message>
+        <source>Excluir?</source>
+        <translation>Delete?</translation>
+    </message>
+    <message>
+        <source>Informe o nome do template.</source>
+        <translation>Give the template&apos;s name.</translation>
+    </message>
+    <message>
+        <source>A linha %1 do código começa com &quot;!&quot;: ao ler a biblioteca de novo, ela encerraria o template. Comece essa linha com outro caractere.</source>
+        <translation>Line %1 of the code starts with &quot;!&quot;: when the library is read again, it would end the template. Start that line with another character.</translation>
+    </message>
+    <message>
+        <source>O parâmetro %1 não tem variável.</source>
+        <translation>The parameter %1 has no variable.</translation>
+    </message>
+    <message>
+        <source>A variável %1 aparece mais de uma vez.</source>
+        <translation>The variable %1 appears more than once.</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TTemplateLibraryDialog</name>
+    <message>
+        <source>Biblioteca de Templates</source>
+        <translation>Template Library</translation>
+    </message>
+    <message>
+        <source>&amp;Templates instalados:</source>
+        <translation>&amp;Installed templates:</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Adicionar...</source>
+        <translation>&amp;Add...</translation>
+    </message>
+    <message>
+        <source>&amp;Editar...</source>
+        <translation>&amp;Edit...</translation>
+    </message>
+    <message>
+        <source>&amp;Duplicar</source>
+        <translation>&amp;Duplicate</translation>
+    </message>
+    <message>
+        <source>&amp;Remover</source>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <source>Deseja realmente excluir este Template da biblioteca?
+Lembramos que esta alteração é permanente e que não pode ser desfeita - confirma?</source>
+        <translation>Do you really want to delete this Template from the library?
+Please note that this change is permanent and cannot be undone - confirm?</translation>
+    </message>
+    <message>
+        <source>Remover &quot;%1&quot;?</source>
+        <translation>Remove &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Deseja salvar as alterações feitas na biblioteca de templates antes de prosseguir?
+
+Clique em:</source>
+        <translation>Save the changes made to the template library before going on?
+
+Click:</translation>
+    </message>
+    <message>
+        <source>
+* Sim, para salvar as alterações feitas</source>
+        <translation>
+* Yes, to save the changes made</translation>
+    </message>
+    <message>
+        <source>
+* Não, para discartar quaisquer modificações</source>
+        <translation>
+* No, to discard any changes</translation>
+    </message>
+    <message>
+        <source>
+* Cancelar, para retornar à tela anterior</source>
+        <translation>
+* Cancel, to return to the previous screen</translation>
+    </message>
+    <message>
+        <source>Salvar alterações?</source>
+        <translation>Save changes?</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TTemplateParamsForm</name>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TTemplatesTool</name>
+    <message>
+        <source>&amp;Templates</source>
+        <translation>&amp;Templates</translation>
+    </message>
+    <message>
+        <source>Template...</source>
+        <translation>Template...</translation>
+    </message>
+    <message>
+        <source>(Nenhum template encontrado)</source>
+        <translation>(No template found)</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TTextEditorDialog</name>
+    <message>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Tecle ENTER para obter uma nova linha, Ctrl+Tab para alternar o foco.</source>
+        <translation>Press ENTER for a new line, Ctrl+Tab to move the focus.</translation>
+    </message>
+    <message>
+        <source>&amp;Abrir</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>&amp;Salvar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Abrir</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Arquivos de texto (*.txt);;Todos os arquivos (*)</source>
+        <translation>Text files (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Salvar</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Arquivo texto &quot;%1&quot; salvo com sucesso!</source>
+        <translation>Text file &quot;%1&quot; saved successfully!</translation>
+    </message>
+    <message>
+        <source>Texto salvo!</source>
+        <translation>Text saved!</translation>
+    </message>
+    <message>
+        <source>Nenhuma Linha</source>
+        <translation>No Lines</translation>
+    </message>
+    <message>
+        <source>1 Linha</source>
+        <translation>1 Line</translation>
+    </message>
+    <message>
+        <source>%1 Linhas</source>
+        <translation>%1 Lines</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o arquivo %1</source>
+        <translation>Could not read the file %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1: %2</source>
+        <translation>Could not write the file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TToolsMenu</name>
+    <message>
+        <source>Configurar impressão...</source>
+        <translation>Print setup...</translation>
+    </message>
+    <message>
+        <source>Configurar impressão</source>
+        <translation>Print setup</translation>
+    </message>
+    <message>
+        <source>Configurar página...</source>
+        <translation>Page setup...</translation>
+    </message>
+    <message>
+        <source>Visualizar impressão...</source>
+        <translation>Print preview...</translation>
+    </message>
+    <message>
+        <source>Imprimir...</source>
+        <translation>Print...</translation>
+    </message>
+    <message>
+        <source>Vorn Studio</source>
+        <translation>Vorn Studio</translation>
+    </message>
+    <message>
+        <source>Imprimir os números de &amp;linha</source>
+        <translation>Print the &amp;line numbers</translation>
+    </message>
+    <message>
+        <source>Não foi possível imprimir o documento.</source>
+        <translation>Could not print the document.</translation>
+    </message>
+    <message>
+        <source>Selecione no editor o texto a traduzir.</source>
+        <translation>Select in the editor the text to translate.</translation>
+    </message>
+    <message>
+        <source>C&amp;onfigurar Ferramentas...</source>
+        <translation>C&amp;onfigure Tools...</translation>
+    </message>
+    <message>
+        <source>&amp;Traduzir Texto</source>
+        <translation>&amp;Translate Text</translation>
+    </message>
+    <message>
+        <source>Traduzir Texto selecionado</source>
+        <translation>Translate the selected text</translation>
+    </message>
+    <message>
+        <source>&amp;Prompt de comando</source>
+        <translation>Command &amp;prompt</translation>
+    </message>
+    <message>
+        <source>terminal</source>
+        <translation>terminal</translation>
+    </message>
+    <message>
+        <source>Exibe o prompt de comando</source>
+        <translation>Shows the command prompt</translation>
+    </message>
+    <message>
+        <source>Explorar esta pasta...</source>
+        <translation>Explore this folder...</translation>
+    </message>
+    <message>
+        <source>G&amp;oogle Pesquisar...</source>
+        <translation>G&amp;oogle Search...</translation>
+    </message>
+    <message>
+        <source>Pesquisar no Google</source>
+        <translation>Search on Google</translation>
+    </message>
+    <message>
+        <source>&amp;MSDN Pesquisar...</source>
+        <translation>&amp;MSDN Search...</translation>
+    </message>
+    <message>
+        <source>Procurar no MSDN o texto selecionado</source>
+        <translation>Search MSDN for the selected text</translation>
+    </message>
+    <message>
+        <source>&amp;xHDN On-line</source>
+        <translation>&amp;xHDN On-line</translation>
+    </message>
+    <message>
+        <source>Look at xHDN documentation</source>
+        <translation>Look at xHDN documentation</translation>
+    </message>
+    <message>
+        <source>&amp;BCC - Guia de Referência</source>
+        <translation>&amp;BCC - Reference Guide</translation>
+    </message>
+    <message>
+        <source>C&amp;hecar novas atualizações...</source>
+        <translation>C&amp;heck for updates...</translation>
+    </message>
+    <message>
+        <source>&amp;Sobre a Vorn Studio...</source>
+        <translation>&amp;About Vorn Studio...</translation>
+    </message>
+    <message>
+        <source>Sobre a Vorn Studio</source>
+        <translation>About Vorn Studio</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Ambiente de desenvolvimento para a família xBase: Harbour, xHarbour e Clipper, com fontes em C.&lt;/p&gt;&lt;p&gt;Qt %2&lt;/p&gt;</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Development environment for the xBase family: Harbour, xHarbour and Clipper, with C sources.&lt;/p&gt;&lt;p&gt;Qt %2&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Exibe informações sobre este aplicativo</source>
+        <translation>Shows information about this program</translation>
+    </message>
+    <message>
+        <source>Não há conexão com a internet disponível neste momento!</source>
+        <translation>There is no internet connection available at the moment!</translation>
+    </message>
+    <message>
+        <source>Não é possível verificar se há atualizações disponíveis.</source>
+        <translation>Cannot check whether updates are available.</translation>
+    </message>
+    <message>
+        <source>Ocorreu um erro durante o processo e infelizmente não foi possível verificar se há atualizações disponíveis para o seu produto. Por favor, tente mais tarde executar novamente este procedimento e desde já pedimos desculpas pelo transtorno.</source>
+        <translation>An error occurred during the process and unfortunately it was not possible to check whether updates are available for your product. Please try this again later; we apologise for the inconvenience.</translation>
+    </message>
+    <message>
+        <source>Parabéns! Você já está utilizando a versão mais recente da Vorn Studio e portanto não há atualizações disponíveis.</source>
+        <translation>Congratulations! You are already using the latest version of Vorn Studio, so there are no updates available.</translation>
+    </message>
+    <message>
+        <source>Vorn Studio v%1 Release %2</source>
+        <translation>Vorn Studio v%1 Release %2</translation>
+    </message>
+    <message>
+        <source>Informações sobre a Vorn Studio</source>
+        <translation>About Vorn Studio</translation>
+    </message>
+    <message>
+        <source>Vorn Studio versão %1 Release %2</source>
+        <translation>Vorn Studio version %1 Release %2</translation>
+    </message>
+    <message>
+        <source>Uma nova versão da Vorn Studio foi encotrada!</source>
+        <translation>A new version of Vorn Studio was found!</translation>
+    </message>
+    <message>
+        <source>Versão atualmente instalada: %1</source>
+        <translation>Installed version: %1</translation>
+    </message>
+    <message>
+        <source>Versão encontrada no site: %1 Release %2</source>
+        <translation>Version found on the site: %1 Release %2</translation>
+    </message>
+    <message>
+        <source>Não há nenhuma nota ou informação adicional disponível.</source>
+        <translation>There are no notes or further information available.</translation>
+    </message>
+    <message>
+        <source>&amp;Visitar site do produto</source>
+        <translation>&amp;Visit the product&apos;s site</translation>
+    </message>
+    <message>
+        <source>Clique aqui para fazer o download da última versão!</source>
+        <translation>Click here to download the latest version!</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar as ferramentas: %1</source>
+        <translation>Could not write the tools: %1</translation>
+    </message>
+    <message>
+        <source>Programa da ferramenta &quot;%1&quot; não encontrado.</source>
+        <translation>The tool&apos;s program &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Pasta de trabalho da ferramenta não encontrada: %1</source>
+        <translation>The tool&apos;s working folder was not found: %1</translation>
+    </message>
+    <message>
+        <source>Nenhum terminal encontrado para a ferramenta &quot;%1&quot;.</source>
+        <translation>No terminal found for the tool &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar: %1</source>
+        <translation>Could not start: %1</translation>
+    </message>
+    <message>
+        <source>Não há documento aberto para ser enviado!</source>
+        <translation>There is no open document to send!</translation>
+    </message>
+    <message>
+        <source>O arquivo atualmente aberto não suporta esta operação.</source>
+        <translation>The file currently open does not support this operation.</translation>
+    </message>
+    <message>
+        <source>Não foi possível determinar o arquivo original para enviar.</source>
+        <translation>Could not determine the original file to send.</translation>
+    </message>
+    <message>
+        <source>Exportar para...</source>
+        <translation>Export to...</translation>
+    </message>
+    <message>
+        <source>Arquivo exportado com sucesso! Deseja abri-lo no seu editor padrão para visualizar os resultados?</source>
+        <translation>File exported successfully! Open it in your default editor to see the results?</translation>
+    </message>
+    <message>
+        <source>Exportação concluída!</source>
+        <translation>Export finished!</translation>
+    </message>
+    <message>
+        <source>Nenhum programa abre este arquivo: </source>
+        <translation>No program opens this file: </translation>
+    </message>
+    <message>
+        <source>Você precisa salvar o documento pelo menos uma vez para poder renomeá-lo.</source>
+        <translation>You need to save the document at least once to rename it.</translation>
+    </message>
+    <message>
+        <source>Como HTML...</source>
+        <translation>As HTML...</translation>
+    </message>
+    <message>
+        <source>Como RTF...</source>
+        <translation>As RTF...</translation>
+    </message>
+    <message>
+        <source>E-mail como anexo...</source>
+        <translation>E-mail as attachment...</translation>
+    </message>
+    <message>
+        <source>E-mail como HTML...</source>
+        <translation>E-mail as HTML...</translation>
+    </message>
+    <message>
+        <source>E-mail como texto...</source>
+        <translation>E-mail as text...</translation>
+    </message>
+    <message>
+        <source>Enviar como anexo...</source>
+        <translation>Send as attachment...</translation>
+    </message>
+    <message>
+        <source>Em desenvolvimento!</source>
+        <translation>Under development!</translation>
+    </message>
+    <message>
+        <source>Documento HTML (*.htm,*.html)|*.htm;*.html</source>
+        <translation>HTML document (*.htm,*.html)|*.htm;*.html</translation>
+    </message>
+    <message>
+        <source>Documento RTF (*.rtf)|*.rtf</source>
+        <translation>RTF document (*.rtf)|*.rtf</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TVersionFetch</name>
+    <message>
+        <source>O endereço de atualização deve ser https.</source>
+        <translation>The update address must be https.</translation>
+    </message>
+    <message>
+        <source>A resposta do servidor é grande demais.</source>
+        <translation>The server&apos;s answer is too large.</translation>
+    </message>
+    <message>
+        <source>O servidor respondeu %1.</source>
+        <translation>The server answered %1.</translation>
+    </message>
+    <message>
+        <source>A resposta do servidor chegou incompleta.</source>
+        <translation>The server&apos;s answer arrived incomplete.</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TVornTabSheet</name>
+    <message>
+        <source>Sem título </source>
+        <translation>Untitled </translation>
+    </message>
+    <message>
+        <source>O arquivo solicitado </source>
+        <translation>The requested file </translation>
+    </message>
+    <message>
+        <source> não foi encontrado no sistema!</source>
+        <translation> was not found on the system!</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; foi removido do disco. O texto continua aberto aqui; salve para gravá-lo de novo.</source>
+        <translation>The file &quot;%1&quot; was removed from the disk. The text stays open here; save to write it again.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; foi alterado no disco por outro programa, e este texto tem alterações não salvas.</source>
+        <translation>The file &quot;%1&quot; was changed on disk by another program, and this text has unsaved changes.</translation>
+    </message>
+    <message>
+        <source>Recarregar</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>Manter minha versão</source>
+        <translation>Keep my version</translation>
+    </message>
+    <message>
+        <source>Arquivo não pode ser salvo: interface não reconhecida!</source>
+        <translation>The file cannot be saved: interface not recognised!</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; foi alterado no disco por outro programa depois que foi aberto aqui. Deseja gravar por cima das alterações feitas fora da Vorn Studio?</source>
+        <translation>The file &quot;%1&quot; was changed on disk by another program after it was opened here. Write over the changes made outside Vorn Studio?</translation>
+    </message>
+    <message>
+        <source>Salvar?</source>
+        <translation>Save?</translation>
+    </message>
+    <message>
+        <source>Esta listagem não pode ser gravada sobre o arquivo que ela exibe: </source>
+        <translation>This listing cannot be written over the file it shows: </translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; foi alterado. Deseja salvar as alterações efetuadas neste arquivo?</source>
+        <translation>The file &quot;%1&quot; was changed. Do you want to save the changes made to this file?</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TWebPalette</name>
+    <message>
+        <source>Componentes Web</source>
+        <translation>Web Components</translation>
+    </message>
+    <message>
+        <source>Validadores</source>
+        <translation>Validators</translation>
+    </message>
+    <message>
+        <source>Audio e vídeo</source>
+        <translation>Audio and video</translation>
+    </message>
+    <message>
+        <source>Componentes Adicionais</source>
+        <translation>Additional Components</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TWizardFolders</name>
+    <message>
+        <source>Diretórios</source>
+        <translation>Folders</translation>
+    </message>
+    <message>
+        <source>&amp;Listagem de diretórios </source>
+        <translation>Folder &amp;list </translation>
+    </message>
+    <message>
+        <source>Mover para cima</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Mover para baixo</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Ícone de alerta indica diretórios inválidos</source>
+        <translation>A warning icon marks invalid folders</translation>
+    </message>
+    <message>
+        <source>Procurar pasta</source>
+        <translation>Browse for a folder</translation>
+    </message>
+    <message>
+        <source>&amp;Substituir</source>
+        <translation>&amp;Replace</translation>
+    </message>
+    <message>
+        <source>&amp;Adicionar</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>&amp;Deletar</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Deletar &amp;Pastas Inválidas</source>
+        <translation>Delete Invalid &amp;Folders</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Selecione a pasta que deseja adicionar</source>
+        <translation>Select the folder you want to add</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::cli</name>
+    <message>
+        <source>O número de compilações simultâneas deve ser um inteiro a partir de 1: </source>
+        <translation>The number of simultaneous compiles must be an integer from 1: </translation>
+    </message>
+    <message>
+        <source>Arquivo não encontrado: </source>
+        <translation>File not found: </translation>
+    </message>
+    <message>
+        <source>Compilação cancelada (sinal </source>
+        <translation>Build cancelled (signal </translation>
+    </message>
+    <message>
+        <source>Não foi possível ler </source>
+        <translation>Could not read </translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o projeto </source>
+        <translation>Could not open the project </translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir a tabela </source>
+        <translation>Could not open the table </translation>
+    </message>
+    <message>
+        <source>Aviso: o cabeçalho de </source>
+        <translation>Warning: the header of </translation>
+    </message>
+    <message>
+        <source> indica </source>
+        <translation> says </translation>
+    </message>
+    <message>
+        <source> registros; o arquivo tem </source>
+        <translation> records; the file has </translation>
+    </message>
+    <message>
+        <source> (incompleto)
+</source>
+        <translation> (incomplete)
+</translation>
+    </message>
+    <message>
+        <source>é uma pasta</source>
+        <translation>is a folder</translation>
+    </message>
+    <message>
+        <source>não é um arquivo comum (dispositivo, FIFO ou socket)</source>
+        <translation>is not a regular file (device, FIFO or socket)</translation>
+    </message>
+    <message>
+        <source>A comparação falhou: arquivos grandes demais
+</source>
+        <translation>The comparison failed: files too large
+</translation>
+    </message>
+    <message>
+        <source>--sel L1:C1-L2:C2 (a partir de 1)
+</source>
+        <translation>--sel L1:C1-L2:C2 (from 1)
+</translation>
+    </message>
+    <message>
+        <source>O documento iria substituir o próprio arquivo </source>
+        <translation>The document would replace its own file </translation>
+    </message>
+    <message>
+        <source>; escolha outro com -o
+</source>
+        <translation>; choose another with -o
+</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler as configurações </source>
+        <translation>Could not read the settings </translation>
+    </message>
+    <message>
+        <source>Diretório não encontrado: </source>
+        <translation>Folder not found: </translation>
+    </message>
+    <message>
+        <source>%1 string(s) encontradas em %2 linha(s), %3 arquivo(s)
+</source>
+        <translation>%1 string(s) found in %2 line(s), %3 file(s)
+</translation>
+    </message>
+    <message>
+        <source>Catálogo não encontrado: </source>
+        <translation>Catalog not found: </translation>
+    </message>
+    <message>
+        <source>Nenhuma referência do Harbour foi encontrada (harbour no PATH com doc/en ao lado).
+</source>
+        <translation>No Harbour reference was found (harbour on PATH with doc/en beside it).
+</translation>
+    </message>
+    <message>
+        <source>Não encontrado na referência: </source>
+        <translation>Not found in the reference: </translation>
+    </message>
+    <message>
+        <source>Categoria</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>Resumo</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Sintaxe</source>
+        <translation>Syntax</translation>
+    </message>
+    <message>
+        <source>Argumentos</source>
+        <translation>Arguments</translation>
+    </message>
+    <message>
+        <source>Retorno</source>
+        <translation>Returns</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Exemplos</source>
+        <translation>Examples</translation>
+    </message>
+    <message>
+        <source>Veja também</source>
+        <translation>See also</translation>
+    </message>
+    <message>
+        <source>Erro ao abrir </source>
+        <translation>Error opening </translation>
+    </message>
+    <message>
+        <source>a entrada</source>
+        <translation>the input</translation>
+    </message>
+    <message>
+        <source>Componente não encontrado: </source>
+        <translation>Component not found: </translation>
+    </message>
+    <message>
+        <source>Erro ao gravar </source>
+        <translation>Error writing </translation>
+    </message>
+    <message>
+        <source>Definição não encontrada: </source>
+        <translation>Definition not found: </translation>
+    </message>
+    <message>
+        <source>O arquivo não faz parte do projeto: </source>
+        <translation>The file is not part of the project: </translation>
+    </message>
+    <message>
+        <source>Opção não aceita: </source>
+        <translation>Option not accepted: </translation>
+    </message>
+    <message>
+        <source>O projeto não tem o preset </source>
+        <translation>The project has no preset </translation>
+    </message>
+    <message>
+        <source>Função não encontrada: </source>
+        <translation>Function not found: </translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar </source>
+        <translation>Could not write </translation>
+    </message>
+    <message>
+        <source>Data e hora inválidas: </source>
+        <translation>Invalid date and time: </translation>
+    </message>
+    <message>
+        <source>Template não encontrado: </source>
+        <translation>Template not found: </translation>
+    </message>
+    <message>
+        <source>O template </source>
+        <translation>The template </translation>
+    </message>
+    <message>
+        <source> não tem o parâmetro </source>
+        <translation> has no parameter </translation>
+    </message>
+    <message>
+        <source> não tem código.
+</source>
+        <translation> has no code.
+</translation>
+    </message>
+    <message>
+        <source>A biblioteca de templates </source>
+        <translation>The template library </translation>
+    </message>
+    <message>
+        <source> não é um arquivo de texto
+</source>
+        <translation> is not a text file
+</translation>
+    </message>
+    <message>
+        <source>A pasta de dados não existe: </source>
+        <translation>The data folder does not exist: </translation>
+    </message>
+</context>
+</TS>
