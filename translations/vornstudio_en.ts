@@ -1310,6 +1310,26 @@ Press ENTER now to run the program in the default folder.</translation>
         <source>Nenhum tópico foi encontrado.</source>
         <translation>No topic was found.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; não está declarada nesta rotina (campo ou variável PRIVATE/PUBLIC de outra rotina): renomeie-a onde é declarada.</source>
+        <translation>"%1" is not declared in this routine (a field, or a PRIVATE/PUBLIC variable of another routine): rename it where it is declared.</translation>
+    </message>
+    <message>
+        <source>declaração</source>
+        <translation>declaration</translation>
+    </message>
+    <message>
+        <source>chamada</source>
+        <translation>call</translation>
+    </message>
+    <message>
+        <source>mensagem</source>
+        <translation>message</translation>
+    </message>
+    <message>
+        <source>uso</source>
+        <translation>use</translation>
+    </message>
 </context>
 <context>
     <name>ReplaceFiles</name>
@@ -5645,6 +5665,93 @@ with the files listed in
 &lt;br&gt;&lt;b&gt;Line: &lt;/b&gt;%2
 &lt;br&gt;&lt;b&gt;Type: &lt;/b&gt;%3&lt;/b&gt;
 </translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TSymbolRefsTool</name>
+    <message>
+        <source>Arquivo / linha</source>
+        <translation>File / line</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Texto</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Referências</source>
+        <translation>References</translation>
+    </message>
+    <message>
+        <source>Localizar re&amp;ferências</source>
+        <translation>Find re&amp;ferences</translation>
+    </message>
+    <message>
+        <source>Re&amp;nomear símbolo...</source>
+        <translation>Re&amp;name symbol...</translation>
+    </message>
+    <message>
+        <source>Salve o arquivo antes de procurar as referências de um símbolo.</source>
+        <translation>Save the file before looking for the references of a symbol.</translation>
+    </message>
+    <message>
+        <source>linha %1</source>
+        <translation>line %1</translation>
+    </message>
+    <message>
+        <source>Referências de %1: %2 uso(s) em %3 arquivo(s)</source>
+        <translation>References of %1: %2 use(s) in %3 file(s)</translation>
+    </message>
+    <message>
+        <source>Renomear símbolo</source>
+        <translation>Rename symbol</translation>
+    </message>
+    <message>
+        <source>Novo nome para %1:</source>
+        <translation>New name for %1:</translation>
+    </message>
+    <message>
+        <source>Renomear %1 para &quot;%2&quot;: %3 alteração(ões) em %4 arquivo(s).</source>
+        <translation>Rename %1 to &quot;%2&quot;: %3 change(s) in %4 file(s).</translation>
+    </message>
+    <message>
+        <source>Antes</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>Depois</source>
+        <translation>After</translation>
+    </message>
+    <message>
+        <source>&amp;Renomear</source>
+        <translation>&amp;Rename</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>O símbolo não foi renomeado: %1</source>
+        <translation>The symbol was not renamed: %1</translation>
+    </message>
+    <message>
+        <source>%1 está aberto somente para leitura</source>
+        <translation>%1 is open read-only</translation>
+    </message>
+    <message>
+        <source>o texto de %1 mudou desde a visualização</source>
+        <translation>the text of %1 changed since the preview</translation>
+    </message>
+    <message>
+        <source>%1 mudou (ou não pôde ser lido) desde a visualização</source>
+        <translation>%1 changed (or could not be read) since the preview</translation>
+    </message>
+    <message>
+        <source>o novo nome não cabe na codificação de %1</source>
+        <translation>the new name does not fit the encoding of %1</translation>
     </message>
 </context>
 <context>

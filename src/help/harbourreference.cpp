@@ -357,6 +357,7 @@ std::vector<TTagItem> ReferenceApiEntries(const THarbourReference &reference)
         item.Params = e.CallParams();
         item.ReturnType = e.CallResult();
         item.Description = e.oneLiner;
+        item.Arguments = e.arguments;
         item.Kind = item.ReturnType.isEmpty() && e.kind.compare(QLatin1String("Procedure"), Qt::CaseInsensitive) == 0
                         ? ptProcedure
                         : ptFunction;

@@ -105,6 +105,7 @@ void AddToApiLists(const QString &suffix, const std::vector<TTagItem> &entries)
         for (const TTagItem &entry : entries) {
             if (TTagItem *known = byName.value(entry.SymbolName.toUpper())) {
                 known->Description = entry.Description;
+                known->Arguments = entry.Arguments;
                 if (!entry.Params.isEmpty())
                     known->Params = entry.Params;
                 if (!entry.ReturnType.isEmpty())

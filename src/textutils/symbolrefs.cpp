@@ -572,6 +572,13 @@ TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, 
         plan.refusal = QObject::tr("\"%1\" é uma palavra reservada da linguagem.").arg(newName);
         return plan;
     }
+    if (plan.uses.scope == TSymbolScope::Undeclared) {
+        // A field, or a PRIVATE or PUBLIC of another routine: its other uses cannot be told.
+        plan.refusal = QObject::tr("\"%1\" não está declarada nesta rotina (campo ou variável PRIVATE/PUBLIC de outra "
+                                   "rotina): renomeie-a onde é declarada.")
+                           .arg(plan.oldName);
+        return plan;
+    }
     if (newName == plan.oldName) {
         plan.refusal = QObject::tr("O novo nome é igual ao atual.");
         return plan;
@@ -638,9 +645,8 @@ TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, 
     return plan;
 }
 
-QString ApplyTextEdits(const QString &text, const QList<TTextEdit> &edits)
+std::vector<qsizetype> TextLineStarts(const QString &text)
 {
-    // The start of every line in `text`.
     std::vector<qsizetype> starts{0};
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
@@ -648,6 +654,12 @@ QString ApplyTextEdits(const QString &text, const QList<TTextEdit> &edits)
         if (text[i] == u'\n' || text[i] == u'\r')
             starts.push_back(i + 1);
     }
+    return starts;
+}
+
+QString ApplyTextEdits(const QString &text, const QList<TTextEdit> &edits)
+{
+    const std::vector<qsizetype> starts = TextLineStarts(text);
     QList<TTextEdit> sorted = edits;
     std::sort(sorted.begin(), sorted.end(), [](const TTextEdit &a, const TTextEdit &b) {
         return a.line != b.line ? a.line > b.line : a.column > b.column;

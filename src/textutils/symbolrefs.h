@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace vorn {
 
@@ -81,6 +82,10 @@ TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, 
 // `text` with `edits` (of that text) applied; lines are split at LF, CR LF or CR
 // and keep their ends.
 QString ApplyTextEdits(const QString &text, const QList<TTextEdit> &edits);
+
+// Where each line of `text` starts (lines split at LF, CR LF or CR), as the
+// edits' line numbers count them.
+std::vector<qsizetype> TextLineStarts(const QString &text);
 
 // Whether `name` is a word of the language that cannot name a symbol.
 bool IsReservedWord(const QString &name);

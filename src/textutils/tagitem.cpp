@@ -171,7 +171,7 @@ uint32_t TTagItem::GetDefaultColor() const
     }
 }
 
-QString TTagItem::FormatParamList(int index) const
+QStringList TTagItem::ParamItems() const
 {
     QString text = Params;
     text.replace(u'(', QStringLiteral(" ( ")).replace(u')', QStringLiteral(" ) ")).replace(QStringLiteral("->"),
@@ -198,10 +198,43 @@ QString TTagItem::FormatParamList(int index) const
     }
     if (!current.trimmed().isEmpty() || !items.isEmpty())
         items << current.trimmed();
+    return items;
+}
+
+QString TTagItem::FormatParamList(int index) const
+{
+    QStringList items = ParamItems();
     if (index >= 0 && index < items.size())
         items[index] = QStringLiteral("\\color{clRed}\\style{~B}") + items[index] +
                        QStringLiteral("\\style{~B}\\color{clBlack}");
     return items.join(u',');
+}
+
+QString TTagItem::ArgumentNote(int index) const
+{
+    const QStringList items = ParamItems();
+    if (Arguments.isEmpty() || index < 0 || index >= items.size())
+        return QString();
+    const QString &item = items[index];
+    const qsizetype open = item.indexOf(u'<');
+    const qsizetype close = open < 0 ? -1 : item.indexOf(u'>', open);
+    if (close < 0)
+        return QString();
+    const QString name = item.mid(open, close - open + 1);
+    // "<cString> Any character string" and the lines after it up to the next "<name>".
+    QStringList note;
+    for (const QString &raw : Arguments.split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(u'<')) {
+            if (!note.isEmpty())
+                break;
+            if (line.startsWith(name, Qt::CaseInsensitive))
+                note << line;
+        } else if (!note.isEmpty() && !line.isEmpty()) {
+            note << line;
+        }
+    }
+    return note.join(u' ').simplified();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // in a symbol file.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace vorn {
@@ -48,6 +49,9 @@ struct TTagItem
     // What the symbol does in one line (API entries from the compiler's
     // reference); never written to symbol files.
     QString Description;
+    // The reference's explanation of the parameters, one "<name> text" each
+    // (lines after the first go on with it); never written to symbol files.
+    QString Arguments;
     bool IsStatic = false;
     bool IsCallable = false;
 
@@ -62,6 +66,11 @@ struct TTagItem
     uint32_t GetDefaultColor() const;
     // The parameters with the one at `index` (0-based) emphasised.
     QString FormatParamList(int index) const;
+    // The parameters as FormatParamList separates them.
+    QStringList ParamItems() const;
+    // What Arguments says of the parameter at `index` (the first "<name>" of
+    // its item), on one line; empty when nothing.
+    QString ArgumentNote(int index) const;
     // The symbol file line of the item (without the line end).
     QString TagLine() const;
     // SymbolName, or Class:SymbolName for methods.

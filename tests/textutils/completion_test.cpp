@@ -142,3 +142,19 @@ TEST(FormattedText, Runs)
     // Cut commands draw as text.
     EXPECT_EQ(FormattedPlainText(QStringLiteral("a\\color{clRed")), QStringLiteral("a\\color{clRed"));
 }
+
+// What the hint adds of a parameter: the reference's note of the name the
+// parameter's item holds first, with the lines that go on with it.
+TEST(ParamHint, ArgumentNotes)
+{
+    TTagItem item;
+    item.Params = QStringLiteral("<cString>, [<cDelim>|<lEOL>], [<lSkipStrings>], nPlain");
+    item.Arguments = QStringLiteral("<cString> Input string.\n<cDelim> Character(s) used as\n   delimiter.\n\n"
+                                    "<lEOL> Split at line ends.\n");
+    const QStringList want{QStringLiteral("<cString> Input string."), QStringLiteral("<cDelim> Character(s) used as delimiter."),
+                           QString(), QString(), QString()};
+    for (int i = 0; i < want.size(); ++i)
+        EXPECT_EQ(item.ArgumentNote(i), want[i]) << i;
+    item.Arguments.clear();
+    EXPECT_EQ(item.ArgumentNote(0), QString());
+}

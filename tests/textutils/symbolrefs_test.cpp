@@ -157,6 +157,8 @@ TEST(SymbolUses, TableOfSymbols)
         {"a function's parameter", {"calc", 1, "a", 0}, TSymbolScope::Local, places({{"calc", 0, "a", 0}, {"calc", 1, "a", 0}})},
         {"a procedure called by DO", {"main", 12, "Report", 0}, TSymbolScope::Function,
          places({{"main", 12, "Report", 0}, {"main", 19, "Report", 0}})},
+        {"a name no routine declares: its own routine's uses", {"main", 13, "NIL", 0}, TSymbolScope::Undeclared,
+         places({{"main", 13, "NIL", 0}})},
     };
     for (const Case &c : cases) {
         const QString text = textFor(c.at.file);
@@ -233,6 +235,7 @@ TEST(SymbolUses, RenameAndRefusals)
         {"a variable of the same function", "main", 8, "Total", 1, "bCalc", "linha 6"},
         {"a member that exists", "main", 9, "Deposit", 0, "New", "membro"},
         {"a file STATIC against a local", "main", 16, "s_nCount", 0, "n", "vari"},
+        {"a name not declared in its routine", "main", 13, "NIL", 0, "Nada", "declarada"},
     };
     for (const Refused &r : refused) {
         const TRenamePlan p = plan(r.file, r.line, r.word, r.nth, QString::fromLatin1(r.newName));

@@ -73,6 +73,9 @@ TEST(HarbourReferenceUi, F1HoverCompletionAndHint)
     ASSERT_NE(editor->ParameterHint(), nullptr);
     EXPECT_TRUE(FormattedPlainText(editor->ParameterHint()->Formatted()).startsWith(QStringLiteral("<cString>")))
         << editor->ParameterHint()->Formatted().toStdString();
+    // With what the reference's $ARGUMENTS$ says of the parameter at the caret.
+    EXPECT_TRUE(FormattedPlainText(editor->ParameterHint()->Formatted()).endsWith(QStringLiteral("<cString> Complex string to be parsed.")))
+        << editor->ParameterHint()->Formatted().toStdString();
 
     // F1 on AllTrim: its page in the help window, with its "see also" links.
     const int line = 5, column = int(sci->text(5).indexOf(QStringLiteral("AllTrim"))) + 2;

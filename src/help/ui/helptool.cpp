@@ -100,10 +100,11 @@ bool THelpTool::HelpOnWord(const QString &given, int catalog)
             word = editor->wordAtLineIndex(line, index);
         }
     }
-    // A name of the installed Harbour's reference: its page. Searching all
-    // catalogs when there are none: the reference's search.
-    if (catalog < 0 && !word.trimmed().isEmpty() && !m_referenceFolder.isEmpty() &&
-        (CachedReference(m_referenceFolder).Find(word) || m_manuals.Count() == 0))
+    // A name of the installed Harbour's reference: its page. With no catalog
+    // installed, the reference answers: its search for a word it lacks, its
+    // contents for no word.
+    if (catalog < 0 && !m_referenceFolder.isEmpty() &&
+        (m_manuals.Count() == 0 || (!word.trimmed().isEmpty() && CachedReference(m_referenceFolder).Find(word))))
         return Window()->ShowReference(word);
     if (m_manuals.Count() == 0 && word.trimmed().isEmpty()) {
         UserPrompt().ShowError(tr("Nenhum arquivo de ajuda selecionado!"));

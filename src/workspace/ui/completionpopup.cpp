@@ -273,6 +273,9 @@ bool TParameterHint::Refresh(const TSymbolSource &source, const TTagItem *lastCo
         return false;
     }
     m_formatted = hint->symbol->FormatParamList(hint->index);
+    // The reference's words on the parameter the caret is at.
+    if (const QString note = hint->symbol->ArgumentNote(hint->index); !note.isEmpty())
+        m_formatted += QStringLiteral("  \\color{clGray}") + QString(note).replace(u'\\', QStringLiteral("\\\\"));
     const QSize size(FormattedTextWidth(m_formatted, m_style) + 12, QFontMetrics(m_style.font).height() + 8);
     resize(size);
     move(PopupPositionAtCaret(m_editor, size));

@@ -56,6 +56,7 @@
 #include "workspace/ui/editingtool.h"
 #include "workspace/ui/findcommands.h"
 #include "workspace/ui/navigationtool.h"
+#include "workspace/ui/symbolrefstool.h"
 #include "workspace/ui/buildtool.h"
 #include "workspace/ui/toolsmenu.h"
 #include "workspace/ui/projecttool.h"
@@ -146,7 +147,8 @@ TDesktop::TDesktop(const TProgramFolders &folders, QWidget *parent) : QMainWindo
         QList<QAction *> actions;
         for (const QLatin1StringView name : {cmd::FileSave, cmd::FileSaveAs, cmd::FileSaveAndExit, QLatin1StringView(), cmd::FileReload,
                                  cmd::EditReadOnly, QLatin1StringView(), cmd::EditUndo, cmd::EditRedo, cmd::EditCut, cmd::EditCopy,
-                                 cmd::EditPaste, QLatin1StringView(), cmd::FileClose, cmd::FileCloseAll, cmd::FileCloseAllOtherFiles})
+                                 cmd::EditPaste, QLatin1StringView(), cmd::SearchFindDeclaration, cmd::SearchFindReferences,
+                                 cmd::SearchRenameSymbol, QLatin1StringView(), cmd::FileClose, cmd::FileCloseAll, cmd::FileCloseAllOtherFiles})
             actions << (!name.isEmpty() ? m_actions->Action(QString(name)) : nullptr);
         return actions;
     };
@@ -162,6 +164,7 @@ TDesktop::TDesktop(const TProgramFolders &folders, QWidget *parent) : QMainWindo
     m_bench->AddTool(std::make_unique<TEditingTool>(*this));
     m_bench->AddTool(std::make_unique<TFindCommands>(*this));
     m_bench->AddTool(std::make_unique<TNavigationTool>(*this));
+    m_bench->AddTool(std::make_unique<TSymbolRefsTool>(*this));
     m_bench->AddTool(std::make_unique<TBuildTool>(*this));
     m_bench->AddTool(std::make_unique<TToolsMenu>(*this));
     m_bench->AddTool(std::make_unique<TProjectTool>(*this));
@@ -556,7 +559,7 @@ void TDesktop::createMenus()
     QMenu *search = menuBar()->addMenu(tr("&Localizar"));
     for (const QLatin1StringView name : {cmd::SearchFind, cmd::SearchFindNext, cmd::SearchFindPrevious, cmd::SearchReplace, QLatin1StringView(),
                              cmd::SearchFindInFiles, cmd::SearchReplaceInFiles, QLatin1StringView(), cmd::SearchGotoLine,
-                             cmd::SearchGotoProcedure, cmd::SearchFindDeclaration, QLatin1StringView(), cmd::SearchBack,
+                             cmd::SearchGotoProcedure, cmd::SearchFindDeclaration, cmd::SearchFindReferences, cmd::SearchRenameSymbol, QLatin1StringView(), cmd::SearchBack,
                              cmd::SearchFoward}) {
         if (name.isEmpty())
             search->addSeparator();

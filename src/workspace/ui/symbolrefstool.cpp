@@ -1,0 +1,330 @@
+#include "workspace/ui/symbolrefstool.h"
+
+#include "core/text.h"
+#include "core/userprompt.h"
+#include "project/project.h"
+#include "search/replacefiles.h"
+#include "workbench/ui/actionregistry.h"
+#include "workbench/ui/commandids.h"
+#include "workspace/ui/formeditor.h"
+#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/vorntabsheet.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+namespace {
+
+constexpr int kFileRole = Qt::UserRole + 1;
+constexpr int kLineRole = Qt::UserRole + 2;
+constexpr int kColumnRole = Qt::UserRole + 3;
+
+QString cleanPath(const QString &file) { return file.isEmpty() ? file : QDir::cleanPath(QFileInfo(file).absoluteFilePath()); }
+
+QString kindText(TSymbolUse::Kind kind)
+{
+    switch (kind) {
+    case TSymbolUse::Declaration: return QObject::tr("declaração");
+    case TSymbolUse::Call: return QObject::tr("chamada");
+    case TSymbolUse::Send: return QObject::tr("mensagem");
+    case TSymbolUse::Reference: break;
+    }
+    return QObject::tr("uso");
+}
+
+// The byte ranges of `edits` (lines and UTF-16 columns of `text`) in the
+// text's UTF-8 form, as the editor's document counts.
+std::vector<TReplaceEdit> utf8Edits(const QString &text, const QList<TTextEdit> &edits)
+{
+    const std::vector<qsizetype> lineStarts = TextLineStarts(text);
+    std::vector<TReplaceEdit> out;
+    for (const TTextEdit &e : edits) {
+        if (e.line < 0 || e.line >= int(lineStarts.size()))
+            continue;
+        const qsizetype at = lineStarts[size_t(e.line)] + e.column;
+        if (at + e.length > text.size())
+            continue;
+        const qsizetype offset = QStringView(text).left(at).toUtf8().size();
+        out.push_back({offset, QStringView(text).mid(at, e.length).toUtf8().size(), e.newText.toUtf8()});
+    }
+    std::sort(out.begin(), out.end(), [](const TReplaceEdit &a, const TReplaceEdit &b) { return a.offset < b.offset; });
+    return out;
+}
+
+} // namespace
+
+TSymbolRefsTool::TSymbolRefsTool(TDesktop &window) : m_window(window) {}
+
+void TSymbolRefsTool::Initialise(IWorkbench &bench)
+{
+    m_bench = &bench;
+    m_pageBox = new QWidget(bench.Window());
+    auto *layout = new QVBoxLayout(m_pageBox);
+    layout->setContentsMargins(2, 2, 2, 2);
+    m_header = new QLabel(m_pageBox);
+    layout->addWidget(m_header);
+    m_page = new QTreeWidget(m_pageBox);
+    m_page->setObjectName(QStringLiteral("ReferencesPage"));
+    m_page->setColumnCount(3);
+    m_page->setHeaderLabels({tr("Arquivo / linha"), tr("Tipo"), tr("Texto")});
+    m_page->header()->setStretchLastSection(true);
+    m_page->setRootIsDecorated(true);
+    layout->addWidget(m_page, 1);
+    auto open = [this](QTreeWidgetItem *item) {
+        if (!item || !item->parent())
+            return;
+        OpenRow(m_page->indexOfTopLevelItem(item->parent()), item->parent()->indexOfChild(item));
+    };
+    connect(m_page, &QTreeWidget::itemActivated, this, open);
+    connect(m_page, &QTreeWidget::itemClicked, this, open);
+    bench.AddSidePage(TSide::Bottom, m_pageBox, tr("Referências"), false);
+
+    TActionRegistry &a = bench.Actions();
+    auto editable = [this] { return m_window.ActiveEditor() != nullptr; };
+    a.Add(cmd::SearchFindReferences, tr("Localizar re&ferências"), QKeySequence(Qt::SHIFT | Qt::Key_F12),
+          [this] { FindReferences(); }, editable);
+    a.Add(cmd::SearchRenameSymbol, tr("Re&nomear símbolo..."), QKeySequence(Qt::Key_F2), [this] { RenameSymbol(); },
+          [this] { return m_window.ActiveEditor() != nullptr && !m_window.ActiveEditor()->ReadOnly(); });
+}
+
+TFormEditor *TSymbolRefsTool::editorOf(const QString &file) const
+{
+    for (int i = 0; i < m_window.Editors()->Count(); ++i)
+        if (TVornTabSheet *tab = m_window.Editors()->GetTab(i); tab && tab->Editor() && !tab->FileName().isEmpty() &&
+                                                               cleanPath(tab->FileName()) == file)
+            return tab->Editor();
+    return nullptr;
+}
+
+QStringList TSymbolRefsTool::searchedFiles(const QString &current) const
+{
+    QStringList files{current};
+    if (const TProject *project = m_window.Projects().Current())
+        for (int i = 0; i < project->UnitCount(); ++i)
+            if (const QString f = cleanPath(project->UnitAt(i)->Filename()); !files.contains(f))
+                files << f;
+    return files;
+}
+
+QString TSymbolRefsTool::textOf(const QString &file) const
+{
+    if (const TFormEditor *editor = editorOf(file))
+        return editor->Text();
+    DecodedText decoded;
+    if (!ReadTextFile(file, decoded))
+        return QString();
+    return decoded.text;
+}
+
+bool TSymbolRefsTool::caret(QString &file, int &line, int &column) const
+{
+    TFormEditor *editor = m_window.ActiveEditor();
+    if (!editor)
+        return false;
+    TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+    file = tab && !tab->FileName().isEmpty() ? cleanPath(tab->FileName()) : QString();
+    if (file.isEmpty()) {
+        UserPrompt().ShowInfo(tr("Salve o arquivo antes de procurar as referências de um símbolo."));
+        return false;
+    }
+    editor->Texto()->getCursorPosition(&line, &column);
+    return true;
+}
+
+bool TSymbolRefsTool::FindReferences()
+{
+    QString file;
+    int line = 0, column = 0;
+    if (!caret(file, line, column))
+        return false;
+    const TSymbolUses uses =
+        FindSymbolUses(searchedFiles(file), [this](const QString &f) { return textOf(f); }, file, line, column);
+    if (!uses.error.isEmpty()) {
+        UserPrompt().ShowInfo(uses.error);
+        return false;
+    }
+    m_page->clear();
+    QTreeWidgetItem *group = nullptr;
+    int files = 0;
+    for (const TSymbolUse &u : uses.uses) {
+        if (!group || group->data(0, kFileRole).toString() != u.file) {
+            group = new QTreeWidgetItem(m_page, {QFileInfo(u.file).fileName()});
+            group->setData(0, kFileRole, u.file);
+            group->setToolTip(0, u.file);
+            group->setExpanded(true);
+            ++files;
+        }
+        auto *row = new QTreeWidgetItem(group, {tr("linha %1").arg(u.line + 1), kindText(u.kind), u.lineText.trimmed()});
+        row->setData(0, kFileRole, u.file);
+        row->setData(0, kLineRole, u.line);
+        row->setData(0, kColumnRole, u.column);
+    }
+    m_page->resizeColumnToContents(0);
+    m_header->setText(tr("Referências de %1: %2 uso(s) em %3 arquivo(s)").arg(uses.Description()).arg(uses.uses.size()).arg(files));
+    m_bench->ShowSidePage(m_pageBox, true);
+    return true;
+}
+
+void TSymbolRefsTool::OpenRow(int topLevel, int child)
+{
+    const QTreeWidgetItem *group = m_page->topLevelItem(topLevel);
+    const QTreeWidgetItem *row = group ? group->child(child) : nullptr;
+    if (!row)
+        return;
+    m_window.Editors()->SetPendingPosition(row->data(0, kColumnRole).toInt() + 1, row->data(0, kLineRole).toInt() + 1);
+    m_window.Editors()->OpenFile(row->data(0, kFileRole).toString(), QString(), true);
+}
+
+bool TSymbolRefsTool::RenameSymbol(const QString &given)
+{
+    QString file;
+    int line = 0, column = 0;
+    if (!caret(file, line, column))
+        return false;
+    // The texts the plan is made on: a file changed before the rename is applied is not written.
+    std::map<QString, QString> planned;
+    const TFileTextSource source = [this, &planned](const QString &f) {
+        const QString text = textOf(f);
+        planned[f] = text;
+        return text;
+    };
+    const QStringList files = searchedFiles(file);
+    QString newName = given;
+    if (newName.isEmpty()) {
+        const TSymbolUses uses = FindSymbolUses(files, source, file, line, column);
+        if (!uses.error.isEmpty()) {
+            UserPrompt().ShowInfo(uses.error);
+            return false;
+        }
+        const std::optional<QString> asked =
+            UserPrompt().InputText(tr("Renomear símbolo"), tr("Novo nome para %1:").arg(uses.Description()), uses.name);
+        if (!asked)
+            return false;
+        newName = *asked;
+    }
+    planned.clear();
+    const TRenamePlan plan = PlanRename(files, source, file, line, column, newName);
+    if (!plan.Ok()) {
+        UserPrompt().ShowError(plan.refusal);
+        return false;
+    }
+
+    // The preview: every change with its line before and after.
+    QDialog preview(m_bench->Window());
+    preview.setWindowTitle(tr("Renomear símbolo"));
+    preview.resize(760, 420);
+    auto *layout = new QVBoxLayout(&preview);
+    layout->addWidget(new QLabel(tr("Renomear %1 para \"%2\": %3 alteração(ões) em %4 arquivo(s).")
+                                     .arg(plan.uses.Description(), plan.newName)
+                                     .arg(plan.EditCount())
+                                     .arg(plan.files.size()),
+                                 &preview));
+    auto *changes = new QTreeWidget(&preview);
+    changes->setColumnCount(3);
+    changes->setHeaderLabels({tr("Arquivo / linha"), tr("Antes"), tr("Depois")});
+    for (const TFileEdits &f : plan.files) {
+        auto *group = new QTreeWidgetItem(changes, {QFileInfo(f.file).fileName()});
+        group->setToolTip(0, f.file);
+        group->setExpanded(true);
+        const QStringList lines = planned[f.file].split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+        int shownLine = -1;
+        for (const TTextEdit &e : f.edits) {
+            if (e.line == shownLine)
+                continue; // one row per line, with all its changes
+            shownLine = e.line;
+            QList<TTextEdit> ofLine;
+            for (const TTextEdit &other : f.edits)
+                if (other.line == e.line)
+                    ofLine.append({0, other.column, other.length, other.newText});
+            const QString before = lines.value(e.line);
+            new QTreeWidgetItem(group, {tr("linha %1").arg(e.line + 1), before.trimmed(), ApplyTextEdits(before, ofLine).trimmed()});
+        }
+    }
+    changes->resizeColumnToContents(0);
+    changes->resizeColumnToContents(1);
+    layout->addWidget(changes, 1);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &preview);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("&Renomear"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancelar"));
+    connect(buttons, &QDialogButtonBox::accepted, &preview, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &preview, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (onPreviewShown)
+        QMetaObject::invokeMethod(&preview, [&] { onPreviewShown(preview, *changes); }, Qt::QueuedConnection);
+    if (preview.exec() != QDialog::Accepted)
+        return false;
+    QString error;
+    if (!applyRename(plan, planned, &error)) {
+        UserPrompt().ShowError(tr("O símbolo não foi renomeado: %1").arg(error));
+        return false;
+    }
+    return true;
+}
+
+bool TSymbolRefsTool::applyRename(const TRenamePlan &plan, const std::map<QString, QString> &planned, QString *error)
+{
+    // Everything is checked before anything changes: the open tabs' texts
+    // and the files' as they were planned on, the new texts in the files' code pages.
+    struct DiskChange
+    {
+        QString file;
+        QString text;
+        TextEncoding encoding;
+        bool bom;
+        QByteArray original;
+    };
+    std::vector<DiskChange> disk;
+    std::vector<std::pair<TFormEditor *, std::vector<TReplaceEdit>>> tabs;
+    for (const TFileEdits &f : plan.files) {
+        const auto was = planned.find(f.file);
+        const QString plannedText = was == planned.end() ? QString() : was->second;
+        if (TFormEditor *editor = editorOf(f.file)) {
+            if (editor->ReadOnly()) {
+                *error = tr("%1 está aberto somente para leitura").arg(QFileInfo(f.file).fileName());
+                return false;
+            }
+            if (editor->Text() != plannedText) {
+                *error = tr("o texto de %1 mudou desde a visualização").arg(QFileInfo(f.file).fileName());
+                return false;
+            }
+            tabs.emplace_back(editor, utf8Edits(plannedText, f.edits));
+            continue;
+        }
+        QByteArray bytes;
+        DecodedText decoded;
+        if (!ReadFileBytes(f.file, bytes, 64 * 1024 * 1024) || (decoded = DecodeTextBytes(bytes)).text != plannedText) {
+            *error = tr("%1 mudou (ou não pôde ser lido) desde a visualização").arg(QFileInfo(f.file).fileName());
+            return false;
+        }
+        const QString text = ApplyTextEdits(plannedText, f.edits);
+        if (!CanEncode(text, decoded.encoding)) {
+            *error = tr("o novo nome não cabe na codificação de %1").arg(QFileInfo(f.file).fileName());
+            return false;
+        }
+        disk.push_back({f.file, text, decoded.encoding, decoded.utf8Bom, bytes});
+    }
+    // Files on disk: all or none (one that cannot be written puts back those written before it).
+    for (size_t i = 0; i < disk.size(); ++i) {
+        if (!WriteTextFile(disk[i].file, disk[i].text, disk[i].encoding, error, disk[i].bom)) {
+            for (size_t k = 0; k < i; ++k)
+                WriteFileAtomically(disk[k].file, disk[k].original);
+            return false;
+        }
+    }
+    // Open tabs: one undo each.
+    for (const auto &[editor, edits] : tabs)
+        editor->ReplaceRanges(edits);
+    return true;
+}
+
+} // namespace vorn

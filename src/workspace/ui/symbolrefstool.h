@@ -1,0 +1,59 @@
+#pragma once
+// "Localizar referências" and "Renomear símbolo": the uses of the symbol at
+// the caret in the project's files (the open tabs' texts as they are, saved
+// or not) listed in a page of their own, and a rename shown change by change
+// before it is applied: in an open tab as one undo, in a file on disk
+// written whole or not at all.
+
+#include "textutils/symbolrefs.h"
+#include "workbench/ui/workbench.h"
+
+#include <QObject>
+
+#include <functional>
+#include <map>
+
+class QDialog;
+class QLabel;
+class QTreeWidget;
+
+namespace vorn {
+
+class TDesktop;
+
+class TSymbolRefsTool : public QObject, public IWorkbenchTool
+{
+    Q_OBJECT
+public:
+    explicit TSymbolRefsTool(TDesktop &window);
+    void Initialise(IWorkbench &bench) override;
+
+    // The uses of the symbol at the active editor's caret, listed in the page.
+    bool FindReferences();
+    // Renames the symbol at the caret: `newName` empty asks for it; the
+    // preview is shown (onPreviewShown lets tests answer it). False when
+    // refused, cancelled or not applied.
+    bool RenameSymbol(const QString &newName = QString());
+
+    QTreeWidget *ReferencesPage() const { return m_page; }
+    QLabel *ReferencesHeader() const { return m_header; }
+    // Opens the place of a row of the page (as a click does).
+    void OpenRow(int topLevel, int child);
+    // Tests answer the preview through this, once shown (accept or reject it).
+    std::function<void(QDialog &, QTreeWidget &changes)> onPreviewShown;
+
+private:
+    QStringList searchedFiles(const QString &current) const;
+    QString textOf(const QString &file) const;
+    class TFormEditor *editorOf(const QString &file) const;
+    bool caret(QString &file, int &line, int &column) const;
+    bool applyRename(const TRenamePlan &plan, const std::map<QString, QString> &planned, QString *error);
+
+    TDesktop &m_window;
+    IWorkbench *m_bench = nullptr;
+    QWidget *m_pageBox = nullptr;
+    QTreeWidget *m_page = nullptr;
+    QLabel *m_header = nullptr;
+};
+
+} // namespace vorn

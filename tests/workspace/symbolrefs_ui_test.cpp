@@ -1,0 +1,122 @@
+// "Localizar referências" and "Renomear símbolo" in the window, on a copy of
+// the example project: the uses listed in their page (a row opens its
+// place), a rename previewed and applied to an open tab with unsaved text
+// (one undo) and to a file on disk, a refusal and a cancelled preview
+// changing nothing.
+#include "builder/buildsetup.h"
+#include "builder/compilerlist.h"
+#include "support/files.h"
+#include "support/programhome.h"
+#include "support/scriptedprompt.h"
+#include "workbench/ui/actionregistry.h"
+#include "workspace/ui/formeditor.h"
+#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/symbolrefstool.h"
+#include "workspace/ui/vorntabsheet.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QDialog>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+struct Example
+{
+    test::ProgramHome home;
+    QTemporaryDir dir;
+    QString root;
+    Example()
+    {
+        root = dir.path();
+        test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), root);
+        LoadBuildEnvironment(CompilerList(), UserPrompt(), home.folders);
+    }
+};
+
+} // namespace
+
+TEST(SymbolRefsUi, FindReferencesThenRename)
+{
+    Example p;
+    test::ScriptedPrompt prompt;
+    TDesktop desktop(p.home.folders);
+    ASSERT_TRUE(desktop.OpenProjectFile(p.root + "/hello.Vorn"));
+    TSymbolRefsTool *tool = desktop.Tool<TSymbolRefsTool>();
+    ASSERT_NE(tool, nullptr);
+    TVornTabSheet *hello = desktop.Editors()->OpenFile(p.root + "/src/hello.prg");
+    ASSERT_NE(hello, nullptr);
+    QsciScintilla *sci = hello->Editor()->Texto();
+    // An unsaved line before the call: the tab's text is what is searched.
+    sci->insertAt(QStringLiteral("// Greeting() here is a comment\n"), 0, 0);
+    const QString edited = hello->Editor()->Text();
+    const int callLine = 11; // "   ? Greeting( cName )", 0-based after the inserted line
+    ASSERT_TRUE(sci->text(callLine).contains(QStringLiteral("Greeting(")));
+    sci->setCursorPosition(callLine, int(sci->text(callLine).indexOf(QStringLiteral("Greeting"))) + 3);
+
+    desktop.UpdateActions();
+    QAction *find = desktop.Actions().Action(QStringLiteral("actSearchFindReferences"));
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(find->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F12));
+    find->trigger();
+    QTreeWidget *page = tool->ReferencesPage();
+    EXPECT_TRUE(page->isVisibleTo(&desktop)) << "the page comes to the front";
+    ASSERT_EQ(page->topLevelItemCount(), 2) << prompt.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(page->topLevelItem(0)->text(0), QStringLiteral("hello.prg"));
+    ASSERT_EQ(page->topLevelItem(0)->childCount(), 1) << "the comment is no use";
+    EXPECT_EQ(page->topLevelItem(0)->child(0)->text(0), QStringLiteral("linha 12"));
+    EXPECT_EQ(page->topLevelItem(1)->text(0), QStringLiteral("greeting.prg"));
+    ASSERT_EQ(page->topLevelItem(1)->childCount(), 1);
+    EXPECT_EQ(page->topLevelItem(1)->child(0)->text(2), QStringLiteral("FUNCTION Greeting( cName )"));
+    EXPECT_TRUE(tool->ReferencesHeader()->text().contains(QStringLiteral("2 uso(s) em 2 arquivo(s)")))
+        << tool->ReferencesHeader()->text().toStdString();
+    // A row opens its place.
+    tool->OpenRow(1, 0);
+    TVornTabSheet *greeting = desktop.Editors()->GetTab(-1);
+    ASSERT_TRUE(greeting->FileName().endsWith(QStringLiteral("/src/greeting.prg")));
+    EXPECT_EQ(greeting->Editor()->CaretLine(), 5);
+    ASSERT_TRUE(desktop.Editors()->CloseTab(desktop.Editors()->FindTabByFileName(greeting->FileName())));
+    desktop.Editors()->OpenFile(p.root + "/src/hello.prg");
+    sci->setCursorPosition(callLine, int(sci->text(callLine).indexOf(QStringLiteral("Greeting"))) + 3);
+
+    const QByteArray greetingBefore = test::ReadFile(p.root + "/src/greeting.prg");
+    // Refused: a reserved word; nothing changes.
+    EXPECT_FALSE(tool->RenameSymbol(QStringLiteral("if")));
+    ASSERT_FALSE(prompt.shown.empty());
+    EXPECT_TRUE(prompt.shown.back().text.contains(QStringLiteral("reservada"))) << prompt.shown.back().text.toStdString();
+    // A cancelled preview changes nothing either.
+    int previews = 0;
+    tool->onPreviewShown = [&](QDialog &dialog, QTreeWidget &changes) {
+        ++previews;
+        EXPECT_EQ(changes.topLevelItemCount(), 2);
+        dialog.reject();
+    };
+    EXPECT_FALSE(tool->RenameSymbol(QStringLiteral("Saudacao")));
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(hello->Editor()->Text(), edited);
+    EXPECT_EQ(test::ReadFile(p.root + "/src/greeting.prg"), greetingBefore);
+
+    // Applied: the tab in its editor (one undo), the closed file on disk.
+    QStringList afterColumn;
+    tool->onPreviewShown = [&](QDialog &dialog, QTreeWidget &changes) {
+        for (int i = 0; i < changes.topLevelItemCount(); ++i)
+            for (int k = 0; k < changes.topLevelItem(i)->childCount(); ++k)
+                afterColumn << changes.topLevelItem(i)->child(k)->text(2);
+        dialog.accept();
+    };
+    desktop.UpdateActions();
+    EXPECT_EQ(desktop.Actions().Action(QStringLiteral("actSearchRenameSymbol"))->shortcut(), QKeySequence(Qt::Key_F2));
+    prompt.texts.push_back(QStringLiteral("Saudacao"));
+    desktop.Actions().Action(QStringLiteral("actSearchRenameSymbol"))->trigger();
+    EXPECT_EQ(afterColumn, (QStringList{QStringLiteral("? Saudacao( cName )"), QStringLiteral("FUNCTION Saudacao( cName )")}));
+    EXPECT_EQ(hello->Editor()->Text(), QString(edited).replace(QStringLiteral("? Greeting("), QStringLiteral("? Saudacao(")));
+    EXPECT_TRUE(hello->Editor()->Text().startsWith(QStringLiteral("// Greeting() here is a comment")));
+    EXPECT_EQ(test::ReadFile(p.root + "/src/greeting.prg"),
+              QByteArray(greetingBefore).replace("FUNCTION Greeting(", "FUNCTION Saudacao("));
+    sci->undo();
+    EXPECT_EQ(hello->Editor()->Text(), edited);
+}
