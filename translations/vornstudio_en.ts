@@ -1312,7 +1312,7 @@ Press ENTER now to run the program in the default folder.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; não está declarada nesta rotina (campo ou variável PRIVATE/PUBLIC de outra rotina): renomeie-a onde é declarada.</source>
-        <translation>"%1" is not declared in this routine (a field, or a PRIVATE/PUBLIC variable of another routine): rename it where it is declared.</translation>
+        <translation>&quot;%1&quot; is not declared in this routine (a field, or a PRIVATE/PUBLIC variable of another routine): rename it where it is declared.</translation>
     </message>
     <message>
         <source>declaração</source>
@@ -1379,6 +1379,34 @@ Press ENTER now to run the program in the default folder.</translation>
     <message>
         <source>Página em branco</source>
         <translation>Blank page</translation>
+    </message>
+    <message>
+        <source>Criar um novo projeto</source>
+        <translation>Create a new project</translation>
+    </message>
+    <message>
+        <source>Projetos recentes</source>
+        <translation>Recent projects</translation>
+    </message>
+    <message>
+        <source>Abrir um projeto</source>
+        <translation>Open a project</translation>
+    </message>
+    <message>
+        <source>Abrir um arquivo</source>
+        <translation>Open a file</translation>
+    </message>
+    <message>
+        <source>Projeto aberto:</source>
+        <translation>Open project:</translation>
+    </message>
+    <message>
+        <source>Começar</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Versão</source>
+        <translation>Version</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,22 @@ namespace vorn {
 
 QString StartPageFileName(const TProgramFolders &folders) { return folders.CacheFile(QStringLiteral("index.html")); }
 
+namespace {
+
+// The texts of the page's model (data/home/modelo.html), longest first so
+// that none is replaced inside another.
+const char *const kModelTexts[] = {
+    QT_TRANSLATE_NOOP("StartPage", "Criar um novo projeto"),
+    QT_TRANSLATE_NOOP("StartPage", "Projetos recentes"),
+    QT_TRANSLATE_NOOP("StartPage", "Abrir um projeto"),
+    QT_TRANSLATE_NOOP("StartPage", "Abrir um arquivo"),
+    QT_TRANSLATE_NOOP("StartPage", "Projeto aberto:"),
+    QT_TRANSLATE_NOOP("StartPage", "Começar"),
+    QT_TRANSLATE_NOOP("StartPage", "Versão"),
+};
+
+} // namespace
+
 QString GenerateStartPage(const QString &templateText, const TStartPageInputs &inputs)
 {
     auto recentFile = [&](int n) { return n == 0 ? inputs.project : inputs.recent.value(n - 1); };
@@ -40,6 +56,14 @@ QString GenerateStartPage(const QString &templateText, const TStartPageInputs &i
                                .arg(QString(inputs.newVersion + u' ' + inputs.newRelease).trimmed().toHtmlEscaped()),
                      Qt::CaseInsensitive);
         line.replace(QStringLiteral("%VERSION%"), QLatin1String(kProgramVersion), Qt::CaseInsensitive);
+        // The model's own texts in the program's language.
+        for (const char *text : kModelTexts) {
+            const QString source = QString::fromUtf8(text);
+            if (line.contains(source))
+                line.replace(source, QCoreApplication::translate("StartPage", text));
+        }
+        if (InstalledLanguage() == ProgramLanguage::English)
+            line.replace(QStringLiteral("lang=\"pt-BR\""), QStringLiteral("lang=\"en\""));
         line.replace(QStringLiteral("%RELEASE%"), QStringLiteral("Abril/2008"), Qt::CaseInsensitive);
         line.replace(QStringLiteral("%NEW_VERSION%"),
                      inputs.newVersion.isEmpty() ? none : inputs.newVersion.toHtmlEscaped(), Qt::CaseInsensitive);
@@ -72,12 +96,7 @@ TStartPageInputs StartPageInputs(const TProgramFolders &folders, const QString &
 
 bool WriteStartPage(const TStartPageInputs &inputs, const QString &fileName, QString *error)
 {
-    // The page in the program's language: its own model when there is one.
-    QString model;
-    if (InstalledLanguage() == ProgramLanguage::English)
-        model = FindFileIgnoringCase(DataFolder() + QStringLiteral("/home"), QStringLiteral("modelo.en.html"));
-    if (model.isEmpty())
-        model = FindFileIgnoringCase(DataFolder() + QStringLiteral("/home"), QStringLiteral("modelo.html"));
+    const QString model = FindFileIgnoringCase(DataFolder() + QStringLiteral("/home"), QStringLiteral("modelo.html"));
     if (model.isEmpty())
         return true;
     DecodedText text;
