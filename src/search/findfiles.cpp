@@ -1134,8 +1134,13 @@ TFindTotals searchFeed(FileFeed &feed, const QString &text, const TFindOptions &
                     feed.WaitForMove(seen);
             }
         });
-    // Hand results over in the files' order, as soon as each is there.
+    // Hand results over in the files' order, as soon as each is there; a
+    // stop (the reader's own too) hands nothing more, even what is ready.
     for (int i = 0;; ++i) {
+        if (stopped()) {
+            totals.stopped = true;
+            break;
+        }
         Slot &slot = results[size_t(i % ahead)];
         bool end = false;
         while (!slot.ready.load() && !stopped()) {
