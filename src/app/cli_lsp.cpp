@@ -59,11 +59,10 @@ int lspCommand(Context &c, const QStringList &args)
             return true; // its files are known; the compiler's settings are not
         const TCompiler *definition = compilers.Items(index);
         workspace.definitionFile = definition->FileName();
+        workspace.harbour = PresetProgram(compilers, project, QStringLiteral("harbour"));
         const int presetIndex = definition->IndexOfPresetID(project.Compiler());
         if (presetIndex >= 0) {
             const TCompilerPreset preset = definition->ParsedPresets().at(size_t(presetIndex));
-            const QString path = preset.PATH + u';' + qEnvironmentVariable("PATH").replace(u':', u';');
-            workspace.harbour = FindOnPath(QStringLiteral("harbour"), path);
             workspace.includeFolders = listOf(preset.INCLUDE);
             workspace.defines << listOf(preset.DEFINES);
         }

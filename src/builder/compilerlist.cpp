@@ -260,6 +260,21 @@ std::vector<TCompilerList::PresetChoice> TCompilerList::PresetChoices(const TPro
     return out;
 }
 
+QString PresetProgram(const TCompilerList &compilers, const TProject &project, const QString &file)
+{
+    const int index = compilers.IndexForProject(project);
+    const TCompiler *definition = index >= 0 ? compilers.Items(index) : nullptr;
+    const int preset = definition ? definition->IndexOfPresetID(project.Compiler()) : -1;
+    if (preset < 0)
+        return {};
+    const QString path = definition->ParsedPresets().at(size_t(preset)).PATH;
+    QStringList folders;
+    for (const QString &list : {path, qEnvironmentVariable("PATH").replace(u':', u';')})
+        if (!list.trimmed().isEmpty())
+            folders << list;
+    return FindOnPath(file, folders.join(u';'));
+}
+
 QString FindOnPath(const QString &file, const QString &folders)
 {
     return FindExecutable(file, folders.trimmed().isEmpty() ? TFolderList::FromEnvironment() : TFolderList::FromText(folders));

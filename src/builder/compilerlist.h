@@ -69,6 +69,11 @@ private:
 // without ".exe" is tried too. Empty when none.
 QString FindOnPath(const QString &file, const QString &folders = QString());
 
+// The program `file` (a compiler such as "harbour") the project's preset
+// finds: in the preset's PATH, then the environment's. Empty when the
+// project has no definition or preset here, or the program is not found.
+QString PresetProgram(const TCompilerList &compilers, const TProject &project, const QString &file);
+
 // The IDE's list, for its windows (read at start-up); engines are given the
 // list they work with.
 TCompilerList &CompilerList();

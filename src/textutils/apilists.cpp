@@ -96,6 +96,10 @@ void AddToApiLists(const QString &suffix, const std::vector<TTagItem> &entries)
 {
     Registry &r = registry();
     const std::lock_guard guard(r.lock);
+    // A file outside a project uses the list of the suffix's own name: made
+    // when missing, so the entries reach it too.
+    if (!entries.empty() && r.lists.find(suffix) == r.lists.end())
+        r.lists[suffix] = std::make_unique<TTagList>();
     for (auto &[key, list] : r.lists) {
         if (!key.endsWith(suffix, Qt::CaseInsensitive))
             continue;

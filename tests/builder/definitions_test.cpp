@@ -275,3 +275,32 @@ TEST(CompilerDefinition, PresetsAreParsedOnceForEachChangeOfTheirLines)
     d.Presets().clear();
     EXPECT_TRUE(d.ParsedPresets().empty());
 }
+
+// The program a project's preset finds: in the preset's PATH first, then
+// the environment's; nothing without a preset.
+TEST(CompilerList, PresetProgramLooksInThePresetsPathFirst)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("bin")));
+    const QString harbour = dir.filePath(QStringLiteral("bin/harbour"));
+    {
+        QFile f(harbour);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+    }
+    QFile::setPermissions(harbour, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TCompilerList list;
+    TCompiler a;
+    a.SetKey(QStringLiteral("name"), QStringLiteral("A"));
+    a.Presets() << QStringLiteral("Version=A1|PATH=%1|INCLUDE=|LIB=|OBJ=|DEFINES=|ID=3|COMPILER=").arg(dir.filePath(QStringLiteral("bin")))
+                << QStringLiteral("Version=A2|PATH=|INCLUDE=|LIB=|OBJ=|DEFINES=|ID=4|COMPILER=");
+    list.AddDefinition(a);
+    TProject project;
+    project.SetCompiler(QStringLiteral("3"));
+    EXPECT_EQ(PresetProgram(list, project, QStringLiteral("harbour")), harbour);
+    EXPECT_TRUE(PresetProgram(list, project, QStringLiteral("no-such-compiler-here")).isEmpty());
+    project.SetCompiler(QStringLiteral("4")); // the environment's PATH only
+    EXPECT_NE(PresetProgram(list, project, QStringLiteral("harbour")), harbour);
+    project.SetCompiler(QStringLiteral("77"));
+    EXPECT_TRUE(PresetProgram(list, project, QStringLiteral("sh")).isEmpty());
+}

@@ -4,6 +4,7 @@
 // its one-liner and the parameter hint takes the syntax's parameters.
 #include "builder/buildsetup.h"
 #include "builder/compilerlist.h"
+#include "core/privateprofile.h"
 #include "help/ui/helpmanager.h"
 #include "help/ui/helptool.h"
 #include "help/ui/webview.h"
@@ -15,6 +16,7 @@
 #include "support/webscript.h"
 #include "textutils/formattedtext.h"
 #include "workbench/ui/actionregistry.h"
+#include "workspace/desktopsettings.h"
 #include "workspace/ui/completionpopup.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
@@ -40,10 +42,16 @@ TEST(HarbourReferenceUi, F1HoverCompletionAndHint)
     test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), dir.path());
     test::ScriptedPrompt prompt;
     LoadBuildEnvironment(CompilerList(), UserPrompt(), home.folders);
+    // The settings name the reference (it wins over the project's compiler).
+    {
+        PrivateProfile settings(ProgramSettingsFileName(home.folders));
+        settings.WriteString(QStringLiteral("Help"), QStringLiteral("HarbourReference"), doc.folder);
+        ASSERT_TRUE(settings.Save());
+    }
     TDesktop desktop(home.folders);
     THelpTool *help = desktop.Tool<THelpTool>();
     ASSERT_NE(help, nullptr);
-    help->UseReference(doc.folder);
+    ASSERT_EQ(help->ReferenceFolder(), doc.folder);
     ASSERT_TRUE(desktop.OpenProjectFile(dir.path() + "/hello.Vorn"));
     TVornTabSheet *tab = desktop.Editors()->OpenFile(dir.path() + "/src/greeting.prg");
     ASSERT_NE(tab, nullptr);
@@ -105,4 +113,38 @@ TEST(HarbourReferenceUi, F1HoverCompletionAndHint)
     EXPECT_TRUE(test::WaitFor([&] { return window->Browser()->Title() == QStringLiteral("Referência do Harbour"); }, 20000))
         << window->Browser()->Title().toStdString();
     window->close();
+}
+
+// The reference follows the Harbour of the project's preset: a compiler whose
+// doc/en knows a function the others do not gives its hover; the setting
+// "HarbourReference" would win; a compiler without a reference leaves the
+// one found on PATH.
+TEST(HarbourReferenceUi, FollowsThePresetsHarbour)
+{
+    test::ProgramHome home;
+    QTemporaryDir prefix;
+    QDir().mkpath(prefix.filePath(QStringLiteral("bin")));
+    QDir().mkpath(prefix.filePath(QStringLiteral("doc/en")));
+    test::WriteFile(prefix.filePath(QStringLiteral("doc/en/own.txt")),
+                    "/*  $DOC$\n    $TEMPLATE$\n      Function\n    $NAME$\n      VornOnlyHere()\n"
+                    "    $CATEGORY$\n      API\n    $ONELINER$\n      Only this compiler's reference has it\n"
+                    "    $SYNTAX$\n      VornOnlyHere( <nX> ) --> nY\n    $END$\n */\n");
+    test::ScriptedPrompt prompt;
+    LoadBuildEnvironment(CompilerList(), UserPrompt(), home.folders);
+    TDesktop desktop(home.folders);
+    THelpTool *help = desktop.Tool<THelpTool>();
+    ASSERT_NE(help, nullptr);
+    help->FollowHarbour(prefix.filePath(QStringLiteral("bin/harbour")));
+    EXPECT_EQ(help->ReferenceFolder(), prefix.filePath(QStringLiteral("doc/en")));
+    test::WriteFile(prefix.filePath(QStringLiteral("use.prg")), "PROCEDURE Main()\n   ? VornOnlyHere( 1 )\n");
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(prefix.filePath(QStringLiteral("use.prg")));
+    ASSERT_NE(tab, nullptr);
+    const QString hover = tab->Editor()->HoverText(QStringLiteral("VornOnlyHere"));
+    EXPECT_TRUE(hover.contains(QStringLiteral("Only this compiler&#x27;s reference has it")) ||
+                hover.contains(QStringLiteral("Only this compiler's reference has it")))
+        << hover.toStdString();
+    // A compiler with no reference beside it: the one on PATH (or none).
+    QTemporaryDir bare;
+    help->FollowHarbour(bare.filePath(QStringLiteral("bin/harbour")));
+    EXPECT_NE(help->ReferenceFolder(), prefix.filePath(QStringLiteral("doc/en")));
 }

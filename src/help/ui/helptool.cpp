@@ -34,7 +34,9 @@ void THelpTool::Initialise(IWorkbench &bench)
         QString folder;
         if (!given.isEmpty())
             folder = ReferenceFolderFor(given).isEmpty() ? given : ReferenceFolderFor(given);
-        else
+        else if (!m_harbour.isEmpty())
+            folder = ReferenceFolderFor(m_harbour);
+        if (folder.isEmpty() && given.isEmpty())
             folder = InstalledReferenceFolder();
         UseReference(folder);
     }
@@ -74,6 +76,21 @@ THelpManager *THelpTool::Window()
         m_window->SetReferenceFolder(m_referenceFolder);
     }
     return m_window;
+}
+
+void THelpTool::FollowHarbour(const QString &harbour)
+{
+    m_harbour = harbour;
+    if (!m_bench)
+        return; // the start reads it
+    const PrivateProfile settings(m_bench->SettingsFileName());
+    if (!settings.ReadString(QStringLiteral("Help"), QStringLiteral("HarbourReference")).trimmed().isEmpty())
+        return;
+    QString folder = harbour.isEmpty() ? QString() : ReferenceFolderFor(harbour);
+    if (folder.isEmpty())
+        folder = InstalledReferenceFolder();
+    if (folder != m_referenceFolder)
+        UseReference(folder);
 }
 
 void THelpTool::UseReference(const QString &folder)

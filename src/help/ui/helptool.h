@@ -27,6 +27,9 @@ public:
     // section's "HarbourReference" setting: the folder, the prefix or the
     // compiler; else the compiler on PATH); empty when none.
     const QString &ReferenceFolder() const { return m_referenceFolder; }
+    // The reference of the Harbour compiler the project's preset finds
+    // (empty: the one on PATH), unless the settings name one.
+    void FollowHarbour(const QString &harbour);
     // Uses another reference folder: the help window's pages, the API lists'
     // descriptions and hints, the highlighted names.
     void UseReference(const QString &folder);
@@ -36,6 +39,7 @@ private:
     TManualList m_manuals;
     THelpManager *m_window = nullptr;
     QString m_referenceFolder;
+    QString m_harbour; // the compiler the project's preset finds
 };
 
 } // namespace vorn

@@ -226,6 +226,8 @@ void TBuildTool::RefreshPresetMenu()
 {
     m_presetMenu->clear();
     TProject *project = m_window.Projects().Current();
+    if (presetChanged)
+        presetChanged(project ? PresetProgram(CompilerList(), *project, QStringLiteral("harbour")) : QString());
     const auto choices = project ? CompilerList().PresetChoices(*project) : std::vector<TCompilerList::PresetChoice>();
     if (choices.empty()) {
         m_presetMenu->addAction(tr("Nenhum Preset configurado para compilação"))->setEnabled(false);

@@ -41,6 +41,9 @@ public:
     // Set by the debugger: "Executar" builds the debug variant and hands
     // the program to it (program, its arguments, its working folder).
     std::function<void(const QString &, const QStringList &, const QString &)> runDebugged;
+    // Told the Harbour compiler the current project's preset finds (empty:
+    // none) whenever the project or its preset changes.
+    std::function<void(const QString &harbour)> presetChanged;
     bool Building() const { return buildRunning && buildRunning(); }
 
     // Runs the user's program: in a terminal window when that is wanted and

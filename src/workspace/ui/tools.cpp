@@ -23,7 +23,11 @@ std::vector<std::unique_ptr<IWorkbenchTool>> MakeTools(TBuildTool &build)
     tools.push_back(std::make_unique<TTableTool>());
     tools.push_back(std::make_unique<TBrowserTool>());
     tools.push_back(std::make_unique<TTemplatesTool>());
-    tools.push_back(std::make_unique<THelpTool>());
+    // The Harbour reference follows the compiler of the project's preset.
+    auto helpTool = std::make_unique<THelpTool>();
+    THelpTool *help = helpTool.get();
+    build.presetChanged = [help](const QString &harbour) { help->FollowHarbour(harbour); };
+    tools.push_back(std::move(helpTool));
     // "Executar" builds the debug variant and runs it under the debugger.
     auto debugger = std::make_unique<TDebuggerTool>();
     TDebuggerTool *debug = debugger.get();
