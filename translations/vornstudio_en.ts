@@ -250,6 +250,22 @@
         <source>(data e hora inválida)</source>
         <translation>(invalid date and time)</translation>
     </message>
+    <message>
+        <source>Caractere</source>
+        <translation>Character</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Data e Hora</source>
+        <translation>Date and Time</translation>
+    </message>
+    <message>
+        <source>Memorando</source>
+        <translation>Memo</translation>
+    </message>
 </context>
 <context>
     <name>DiffReport</name>
@@ -1435,6 +1451,10 @@ Press ENTER now to run the program in the default folder.</translation>
         <source>Erro desconhecido!</source>
         <translation>Unknown error!</translation>
     </message>
+    <message>
+        <source>[Lin:%1] %2</source>
+        <translation>[Ln:%1] %2</translation>
+    </message>
 </context>
 <context>
     <name>TBrowserTool</name>
@@ -1796,6 +1816,10 @@ Time: %4 s</translation>
     <message>
         <source>Já existe um componente chamado &quot;%1&quot;</source>
         <translation>There is already a component named &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>[Lin: %1] %2</source>
+        <translation>[Ln: %1] %2</translation>
     </message>
 </context>
 <context>
@@ -6740,6 +6764,10 @@ Click:</translation>
     <message>
         <source>A pasta de dados não existe: </source>
         <translation>The data folder does not exist: </translation>
+    </message>
+    <message>
+        <source>uso: </source>
+        <translation>usage: </translation>
     </message>
 </context>
 </TS>

@@ -78,7 +78,7 @@ int dbfCommand(Context &c, const QStringList &args)
 {
     DbfArgs a;
     if (!ParseArgs(args, a)) {
-        c.err << "uso: vorn dbf FILE [--records [FIRST [COUNT]] | --code [--prefix P] [--scope S] [--alias A]] [--ansi]\n";
+        c.err << tr("uso: ") << "vorn dbf FILE [--records [FIRST [COUNT]] | --code [--prefix P] [--scope S] [--alias A]] [--ansi]\n";
         return 2;
     }
     TDbfTable table;

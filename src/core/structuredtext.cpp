@@ -20,7 +20,7 @@ QString StructuredTextErrorText(int code)
 
 QString StructuredTextErrorAt(const QString &fileName, int line, const QString &text)
 {
-    const QString where = QStringLiteral("[Lin:") + QString::number(line) + QStringLiteral("] ") + text;
+    const QString where = QCoreApplication::translate("StructuredText", "[Lin:%1] %2").arg(line).arg(text);
     return fileName.isEmpty() ? where : fileName + QStringLiteral(": ") + where;
 }
 

@@ -198,13 +198,13 @@ int DbfCodePageOfDriver(quint8 driver)
 QString DbfTypeName(const TDbfField &field, bool visualFoxPro)
 {
     switch (field.Type) {
-    case 'C': case 'V': return QStringLiteral("Caractere");
+    case 'C': case 'V': return QCoreApplication::translate("Dbf", "Caractere");
     case 'N': case 'F': case 'I': case 'Y': return QCoreApplication::translate("Dbf", "Numérico");
     case 'B': return visualFoxPro ? QCoreApplication::translate("Dbf", "Numérico") : QStringLiteral("Blob");
     case 'L': return QCoreApplication::translate("Dbf", "Lógico");
-    case 'D': return QStringLiteral("Data");
-    case 'T': return QStringLiteral("Data e Hora");
-    case 'M': return QStringLiteral("Memorando");
+    case 'D': return QCoreApplication::translate("Dbf", "Data");
+    case 'T': return QCoreApplication::translate("Dbf", "Data e Hora");
+    case 'M': return QCoreApplication::translate("Dbf", "Memorando");
     case 'G': case 'P': case 'Q': case 'W': return QStringLiteral("Blob");
     default: return QString();
     }

@@ -13,7 +13,7 @@ QString TWebReadResult::Text() const
 {
     if (line <= 0)
         return message;
-    return QStringLiteral("[Lin: %1] %2").arg(line).arg(message);
+    return QCoreApplication::translate("WebPage", "[Lin: %1] %2").arg(line).arg(message);
 }
 
 TWebFont DefaultDesignerFont()
