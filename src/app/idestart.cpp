@@ -5,6 +5,7 @@
 #include "core/language.h"
 #include "core/privateprofile.h"
 #include "core/programfolders.h"
+#include "help/ui/helptool.h"
 #include "textutils/ui/masterkeywords.h"
 #include "workspace/desktopsettings.h"
 #include "workspace/singleinstance.h"
@@ -31,10 +32,12 @@ int RunVornStudio(int argc, char **argv, const TIdeStart &start)
     QApplication::setApplicationName(QStringLiteral("Vorn Studio"));
     QApplication::setOrganizationName(QStringLiteral("Vorn"));
 
+    // The user's folders, as the environment gives them; the window and what
+    // it runs are handed them.
+    const TProgramFolders folders = start.folders ? *start.folders : TProgramFolders::FromEnvironment();
     // The program's language: the preference, else the system's locale.
-    const TProgramFolders languageFolders = TProgramFolders::FromEnvironment();
     InstallLanguage(app,
-                    ChooseLanguage(PrivateProfile(ProgramSettingsFileName(languageFolders))
+                    ChooseLanguage(PrivateProfile(ProgramSettingsFileName(folders))
                                        .ReadString(QStringLiteral("Preferences"), QStringLiteral("Language"))),
                     true);
 
@@ -58,9 +61,6 @@ int RunVornStudio(int argc, char **argv, const TIdeStart &start)
     splash.show();
     step(QApplication::translate("IdeStart", "Carregando os módulos do sistema"));
     step(QApplication::translate("IdeStart", "Interface principal"));
-    // The user's folders, as the environment gives them; the window and what
-    // it runs are handed them.
-    const TProgramFolders folders = start.folders ? *start.folders : TProgramFolders::FromEnvironment();
     TDesktop desktop(folders);
     DialogPrompt prompt(&desktop);
     SetUserPrompt(&prompt);
@@ -78,6 +78,9 @@ int RunVornStudio(int argc, char **argv, const TIdeStart &start)
     desktop.Tool<TBuildTool>()->RefreshPresetMenu();
     step(QApplication::translate("IdeStart", "Lendo Configurações Salvas"));
     LoadMasterKeywords(folders);
+    // The Harbour reference was read beside the compilers and keywords; the
+    // editors restored next highlight its names.
+    desktop.Tool<THelpTool>()->WaitForReference();
     step(QApplication::translate("IdeStart", "Restaurando arquivos já abertos"));
     desktop.RestoreDesktop(parameters);
     step(QApplication::translate("IdeStart", "Bom trabalho!"));

@@ -64,9 +64,10 @@ bool InstallLanguage(QCoreApplication &app, ProgramLanguage language, bool widge
     };
     g_installed = language;
     if (language == ProgramLanguage::Portuguese) {
-        // Qt's own dialogs, buttons and the editor's texts speak it too.
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        // The window's dialogs, buttons and editor speak it too (the
+        // command line keeps the environment's locale, as it always did).
         if (widgets) {
+            QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
             const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
             install(QStringLiteral("qtbase_pt_BR"), translations);
             install(QStringLiteral("qscintilla_pt_br"), translations);
@@ -76,7 +77,8 @@ bool InstallLanguage(QCoreApplication &app, ProgramLanguage language, bool widge
     // English: Qt's and QScintilla's texts are English as they are. The
     // translation is the data folder's, else the one beside the program
     // (a build run with the source's data folder).
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    if (widgets)
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     for (const QString &folder : QStringList{DataFolder(), ExecutableFolder() + QStringLiteral("/../share/vornstudio")})
         if (install(TranslationFile(language), folder + QStringLiteral("/translations")))
             return true;

@@ -22,7 +22,7 @@ ProgramLanguage ChooseLanguage(const QString &preference);
 
 // Installs the translators of `language` into `app`: the program's own and,
 // for Portuguese, Qt's and QScintilla's (Debian's translation packages);
-// sets the default locale. False when the program's translation is missing
+// sets the window's default locale. False when the program's translation is missing
 // (its texts then stay as written).
 bool InstallLanguage(QCoreApplication &app, ProgramLanguage language, bool widgets);
 

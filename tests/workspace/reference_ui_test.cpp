@@ -52,6 +52,7 @@ TEST(HarbourReferenceUi, F1HoverCompletionAndHint)
     THelpTool *help = desktop.Tool<THelpTool>();
     ASSERT_NE(help, nullptr);
     ASSERT_EQ(help->ReferenceFolder(), doc.folder);
+    help->WaitForReference(); // read off the window's thread
     ASSERT_TRUE(desktop.OpenProjectFile(dir.path() + "/hello.Vorn"));
     TVornTabSheet *tab = desktop.Editors()->OpenFile(dir.path() + "/src/greeting.prg");
     ASSERT_NE(tab, nullptr);
@@ -139,9 +140,14 @@ TEST(HarbourReferenceUi, FollowsThePresetsHarbour)
     test::WriteFile(prefix.filePath(QStringLiteral("use.prg")), "PROCEDURE Main()\n   ? VornOnlyHere( 1 )\n");
     TVornTabSheet *tab = desktop.Editors()->OpenFile(prefix.filePath(QStringLiteral("use.prg")));
     ASSERT_NE(tab, nullptr);
-    const QString hover = tab->Editor()->HoverText(QStringLiteral("VornOnlyHere"));
-    EXPECT_TRUE(hover.contains(QStringLiteral("Only this compiler&#x27;s reference has it")) ||
-                hover.contains(QStringLiteral("Only this compiler's reference has it")))
+    // The reference is read off the window's thread: its names arrive
+    // through the event loop, nobody waiting for them.
+    QString hover;
+    EXPECT_TRUE(test::WaitFor([&] {
+        hover = tab->Editor()->HoverText(QStringLiteral("VornOnlyHere"));
+        return hover.contains(QStringLiteral("Only this compiler&#x27;s reference has it")) ||
+               hover.contains(QStringLiteral("Only this compiler's reference has it"));
+    }, 10000))
         << hover.toStdString();
     // A compiler with no reference beside it: the one on PATH (or none).
     QTemporaryDir bare;

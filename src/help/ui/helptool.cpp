@@ -93,16 +93,46 @@ void THelpTool::FollowHarbour(const QString &harbour)
         UseReference(folder);
 }
 
+THelpTool::~THelpTool()
+{
+    if (m_reader.joinable())
+        m_reader.join();
+}
+
 void THelpTool::UseReference(const QString &folder)
 {
     m_referenceFolder = folder;
     if (m_window)
         m_window->SetReferenceFolder(folder);
+    if (m_reader.joinable())
+        m_reader.join(); // the read of an earlier folder: short
+    const int number = ++m_readNumber;
+    m_read.reset();
     if (folder.isEmpty())
         return;
-    const THarbourReference &reference = CachedReference(folder);
-    AddToApiLists(QStringLiteral("prg.txt"), ReferenceApiEntries(reference));
-    SetReferenceFunctions(ReferenceFunctionNames(reference));
+    // Hundreds of files: read off the window's thread (at start, beside the
+    // compilers and the keywords); the names reach the lists from the event
+    // loop, or at once for whoever waits for them.
+    m_reader = std::thread([this, folder, number] {
+        m_read = SharedReference(folder);
+        QMetaObject::invokeMethod(this, [this, number] { applyReference(number); }, Qt::QueuedConnection);
+    });
+}
+
+void THelpTool::WaitForReference()
+{
+    if (m_reader.joinable())
+        m_reader.join();
+    applyReference(m_readNumber);
+}
+
+void THelpTool::applyReference(int number)
+{
+    if (number != m_readNumber || number == m_appliedNumber || !m_read)
+        return;
+    m_appliedNumber = number;
+    AddToApiLists(QStringLiteral("prg.txt"), ReferenceApiEntries(*m_read));
+    SetReferenceFunctions(ReferenceFunctionNames(*m_read));
 }
 
 bool THelpTool::HelpOnWord(const QString &given, int catalog)

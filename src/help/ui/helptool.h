@@ -8,8 +8,12 @@
 
 #include <QObject>
 
+#include <memory>
+#include <thread>
+
 namespace vorn {
 
+class THarbourReference;
 class THelpManager;
 
 class THelpTool : public QObject, public IWorkbenchTool
@@ -33,13 +37,24 @@ public:
     // Uses another reference folder: the help window's pages, the API lists'
     // descriptions and hints, the highlighted names.
     void UseReference(const QString &folder);
+    // Waits until the reference given last is read and its names have
+    // reached the lists (editors made afterwards highlight them).
+    void WaitForReference();
+
+    ~THelpTool() override;
 
 private:
+    void applyReference(int number);
+
     IWorkbench *m_bench = nullptr;
     TManualList m_manuals;
     THelpManager *m_window = nullptr;
     QString m_referenceFolder;
     QString m_harbour; // the compiler the project's preset finds
+    std::thread m_reader; // reads the reference folder given last
+    std::shared_ptr<const THarbourReference> m_read;
+    int m_readNumber = 0;    // of the folder given last
+    int m_appliedNumber = 0; // of the read whose names are in the lists
 };
 
 } // namespace vorn
