@@ -268,6 +268,81 @@
     </message>
 </context>
 <context>
+    <name>DebugSession</name>
+    <message>
+        <source>foi terminado por um sinal</source>
+        <translation>was ended by a signal</translation>
+    </message>
+    <message>
+        <source>terminou com o código de saída %1</source>
+        <translation>ended with exit code %1</translation>
+    </message>
+    <message>
+        <source>Um programa já está em depuração.</source>
+        <translation>A program is being debugged already.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar a pasta do depurador em %1: %2</source>
+        <translation>Cannot make the debugger&apos;s folder in %1: %2</translation>
+    </message>
+    <message>
+        <source>O caminho do soquete do depurador é longo demais: %1</source>
+        <translation>The debugger&apos;s socket path is too long: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o soquete do depurador %1: %2</source>
+        <translation>Cannot open the debugger&apos;s socket %1: %2</translation>
+    </message>
+    <message>
+        <source>O programa não pôde ser iniciado.</source>
+        <translation>The program could not be started.</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar %1: %2</source>
+        <translation>Cannot start %1: %2</translation>
+    </message>
+    <message>
+        <source>O terminal %1 antes de o programa se conectar ao depurador.</source>
+        <translation>The terminal %1 before the program connected to the debugger.</translation>
+    </message>
+    <message>
+        <source>O programa %1 antes de se conectar ao depurador: ele foi compilado para depuração (com a interface do depurador)?</source>
+        <translation>The program %1 before it connected to the debugger: is it a debug build (with the debugger&apos;s front end linked in)?</translation>
+    </message>
+    <message>
+        <source>O programa não se conectou ao depurador em %1 s: ele foi compilado para depuração (com a interface do depurador)?</source>
+        <translation>The program did not connect to the debugger within %1 s: is it a debug build (with the debugger&apos;s front end linked in)?</translation>
+    </message>
+    <message>
+        <source>O programa se conectou, mas não parou no seu início.</source>
+        <translation>The program connected but never stopped at its start.</translation>
+    </message>
+    <message>
+        <source>O programa %1.</source>
+        <translation>The program %1.</translation>
+    </message>
+    <message>
+        <source>Nenhum programa está em depuração.</source>
+        <translation>No program is being debugged.</translation>
+    </message>
+    <message>
+        <source>O canal do depurador com o programa foi interrompido.</source>
+        <translation>The debugger&apos;s channel to the program is broken.</translation>
+    </message>
+    <message>
+        <source>O programa terminou antes de responder.</source>
+        <translation>The program ended before it answered.</translation>
+    </message>
+    <message>
+        <source>O programa não respondeu em %1 s (ele está em execução e não chega a uma linha de um fonte depurado).</source>
+        <translation>The program did not answer within %1 s (it runs and does not reach a line of a debugged source).</translation>
+    </message>
+    <message>
+        <source>O programa não parou em %1 s.</source>
+        <translation>The program did not stop within %1 s.</translation>
+    </message>
+</context>
+<context>
     <name>DiffReport</name>
     <message>
         <source>Relatório de diferenças - </source>

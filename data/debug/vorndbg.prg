@@ -328,16 +328,18 @@ STATIC FUNCTION VornDbgEval( cExpr, lValid )
 
    RETURN xValue
 
-/* An expression in frame nFrame: the innermost one through the engine;
-   a caller's in a block whose parameters are that frame's locals and
-   statics (and its module's), given their values and asked for them again
-   afterwards, so an assignment in the expression reaches the variable. */
+/* An expression in frame nFrame, in a block whose parameters are that
+   frame's locals and statics (and its module's) the expression names,
+   given their values and asked for them again afterwards, so an assignment
+   in the expression reaches the variable. The engine's own evaluation
+   finds a module's statics by the module's name, which is not always the
+   module's file: it only serves the innermost frame's "::". */
 STATIC FUNCTION VornDbgEvalIn( nFrame, cExpr, lValid )
 
    LOCAL aFrame, aVars := {}, aList, aVar, hSeen := { => }, cParams := "", bBlock, aArgs := {}, aResult
-   LOCAL xValue, oErr, bOld, i
+   LOCAL xValue, oErr, bOld, i, cUpper := Upper( cExpr )
 
-   IF nFrame <= 1
+   IF nFrame <= 1 .AND. "::" $ cExpr
       RETURN VornDbgEval( cExpr, @lValid )
    ENDIF
    lValid := .F.
@@ -346,9 +348,11 @@ STATIC FUNCTION VornDbgEvalIn( nFrame, cExpr, lValid )
       RETURN "no such frame"
    ENDIF
    FOR EACH aList IN { aFrame[ HB_DBG_CS_LOCALS ], aFrame[ HB_DBG_CS_STATICS ], ;
-                       VornDbgModuleStatics( aFrame[ HB_DBG_CS_MODULE ] ) }
+                       VornDbgModuleStatics( aFrame ) }
       FOR EACH aVar IN aList
-         IF ! Upper( aVar[ HB_DBG_VAR_NAME ] ) $ hSeen
+         /* only what the expression may name: a block takes so many
+            parameters, and a module may have more statics */
+         IF Upper( aVar[ HB_DBG_VAR_NAME ] ) $ cUpper .AND. ! Upper( aVar[ HB_DBG_VAR_NAME ] ) $ hSeen
             hSeen[ Upper( aVar[ HB_DBG_VAR_NAME ] ) ] := NIL
             AAdd( aVars, aVar )
             cParams += iif( Empty( cParams ), "", "," ) + aVar[ HB_DBG_VAR_NAME ]
@@ -454,7 +458,7 @@ STATIC FUNCTION VornDbgBreakHolds( aBreak )
       ENDCASE
    ENDIF
    IF ! Empty( aBreak[ BP_COND ] )
-      xValue := VornDbgEval( aBreak[ BP_COND ], @lValid )
+      xValue := VornDbgEvalIn( 1, aBreak[ BP_COND ], @lValid )
       /* a condition that cannot be evaluated stops, so the user sees why */
       IF lValid .AND. HB_ISLOGICAL( xValue ) .AND. ! xValue
          RETURN .F.
@@ -545,7 +549,7 @@ STATIC FUNCTION VornDbgVariables( hArgs )
       FOR EACH aVar IN aFrame[ HB_DBG_CS_STATICS ]
          AAdd( aOut, VornDbgDescribe( aVar[ HB_DBG_VAR_NAME ], VornDbgVarGet( aVar ) ) )
       NEXT
-      FOR EACH aVar IN VornDbgModuleStatics( aFrame[ HB_DBG_CS_MODULE ] )
+      FOR EACH aVar IN VornDbgModuleStatics( aFrame )
          AAdd( aOut, VornDbgDescribe( aVar[ HB_DBG_VAR_NAME ], VornDbgVarGet( aVar ) ) )
       NEXT
       EXIT
@@ -568,17 +572,37 @@ STATIC FUNCTION VornDbgVariables( hArgs )
 
    RETURN aOut
 
-STATIC FUNCTION VornDbgModuleStatics( cModule )
+/* The file-wide statics of a frame's module (not its routine's own ones,
+   which the frame lists). The engine files them under the name of the file
+   that declared the first of them, which may be an included file shared by
+   several modules: they are found by the array they live in, which the
+   virtual machine gives for the frame's routine. */
+STATIC FUNCTION VornDbgModuleStatics( aFrame )
 
-   LOCAL aMod
+   LOCAL aStatics := VornDbg_ModuleStatics( __dbgProcLevel() - aFrame[ HB_DBG_CS_LEVEL ] )
+   LOCAL aMod, aVar, aOut := {}, hOwn := { => }
 
+   FOR EACH aVar IN aFrame[ HB_DBG_CS_STATICS ]
+      hOwn[ aVar[ HB_DBG_VAR_INDEX ] ] := NIL
+   NEXT
    FOR EACH aMod IN t_aModules
-      IF __dbgModuleMatch( t_pInfo, aMod[ HB_DBG_MOD_NAME ], cModule )
-         RETURN aMod[ HB_DBG_MOD_STATICS ]
+      IF aStatics == NIL
+         /* no array to go by: the module of the routine's own file */
+         IF __dbgModuleMatch( t_pInfo, aMod[ HB_DBG_MOD_NAME ], aFrame[ HB_DBG_CS_MODULE ] )
+            RETURN aMod[ HB_DBG_MOD_STATICS ]
+         ENDIF
+         LOOP
       ENDIF
+      FOR EACH aVar IN aMod[ HB_DBG_MOD_STATICS ]
+         IF HB_ISARRAY( aVar[ HB_DBG_VAR_FRAME ] ) .AND. aVar[ HB_DBG_VAR_FRAME ] == aStatics .AND. ;
+            ! aVar[ HB_DBG_VAR_INDEX ] $ hOwn
+            hOwn[ aVar[ HB_DBG_VAR_INDEX ] ] := NIL
+            AAdd( aOut, aVar )
+         ENDIF
+      NEXT
    NEXT
 
-   RETURN {}
+   RETURN aOut
 
 /* As Harbour's own debugger reads them: a local by its distance from this
    function's level, a static by its frame. */
@@ -608,7 +632,7 @@ STATIC FUNCTION VornDbgFindVar( aFrame, cName )
    LOCAL aList, aVar
 
    FOR EACH aList IN { aFrame[ HB_DBG_CS_LOCALS ], aFrame[ HB_DBG_CS_STATICS ], ;
-                       VornDbgModuleStatics( aFrame[ HB_DBG_CS_MODULE ] ) }
+                       VornDbgModuleStatics( aFrame ) }
       FOR EACH aVar IN aList
          IF Upper( aVar[ HB_DBG_VAR_NAME ] ) == Upper( cName )
             RETURN aVar
@@ -770,6 +794,7 @@ STATIC FUNCTION VornDbgErrorText( oErr )
 #include "hbapi.h"
 #include "hbapiitm.h"
 #include "hbapidbg.h"
+#include "hbstack.h"
 
 #include <errno.h>
 #include <poll.h>
@@ -786,6 +811,11 @@ static HB_SIZE s_len = 0;
 static HB_SIZE s_cap = 0;
 static unsigned s_count = 0;
 static HB_BOOL s_invoked = HB_FALSE;
+
+/* the virtual machine's own, as ProcFile() uses them */
+extern PHB_SYMB hb_clsMethodSym( PHB_ITEM pBaseSymbol );
+extern PHB_SYMB hb_vmGetRealFuncSym( PHB_SYMB pSym );
+extern HB_BOOL hb_vmFindModuleSymbols( PHB_SYMB pSym, PHB_SYMB * pSymbols, HB_USHORT * puiSymbols );
 
 /* Called by the engine at each line while the program runs: a counter keeps
    it cheap, and every so many lines a look at the socket (no wait) tells
@@ -878,6 +908,43 @@ static HB_BOOL vorndbg_poll( void )
    return HB_FALSE;
 }
 
+/* The file-wide statics of the module that defines the routine running
+   nLevel levels up (as for ProcLine()): the array the module's statics
+   live in, which is also the frame of each of them in the engine's module
+   list; NIL when the routine has none or cannot be told. The engine names
+   a module's statics after the file of their first declaration (an
+   included file, say), and files with the same name merge, so the name
+   alone cannot find them. */
+HB_FUNC_STATIC( VORNDBG_MODULESTATICS )
+{
+   HB_ISIZ nOffset = hb_stackBaseProcOffset( hb_parni( 1 ) + 1 );
+   PHB_ITEM pBase = nOffset > 0 ? hb_stackItem( nOffset ) : NULL;
+   PHB_SYMB pSym = pBase ? hb_itemGetSymbol( pBase ) : NULL;
+   PHB_SYMB pSymbols = NULL;
+   HB_USHORT uiSymbols = 0, ui;
+
+   /* a block's routine is where the block was made, which the stack does
+      not tell without the virtual machine's internals */
+   if( ! pSym || ! pSym->szName || ! strcmp( pSym->szName, "EVAL" ) )
+      return;
+   /* a method's routine, else the routine called (as ProcFile() finds it) */
+   pSym = hb_vmGetRealFuncSym( hb_clsMethodSym( pBase ) );
+   if( ! pSym || ! hb_vmFindModuleSymbols( pSym, &pSymbols, &uiSymbols ) || ! pSymbols )
+      return;
+   for( ui = 0; ui < uiSymbols; ++ui )
+   {
+      if( ( pSymbols[ ui ].scope.value & HB_FS_INITEXIT ) == HB_FS_INITEXIT &&
+          ! strncmp( pSymbols[ ui ].szName, "(_INITSTATICS", 13 ) )
+      {
+         PHB_ITEM pStatics = ( PHB_ITEM ) pSymbols[ ui ].value.pStaticsBase;
+
+         if( pStatics && HB_IS_ARRAY( pStatics ) )
+            hb_itemReturn( pStatics );
+         return;
+      }
+   }
+}
+
 HB_FUNC_STATIC( VORNDBG_ANYREQUEST )
 {
    s_anyRequest = hb_parl( 1 );
@@ -935,10 +1002,44 @@ HB_FUNC_STATIC( VORNDBG_INVOKED )
    s_invoked = HB_FALSE;
 }
 
+/* A line of JSON out. The program's strings are bytes in whatever code
+   page it uses, which JSON cannot carry as they are: each byte above 127
+   goes as the escape of the character with that number (\u0080 to
+   \u00FF), so the line is plain ASCII and the IDE gets every byte back
+   (and reads them as the program's text). Such bytes only occur inside
+   the encoder's strings. */
 HB_FUNC_STATIC( VORNDBG_SEND )
 {
-   const char * p = hb_parc( 1 );
-   HB_SIZE n = hb_parclen( 1 );
+   const char * src = hb_parc( 1 );
+   HB_SIZE nSrc = hb_parclen( 1 ), i, nHigh = 0;
+   char * buf = NULL;
+   const char * p = src;
+   HB_SIZE n = nSrc;
+
+   for( i = 0; src && i < nSrc; ++i )
+      if( ( unsigned char ) src[ i ] >= 0x80 )
+         ++nHigh;
+   if( nHigh )
+   {
+      static const char s_hex[] = "0123456789ABCDEF";
+      char * q = buf = ( char * ) hb_xgrab( nSrc + nHigh * 5 + 1 );
+
+      for( i = 0; i < nSrc; ++i )
+      {
+         unsigned char c = ( unsigned char ) src[ i ];
+         if( c >= 0x80 )
+         {
+            memcpy( q, "\\u00", 4 );
+            q[ 4 ] = s_hex[ c >> 4 ];
+            q[ 5 ] = s_hex[ c & 0x0F ];
+            q += 6;
+         }
+         else
+            *q++ = ( char ) c;
+      }
+      p = buf;
+      n = ( HB_SIZE ) ( q - buf );
+   }
 
    while( s_fd >= 0 && p && n > 0 )
    {
@@ -946,7 +1047,7 @@ HB_FUNC_STATIC( VORNDBG_SEND )
       if( w < 0 && errno == EINTR )
          continue;
       if( w <= 0 )
-         return;
+         break;
       p += w;
       n -= ( HB_SIZE ) w;
    }
@@ -955,6 +1056,8 @@ HB_FUNC_STATIC( VORNDBG_SEND )
       while( send( s_fd, "\n", 1, MSG_NOSIGNAL ) < 0 && errno == EINTR )
          ;
    }
+   if( buf )
+      hb_xfree( buf );
 }
 
 /* .T. when a whole line or more bytes are waiting. */

@@ -1,5 +1,8 @@
 #include "debugger/debugsession.h"
 
+#include "core/text.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,7 +47,8 @@ int remainingOf(const QElapsedTimer &timer, int timeoutMs)
 
 QString exitText(int code)
 {
-    return code < 0 ? QStringLiteral("was ended by a signal") : QStringLiteral("ended with exit code %1").arg(code);
+    return code < 0 ? QCoreApplication::translate("DebugSession", "foi terminado por um sinal")
+                    : QCoreApplication::translate("DebugSession", "terminou com o código de saída %1").arg(code);
 }
 
 std::vector<TDebugFrame> framesOf(const QJsonValue &value)
@@ -70,6 +74,45 @@ std::vector<TDebugVariable> variablesOf(const QJsonValue &body)
     for (const QJsonValue &v : body.toObject().value(QLatin1String("variables")).toArray())
         out.push_back(variableOf(v.toObject()));
     return out;
+}
+
+// The front end sends the program's strings as its bytes, each byte above
+// 127 as the character with that number (the channel is plain ASCII): they
+// are read back as the program's text, UTF-8 when the bytes are valid
+// UTF-8, else Windows-1252. A string with a character beyond that range
+// came some other way and stays as it is.
+QString programText(const QString &sent)
+{
+    bool high = false;
+    for (const QChar c : sent) {
+        if (c.unicode() > 0xFF)
+            return sent;
+        high = high || c.unicode() >= 0x80;
+    }
+    if (!high)
+        return sent;
+    const QByteArray bytes = sent.toLatin1();
+    return DecodeBytes(bytes, IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252);
+}
+
+QJsonValue programTexts(const QJsonValue &value)
+{
+    if (value.isString())
+        return programText(value.toString());
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &v : value.toArray())
+            out.append(programTexts(v));
+        return out;
+    }
+    if (value.isObject()) {
+        QJsonObject out;
+        const QJsonObject in = value.toObject();
+        for (auto it = in.begin(); it != in.end(); ++it)
+            out.insert(programText(it.key()), programTexts(it.value()));
+        return out;
+    }
+    return value;
 }
 
 void setError(QString *error, const QString &text)
@@ -102,7 +145,7 @@ std::vector<int> TDebugSession::Descriptors() const
 bool TDebugSession::Start(const Launch &launch, QString *error)
 {
     if (m_pid > 0 || m_fd >= 0) {
-        setError(error, QStringLiteral("A program is being debugged already."));
+        setError(error, QCoreApplication::translate("DebugSession", "Um programa já está em depuração."));
         return false;
     }
     m_exited = false;
@@ -113,7 +156,7 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     m_inTerminal = launch.throughTerminal || bool(launch.startElsewhere);
     QByteArray folder = QFile::encodeName(socketBase() + QStringLiteral("/vorn-debug-XXXXXX"));
     if (!mkdtemp(folder.data())) {
-        setError(error, QStringLiteral("Cannot make the debugger's folder in %1: %2")
+        setError(error, QCoreApplication::translate("DebugSession", "Não foi possível criar a pasta do depurador em %1: %2")
                             .arg(socketBase(), QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
@@ -123,7 +166,7 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     const QByteArray path = QFile::encodeName(m_socketPath);
     sockaddr_un address{};
     if (size_t(path.size()) >= sizeof(address.sun_path)) {
-        setError(error, QStringLiteral("The debugger's socket path is too long: %1").arg(m_socketPath));
+        setError(error, QCoreApplication::translate("DebugSession", "O caminho do soquete do depurador é longo demais: %1").arg(m_socketPath));
         cleanupFolder();
         return false;
     }
@@ -132,7 +175,7 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     m_listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_listenFd < 0 || bind(m_listenFd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 ||
         listen(m_listenFd, 1) != 0) {
-        setError(error, QStringLiteral("Cannot open the debugger's socket %1: %2")
+        setError(error, QCoreApplication::translate("DebugSession", "Não foi possível abrir o soquete do depurador %1: %2")
                             .arg(m_socketPath, QString::fromLocal8Bit(std::strerror(errno))));
         closeChannel();
         cleanupFolder();
@@ -142,7 +185,7 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     if (launch.startElsewhere) {
         QString why;
         if (!launch.startElsewhere(m_socketPath, &why)) {
-            setError(error, why.isEmpty() ? QStringLiteral("The program could not be started.") : why);
+            setError(error, why.isEmpty() ? QCoreApplication::translate("DebugSession", "O programa não pôde ser iniciado.") : why);
             closeChannel();
             cleanupFolder();
             return false;
@@ -216,7 +259,7 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     if (spawnError != 0) {
         if (out[0] >= 0)
             close(out[0]);
-        setError(error, QStringLiteral("Cannot start %1: %2")
+        setError(error, QCoreApplication::translate("DebugSession", "Não foi possível iniciar %1: %2")
                             .arg(launch.program, QString::fromLocal8Bit(std::strerror(spawnError))));
         closeChannel();
         cleanupFolder();
@@ -249,18 +292,18 @@ bool TDebugSession::waitForConnection(const Launch &launch, QString *error)
         // once, with success; one that failed says so.
         if (m_pid <= 0 && (!m_inTerminal || m_exitCode != 0)) {
             setError(error, m_inTerminal
-                                ? QStringLiteral("The terminal %1 before the program connected to the debugger.")
+                                ? QCoreApplication::translate("DebugSession", "O terminal %1 antes de o programa se conectar ao depurador.")
                                       .arg(exitText(m_exitCode))
-                                : QStringLiteral("The program %1 before it connected to the debugger: is it a debug "
-                                                 "build (with the debugger's front end linked in)?")
+                                : QCoreApplication::translate("DebugSession", "O programa %1 antes de se conectar ao depurador: ele foi "
+                                                                               "compilado para depuração (com a interface do depurador)?")
                                       .arg(exitText(m_exitCode)));
             closeChannel();
             cleanupFolder();
             return false;
         }
         if (timer.elapsed() >= launch.connectTimeoutMs) {
-            setError(error, QStringLiteral("The program did not connect to the debugger within %1 s: is it a debug "
-                                           "build (with the debugger's front end linked in)?")
+            setError(error, QCoreApplication::translate("DebugSession", "O programa não se conectou ao depurador em %1 s: ele foi "
+                                                                         "compilado para depuração (com a interface do depurador)?")
                                 .arg(launch.connectTimeoutMs / 1000.0));
             Terminate();
             closeChannel();
@@ -281,7 +324,7 @@ bool TDebugSession::waitForConnection(const Launch &launch, QString *error)
     cleanupFolder();
     if (!WaitForStop(remainingOf(timer, launch.connectTimeoutMs) + 5000, error)) {
         if (error && error->isEmpty())
-            *error = QStringLiteral("The program connected but never stopped at its start.");
+            *error = QCoreApplication::translate("DebugSession", "O programa se conectou, mas não parou no seu início.");
         Terminate();
         return false;
     }
@@ -320,8 +363,8 @@ TDebugReply TDebugSession::Request(const QString &command, const QJsonObject &ar
 {
     TDebugReply reply;
     if (m_fd < 0) {
-        reply.message = m_exited ? QStringLiteral("The program %1.").arg(exitText(m_exitCode))
-                                 : QStringLiteral("No program is being debugged.");
+        reply.message = m_exited ? QCoreApplication::translate("DebugSession", "O programa %1.").arg(exitText(m_exitCode))
+                                 : QCoreApplication::translate("DebugSession", "Nenhum programa está em depuração.");
         return reply;
     }
     const int seq = ++m_seq;
@@ -331,7 +374,7 @@ TDebugReply TDebugSession::Request(const QString &command, const QJsonObject &ar
     m_reply.reset();
     m_waitingFor = seq;
     if (!send(message)) {
-        reply.message = QStringLiteral("The debugger's channel to the program is broken.");
+        reply.message = QCoreApplication::translate("DebugSession", "O canal do depurador com o programa foi interrompido.");
         return reply;
     }
     QElapsedTimer timer;
@@ -340,9 +383,9 @@ TDebugReply TDebugSession::Request(const QString &command, const QJsonObject &ar
         readAvailable(std::min(100, remainingOf(timer, timeoutMs)));
     m_waitingFor = 0;
     if (!m_reply) {
-        reply.message = m_fd < 0 ? QStringLiteral("The program ended before it answered.")
-                                 : QStringLiteral("The program did not answer within %1 s (it runs and does not "
-                                                  "reach a line of a debugged source).")
+        reply.message = m_fd < 0 ? QCoreApplication::translate("DebugSession", "O programa terminou antes de responder.")
+                                 : QCoreApplication::translate("DebugSession", "O programa não respondeu em %1 s (ele está em execução e não "
+                                                                               "chega a uma linha de um fonte depurado).")
                                        .arg(timeoutMs / 1000.0);
         return reply;
     }
@@ -481,9 +524,9 @@ std::optional<TDebugStop> TDebugSession::WaitForStop(int timeoutMs, QString *err
     if (m_stopped)
         return m_lastStop;
     if (m_exited)
-        setError(error, QStringLiteral("The program %1.").arg(exitText(m_exitCode)));
+        setError(error, QCoreApplication::translate("DebugSession", "O programa %1.").arg(exitText(m_exitCode)));
     else
-        setError(error, QStringLiteral("The program did not stop within %1 s.").arg(timeoutMs / 1000.0));
+        setError(error, QCoreApplication::translate("DebugSession", "O programa não parou em %1 s.").arg(timeoutMs / 1000.0));
     return std::nullopt;
 }
 
@@ -540,7 +583,7 @@ void TDebugSession::handleLine(const QByteArray &line)
     const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
     if (!document.isObject())
         return; // not ours: a program may not write to this channel
-    const QJsonObject message = document.object();
+    const QJsonObject message = programTexts(document.object()).toObject();
     if (message.contains(QLatin1String("response"))) {
         if (message.value(QLatin1String("response")).toInt() == m_waitingFor)
             m_reply = message;

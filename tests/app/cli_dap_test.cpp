@@ -360,7 +360,7 @@ TEST_F(CliDapTest, DebugVariantBesideRelease)
         // The release program has no front end: it never connects.
         vorn::TDebugSession release;
         EXPECT_FALSE(release.Start({work.filePath(QStringLiteral("hello")), {}, work.path(), {}, 15000}, &error));
-        EXPECT_TRUE(error.contains(QStringLiteral("before it connected"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("antes de se conectar"))) << error.toStdString();
     }
 }
 

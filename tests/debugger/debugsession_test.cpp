@@ -1,6 +1,7 @@
 // The debug session against real programs: small sources built with the real
 // Harbour compiler in the debug mode (line information, the debugger's front
 // end, hbdebug), run under the session and driven as the IDE drives them.
+#include "core/text.h"
 #include "debugger/debugsession.h"
 #include "support/debugprogram.h"
 #include "support/harbour.h"
@@ -40,15 +41,18 @@ protected:
         if (test::RealHarbourBin().isEmpty())
             return;
         s_dir = std::make_unique<QTemporaryDir>();
-        for (const char *name : {"loop", "boom", "spawn", "scopes", "busy"}) {
+        const std::vector<QStringList> programs = {{"loop"}, {"boom"}, {"spawn"}, {"scopes"}, {"busy"},
+                                                   {"manystatics", "elsewhere"}, {"bytes"}};
+        for (const QStringList &names : programs) {
+            QStringList sources;
+            for (const QString &name : names)
+                sources << QStringLiteral(VORN_FIXTURES_DIR "/debugger/") + name + QStringLiteral(".prg");
             QString log;
-            const QString program = test::BuildDebugProgram(
-                QStringLiteral(VORN_FIXTURES_DIR "/debugger/") + QLatin1String(name) + QStringLiteral(".prg"),
-                s_dir->path(), &log);
+            const QString program = test::BuildDebugProgram(sources, s_dir->path(), &log);
             if (program.isEmpty())
                 s_buildLog += log;
             else
-                s_programs[name] = program;
+                s_programs[names.front().toStdString()] = program;
         }
     }
     static void TearDownTestSuite() { s_dir.reset(); }
@@ -367,6 +371,124 @@ TEST_F(DebugSessionTest, StaticsPrivatesPublics)
     EXPECT_TRUE(output.contains("changed")) << output.toStdString();
 }
 
+// A module with eleven file-wide statics, the first two from an included
+// file that a second module includes too (the engine files both modules'
+// statics under that file's name): each frame shows its own module's
+// statics with their values, and expressions see them, in the innermost
+// frame and in a caller's.
+TEST_F(DebugSessionTest, StaticsOfAModuleWithManyOfThem)
+{
+    start("manystatics");
+    setBreakpoint("elsewhere.prg", 9);
+    setBreakpoint("manystatics.prg", 22);
+    const auto staticsOf = [this](int frame) {
+        QString error;
+        const auto vars = session.Variables(frame, QStringLiteral("statics"), &error);
+        EXPECT_TRUE(vars) << error.toStdString();
+        std::map<QString, QString> byName;
+        for (const TDebugVariable &v : vars.value_or(std::vector<TDebugVariable>{}))
+            byName[v.name] = v.value;
+        return byName;
+    };
+
+    TDebugStop stop = resume("continue");
+    ASSERT_EQ(stop.frames.size(), 2u);
+    ASSERT_EQ(stop.frames[0].function, QStringLiteral("ELSEWHERE"));
+    const std::map<QString, QString> elsewhere{
+        {"S_CSHARED", "\"other\""}, {"S_NSHARED", "3"}, {"S_NOWN", "5"}};
+    EXPECT_EQ(staticsOf(1), elsewhere);
+    const std::map<QString, QString> many{
+        {"S_CSHARED", "\"mine\""}, {"S_NSHARED", "2"},   {"S_NPASS", "0"},        {"S_NFAIL", "NIL"},
+        {"S_NCOUNT", "7"},           {"S_LSHOWALL", ".F."}, {"S_CNAME", "\"many\""}, {"S_ALIST", "Array(2)"},
+        {"S_DWHEN", "NIL"},          {"S_NSTART", "100"},   {"S_LLAST", ".T."}};
+    EXPECT_EQ(staticsOf(2), many);
+
+    const struct
+    {
+        const char *expression;
+        int frame;
+        const char *value; // nullptr: no such variable there
+    } cases[] = {
+        {"s_cShared", 1, "\"other\""},
+        {"s_nOwn + s_nShared", 1, "8"},
+        {"s_nCount", 1, nullptr},
+        {"s_cShared", 2, "\"mine\""},
+        {"s_nCount * 2 + s_nStart", 2, "114"},
+        {"Len( s_aList )", 2, "2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expression);
+        QString error;
+        const auto value = session.Evaluate(QLatin1String(c.expression), c.frame, &error);
+        if (c.value) {
+            ASSERT_TRUE(value) << error.toStdString();
+            EXPECT_EQ(value->value, QLatin1String(c.value));
+        } else {
+            EXPECT_FALSE(value) << value->value.toStdString();
+        }
+    }
+
+    stop = resume("continue");
+    ASSERT_EQ(stop.frames.size(), 1u);
+    EXPECT_EQ(stop.frames[0].line, 22);
+    EXPECT_EQ(staticsOf(1), many);
+    EXPECT_EQ(evaluate(QStringLiteral("s_nCount")), QStringLiteral("7"));
+    // Set through the debugger, the static is what the program goes on with.
+    QString error;
+    ASSERT_TRUE(session.SetVariable(1, 0, QStringLiteral("s_nCount"), QStringLiteral("s_nCount + 1"), &error))
+        << error.toStdString();
+    EXPECT_EQ(evaluate(QStringLiteral("s_nCount")), QStringLiteral("8"));
+    // A breakpoint's condition sees them too.
+    session.Terminate();
+    start("manystatics");
+    setBreakpoint("manystatics.prg", 22, QStringLiteral("s_nCount == 7 .AND. s_cShared == \"mine\""));
+    stop = resume("continue");
+    EXPECT_EQ(stop.reason, QStringLiteral("breakpoint"));
+    EXPECT_EQ(stop.frames.front().line, 22);
+}
+
+// Strings whose bytes are no UTF-8 (Chr( 141 ) in a public and a static)
+// reach the session at once, read as the program's text: UTF-8 when the
+// bytes are, else Windows-1252.
+TEST_F(DebugSessionTest, ValuesWithAnyBytes)
+{
+    start("bytes");
+    setBreakpoint("bytes.prg", 11);
+    resume("continue");
+    const auto quoted = [](const QByteArray &bytes) {
+        return DecodeBytes(bytes, TextEncoding::Windows1252);
+    };
+    const struct
+    {
+        const char *scope;
+        const char *name;
+        QString value;
+    } cases[] = {
+        {"statics", "S_CBYTE", quoted("\"a\x8d" "b\"")},
+        {"publics", "G_CBYTE", quoted("\"\x8d\"")},
+        {"publics", "G_CLATIN", QStringLiteral("\"café\"")},
+        {"publics", "G_CUTF8", QStringLiteral("\"ação\"")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        const auto vars = session.Variables(1, QLatin1String(c.scope), &error);
+        ASSERT_TRUE(vars) << error.toStdString();
+        EXPECT_LT(timer.elapsed(), 5000) << "the program's answer was lost";
+        bool found = false;
+        for (const TDebugVariable &v : *vars)
+            if (v.name == QLatin1String(c.name)) {
+                found = true;
+                EXPECT_EQ(v.value, c.value);
+            }
+        EXPECT_TRUE(found);
+    }
+    EXPECT_EQ(evaluate(QStringLiteral("g_cLatin + s_cByte")), quoted("\"caf\xe9" "a\x8d" "b\""));
+    EXPECT_EQ(evaluate(QStringLiteral("Len( g_cUtf8 )")), QStringLiteral("6"));
+}
+
 // A breakpoint on a line where the program cannot stop (a comment, a
 // declaration) moves to the next line that can.
 TEST_F(DebugSessionTest, BreakpointMovesToAStopLine)
@@ -549,7 +671,7 @@ TEST_F(DebugSessionTest, ProgramDiesWhileStopped)
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(code, -1);
     EXPECT_FALSE(session.Resume(QStringLiteral("continue"), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("ended by a signal"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("terminado por um sinal"))) << error.toStdString();
     session.Terminate();
     EXPECT_EQ(exits, 1);
 }
@@ -596,17 +718,17 @@ TEST_F(DebugSessionTest, StartFailures)
         int timeoutMs;
         const char *message;
     } cases[] = {
-        {QStringLiteral("/bin/true"), {}, 15000, "ended with exit code 0 before it connected"},
-        {QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("kill -9 $$")}, 15000, "ended by a signal"},
-        {QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, 500, "did not connect to the debugger within 0.5 s"},
-        {QStringLiteral("/nonexistent/program"), {}, 15000, "Cannot start"},
+        {QStringLiteral("/bin/true"), {}, 15000, "terminou com o código de saída 0 antes de se conectar"},
+        {QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("kill -9 $$")}, 15000, "terminado por um sinal"},
+        {QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, 500, "não se conectou ao depurador em 0.5 s"},
+        {QStringLiteral("/nonexistent/program"), {}, 15000, "Não foi possível iniciar"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.program.toStdString());
         TDebugSession s;
         QString error;
         EXPECT_FALSE(s.Start({c.program, c.args, {}, {}, c.timeoutMs}, &error));
-        EXPECT_TRUE(error.contains(QLatin1String(c.message))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.message))) << error.toStdString();
         EXPECT_FALSE(s.IsRunning());
         EXPECT_FALSE(s.Request(QStringLiteral("stack")).ok);
     }

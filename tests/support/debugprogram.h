@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace vorn::test {
 
@@ -28,9 +29,9 @@ inline bool RunTool(const QString &program, const QStringList &args, QString *lo
 
 } // namespace detail
 
-// Builds `source` (an absolute path) into `folder`; the program's path, or
-// empty with the tools' output in `log`.
-inline QString BuildDebugProgram(const QString &source, const QString &folder, QString *log)
+// Builds `sources` (absolute paths; the program is named after the first)
+// into `folder`; the program's path, or empty with the tools' output in `log`.
+inline QString BuildDebugProgram(const QStringList &sources, const QString &folder, QString *log)
 {
     const QString bin = RealHarbourBin();
     const QString prefix = QFileInfo(bin).path();
@@ -42,12 +43,16 @@ inline QString BuildDebugProgram(const QString &source, const QString &folder, Q
                             : prefix + QStringLiteral("/lib");
     const QString harbour = bin + QStringLiteral("/harbour");
     const QString frontEnd = QStringLiteral(VORN_SOURCE_DIR "/data/debug/");
-    const struct
+    struct Unit
     {
         QString prg;
         bool lines;
-    } units[] = {{source, true}, {frontEnd + QStringLiteral("vorndbg.prg"), false},
-                 {frontEnd + QStringLiteral("vorndbgerr.prg"), true}};
+    };
+    std::vector<Unit> units;
+    for (const QString &source : sources)
+        units.push_back({source, true});
+    units.push_back({frontEnd + QStringLiteral("vorndbg.prg"), false});
+    units.push_back({frontEnd + QStringLiteral("vorndbgerr.prg"), true});
     QStringList objects;
     for (const auto &unit : units) {
         const QString base = folder + u'/' + QFileInfo(unit.prg).completeBaseName();
@@ -63,7 +68,7 @@ inline QString BuildDebugProgram(const QString &source, const QString &folder, Q
             return QString();
         objects << base + QStringLiteral(".o");
     }
-    const QString program = folder + u'/' + QFileInfo(source).completeBaseName();
+    const QString program = folder + u'/' + QFileInfo(sources.value(0)).completeBaseName();
     QStringList args{QStringLiteral("-o"), program};
     args << objects << QStringLiteral("-L") + lib << QStringLiteral("-Wl,--start-group");
     for (const char *name : {"hbextern", "hbdebug", "hbvm", "hbrtl", "hblang", "hbcpage", "gtcgi", "gtpca", "gtstd",
@@ -78,6 +83,11 @@ inline QString BuildDebugProgram(const QString &source, const QString &folder, Q
     if (!detail::RunTool(QStringLiteral("gcc"), args, log))
         return QString();
     return program;
+}
+
+inline QString BuildDebugProgram(const QString &source, const QString &folder, QString *log)
+{
+    return BuildDebugProgram(QStringList{source}, folder, log);
 }
 
 } // namespace vorn::test
