@@ -181,8 +181,9 @@ QString GenerateStructureCode(const QString &fullFileName, const QVector<TStruct
         else
             variables.append(variable);
         initialisation += variable + QStringLiteral(" := ") + StructureEmptyValue(f) + QLatin1Char('\n');
-        filling += variable + QStringLiteral(" := ") + alias + QStringLiteral("->") + name + QLatin1Char('\n');
-        writing += alias + QStringLiteral("->") + name.leftJustified(classForm ? n - int(prefix.size()) + 1 : n + 1)
+        filling += QStringLiteral("   ") + variable + QStringLiteral(" := ") + alias + QStringLiteral("->") + name
+            + QLatin1Char('\n');
+        writing += QStringLiteral("   ") + alias + QStringLiteral("->") + name.leftJustified(classForm ? n - int(prefix.size()) + 1 : n + 1)
             + QStringLiteral(":= ") + variable + QLatin1Char('\n');
     }
 
@@ -234,10 +235,26 @@ QString GenerateStructureCode(const QString &fullFileName, const QVector<TStruct
         + declaration + QStringLiteral("\n\n");
     text += Comment({QStringLiteral(" * Inicializa as variaveis com valores 'vazios'.")}) + QLatin1Char('\n')
         + initialisation + QLatin1Char('\n');
+    // The filling reads a record only when there is one: at the end of
+    // the file the variables keep their empty values (and the compiler
+    // sees them used, not overwritten unread: W0032, an error under -es2).
+    if (!filling.isEmpty())
+        filling = QStringLiteral("IF ! ") + alias + QStringLiteral("->( Eof() )\n") + filling + QStringLiteral("ENDIF\n");
     text += Comment({QStringLiteral(" * Preenche as variaveis com os valores dos campos")}) + QLatin1Char('\n') + filling
         + QLatin1Char('\n');
+    // The writing locks the record first: a table opened shared refuses a
+    // write without the lock (DBFNTX/1022); a record another user holds is
+    // left as it is, and the user told so.
+    // untranslated: the source code the table tool writes
+    if (writing.isEmpty())
+        writing = QStringLiteral("COMMIT\n");
+    else
+        writing = QStringLiteral("IF ") + alias + QStringLiteral("->( RLock() )\n") + writing
+            + QStringLiteral("   COMMIT\n   ") + alias + QStringLiteral("->( DbUnlock() )\nELSE\n")
+            + QStringLiteral("   Alert( \"Registro em uso por outro usuario: os dados nao foram gravados.\" )\n")
+            + QStringLiteral("ENDIF\n");
     text += Comment({QStringLiteral(" * Grava os valores das variaveis no arquivo de dados")}) + QLatin1Char('\n')
-        + writing + QStringLiteral("COMMIT\n\n");
+        + writing + QLatin1Char('\n');
     text += aField;
     text += Comment({QStringLiteral(" * Cria #DEFINEs especificas para os campos deste DBF")}) + QLatin1Char('\n')
         + defines + QLatin1Char('\n');

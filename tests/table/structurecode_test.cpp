@@ -70,7 +70,8 @@ TEST(StructureCode, ClassForm)
     EXPECT_TRUE(text.contains(" */\nCLASS TCLIENTES\n   DATA NOME  \n   DATA IDADE \nENDCLASS\n\n")) << text.toStdString();
     EXPECT_TRUE(text.contains(" */\nCLIENTES := TCLIENTES():New()   /* Criamos o objeto para os campos */\n"
                               "CLIENTES:NOME   := Space(30)\nCLIENTES:IDADE  := 0\n"));
-    EXPECT_TRUE(text.contains("\nCLIENTES->NOME  := CLIENTES:NOME  \nCLIENTES->IDADE := CLIENTES:IDADE \nCOMMIT\n"));
+    EXPECT_TRUE(text.contains("\nIF CLIENTES->( RLock() )\n   CLIENTES->NOME  := CLIENTES:NOME  \n"
+                              "   CLIENTES->IDADE := CLIENTES:IDADE \n   COMMIT\n   CLIENTES->( DbUnlock() )\nELSE\n"));
     // No scope declaration of the members; the object and aField are the
     // function's locals, after the class.
     EXPECT_FALSE(text.contains("LOCAL CLIENTES:"));
@@ -89,7 +90,7 @@ TEST(StructureCode, SettingsAsTyped)
     };
     for (const Case &c : cases) {
         const QString text = Code(Clientes(), c.Prefix, "LOCAL", c.Alias);
-        EXPECT_TRUE(text.contains("\n" + c.Fill + "\n")) << c.Prefix.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains("\n   " + c.Fill + "\n")) << c.Prefix.toStdString() << "\n" << text.toStdString();
     }
 }
 
@@ -235,19 +236,19 @@ TEST(StructureCode, CommandLineCodeFromATable)
     ASSERT_EQ(r.code, 0);
     EXPECT_TRUE(r.out.contains("\nm_TEXTO := Space(1000)\n")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("   aField[1] := {\"TEXTO\", \"C\", 1000,  0}"));
-    EXPECT_TRUE(r.out.contains("\nm_NOME := my_table->NOME\n"));
+    EXPECT_TRUE(r.out.contains("\n   m_NOME := my_table->NOME\n"));
     EXPECT_TRUE(r.out.contains("DbCreate( \"my table.dbf\", aField )"));
 
     r = RunCli({"dbf", file, "--code", "--prefix", "my_table:<VarName>", "--scope", "PUBLIC", "--alias", "X->"});
     ASSERT_EQ(r.code, 0);
     EXPECT_TRUE(r.out.contains("\nCLASS Tmy_table\n   DATA TEXTO \n   DATA NOME  \nENDCLASS\n"));
-    EXPECT_TRUE(r.out.contains("\nmy_table:NOME   := X->NOME\n"));
+    EXPECT_TRUE(r.out.contains("\n   my_table:NOME   := X->NOME\n"));
 }
 
 } // namespace
 
-// The text compiles with the real Harbour compiler, with -n -w3 and no
-// error or warning about it, for every scope and prefix choice and the alias
+// The text compiles with the real Harbour compiler, with -n -w3 -es2 (as
+// hbmk2 projects build) and no error or warning about it, for every scope and prefix choice and the alias
 // choices: as the body of a function, the class of the class form at the
 // file's level.
 TEST(StructureCode, CompilesWithTheRealHarbour)
@@ -285,20 +286,61 @@ TEST(StructureCode, CompilesWithTheRealHarbour)
                 QProcess harbour;
                 harbour.setProcessChannelMode(QProcess::MergedChannels);
                 harbour.setWorkingDirectory(dir.path());
-                harbour.start(bin + "/harbour", {file, "-n", "-w3", "-q0", "-I" + bin + "/../include", "-o" + dir.path() + "/"});
+                harbour.start(bin + "/harbour", {file, "-n", "-w3", "-es2", "-q0", "-I" + bin + "/../include", "-o" + dir.path() + "/"});
                 ASSERT_TRUE(harbour.waitForFinished(60000));
                 const QString output = QString::fromUtf8(harbour.readAll());
                 EXPECT_EQ(harbour.exitCode(), 0) << scope.toStdString() << " " << prefix.toStdString() << " "
                                                  << alias.toStdString() << "\n" << output.toStdString() << source.toStdString();
-                // The sections are alternatives put in a row here: the filling
-                // overwrites the empty values before anything reads them, which
-                // -w3 reports (W0032). Any other warning is a fault of the text.
+                // Any warning is a fault of the text (-es2 makes it an error).
                 QStringList faults;
                 for (const QString &line : output.split(u'\n'))
-                    if ((line.contains("Warning") && !line.contains("W0032")) || line.contains("Error"))
+                    if (line.contains("Warning") || line.contains("Error"))
                         faults << line;
                 EXPECT_TRUE(faults.isEmpty()) << scope.toStdString() << " " << prefix.toStdString() << " "
                                               << alias.toStdString() << "\n"
                                               << faults.join(u'\n').toStdString() << "\n" << source.toStdString();
             }
+}
+
+// The generated code run by a real program against a table opened shared:
+// the filling reads the record, the writing locks it, writes, commits and
+// unlocks (without the lock DBFNTX refuses the write: 1022 Lock required).
+TEST(StructureCode, WritesBackToASharedTable)
+{
+    const QString bin = RealHarbourBin();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "no Harbour compiler (tools/setup-harbour builds one)";
+    QTemporaryDir dir;
+    DbfBuilder t(0x03, {{"NOME", 'C', 30}, {"IDADE", 'N', 3}});
+    t.Record({"JOAO", "42"});
+    WriteFile(dir.filePath("CLIENTES.DBF"), t.Bytes());
+    const QString text = Code(Clientes(), "m_<VarName>", "LOCAL", "CLIENTES->", dir.filePath("CLIENTES.DBF"));
+    // The program changes the variables between the filling and the writing.
+    const qsizetype writing = text.indexOf("/*\n * Grava os valores");
+    ASSERT_GT(writing, 0);
+    const QString body = text.left(writing) + "m_NOME := Trim( m_NOME ) + \" SILVA\"\nm_IDADE := m_IDADE + 1\n\n"
+        + text.mid(writing);
+    const QString source = "REQUEST DBFNTX\nREQUEST HB_GT_CGI_DEFAULT\n\nPROCEDURE Main()\n\n"
+                           "   dbUseArea( .T., \"DBFNTX\", \"CLIENTES.DBF\", \"CLIENTES\", .T., .F. )\n"
+                           "   Estrutura()\n"
+                           "   OutStd( Trim( CLIENTES->NOME ), CLIENTES->IDADE, Len( CLIENTES->( dbRLockList() ) ), hb_eol() )\n"
+                           "   dbCloseAll()\n"
+                           "   RETURN\n\n"
+                           "STATIC PROCEDURE Estrutura()\n" + body + "\nRETURN\n";
+    WriteFile(dir.filePath("escreve.prg"), source.toUtf8());
+    QProcess hbmk2;
+    hbmk2.setProcessChannelMode(QProcess::MergedChannels);
+    hbmk2.setWorkingDirectory(dir.path());
+    hbmk2.start(bin + "/hbmk2", {"escreve.prg", "-w3", "-es2", "-q0", "-oescreve"});
+    ASSERT_TRUE(hbmk2.waitForFinished(120000));
+    ASSERT_EQ(hbmk2.exitCode(), 0) << hbmk2.readAll().toStdString() << source.toStdString();
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.setWorkingDirectory(dir.path());
+    run.start(dir.filePath("escreve"), {});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    const QString output = QString::fromUtf8(run.readAll());
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    // The record written, and no lock left behind.
+    EXPECT_EQ(output.simplified(), "JOAO SILVA 43 0") << output.toStdString();
 }

@@ -15,15 +15,22 @@ m_IDADE := 0
 /*
  * Preenche as variaveis com os valores dos campos
  */
-m_NOME := CLIENTES->NOME
-m_IDADE := CLIENTES->IDADE
+IF ! CLIENTES->( Eof() )
+   m_NOME := CLIENTES->NOME
+   m_IDADE := CLIENTES->IDADE
+ENDIF
 
 /*
  * Grava os valores das variaveis no arquivo de dados
  */
-CLIENTES->NOME  := m_NOME
-CLIENTES->IDADE := m_IDADE
-COMMIT
+IF CLIENTES->( RLock() )
+   CLIENTES->NOME  := m_NOME
+   CLIENTES->IDADE := m_IDADE
+   COMMIT
+   CLIENTES->( DbUnlock() )
+ELSE
+   Alert( "Registro em uso por outro usuario: os dados nao foram gravados." )
+ENDIF
 
 /*
  * Estrutura do arquivo: @FILE@
