@@ -3,7 +3,9 @@
  *
  * CompileC / CompileCpp turn one source (m_sFileName) into its object
  * (m_sOutPut); LinkProgram links every object of the project into the
- * program (m_sOutPut). The options come from the project's compiler
+ * program (m_sOutPut), or makes the library a library project names: the
+ * objects archived (lib<name>.a) or linked as a shared library
+ * (lib<name>.so, compiled as position-independent code). The options come from the project's compiler
  * parameters (warnings, optimize, debug, cflags, ldflags, libs) and from the
  * preset (include and library folders, defines).
  */
@@ -12,6 +14,7 @@ MEMVAR m_sFileName, m_sOutPut, m_PathToOutput, m_bCompileAll
 MEMVAR m_PreSetInclude, m_PreSetLib, m_PreSetDefines
 MEMVAR Compiler, m_CompileLauncher
 MEMVAR warnings, optimize, debug, cflags, ldflags, libs, filecflags
+MEMVAR m_TargetType, m_ProjectLib
 
 FUNCTION Prepare()
    IF !Empty( m_PathToOutput )
@@ -33,7 +36,7 @@ FUNCTION CompileCpp()
 FUNCTION CompileWith( cDriver, cLanguage )
    PRIVATE cCmd
    Status( "Compilando", ExtractFileName( m_sFileName ) )
-   cCmd := Launcher() + cDriver + " -c -x " + cLanguage + " " + Options() + ListFlags( m_PreSetInclude, "-I" ) + ;
+   cCmd := Launcher() + cDriver + " -c -x " + cLanguage + PicFlag() + " " + Options() + ListFlags( m_PreSetInclude, "-I" ) + ;
            ListFlags( m_PreSetDefines, "-D" ) + " " + filecflags + ;
            " " + QuoteArg( m_sFileName ) + " -o " + QuoteArg( m_sOutPut )
    RETURN execute( cCmd )
@@ -51,12 +54,52 @@ FUNCTION LinkProgram()
    ENDIF
    Status( "Linkando", ExtractFileName( m_sOutPut ) )
    aObjects := Project( "*.o" )
-   cCmd := cDriver + " -o " + QuoteArg( m_sOutPut )
+   IF TargetType() == "a"
+      RETURN Archive( aObjects )
+   ENDIF
+   cCmd := cDriver + iif( TargetType() == "so", " -shared", "" ) + " -o " + QuoteArg( m_sOutPut )
    FOR i := 1 TO Len( aObjects )
       cCmd += " " + QuoteArg( aObjects[ i ] )
    NEXT
-   cCmd += " " + debug + ListFlags( m_PreSetLib, "-L" ) + " " + ldflags + " " + libs
+   cCmd += " " + debug + ListFlags( m_PreSetLib, "-L" ) + RunPaths() + " " + ldflags + " " + libs
    RETURN execute( cCmd )
+
+/* The C compiler: the preset's, else gcc. */
+FUNCTION CDriver()
+   RETURN iif( Empty( Compiler ), "gcc", Compiler )
+
+/* A variable's text; a variable the build left unset counts as empty. */
+FUNCTION Opt( xValue )
+   RETURN iif( ValType( xValue ) == "C", xValue, "" )
+
+/* What the link makes: "a" a static library, "so" a shared one, else a
+   program. */
+FUNCTION TargetType()
+   RETURN Lower( AllTrim( Opt( m_TargetType ) ) )
+
+/* A static library: the project's objects in an archive (made anew: the
+   build links under a temporary name). The archiver of the C compiler's
+   family (x86_64-w64-mingw32-gcc: x86_64-w64-mingw32-ar). */
+FUNCTION Archive( aObjects )
+   PRIVATE cCmd, i, cAr
+   cAr := "ar"
+   IF Right( CDriver(), 3 ) == "gcc"
+      cAr := Left( CDriver(), Len( CDriver() ) - 3 ) + "ar"
+   ENDIF
+   cCmd := cAr + " rcs " + QuoteArg( m_sOutPut )
+   FOR i := 1 TO Len( aObjects )
+      cCmd += " " + QuoteArg( aObjects[ i ] )
+   NEXT
+   RETURN execute( cCmd )
+
+/* Position-independent code, for the objects of a shared library. */
+FUNCTION PicFlag()
+   RETURN iif( TargetType() == "so", " -fPIC", "" )
+
+/* The project's library folders, where a program finds the shared
+   libraries of the project when it runs. */
+FUNCTION RunPaths()
+   RETURN ListFlags( Opt( m_ProjectLib ), "-Wl,-rpath," )
 
 FUNCTION Options()
    RETURN warnings + " " + optimize + " " + debug + " " + cflags

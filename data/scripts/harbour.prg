@@ -5,7 +5,9 @@
  * (m_sOutPut, in the intermediate folder); CompileC turns a C file, the
  * project's own or one the Harbour compiler wrote, into its object;
  * LinkProgram links every object of the project, with the Harbour
- * libraries, into the program (m_sOutPut).
+ * libraries, into the program (m_sOutPut); a library project gets its
+ * objects archived (lib<name>.a) or linked as a shared library
+ * (lib<name>.so, compiled as position-independent code).
  * The options come from the project's compiler parameters and from the
  * preset (include and library folders, defines) and the version defines of
  * the preset's compiler (m_PresetConstants).
@@ -18,6 +20,7 @@ MEMVAR hbwarnings, hbexit, hbcode, hbflags, hbmain, hbvm, hbrdd, hbnolibs
 MEMVAR ccompiler, warnings, optimize, debug, cflags, ldflags, libs
 MEMVAR fileprgflags, filecflags
 MEMVAR m_bDebug, m_DebugFrontEnd
+MEMVAR m_TargetType, m_ProjectLib
 
 FUNCTION Prepare()
    IF !Empty( m_PathToOutput )
@@ -90,7 +93,7 @@ FUNCTION PreprocessPrg()
 FUNCTION CompileC()
    PRIVATE cCmd
    Status( "Compilando", ExtractFileName( m_sFileName ) )
-   cCmd := Opt( m_CompileLauncher ) + CDriver() + " -c -x c " + Opt( warnings ) + " " + Opt( optimize ) + " " + Opt( debug ) + " " + ;
+   cCmd := Opt( m_CompileLauncher ) + CDriver() + " -c -x c" + PicFlag() + " " + Opt( warnings ) + " " + Opt( optimize ) + " " + Opt( debug ) + " " + ;
            Opt( cflags ) + ListFlags( m_PreSetInclude, "-I" ) + ListFlags( m_PreSetDefines, "-D" ) + ;
            " " + Opt( filecflags ) + " " + QuoteArg( m_sFileName ) + " -o " + QuoteArg( m_sOutPut )
    RETURN execute( cCmd )
@@ -99,10 +102,18 @@ FUNCTION LinkProgram()
    PRIVATE aObjects, cCmd, i, cMainObj, cDebugObjs
    Status( "Linkando", ExtractFileName( m_sOutPut ) )
    aObjects := Project( "*.o" )
-   cCmd := CDriver() + " -o " + QuoteArg( m_sOutPut )
+   IF TargetType() == "a"
+      RETURN Archive( aObjects )
+   ENDIF
+   cCmd := CDriver() + iif( TargetType() == "so", " -shared", "" ) + " -o " + QuoteArg( m_sOutPut )
    FOR i := 1 TO Len( aObjects )
       cCmd += " " + QuoteArg( aObjects[ i ] )
    NEXT
+   /* A shared library leaves the Harbour libraries to the program that
+      loads it. */
+   IF TargetType() == "so"
+      RETURN execute( cCmd + " " + Opt( debug ) + ListFlags( m_PreSetLib, "-L" ) + " " + Opt( ldflags ) + " " + Opt( libs ) )
+   ENDIF
    IF !Empty( Opt( hbmain ) )
       cMainObj := StartObject( AllTrim( hbmain ) )
       IF Empty( cMainObj )
@@ -117,9 +128,38 @@ FUNCTION LinkProgram()
       ENDIF
       cCmd += cDebugObjs
    ENDIF
-   cCmd += " " + Opt( debug ) + ListFlags( m_PreSetLib, "-L" ) + " " + Opt( ldflags ) + " " + ;
+   cCmd += " " + Opt( debug ) + ListFlags( m_PreSetLib, "-L" ) + RunPaths() + " " + Opt( ldflags ) + " " + ;
            iif( Empty( Opt( libs ) ), HarbourLibs(), Opt( libs ) )
    RETURN execute( cCmd )
+
+/* What the link makes: "a" a static library, "so" a shared one, else a
+   program. */
+FUNCTION TargetType()
+   RETURN Lower( AllTrim( Opt( m_TargetType ) ) )
+
+/* A static library: the project's objects in an archive (made anew: the
+   build links under a temporary name). The archiver of the C compiler's
+   family (x86_64-w64-mingw32-gcc: x86_64-w64-mingw32-ar). */
+FUNCTION Archive( aObjects )
+   PRIVATE cCmd, i, cAr
+   cAr := "ar"
+   IF Right( CDriver(), 3 ) == "gcc"
+      cAr := Left( CDriver(), Len( CDriver() ) - 3 ) + "ar"
+   ENDIF
+   cCmd := cAr + " rcs " + QuoteArg( m_sOutPut )
+   FOR i := 1 TO Len( aObjects )
+      cCmd += " " + QuoteArg( aObjects[ i ] )
+   NEXT
+   RETURN execute( cCmd )
+
+/* Position-independent code, for the objects of a shared library. */
+FUNCTION PicFlag()
+   RETURN iif( TargetType() == "so", " -fPIC", "" )
+
+/* The project's library folders, where a program finds the shared
+   libraries of the project when it runs. */
+FUNCTION RunPaths()
+   RETURN ListFlags( Opt( m_ProjectLib ), "-Wl,-rpath," )
 
 /* The object that makes the program start at cName: a C file, written in
    the intermediate folder and compiled, that names the function to the

@@ -4,7 +4,9 @@
  * CompilePrg and CompileC have hbmk2 turn one source (m_sFileName) into its
  * object (m_sOutPut, in the intermediate folder); LinkProgram has hbmk2
  * link every object of the project into the program (m_sOutPut), with the
- * Harbour libraries of its own installation.
+ * Harbour libraries of its own installation. A library project gets its
+ * objects archived (lib<name>.a, with ar as hbmk2 -hblib does) or linked as
+ * a shared library (lib<name>.so, compiled as position-independent code).
  * Options for the Harbour compiler travel as -prgflag=, for the C compiler
  * as -cflag=, for the linker as -ldflag=: hbmk2 passes them on one by one.
  */
@@ -15,6 +17,7 @@ MEMVAR Compiler
 MEMVAR prgflags, cflags, hbmkflags, gt, ldflags, libs
 MEMVAR fileprgflags, filecflags
 MEMVAR m_bDebug, m_DebugFrontEnd
+MEMVAR m_TargetType, m_ProjectLib
 
 FUNCTION Prepare()
    IF !Empty( m_PathToOutput )
@@ -32,7 +35,7 @@ FUNCTION CompilePrg()
    cCmd := Hbmk2() + " -hbcmp -q " + QuoteArg( m_sFileName ) + " " + QuoteArg( "-o" + m_sOutPut ) + ;
            ListFlags( m_PreSetInclude, "-i" ) + ListFlags( m_PreSetDefines, "-prgflag=-D" ) + ;
            EachWord( m_PresetConstants, "-prgflag=" ) + EachWord( prgflags, "-prgflag=" ) + ;
-           EachWord( fileprgflags, "-prgflag=" ) + iif( DebugBuild(), " -prgflag=-b", "" ) + " " + Opt( hbmkflags )
+           EachWord( fileprgflags, "-prgflag=" ) + iif( DebugBuild(), " -prgflag=-b", "" ) + PicFlag() + " " + Opt( hbmkflags )
    RETURN execute( cCmd )
 
 /* Whether this is the debug variant: the sources get line information
@@ -65,13 +68,23 @@ FUNCTION CompileC()
    Status( "Compilando", ExtractFileName( m_sFileName ) )
    cCmd := Hbmk2() + " -hbcmp -q " + QuoteArg( m_sFileName ) + " " + QuoteArg( "-o" + m_sOutPut ) + ;
            ListFlags( m_PreSetInclude, "-i" ) + ListFlags( m_PreSetDefines, "-cflag=-D" ) + ;
-           EachWord( cflags, "-cflag=" ) + EachWord( filecflags, "-cflag=" ) + " " + Opt( hbmkflags )
+           EachWord( cflags, "-cflag=" ) + EachWord( filecflags, "-cflag=" ) + PicFlag() + " " + Opt( hbmkflags )
    RETURN execute( cCmd )
 
 FUNCTION LinkProgram()
    PRIVATE aObjects, cCmd, i, cDebugObjs
    Status( "Linkando", ExtractFileName( m_sOutPut ) )
    aObjects := Project( "*.o" )
+   IF TargetType() == "a"
+      RETURN Archive( aObjects )
+   ENDIF
+   IF TargetType() == "so"
+      cCmd := "gcc -shared -o " + QuoteArg( m_sOutPut )
+      FOR i := 1 TO Len( aObjects )
+         cCmd += " " + QuoteArg( aObjects[ i ] )
+      NEXT
+      RETURN execute( cCmd + ListFlags( m_PreSetLib, "-L" ) + EachWord( libs, "-l" ) + " " + Opt( ldflags ) )
+   ENDIF
    cCmd := Hbmk2() + " -q " + QuoteArg( "-o" + m_sOutPut )
    FOR i := 1 TO Len( aObjects )
       cCmd += " " + QuoteArg( aObjects[ i ] )
@@ -87,8 +100,27 @@ FUNCTION LinkProgram()
       cCmd += cDebugObjs + " -b"
    ENDIF
    cCmd += ListFlags( m_PreSetLib, "-L" ) + EachWord( libs, "-l" ) + EachWord( ldflags, "-ldflag=" ) + ;
-           " " + Opt( hbmkflags )
+           ListFlags( Opt( m_ProjectLib ), "-ldflag=-Wl,-rpath," ) + " " + Opt( hbmkflags )
    RETURN execute( cCmd )
+
+/* What the link makes: "a" a static library, "so" a shared one, else a
+   program. */
+FUNCTION TargetType()
+   RETURN Lower( AllTrim( Opt( m_TargetType ) ) )
+
+/* A static library: the project's objects in an archive (made anew: the
+   build links under a temporary name). */
+FUNCTION Archive( aObjects )
+   PRIVATE cCmd, i
+   cCmd := "ar rcs " + QuoteArg( m_sOutPut )
+   FOR i := 1 TO Len( aObjects )
+      cCmd += " " + QuoteArg( aObjects[ i ] )
+   NEXT
+   RETURN execute( cCmd )
+
+/* Position-independent code, for the objects of a shared library. */
+FUNCTION PicFlag()
+   RETURN iif( TargetType() == "so", " -cflag=-fPIC", "" )
 
 FUNCTION Hbmk2()
    RETURN iif( Empty( Compiler ), "hbmk2", QuoteArg( Compiler ) )

@@ -1,6 +1,7 @@
 // vorn project import FORMAT FOREIGN [P.Vorn] [--create]: the files (and, of
 // hbmk2 projects, the settings) of another tool's project added to a project,
-// which --create makes first (beside the foreign file when it is not named).
+// which --create makes first. Without P.Vorn it is the project beside the
+// foreign file (X.hbp: X.Vorn), made when it is not there.
 #include "app/cli_import.h"
 
 #include "builder/buildsetup.h"
@@ -30,7 +31,7 @@ int ProjectImportCommand(Context &c, const QStringList &args)
         }
     }
     const std::optional<ForeignFormat> format = ForeignFormatFromName(words.value(0));
-    if (!format || words.size() < 2 || words.size() > 3 || (words.size() == 2 && !create)) {
+    if (!format || words.size() < 2 || words.size() > 3) {
         c.err << Usage();
         return 2;
     }
@@ -42,6 +43,10 @@ int ProjectImportCommand(Context &c, const QStringList &args)
     const QString projectFile = words.size() == 3
                                     ? QFileInfo(words.at(2)).absoluteFilePath()
                                     : ChangeFileExt(foreign, QStringLiteral(".Vorn"));
+    // Without a project named: the one beside the foreign file, made when
+    // it is not there yet.
+    if (words.size() == 2 && !QFileInfo::exists(projectFile))
+        create = true;
 
     TCompilerList compilers;
     LoadBuildEnvironment(compilers, *c.prompt, c.folders);

@@ -1,5 +1,8 @@
 #include "builder/compilerlist.h"
 
+#include <QProcess>
+#include <algorithm>
+
 #include "core/searchpath.h"
 
 #include "core/datafolders.h"
@@ -273,6 +276,32 @@ QString PresetProgram(const TCompilerList &compilers, const TProject &project, c
         if (!list.trimmed().isEmpty())
             folders << list;
     return FindOnPath(file, folders.join(u';'));
+}
+
+std::vector<ToolchainChoice> NewProjectToolchains(const TCompilerList &compilers)
+{
+    std::vector<ToolchainChoice> choices;
+    const QString environment = qEnvironmentVariable("PATH").replace(u':', u';');
+    for (int i = 0; i < compilers.Count(); ++i) {
+        const TCompiler *definition = compilers.Items(i);
+        const QStringList words = QProcess::splitCommand(definition->GetKey(QStringLiteral("compiler")).trimmed());
+        for (const TCompilerPreset &preset : definition->ParsedPresets()) {
+            if (preset.ID.trimmed().isEmpty())
+                continue;
+            QStringList folders;
+            for (const QString &list : {preset.PATH, environment})
+                if (!list.trimmed().isEmpty())
+                    folders << list;
+            bool installed = true;
+            for (const QString &word : words)
+                if (!word.startsWith(u'-') && FindOnPath(word, folders.join(u';')).isEmpty())
+                    installed = false;
+            choices.push_back({ExtractFileName(definition->FileName()), definition->Name(), preset.ID.trimmed(),
+                               preset.Version, installed});
+        }
+    }
+    std::stable_partition(choices.begin(), choices.end(), [](const ToolchainChoice &c) { return c.installed; });
+    return choices;
 }
 
 QString FindOnPath(const QString &file, const QString &folders)

@@ -69,6 +69,19 @@ private:
 // without ".exe" is tried too. Empty when none.
 QString FindOnPath(const QString &file, const QString &folders = QString());
 
+// The toolchains a new project can be given: every preset of every
+// definition, the installed ones (their compiler found on the preset's PATH
+// or the environment's) first, each group in the definitions' order.
+struct ToolchainChoice
+{
+    QString definitionFile; // "Harbour.xCompiler"
+    QString definitionName; // "Harbour + GCC"
+    QString presetId;
+    QString presetName;
+    bool installed = false;
+};
+std::vector<ToolchainChoice> NewProjectToolchains(const TCompilerList &compilers);
+
 // The program `file` (a compiler such as "harbour") the project's preset
 // finds: in the preset's PATH, then the environment's. Empty when the
 // project has no definition or preset here, or the program is not found.

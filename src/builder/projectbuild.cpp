@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -424,6 +425,11 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
     machine.SetMemvarText(QStringLiteral("m_PathToOutput"),
                           bytes(IncludeTrailingSeparator(intermediateFolder(project))));
     machine.SetMemvarText(QStringLiteral("m_CompileLauncher"), bytes(launcher.CommandPrefix()));
+    // What the link makes ("a": a static library, "so": a shared one, else
+    // a program) and the project's own library folders (a program finds a
+    // shared library of the project there when it runs).
+    machine.SetMemvarText(QStringLiteral("m_TargetType"), bytes(project.TargetType().trimmed().toLower()));
+    machine.SetMemvarText(QStringLiteral("m_ProjectLib"), bytes(resolveList(project.PathLib(), project)));
     machine.SetMemvarLogical(QStringLiteral("m_bCompileAll"), false);
     machine.SetMemvarLogical(QStringLiteral("m_bDebug"), m_debugBuild);
     machine.SetMemvarText(QStringLiteral("m_DebugFrontEnd"),
@@ -471,6 +477,13 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
     else
         definition.PassParameters(nullptr, machine); // the definition's own defaults
 
+    // The folder the program goes into is made, as hbmk2 makes it: the
+    // script's steps run there.
+    if (!QDir().mkpath(ExcludeTrailingSeparator(project.OutputFolder()))) {
+        errorMessage(QCoreApplication::translate("ProjectBuild", "Não foi possível criar a pasta \"%1\".")
+                         .arg(ExcludeTrailingSeparator(project.OutputFolder())));
+        return false;
+    }
     if (!machine.HasFunction(QStringLiteral("Prepare")))
         return true;
     Processes().SetWorkingFolder(ExcludeTrailingSeparator(project.OutputFolder()));
@@ -504,6 +517,10 @@ bool TProjectBuild::compile(Step step, TCompiler &definition, TProject &project,
     const QString output = definition.OutputNameOf(file, m_intermediate, m_sourceRoot);
     if (SamePath(output, file)) {
         errorMessage(QCoreApplication::translate("ProjectBuild", "Arquivo \"%1\" possui alvo (OUTPUT) inválido: \"%2\"!").arg(ExtractFileName(file), output));
+        return false;
+    }
+    if (const QString problem = overwriteProblem(file, output); !problem.isEmpty()) {
+        errorMessage(problem);
         return false;
     }
     QString source = file;
@@ -553,6 +570,8 @@ bool TProjectBuild::compile(Step step, TCompiler &definition, TProject &project,
     m_inFlight.Begin(output);
     const bool result = runFunction(step, function);
     m_inFlight.End(output, result && !canceled());
+    if (QFileInfo::exists(output))
+        m_made.Add(output);
     for (const Saved &s : saved)
         if (THB_ITEM *variable = machine.Memvar(s.name))
             *variable = s.value;
@@ -852,12 +871,73 @@ bool TProjectBuild::compilePasses(TCompiler &definition, TProject &project, cons
     return true;
 }
 
+QString TProjectBuild::overwriteProblem(const QString &source, const QString &output) const
+{
+    if (m_made.MayWrite(output))
+        return QString();
+    return QCoreApplication::translate("ProjectBuild",
+                                       "\"%1\" geraria \"%2\", que já existe e não foi feito por uma compilação: ele "
+                                       "seria substituído. Dê ao projeto uma pasta de objetos (Projeto > Propriedades > "
+                                       "Opções Gerais, \"Pasta dos arquivos objeto\"), ou mova ou renomeie o arquivo.")
+        .arg(source, output);
+}
+
+QString TProjectBuild::outputsProblem(const TCompiler &definition, const TProject &project) const
+{
+    // Every output a file of the project leads to (.prg -> .c -> .o), with
+    // the file it comes from.
+    QHash<QString, QString> made;
+    QHash<QString, QString> sources;
+    for (int i = 0; i < project.UnitCount(); ++i)
+        sources.insert(NormalizePath(project.UnitAt(i)->Filename()), project.UnitAt(i)->Filename());
+    for (int i = 0; i < project.UnitCount(); ++i) {
+        const TUnit &unit = *project.UnitAt(i);
+        if (!unit.GetBool(QStringLiteral("compile"), true))
+            continue;
+        QString file = unit.Filename();
+        // A chain of a few steps at most; a definition that loops stops here.
+        for (int step = 0; step < 8; ++step) {
+            if (definition.GetExtensionKey(ExtractFileExt(file).toLower(), QStringLiteral("onbuild")).isEmpty())
+                break;
+            const QString output = definition.OutputNameOf(file, m_intermediate, m_sourceRoot);
+            if (output.isEmpty() || SamePath(output, file))
+                break;
+            const QString key = NormalizePath(output);
+            if (const auto source = sources.constFind(key); source != sources.constEnd())
+                return QCoreApplication::translate("ProjectBuild",
+                                                   "A compilação de \"%1\" geraria \"%2\", que é um arquivo do "
+                                                   "projeto: ele seria substituído. Dê ao projeto uma pasta de objetos "
+                                                   "(Projeto > Propriedades > Opções Gerais, \"Pasta dos arquivos objeto\") "
+                                                   "ou renomeie um dos dois.")
+                    .arg(unit.Filename(), *source);
+            if (const auto other = made.constFind(key); other != made.constEnd() && !SamePath(*other, unit.Filename()))
+                return QCoreApplication::translate("ProjectBuild",
+                                                   "\"%1\" e \"%2\" gerariam o mesmo arquivo \"%3\": um substituiria o "
+                                                   "outro. Renomeie um dos dois.")
+                    .arg(*other, unit.Filename(), output);
+            made.insert(key, unit.Filename());
+            file = output;
+        }
+    }
+    return QString();
+}
+
 bool TProjectBuild::linkProgram(TCompiler &definition, TProject &project)
 {
     // The program is linked under a temporary name and replaces
     // the old one only once the link succeeded: a failed link
     // keeps the old program.
     const bool linker = !definition.GetKey(QStringLiteral("compiler")).isEmpty();
+    if (const QString problem = overwriteProblem(project.FileName(), m_finalOutput); !problem.isEmpty()) {
+        errorMessage(problem);
+        return false;
+    }
+    // The folders the program goes into are made, as hbmk2 makes them.
+    if (!QDir().mkpath(ExtractFileDir(m_finalOutput))) {
+        errorMessage(QCoreApplication::translate("ProjectBuild", "Não foi possível criar a pasta \"%1\".")
+                         .arg(ExtractFileDir(m_finalOutput)));
+        return false;
+    }
     const QString target = linker ? temporaryLinkName(m_finalOutput) : m_finalOutput;
     if (linker)
         QFile::remove(target); // left by a build that was killed
@@ -875,6 +955,8 @@ bool TProjectBuild::linkProgram(TCompiler &definition, TProject &project)
     }
     if (linker)
         QFile::remove(target); // nothing left when it was renamed
+    if (success && QFileInfo::exists(m_finalOutput))
+        m_made.Add(m_finalOutput);
     // A link that reported success without writing the program
     // failed (what is there is the old one).
     const bool found = QFileInfo::exists(m_finalOutput) && (built || !success);
@@ -945,10 +1027,15 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
                                                         QStringLiteral(".vorn-inflight")))
                 Processes().Sink().AddInternalText(
                     QCoreApplication::translate("ProjectBuild", "Removido o arquivo incompleto de uma compilação interrompida: \"%1\"").arg(gone));
+            m_made.Open(IncludeTrailingSeparator(intermediate) + FileNameWithoutExt(project->FileName()) +
+                        QStringLiteral(".vorn-made"));
             // What earlier builds found the sources include.
             m_includes->Load(includesFile);
             m_finalOutput = ProgramPathOf(*project);
-            if (const QString problem = nameProblem(*project, m_finalOutput); !problem.isEmpty()) {
+            QString problem = nameProblem(*project, m_finalOutput);
+            if (problem.isEmpty())
+                problem = outputsProblem(definition, *project);
+            if (!problem.isEmpty()) {
                 errorMessage(problem);
                 success = false;
             }
@@ -998,6 +1085,7 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
     if (prepared && m_includes)
         m_includes->Save(includesFile); // a cache: a build goes on without it
     m_inFlight.Close();
+    m_made.Close();
     m_intermediate.clear();
     m_sourceRoot.clear();
     m_recorder.SetNameReplacement(QString(), QString());

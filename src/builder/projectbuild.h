@@ -23,6 +23,7 @@
 #include "builder/buildmacros.h"
 #include "builder/compilerlist.h"
 #include "builder/inflightoutputs.h"
+#include "builder/madeoutputs.h"
 #include "builder/includescan.h"
 #include "builder/versiondetect.h"
 #include "script/harbourvm.h"
@@ -167,6 +168,11 @@ private:
     // A unit and the file its output leads to.
     bool unitSteps(Step step, TCompiler &definition, TProject &project, const TUnit &unit, int position);
     bool linkProgram(TCompiler &definition, TProject &project);
+    // Why the outputs the project's files lead to cannot be written: two
+    // files that make one output, an output that is a file of the project.
+    QString outputsProblem(const TCompiler &definition, const TProject &project) const;
+    // Why `output` (made from `source`) may not be written; empty when it may.
+    QString overwriteProblem(const QString &source, const QString &output) const;
     bool fileStep(Step step, TCompiler &definition, TProject &project, const QString &file, const TUnit *unit,
                   int position, QString &output);
     bool compile(Step step, TCompiler &definition, TProject &project, const QString &file, const TUnit *unit);
@@ -196,6 +202,7 @@ private:
     QStringList m_unsavedFiles;
     std::unique_ptr<TIncludeScanner> m_includes;
     TInFlightOutputs m_inFlight;
+    TMadeOutputs m_made;
     THarbourVM m_machine;
     TBuildMacros m_macros;
     THarbourVersions m_harbourVersions;

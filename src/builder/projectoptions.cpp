@@ -76,12 +76,35 @@ bool TProjectOptions::Tick(const QString &id, bool on)
             enabled.removeAll(id);
         sets.Items(set)->SetPresetsName(enabled.join(u','));
         m_ticksChanged = true;
+        // A project builds with a preset it has ticked: the first one ticked
+        // becomes the development preset until the user names another, and
+        // unticking it passes that on to a preset still ticked.
+        if (on && !isTicked(m_development))
+            m_development = id;
         if (!on && m_development == id)
-            m_development.clear();
+            m_development = firstTicked();
         m_changed = true;
         return true;
     }
     return false;
+}
+
+bool TProjectOptions::isTicked(const QString &id) const
+{
+    if (id.trimmed().isEmpty())
+        return false;
+    for (const TOptionsPreset &p : Presets())
+        if (p.ticked && p.id == id.trimmed())
+            return true;
+    return false;
+}
+
+QString TProjectOptions::firstTicked() const
+{
+    for (const TOptionsPreset &p : Presets())
+        if (p.ticked)
+            return p.id;
+    return QString();
 }
 
 bool TProjectOptions::SetDevelopment(const QString &id)
@@ -122,7 +145,8 @@ QString TProjectOptions::Target() const
 {
     const QString folder = ExcludeTrailingSeparator(m_copy->OutputFolder());
     const QString ext = m_copy->TargetType().isEmpty() ? QString() : u'.' + m_copy->TargetType().toLower();
-    return folder + u'/' + m_copy->OutPutName() + ext;
+    const QString name = m_copy->OutputFileName();
+    return folder + u'/' + (ext.isEmpty() ? name : name.left(name.size() - ext.size()) + ext);
 }
 
 void TProjectOptions::SetTarget(const QString &targetFile)

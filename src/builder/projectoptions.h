@@ -66,6 +66,9 @@ public:
     bool Save(TProject &project, QString *error = nullptr);
 
 private:
+    bool isTicked(const QString &id) const;
+    QString firstTicked() const;
+
     const TCompilerList &m_compilers;
     std::unique_ptr<TProject> m_copy;
     QString m_development;

@@ -106,8 +106,19 @@ QString TProject::DisplayName() const { return ExtractFileName(m_fileName); }
 
 QString TProject::OutputFileName() const
 {
-    return m_targetType.trimmed().isEmpty() ? m_outPutName : m_outPutName + u'.' + m_targetType;
+    if (m_targetType.trimmed().isEmpty())
+        return m_outPutName;
+    QString name = m_outPutName;
+    if (MakesStaticLibrary() || MakesSharedLibrary()) {
+        const qsizetype slash = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+        if (!name.mid(slash + 1).startsWith(QLatin1String("lib")))
+            name.insert(slash + 1, QLatin1String("lib"));
+    }
+    return name + u'.' + m_targetType;
 }
+
+bool TProject::MakesStaticLibrary() const { return m_targetType.trimmed().compare(QLatin1String("a"), Qt::CaseInsensitive) == 0; }
+bool TProject::MakesSharedLibrary() const { return m_targetType.trimmed().compare(QLatin1String("so"), Qt::CaseInsensitive) == 0; }
 
 QString TProject::OutPutNameFormated() const { return OutputFolder() + OutputFileName(); }
 

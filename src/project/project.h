@@ -57,8 +57,12 @@ public:
     void SetTargetType(const QString &v) { m_targetType = v; }
     QString OutPutNameFormated() const;
     // OutPutName "." TargetType; a program without a type (as on Linux)
-    // has no extension at all.
+    // has no extension at all. A static or shared library ("a", "so") is
+    // named as the linker looks for it: lib<name>.a, lib<name>.so.
     QString OutputFileName() const;
+    // Whether the project makes a static ("a") or a shared ("so") library.
+    bool MakesStaticLibrary() const;
+    bool MakesSharedLibrary() const;
     const QString &Compiler() const { return m_compiler; }
     void SetCompiler(const QString &v) { m_compiler = v; }
     const QString &Root() const { return m_root; }

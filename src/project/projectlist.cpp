@@ -3,6 +3,7 @@
 #include "core/paths.h"
 #include "core/userprompt.h"
 #include "project/definitions.h"
+#include "project/unit.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -104,13 +105,25 @@ void CloseProject(TProjectList &list, bool keep, const ProjectEvents &events)
         events.closed();
 }
 
-bool CreateProjectFile(const QString &fileName, QString *error)
+bool CreateProjectFile(const QString &fileName, QString *error, const QString &presetId, const QString &definitionFile)
 {
     const QString absolute = QFileInfo(fileName).absoluteFilePath();
     TProject project;
     project.SetOutPutName(FileNameWithoutExt(absolute));
-    project.SetTargetType(QStringLiteral("EXE"));
     project.SetRoot(QFileInfo(absolute).absolutePath());
+    // What the build makes on the way stays apart from the sources: a
+    // Harbour source's C file would otherwise land on a C source of the
+    // same name.
+    project.SetValue(QStringLiteral("PathToOutput"), QStringLiteral("obj"));
+    if (!presetId.trimmed().isEmpty()) {
+        project.SetCompiler(presetId.trimmed());
+        if (!definitionFile.isEmpty()) {
+            TCompilerParamsList &params = project.CompilerParamsList();
+            TCompilerParam &set = *params.Items(params.Add());
+            set.SetName(definitionFile);
+            set.SetPresetsName(presetId.trimmed());
+        }
+    }
     return project.SaveAs(absolute, error);
 }
 

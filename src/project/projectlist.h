@@ -69,6 +69,11 @@ bool OpenProject(TProjectList &list, const QString &fileName, const ProjectEvent
 // Saves the current project's symbols; unless `keep`, removes and frees it.
 void CloseProject(TProjectList &list, bool keep, const ProjectEvents &events = {});
 // Makes and saves a new, empty project named after the file.
-bool CreateProjectFile(const QString &fileName, QString *error = nullptr);
+// A new, empty project file: the program named after it (with no extension,
+// as programs here have none), what the build makes on the way in obj/, and,
+// when `presetId` is given, bound to that preset of the definition file
+// `definitionFile` (ticked in its parameter set) so that it builds at once.
+bool CreateProjectFile(const QString &fileName, QString *error = nullptr, const QString &presetId = QString(),
+                       const QString &definitionFile = QString());
 
 } // namespace vorn

@@ -36,6 +36,52 @@ TEST(CliBuild, BuildsAndRunsTheHarbourExample)
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("hello"))).isExecutable());
 }
 
+// A project with no object folder and a hand-written C file beside a
+// Harbour source of the same name: `vorn build` stops and names both, and
+// the user's file keeps its bytes. Once the file is gone the build makes
+// its own C file there, and replaces it in the next full build.
+TEST(CliBuild, NeverWritesOverAFileItDidNotMake)
+{
+    const QString bin = vorn::test::RealHarbourBin();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "skipped: no Harbour compiler";
+    QTemporaryDir dir, home;
+    vorn::test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), dir.path());
+    QByteArray project = vorn::test::ReadFile(dir.filePath(QStringLiteral("hello.Vorn")));
+    ASSERT_TRUE(project.contains("<option pathtooutput=\"obj\">"));
+    project.replace("<option pathtooutput=\"obj\">", "<option pathtooutput=\"\">");
+    vorn::test::WriteFile(dir.filePath(QStringLiteral("hello.Vorn")), project);
+    const QByteArray mine = "/* mine */\nint hand_written(void) { return 1; }\n";
+    const QString handWritten = dir.filePath(QStringLiteral("src/greeting.c"));
+    vorn::test::WriteFile(handWritten, mine);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), bin + u':' + env.value(QStringLiteral("PATH")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    env.insert(QStringLiteral("VORN_DATA_DIR"), QStringLiteral(VORN_SOURCE_DIR "/data"));
+    auto build = [&](const QStringList &extra) {
+        QProcess vorn;
+        vorn.setProcessEnvironment(env);
+        vorn.setWorkingDirectory(dir.path());
+        vorn.start(QStringLiteral(VORN_BIN), QStringList{QStringLiteral("build"), QStringLiteral("hello.Vorn")} + extra);
+        EXPECT_TRUE(vorn.waitForFinished(120000));
+        return std::pair{vorn.exitCode(), QString::fromUtf8(vorn.readAllStandardError())};
+    };
+    const auto [code, err] = build({});
+    EXPECT_EQ(code, 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(dir.filePath(QStringLiteral("src/greeting.prg"))) && err.contains(handWritten))
+        << err.toStdString();
+    EXPECT_EQ(vorn::test::ReadFile(handWritten), mine);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("hello"))));
+
+    QFile::remove(handWritten);
+    for (const QStringList &extra : {QStringList{}, QStringList{QStringLiteral("--all")}}) {
+        const auto [again, why] = build(extra);
+        EXPECT_EQ(again, 0) << why.toStdString();
+        EXPECT_TRUE(vorn::test::ReadFile(handWritten).contains("Generated C source")) << why.toStdString();
+    }
+}
+
 // -j N sets how many files compile at once; a count that is no positive
 // number is refused before anything is built.
 TEST(CliBuild, JobsOption)

@@ -1186,3 +1186,92 @@ TEST_F(BuildRun, TheRecordedShScriptRunsAfterAClean)
 }
 
 } // namespace
+
+namespace {
+
+// Where the generated files of a Harbour project would land, and what the
+// build must do about a file already there.
+struct OverwriteCase
+{
+    const char *what;
+    const char *pathToOutput;
+    // A file the user wrote (relative name, content), and whether it is a
+    // file of the project.
+    const char *file;
+    const char *content;
+    bool inProject;
+    bool builds;
+    const char *message; // part of the error row when it does not build
+};
+
+class OverwriteGuard : public BuildRun, public ::testing::WithParamInterface<OverwriteCase>
+{
+};
+
+} // namespace
+
+TEST_P(OverwriteGuard, GeneratedFilesNeverReplaceWhatTheBuildDidNotMake)
+{
+    const OverwriteCase c = GetParam();
+    const QString project = HarbourProject(QStringLiteral("Harbour.xCompiler"), QStringLiteral("2"));
+    QByteArray text = ReadFile(project);
+    ASSERT_TRUE(text.contains("<option pathtooutput=\"obj\">"));
+    text.replace("<option pathtooutput=\"obj\">",
+                 QByteArray(QByteArray("<option pathtooutput=\"") + c.pathToOutput + "\">"));
+    if (c.inProject)
+        text.replace("<unit filename=\"src/greeting.prg\"",
+                     QByteArray(QByteArray("<unit filename=\"") + c.file + "\">\r\n   <unit filename=\"src/greeting.prg\""));
+    WriteFile(project, text);
+    const QString file = root + u'/' + QString::fromLatin1(c.file);
+    WriteFile(file, c.content);
+
+    const BuildResult r = Build(project, 1, false);
+    EXPECT_EQ(r.ok, c.builds) << c.what << "\n" << Describe(r);
+    if (c.builds) {
+        EXPECT_TRUE(QFileInfo::exists(root + "/hello")) << c.what;
+        return;
+    }
+    EXPECT_EQ(ReadFile(file), QByteArray(c.content)) << c.what << ": the user's file was written over";
+    EXPECT_FALSE(QFileInfo::exists(root + "/hello")) << c.what;
+    const auto errors = r.RowsOf(mkError);
+    ASSERT_FALSE(errors.empty()) << c.what << "\n" << Describe(r);
+    EXPECT_TRUE(errors.front().text.contains(QString::fromUtf8(c.message))) << c.what << "\n" << Describe(r);
+    EXPECT_TRUE(errors.front().text.contains(QStringLiteral("hello.c"))) << c.what << "\n" << Describe(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverwriteGuard,
+    ::testing::Values(
+        OverwriteCase{"a hand-written C file beside the source", "", "src/hello.c", "int hand_written;\n", false,
+                      false, "não foi feito por uma compilação"},
+        OverwriteCase{"a C source of the project beside the source", "", "src/hello.c", "int hand_written;\n", true,
+                      false, "é um arquivo do projeto"},
+        OverwriteCase{"a C source and a Harbour source that make one object", "obj", "src/hello.c",
+                      "int hand_written;\n", true, false, "gerariam o mesmo arquivo"},
+        OverwriteCase{"a C file the Harbour compiler generated, left by an older build", "", "src/hello.c",
+                      "/*\n * Harbour 3.2.0dev (r2024)\n * Generated C source from \"src/hello.prg\"\n */\n", false,
+                      true, ""},
+        OverwriteCase{"a hand-written file where the object folder keeps nothing of it", "obj", "src/hello.c",
+                      "int hand_written;\n", false, true, ""}),
+    [](const auto &info) { return "Case" + std::to_string(info.index); });
+
+// What a build made it may make again: a second full build replaces its own
+// C files beside the sources; folders the outputs go into are made.
+TEST_F(BuildRun, ABuildReplacesWhatItMadeAndMakesItsFolders)
+{
+    const QString project = HarbourProject(QStringLiteral("Harbour.xCompiler"), QStringLiteral("2"));
+    QByteArray text = ReadFile(project);
+    text.replace("<option pathtooutput=\"obj\">", "<option pathtooutput=\"\">");
+    text.replace("<option outputpath=\"($)\">", "<option outputpath=\"out/bin\">");
+    WriteFile(project, text);
+    for (int round = 0; round < 2; ++round) {
+        const BuildResult r = Build(project, 1, false);
+        ASSERT_TRUE(r.ok) << "round " << round << "\n" << Describe(r);
+        EXPECT_TRUE(QFileInfo::exists(root + "/src/hello.c"));
+        EXPECT_TRUE(QFileInfo(root + "/out/bin/hello").isExecutable()) << Describe(r);
+        int dirErrors = 0;
+        for (const MessageRow &row : r.RowsOf(mkError))
+            dirErrors += row.text.contains(QStringLiteral("não existe")) ? 1 : 0;
+        EXPECT_EQ(dirErrors, 0) << Describe(r);
+    }
+}

@@ -55,7 +55,6 @@ TEST_F(CliImport, UsageAndFilesThatCannotBeRead)
     const Case cases[] = {
         {{}, 2, "project import"},
         {{"lnk", Path("demo.mpj"), project}, 2, "project import"},
-        {{"med", Path("demo.mpj")}, 2, "project import"},
         {{"med", Path("demo.mpj"), project, "--force"}, 2, "project import"},
         {{"med", Path("demo.mpj"), project, "extra"}, 2, "project import"},
         {{"med", Path("none.mpj"), project}, 1, "Arquivo não encontrado"},
@@ -90,9 +89,11 @@ TEST_F(CliImport, PrintsWhatItAddedMissedAndSkipped)
     EXPECT_EQ(shown.out.count(QStringLiteral("\nunit ")), 5) << shown.out.toStdString();
 }
 
+// The README's form, with no project named: the one beside the .hbp, made
+// by the first import; a second import adds to it.
 TEST_F(CliImport, Hbmk2ProjectMadeBesideTheForeignFile)
 {
-    const test::CliResult r = Import({QStringLiteral("hbmk2"), Path("hbmk2/app/app.hbp"), QStringLiteral("--create")});
+    const test::CliResult r = Import({QStringLiteral("hbmk2"), Path("hbmk2/app/app.hbp")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("added a.prg\nadded util.prg\nadded sub/extra.c\nadded sub/more.prg\n"
                                     "ignored -inc\nignored {win}b.prg\nignored {win|allmsvc}winonly.c\n"
@@ -108,6 +109,9 @@ TEST_F(CliImport, Hbmk2ProjectMadeBesideTheForeignFile)
                                                "  hbexit=Sim\n  hbflags=-b -DDEMO \"-DGREETING=Olá mundo\"\n"
                                                "  cflags=-DMORE\n  ldflags=-lhbct -lm\n")})
         EXPECT_TRUE(shown.out.contains(line)) << line.toStdString() << '\n' << shown.out.toStdString();
+    const test::CliResult again = Import({QStringLiteral("hbmk2"), Path("hbmk2/app/app.hbp")});
+    EXPECT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.startsWith(QStringLiteral("skipped a.prg\n"))) << again.out.toStdString();
 }
 
 // The imported project builds and runs: `vorn build` with the stand-in

@@ -181,3 +181,51 @@ TEST_F(Hbmk2Projects, Hbi18nAndHbmk2BuildAndRun)
     const ProgramRun real = Start(s_bin + QStringLiteral("/hbmk2"), {QStringLiteral("--version")}, folder, 60);
     EXPECT_EQ(version.out.section(u'\n', 0, 0), real.out.section(u'\n', 0, 0));
 }
+
+// Libraries as hbmk2 makes them: a -hblib project archived as lib<name>.a
+// and a -hbdyn project linked as lib<name>.so, both into the folder their -o
+// names (made by the build), and a program project that names them with -L
+// and -l, links them and calls both. The README's form of the import
+// (no project named: the one beside the .hbp, made on the way) is used.
+TEST_F(Hbmk2Projects, LibraryProjectsBuildLibrariesAProgramLinks)
+{
+    const QString root = home.filePath(QStringLiteral("libs"));
+    const struct
+    {
+        const char *name, *hbp, *prg;
+    } projects[] = {
+        {"mylib", "-hblib\n-o../lib/mylib\n-w3 -es2\nmylib.prg\n",
+         "FUNCTION MyLibHello()\n   RETURN \"static hello\"\n"},
+        {"mydyn", "-hbdyn\n-o../lib/mydyn\n-w3 -es2\nmydyn.prg\n",
+         "FUNCTION MyDynHello()\n   RETURN \"shared hello\"\n"},
+        {"app", "-o../bin/app\n-L../lib\n-lmylib\n-lmydyn\n-w3 -es2\napp.prg\n",
+         "PROCEDURE Main()\n   ? MyLibHello() + \", \" + MyDynHello()\n   RETURN\n"},
+    };
+    for (const auto &p : projects) {
+        const QString folder = root + u'/' + QString::fromLatin1(p.name);
+        QDir().mkpath(folder);
+        test::WriteFile(folder + u'/' + QString::fromLatin1(p.name) + QStringLiteral(".hbp"), p.hbp);
+        test::WriteFile(folder + u'/' + QString::fromLatin1(p.name) + QStringLiteral(".prg"), p.prg);
+        const ProgramRun import = Vorn({QStringLiteral("project"), QStringLiteral("import"), QStringLiteral("hbmk2"),
+                                        folder + u'/' + QString::fromLatin1(p.name) + QStringLiteral(".hbp")},
+                                       folder);
+        ASSERT_EQ(import.code, 0) << p.name << import.err.toStdString() << import.out.toStdString();
+        const ProgramRun build = Vorn({QStringLiteral("build"), folder + u'/' + QString::fromLatin1(p.name) +
+                                                                     QStringLiteral(".Vorn")},
+                                      folder);
+        ASSERT_EQ(build.code, 0) << p.name << build.out.toStdString() << build.err.toStdString();
+    }
+    // The libraries are what their names say.
+    const QByteArray archive = test::ReadFile(root + QStringLiteral("/lib/libmylib.a"));
+    EXPECT_TRUE(archive.startsWith("!<arch>\n")) << "no static library";
+    const QByteArray shared = test::ReadFile(root + QStringLiteral("/lib/libmydyn.so"));
+    ASSERT_TRUE(shared.startsWith("\x7f" "ELF")) << "no shared library";
+    EXPECT_EQ(shared.at(16), 3) << "the .so is not a shared object (ET_DYN)";
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/lib/mylib.a")));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/lib/mylib")));
+
+    // The program finds the shared library where the project's -L says.
+    const ProgramRun run = Start(root + QStringLiteral("/bin/app"), {}, root, 60);
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), QStringLiteral("static hello, shared hello")) << run.err.toStdString();
+}

@@ -339,3 +339,30 @@ TEST(ProjectLifecycle, OpenCreateAndClose)
     CloseProject(list, true, events);
     EXPECT_EQ(list.Count(), 1);
 }
+
+// The file a project makes: a program has no extension, a library is named
+// as the linker looks for it (lib<name>.a, lib<name>.so), never twice.
+TEST(ProjectOutput, LibrariesAreNamedAsTheLinkerLooksForThem)
+{
+    const struct
+    {
+        const char *name, *type, *file;
+    } cases[] = {
+        {"app", "", "app"},
+        {"app", "EXE", "app.EXE"},
+        {"rddmisc", "a", "librddmisc.a"},
+        {"rddmisc", "A", "librddmisc.A"},
+        {"libxhb", "a", "libxhb.a"},
+        {"mydyn", "so", "libmydyn.so"},
+        {"sub/mydyn", "SO", "sub/libmydyn.SO"},
+        {"win\\mylib", "a", "win\\libmylib.a"},
+        {"mylib", "lib", "mylib.lib"},
+        {"mydll", "dll", "mydll.dll"},
+    };
+    for (const auto &c : cases) {
+        TProject p;
+        p.SetOutPutName(QString::fromLatin1(c.name));
+        p.SetTargetType(QString::fromLatin1(c.type));
+        EXPECT_EQ(p.OutputFileName(), QString::fromLatin1(c.file)) << c.name << " " << c.type;
+    }
+}

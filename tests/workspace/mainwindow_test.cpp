@@ -23,6 +23,10 @@
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/buildtool.h"
+#include "workspace/ui/projecttool.h"
+#include "workspace/ui/projectoptionsdialog.h"
+#include "workbench/ui/commandids.h"
+#include <QListWidget>
 #include "workspace/ui/vorntabsheet.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -661,4 +665,88 @@ TEST(MainWindow, TheUsersOwnToolsRunFromTheToolsMenu)
     EXPECT_TRUE(desktop.Tool<TBuildTool>()->OutputPage()->Text().contains(QStringLiteral("[a b;$(x) 'c'.prg]\n[1]\n[]")))
         << desktop.Tool<TBuildTool>()->OutputPage()->Text().toStdString();
     EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'\n').toStdString();
+}
+
+// "Novo projeto" as a user goes through it: the toolchain asked first (the
+// installed ones at the top), the files, and the project builds at once
+// (no other step), its program named without an extension. Then, with no
+// object folder, a hand-written C file beside a Harbour source of its name
+// stops the build: the file and its open tab keep the user's text.
+TEST(MainWindow, ANewProjectBuildsAtOnceAndNeverLosesAHandWrittenFile)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty())
+        GTEST_SKIP() << "no gcc";
+    test::ProgramHome home;
+    QTemporaryDir dir;
+    // The build tests' stand-in Harbour compiler, first on PATH.
+    const QString bin = home.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VORN_FIXTURES_DIR "/builder/harbour-standin.sh"), bin + "/harbour"));
+    QFile::setPermissions(bin + "/harbour", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (bin + u':').toUtf8() + path);
+    struct RestorePath
+    {
+        QByteArray path;
+        ~RestorePath() { qputenv("PATH", path); }
+    } restore{path};
+
+    QDir().mkpath(dir.filePath(QStringLiteral("src")));
+    test::WriteFile(dir.filePath(QStringLiteral("src/hello.prg")), "PROCEDURE Main()\n   ? \"Hi\"\n   RETURN\n");
+    LoadBuildEnvironment(CompilerList(), UserPrompt(), home.folders);
+    test::ScriptedPrompt prompt;
+    prompt.fileNames.push_back(dir.filePath(QStringLiteral("novo.Vorn")));
+    TDesktop desktop(home.folders);
+    desktop.show();
+    QStringList offered;
+    desktop.onListShown = [&](QDialog &d) {
+        auto *list = d.findChild<QListWidget *>(QStringLiteral("List"));
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->count(); ++i)
+            offered << list->item(i)->text();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().startsWith(QStringLiteral("Harbour + GCC")))
+                list->setCurrentRow(i);
+        d.accept();
+    };
+    TProjectTool &tool = *desktop.Tool<TProjectTool>();
+    tool.askFiles = [&] { return QStringList{dir.filePath(QStringLiteral("src/hello.prg"))}; };
+    tool.onProjectOptionsShown = [](TProjectOptionsDialog &d) { d.accept(); };
+    desktop.Actions().Action(cmd::FileNewProject)->trigger();
+
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_FALSE(offered.first().endsWith(QStringLiteral("(não instalado)"))) << offered.join(u'\n').toStdString();
+    bool notInstalledSeen = false;
+    for (const QString &row : offered) {
+        const bool missing = row.endsWith(QStringLiteral("(não instalado)"));
+        EXPECT_FALSE(notInstalledSeen && !missing) << "installed toolchains first:\n" << offered.join(u'\n').toStdString();
+        notInstalledSeen = notInstalledSeen || missing;
+    }
+    TProject *project = desktop.Projects().Current();
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->Compiler(), QStringLiteral("2"));
+    EXPECT_EQ(project->UnitCount(), 1);
+
+    QAction *compile = desktop.Actions().Action(QStringLiteral("actRunCompileOnly"));
+    compile->trigger();
+    ASSERT_TRUE(test::WaitFor([&] { return !desktop.Tool<TBuildTool>()->buildRunning(); }));
+    EXPECT_EQ(desktop.Messages()->ErrorCount(), 0) << prompt.Texts().join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("novo"))).isExecutable());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("obj/src/hello.c"))));
+    EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'\n').toStdString();
+
+    // No object folder and the user's own hello.c, open in a tab.
+    const QString handWritten = dir.filePath(QStringLiteral("src/hello.c"));
+    const QByteArray mine = "int mine(void) { return 42; }\n";
+    test::WriteFile(handWritten, mine);
+    project->SetValue(QStringLiteral("PathToOutput"), QString());
+    ASSERT_TRUE(project->Save());
+    ASSERT_NE(desktop.Editors()->OpenFile(handWritten), nullptr);
+    compile->trigger();
+    ASSERT_TRUE(test::WaitFor([&] { return !desktop.Tool<TBuildTool>()->buildRunning(); }));
+    EXPECT_GE(desktop.Messages()->ErrorCount(), 1);
+    EXPECT_EQ(test::ReadFile(handWritten), mine);
+    TVornTabSheet *tab = desktop.Editors()->GetTab(desktop.Editors()->FindTabByFileName(handWritten));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->Editor()->Texto()->text(), QString::fromUtf8(mine));
 }

@@ -111,6 +111,40 @@ TEST_F(ProjectOptionsUi, TicksDevelopmentTargetAndSave)
     EXPECT_FALSE(saved.contains("GCC.xCompiler")) << saved.constData();
 }
 
+// A new project (bound to nothing) given its toolchain on its own options
+// page: ticking a preset is enough, Salvar binds the project to it; the
+// development preset unticked passes to one still ticked.
+TEST_F(ProjectOptionsUi, ATickedPresetIsWhatTheProjectBuildsWith)
+{
+    test::ScriptedPrompt prompt;
+    const QString fresh = dir.filePath(QStringLiteral("fresh.Vorn"));
+    ASSERT_TRUE(CreateProjectFile(fresh));
+    TProjectList list({.catalog = &compilers});
+    ASSERT_TRUE(OpenProject(list, fresh));
+    TProject &made = *list.Current();
+    EXPECT_TRUE(made.Compiler().isEmpty());
+    EXPECT_TRUE(made.TargetType().isEmpty()) << "programs have no extension here";
+    EXPECT_EQ(made.PathToOutput(), QStringLiteral("obj"));
+    {
+        TProjectOptionsDialog dialog(made, compilers, 0);
+        presetItem(dialog, QStringLiteral("Harbour + GCC"), QStringLiteral("2"))->setCheckState(Qt::Checked);
+        EXPECT_EQ(dialog.Options().Development(), QStringLiteral("2"));
+        presetItem(dialog, QStringLiteral("GCC"), QStringLiteral("1"))->setCheckState(Qt::Checked);
+        EXPECT_EQ(dialog.Options().Development(), QStringLiteral("2")) << "the first ticked stays";
+        dialog.accept();
+    }
+    EXPECT_EQ(made.Compiler(), QStringLiteral("2"));
+    EXPECT_TRUE(test::ReadFile(fresh).contains("<option compiler=\"2\">")) << test::ReadFile(fresh).constData();
+    {
+        TProjectOptionsDialog dialog(made, compilers, 0);
+        presetItem(dialog, QStringLiteral("Harbour + GCC"), QStringLiteral("2"))->setCheckState(Qt::Unchecked);
+        EXPECT_EQ(dialog.Options().Development(), QStringLiteral("1"));
+        dialog.accept();
+    }
+    EXPECT_EQ(made.Compiler(), QStringLiteral("1"));
+    EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'|').toStdString();
+}
+
 // Cancel with changes discards them without a question (Esc then Enter
 // used to save them): the project and its file stay as they were. A new
 // project whose file step is cancelled closes unchanged; a chosen name

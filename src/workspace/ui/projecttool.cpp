@@ -120,9 +120,10 @@ void TProjectTool::Initialise(IWorkbench &bench)
                             Import{"actFileImportXMate", QT_TR_NOOP("Projeto do xMate..."), ForeignFormat::XMate}}) {
         const ForeignFormat format = i.format;
         a.Add(QString::fromLatin1(i.name), tr(i.caption), QKeySequence(), [this, format] { ImportForeign(format); },
-              [this] { return m_window.Projects().Current() != nullptr && !m_window.isBuilding(); });
+              idle);
     }
-    // hbmk2 projects: without an open project one is made beside the file.
+    // Without an open project (or when the user asks for one) a project is
+    // made beside the file.
     a.Add(cmd::FileImportHbmk2, tr("Projeto do hbmk2..."), QKeySequence(),
           [this] { ImportForeign(ForeignFormat::Hbmk2); }, [this] { return !m_window.isBuilding(); });
     for (const auto &[name, caption] : {std::pair{"actFileImportLnk", QT_TR_NOOP("Arquivo LNK...")},
@@ -150,8 +151,25 @@ void TProjectTool::newProject()
                                   "utilizar este nome."));
         return;
     }
+    // The toolchain it builds with: the installed ones first.
+    const std::vector<ToolchainChoice> toolchains = NewProjectToolchains(CompilerList());
+    QString presetId, definitionFile;
+    if (!toolchains.empty()) {
+        std::vector<std::pair<QIcon, QString>> rows;
+        for (const ToolchainChoice &t : toolchains)
+            rows.emplace_back(m_window.style()->standardIcon(t.installed ? QStyle::SP_DialogApplyButton
+                                                                           : QStyle::SP_MessageBoxWarning),
+                              t.installed ? tr("%1 — %2").arg(t.definitionName, t.presetName)
+                                          : tr("%1 — %2 (não instalado)").arg(t.definitionName, t.presetName));
+        const int row = ChooseRow(&m_window, tr("Compilador do novo projeto"), QStringLiteral("NewProjectToolchain"),
+                                  rows, 0, m_window.onListShown);
+        if (row < 0)
+            return;
+        presetId = toolchains.at(size_t(row)).presetId;
+        definitionFile = toolchains.at(size_t(row)).definitionFile;
+    }
     QString error;
-    if (!CreateProjectFile(*name, &error)) {
+    if (!CreateProjectFile(*name, &error, presetId, definitionFile)) {
         UserPrompt().ShowError(error);
         return;
     }
@@ -254,6 +272,8 @@ bool TProjectTool::ShowProjectOptions(int mode)
     TProjectOptionsDialog dialog(*project, CompilerList(), mode == 2 ? 1 : mode, &m_window);
     if (mode == 2)
         dialog.Pages()->setCurrentIndex(2);
+    if (askFiles)
+        dialog.askFiles = askFiles;
     if (onProjectOptionsShown)
         QMetaObject::invokeMethod(&dialog, [&] { onProjectOptionsShown(dialog); }, Qt::QueuedConnection);
     if (dialog.Run() != QDialog::Accepted)
@@ -280,7 +300,7 @@ bool TProjectTool::ImportForeign(ForeignFormat format)
          QT_TR_NOOP("Importar projeto do hbmk2")},
     };
     const Form &form = forms[static_cast<int>(format)];
-    if (m_window.isBuilding() || (format != ForeignFormat::Hbmk2 && !m_window.Projects().Current()))
+    if (m_window.isBuilding())
         return false;
     FileNameRequest request;
     request.title = tr(form.title);
@@ -290,23 +310,31 @@ bool TProjectTool::ImportForeign(ForeignFormat format)
     if (!chosen || chosen->isEmpty())
         return false;
     const QString foreign = QFileInfo(*chosen).absoluteFilePath();
-    const QString question = m_window.Projects().Current()
-                                 ? tr("Deseja importar os arquivos listados no projeto\r\n%1\r\ne incluí-los no seu "
-                                      "projeto atual?")
-                                       .arg(foreign)
-                                 : tr("Deseja criar o projeto\r\n%1\r\ncom os arquivos listados em\r\n%2?")
-                                       .arg(ChangeFileExt(foreign, QStringLiteral(".Vorn")), foreign);
-    if (UserPrompt().Message(question, tr(form.caption), PromptIcon::Information, PromptButtons::YesNo,
-                             PromptResult::Yes) != PromptResult::Yes)
+    const QString newProject = ChangeFileExt(foreign, QStringLiteral(".Vorn"));
+    bool intoCurrent = false;
+    if (m_window.Projects().Current()) {
+        // Into the open project, or into a new one beside the file.
+        const PromptResult answer = UserPrompt().Message(
+            tr("Deseja incluir os arquivos listados em\r\n%1\r\nno projeto atual?\r\n\r\n"
+               "Sim: incluí-los no projeto atual.\r\nNão: criar o projeto novo\r\n%2")
+                .arg(foreign, newProject),
+            tr(form.caption), PromptIcon::Question, PromptButtons::YesNoCancel, PromptResult::Yes);
+        if (answer == PromptResult::Cancel || answer == PromptResult::None)
+            return false;
+        intoCurrent = answer == PromptResult::Yes;
+    } else if (UserPrompt().Message(tr("Deseja criar o projeto\r\n%1\r\ncom os arquivos listados em\r\n%2?")
+                                        .arg(newProject, foreign),
+                                    tr(form.caption), PromptIcon::Information, PromptButtons::YesNo,
+                                    PromptResult::Yes) != PromptResult::Yes) {
         return false;
-    if (!m_window.Projects().Current()) {
-        const QString projectFile = ChangeFileExt(foreign, QStringLiteral(".Vorn"));
+    }
+    if (!intoCurrent) {
         QString error;
-        if (!CreateImportProjectFile(projectFile, HarbourImportPreset(CompilerList()), &error)) {
+        if (!CreateImportProjectFile(newProject, HarbourImportPreset(CompilerList()), &error)) {
             UserPrompt().ShowError(error);
             return false;
         }
-        if (!m_window.OpenProjectFile(projectFile))
+        if (!m_window.OpenProjectFile(newProject))
             return false;
     }
     m_window.Messages()->ClearMessages();

@@ -26,8 +26,12 @@ public:
     // 2 for "Adicionar arquivo..."; true when the project was saved.
     bool ShowProjectOptions(int mode);
     std::function<void(TProjectOptionsDialog &)> onProjectOptionsShown;
+    // Tests: the files a new project's options ask for first, instead of a
+    // file dialog.
+    std::function<QStringList()> askFiles;
     // "Importar projeto do ...": the files of another tool's project added to
-    // the current one (hbmk2 makes a project beside the file when none is open).
+    // the current one, or to a new project beside the file (the user's
+    // choice; the only way when no project is open).
     bool ImportForeign(ForeignFormat format);
     // "Renomear arquivo": the file to rename comes from the tree, the tab or the explorer.
     void RenameFile(bool fromTab);
