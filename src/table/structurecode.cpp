@@ -228,15 +228,15 @@ QString GenerateStructureCode(const QString &fullFileName, const QVector<TStruct
 
     QString text;
     // untranslated: the source code the table tool writes
-    text += Comment({QStringLiteral(" * Declaração das variaveis, REPLACEs, e estrutura do arquivo: "),
+    text += Comment({QStringLiteral(" * Declaração das variáveis, REPLACEs, e estrutura do arquivo: "),
                      QStringLiteral(" * ") + fullFileName,
                      QStringLiteral(" * Gerado em ") + stamp + QStringLiteral(" via ") + ProgramTitleText()})
         + declaration + QStringLiteral("\n\n");
-    text += Comment({QStringLiteral(" * Inicializa as variaveis com valores 'vazios'.")}) + QLatin1Char('\n')
+    text += Comment({QStringLiteral(" * Inicializa as variáveis com valores 'vazios'.")}) + QLatin1Char('\n')
         + initialisation + QLatin1Char('\n');
-    text += Comment({QStringLiteral(" * Preenche as variaveis com os valores dos campos")}) + QLatin1Char('\n') + filling
+    text += Comment({QStringLiteral(" * Preenche as variáveis com os valores dos campos")}) + QLatin1Char('\n') + filling
         + QLatin1Char('\n');
-    text += Comment({QStringLiteral(" * Grava os valores das variaveis no arquivo de dados")}) + QLatin1Char('\n')
+    text += Comment({QStringLiteral(" * Grava os valores das variáveis no arquivo de dados")}) + QLatin1Char('\n')
         + writing + QStringLiteral("COMMIT\n\n");
     text += aField;
     text += Comment({QStringLiteral(" * Cria #DEFINEs especificas para os campos deste DBF")}) + QLatin1Char('\n')
