@@ -887,7 +887,7 @@ Command line:</translation>
         <translation>File &quot;%1&quot;, needed to compile/link the project, was not found! Check the project&apos;s settings to correct this error.</translation>
     </message>
     <message>
-        <source>Variaveis de Ambiente:</source>
+        <source>Variáveis de Ambiente:</source>
         <translation>Environment Variables:</translation>
     </message>
     <message>
@@ -955,7 +955,7 @@ Go on with the process?</translation>
         <translation>Could not create the folder &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>O projeto &quot;%1&quot; não está vinculado à nenhum compilador! Você deve alterar as configurações do projeto e associa-lo à um compilador - pois isto impossibilita a correta compilação/execução do seu projeto.</source>
+        <source>O projeto &quot;%1&quot; não está vinculado a nenhum compilador! Você deve alterar as configurações do projeto e associá-lo a um compilador - pois isto impossibilita a correta compilação/execução do seu projeto.</source>
         <translation>The project &quot;%1&quot; is not linked to any compiler! You must change the project&apos;s settings and link it to a compiler - without one the project cannot be built/run correctly.</translation>
     </message>
     <message>
@@ -2133,7 +2133,7 @@ Time: %4 s</translation>
         <translation>The previous program is still running on the Output page. Do you want to stop it and run again?</translation>
     </message>
     <message>
-        <source>Este projeto não está vinculado à nenhum PRESET de compilação! É necessário atrelar este projeto à pelo menos 1 compilador para poder utilizar esta opção.</source>
+        <source>Este projeto não está vinculado a nenhum PRESET de compilação! É necessário atrelar este projeto a pelo menos 1 compilador para poder utilizar esta opção.</source>
         <translation>This project is not linked to any build PRESET! You must link this project to at least 1 compiler to use this option.</translation>
     </message>
     <message>
@@ -4777,7 +4777,7 @@ compiler supported by this script.</translation>
         <translation>Find the &amp;Declaration under the cursor</translation>
     </message>
     <message>
-        <source>Atribuito inválido para pesquisa encontrado sob o cursor!</source>
+        <source>Atributo inválido para pesquisa encontrado sob o cursor!</source>
         <translation>Invalid attribute to search found under the cursor!</translation>
     </message>
     <message>

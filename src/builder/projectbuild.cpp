@@ -440,7 +440,7 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
     Processes().PutEnvironmentOverride(QStringLiteral("Lib=") + lib);
     Processes().PutEnvironmentOverride(QStringLiteral("Obj=") + obj);
 
-    logLine(QCoreApplication::translate("ProjectBuild", "Variaveis de Ambiente:"));
+    logLine(QCoreApplication::translate("ProjectBuild", "Variáveis de Ambiente:"));
     m_recorder.ResetEnvironment();
     const std::pair<const char *, QString> environment[] = {
         {"PATH", path}, {"INCLUDE", include}, {"LIB", lib}, {"OBJ", obj}};
@@ -803,8 +803,8 @@ TCompiler *TProjectBuild::definitionFor(const TProject &project)
     if (index < 0) {
         if (project.Compiler().trimmed().isEmpty())
             Prompt().ShowError(
-                QCoreApplication::translate("ProjectBuild", "O projeto \"%1\" não está vinculado à nenhum compilador! Você deve alterar as "
-                               "configurações do projeto e associa-lo à um compilador - pois isto impossibilita a "
+                QCoreApplication::translate("ProjectBuild", "O projeto \"%1\" não está vinculado a nenhum compilador! Você deve alterar as "
+                               "configurações do projeto e associá-lo a um compilador - pois isto impossibilita a "
                                "correta compilação/execução do seu projeto.")
                     .arg(project.FileName()));
         else

@@ -229,18 +229,18 @@ QString GenerateStructureCode(const QString &fullFileName, const QVector<TStruct
 
     QString text;
     // untranslated: the source code the table tool writes
-    text += Comment({QStringLiteral(" * Declaração das variaveis, REPLACEs, e estrutura do arquivo: "),
+    text += Comment({QStringLiteral(" * Declaração das variáveis, REPLACEs, e estrutura do arquivo: "),
                      QStringLiteral(" * ") + fullFileName,
                      QStringLiteral(" * Gerado em ") + stamp + QStringLiteral(" via ") + ProgramTitleText()})
         + declaration + QStringLiteral("\n\n");
-    text += Comment({QStringLiteral(" * Inicializa as variaveis com valores 'vazios'.")}) + QLatin1Char('\n')
+    text += Comment({QStringLiteral(" * Inicializa as variáveis com valores 'vazios'.")}) + QLatin1Char('\n')
         + initialisation + QLatin1Char('\n');
     // The filling reads a record only when there is one: at the end of
     // the file the variables keep their empty values (and the compiler
     // sees them used, not overwritten unread: W0032, an error under -es2).
     if (!filling.isEmpty())
         filling = QStringLiteral("IF ! ") + alias + QStringLiteral("->( Eof() )\n") + filling + QStringLiteral("ENDIF\n");
-    text += Comment({QStringLiteral(" * Preenche as variaveis com os valores dos campos")}) + QLatin1Char('\n') + filling
+    text += Comment({QStringLiteral(" * Preenche as variáveis com os valores dos campos")}) + QLatin1Char('\n') + filling
         + QLatin1Char('\n');
     // The writing locks the record first: a table opened shared refuses a
     // write without the lock (DBFNTX/1022); a record another user holds is
@@ -253,7 +253,7 @@ QString GenerateStructureCode(const QString &fullFileName, const QVector<TStruct
             + QStringLiteral("   COMMIT\n   ") + alias + QStringLiteral("->( DbUnlock() )\nELSE\n")
             + QStringLiteral("   Alert( \"Registro em uso por outro usuario: os dados nao foram gravados.\" )\n")
             + QStringLiteral("ENDIF\n");
-    text += Comment({QStringLiteral(" * Grava os valores das variaveis no arquivo de dados")}) + QLatin1Char('\n')
+    text += Comment({QStringLiteral(" * Grava os valores das variáveis no arquivo de dados")}) + QLatin1Char('\n')
         + writing + QLatin1Char('\n');
     text += aField;
     text += Comment({QStringLiteral(" * Cria #DEFINEs especificas para os campos deste DBF")}) + QLatin1Char('\n')

@@ -92,6 +92,24 @@ private:
     bool m_utf8;
 };
 
+// The index of the last of three "." tokens starting at `k` (blanks between
+// them passed over): "..." stands for any further parameters; -1 when
+// there are not three.
+int ellipsisEnd(const Tokens &t, size_t k)
+{
+    int dots = 0;
+    for (; k < t.size(); ++k) {
+        const auto [s, n] = trimmed(t[k]);
+        if (n == 0)
+            continue;
+        if (n != 1 || s[0] != '.')
+            return -1;
+        if (++dots == 3)
+            return int(k);
+    }
+    return -1;
+}
+
 // The parameter text of the tokens after index `p` (-1: none).
 QString parameterText(const Tokens &t, int p, const TextOf &text)
 {
@@ -119,6 +137,11 @@ QString parameterText(const Tokens &t, int p, const TextOf &text)
             out += token + u' ';
         } else if (token == QLatin1String("<") || token == QLatin1String(">")) {
             // dropped
+        } else if (const int last = ellipsisEnd(t, k); last >= 0) {
+            out += QLatin1String("...");
+            previous = QStringLiteral("...");
+            k = size_t(last);
+            continue;
         } else {
             out += u'<' + token + u'>';
         }
@@ -182,6 +205,15 @@ QString cParameterText(const Tokens &t, int open, int close, const TextOf &text)
                 --depth;
             else if (depth == 0 && isExactly(t[size_t(end)], ","))
                 break;
+        }
+        if (ellipsisEnd(t, size_t(k)) == end - 1) {
+            // "..." names no parameter: any number of them follow.
+            if (!firstParam)
+                params += QStringLiteral(", ");
+            params += QLatin1String("...");
+            firstParam = false;
+            k = end + 1;
+            continue;
         }
         int name = -1;
         const int nested = [&] {

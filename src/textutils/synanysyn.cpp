@@ -2,6 +2,8 @@
 
 #include "core/text.h"
 
+#include <cctype>
+
 #include <QFile>
 #include <algorithm>
 
@@ -461,6 +463,43 @@ void TSynAnySyn::clipperComment(char c)
     }
     m_run = m_length;
     m_tokenKind = tkComment;
+}
+
+TTextBlockMark TextBlockMark(const char *line, qsizetype length)
+{
+    qsizetype i = 0;
+    const auto blanks = [&] {
+        const qsizetype from = i;
+        while (i < length && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        return i > from;
+    };
+    // The word at i, when it is `word` (any case) and ends there.
+    const auto word = [&](std::string_view w) {
+        if (length - i < qsizetype(w.size()))
+            return false;
+        for (size_t k = 0; k < w.size(); ++k)
+            if (std::tolower(static_cast<unsigned char>(line[i + qsizetype(k)])) != w[k])
+                return false;
+        const qsizetype end = i + qsizetype(w.size());
+        if (end < length && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_'))
+            return false;
+        i = end;
+        return true;
+    };
+    blanks();
+    if (i >= length || line[i] != '#')
+        return TTextBlockMark::None;
+    ++i;
+    blanks();
+    if (!word("pragma") || !blanks())
+        return TTextBlockMark::None;
+    if (word("__endtext"))
+        return TTextBlockMark::Closes;
+    for (std::string_view opener : {"__text", "__stream", "__cstream"})
+        if (word(opener))
+            return TTextBlockMark::Opens;
+    return TTextBlockMark::None;
 }
 
 const std::vector<TSynAnySyn::Token> &TSynAnySyn::Tokenize(const QByteArray &line, TSynRange range)

@@ -36,6 +36,13 @@ inline constexpr int kSynTokenKindCount = 15;
 
 enum class TSynRange : int { Normal = 0, BlockComment = 1 };
 
+// Lines that start and end a block of text in xBase source: the
+// preprocessor's "#pragma __text", "__stream" and "__cstream" (what TEXT
+// and its stream forms become) take the lines after them as text, up to
+// "#pragma __endtext". Blanks and letter case do not matter.
+enum class TTextBlockMark { None, Opens, Closes };
+TTextBlockMark TextBlockMark(const char *line, qsizetype length);
+
 class TSynAnySyn
 {
 public:

@@ -61,12 +61,12 @@ struct FileResult
 };
 
 // --- The cache file ------------------------------------------------------------
-// "vorn-tagcache 2", then per file "F<TAB>path<TAB>size<TAB>time<TAB>lines<TAB>count"
+// "vorn-tagcache 3", then per file "F<TAB>path<TAB>size<TAB>time<TAB>lines<TAB>count"
 // and `count` lines "kind<TAB>line<TAB>static<TAB>class<TAB>name<TAB>params<TAB>result";
 // texts with "\" escapes for backslash, tab, LF and CR.
 // The number counts the parser's versions too: what an older parser found
 // is no answer of this one.
-const QByteArray kCacheForm = "vorn-tagcache 2";
+const QByteArray kCacheForm = "vorn-tagcache 3";
 constexpr qint64 kLargestCache = 512 * 1024 * 1024;
 
 QByteArray escaped(const QString &text)

@@ -58,6 +58,10 @@ TEST(SourceParser, DeclarationsOfEachForm)
         {"/p/a.prg", "Func( a, \"x\" )\nPROC := 1\nFUNCTION Real()\n", {"Real\tptFunction\tPUBLIC\t\t3"}},
         // A default value marks a parameter as optional.
         {"/p/a.prg", "FUNCTION Fmt( cText, nLen := 10 )\n", {"Fmt\tptFunction\tPUBLIC\t<cText>, [<nLen>]\t1"}},
+        // "..." takes any further parameters: shown as written, after a default too.
+        {"/p/a.prg", "FUNCTION Log( cFmt, ... )\nPROCEDURE Any( ... )\nFUNCTION Opt( n := 1, ... )\n",
+         {"Opt\tptFunction\tPUBLIC\t[<n>], ...\t3", "Any\tptProcedure\tPUBLIC\t...\t2",
+          "Log\tptFunction\tPUBLIC\t<cFmt>, ...\t1"}},
         // A block comment over three lines hides what stands on its middle line.
         {"/p/a.prg", "/* old\nFUNCTION NotMe()\n*/\nFUNCTION Me()\n", {"Me\tptFunction\tPUBLIC\t\t4"}},
         {"/p/a.prg", "/* one line */ FUNCTION After()\n", {"After\tptFunction\tPUBLIC\t\t1"}},
@@ -134,6 +138,8 @@ TEST(SourceParser, CFunctionsAndDefinesOfRealSources)
         {"indented #define in nested conditions (hbsetup.h)",
          "#ifndef HB_OS_MINIX\n   #if defined( __minix )\n      #define HB_OS_MINIX\n   #endif\n#endif\nint after( void )\n{\n}\n",
          {"after\tptCFunction\tPUBLIC\t\t6", "HB_OS_MINIX\tptConstant\tSTATIC\t\t3"}},
+        {"variadic parameters (hbapi.h)", "void hb_errPrint( const char * szFmt, ... )\n{\n}\n",
+         {"hb_errPrint\tptCFunction\tPUBLIC\t<szFmt>, ...\t1"}},
         {"function-pointer parameter",
          "static void sort( void * base, int ( * cmp )( const void *, const void * ) )\n{\n}\n",
          {"sort\tptCFunction\tSTATIC\t<base>, <cmp>\t1"}},

@@ -66,6 +66,54 @@ TEST(Lexer, OpeningABlockCommentFarAboveRestylesTheRest)
     EXPECT_EQ(e.styleAt(1999, 5), tkNumber);
 }
 
+// The text of the stream pragmas (what TEXT, TEXT INTO and their kin become)
+// is text up to "#pragma __endtext", whatever it holds; the pragmas
+// themselves and what follows are code.
+TEST(Lexer, TextBlocksOfTheStreamPragmasAreText)
+{
+    struct Case { const char *opener; };
+    const Case cases[] = {{"#pragma __cstream|c := %s"}, {"#pragma __stream|QOut(%s)"}, {"#pragma __text|QOut(%s)|QQOut()"},
+                          {"  #  PRAGMA __CStream|c+=%s"}, {"#pragma\t__text"}};
+    for (const Case &c : cases) {
+        Editor e(QString::fromLatin1(c.opener) +
+                 QStringLiteral("\nFUNCTION x() // not code\n/* no comment\nRETURN 1\n#pragma __endtext\nRETURN 2\n"));
+        const std::string at = c.opener;
+        EXPECT_NE(e.styleAt(0, 0), tkString) << at;
+        for (int line : {1, 2, 3})
+            for (int column : {0, 4, 7})
+                EXPECT_EQ(e.styleAt(line, column), tkString) << at << " " << line << ":" << column;
+        EXPECT_NE(e.styleAt(4, 0), tkString) << at;
+        EXPECT_EQ(e.styleAt(5, 0), tkKey) << at;
+        EXPECT_EQ(e.styleAt(5, 7), tkNumber) << at;
+    }
+    // Other pragmas, and openers inside a comment or a string, open nothing.
+    for (const char *other : {"#pragma BEGINDUMP", "#pragma __textx", "/* #pragma __cstream */", "? \"#pragma __text\"",
+                              "/*\n#pragma __text\n*/"}) {
+        Editor e(QString::fromLatin1(other) + QStringLiteral("\nRETURN 1\n"));
+        EXPECT_EQ(e.styleAt(e.sci.lines() - 2, 0), tkKey) << other;
+    }
+}
+
+// Closing or opening a text block restyles the lines after it.
+TEST(Lexer, EditingATextBlocksEndsRestylesTheRest)
+{
+    QString text = QStringLiteral("#pragma __cstream|c := %s\n");
+    for (int i = 0; i < 500; ++i)
+        text += QStringLiteral("RETURN %1\n").arg(i);
+    Editor e(text);
+    EXPECT_EQ(e.styleAt(499, 0), tkString);
+    e.sci.insertAt(QStringLiteral("#pragma __endtext\n"), 200, 0);
+    e.colourise();
+    EXPECT_EQ(e.styleAt(199, 0), tkString);
+    EXPECT_EQ(e.styleAt(201, 0), tkKey);
+    EXPECT_EQ(e.styleAt(500, 0), tkKey);
+    // The opener goes: all is code again.
+    e.sci.setSelection(0, 0, 1, 0);
+    e.sci.removeSelectedText();
+    e.colourise();
+    EXPECT_EQ(e.styleAt(5, 0), tkKey);
+}
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);

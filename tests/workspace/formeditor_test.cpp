@@ -248,6 +248,73 @@ TEST(FormEditor, StatusAndMarginFollowEdits)
     EXPECT_TRUE(editor.StatusText(0).endsWith(QStringLiteral(" de 150002"))) << editor.StatusText(0).toStdString();
 }
 
+// A file opened at a hit (find in files, a message) shows the hit's line
+// from its start when the hit fits in the view; one far to the right
+// scrolls the view to it. The editor is positioned before it is shown, as
+// a new tab is.
+TEST(FormEditor, AJumpShowsTheLineFromItsStartWhenTheHitFits)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("jump.prg"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("FUNCTION Main()\n      nTop := hb_retc( x )\n" + QByteArray(300, 'y') + " hb_retc\n");
+    f.close();
+    struct Case { int line; int column; bool scrolled; };
+    const Case cases[] = {{2, 15, false}, {2, 1, false}, {3, 302, true}};
+    for (const Case &c : cases) {
+        for (const bool shownFirst : {false, true}) {
+            TFormEditor editor;
+            editor.resize(700, 400);
+            if (shownFirst) {
+                ASSERT_TRUE(editor.LoadFile(file));
+                settle(editor);
+                editor.GotoPosition(c.column, c.line);
+            } else {
+                ASSERT_TRUE(editor.LoadFile(file, c.column, c.line));
+            }
+            settle(editor);
+            const auto at = std::to_string(c.line) + ":" + std::to_string(c.column) + (shownFirst ? " shown" : " new");
+            const long offset = editor.Texto()->SendScintilla(QsciScintilla::SCI_GETXOFFSET);
+            EXPECT_EQ(offset > 0, c.scrolled) << at << " offset " << offset;
+            EXPECT_EQ(editor.CaretLine(), c.line) << at;
+            EXPECT_EQ(editor.CaretColumn(), c.column) << at;
+            // The caret is in view either way.
+            const long pos = editor.Texto()->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+            const long x = editor.Texto()->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, pos);
+            EXPECT_GT(x, 0) << at;
+            EXPECT_LT(x, editor.Texto()->viewport()->width()) << at;
+        }
+    }
+}
+
+// No margin shows Scintilla's fold markers (25 to 31): a C file's #if blocks
+// carry fold levels, and a margin with those markers in its mask drew the
+// bookmark pictures down every block. The bookmarks still show in theirs.
+TEST(FormEditor, NoMarginDrawsFoldMarkersOverTheBookmarks)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("x.c"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#if defined( A )\n   int a;\n#else\n   int b;\n#endif\n");
+    f.close();
+    TFormEditor editor;
+    ASSERT_TRUE(editor.LoadFile(file));
+    settle(editor);
+    QsciScintilla *sci = editor.Texto();
+    const int margins = int(sci->SendScintilla(QsciScintilla::SCI_GETMARGINS));
+    for (int m = 0; m < margins; ++m)
+        EXPECT_EQ(sci->SendScintilla(QsciScintilla::SCI_GETMARGINMASKN, m) & QsciScintilla::SC_MASK_FOLDERS, 0)
+            << "margin " << m;
+    for (int n = 0; n < 10; ++n) {
+        editor.SetBookmark(n, n % 5, 0);
+        EXPECT_EQ(editor.BookmarkLine(n), n % 5) << n;
+        EXPECT_NE(sci->SendScintilla(QsciScintilla::SCI_GETMARGINMASKN, 1) & (1L << (TFormEditor::kFirstBookmarkMarker + n)), 0)
+            << n;
+    }
+}
+
 // A file past the large-file size opens plain (no jump tokenizes all of it);
 // the notice turns the colours on.
 TEST(FormEditor, ALargeFileOpensPlainUntilAskedForColours)

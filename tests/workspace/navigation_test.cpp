@@ -89,7 +89,7 @@ TEST(Navigation, DeclarationAndBack)
     hello->Editor()->GotoPosition(19, 9);
     desktop.Actions().Action(QStringLiteral("actSearchFindDeclaration"))->trigger();
     ASSERT_FALSE(prompt.shown.empty());
-    EXPECT_EQ(prompt.shown.back().text, QStringLiteral("Atribuito inválido para pesquisa encontrado sob o cursor!"));
+    EXPECT_EQ(prompt.shown.back().text, QStringLiteral("Atributo inválido para pesquisa encontrado sob o cursor!"));
 }
 
 TEST(Navigation, AnAmbiguousNameOpensTheChooser)

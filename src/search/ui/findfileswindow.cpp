@@ -1,4 +1,5 @@
 #include "search/ui/findfileswindow.h"
+#include "search/ui/findreplacedialog.h"
 #include "search/ui/searchwindowparts.h"
 
 #include "core/privateprofile.h"
@@ -112,6 +113,8 @@ TFindFilesWindow::TFindFilesWindow(const QString &settingsFile, QWidget *parent)
     m_folder = new QComboBox(this);
     m_folder->setEditable(true);
     m_folder->setInsertPolicy(QComboBox::NoInsert);
+    for (QComboBox *box : {m_text, m_types, m_folder})
+        KeepTypedText(box);
     const PrivateProfile settings(settingsFile);
     m_text->addItems(SearchHistory(settings, QStringLiteral("FindMRUitems")));
     m_types->addItems(SearchHistory(settings, QStringLiteral("FindMRUmasks")));
@@ -197,6 +200,13 @@ TFindFilesWindow::TFindFilesWindow(const QString &settingsFile, QWidget *parent)
     bottom->addWidget(m_done);
     layout->addLayout(bottom);
     connect(m_go, &QPushButton::clicked, this, [this] { Searching() ? Stop() : StartSearch(); });
+    // The window is no dialog, so it has no default button: Return in a box
+    // of the criteria starts the search as "Localize!" does (never stops one).
+    for (QComboBox *box : {m_text, m_types, m_folder})
+        connect(box->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+            if (!Searching())
+                StartSearch();
+        });
     connect(m_done, &QPushButton::clicked, this, [this] {
         if (Searching())
             Stop();

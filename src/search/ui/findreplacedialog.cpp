@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -43,6 +44,12 @@ void toTop(QComboBox *list)
 }
 
 } // namespace
+
+void KeepTypedText(QComboBox *box)
+{
+    if (QCompleter *completer = box->completer())
+        completer->setCaseSensitivity(Qt::CaseSensitive);
+}
 
 TFindReplaceDialog::TFindReplaceDialog(const TFindDialogLook &look, QWidget *parent) : QDialog(parent), m_look(look)
 {
@@ -108,6 +115,7 @@ QWidget *TFindReplaceDialog::makeField(bool histories, const QString &objectName
     list->setEditable(true);
     list->setFont(fixed);
     list->setInsertPolicy(QComboBox::NoInsert);
+    KeepTypedText(list);
     edit = list->lineEdit();
     return list;
 }

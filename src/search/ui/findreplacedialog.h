@@ -20,6 +20,11 @@ class QRadioButton;
 
 namespace vorn {
 
+// A text box with a history searches what is typed: its completer matches
+// only in the same letter case, so Return never swaps "HB_RETC" for an
+// earlier "hb_retc" (the box looks its items up the way its completer does).
+void KeepTypedText(QComboBox *box);
+
 enum class TFindOption { CaseSensitive, WholeWords, FromCaret, SelectionOnly, Regex, Prompt };
 
 // What the dialog edits: the caller fills it, and finds the choices in it

@@ -1,4 +1,5 @@
 #include "search/ui/replacefileswindow.h"
+#include "search/ui/findreplacedialog.h"
 #include "search/ui/searchwindowparts.h"
 
 #include "core/privateprofile.h"
@@ -32,6 +33,7 @@ QComboBox *historyBox(QWidget *parent)
     auto *box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    KeepTypedText(box);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return box;
 }

@@ -80,9 +80,9 @@ void TVornLexer::styleText(int start, int end)
         return;
     long line = ed->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
     const long lastLine = ed->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, static_cast<unsigned long>(end - 1));
-    TSynRange range = line > 0
-                          ? static_cast<TSynRange>(ed->SendScintilla(QsciScintilla::SCI_GETLINESTATE, line - 1))
-                          : TSynRange::Normal;
+    const long before = line > 0 ? ed->SendScintilla(QsciScintilla::SCI_GETLINESTATE, line - 1) : 0;
+    TSynRange range = static_cast<TSynRange>(before & kRangeState);
+    bool inText = (before & kTextBlockState) != 0;
     const long firstPos = ed->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
     const long docLength = ed->SendScintilla(QsciScintilla::SCI_GETLENGTH);
     const long total = docLength - firstPos;
@@ -103,21 +103,32 @@ void TVornLexer::styleText(int start, int end)
             ++next;
         if (next < total && text[next] == '\n' && (next == lineEnd || text[lineEnd] == '\r'))
             ++next;
-        const long styled = styledLength(text + pos, lineEnd - pos);
-        const QByteArray bytes = QByteArray::fromRawData(text + pos, styled);
-        for (const TSynAnySyn::Token &t : m_syn.Tokenize(bytes, range))
-            m_styles.append(static_cast<size_t>(t.length), static_cast<char>(t.kind));
-        m_styles.append(static_cast<size_t>(lineEnd - pos - styled), static_cast<char>(tkSpace));
-        // Past the cut nothing is known: the next line starts afresh.
-        const TSynRange endRange = styled < lineEnd - pos ? TSynRange::Normal : m_syn.GetRange();
-        m_styles.append(static_cast<size_t>(next - lineEnd),
-                        static_cast<char>(endRange == TSynRange::BlockComment ? tkComment : tkSpace));
-        const auto stored = static_cast<TSynRange>(ed->SendScintilla(QsciScintilla::SCI_GETLINESTATE, line));
-        if (stored != endRange)
-            ed->SendScintilla(QsciScintilla::SCI_SETLINESTATE, line, static_cast<long>(endRange));
+        const TTextBlockMark mark =
+            range == TSynRange::Normal ? TextBlockMark(text + pos, lineEnd - pos) : TTextBlockMark::None;
+        TSynRange endRange = TSynRange::Normal;
+        if (inText && mark != TTextBlockMark::Closes) {
+            // A line of a text block is text, whatever it holds.
+            m_styles.append(static_cast<size_t>(lineEnd - pos), static_cast<char>(tkString));
+            m_styles.append(static_cast<size_t>(next - lineEnd), static_cast<char>(tkSpace));
+        } else {
+            const long styled = styledLength(text + pos, lineEnd - pos);
+            const QByteArray bytes = QByteArray::fromRawData(text + pos, styled);
+            for (const TSynAnySyn::Token &t : m_syn.Tokenize(bytes, range))
+                m_styles.append(static_cast<size_t>(t.length), static_cast<char>(t.kind));
+            m_styles.append(static_cast<size_t>(lineEnd - pos - styled), static_cast<char>(tkSpace));
+            // Past the cut nothing is known: the next line starts afresh.
+            endRange = styled < lineEnd - pos ? TSynRange::Normal : m_syn.GetRange();
+            m_styles.append(static_cast<size_t>(next - lineEnd),
+                            static_cast<char>(endRange == TSynRange::BlockComment ? tkComment : tkSpace));
+            inText = mark == TTextBlockMark::Opens;
+        }
+        const long endState = static_cast<long>(endRange) | (inText ? kTextBlockState : 0);
+        const long stored = ed->SendScintilla(QsciScintilla::SCI_GETLINESTATE, line);
+        if (stored != endState)
+            ed->SendScintilla(QsciScintilla::SCI_SETLINESTATE, line, endState);
         pos = next;
         // Past the asked range, go on only while the end states change.
-        if (line >= lastLine && stored == endRange)
+        if (line >= lastLine && stored == endState)
             break;
         range = endRange;
         ++line;

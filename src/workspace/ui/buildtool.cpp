@@ -290,8 +290,8 @@ void TBuildTool::ShowRecompileDialog()
         if (choice.id != 0)
             presets.push_back({choice.name, QString::number(choice.id)});
     if (presets.empty()) {
-        UserPrompt().ShowError(tr("Este projeto não está vinculado à nenhum PRESET de compilação! É necessário atrelar "
-                                  "este projeto à pelo menos 1 compilador para poder utilizar esta opção."),
+        UserPrompt().ShowError(tr("Este projeto não está vinculado a nenhum PRESET de compilação! É necessário atrelar "
+                                  "este projeto a pelo menos 1 compilador para poder utilizar esta opção."),
                                QStringLiteral("Vorn Editor"));
         return;
     }

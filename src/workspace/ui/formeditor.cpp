@@ -663,6 +663,25 @@ void TFormEditor::GotoPosition(int column, int line)
     const int l = std::clamp(line, 1, std::max(1, m_texto->lines())) - 1;
     m_texto->setCursorPosition(l, std::max(column, 1) - 1);
     m_texto->ensureLineVisible(l);
+    // Scintilla brought the caret into view with its margin of slop; in a view
+    // not laid out yet (a file opened at a hit) that is a view a few pixels
+    // wide, which leaves the text scrolled sideways once the view is shown.
+    showLineStart();
+    m_lineStartPending = !m_texto->viewport()->isVisible();
+}
+
+void TFormEditor::showLineStart()
+{
+    const long caret = m_texto->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+    const long offset = m_texto->SendScintilla(QsciScintilla::SCI_GETXOFFSET);
+    if (offset == 0)
+        return;
+    m_texto->SendScintilla(QsciScintilla::SCI_SETXOFFSET, 0UL);
+    const long x = m_texto->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, caret);
+    const long room = m_texto->viewport()->width() -
+                      m_texto->SendScintilla(QsciScintilla::SCI_TEXTWIDTH, static_cast<unsigned long>(QsciScintilla::STYLE_DEFAULT), "WW");
+    if (x > room)
+        m_texto->SendScintilla(QsciScintilla::SCI_SETXOFFSET, static_cast<unsigned long>(offset)); // the caret needs the scroll
 }
 
 void TFormEditor::RunBlockCommand(const QString &command)
@@ -861,6 +880,11 @@ bool TFormEditor::eventFilter(QObject *watched, QEvent *event)
         if (!word.isEmpty())
             Q_EMIT declarationRequested(word);
         return true;
+    } else if (m_lineStartPending && watched == m_texto->viewport() && event->type() == QEvent::Paint) {
+        // Shown for the first time, with its size: judge again whether the
+        // line fits from its start. Later sizes are the user's, and so is the scroll.
+        m_lineStartPending = false;
+        showLineStart();
     } else if (event->type() == QEvent::FocusOut && watched == m_texto) {
         // The popups go with the editor's focus.
         if (m_completion)

@@ -122,7 +122,10 @@ public:
     static constexpr int kErrorLineMarker = 18;
     static constexpr int kErrorGlyphMarker = 19;
     static constexpr int kErrorTextIndicator = 9;
-    static constexpr int kFirstBookmarkMarker = 20;
+    // Bookmarks take markers 0 to 9: Scintilla keeps 25 to 31 for folding, and
+    // a margin showing any of those draws the fold tree of the lexer's fold
+    // levels with their pictures (numbered boxes down every #if block of C).
+    static constexpr int kFirstBookmarkMarker = 0;
     static constexpr unsigned kBookmarkMask = 0x3FFu << kFirstBookmarkMarker;
 
     // Block marks (0-based column and line; -1 when unset) and the pending
@@ -207,6 +210,9 @@ private:
     void chooseLexer(const QString &fileName);
     void applyLexerFonts(const QFont &font);
     void updateMarginWidth();
+    // Scrolls the view back to the start of the caret's line when the caret
+    // fits in the view from there.
+    void showLineStart();
 
     QsciScintilla *m_texto = nullptr;
     TVornLexer *m_lexer = nullptr;
@@ -225,6 +231,9 @@ private:
     int m_blockBeginLine = -1, m_blockBeginColumn = -1, m_blockEndLine = -1, m_blockEndColumn = -1;
     QPair<long, long> m_braces{-1, -1};
     bool m_highlightBraces = true;
+    // A position was set before the view had its size (a file opened at a
+    // line): the line's start is shown again once it has.
+    bool m_lineStartPending = false;
 };
 
 } // namespace vorn

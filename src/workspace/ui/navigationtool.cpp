@@ -431,7 +431,7 @@ void TNavigationTool::Initialise(IWorkbench &bench)
                   word = text ? QString() : WordAt(sci->text(line), index);
               }
               if (word.isEmpty()) {
-                  UserPrompt().ShowInfo(tr("Atribuito inválido para pesquisa encontrado sob o cursor!"));
+                  UserPrompt().ShowInfo(tr("Atributo inválido para pesquisa encontrado sob o cursor!"));
                   return;
               }
               FindDeclaration(word, true);

@@ -10,6 +10,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -252,6 +255,48 @@ TEST(DiffEditor, FolderViewOpensPairsInTheFileView)
     ASSERT_TRUE(editor.Compared());
     EXPECT_TRUE(editor.Path(1).isEmpty());
     EXPECT_EQ(editor.RowKinds(), (std::vector<int>{dcAdded, dcAdded}));
+}
+
+// Chosen with the mouse from the menu bar, Actions > Compare compares, as F9
+// does: the two files, and in the folder view the two folders.
+TEST(DiffEditor, TheActionsMenusCompareCompares)
+{
+    // Opens the menu titled `title` on the bar and clicks its item `name`.
+    const auto choose = [](TDiffEditor &editor, const QString &title, const QString &name) {
+        QMenuBar *bar = editor.Menus();
+        QAction *item = editor.Action(name);
+        for (QAction *top : bar->actions()) {
+            if (top->text() != title)
+                continue;
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+            QMenu *menu = top->menu();
+            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+                return false;
+            const QRect at = menu->actionGeometry(item);
+            QTest::mouseMove(menu, at.center());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, at.center());
+            return true;
+        }
+        return false;
+    };
+    Pair files("a\nb\nc\n", "a\nB\nc\nd\n");
+    TDiffEditor editor(files.settings);
+    editor.resize(800, 500);
+    editor.show();
+    ASSERT_TRUE(editor.LoadFile(1, files.one));
+    ASSERT_TRUE(editor.LoadFile(2, files.two));
+    ASSERT_TRUE(choose(editor, QStringLiteral("A&ções"), QStringLiteral("mnuCompare")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.Compared(); }, 5000)) << "the menu's Compare did nothing";
+    EXPECT_EQ(editor.RowKinds(), (std::vector<int>{-1, dcModified, -1, dcAdded}));
+
+    QTemporaryDir dir;
+    test::WriteFile(dir.filePath(QStringLiteral("left/x.prg")), "x\n");
+    test::WriteFile(dir.filePath(QStringLiteral("right/x.prg")), "y\n");
+    editor.ShowFolderView(true);
+    ASSERT_TRUE(editor.FolderView()->SetFolder(1, dir.filePath(QStringLiteral("left"))));
+    ASSERT_TRUE(editor.FolderView()->SetFolder(2, dir.filePath(QStringLiteral("right"))));
+    ASSERT_TRUE(choose(editor, QStringLiteral("A&ções"), QStringLiteral("mnuCompare")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.FolderView()->Compared(); }, 5000));
 }
 
 // Find runs in the active view from its caret; Replace stays off on the

@@ -1,5 +1,5 @@
 /*
- * Declaração das variaveis, REPLACEs, e estrutura do arquivo: 
+ * Declaração das variáveis, REPLACEs, e estrutura do arquivo: 
  * @FILE@
  * Gerado em 15/01/2027 08:00:00 via Vorn Studio v0.70
  */
@@ -7,13 +7,13 @@ LOCAL aField[2]
 LOCAL m_NOME, m_IDADE
 
 /*
- * Inicializa as variaveis com valores 'vazios'.
+ * Inicializa as variáveis com valores 'vazios'.
  */
 m_NOME := Space(30)
 m_IDADE := 0
 
 /*
- * Preenche as variaveis com os valores dos campos
+ * Preenche as variáveis com os valores dos campos
  */
 IF ! CLIENTES->( Eof() )
    m_NOME := CLIENTES->NOME
@@ -21,7 +21,7 @@ IF ! CLIENTES->( Eof() )
 ENDIF
 
 /*
- * Grava os valores das variaveis no arquivo de dados
+ * Grava os valores das variáveis no arquivo de dados
  */
 IF CLIENTES->( RLock() )
    CLIENTES->NOME  := m_NOME
