@@ -1010,6 +1010,18 @@ Press ENTER now to run the program in the default folder.</translation>
         <source>Lançador ........ %1(%2 compilações simultâneas)</source>
         <translation>Launcher ........ %1(%2 simultaneous compiles)</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; geraria &quot;%2&quot;, que já existe e não foi feito por uma compilação: ele seria substituído. Dê ao projeto uma pasta de objetos (Projeto &gt; Propriedades &gt; Opções Gerais, &quot;Pasta dos arquivos objeto&quot;), ou mova ou renomeie o arquivo.</source>
+        <translation>&quot;%1&quot; would make &quot;%2&quot;, which is already there and was not made by a build: it would be replaced. Give the project an object folder (Project &gt; Properties &gt; General Options, &quot;Object files folder&quot;), or move or rename the file.</translation>
+    </message>
+    <message>
+        <source>A compilação de &quot;%1&quot; geraria &quot;%2&quot;, que é um arquivo do projeto: ele seria substituído. Dê ao projeto uma pasta de objetos (Projeto &gt; Propriedades &gt; Opções Gerais, &quot;Pasta dos arquivos objeto&quot;) ou renomeie um dos dois.</source>
+        <translation>Building &quot;%1&quot; would make &quot;%2&quot;, which is a file of the project: it would be replaced. Give the project an object folder (Project &gt; Properties &gt; General Options, &quot;Object files folder&quot;) or rename one of the two.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; e &quot;%2&quot; gerariam o mesmo arquivo &quot;%3&quot;: um substituiria o outro. Renomeie um dos dois.</source>
+        <translation>&quot;%1&quot; and &quot;%2&quot; would make the same file &quot;%3&quot;: one would replace the other. Rename one of the two.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectFile</name>
@@ -5418,14 +5430,6 @@ See &apos;Available Macros&apos; for more details.</translation>
         <translation>File not found!</translation>
     </message>
     <message>
-        <source>Deseja importar os arquivos listados no projeto<byte value="xd"/>
-%1<byte value="xd"/>
-e incluí-los no seu projeto atual?</source>
-        <translation>Import the files listed in the project
-%1
-and add them to your current project?</translation>
-    </message>
-    <message>
         <source>Deseja criar o projeto<byte value="xd"/>
 %1<byte value="xd"/>
 com os arquivos listados em<byte value="xd"/>
@@ -5538,6 +5542,34 @@ with the files listed in
     <message>
         <source>Importar projeto do hbmk2</source>
         <translation>Import hbmk2 project</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>%1 — %2 (não instalado)</source>
+        <translation>%1 — %2 (not installed)</translation>
+    </message>
+    <message>
+        <source>Compilador do novo projeto</source>
+        <translation>Toolchain of the new project</translation>
+    </message>
+    <message>
+        <source>Deseja incluir os arquivos listados em<byte value="xd"/>
+%1<byte value="xd"/>
+no projeto atual?<byte value="xd"/>
+<byte value="xd"/>
+Sim: incluí-los no projeto atual.<byte value="xd"/>
+Não: criar o projeto novo<byte value="xd"/>
+%2</source>
+        <translation>Add the files listed in<byte value="xd"/>
+%1<byte value="xd"/>
+to the current project?<byte value="xd"/>
+<byte value="xd"/>
+Yes: add them to the current project.<byte value="xd"/>
+No: make the new project<byte value="xd"/>
+%2</translation>
     </message>
 </context>
 <context>

@@ -61,7 +61,7 @@ FUNCTION LinkProgram()
    FOR i := 1 TO Len( aObjects )
       cCmd += " " + QuoteArg( aObjects[ i ] )
    NEXT
-   cCmd += " " + debug + ListFlags( m_PreSetLib, "-L" ) + RunPaths() + " " + ldflags + " " + libs
+   cCmd += " " + debug + ListFlags( m_PreSetLib, "-L" ) + " " + ldflags + " " + libs + RunPaths()
    RETURN execute( cCmd )
 
 /* The C compiler: the preset's, else gcc. */

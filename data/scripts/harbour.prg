@@ -128,8 +128,8 @@ FUNCTION LinkProgram()
       ENDIF
       cCmd += cDebugObjs
    ENDIF
-   cCmd += " " + Opt( debug ) + ListFlags( m_PreSetLib, "-L" ) + RunPaths() + " " + Opt( ldflags ) + " " + ;
-           iif( Empty( Opt( libs ) ), HarbourLibs(), Opt( libs ) )
+   cCmd += " " + Opt( debug ) + ListFlags( m_PreSetLib, "-L" ) + " " + Opt( ldflags ) + " " + ;
+           iif( Empty( Opt( libs ) ), HarbourLibs(), Opt( libs ) ) + RunPaths()
    RETURN execute( cCmd )
 
 /* What the link makes: "a" a static library, "so" a shared one, else a

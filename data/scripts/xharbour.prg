@@ -71,7 +71,7 @@ FUNCTION LinkProgram()
    IF TargetType() == "so"
       RETURN execute( cCmd + " " + Opt( debug ) + ListFlags( m_PreSetLib, "-L" ) + " " + Opt( ldflags ) )
    ENDIF
-   cCmd += " " + Opt( debug ) + ListFlags( m_PreSetLib, "-L" ) + RunPaths() + " " + Opt( ldflags ) + " " + Opt( libs )
+   cCmd += " " + Opt( debug ) + ListFlags( m_PreSetLib, "-L" ) + " " + Opt( ldflags ) + " " + Opt( libs ) + RunPaths()
    RETURN execute( cCmd )
 
 /* What the link makes: "a" a static library, "so" a shared one, else a

@@ -617,6 +617,13 @@ bool TProjectBuild::fileStep(Step step, TCompiler &definition, TProject &project
         errorMessage(step, QCoreApplication::translate("ProjectBuild", "Arquivo não encontrado: \"%1\"").arg(file));
         return false;
     case StepCheck::UpToDate:
+        // An output newer than its source is up to date only when the build
+        // made it: a hand-written file there is no output of ours.
+        if (const QString problem = overwriteProblem(file, output); !problem.isEmpty()) {
+            errorMessage(step, problem);
+            return false;
+        }
+        m_made.Add(output);
         ++m_upToDateFiles;
         return true;
     case StepCheck::Build:

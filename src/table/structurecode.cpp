@@ -240,6 +240,7 @@ QString GenerateStructureCode(const QString &fullFileName, const QVector<TStruct
     // sees them used, not overwritten unread: W0032, an error under -es2).
     if (!filling.isEmpty())
         filling = QStringLiteral("IF ! ") + alias + QStringLiteral("->( Eof() )\n") + filling + QStringLiteral("ENDIF\n");
+    // untranslated: the source code the table tool writes
     text += Comment({QStringLiteral(" * Preenche as variáveis com os valores dos campos")}) + QLatin1Char('\n') + filling
         + QLatin1Char('\n');
     // The writing locks the record first: a table opened shared refuses a

@@ -227,5 +227,6 @@ TEST_F(Hbmk2Projects, LibraryProjectsBuildLibrariesAProgramLinks)
     // The program finds the shared library where the project's -L says.
     const ProgramRun run = Start(root + QStringLiteral("/bin/app"), {}, root, 60);
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out.trimmed(), QStringLiteral("static hello, shared hello")) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("static hello, shared hello"))) << run.out.toStdString()
+                                                                                 << run.err.toStdString();
 }

@@ -320,7 +320,10 @@ TEST(ProjectLifecycle, OpenCreateAndClose)
     };
     events.closed = [&] { ++closed; };
     ASSERT_TRUE(OpenProject(list, file, events));
-    EXPECT_EQ(list.Current()->TargetType(), QStringLiteral("EXE"));
+    // A program here has no extension; what the build makes on the way goes to obj/.
+    EXPECT_EQ(list.Current()->TargetType(), QString());
+    EXPECT_EQ(list.Current()->OutputFileName(), QStringLiteral("fresh"));
+    EXPECT_EQ(list.Current()->PathToOutput(), QStringLiteral("obj"));
     EXPECT_EQ(list.Current()->Root(), dir.path());
     EXPECT_EQ(list.IndexOfProjectFile(file), 0);
     EXPECT_TRUE(prompt.shown.empty()); // no compiler named: nothing to warn about

@@ -596,10 +596,12 @@ TEST(Panels, RecompileRunsThePresetsInTheIde)
     EXPECT_EQ(prompt.shown.back().caption, QStringLiteral("Info")) << prompt.Texts().join(u'|').toStdString();
 }
 
-// "Importar projeto do xMate...": the question names the file; No adds
-// nothing, Yes adds what the file lists (resolved against its own folder,
-// however the IDE was started), a missing file said in the message list.
-// hbmk2 without an open project makes one beside the file.
+// "Importar projeto do xMate...": the question names the file; Cancel adds
+// nothing, Yes adds what the file lists to the open project (resolved
+// against its own folder, however the IDE was started), a missing file said
+// in the message list; No makes a new project beside the file. Every import
+// runs without an open project too (it makes one beside the file): none is
+// shown disabled, the ones never read are not shown.
 TEST(Panels, ImportForeignProjects)
 {
     test::ProgramHome home;
@@ -610,24 +612,28 @@ TEST(Panels, ImportForeignProjects)
     test::ScriptedPrompt prompt;
     TDesktop desktop(home.folders);
     desktop.UpdateActions();
-    EXPECT_FALSE(action(desktop, "actFileImportXMate")->isEnabled());
-    EXPECT_TRUE(action(desktop, "actFileImportHbmk2")->isEnabled());
-    EXPECT_FALSE(action(desktop, "actFileImportLnk")->isEnabled());
+    for (const char *name : {"actFileImportMED", "actFileImportMyMake", "actFileImportxBuild", "actFileImportXMate",
+                             "actFileImportHbmk2"})
+        EXPECT_TRUE(action(desktop, name)->isEnabled()) << name;
+    EXPECT_FALSE(action(desktop, "actFileImportLnk")->isVisible());
     ASSERT_TRUE(desktop.OpenProjectFile(project));
     desktop.UpdateActions();
     ASSERT_TRUE(action(desktop, "actFileImportXMate")->isEnabled());
     const QString xhp = dir.filePath(QStringLiteral("imp/demo.xhp"));
 
     prompt.fileNames = {xhp};
-    prompt.answers = {PromptResult::No};
+    prompt.answers = {PromptResult::Cancel};
     action(desktop, "actFileImportXMate")->trigger();
     ASSERT_EQ(prompt.fileRequests.size(), 1u);
     EXPECT_EQ(prompt.fileRequests.back().title, QStringLiteral("Importar projeto do xMate..."));
     EXPECT_EQ(prompt.fileRequests.back().filter, QStringLiteral("Projetos do xMate (*.xhp)| *.xhp"));
     ASSERT_FALSE(prompt.shown.empty());
     EXPECT_EQ(prompt.shown.back().caption, QStringLiteral("Importar projeto do xMate"));
+    EXPECT_EQ(prompt.shown.back().buttons, PromptButtons::YesNoCancel);
     EXPECT_TRUE(prompt.shown.back().text.contains(xhp));
+    EXPECT_TRUE(prompt.shown.back().text.contains(dir.filePath(QStringLiteral("imp/demo.Vorn"))));
     EXPECT_EQ(desktop.Projects().Current()->UnitCount(), 1);
+    EXPECT_EQ(desktop.Projects().Current()->FileName(), project);
 
     prompt.fileNames = {xhp};
     prompt.answers = {PromptResult::Yes};
@@ -654,7 +660,18 @@ TEST(Panels, ImportForeignProjects)
         << rows.join(u'\n').toStdString();
     EXPECT_TRUE(rows.join(u'\n').contains(QStringLiteral("main.prg"))) << rows.join(u'\n').toStdString();
 
-    desktop.CloseCurrentProject();
+    // No: a new project beside the file; the open one is left as it was.
+    const QByteArray openBefore = test::ReadFile(project);
+    prompt.fileNames = {xhp};
+    prompt.answers = {PromptResult::No};
+    action(desktop, "actFileImportXMate")->trigger();
+    ASSERT_NE(desktop.Projects().Current(), nullptr);
+    EXPECT_EQ(desktop.Projects().Current()->FileName(), dir.filePath(QStringLiteral("imp/demo.Vorn")));
+    EXPECT_GE(desktop.Projects().Current()->IndexOfFile(dir.filePath(QStringLiteral("imp/src/main.prg"))), 0);
+    EXPECT_EQ(test::ReadFile(project), openBefore);
+
+    while (desktop.Projects().Current())
+        desktop.CloseCurrentProject();
     desktop.UpdateActions();
     const QString hbp = dir.filePath(QStringLiteral("imp/hbmk2/app/app.hbp"));
     prompt.fileNames = {hbp};

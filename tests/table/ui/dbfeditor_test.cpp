@@ -7,6 +7,7 @@
 #include "table/structurecode.h"
 #include "table/ui/dbfeditor.h"
 
+#include <QRegularExpression>
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
@@ -76,7 +77,7 @@ TEST(DbfEditor, OpensWithItsFourPagesAndTheGeneratedText)
 
     const QString text = editor.GeneratedText();
     EXPECT_TRUE(text.contains("\nLOCAL m_NOME, m_IDADE\n")) << text.toStdString();
-    EXPECT_TRUE(text.contains("\nm_NOME := CLIENTES->NOME\n"));
+    EXPECT_TRUE(text.contains(QRegularExpression("\n *m_NOME := CLIENTES->NOME\n")));
 
     // Every change of the tool bar makes the text again.
     prefix->setEditText("c<VarName>");
@@ -88,7 +89,7 @@ TEST(DbfEditor, OpensWithItsFourPagesAndTheGeneratedText)
     scope->setCurrentIndex(scope->findText("STATIC"));
     EXPECT_TRUE(editor.GeneratedText().contains("\nSTATIC m_NOME, m_IDADE\n"));
     alias->setCurrentIndex(1);
-    EXPECT_TRUE(editor.GeneratedText().contains("\nm_NOME := CLI->NOME\n"));
+    EXPECT_TRUE(editor.GeneratedText().contains(QRegularExpression("\n *m_NOME := CLI->NOME\n")));
     EXPECT_TRUE(editor.findChild<QsciScintilla *>("Memo1")->isReadOnly());
 }
 
@@ -177,7 +178,7 @@ TEST(DbfEditor, F5ReadsTheTableAgain)
     ASSERT_TRUE(editor.Reload());
     EXPECT_EQ(editor.Model()->columnCount(), 3);
     EXPECT_EQ(Cell(editor, 0, 2), "Recife");
-    EXPECT_TRUE(editor.GeneratedText().contains("\nsCIDADE := CLIENTES->CIDADE\n")) << editor.GeneratedText().toStdString();
+    EXPECT_TRUE(editor.GeneratedText().contains(QRegularExpression("\n *sCIDADE := CLIENTES->CIDADE\n"))) << editor.GeneratedText().toStdString();
 }
 
 TEST(DbfEditor, ATableThatDoesNotOpen)
