@@ -27,6 +27,7 @@ THREAD STATIC t_nSkipFrames := 0
 THREAD STATIC t_oError := NIL
 THREAD STATIC t_cCursorModule := ""
 THREAD STATIC t_nCursorLine := 0
+THREAD STATIC t_nStepInLevel := 0
 
 PROCEDURE __dbgEntry( nMode, uParam1, nProcLevel, uParam3, uParam4 )
 
@@ -87,6 +88,12 @@ STATIC PROCEDURE VornDbgActivate( pInfo, aStack, aModules )
       /* the IDE wrote while the program ran: a pause stops, the rest is
          served on the way */
       lStepDone := VornDbg_StepDone()
+      /* a breakpoint's line is shown to this procedure before the line
+         hook sees it: a breakpoint that says no must not hide the line
+         that ends a step over or out */
+      IF ! lStepDone .AND. ( t_cLast == "next" .OR. t_cLast == "stepOut" )
+         lStepDone := VornDbg_StepReached( aStack[ 1 ][ HB_DBG_CS_LEVEL ] )
+      ENDIF
       lPause := lInvoked .AND. VornDbgServePending()
       /* a look at the channel or a breakpoint that said no cleared what
          the engine was told; what the last command asked for goes on */
@@ -104,6 +111,13 @@ STATIC PROCEDURE VornDbgActivate( pInfo, aStack, aModules )
       CASE t_cLast == "cursor" .AND. ! ( aStack[ 1 ][ HB_DBG_CS_LINE ] == t_nCursorLine .AND. ;
                                          VornDbgBaseName( aStack[ 1 ][ HB_DBG_CS_MODULE ] ) == t_cCursorModule )
          __dbgSetToCursor( pInfo, t_cCursorModule, t_nCursorLine )
+         RETURN
+      CASE t_cLast == "step" .AND. aStack[ 1 ][ HB_DBG_CS_LEVEL ] > t_nStepInLevel .AND. ;
+           VornDbg_IsMethod( __dbgProcLevel() - aStack[ 1 ][ HB_DBG_CS_LEVEL ] )
+         /* a step into a method: its first line is the METHOD line, where
+            the method takes Self and its parameters are not known yet;
+            the step goes on to the method's own first line */
+         t_nStepInLevel := aStack[ 1 ][ HB_DBG_CS_LEVEL ]
          RETURN
       OTHERWISE
          cReason := "step"
@@ -183,6 +197,7 @@ STATIC FUNCTION VornDbgHandle( hReq )
       /* neither go nor trace: the engine stops at the next line it runs,
          inside a called routine too */
       t_cLast := "step"
+      t_nStepInLevel := t_aStack[ t_nSkipFrames + 1 ][ HB_DBG_CS_LEVEL ]
       VornDbgReply( hReq, .T., { => } )
       RETURN .T.
    CASE "next"
@@ -838,6 +853,21 @@ HB_FUNC_STATIC( VORNDBG_STEPDONE )
    s_stepDone = HB_FALSE;
 }
 
+/* Whether a line run at call depth nLevel ends the step over or out (and
+   ends it): as the line hook decides, for a line it has not seen. */
+HB_FUNC_STATIC( VORNDBG_STEPREACHED )
+{
+   HB_ULONG nLevel = ( HB_ULONG ) hb_parnl( 1 );
+
+   if( s_stepLevel && nLevel <= s_stepLevel )
+   {
+      s_stepLevel = 0;
+      hb_retl( HB_TRUE );
+   }
+   else
+      hb_retl( HB_FALSE );
+}
+
 /* Whether the buffered requests hold one that must stop the program now. */
 static HB_BOOL vorndbg_urgent( void )
 {
@@ -943,6 +973,16 @@ HB_FUNC_STATIC( VORNDBG_MODULESTATICS )
          return;
       }
    }
+}
+
+/* Whether the routine running nLevel levels up (as for ProcLine()) was
+   called as a method: its Self is an object. A method's name on the stack
+   is its function's (CLASS_METHOD), which a function may have too. */
+HB_FUNC_STATIC( VORNDBG_ISMETHOD )
+{
+   HB_ISIZ nOffset = hb_stackBaseProcOffset( hb_parni( 1 ) + 1 );
+
+   hb_retl( nOffset > 0 && HB_IS_OBJECT( hb_stackItem( nOffset + 1 ) ) );
 }
 
 HB_FUNC_STATIC( VORNDBG_ANYREQUEST )

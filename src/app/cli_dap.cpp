@@ -102,6 +102,12 @@ private:
 
     void event(const QString &name, const QJsonObject &body = {})
     {
+        // exited and terminated are the session's last word: a step's
+        // continued that the program's end overtook is not sent after them.
+        if (m_ended)
+            return;
+        if (name == QLatin1String("terminated"))
+            m_ended = true;
         QJsonObject e{{QStringLiteral("type"), QStringLiteral("event")}, {QStringLiteral("event"), name}};
         if (!body.isEmpty())
             e.insert(QStringLiteral("body"), body);
@@ -127,7 +133,20 @@ private:
             return;
         const QString command = request.value(QLatin1String("command")).toString();
         const QJsonObject args = request.value(QLatin1String("arguments")).toObject();
+        // The handshake comes first and once; disconnect is always heard.
+        if (command != QLatin1String("disconnect")) {
+            if (!m_initialized && command != QLatin1String("initialize")) {
+                respond(request, false, {},
+                        QStringLiteral("\"%1\" before \"initialize\": the adapter is not initialized yet.").arg(command));
+                return;
+            }
+            if (m_initialized && command == QLatin1String("initialize")) {
+                respond(request, false, {}, QStringLiteral("The adapter was initialized already: one \"initialize\" per session."));
+                return;
+            }
+        }
         if (command == QLatin1String("initialize")) {
+            m_initialized = true;
             m_clientRunsInTerminal = args.value(QLatin1String("supportsRunInTerminalRequest")).toBool();
             respond(request, true,
                     {{QStringLiteral("supportsConfigurationDoneRequest"), true},
@@ -276,6 +295,7 @@ private:
                 m_sources.insert(QFileInfo(unit->Filename()).fileName().toLower(), unit->Filename());
 
         m_session = std::make_unique<TDebugSession>();
+        m_ended = false;
         // A character may be split between two reads: one decoder for the run.
         m_decoder = QStringDecoder(QStringDecoder::Utf8);
         m_session->onOutput = [this](const QByteArray &bytes) {
@@ -466,6 +486,8 @@ private:
     int m_seq = 0;
     bool m_done = false;
     bool m_stopOnEntry = false;
+    bool m_initialized = false;
+    bool m_ended = false; // terminated was sent: no event follows it
     bool m_clientRunsInTerminal = false; // the editor answers runInTerminal
     std::unique_ptr<TDebugSession> m_session;
     QStringDecoder m_decoder{QStringDecoder::Utf8};

@@ -152,6 +152,7 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     m_stopped = false;
     m_exitCode = 0;
     m_exitEvent = -1;
+    m_terminated = false;
     m_programPid = -1;
     m_inTerminal = launch.throughTerminal || bool(launch.startElsewhere);
     QByteArray folder = QFile::encodeName(socketBase() + QStringLiteral("/vorn-debug-XXXXXX"));
@@ -645,7 +646,7 @@ void TDebugSession::reap(bool wait)
     if (done != m_pid)
         return;
     m_pid = -1;
-    m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m_exitCode = WIFEXITED(status) && !m_terminated ? WEXITSTATUS(status) : -1;
     drainOutput();
     closeChannel();
     m_stopped = false;
@@ -678,7 +679,7 @@ void TDebugSession::endedInTerminal()
         return;
     m_stopped = false;
     m_exited = true;
-    m_exitCode = m_exitEvent;
+    m_exitCode = m_terminated ? -1 : m_exitEvent;
     m_programPid = -1;
     if (m_pid > 0) {
         std::thread([pid = m_pid] {
@@ -695,6 +696,7 @@ void TDebugSession::endedInTerminal()
 // then killed with what it started, the terminal with it).
 void TDebugSession::terminateInTerminal()
 {
+    m_terminated = true;
     closeChannel();
     if (m_programPid > 0) {
         const pid_t group = getpgid(m_programPid);
@@ -731,6 +733,14 @@ void TDebugSession::Terminate()
     }
     if (m_pid <= 0)
         return;
+    // A program that had ended on its own keeps its exit code.
+    reap(false);
+    if (m_pid <= 0)
+        return;
+    // One rule for the end the debugger makes: -1, as for a signal. Asked
+    // by the closed channel, the front end quits with a code of its own
+    // while the signal may come first: which of them wins is chance.
+    m_terminated = true;
     const pid_t group = m_pid;
     closeChannel();
     kill(-group, SIGTERM);

@@ -98,7 +98,8 @@ public:
 
     std::function<void(const TDebugStop &)> onStopped;
     std::function<void(const QByteArray &)> onOutput; // standard output and error of the program
-    std::function<void(int exitCode)> onExited;       // once; -1 when a signal ended it
+    // Once; -1 when a signal or Terminate() ended it.
+    std::function<void(int exitCode)> onExited;
 
     // A request answered by the program within `timeoutMs`.
     TDebugReply Request(const QString &command, const QJsonObject &arguments = {}, int timeoutMs = 10000);
@@ -130,7 +131,8 @@ public:
     std::optional<TDebugStop> WaitForStop(int timeoutMs, QString *error = nullptr);
     // Handles what arrived, waiting at most `timeoutMs` for something.
     void Poll(int timeoutMs);
-    // Ends the program and everything it started.
+    // Ends the program and everything it started; its exit code is then -1
+    // (one that had ended on its own before keeps its code).
     void Terminate();
 
     bool IsRunning() const { return m_inTerminal ? !m_exited && (m_fd >= 0 || m_pid > 0) : m_pid > 0; }
@@ -161,6 +163,7 @@ private:
     pid_t m_programPid = -1; // in a terminal: the program, as its channel's peer
     bool m_inTerminal = false;
     int m_exitEvent = -1; // the exit code the front end reported on its way out
+    bool m_terminated = false; // Terminate() ends it: its exit code is -1
     int m_listenFd = -1;
     int m_fd = -1;
     int m_outFd = -1;

@@ -176,10 +176,10 @@ std::vector<const TTagItem *> DeclarationsOf(const TSymbolSource &source, const 
 
 int DeclarationLine(const TTagItem &symbol)
 {
-    // A C function stands at its name's line: the caret goes there.
-    const bool oneLine = symbol.Kind == ptMethodInline || symbol.Kind == ptConstant || symbol.Kind == ptPseudoFUNC ||
-                         symbol.Kind == ptClass || symbol.Kind == ptCFunction;
-    return symbol.Line + (oneLine ? 1 : 2);
+    // The symbols' lines are 0-based and the editor's 1-based: every kind
+    // goes to its declaration's own line (a routine's header too, not the
+    // line below it).
+    return symbol.Line + 1;
 }
 
 } // namespace vorn

@@ -61,7 +61,7 @@ std::optional<TParamHint> ParamHint(const TSymbolSource &source, const QString &
 
 // The declarations of `name` (exact, static ones only of this file, no API).
 std::vector<const TTagItem *> DeclarationsOf(const TSymbolSource &source, const QString &name);
-// The 1-based line the caret goes to for a declaration.
+// The 1-based line the caret goes to for a declaration: its own line.
 int DeclarationLine(const TTagItem &symbol);
 
 } // namespace vorn

@@ -41,7 +41,7 @@ TEST(CliComplete, RowsHintAndDeclaration)
 
     const test::CliResult declaration = run({QStringLiteral("7"), QStringLiteral("9"), QStringLiteral("--declaration")});
     EXPECT_EQ(declaration.code, 0);
-    EXPECT_EQ(declaration.out, dir.path() + "/src/greeting.prg:6\n");
+    EXPECT_EQ(declaration.out, dir.path() + "/src/greeting.prg:5\n");
     EXPECT_EQ(run({QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("--declaration")}).code, 1);
     EXPECT_EQ(run({QStringLiteral("0"), QStringLiteral("1")}).code, 2);
     EXPECT_EQ(test::RunCli({QStringLiteral("complete"), a}).code, 2);

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -91,6 +92,32 @@ protected:
         source = dir.filePath(QStringLiteral("src/hello.prg"));
     }
 
+    // Another fixture of tests/fixtures/debugger as the project's main source.
+    void useFixture(const char *name)
+    {
+        QFile::remove(source);
+        QFile::copy(QStringLiteral(VORN_FIXTURES_DIR "/debugger/") + QLatin1String(name) + QStringLiteral(".prg"),
+                    source);
+    }
+
+    // An editor's start: initialize, launch, the main source's breakpoints
+    // ({line, condition?, hitCondition?}), configurationDone; the session
+    // waits at its first stop (or runs, when none comes).
+    std::unique_ptr<DapClient> startSession(const QJsonArray &breakpoints, bool stopOnEntry = false)
+    {
+        auto dap = std::make_unique<DapClient>(env);
+        dap->Call(QStringLiteral("initialize"), {{QStringLiteral("adapterID"), QStringLiteral("vorn")}});
+        dap->Call(QStringLiteral("launch"), {{QStringLiteral("project"), project}, {QStringLiteral("stopOnEntry"), stopOnEntry}});
+        EXPECT_TRUE(dap->Event(QStringLiteral("initialized")));
+        dap->Call(QStringLiteral("setBreakpoints"), {{QStringLiteral("source"), QJsonObject{{QStringLiteral("path"), source}}},
+                                                     {QStringLiteral("breakpoints"), breakpoints}});
+        dap->Call(QStringLiteral("configurationDone"));
+        return dap;
+    }
+
+    // Waits for the next stop: its reason, and the innermost frame's routine and line.
+    static std::optional<QJsonObject> nextStop(DapClient &dap, QString *routine = nullptr, int *line = nullptr);
+
     QTemporaryDir dir, home;
     QProcessEnvironment env;
     QString project, source;
@@ -105,6 +132,43 @@ QString topOf(DapClient &dap, QString *path = nullptr, int *line = nullptr)
     if (line)
         *line = top.value(QLatin1String("line")).toInt();
     return top.value(QLatin1String("name")).toString();
+}
+
+std::optional<QJsonObject> CliDapTest::nextStop(DapClient &dap, QString *routine, int *line)
+{
+    const auto stopped = dap.Event(QStringLiteral("stopped"));
+    if (stopped && (routine || line)) {
+        const QString name = topOf(dap, nullptr, line);
+        if (routine)
+            *routine = name;
+    }
+    return stopped;
+}
+
+QJsonObject Breakpoint(int line, const char *condition = "", const char *hitCondition = "")
+{
+    QJsonObject b{{QStringLiteral("line"), line}};
+    if (*condition)
+        b.insert(QStringLiteral("condition"), QLatin1String(condition));
+    if (*hitCondition)
+        b.insert(QStringLiteral("hitCondition"), QLatin1String(hitCondition));
+    return b;
+}
+
+// The names of a frame's locals with their values ("NAME=value").
+QStringList LocalsOf(DapClient &dap, int frame)
+{
+    const QJsonArray scopes =
+        dap.Call(QStringLiteral("scopes"), {{QStringLiteral("frameId"), frame}}).value(QLatin1String("scopes")).toArray();
+    QStringList found;
+    if (scopes.isEmpty())
+        return found;
+    const int ref = scopes.at(0).toObject().value(QLatin1String("variablesReference")).toInt();
+    for (const QJsonValue &v :
+         dap.Call(QStringLiteral("variables"), {{QStringLiteral("variablesReference"), ref}}).value(QLatin1String("variables")).toArray())
+        found << v.toObject().value(QLatin1String("name")).toString().toUpper() + u'=' +
+                     v.toObject().value(QLatin1String("value")).toString();
+    return found;
 }
 
 // An editor's whole session: launch builds and starts the debug variant, a
@@ -309,6 +373,162 @@ TEST_F(CliDapTest, EntryTerminateAndBadInput)
     EXPECT_TRUE(dap.Process().waitForFinished(5000));
 }
 
+// A step stops at the next line it reaches, whatever the breakpoints there
+// or on the way say: one whose condition or hit count says no neither
+// stops the program nor lets the step run past its line.
+TEST_F(CliDapTest, StepsStopAtTheNextLineWhateverBreakpointsSay)
+{
+    struct Case
+    {
+        const char *name;
+        int from;                // a plain breakpoint: where the step starts
+        QJsonObject breakpoint;  // one that says no
+        const char *step;
+        const char *routine;     // where the step stops
+        int line;
+    };
+    const Case cases[] = {
+        {"condition false on the next line", 19, Breakpoint(20, "c == 999"), "next", "ADD", 20},
+        {"hit count not reached on the next line", 19, Breakpoint(20, "", "50"), "next", "ADD", 20},
+        {"hit count above on the next line", 19, Breakpoint(20, "", ">5"), "next", "ADD", 20},
+        {"condition and count on the next line", 19, Breakpoint(20, "c > 0", "%3"), "next", "ADD", 20},
+        // After the call the loop's next line is the FOR's (11).
+        {"condition false in the routine stepped over", 12, Breakpoint(19, ".F."), "next", "MAIN", 11},
+        {"condition false on the line after the call", 12, Breakpoint(11, "i == 999"), "next", "MAIN", 11},
+        {"condition false on the caller's line", 19, Breakpoint(11, "i == 999"), "stepOut", "MAIN", 11},
+        {"condition false on the line stepped into", 12, Breakpoint(18, "a == 999"), "stepIn", "ADD", 18},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dap = startSession({Breakpoint(c.from), c.breakpoint});
+        int line = 0;
+        ASSERT_TRUE(nextStop(*dap, nullptr, &line));
+        ASSERT_EQ(line, c.from);
+        dap->Call(QLatin1String(c.step), {{QStringLiteral("threadId"), 1}});
+        QString routine;
+        const auto stop = nextStop(*dap, &routine, &line);
+        ASSERT_TRUE(stop);
+        EXPECT_EQ(stop->value(QLatin1String("body")).toObject().value(QLatin1String("reason")).toString(),
+                  QStringLiteral("step"));
+        EXPECT_EQ(routine, QLatin1String(c.routine));
+        EXPECT_EQ(line, c.line);
+        dap->Call(QStringLiteral("disconnect"));
+    }
+}
+
+// Step into a routine stops on its first line that runs, with its
+// parameters in the locals: a method's declaration line is not one.
+TEST_F(CliDapTest, StepIntoStopsOnTheFirstLineOfTheRoutine)
+{
+    struct Case
+    {
+        const char *fixture;
+        int from;
+        const char *routine; // the routine's name as the stack shows it holds this
+        int line;
+        const char *local;
+    };
+    // A function's first line is its first LOCAL (18); a method's
+    // declaration line runs code of its own (it takes Self) before that.
+    for (const Case &c : {Case{"loop", 12, "ADD", 18, "B=1"}, Case{"methods", 10, "ADD", 25, "NSTEP=2"}}) {
+        SCOPED_TRACE(c.fixture);
+        useFixture(c.fixture);
+        auto dap = startSession({Breakpoint(c.from)});
+        int line = 0;
+        ASSERT_TRUE(nextStop(*dap, nullptr, &line));
+        ASSERT_EQ(line, c.from);
+        dap->Call(QStringLiteral("stepIn"), {{QStringLiteral("threadId"), 1}});
+        QString routine;
+        ASSERT_TRUE(nextStop(*dap, &routine, &line));
+        EXPECT_TRUE(routine.contains(QLatin1String(c.routine))) << routine.toStdString();
+        EXPECT_EQ(line, c.line) << routine.toStdString();
+        const QStringList locals = LocalsOf(*dap, 1);
+        EXPECT_TRUE(locals.contains(QLatin1String(c.local))) << locals.join(u' ').toStdString();
+        dap->Call(QStringLiteral("disconnect"));
+    }
+}
+
+// evaluate answers what the program says; what it cannot evaluate (a name
+// it does not know among them) is an error response with the reason, as
+// editors expect, not a value.
+TEST_F(CliDapTest, EvaluateRefusesWhatTheProgramCannotEvaluate)
+{
+    auto dap = startSession({Breakpoint(19)});
+    ASSERT_TRUE(nextStop(*dap));
+    struct Case
+    {
+        const char *expression;
+        const char *value; // null: an error response
+    };
+    for (const Case &c : {Case{"a + b", "1"}, Case{"c", "NIL"}, Case{"nosuchname", nullptr},
+                          Case{"b + nosuchname", nullptr}, Case{"NoSuchFunction( 1 )", nullptr}, Case{"b +", nullptr},
+                          Case{"M->nosuchname", nullptr}}) {
+        SCOPED_TRACE(c.expression);
+        for (const char *context : {"watch", "hover", "repl"}) {
+            const auto r = dap->Response(dap->Send(QStringLiteral("evaluate"), {{QStringLiteral("expression"), QLatin1String(c.expression)},
+                                                                                {QStringLiteral("frameId"), 1},
+                                                                                {QStringLiteral("context"), QLatin1String(context)}}));
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->value(QLatin1String("success")).toBool(), c.value != nullptr) << context;
+            if (c.value)
+                EXPECT_EQ(r->value(QLatin1String("body")).toObject().value(QLatin1String("result")).toString(),
+                          QLatin1String(c.value));
+            else
+                EXPECT_FALSE(r->value(QLatin1String("message")).toString().isEmpty());
+        }
+    }
+    dap->Call(QStringLiteral("disconnect"));
+}
+
+// The end of the program is the session's last word: exited (its exit
+// code) and terminated, then no event at all. A program that terminate
+// ends reports -1 every time, as one a signal ended; one that ends on its
+// own reports its code.
+TEST_F(CliDapTest, NothingAfterTheEnd)
+{
+    struct Case
+    {
+        const char *name;
+        const char *fixture;
+        bool stopOnEntry;
+        const char *then; // "continue" or "terminate"
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"run to the end", "loop", false, nullptr, 0},
+        {"continue to the end", "loop", true, "continue", 0},
+        {"terminate while stopped", "loop", true, "terminate", -1},
+        {"terminate again while stopped", "loop", true, "terminate", -1},
+        {"terminate while running", "busy", false, "terminate", -1},
+        {"terminate again while running", "busy", false, "terminate", -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        useFixture(c.fixture);
+        auto dap = startSession({}, c.stopOnEntry);
+        if (c.stopOnEntry) {
+            ASSERT_TRUE(nextStop(*dap));
+        }
+        if (c.then)
+            dap->Call(QLatin1String(c.then), {{QStringLiteral("threadId"), 1}});
+        const auto exited = dap->Event(QStringLiteral("exited"));
+        ASSERT_TRUE(exited);
+        EXPECT_EQ(exited->value(QLatin1String("body")).toObject().value(QLatin1String("exitCode")).toInt(), c.exitCode);
+        ASSERT_TRUE(dap->Event(QStringLiteral("terminated")));
+        // Whatever was to follow comes before this answer.
+        ASSERT_TRUE(dap->Response(dap->Send(QStringLiteral("threads"))));
+        dap->Rewind();
+        dap->Event(QStringLiteral("exited"));
+        QStringList after;
+        for (qsizetype i = dap->Messages().indexOf(*exited) + 1; i < dap->Messages().size(); ++i)
+            if (dap->Messages().at(i).value(QLatin1String("type")).toString() == QLatin1String("event"))
+                after << dap->Messages().at(i).value(QLatin1String("event")).toString();
+        EXPECT_EQ(after, QStringList{QStringLiteral("terminated")});
+        dap->Call(QStringLiteral("disconnect"));
+        EXPECT_TRUE(dap->Process().waitForFinished(5000));
+    }
+}
+
 // The debug variant with each Harbour toolchain: its objects and program
 // sit beside the release ones without touching them (a release build after
 // it has nothing to do), and the program stops at its start under a session.
@@ -362,6 +582,41 @@ TEST_F(CliDapTest, DebugVariantBesideRelease)
         EXPECT_FALSE(release.Start({work.filePath(QStringLiteral("hello")), {}, work.path(), {}, 15000}, &error));
         EXPECT_TRUE(error.contains(QStringLiteral("antes de se conectar"))) << error.toStdString();
     }
+}
+
+// The handshake comes first and once: a request before initialize and a
+// second initialize get an error response (the adapter goes on); disconnect
+// is always heard.
+TEST(CliDap, InitializeFirstAndOnce)
+{
+    DapClient dap(QProcessEnvironment::systemEnvironment());
+    auto refused = [&dap](const QString &command, const QJsonObject &arguments, const char *words) {
+        SCOPED_TRACE(command.toStdString());
+        const auto r = dap.Response(dap.Send(command, arguments));
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->value(QLatin1String("success")).toBool());
+        EXPECT_TRUE(r->value(QLatin1String("message")).toString().contains(QLatin1String(words)))
+            << r->value(QLatin1String("message")).toString().toStdString();
+    };
+    const struct
+    {
+        const char *command;
+        QJsonObject arguments;
+    } early[] = {{"launch", {{QStringLiteral("project"), QStringLiteral("/nonexistent/x.Vorn")}}},
+                 {"setBreakpoints", {}},
+                 {"threads", {}},
+                 {"configurationDone", {}},
+                 {"evaluate", {{QStringLiteral("expression"), QStringLiteral("1")}}}};
+    for (const auto &e : early)
+        refused(QLatin1String(e.command), e.arguments, "initialize");
+    const QJsonObject caps = dap.Call(QStringLiteral("initialize"), {{QStringLiteral("adapterID"), QStringLiteral("vorn")}});
+    EXPECT_TRUE(caps.value(QLatin1String("supportsConfigurationDoneRequest")).toBool());
+    refused(QStringLiteral("initialize"), {{QStringLiteral("adapterID"), QStringLiteral("vorn")}}, "initialize");
+    // Still the adapter it was: requests after the handshake are served.
+    EXPECT_EQ(dap.Call(QStringLiteral("threads")).value(QLatin1String("threads")).toArray().size(), 1);
+    dap.Call(QStringLiteral("disconnect"));
+    EXPECT_TRUE(dap.Process().waitForFinished(5000));
+    EXPECT_EQ(dap.Process().exitCode(), 0);
 }
 
 } // namespace

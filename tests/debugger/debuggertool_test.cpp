@@ -289,6 +289,106 @@ TEST_F(DebuggerToolTest, RunStopsAtTheBreakpointAndSteps)
     EXPECT_TRUE(HasMarker(editor, 19, TDebuggerTool::kBreakpointMarker));
 }
 
+// The "Inspeção" page during a session, driven as the user does: the
+// context menu's "Adicionar inspeção" opens an editor on a new row, the text
+// typed is evaluated in the stopped program; an edit re-evaluates it, an
+// empty text or Delete removes the row, and an editor left with Escape
+// leaves no empty row behind.
+TEST_F(DebuggerToolTest, WatchesAreAddedEditedAndRemovedDuringASession)
+{
+    if (test::RealHarbourBin().isEmpty())
+        GTEST_SKIP() << "skipped: no Harbour compiler";
+    QsciScintilla *editor = open("loop");
+    ASSERT_NE(editor, nullptr);
+    const QString program = build();
+    ASSERT_FALSE(program.isEmpty());
+    ClickGutter(editor, 19);
+    QString error;
+    ASSERT_TRUE(tool->Start({program, {}, dir.path(), {}, 15000}, &error)) << error.toStdString();
+    ASSERT_TRUE(waitForStop()) << tool->StatusLabel()->text().toStdString();
+
+    QTreeWidget *page = tool->WatchPage();
+    auto action = [page](const QString &text) {
+        for (QAction *a : page->actions())
+            if (a->text() == text)
+                return a;
+        return static_cast<QAction *>(nullptr);
+    };
+    QAction *add = action(QStringLiteral("Adicionar inspeção"));
+    QAction *remove = action(QStringLiteral("Remover inspeção"));
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(remove, nullptr);
+    // The open row editor (closed ones linger hidden until deleted).
+    auto rowEditor = [page] {
+        QLineEdit *shown = nullptr;
+        test::WaitFor(
+            [&] {
+                for (QLineEdit *line : page->viewport()->findChildren<QLineEdit *>())
+                    if (!line->isHidden())
+                        shown = line;
+                return shown != nullptr;
+            },
+            2000);
+        return shown;
+    };
+    auto type = [&](QLineEdit *line, const QString &text, Qt::Key key) {
+        line->setText(text);
+        QTest::keyClick(line, key);
+        QTest::qWait(50); // the page's own queued work runs here
+    };
+    auto rows = [page] {
+        QStringList found;
+        for (int i = 0; i < page->topLevelItemCount(); ++i)
+            found << page->topLevelItem(i)->text(0) + u'=' + page->topLevelItem(i)->text(1);
+        return found;
+    };
+
+    add->trigger();
+    QLineEdit *line = rowEditor();
+    ASSERT_NE(line, nullptr);
+    type(line, QStringLiteral("a + b"), Qt::Key_Return);
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("a + b=1")});
+
+    add->trigger();
+    line = rowEditor();
+    ASSERT_NE(line, nullptr);
+    type(line, QStringLiteral("b * 10"), Qt::Key_Return);
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("a + b=1"), QStringLiteral("b * 10=10")}));
+
+    // Escape on a new row: nothing added.
+    add->trigger();
+    line = rowEditor();
+    ASSERT_NE(line, nullptr);
+    type(line, QString(), Qt::Key_Escape);
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("a + b=1"), QStringLiteral("b * 10=10")}));
+
+    // An edit: the new expression's value.
+    page->editItem(page->topLevelItem(0), 0);
+    line = rowEditor();
+    ASSERT_NE(line, nullptr);
+    type(line, QStringLiteral("b - 1"), Qt::Key_Return);
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("b - 1=0"), QStringLiteral("b * 10=10")}));
+
+    // An edit to nothing removes the row; Delete the other.
+    page->editItem(page->topLevelItem(0), 0);
+    line = rowEditor();
+    ASSERT_NE(line, nullptr);
+    type(line, QString(), Qt::Key_Return);
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("b * 10=10")});
+    page->setCurrentItem(page->topLevelItem(0));
+    remove->trigger();
+    QTest::qWait(50);
+    EXPECT_TRUE(rows().isEmpty()) << rows().join(u' ').toStdString();
+
+    // The program still answers: the watches added after a step show its values.
+    tool->AddWatch(QStringLiteral("c"));
+    desktop->Actions().Action(QString(cmd::DebugStepOver))->trigger();
+    ASSERT_TRUE(waitForStop());
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("c=1")});
+    tool->Stop();
+    EXPECT_FALSE(tool->Active());
+}
+
 // A run-time error stops the program where it happened, with its text.
 TEST_F(DebuggerToolTest, RunTimeErrorShowsItsTextAndLine)
 {

@@ -114,10 +114,38 @@ TEST(Completion, Declarations)
     Symbols s;
     const auto found = DeclarationsOf(s.source, WordAt(QStringLiteral("? StrFoo( 1 )"), 4));
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(DeclarationLine(*found[0]), 2) << "the line after the header";
     EXPECT_TRUE(DeclarationsOf(s.source, QStringLiteral("StrBar")).empty()) << "another file's static";
     EXPECT_TRUE(DeclarationsOf(s.source, QStringLiteral("StrTran")).empty()) << "no API entries";
-    EXPECT_EQ(DeclarationLine(*DeclarationsOf(s.source, QStringLiteral("StrMax")).front()), 4);
+}
+
+// The caret goes to the declaration's own line (1-based, as the editor
+// counts), whatever the kind: the symbols keep 0-based lines.
+TEST(Completion, DeclarationLineIsTheDeclarationsOwn)
+{
+    TTagList list;
+    list.ParseFile(QStringList{"// a file of every kind", "#define LIMIT 10", "", "FUNCTION Fn( a )", "   RETURN a",
+                               "", "STATIC PROCEDURE Proc()", "   RETURN", "CLASS Thing", "   METHOD Go()",
+                               "   METHOD Quick() INLINE 1", "ENDCLASS", "", "METHOD Go() CLASS Thing", "   RETURN Self"},
+                   QStringLiteral("/p/k.prg"), FileIdOf(QStringLiteral("/p/k.prg")));
+    const TSymbolSource source{&list, nullptr, QStringLiteral("/p/k.prg")};
+    const struct
+    {
+        const char *name;
+        int line; // 1-based
+    } cases[] = {{"LIMIT", 2}, {"Fn", 4}, {"Proc", 7}, {"Thing", 9}, {"Quick", 11}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto found = DeclarationsOf(source, QLatin1String(c.name));
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(DeclarationLine(*found.front()), c.line);
+    }
+    // A method: its implementation's line (or the class's declaration of it).
+    std::vector<int> lines;
+    for (const TTagItem *item : DeclarationsOf(source, QStringLiteral("Go")))
+        lines.push_back(DeclarationLine(*item));
+    ASSERT_FALSE(lines.empty());
+    for (int line : lines)
+        EXPECT_TRUE(line == 10 || line == 14) << line;
 }
 
 TEST(FormattedText, Runs)

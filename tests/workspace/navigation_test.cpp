@@ -67,7 +67,7 @@ TEST(Navigation, DeclarationAndBack)
     TVornTabSheet *greeting = desktop.Editors()->GetTab(-1);
     ASSERT_NE(greeting, hello);
     EXPECT_TRUE(greeting->FileName().endsWith(QLatin1String("/src/greeting.prg")));
-    EXPECT_EQ(greeting->Editor()->CaretLine(), 6) << "the line after the header";
+    EXPECT_EQ(greeting->Editor()->CaretLine(), 5) << "the header's own line";
 
     // Back returns to the exact caret and enables forward.
     desktop.UpdateActions();

@@ -80,12 +80,18 @@ TEST(Structure, OrdersGoingThereSavingFollowingAndTheProjectsSymbols)
     EXPECT_EQ(treeTexts(tree), (QStringList{"Objeto TBox", "  Draw", "Alpha", "Main", "Zeta"}));
     EXPECT_TRUE(desktop.Actions().Action(QStringLiteral("actViewProjectTreeSourceByName"))->isChecked());
 
-    // The label names the editor's line; activating goes to the line after the header.
+    // The label names the editor's line; activating goes to that line, the
+    // routine's header (not the line below it).
     tree->setCurrentItem(node(tree, QStringLiteral("Alpha")));
     EXPECT_EQ(structure->Info()->text(),
               QStringLiteral("<b>Alpha</b>\r\n<br><b>Linha: </b>18\r\n<br><b>Tipo: </b>Function</b>\r\n"));
     Q_EMIT tree->itemActivated(node(tree, QStringLiteral("Alpha")), 0);
-    EXPECT_EQ(tab->Editor()->CaretLine(), 19);
+    EXPECT_EQ(tab->Editor()->CaretLine(), 18);
+    EXPECT_TRUE(tab->Editor()->Texto()->text(17).startsWith(QLatin1String("FUNCTION Alpha")));
+    Q_EMIT tree->itemActivated(node(tree, QStringLiteral("Zeta")), 0);
+    EXPECT_EQ(tab->Editor()->CaretLine(), 15);
+    Q_EMIT tree->itemActivated(node(tree, QStringLiteral("Draw")), 0);
+    EXPECT_EQ(tab->Editor()->CaretLine(), 22);
     // The class's node is the class: activating it goes to its own line.
     tree->setCurrentItem(node(tree, QStringLiteral("Objeto TBox")));
     EXPECT_EQ(structure->Info()->text(),

@@ -108,15 +108,18 @@ void TDebuggerTool::Initialise(IWorkbench &bench)
     removeWatch->setShortcutContext(Qt::WidgetShortcut);
     connect(removeWatch, &QAction::triggered, this, [this] { delete m_watch->currentItem(); });
     m_watch->addActions({addWatch, removeWatch});
-    connect(m_watch, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
-        if (column != 0)
-            return;
-        if (item->text(0).trimmed().isEmpty()) {
-            QTimer::singleShot(0, m_watch, [item] { delete item; });
-            return;
-        }
-        QTimer::singleShot(0, this, [this] { fillWatches(); });
+    // An edit is committed from inside the view's own call (the item is
+    // still in use there), so what it asks for runs afterwards. No pointer to
+    // an item is kept for then: a row may be gone (Delete, a second change)
+    // before the queued call runs, so that call looks at the rows as they are.
+    connect(m_watch, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int column) {
+        if (column == 0)
+            QTimer::singleShot(0, this, [this] { tidyWatches(); });
     });
+    // An editor closed without a change (Escape on a new row) leaves the
+    // empty row behind: it goes too.
+    connect(m_watch->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this] { QTimer::singleShot(0, this, [this] { tidyWatches(); }); });
     auto *outputPage = new QWidget;
     auto *outputLayout = new QVBoxLayout(outputPage);
     outputLayout->setContentsMargins(0, 0, 0, 0);
@@ -630,11 +633,30 @@ void TDebuggerTool::expandVariable(QTreeWidgetItem *item)
 
 void TDebuggerTool::AddWatch(const QString &expression)
 {
-    auto *item = new QTreeWidgetItem(m_watch, {expression});
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    item->setData(0, kWatchRole, true);
+    // Made quietly: each change of a new row would otherwise be taken for the
+    // user's edit of an empty expression.
+    {
+        const QSignalBlocker quiet(m_watch);
+        auto *item = new QTreeWidgetItem(m_watch, {expression});
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        item->setData(0, kWatchRole, true);
+    }
     if (!expression.isEmpty())
         fillWatches();
+}
+
+void TDebuggerTool::tidyWatches()
+{
+    // A row being edited stays, empty or not: it is the one the user types in.
+    QTreeWidgetItem *editing = nullptr;
+    if (QWidget *focus = QApplication::focusWidget(); focus && !focus->isHidden() && m_watch->viewport()->isAncestorOf(focus))
+        editing = m_watch->itemAt(focus->mapTo(m_watch->viewport(), focus->rect().center()));
+    for (int i = m_watch->topLevelItemCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem *item = m_watch->topLevelItem(i);
+        if (item != editing && item->text(0).trimmed().isEmpty())
+            delete m_watch->takeTopLevelItem(i);
+    }
+    fillWatches();
 }
 
 void TDebuggerTool::fillWatches()

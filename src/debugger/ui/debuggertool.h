@@ -99,6 +99,9 @@ private:
     void clearCurrentLine();
     void fillVariables();
     void fillWatches();
+    // Removes the watch rows left empty (not the one being edited) and
+    // evaluates the others again.
+    void tidyWatches();
     void expandVariable(QTreeWidgetItem *item);
     void changeVariable(QTreeWidgetItem *item);
     void sessionEnded(int exitCode);
