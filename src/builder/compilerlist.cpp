@@ -292,10 +292,17 @@ std::vector<ToolchainChoice> NewProjectToolchains(const TCompilerList &compilers
             for (const QString &list : {preset.PATH, environment})
                 if (!list.trimmed().isEmpty())
                     folders << list;
+            // Its programs found, and the folders the preset names there (an
+            // xHarbour preset finds Harbour's compiler of the same name, but
+            // not its own headers).
             bool installed = true;
             for (const QString &word : words)
                 if (!word.startsWith(u'-') && FindOnPath(word, folders.join(u';')).isEmpty())
                     installed = false;
+            for (const QString &list : {preset.INCLUDE, preset.LIB})
+                for (const QString &folder : list.split(u';', Qt::SkipEmptyParts))
+                    if (!folder.trimmed().isEmpty() && !QFileInfo(folder.trimmed()).isDir())
+                        installed = false;
             choices.push_back({ExtractFileName(definition->FileName()), definition->Name(), preset.ID.trimmed(),
                                preset.Version, installed});
         }

@@ -71,7 +71,8 @@ QString FindOnPath(const QString &file, const QString &folders = QString());
 
 // The toolchains a new project can be given: every preset of every
 // definition, the installed ones (their compiler found on the preset's PATH
-// or the environment's) first, each group in the definitions' order.
+// or the environment's, the folders the preset names there) first, each
+// group in the definitions' order.
 struct ToolchainChoice
 {
     QString definitionFile; // "Harbour.xCompiler"

@@ -161,8 +161,15 @@ void TProjectTool::newProject()
                                                                            : QStyle::SP_MessageBoxWarning),
                               t.installed ? tr("%1 — %2").arg(t.definitionName, t.presetName)
                                           : tr("%1 — %2 (não instalado)").arg(t.definitionName, t.presetName));
+        // Harbour's when it is installed: what most projects here build with.
+        int preferred = 0;
+        for (size_t i = 0; i < toolchains.size(); ++i)
+            if (toolchains[i].installed && toolchains[i].definitionFile == HarbourGccDefinitionFile()) {
+                preferred = int(i);
+                break;
+            }
         const int row = ChooseRow(&m_window, tr("Compilador do novo projeto"), QStringLiteral("NewProjectToolchain"),
-                                  rows, 0, m_window.onListShown);
+                                  rows, preferred, m_window.onListShown);
         if (row < 0)
             return;
         presetId = toolchains.at(size_t(row)).presetId;
