@@ -7,6 +7,8 @@
 #include "core/paths.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QSet>
@@ -458,10 +460,48 @@ bool isSourceExtension(const QString &ext)
     return sources.contains(ext.toLower());
 }
 
+// hbmk2's name of a dependency in its macros and defines: upper case, "-"
+// and blanks as "_", other characters left out.
+QString dependencyDefine(const QString &name)
+{
+    QString out;
+    for (const QChar c : name.toUpper()) {
+        if (c == u'-' || c == u' ')
+            out += u'_';
+        else if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_')
+            out += c;
+    }
+    return out;
+}
+
+// A dependency as the -dep... options describe it: the headers that show it
+// is there, where to look for them (the system's folders, then a copy the
+// project carries), and the user's control (HB_WITH_<NAME>).
+struct Dependency
+{
+    QStringList keyHeaders;
+    QStringList includePaths;  // may hold kControlMarker: where the control's own folder goes
+    QStringList localPaths;
+    QString includeRoot;
+    std::optional<QString> control;
+    bool detected = false;
+};
+
+const QString kControlMarker = QStringLiteral(".control.");
+
 class Hbmk2Reader
 {
 public:
-    Hbmk2Reader(const Hbmk2Access &access, Hbmk2Project &out) : m_access(access), m_out(out) {}
+    Hbmk2Reader(const Hbmk2Access &access, Hbmk2Project &out) : m_access(access), m_out(out)
+    {
+        // Filters see what the dependencies found (HBMK_HAS_<NAME>,
+        // HBMK_HAS_<NAME>_LOCAL) before the environment.
+        m_filterEnvironment = [this](const QString &name) {
+            if (m_dependencyMacros.contains(name.toUpper()))
+                return QStringLiteral("1");
+            return m_access.environment ? m_access.environment(name) : QString();
+        };
+    }
 
     // Options of a .hbp or .hbm file. False when it cannot be read.
     bool ReadOptionsFile(const QString &path, int depth)
@@ -569,7 +609,7 @@ private:
 
     void option(const QString &raw, const QString &file, int depth)
     {
-        const std::optional<QString> filtered = withoutFilter(raw, m_access.environment);
+        const std::optional<QString> filtered = withoutFilter(raw, m_filterEnvironment);
         if (!filtered) {
             m_out.ignored << raw;
             return;
@@ -631,6 +671,8 @@ private:
                                       : lower == QLatin1String("-gc") ? QStringLiteral("-gc0")
                                                                       : lower;
             m_out.harbourLevels << levelText;
+        } else if (lower.startsWith(QLatin1String("-dep")) && dependencyOption(lower.mid(1), token.mid(1), file)) {
+            // taken
         } else if (isHbmk2Option(lower)) {
             m_out.ignored << token;
         } else if (token.startsWith(QLatin1String("-L")) && token.size() > 2) {
@@ -741,7 +783,7 @@ private:
             const QString line = rawLine.trimmed();
             if (line.isEmpty() || line.startsWith(u'#'))
                 continue;
-            const std::optional<QString> filtered = withoutFilter(line, m_access.environment);
+            const std::optional<QString> filtered = withoutFilter(line, m_filterEnvironment);
             if (!filtered) {
                 m_out.ignored << line;
                 continue;
@@ -774,6 +816,9 @@ private:
             } else if (key == QLatin1String("nulrdd") &&
                        (yesNo == QLatin1String("yes") || yesNo == QLatin1String("no"))) {
                 m_out.nulRdd = yesNo == QLatin1String("yes");
+            } else if (key.startsWith(QLatin1String("dep")) &&
+                       dependencyOption(key + u'=' + expanded.trimmed().toLower(), key + u'=' + expanded.trimmed(), path)) {
+                // taken
             } else if (key == QLatin1String("hbcs")) {
                 for (const QString &v : values)
                     hbcFile(pathOf(withHbcExtension(v), path), depth);
@@ -783,10 +828,128 @@ private:
         }
     }
 
+    // depkeyhead=, depcontrol=, depincroot=, depincpath=, depincpathlocal=,
+    // depoptional=, depfinish= (without their "-"): what hbmk2 does with a
+    // dependency, as far as headers show it (nothing is run, so no
+    // pkg-config). False for an option it does not take.
+    bool dependencyOption(const QString &lower, const QString &option, const QString &file)
+    {
+        const qsizetype eq = option.indexOf(u'=');
+        if (eq < 0)
+            return false;
+        const QString kind = lower.left(eq);
+        const QString argument = option.mid(eq + 1);
+        if (kind == QLatin1String("depfinish")) {
+            const QString name = argument.trimmed();
+            if (!m_dependencies.contains(name)) {
+                m_out.ignored << u'-' + option;
+                return true;
+            }
+            detect(name);
+            return true;
+        }
+        static const QStringList kinds = {QStringLiteral("depkeyhead"), QStringLiteral("depcontrol"),
+                                          QStringLiteral("depincroot"), QStringLiteral("depincpath"),
+                                          QStringLiteral("depincpathlocal"), QStringLiteral("depoptional")};
+        if (!kinds.contains(kind))
+            return false;
+        // NAME:VALUE, both given.
+        const qsizetype colon = argument.indexOf(u':');
+        if (colon < 1 || colon == argument.size() - 1)
+            return true;
+        const QString name = argument.left(colon);
+        const QString value = argument.mid(colon + 1);
+        Dependency &d = m_dependencies[name];
+        if (kind == QLatin1String("depkeyhead")) {
+            if (!d.keyHeaders.contains(value.trimmed()))
+                d.keyHeaders << QString(value.trimmed()).replace(u'\\', u'/');
+        } else if (kind == QLatin1String("depcontrol")) {
+            d.control = value.trimmed();
+            if (!d.includePaths.contains(kControlMarker))
+                d.includePaths << kControlMarker;
+        } else if (kind == QLatin1String("depincroot")) {
+            d.includeRoot = pathOf(value, file);
+        } else if (kind == QLatin1String("depincpath")) {
+            for (const QString &folder : value.split(u';', Qt::SkipEmptyParts))
+                if (const QString path = QDir::cleanPath(pathOf(folder, file)); !d.includePaths.contains(path))
+                    d.includePaths << path;
+        } else if (kind == QLatin1String("depincpathlocal")) {
+            if (const QString path = QDir::cleanPath(pathOf(value, file)); !d.localPaths.contains(path))
+                d.localPaths << path;
+        }
+        // depoptional: whether a missing one stops hbmk2; the build here
+        // says so itself when a header is missing.
+        return true;
+    }
+
+    // Header detection: the first folder holding one of the key headers is
+    // where the compiler looks for them; HBMK_HAS_<NAME> is defined for the C
+    // compiler and, with HBMK_HAS_<NAME>_LOCAL for a copy the project
+    // carries, known to the filters that follow.
+    void detect(const QString &name)
+    {
+        Dependency &d = m_dependencies[name];
+        if (d.detected)
+            return;
+        d.detected = true;
+        const QString define = dependencyDefine(name);
+        QString control = d.control.value_or(m_access.environment ? m_access.environment(QStringLiteral("HB_WITH_") + define)
+                                                                  : QString());
+        const QString controlLower = control.toLower();
+        QStringList system = d.includePaths;
+        QStringList local = d.localPaths;
+        QString root = d.includeRoot;
+        if (controlLower == QLatin1String("no"))
+            return;
+        if (controlLower == QLatin1String("force")) {
+            found(define, QString(), false);
+            return;
+        }
+        if (controlLower == QLatin1String("local")) {
+            system.clear();
+            root.clear();
+        } else if (controlLower == QLatin1String("nolocal")) {
+            local.clear();
+        } else if (controlLower.startsWith(QLatin1String("strict:"))) {
+            system = QStringList{control.mid(7)};
+            local.clear();
+        } else if (!control.isEmpty() && controlLower != QLatin1String("yes")) {
+            // A folder of the user's own, where the control was given.
+            const qsizetype at = system.indexOf(kControlMarker);
+            if (at >= 0)
+                system[at] = control;
+        }
+        system.removeAll(kControlMarker);
+        const auto has = [this](const QString &folder, const QString &header) {
+            const QString path = IncludeTrailingSeparator(folder) + header;
+            return m_access.listFolder && m_access.listFolder(ExtractFileDir(path)).contains(ExtractFileName(path));
+        };
+        for (int pass = 0; pass < 2; ++pass)
+            for (const QString &folder : pass == 0 ? system : local)
+                for (const QString &header : std::as_const(d.keyHeaders))
+                    if (const QString dir = (pass == 0 ? root : QString()) + folder; has(dir, header)) {
+                        found(define, dir, pass == 1);
+                        return;
+                    }
+    }
+
+    void found(const QString &define, const QString &folder, bool local)
+    {
+        if (!folder.isEmpty() && !m_out.includePaths.contains(folder))
+            m_out.includePaths << folder;
+        m_out.cFlags << QStringLiteral("-DHBMK_HAS_") + define;
+        m_dependencyMacros.insert(QStringLiteral("HBMK_HAS_") + define);
+        if (local)
+            m_dependencyMacros.insert(QStringLiteral("HBMK_HAS_") + define + QStringLiteral("_LOCAL"));
+    }
+
     const Hbmk2Access &m_access;
     Hbmk2Project &m_out;
     QSet<QString> m_read;
     qint64 m_textRead = 0;
+    std::function<QString(const QString &)> m_filterEnvironment;
+    QHash<QString, Dependency> m_dependencies;
+    QSet<QString> m_dependencyMacros;
 };
 
 } // namespace

@@ -267,3 +267,57 @@ TEST(Hbmk2Reader, AProjectThatCannotBeReadIsAnError)
     EXPECT_FALSE(p.error.isEmpty());
     EXPECT_TRUE(fs.Read(QString()).error.isEmpty());
 }
+
+// Dependencies as hbmk2 finds them by their headers: the system's folders
+// first, then a copy the project carries (3rd/...); HB_WITH_<NAME> (or
+// -depcontrol) chooses; the C compiler gets -DHBMK_HAS_<NAME> and the
+// folder, filters after -depfinish see HBMK_HAS_<NAME>(_LOCAL).
+TEST(Hbmk2Reader, DependenciesFoundByTheirHeaders)
+{
+    const QString project = QStringLiteral("-hblib\n"
+                                           "-depkeyhead=lzf:lzf.h\n"
+                                           "-depcontrol=lzf:${HB_WITH_LZF}\n"
+                                           "-depincpath=lzf:/sys/include\n"
+                                           "-depincpathlocal=lzf:3rd/liblzf\n"
+                                           "-depfinish=lzf\n"
+                                           "core.c\n"
+                                           "local.c{HBMK_HAS_LZF_LOCAL}\n"
+                                           "system.c{HBMK_HAS_LZF&!HBMK_HAS_LZF_LOCAL}\n");
+    const struct
+    {
+        const char *what;
+        bool systemHeader, localHeader;
+        const char *withLzf;
+        const char *folder; // empty: not found
+        const char *extra;  // the source the filters add
+    } cases[] = {
+        {"only the project's copy", false, true, "", "/p/3rd/liblzf", "local.c"},
+        {"the system's first", true, true, "", "/sys/include", "system.c"},
+        {"HB_WITH_LZF=local", true, true, "local", "/p/3rd/liblzf", "local.c"},
+        {"HB_WITH_LZF=no", true, true, "no", "", ""},
+        {"HB_WITH_LZF=nolocal, none on the system", false, true, "nolocal", "", ""},
+        {"HB_WITH_LZF names a folder", false, false, "/mine", "/mine", "system.c"},
+        {"nowhere", false, false, "", "", ""},
+    };
+    for (const auto &c : cases) {
+        MemoryFiles m;
+        if (c.systemHeader)
+            m.files[QStringLiteral("/sys/include/lzf.h")] = QString();
+        if (c.localHeader)
+            m.files[QStringLiteral("/p/3rd/liblzf/lzf.h")] = QString();
+        m.files[QStringLiteral("/mine/lzf.h")] = QString();
+        if (*c.withLzf)
+            m.environment[QStringLiteral("HB_WITH_LZF")] = QString::fromLatin1(c.withLzf);
+        const Hbmk2Project p = m.Read(project);
+        const bool found = *c.folder != 0;
+        EXPECT_EQ(p.includePaths.contains(QString::fromLatin1(c.folder)), found) << c.what << ": "
+                                                                                 << p.includePaths.join(u' ').toStdString();
+        EXPECT_EQ(p.cFlags.contains(QStringLiteral("-DHBMK_HAS_LZF")), found) << c.what;
+        QStringList expected = inP({QStringLiteral("core.c")});
+        if (*c.extra)
+            expected << QStringLiteral("/p/") + QString::fromLatin1(c.extra);
+        EXPECT_EQ(p.sources, expected) << c.what;
+        for (const QString &ignored : p.ignored)
+            EXPECT_FALSE(ignored.startsWith(QLatin1String("-dep"))) << c.what << ": " << ignored.toStdString();
+    }
+}
