@@ -529,6 +529,16 @@ public:
         return true;
     }
 
+    // Once every file is read: the dependencies no -depfinish= asked for
+    // are looked for now, as hbmk2 does before it builds.
+    void Finish()
+    {
+        QStringList names = m_dependencies.keys();
+        names.sort();
+        for (const QString &name : std::as_const(names))
+            detect(name);
+    }
+
 private:
     // The text of a nested file not read before; none (and said so) when it
     // was read, lies too deep, is one too many, or cannot be read.
@@ -974,6 +984,8 @@ Hbmk2Project ReadHbmk2Project(const QString &fileName, const Hbmk2Access &access
     const bool package = ExtractFileExt(fileName).compare(QLatin1String(".hbc"), Qt::CaseInsensitive) == 0;
     if (!(package ? reader.ReadPackageFile(fileName) : reader.ReadOptionsFile(fileName, 0)))
         project.error = QCoreApplication::translate("Hbmk2Project", "Não foi possível ler o arquivo \"%1\"").arg(fileName);
+    else
+        reader.Finish();
     return project;
 }
 

@@ -321,3 +321,18 @@ TEST(Hbmk2Reader, DependenciesFoundByTheirHeaders)
             EXPECT_FALSE(ignored.startsWith(QLatin1String("-dep"))) << c.what << ": " << ignored.toStdString();
     }
 }
+
+// A dependency no -depfinish= names is looked for once everything is read.
+TEST(Hbmk2Reader, DependenciesWithoutAFinishAreLookedForAtTheEnd)
+{
+    MemoryFiles m;
+    m.files[QStringLiteral("/usr/include/postgresql/libpq-fe.h")] = QString();
+    const Hbmk2Project p = m.Read(QStringLiteral("-depkeyhead=pgsql:libpq-fe.h\n"
+                                                 "-depcontrol=pgsql:no{HB_BUILD_3RDEXT='no'}\n"
+                                                 "-depcontrol=pgsql:${HB_WITH_PGSQL}\n"
+                                                 "-depincpath=pgsql:/usr/include\n"
+                                                 "-depincpath=pgsql:/usr/include/postgresql\n"
+                                                 "pg.c\n"));
+    EXPECT_TRUE(p.includePaths.contains(QStringLiteral("/usr/include/postgresql"))) << p.includePaths.join(u' ').toStdString();
+    EXPECT_TRUE(p.cFlags.contains(QStringLiteral("-DHBMK_HAS_PGSQL")));
+}
