@@ -54,6 +54,9 @@ PROCEDURE __dbgEntry( nMode, uParam1, nProcLevel, uParam3, uParam4 )
 EXIT PROCEDURE VornDbgExit()
 
    IF t_pInfo != NIL
+      /* the program ends on its own: what follows (files closed, output
+         flushed) must not be cut short when the IDE closes the channel */
+      VornDbg_Ending()
       VornDbgSend( { "event" => "exited", "code" => ErrorLevel() } )
    ENDIF
 
@@ -165,6 +168,7 @@ STATIC FUNCTION VornDbgReceive()
 
    IF cLine == NIL
       /* the IDE is gone: the program ends with it */
+      VornDbg_Ending()
       __dbgSetQuit( t_pInfo )
       ErrorLevel( 1 )
       QUIT
@@ -224,6 +228,7 @@ STATIC FUNCTION VornDbgHandle( hReq )
       VornDbgReply( hReq, .T., { => } )
       RETURN .T.
    CASE "terminate"
+      VornDbg_Ending()
       VornDbgReply( hReq, .T., { => } )
       __dbgSetQuit( t_pInfo )
       ErrorLevel( 1 )
@@ -813,10 +818,16 @@ STATIC FUNCTION VornDbgErrorText( oErr )
 
 #include <errno.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#ifndef POLLRDHUP
+#define POLLRDHUP 0x2000 /* Linux: the peer closed its end */
+#endif
 
 /* The channel to the IDE. Lines in, lines out; reads are buffered so a
    request split over packets still arrives whole. */
@@ -990,6 +1001,60 @@ HB_FUNC_STATIC( VORNDBG_ANYREQUEST )
    s_anyRequest = hb_parl( 1 );
 }
 
+/* The program lives only while the IDE does. A stop notices a closed
+   channel, but a program that runs (waiting in Inkey( 0 ), hb_idleSleep(),
+   a child of hb_run()) would outlive an IDE that was killed, parent 1,
+   forever. A thread of its own waits for the IDE's end of the channel to
+   close (poll for a hang-up reads nothing) and then ends the program's
+   process group, the program and whatever it started, unless the program
+   is already ending on its own. */
+static volatile sig_atomic_t s_ending = 0;
+
+static void * vorndbg_watchchannel( void * p )
+{
+   struct pollfd pfd;
+
+   pfd.fd = ( int ) ( HB_PTRUINT ) p;
+   for( ;; )
+   {
+      pfd.events = POLLRDHUP;
+      pfd.revents = 0;
+      if( poll( &pfd, 1, -1 ) < 0 )
+      {
+         if( errno == EINTR )
+            continue;
+         return NULL;
+      }
+      if( pfd.revents & POLLNVAL )
+         return NULL;
+      if( pfd.revents & ( POLLRDHUP | POLLHUP | POLLERR ) )
+         break;
+   }
+   if( ! s_ending )
+   {
+      kill( 0, SIGKILL );
+      _exit( 1 );
+   }
+   return NULL;
+}
+
+static void vorndbg_startwatch( int fd )
+{
+   pthread_t thread;
+   pthread_attr_t attr;
+   sigset_t all, old;
+
+   /* the thread takes no signal the program expects to handle itself */
+   sigfillset( &all );
+   pthread_sigmask( SIG_SETMASK, &all, &old );
+   pthread_attr_init( &attr );
+   pthread_attr_setdetachstate( &attr, PTHREAD_CREATE_DETACHED );
+   pthread_attr_setstacksize( &attr, 64 * 1024 );
+   pthread_create( &thread, &attr, vorndbg_watchchannel, ( void * ) ( HB_PTRUINT ) fd );
+   pthread_attr_destroy( &attr );
+   pthread_sigmask( SIG_SETMASK, &old, NULL );
+}
+
 HB_FUNC_STATIC( VORNDBG_CONNECT )
 {
    const char * szPath = hb_parc( 1 );
@@ -1011,7 +1076,14 @@ HB_FUNC_STATIC( VORNDBG_CONNECT )
       return;
    }
    s_fd = fd;
+   vorndbg_startwatch( fd );
    hb_retl( HB_TRUE );
+}
+
+/* The program ends on its own from here: the watch lets it. */
+HB_FUNC_STATIC( VORNDBG_ENDING )
+{
+   s_ending = 1;
 }
 
 static void vorndbg_noentry( int nMode, int nLine, const char * szName, int nIndex, PHB_ITEM pFrame )

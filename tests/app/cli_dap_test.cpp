@@ -19,7 +19,9 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -620,3 +622,78 @@ TEST(CliDap, InitializeFirstAndOnce)
 }
 
 } // namespace
+
+namespace {
+
+// The processes whose command line holds `needle` (zombies have none).
+QList<int> ProcessesWith(const QString &needle)
+{
+    QList<int> found;
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs)) {
+        QFile f(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray line = f.readAll();
+        line.replace('\0', ' ');
+        if (line.contains(needle.toUtf8()))
+            found << pid.toInt();
+    }
+    return found;
+}
+
+bool WaitUntil(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+} // namespace
+
+// The program never outlives the adapter, whatever it waits in and however
+// the editor ends it: killed (kill -9), or a stop as VS Code makes it
+// (disconnect, then SIGTERM to the adapter at once). The program and what
+// it started end with it, not left running with parent 1.
+TEST_F(CliDapTest, TheProgramEndsWithTheAdapter)
+{
+    useFixture("waits");
+    const QString program = dir.filePath(QStringLiteral("hello-debug"));
+    const struct
+    {
+        const char *how;
+        bool disconnectFirst;
+    } cases[] = {{"inkey", false}, {"idle", false}, {"child", false}, {"inkey", true}, {"child", true}};
+    for (const auto &c : cases) {
+        const std::string what = std::string(c.how) + (c.disconnectFirst ? ", disconnect and SIGTERM" : ", kill -9");
+        DapClient dap(env);
+        dap.Call(QStringLiteral("initialize"), {{QStringLiteral("adapterID"), QStringLiteral("vorn")}});
+        dap.Call(QStringLiteral("launch"), {{QStringLiteral("project"), project},
+                                            {QStringLiteral("args"), QJsonArray{QString::fromLatin1(c.how)}}});
+        ASSERT_TRUE(dap.Event(QStringLiteral("initialized"))) << what;
+        dap.Call(QStringLiteral("configurationDone"));
+        ASSERT_TRUE(WaitUntil([&] { return !ProcessesWith(program).isEmpty(); }, 20000)) << what;
+        const bool child = QLatin1String(c.how) == QLatin1String("child");
+        if (child)
+            ASSERT_TRUE(WaitUntil([] { return !ProcessesWith(QStringLiteral("sleep 3017")).isEmpty(); }, 10000)) << what;
+        QThread::msleep(200); // the program is well inside its wait
+        if (c.disconnectFirst) {
+            dap.Send(QStringLiteral("disconnect"));
+            ::kill(pid_t(dap.Process().processId()), SIGTERM);
+        } else {
+            ::kill(pid_t(dap.Process().processId()), SIGKILL);
+        }
+        dap.Process().waitForFinished(5000);
+        EXPECT_TRUE(WaitUntil([&] { return ProcessesWith(program).isEmpty(); }, 5000))
+            << what << ": the program still runs";
+        if (child)
+            EXPECT_TRUE(WaitUntil([] { return ProcessesWith(QStringLiteral("sleep 3017")).isEmpty(); }, 5000))
+                << what << ": its child still runs";
+        for (const int pid : ProcessesWith(program) + ProcessesWith(QStringLiteral("sleep 3017")))
+            ::kill(pid, SIGKILL); // nothing left for the next case
+    }
+}
