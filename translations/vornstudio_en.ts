@@ -18,6 +18,18 @@
         <source>Concluído.</source>
         <translation>Done.</translation>
     </message>
+    <message>
+        <source>Compilando</source>
+        <translation>Compiling</translation>
+    </message>
+    <message>
+        <source>Linkando</source>
+        <translation>Linking</translation>
+    </message>
+    <message>
+        <source>Pré-processando</source>
+        <translation>Preprocessing</translation>
+    </message>
 </context>
 <context>
     <name>CompilerDefinition</name>
@@ -758,6 +770,25 @@
     </message>
 </context>
 <context>
+    <name>Presets</name>
+    <message>
+        <source>GCC (sistema)</source>
+        <translation>GCC (system)</translation>
+    </message>
+    <message>
+        <source>Harbour 3 (sistema)</source>
+        <translation>Harbour 3 (system)</translation>
+    </message>
+    <message>
+        <source>xHarbour 1.2 (sistema)</source>
+        <translation>xHarbour 1.2 (system)</translation>
+    </message>
+    <message>
+        <source>Harbour hbmk2 (sistema)</source>
+        <translation>Harbour hbmk2 (system)</translation>
+    </message>
+</context>
+<context>
     <name>ProcessRun</name>
     <message>
         <source><byte value="xd"/>
@@ -1021,6 +1052,30 @@ Press ENTER now to run the program in the default folder.</translation>
     <message>
         <source>&quot;%1&quot; e &quot;%2&quot; gerariam o mesmo arquivo &quot;%3&quot;: um substituiria o outro. Renomeie um dos dois.</source>
         <translation>&quot;%1&quot; and &quot;%2&quot; would make the same file &quot;%3&quot;: one would replace the other. Rename one of the two.</translation>
+    </message>
+    <message>
+        <source>Preparando Script &quot;%1&quot;...</source>
+        <translation>Preparing script &quot;%1&quot;...</translation>
+    </message>
+    <message>
+        <source>Script em Anexo.. &quot;%1&quot;...</source>
+        <translation>Attached script &quot;%1&quot;...</translation>
+    </message>
+    <message>
+        <source>&lt;nenhum&gt;</source>
+        <translation>&lt;none&gt;</translation>
+    </message>
+    <message>
+        <source>Preset atual .... </source>
+        <translation>Current preset .. </translation>
+    </message>
+    <message>
+        <source>Compilador encontrado: %1 (o preset diz %2)</source>
+        <translation>Compiler found: %1 (the preset says %2)</translation>
+    </message>
+    <message>
+        <source>Script finalizado.</source>
+        <translation>Script finished.</translation>
     </message>
 </context>
 <context>

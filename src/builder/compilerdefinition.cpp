@@ -474,4 +474,19 @@ void TCompiler::Assign(const TCompiler &source)
     m_script.reset();
 }
 
+QString PresetDisplayName(const QString &version)
+{
+    // The names of the shipped presets (data/scripts/Presets.xIni).
+    static const char *const shipped[] = {
+        QT_TRANSLATE_NOOP("Presets", "GCC (sistema)"),
+        QT_TRANSLATE_NOOP("Presets", "Harbour 3 (sistema)"),
+        QT_TRANSLATE_NOOP("Presets", "xHarbour 1.2 (sistema)"),
+        QT_TRANSLATE_NOOP("Presets", "Harbour hbmk2 (sistema)"),
+    };
+    for (const char *name : shipped)
+        if (version == QLatin1String(name))
+            return QCoreApplication::translate("Presets", name);
+    return version;
+}
+
 } // namespace vorn

@@ -39,6 +39,11 @@ struct TCompilerPreset
     QString ToLine() const;
 };
 
+// The name a preset is shown under: the presets the program ships are
+// translated ("Harbour 3 (sistema)"), a user's own stay as typed. Files
+// keep the stored name.
+QString PresetDisplayName(const QString &version);
+
 class TCompiler : public IProjectDefinition
 {
 public:

@@ -304,7 +304,7 @@ std::vector<ToolchainChoice> NewProjectToolchains(const TCompilerList &compilers
                     if (!folder.trimmed().isEmpty() && !QFileInfo(folder.trimmed()).isDir())
                         installed = false;
             choices.push_back({ExtractFileName(definition->FileName()), definition->Name(), preset.ID.trimmed(),
-                               preset.Version, installed});
+                               PresetDisplayName(preset.Version), installed});
         }
     }
     std::stable_partition(choices.begin(), choices.end(), [](const ToolchainChoice &c) { return c.installed; });

@@ -323,15 +323,16 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
     THarbourVM &machine = m_machine;
     const QString source = definition.GetKey(QStringLiteral("source"));
     const int presetIndex = definition.IndexOfPresetID(project.Compiler());
-    logLine(QStringLiteral("Preparando Script \"%1\"...").arg(ExtractFileName(definition.FileName())));
-    logLine(QStringLiteral("Script em Anexo.. \"%1\"...").arg(source.isEmpty() ? QStringLiteral("<nenhum>") : source));
+    logLine(QCoreApplication::translate("ProjectBuild", "Preparando Script \"%1\"...").arg(ExtractFileName(definition.FileName())));
+    logLine(QCoreApplication::translate("ProjectBuild", "Script em Anexo.. \"%1\"...")
+                .arg(source.isEmpty() ? QCoreApplication::translate("ProjectBuild", "<nenhum>") : source));
     m_presetIndex = presetIndex;
     m_preset = presetIndex >= 0 ? definition.ParsedPresets().at(size_t(presetIndex)) : TCompilerPreset();
     const TCompilerPreset preset = m_preset;
     if (presetIndex < 0) {
         logLine(QCoreApplication::translate("ProjectBuild", "Preset atual .... (não encontrado)"));
     } else {
-        logLine(QStringLiteral("Preset atual .... ") + preset.Version);
+        logLine(QCoreApplication::translate("ProjectBuild", "Preset atual .... ") + PresetDisplayName(preset.Version));
         const std::pair<const char *, QString> fields[] = {{"         PATH ... ", preset.PATH},
                                                             {"         INCLUDE. ", preset.INCLUDE},
                                                             {"         LIB .... ", preset.LIB},
@@ -345,7 +346,7 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
     // The version of the compiler found, where the preset names another.
     const QString compilerText = CompilerTextFor(definition, preset);
     if (compilerText != preset.COMPILER)
-        logLine(QStringLiteral("Compilador encontrado: %1 (o preset diz %2)").arg(compilerText, preset.COMPILER));
+        logLine(QCoreApplication::translate("ProjectBuild", "Compilador encontrado: %1 (o preset diz %2)").arg(compilerText, preset.COMPILER));
     m_macros.SetBuildMacros(compilerText, &project);
 
     const QString compiler = definition.GetKey(QStringLiteral("compiler"));
@@ -767,7 +768,7 @@ void TProjectBuild::unprepare(TCompiler &definition)
 {
     if (m_machine.HasFunction(QStringLiteral("UnPrepare")))
         runFunction(mainStep(), QStringLiteral("UnPrepare"));
-    Processes().Sink().AddPlainText(QStringLiteral("Script finalizado."));
+    Processes().Sink().AddPlainText(QCoreApplication::translate("ProjectBuild", "Script finalizado."));
 }
 
 QString TProjectBuild::CompilerTextFor(const TCompiler &definition, const TCompilerPreset &preset)
@@ -1050,7 +1051,7 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
         if (success) {
             m_inUseFile = m_finalOutput;
             Processes().SetParserContext({project->Root(), m_finalOutput, QString()});
-            m_status->Prepare(FileNameWithoutExt(project->FileName()), m_preset.Version,
+            m_status->Prepare(FileNameWithoutExt(project->FileName()), PresetDisplayName(m_preset.Version),
                               m_finalOutput, project->UnitCount());
             if (QFileInfo::exists(m_finalOutput) && newer(project->FileName(), m_finalOutput))
                 m_compileAll = true;

@@ -48,7 +48,8 @@ std::vector<TOptionsPreset> TProjectOptions::Presets() const
             set >= 0 ? presetItems(m_copy->CompilerParamsList().Items(set)->PresetsName()) : QStringList();
         for (const TCompilerPreset &p : definition->ParsedPresets())
             if (!p.ID.trimmed().isEmpty())
-                presets.push_back({file, definition->Name(), p.Version, p.ID.trimmed(), enabled.contains(p.ID.trimmed())});
+                presets.push_back({file, definition->Name(), PresetDisplayName(p.Version), p.ID.trimmed(),
+                                   enabled.contains(p.ID.trimmed())});
     }
     return presets;
 }

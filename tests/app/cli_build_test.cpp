@@ -82,6 +82,49 @@ TEST(CliBuild, NeverWritesOverAFileItDidNotMake)
     }
 }
 
+// Under an English locale the build's log is English, the presets the
+// program ships too ("GCC (sistema)" is "GCC (system)"); the project file
+// keeps what it stores.
+TEST(CliBuild, TheLogSpeaksTheUsersLanguage)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty())
+        GTEST_SKIP() << "no gcc";
+    QTemporaryDir dir, home;
+    vorn::test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c"), dir.path());
+    struct
+    {
+        const char *lang;
+        QStringList wanted, unwanted;
+    } cases[] = {
+        {"en_US.UTF-8",
+         {QStringLiteral("Preparing script \"GCC.xCompiler\"..."), QStringLiteral("Current preset .. GCC (system)")},
+         {QStringLiteral("Preparando"), QStringLiteral("sistema")}},
+        {"pt_BR.UTF-8",
+         {QStringLiteral("Preparando Script \"GCC.xCompiler\"..."), QStringLiteral("Preset atual .... GCC (sistema)")},
+         {QStringLiteral("Preparing")}},
+    };
+    for (const auto &c : cases) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+        env.insert(QStringLiteral("VORN_DATA_DIR"), QStringLiteral(VORN_SOURCE_DIR "/data"));
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.lang));
+        QProcess vorn;
+        vorn.setProcessEnvironment(env);
+        vorn.setWorkingDirectory(dir.path());
+        vorn.start(QStringLiteral(VORN_BIN), {QStringLiteral("build"), QStringLiteral("hello.Vorn"), QStringLiteral("--all")});
+        ASSERT_TRUE(vorn.waitForFinished(120000));
+        const QString out = QString::fromUtf8(vorn.readAllStandardOutput() + vorn.readAllStandardError());
+        EXPECT_EQ(vorn.exitCode(), 0) << c.lang << out.toStdString();
+        for (const QString &text : c.wanted)
+            EXPECT_TRUE(out.contains(text)) << c.lang << ": " << text.toStdString() << "\n" << out.toStdString();
+        for (const QString &text : c.unwanted)
+            EXPECT_FALSE(out.contains(text)) << c.lang << ": " << text.toStdString() << "\n" << out.toStdString();
+    }
+    EXPECT_TRUE(vorn::test::ReadFile(dir.filePath(QStringLiteral("hello.Vorn"))).contains("compiler=\"1\""));
+}
+
 // -j N sets how many files compile at once; a count that is no positive
 // number is refused before anything is built.
 TEST(CliBuild, JobsOption)

@@ -1,5 +1,7 @@
 #include "process/ui/compilerform.h"
 
+#include <QCoreApplication>
+
 #include "process/compilestatus.h"
 #include "process/messagelistmodel.h"
 #include "process/ui/counterstyle.h"
@@ -107,7 +109,13 @@ void TCompilerForm::refresh()
     lblProjectName->setText(m_status.ProjectName());
     lblCurrentCompiler->setText(m_status.CompilerName());
     lblOutPutFile->setText(m_status.OutputFile());
-    lblAction->setText(m_status.ActionText());
+    // The build and its scripts name their steps in the program's own
+    // words (the recorded batch keeps them); shown in the user's.
+    static const char *const actions[] = {QT_TRANSLATE_NOOP("CompileStatus", "Compilando"),
+                                          QT_TRANSLATE_NOOP("CompileStatus", "Linkando"),
+                                          QT_TRANSLATE_NOOP("CompileStatus", "Pré-processando")};
+    Q_UNUSED(actions);
+    lblAction->setText(QCoreApplication::translate("CompileStatus", m_status.ActionText().toUtf8().constData()));
     lblStatus->setText(m_status.StatusText());
     PB->setMaximum(qMax(1, m_status.ProgressMax()));
     PB->setValue(qBound(0, m_status.ProgressPosition(), PB->maximum()));

@@ -235,7 +235,7 @@ void TBuildTool::RefreshPresetMenu()
     }
     m_presetMenu->addAction(tr("Selecione um Preset para compilação"))->setEnabled(false);
     for (const auto &choice : choices) {
-        QAction *item = m_presetMenu->addAction(choice.name);
+        QAction *item = m_presetMenu->addAction(PresetDisplayName(choice.name));
         item->setCheckable(true);
         item->setChecked(choice.checked);
         item->setData(choice.id);
