@@ -4726,6 +4726,10 @@ compiler supported by this script.</translation>
         <source>C++ - &amp;Guia de Referência</source>
         <translation>C++ - Reference &amp;Guide</translation>
     </message>
+    <message>
+        <source>Referência do &amp;Harbour</source>
+        <translation>&amp;Harbour Reference</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TInspector</name>

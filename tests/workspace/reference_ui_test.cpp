@@ -106,10 +106,20 @@ TEST(HarbourReferenceUi, F1HoverCompletionAndHint)
     ASSERT_NE(window->Contents()->currentItem(), nullptr);
     EXPECT_EQ(window->Contents()->currentItem()->text(0), QStringLiteral("AllTrim()"));
     EXPECT_GT(window->Index()->count(), 400);
-    // A language entry of the Ajuda menu opens the contents instead of saying
-    // the catalog is not installed.
+    // The Ajuda menu offers the references that are there, each by its
+    // name: the Harbour reference; no entry of a catalog not installed (the
+    // Clipper, FiveWin, MiniGUI and C++ ones opened the Harbour reference,
+    // BCC said "Em desenvolvimento!").
+    for (const char *absent : {"actHelpClipperBR", "actHelpClipper", "actHelpClipperTechRef", "actHelpFiveWinClasses",
+                               "actHelpFiveWinFunctions", "actHelpFiveWinCmds", "actHelpMiniGUI", "actHelpCPP",
+                               "actHelpBorlandBCC"})
+        EXPECT_FALSE(desktop.Actions().Action(QString::fromLatin1(absent))->isVisible()) << absent;
+    QAction *reference = desktop.Actions().Action(QStringLiteral("actHelpHarbourReference"));
+    ASSERT_NE(reference, nullptr);
+    EXPECT_TRUE(reference->isVisible());
+    EXPECT_EQ(reference->text(), QStringLiteral("Referência do &Harbour"));
     prompt.shown.clear();
-    desktop.Actions().Action(QStringLiteral("actHelpClipper"))->trigger();
+    reference->trigger();
     EXPECT_TRUE(prompt.shown.empty());
     EXPECT_TRUE(test::WaitFor([&] { return window->Browser()->Title() == QStringLiteral("Referência do Harbour"); }, 20000))
         << window->Browser()->Title().toStdString();

@@ -57,16 +57,21 @@ void THelpTool::Initialise(IWorkbench &bench)
              Named{"actHelpMiniGUI", QT_TR_NOOP("Mi&niGUI Help - Versão Experimental..."), "MiniGUI Build 21 HMG 1.2 Ext.xCHM"},
              Named{"actHelpCPP", QT_TR_NOOP("C++ - &Guia de Referência"), "Borland C++ 2.x ( with Turbo C ).xCHM"}}) {
         const QString file = QString::fromUtf8(n.file);
-        a.Add(QString::fromLatin1(n.action), tr(n.caption), QKeySequence(), [this, file] {
+        QAction *entry = a.Add(QString::fromLatin1(n.action), tr(n.caption), QKeySequence(), [this, file] {
             const int catalog = m_manuals.IndexOfFileName(file);
-            // Without the catalog, the installed Harbour's reference when there is one.
-            if (catalog < 0 && Window()->ShowReference(QString()))
-                return;
-            if (catalog < 0)
+            if (catalog < 0) {
                 UserPrompt().ShowInfo(tr("O catálogo de ajuda solicitado não foi encontrado ou não está instalado no sistema!"));
+                return;
+            }
             HelpOnWord(QString(), catalog);
         });
+        // The menu offers the catalogs that are there, each by its name.
+        entry->setVisible(m_manuals.IndexOfFileName(file) >= 0);
     }
+    // The installed Harbour's reference, by its own name, when there is one.
+    a.Add(cmd::HelpHarbourReference, tr("Referência do &Harbour"), QKeySequence(),
+          [this] { Window()->ShowReference(QString()); }, [this] { return !m_referenceFolder.isEmpty(); });
+    a.Action(cmd::HelpHarbourReference)->setVisible(!m_referenceFolder.isEmpty());
 }
 
 THelpManager *THelpTool::Window()
@@ -102,6 +107,9 @@ THelpTool::~THelpTool()
 void THelpTool::UseReference(const QString &folder)
 {
     m_referenceFolder = folder;
+    if (m_bench)
+        if (QAction *entry = m_bench->Actions().Action(cmd::HelpHarbourReference))
+            entry->setVisible(!folder.isEmpty());
     if (m_window)
         m_window->SetReferenceFolder(folder);
     if (m_reader.joinable())

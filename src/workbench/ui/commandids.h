@@ -108,6 +108,7 @@ inline constexpr QLatin1StringView HelpCPP{"actHelpCPP"};
 inline constexpr QLatin1StringView HelpCheckNewRelease{"actHelpCheckNewRelease"};
 inline constexpr QLatin1StringView HelpClipper{"actHelpClipper"};
 inline constexpr QLatin1StringView HelpClipperBR{"actHelpClipperBR"};
+inline constexpr QLatin1StringView HelpHarbourReference{"actHelpHarbourReference"};
 inline constexpr QLatin1StringView HelpClipperTechRef{"actHelpClipperTechRef"};
 inline constexpr QLatin1StringView HelpFiveWinClasses{"actHelpFiveWinClasses"};
 inline constexpr QLatin1StringView HelpFiveWinCmds{"actHelpFiveWinCmds"};

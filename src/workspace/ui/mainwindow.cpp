@@ -574,7 +574,7 @@ void TDesktop::createMenus()
                   cmd::WindowList});
     QMenu *help = menuBar()->addMenu(tr("Aj&uda"));
     help->setObjectName(QStringLiteral("help"));
-    add(help, {cmd::HelpShowHomePage, cmd::HelpSensitive, cmd::HelpClipperBR, cmd::HelpClipper,
+    add(help, {cmd::HelpShowHomePage, cmd::HelpSensitive, cmd::HelpHarbourReference, cmd::HelpClipperBR, cmd::HelpClipper,
                cmd::HelpClipperTechRef, cmd::HelpxHDNdoc,
                cmd::HelpFiveWinClasses, cmd::HelpFiveWinFunctions,
                cmd::HelpFiveWinCmds, cmd::HelpMiniGUI, cmd::HelpCPP, cmd::HelpBorlandBCC, QString(),

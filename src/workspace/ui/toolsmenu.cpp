@@ -297,8 +297,10 @@ void TToolsMenu::Initialise(IWorkbench &bench)
     a.Add(cmd::HelpxHDNdoc, tr("&xHDN On-line"), QKeySequence(Qt::SHIFT | Qt::Key_F1),
           [search] { search(WebService::XHarbourDocs); });
     a.Action(cmd::HelpxHDNdoc)->setToolTip(tr("Look at xHDN documentation"));
+    // No reference of BCC ships: the entry stays out of the menu.
     a.Add(cmd::HelpBorlandBCC, tr("&BCC - Guia de Referência"), QKeySequence(),
-          [] { UserPrompt().ShowInfo(tr("Em desenvolvimento!")); });
+          [] { UserPrompt().ShowInfo(tr("Em desenvolvimento!")); })
+        ->setVisible(false);
     a.Add(cmd::HelpCheckNewRelease, tr("C&hecar novas atualizações..."), QKeySequence(),
           [this] { CheckForUpdates(); });
     a.Add(cmd::HelpAbout, tr("&Sobre a Vorn Studio..."), QKeySequence(), [this] {
