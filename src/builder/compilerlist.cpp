@@ -278,6 +278,16 @@ QString PresetProgram(const TCompilerList &compilers, const TProject &project, c
     return FindOnPath(file, folders.join(u';'));
 }
 
+QString PresetNameOf(const TCompilerList &compilers, const TProject &project)
+{
+    const int index = compilers.IndexForProject(project);
+    const TCompiler *definition = index >= 0 ? compilers.Items(index) : nullptr;
+    const int preset = definition ? definition->IndexOfPresetID(project.Compiler()) : -1;
+    if (preset < 0)
+        return project.Compiler();
+    return PresetDisplayName(definition->ParsedPresets().at(size_t(preset)).Version);
+}
+
 std::vector<ToolchainChoice> NewProjectToolchains(const TCompilerList &compilers)
 {
     std::vector<ToolchainChoice> choices;

@@ -83,6 +83,11 @@ struct ToolchainChoice
 };
 std::vector<ToolchainChoice> NewProjectToolchains(const TCompilerList &compilers);
 
+// The name of the preset the project builds with, as it is shown
+// (PresetDisplayName); the project's Compiler as stored when no definition
+// has that preset.
+QString PresetNameOf(const TCompilerList &compilers, const TProject &project);
+
 // The program `file` (a compiler such as "harbour") the project's preset
 // finds: in the preset's PATH, then the environment's. Empty when the
 // project has no definition or preset here, or the program is not found.

@@ -24,6 +24,7 @@
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/buildtool.h"
 #include "workspace/ui/projecttool.h"
+#include "workspace/ui/projectpage.h"
 #include "workspace/ui/projectoptionsdialog.h"
 #include "workbench/ui/commandids.h"
 #include <QListWidget>
@@ -726,6 +727,9 @@ TEST(MainWindow, ANewProjectBuildsAtOnceAndNeverLosesAHandWrittenFile)
     ASSERT_NE(project, nullptr);
     EXPECT_EQ(project->Compiler(), QStringLiteral("2"));
     EXPECT_EQ(project->UnitCount(), 1);
+    // The project page names the preset, not its number.
+    const QString info = desktop.ProjectPage()->InfoText(desktop.ProjectPage()->Tree()->model()->index(0, 0));
+    EXPECT_TRUE(info.contains(QStringLiteral("<b>Harbour 3 (sistema)</b>"))) << info.toStdString();
 
     QAction *compile = desktop.Actions().Action(QStringLiteral("actRunCompileOnly"));
     compile->trigger();

@@ -211,6 +211,7 @@ void TDesktop::createPanels()
     m_leftPages->setObjectName(QStringLiteral("pgLeft"));
     m_explorer = new TExplorerPage(m_leftPages);
     m_projectPage = new TProjectPage(m_treeModel, m_leftPages);
+    m_projectPage->compilerName = [](const TProject &project) { return PresetNameOf(CompilerList(), project); };
     m_leftPages->addTab(m_explorer, tr("Explorer"));
     m_leftPages->addTab(m_projectPage, tr("Projeto"));
     m_leftPages->setTabVisible(1, false);

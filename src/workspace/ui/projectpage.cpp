@@ -199,7 +199,7 @@ QString TProjectPage::InfoText(const QModelIndex &node) const
     const QFileInfo info(m_project->FileName());
     return tr("<b>Projeto: </b>%1\r\n<br><b>Pasta: </b>%2\r\n<br><b>%3</b>\r\n")
         .arg(info.fileName().toHtmlEscaped(), QDir::toNativeSeparators(info.absolutePath()).toHtmlEscaped(),
-             m_project->Compiler().toHtmlEscaped());
+             (compilerName ? compilerName(*m_project) : m_project->Compiler()).toHtmlEscaped());
 }
 
 void TProjectPage::RefreshInfo()

@@ -4,6 +4,7 @@
 
 #include <QPersistentModelIndex>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QAbstractItemModel;
@@ -49,6 +50,9 @@ public:
     QModelIndex Highlighted() const { return m_highlighted; }
     // The project whose root and compiler the label shows for other nodes.
     void SetProject(const TProject *project) { m_project = project; }
+    // The name the label shows for the project's compiler (its preset's
+    // name); without it, the project's Compiler as stored.
+    std::function<QString(const TProject &)> compilerName;
     // The label's text for a node (HTML, names escaped).
     QString InfoText(const QModelIndex &node) const;
     void RefreshInfo();
