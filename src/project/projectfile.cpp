@@ -25,7 +25,7 @@ const QString kFolderMark = QStringLiteral("($)");
 
 QString headerStampNow()
 {
-    return QStringLiteral("Created @ ") + DateTimeText(QDateTime::currentDateTime(), true);
+    return QStringLiteral("Created @ ") + FileStampText(QDateTime::currentDateTime());
 }
 
 QString fitTo(const QString &text, int width) { return text.left(width).leftJustified(width, u' '); }

@@ -1,5 +1,6 @@
 #include "templates/templatelibrary.h"
 
+#include "core/datetext.h"
 #include "core/datafolders.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -477,7 +478,7 @@ QString replaceAll(const QString &text, std::vector<std::pair<QString, QString>>
         bool macro = true;
         switch (m.unicode()) {
         case 'T': value = c.now.time().toString(QStringLiteral("HH:mm:ss")); break;
-        case 'D': value = c.now.date().toString(QStringLiteral("dd/MM/yyyy")); break;
+        case 'D': value = DateText(c.now.date()); break;
         case 'F': value = file.fileName(); break;
         case 'N': value = file.completeBaseName(); break;
         case 'L': value = c.fileName.isEmpty() ? QString() : QDir::toNativeSeparators(file.absolutePath()); break;

@@ -244,7 +244,7 @@ bool TTagList::LoadFromText(const QString &text, const QString &fileName)
 
 QByteArray TTagList::FileText() const
 {
-    const QString stamp = QStringLiteral("Created @ ") + DateTimeText(QDateTime::currentDateTime(), true);
+    const QString stamp = QStringLiteral("Created @ ") + FileStampText(QDateTime::currentDateTime());
     QStringList lines{
         QStringLiteral("<!--"),
         QString(48, u'#'),

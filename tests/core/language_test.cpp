@@ -1,7 +1,10 @@
 // Which language the program speaks: the preference wins; automatic reads
 // LC_ALL, LC_MESSAGES and LANG in that order, Portuguese for a Portuguese
 // locale or none at all, English for any other.
+#include "core/datetext.h"
 #include "core/language.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -35,4 +38,28 @@ TEST(Language, PreferenceThenLocale)
                                  QString::fromLatin1(c.lcMessages), QString::fromLatin1(c.lang)),
                   c.expected)
             << c.preference << "|" << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
+}
+
+// Dates the user reads follow the interface's language (the whole year,
+// the locale's order); the stamps written into files do not.
+TEST(Language, DatesShownAndStamped)
+{
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    const QDateTime when(QDate(2026, 12, 4), QTime(14, 5, 9));
+    struct Restore
+    {
+        ~Restore() { InstallLanguage(*QCoreApplication::instance(), ProgramLanguage::Portuguese, false); }
+    } restore;
+    InstallLanguage(*QCoreApplication::instance(), ProgramLanguage::Portuguese, false);
+    EXPECT_EQ(DateTimeText(when, true), QStringLiteral("04/12/2026 14:05:09"));
+    const QString stamp = FileStampText(when);
+    EXPECT_EQ(stamp, QStringLiteral("04/12/2026 14:05:09"));
+
+    InstallLanguage(*QCoreApplication::instance(), ProgramLanguage::English, false);
+    const QString shown = DateText(when.date());
+    EXPECT_NE(shown, QStringLiteral("04/12/2026")) << "the Portuguese order under English";
+    EXPECT_TRUE(shown.contains(QStringLiteral("2026"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u'4') && shown.contains(QStringLiteral("12"))) << shown.toStdString();
+    EXPECT_EQ(FileStampText(when), stamp) << "files are the same in every language";
+    EXPECT_EQ(InterfaceLocale().language(), QLocale::English);
 }
