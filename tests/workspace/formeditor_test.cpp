@@ -364,13 +364,20 @@ TEST(FormEditor, TheColumnRulerFollowsTheTextAndTheCaret)
     ASSERT_TRUE(ruler->isVisible());
     QsciScintilla *text = editor.Texto();
     const long width = text->SendScintilla(QsciScintilla::SCI_TEXTWIDTH, static_cast<unsigned long>(QsciScintilla::STYLE_DEFAULT), "a");
-    EXPECT_EQ(ruler->ColumnWidth(), width);
-    // Column 1 starts where the first line's first character is drawn.
-    const int first = int(text->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL,
-                                              text->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 1UL)));
+    EXPECT_NEAR(ruler->ColumnWidth(), width, 1.0);
+    // Each column starts where the editor draws that column's character of
+    // the long line (to the pixel: the font's advance has a fraction, which
+    // adds up over the columns).
     const QPoint viewport = text->viewport()->mapTo(&editor, QPoint(0, 0));
-    EXPECT_EQ(ruler->mapTo(&editor, QPoint(ruler->ColumnX(1), 0)).x(), viewport.x() + first);
-    EXPECT_EQ(ruler->ColumnX(11) - ruler->ColumnX(1), 10 * width);
+    const long lineStart = text->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 1UL);
+    const auto editorX = [&](int column) {
+        return viewport.x() + int(text->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, lineStart + column - 1));
+    };
+    for (const int column : {1, 2, 6, 11, 25, 40, 55}) {
+        ASSERT_LT(editorX(column), viewport.x() + text->viewport()->width()) << column;
+        EXPECT_NEAR(ruler->mapTo(&editor, QPoint(ruler->ColumnX(column), 0)).x(), editorX(column), 1) << "column " << column;
+    }
+    EXPECT_EQ(ruler->mapTo(&editor, QPoint(ruler->ColumnX(1), 0)).x(), editorX(1));
 
     editor.GotoPosition(2, 1); // after the tab
     settle(editor);
