@@ -1488,6 +1488,14 @@ Press ENTER now to run the program in the default folder.</translation>
         <source>uso</source>
         <translation>use</translation>
     </message>
+    <message>
+        <source>%1 é uma função de biblioteca (%2) que nenhum arquivo declara: renomear as chamadas faria a ligação falhar.</source>
+        <translation>%1 is a library function (%2) that no file declares: renaming its calls would make the link fail.</translation>
+    </message>
+    <message>
+        <source>%1 é uma função de biblioteca (%2): as chamadas a %1, também dentro de %3, passariam a chamar a função renomeada.</source>
+        <translation>%1 is a library function (%2): the calls of %1, inside %3 too, would call the renamed function instead.</translation>
+    </message>
 </context>
 <context>
     <name>ReplaceFiles</name>

@@ -519,8 +519,15 @@ private:
     std::optional<QJsonValue> rename(const QString &path, TLspPosition position, const QString &newName, int *code,
                                      QString *error)
     {
+        // The library's functions: the installed reference's, then the API list's.
+        const QString apiList = ApiListName(path, m_workspace.definitionFile);
+        const TLibraryFunctionLookup library = [this, apiList](const QString &name) {
+            if (const TReferenceEntry *entry = referenceOf(name); entry && entry->IsCallable())
+                return entry->file;
+            return ApiListRoutine(apiList, name);
+        };
         const TRenamePlan plan = PlanRename(searchedFiles(), [this](const QString &file) { return textOf(file); }, path,
-                                            position.line, position.character, newName);
+                                            position.line, position.character, newName, library);
         if (!plan.Ok()) {
             *code = kRequestFailed;
             *error = plan.refusal;

@@ -144,6 +144,21 @@ QStringList ApiListNames()
     return names;
 }
 
+QString ApiListRoutine(const QString &listName, const QString &name)
+{
+    Registry &r = registry();
+    const std::lock_guard guard(r.lock);
+    for (const auto &[key, list] : r.lists) {
+        if (key.compare(listName, Qt::CaseInsensitive) != 0)
+            continue;
+        for (int i = 0; i < list->Count(); ++i)
+            if (const TTagItem *item = list->Items(i);
+                item->IsCallable && item->SymbolName.compare(name, Qt::CaseInsensitive) == 0)
+                return key;
+    }
+    return QString();
+}
+
 QString ApiListName(const QString &fileName, const QString &definitionFile)
 {
     if (fileName.isEmpty())

@@ -31,6 +31,9 @@ void AddToApiLists(const QString &suffix, const std::vector<TTagItem> &entries);
 // The list of that name (the file's name, "HB_prg.txt"); none when not read.
 const TTagList *FindApiList(const QString &name);
 QStringList ApiListNames();
+// Whether the API list `listName` has a routine named `name` (ignoring case):
+// the list's name, to say where it is listed; empty when it has none.
+QString ApiListRoutine(const QString &listName, const QString &name);
 
 // The API list that applies to `fileName` for a project whose compiler
 // definition is `definitionFile` (empty without a project): "HB_prg.txt"

@@ -529,6 +529,7 @@ int TSourceParser::Parse(TTagList &list, const QString &fileName, int32_t unitID
         QString className;
         bool cFunction = false;
         int nameLine = -1; // where the symbol is found, when not the statement's last line
+        QString classFunction; // CLASS name ... FUNCTION other: the function that makes the class
 
         if (kwIs("#pragma")) {
             if (is(t[1], "BEGINDUMP"))
@@ -613,8 +614,14 @@ int TSourceParser::Parse(TTagList &list, const QString &fileName, int32_t unitID
                 kind = ptClass;
                 name = currentClass;
                 params = QStringLiteral("()");
-                for (size_t k = at + 1; k < t.size(); ++k)
+                for (size_t k = at + 1; k < t.size(); ++k) {
                     isStatic = isStatic || is(t[k], "STATIC");
+                    // FUNCTION other names the function a program calls for
+                    // the class (Harbour's CheckBox is made by HBCheckBox()).
+                    if (is(t[k], "FUNCTION") && k + 1 < t.size() && t[k + 1].length > 0 &&
+                        isIdentifierStart(t[k + 1].text[0]))
+                        classFunction = text(t[k + 1]).trimmed();
+                }
             } else if (is(t[0], "END") && is(t[1], "CLASS")) {
                 currentClass.clear();
                 inClassBody = false;
@@ -741,6 +748,17 @@ int TSourceParser::Parse(TTagList &list, const QString &fileName, int32_t unitID
         item.FileName = fileName;
         item.Line = nameLine >= 0 ? nameLine : last - 1;
         item.IsCallable = IsCallableKind(kind);
+        if (!classFunction.isEmpty()) {
+            TTagItem &function = list.NewItem(unitID);
+            function.Kind = ptFunction;
+            function.SymbolName = classFunction;
+            function.Params = QString();
+            function.IsStatic = isStatic;
+            function.Scope = item.Scope;
+            function.FileName = fileName;
+            function.Line = item.Line;
+            function.IsCallable = IsCallableKind(ptFunction);
+        }
     }
     return list.Count();
 }

@@ -551,7 +551,7 @@ int TRenamePlan::EditCount() const
 }
 
 TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, const QString &file, int line, int column,
-                       const QString &newNameIn)
+                       const QString &newNameIn, const TLibraryFunctionLookup &library)
 {
     TRenamePlan plan;
     const QString newName = newNameIn.trimmed();
@@ -562,6 +562,17 @@ TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, 
     if (!plan.uses.error.isEmpty()) {
         plan.refusal = plan.uses.error;
         return plan;
+    }
+    const bool isFunction = plan.uses.scope == TSymbolScope::Function || plan.uses.scope == TSymbolScope::StaticFunction;
+    if (isFunction && library) {
+        const bool declared = std::any_of(plan.uses.uses.begin(), plan.uses.uses.end(),
+                                          [](const TSymbolUse &u) { return u.kind == TSymbolUse::Declaration; });
+        if (const QString list = declared ? QString() : library(plan.oldName); !list.isEmpty()) {
+            plan.refusal = QObject::tr("%1 é uma função de biblioteca (%2) que nenhum arquivo declara: renomear as "
+                                       "chamadas faria a ligação falhar.")
+                               .arg(plan.oldName, list);
+            return plan;
+        }
     }
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!identifier.match(newName).hasMatch()) {
@@ -591,6 +602,14 @@ TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, 
                            .arg(what, t.text, QFileInfo(m.path).fileName())
                            .arg(t.line + 1);
     };
+    if (isFunction && library && !caseOnly) {
+        if (const QString list = library(newName); !list.isEmpty()) {
+            plan.refusal = QObject::tr("%1 é uma função de biblioteca (%2): as chamadas a %1, também dentro de %3, "
+                                       "passariam a chamar a função renomeada.")
+                               .arg(newName, list, plan.oldName);
+            return plan;
+        }
+    }
     FileModel *home = project.Find(file);
     const TSymbolScope scope = plan.uses.scope;
     if (!caseOnly) {

@@ -73,11 +73,18 @@ struct TRenamePlan
     int EditCount() const;
 };
 
+// Where a library function of that name is listed ("HB_prg.txt", the
+// compiler's reference); empty when the libraries have none.
+using TLibraryFunctionLookup = std::function<QString(const QString &name)>;
+
 // The edits that rename the symbol at (line, column) to `newName`, or a
 // refusal: not an identifier, a reserved word, the same name, or a name
-// already declared where the symbol is seen.
+// already declared where the symbol is seen. With `library`, also a function
+// of the libraries that no file declares (renaming its calls breaks the
+// link), and a function given the name of a library function (the calls of
+// that function would reach the renamed one, inside it a call to itself).
 TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, const QString &file, int line,
-                       int column, const QString &newName);
+                       int column, const QString &newName, const TLibraryFunctionLookup &library = {});
 
 // `text` with `edits` (of that text) applied; lines are split at LF, CR LF or CR
 // and keep their ends.

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -97,7 +98,7 @@ protected:
                                     "FUNCTION Total( nA, nB )\n"
                                     "   RETURN nA + nB\n"
                                     "\n"
-                                    "CREATE CLASS TCounter\n"
+                                    "CREATE CLASS TCounter FUNCTION MakeCounter\n"
                                     "   VAR nCount INIT 0\n"
                                     "   METHOD Add( n )\n"
                                     "ENDCLASS\n"
@@ -190,13 +191,20 @@ TEST_F(LspTest, EditorSession)
         shape << s.toObject().value(QLatin1String("name")).toString() +
                      (children.isEmpty() ? QString() : u'[' + children.join(u',') + u']');
     }
-    EXPECT_EQ(shape.join(u' '), QStringLiteral("Total TCounter[Add,Add]"));
+    EXPECT_EQ(shape.join(u' '), QStringLiteral("Total MakeCounter TCounter[Add,Add]"));
 
     QStringList names;
     for (const QJsonValue &s : client.Call(QStringLiteral("workspace/symbol"), {{QStringLiteral("query"), QString()}}).toArray())
         names << s.toObject().value(QLatin1String("name")).toString();
     names.sort(Qt::CaseInsensitive);
-    EXPECT_EQ(names.join(u' '), QStringLiteral("Add Add helper Main TCounter Total")) << "hidden folders are not read";
+    EXPECT_EQ(names.join(u' '), QStringLiteral("Add Add helper Main MakeCounter TCounter Total")) << "hidden folders are not read";
+    // The function that makes the class is a symbol of its own.
+    open(client, "make.prg", QStringLiteral("FUNCTION Make()\n   RETURN MakeCounter():New()\n"));
+    const QJsonArray maker = client.Call(QStringLiteral("textDocument/definition"), position(uri("make.prg"), 1, 12)).toArray();
+    ASSERT_EQ(maker.size(), 1);
+    EXPECT_EQ(maker.at(0).toObject().value(QLatin1String("uri")).toString(), uri("util.prg"));
+    EXPECT_EQ(maker.at(0).toObject().value(QLatin1String("range")).toObject().value(QLatin1String("start")).toObject()
+                  .value(QLatin1String("line")).toInt(), 5);
     names.clear();
     for (const QJsonValue &s : client.Call(QStringLiteral("workspace/symbol"), {{QStringLiteral("query"), QStringLiteral("tot")}}).toArray())
         names << s.toObject().value(QLatin1String("name")).toString();
@@ -301,6 +309,17 @@ TEST_F(LspTest, TheLanguageReference)
     const QJsonObject hint = client.Call(QStringLiteral("textDocument/signatureHelp"), position(uri("main.prg"), 1, 13)).toObject();
     EXPECT_TRUE(hint.value(QLatin1String("signatures")).toArray().at(0).toObject().value(QLatin1String("label"))
                     .toString().startsWith(QStringLiteral("AllTrim(")));
+
+    // Renaming a library function, or giving a function a library function's
+    // name, is refused with the reason.
+    for (const auto &[line, character, newName] : {std::tuple{1, 8, "Trimmed"}, std::tuple{0, 11, "AllTrim"}}) {
+        QJsonObject rename = position(uri("main.prg"), line, character);
+        rename.insert(QStringLiteral("newName"), QLatin1String(newName));
+        const QJsonObject error = client.Answer(client.Request(QStringLiteral("textDocument/rename"), rename))
+                                      .value(QLatin1String("error")).toObject();
+        EXPECT_EQ(error.value(QLatin1String("code")).toInt(), -32803) << newName;
+        EXPECT_TRUE(error.value(QLatin1String("message")).toString().contains(QStringLiteral("AllTrim"))) << newName;
+    }
 }
 
 // What an editor or a broken peer may send: the server answers with the

@@ -251,6 +251,55 @@ TEST(SymbolUses, RenameAndRefusals)
     EXPECT_EQ(put.EditCount(), 3);
 }
 
+// A library's functions: no file declares them, so renaming their calls breaks
+// the link; a function named after one takes the calls of the library's,
+// its own among them.
+TEST(SymbolUses, RenameRefusesLibraryFunctions)
+{
+    const TLibraryFunctionLookup library = [](const QString &name) {
+        for (const char *known : {"EVAL", "SETKEY", "ALLTRIM", "EMPTY"})
+            if (name.toUpper() == QLatin1String(known))
+                return QStringLiteral("HB_prg.txt");
+        return QString();
+    };
+    struct Case
+    {
+        const char *what;
+        int line;
+        const char *word;
+        int nth;
+        const char *newName;
+        const char *because; // a word of the refusal; none: renamed
+    };
+    const Case cases[] = {
+        {"a library function called", 7, "Eval", 0, "Evaluate", "HB_prg.txt"},
+        {"a library function passed by @", 11, "SetKey", 0, "SetHotKey", "ligação"},
+        {"a function given a library function's name", 7, "Total", 1, "AllTrim", "AllTrim"},
+        {"the same in another case", 7, "Total", 1, "EMPTY", "Total"},
+        {"a STATIC function given one", 11, "Twice", 0, "alltrim", "biblioteca"},
+        {"a function given a name the libraries lack", 7, "Total", 1, "Summed", nullptr},
+        {"a variable may carry a library function's name", 8, "Total", 1, "Empty", nullptr},
+        {"a member too", 9, "Deposit", 0, "Empty", nullptr},
+    };
+    for (const Case &c : cases) {
+        const int column = columnOf(kMain, c.line, QString::fromLatin1(c.word), c.nth);
+        ASSERT_GE(column, 0) << c.what;
+        const TRenamePlan p =
+            PlanRename(kFiles, textOf, QStringLiteral("/p/main.prg"), c.line, column, QString::fromLatin1(c.newName), library);
+        if (!c.because) {
+            EXPECT_TRUE(p.Ok()) << c.what << ": " << p.refusal.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(p.Ok()) << c.what;
+        EXPECT_TRUE(p.files.isEmpty()) << c.what;
+        EXPECT_TRUE(p.refusal.contains(QString::fromUtf8(c.because))) << c.what << ": " << p.refusal.toStdString();
+    }
+    // Without a lookup nothing is known of the libraries.
+    EXPECT_TRUE(PlanRename(kFiles, textOf, QStringLiteral("/p/main.prg"), 7, columnOf(kMain, 7, QStringLiteral("Total"), 1),
+                           QStringLiteral("AllTrim"))
+                    .Ok());
+}
+
 // Edits outside the text are passed over, not written past its end.
 TEST(SymbolUses, EditsOutsideTheTextIgnored)
 {

@@ -99,6 +99,13 @@ TEST(SourceParser, DeclarationsOfEachForm)
          {"TData:Clear\tptMethod\tPUBLIC\t\t12", "TBox:GoTo\tptMethod\tPUBLIC\t<nRow>, <nCol>\t11",
           "TBox:Area\tptMethod\tPUBLIC\t\t10", "TBox:Area\tptMethod\tPUBLIC\t\t8", "TBox\tptClass\tSTATIC\t\t7",
           "TData\tptClass\tPUBLIC\t\t2"}},
+        // CLASS ... FUNCTION other: the class, and the function that makes it (Harbour's
+        // checkbox.prg), static with the class; FUNCTION written out, as hbclass.ch reads it.
+        {"/p/a.prg",
+         "CREATE CLASS CheckBox FUNCTION HBCheckBox\nENDCLASS\nCLASS TPriv FROM TData STATIC FUNCTION MakePriv\n"
+         "ENDCLASS\nCLASS TCut FUNCTION\nENDCLASS\nCLASS TAbbr FUNC NotAName\n",
+         {"TAbbr\tptClass\tPUBLIC\t\t7", "TCut\tptClass\tPUBLIC\t\t5", "MakePriv\tptFunction\tSTATIC\t\t3",
+          "TPriv\tptClass\tSTATIC\t\t3", "HBCheckBox\tptFunction\tPUBLIC\t\t1", "CheckBox\tptClass\tPUBLIC\t\t1"}},
         // INIT and EXIT procedures and functions, which no other file calls by their name.
         {"/p/a.prg", "INIT PROCEDURE Start()\nEXIT PROCEDURE Stop\ninit func Prepare( a )\nEXIT\nINIT\n",
          {"Prepare\tptFunction\tSTATIC\t<a>\t3", "Stop\tptProcedure\tSTATIC\t\t2", "Start\tptProcedure\tSTATIC\t\t1"}},

@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -364,13 +366,20 @@ TEST(FormEditor, TheColumnRulerFollowsTheTextAndTheCaret)
     ASSERT_TRUE(ruler->isVisible());
     QsciScintilla *text = editor.Texto();
     const long width = text->SendScintilla(QsciScintilla::SCI_TEXTWIDTH, static_cast<unsigned long>(QsciScintilla::STYLE_DEFAULT), "a");
-    EXPECT_EQ(ruler->ColumnWidth(), width);
-    // Column 1 starts where the first line's first character is drawn.
-    const int first = int(text->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL,
-                                              text->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 1UL)));
+    EXPECT_NEAR(ruler->ColumnWidth(), width, 1.0);
+    // Each column starts where the editor draws that column's character of
+    // the long line (to the pixel: the font's advance has a fraction, which
+    // adds up over the columns).
     const QPoint viewport = text->viewport()->mapTo(&editor, QPoint(0, 0));
-    EXPECT_EQ(ruler->mapTo(&editor, QPoint(ruler->ColumnX(1), 0)).x(), viewport.x() + first);
-    EXPECT_EQ(ruler->ColumnX(11) - ruler->ColumnX(1), 10 * width);
+    const long lineStart = text->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 1UL);
+    const auto editorX = [&](int column) {
+        return viewport.x() + int(text->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, lineStart + column - 1));
+    };
+    for (const int column : {1, 2, 6, 11, 25, 40, 55}) {
+        ASSERT_LT(editorX(column), viewport.x() + text->viewport()->width()) << column;
+        EXPECT_NEAR(ruler->mapTo(&editor, QPoint(ruler->ColumnX(column), 0)).x(), editorX(column), 1) << "column " << column;
+    }
+    EXPECT_EQ(ruler->mapTo(&editor, QPoint(ruler->ColumnX(1), 0)).x(), editorX(1));
 
     editor.GotoPosition(2, 1); // after the tab
     settle(editor);
@@ -384,4 +393,59 @@ TEST(FormEditor, TheColumnRulerFollowsTheTextAndTheCaret)
     preferences.ShowRuler = false;
     editor.ApplyPreferences(preferences);
     EXPECT_FALSE(ruler->isVisible());
+}
+
+// Column (rectangular) selection as every Scintilla-based editor makes it:
+// Alt+Shift+arrows extend one, Alt+drag draws one, and in column mode
+// Shift+arrows extend it instead of falling back to a stream selection.
+TEST(FormEditor, RectangularSelectionByKeysAndMouse)
+{
+    struct Case
+    {
+        const char *what;
+        bool columnMode;
+        Qt::KeyboardModifiers mods; // of the arrows; none: Alt+drag
+    };
+    const Case cases[] = {
+        {"Alt+Shift+arrows", false, Qt::AltModifier | Qt::ShiftModifier},
+        {"Alt+Shift+arrows in column mode", true, Qt::AltModifier | Qt::ShiftModifier},
+        {"Shift+arrows in column mode", true, Qt::ShiftModifier},
+        {"Alt+drag", false, Qt::NoModifier},
+    };
+    for (const Case &c : cases) {
+        TFormEditor editor;
+        editor.resize(500, 300);
+        editor.SetText(QStringLiteral("abcdefgh\nabcdefgh\nabcdefgh\nabcdefgh\n"));
+        settle(editor);
+        QsciScintilla *sci = editor.Texto();
+        sci->setFocus();
+        sci->setCursorPosition(0, 1);
+        sci->SendScintilla(QsciScintilla::SCI_CHOOSECARETX); // as a click there would
+        if (c.columnMode) // as Editar > "Seleção de texto por colunas" turns it on
+            sci->SendScintilla(QsciScintilla::SCI_SETSELECTIONMODE, QsciScintilla::SC_SEL_RECTANGLE);
+        if (c.mods != Qt::NoModifier) {
+            for (const int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right})
+                QTest::keyClick(sci, Qt::Key(key), c.mods);
+        } else {
+            const auto at = [&](int line, int column) {
+                const long pos = sci->positionFromLineIndex(line, column);
+                return QPoint(int(sci->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, pos)),
+                              int(sci->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, pos)) + 3);
+            };
+            QWidget *view = sci->viewport();
+            QTest::mousePress(view, Qt::LeftButton, Qt::AltModifier, at(0, 1));
+            QTest::mouseMove(view, at(1, 2));
+            QMouseEvent move(QEvent::MouseMove, at(2, 4), view->mapToGlobal(at(2, 4)), Qt::NoButton, Qt::LeftButton,
+                             Qt::AltModifier);
+            QApplication::sendEvent(view, &move);
+            QTest::mouseRelease(view, Qt::LeftButton, Qt::AltModifier, at(2, 4));
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(sci->SendScintilla(QsciScintilla::SCI_SELECTIONISRECTANGLE)) << c.what;
+        EXPECT_EQ(sci->SendScintilla(QsciScintilla::SCI_GETRECTANGULARSELECTIONANCHOR), sci->positionFromLineIndex(0, 1))
+            << c.what;
+        EXPECT_EQ(sci->SendScintilla(QsciScintilla::SCI_GETRECTANGULARSELECTIONCARET), sci->positionFromLineIndex(2, 4))
+            << c.what;
+        EXPECT_EQ(sci->SendScintilla(QsciScintilla::SCI_GETSELECTIONS), 3) << c.what;
+    }
 }

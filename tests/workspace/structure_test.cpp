@@ -108,10 +108,16 @@ TEST(Structure, OrdersGoingThereSavingFollowingAndTheProjectsSymbols)
     EXPECT_EQ(tree->currentItem(), zeta);
 
     // A function typed appears after a pause in typing, before any save.
-    tab->Editor()->Texto()->append(QStringLiteral("\nFUNCTION Typed()\n   RETURN nil\n"));
+    tab->Editor()->Texto()->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    tab->Editor()->Texto()->SendScintilla(QsciScintilla::SCI_REPLACESEL, "\nFUNCTION Typed()\n   RETURN nil\n");
     EXPECT_FALSE(treeTexts(tree).contains(QStringLiteral("Typed")));
     EXPECT_TRUE(test::WaitFor([&] { return treeTexts(tree).contains(QStringLiteral("Typed")); }, 5000));
     EXPECT_TRUE(tab->Editor()->Modified());
+    // An undo is an edit too: the function goes again, and comes back with a redo.
+    tab->Editor()->Texto()->undo();
+    EXPECT_TRUE(test::WaitFor([&] { return !treeTexts(tree).contains(QStringLiteral("Typed")); }, 5000));
+    tab->Editor()->Texto()->redo();
+    EXPECT_TRUE(test::WaitFor([&] { return treeTexts(tree).contains(QStringLiteral("Typed")); }, 5000));
 
     // A function added and saved appears; the tree keeps the collapsed class.
     node(tree, QStringLiteral("Objeto TBox"))->setExpanded(false);

@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace vorn {
 
 TColumnRuler::TColumnRuler(QsciScintilla *editor, QWidget *parent) : QWidget(parent), m_editor(editor)
@@ -16,13 +18,18 @@ TColumnRuler::TColumnRuler(QsciScintilla *editor, QWidget *parent) : QWidget(par
     connect(editor, &QsciScintillaBase::SCN_ZOOM, this, [this] { update(); });
 }
 
-int TColumnRuler::ColumnWidth() const
+qreal TColumnRuler::ColumnWidth() const
 {
-    const long width = m_editor->SendScintilla(QsciScintilla::SCI_TEXTWIDTH, static_cast<unsigned long>(QsciScintilla::STYLE_DEFAULT), "0000000000");
-    return std::max<int>(1, int(width / 10));
+    // The editor measures in whole pixels: a long run of characters keeps
+    // the fraction of one (the editor lays characters out at fractional
+    // advances, as the font gives them).
+    static const QByteArray run(1000, '0');
+    const long width = m_editor->SendScintilla(QsciScintilla::SCI_TEXTWIDTH,
+                                               static_cast<unsigned long>(QsciScintilla::STYLE_DEFAULT), run.constData());
+    return std::max<qreal>(1.0, qreal(width) / qreal(run.size()));
 }
 
-int TColumnRuler::ColumnX(int column) const { return textLeft() + (column - 1) * ColumnWidth(); }
+int TColumnRuler::ColumnX(int column) const { return textLeft() + int(std::floor((column - 1) * ColumnWidth())); }
 
 int TColumnRuler::textLeft() const
 {
@@ -62,16 +69,18 @@ void TColumnRuler::paintEvent(QPaintEvent *)
     small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.8));
     painter.setFont(small);
     // Asked of the editor once a paint, not once a column.
-    const int step = ColumnWidth();
+    const qreal step = ColumnWidth();
     const int left = textLeft();
-    const int first = std::max(1, 1 - left / step);
+    const int first = std::max(1, 1 + int(-left / step));
     const int bottom = height() - 1;
+    const auto xOf = [&](int column) { return left + int(std::floor((column - 1) * step)); };
     // The caret's column, shaded.
-    const int caretX = left + (m_caretColumn - 1) * step;
-    painter.fillRect(QRect(caretX, 0, step, bottom), palette().color(QPalette::Highlight).lighter(160));
+    const int caretX = xOf(m_caretColumn);
+    painter.fillRect(QRect(caretX, 0, xOf(m_caretColumn + 1) - caretX, bottom),
+                     palette().color(QPalette::Highlight).lighter(160));
     painter.setPen(palette().color(QPalette::WindowText));
     for (int column = first;; ++column) {
-        const int x = left + (column - 1) * step;
+        const int x = xOf(column);
         if (x > width())
             break;
         if (x < 0)
@@ -79,7 +88,7 @@ void TColumnRuler::paintEvent(QPaintEvent *)
         const int tick = column % 10 == 0 ? bottom - 1 : column % 5 == 0 ? 6 : 3;
         painter.drawLine(x, bottom - tick, x, bottom);
         if (column % 10 == 0)
-            painter.drawText(QRect(x + 2, 0, 6 * step, bottom - 2), Qt::AlignLeft | Qt::AlignVCenter,
+            painter.drawText(QRect(x + 2, 0, int(6 * step), bottom - 2), Qt::AlignLeft | Qt::AlignVCenter,
                              QString::number(column));
     }
 }

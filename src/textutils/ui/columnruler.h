@@ -18,9 +18,11 @@ public:
     explicit TColumnRuler(QsciScintilla *editor, QWidget *parent = nullptr);
 
     // The x (in the ruler) where column `column` (1-based) starts, and the
-    // width of one column, as the editor lays its text out now.
+    // width of one column, as the editor lays its text out now: the font's
+    // advance, fractions kept (7.2 px columns drift a pixel every five
+    // columns when taken as 7).
     int ColumnX(int column) const;
-    int ColumnWidth() const;
+    qreal ColumnWidth() const;
     // The caret's column (1-based) as marked.
     int MarkedColumn() const { return m_caretColumn; }
     // Marks the caret's column now (the editor's view updates do it by themselves).

@@ -840,8 +840,88 @@ void TFormEditor::refreshBraces()
     }
 }
 
+void TFormEditor::lineColumnAt(const QPoint &point, int &line, int &column) const
+{
+    const long position = m_texto->SendScintilla(QsciScintilla::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()),
+                                                 static_cast<long>(point.y()));
+    line = int(m_texto->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
+    const long start = m_texto->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long startX = m_texto->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, start);
+    // Columns of the editor's font, fractions kept (as the text is laid out).
+    static const QByteArray run(1000, '0');
+    const qreal advance = std::max<qreal>(1.0, qreal(m_texto->SendScintilla(QsciScintilla::SCI_TEXTWIDTH,
+                                                                          static_cast<unsigned long>(QsciScintilla::STYLE_DEFAULT),
+                                                                          run.constData())) /
+                                                   qreal(run.size()));
+    column = std::max(0, qRound((point.x() - startX) / advance));
+}
+
+bool TFormEditor::rectangleDrag(QEvent *event)
+{
+    // The editor component takes Alt as Ctrl on this platform, so Alt+drag
+    // never reaches it as a rectangle: it is drawn here.
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint point = mouse->position().toPoint();
+    int line = 0, column = 0;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (mouse->button() != Qt::LeftButton ||
+            (mouse->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier)) != Qt::AltModifier)
+            return false;
+        lineColumnAt(point, m_dragLine, m_dragColumn);
+        m_texto->setFocus(Qt::MouseFocusReason);
+        SelectRectangle(m_dragLine, m_dragColumn, m_dragLine, m_dragColumn);
+        return true;
+    case QEvent::MouseMove:
+        if (m_dragLine < 0 || !(mouse->buttons() & Qt::LeftButton))
+            return false;
+        lineColumnAt(point, line, column);
+        SelectRectangle(m_dragLine, m_dragColumn, line, column);
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (m_dragLine < 0 || mouse->button() != Qt::LeftButton)
+            return false;
+        m_dragLine = -1;
+        refreshSelectionButton();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TFormEditor::extendRectangle(int key, Qt::KeyboardModifiers mods)
+{
+    // Column mode (the selection mode set from the Editar menu) moves with
+    // the arrows; with Shift they go on extending the rectangle, where the
+    // editor component would fall back to a stream selection.
+    if (mods != Qt::ShiftModifier ||
+        m_texto->SendScintilla(QsciScintilla::SCI_GETSELECTIONMODE) != QsciScintilla::SC_SEL_RECTANGLE ||
+        !m_texto->SendScintilla(QsciScintilla::SCI_GETMOVEEXTENDSSELECTION))
+        return false;
+    unsigned int message = 0;
+    switch (key) {
+    case Qt::Key_Up: message = QsciScintilla::SCI_LINEUPRECTEXTEND; break;
+    case Qt::Key_Down: message = QsciScintilla::SCI_LINEDOWNRECTEXTEND; break;
+    case Qt::Key_Left: message = QsciScintilla::SCI_CHARLEFTRECTEXTEND; break;
+    case Qt::Key_Right: message = QsciScintilla::SCI_CHARRIGHTRECTEXTEND; break;
+    case Qt::Key_Home: message = QsciScintilla::SCI_VCHOMERECTEXTEND; break;
+    case Qt::Key_End: message = QsciScintilla::SCI_LINEENDRECTEXTEND; break;
+    case Qt::Key_PageUp: message = QsciScintilla::SCI_PAGEUPRECTEXTEND; break;
+    case Qt::Key_PageDown: message = QsciScintilla::SCI_PAGEDOWNRECTEXTEND; break;
+    default: return false;
+    }
+    m_texto->SendScintilla(message);
+    return true;
+}
+
 bool TFormEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_texto->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+         event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease) &&
+        rectangleDrag(event))
+        return true;
     if (event->type() == QEvent::KeyPress && watched == m_texto) {
         if (handleKey(static_cast<QKeyEvent *>(event)))
             return true;
@@ -1004,6 +1084,8 @@ bool TFormEditor::handleKey(QKeyEvent *e)
         ShowCompletion();
         return true;
     }
+    if (extendRectangle(key, mods))
+        return true;
     if (key == Qt::Key_Escape && m_paramHint && m_paramHint->isVisible()) {
         m_paramHint->hide();
         return true;

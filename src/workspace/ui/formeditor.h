@@ -196,6 +196,13 @@ private:
     void offerLink(const QString &word, const QPoint &global);
     // The name under a point of the text, when it is one (not in a string or comment).
     QString nameAt(const QPoint &point) const;
+    // The line and the column as shown (tabs to their stop, past the line's
+    // end in virtual space) under a point of the view.
+    void lineColumnAt(const QPoint &point, int &line, int &column) const;
+    // Alt+drag: a rectangle from where the button went down.
+    bool rectangleDrag(QEvent *event);
+    // Shift+arrows in column mode extend the rectangle.
+    bool extendRectangle(int key, Qt::KeyboardModifiers mods);
     // Takes the blanks at the end of `line` away (as an edit that can be undone).
     void trimLineEnd(int line);
     void refreshSelectionButton();
@@ -228,6 +235,7 @@ private:
     bool m_preferTabs = true;
     bool m_lineNumbers = true;
     bool m_blockPending = false;
+    int m_dragLine = -1, m_dragColumn = 0; // where an Alt+drag began
     int m_blockBeginLine = -1, m_blockBeginColumn = -1, m_blockEndLine = -1, m_blockEndColumn = -1;
     QPair<long, long> m_braces{-1, -1};
     bool m_highlightBraces = true;

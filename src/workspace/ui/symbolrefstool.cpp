@@ -4,6 +4,7 @@
 #include "core/userprompt.h"
 #include "project/project.h"
 #include "search/replacefiles.h"
+#include "textutils/apilists.h"
 #include "workbench/ui/actionregistry.h"
 #include "workbench/ui/commandids.h"
 #include "workspace/ui/formeditor.h"
@@ -213,7 +214,12 @@ bool TSymbolRefsTool::RenameSymbol(const QString &given)
         newName = *asked;
     }
     planned.clear();
-    const TRenamePlan plan = PlanRename(files, source, file, line, column, newName);
+    // The library's functions: the API list of the file's compiler, which the
+    // installed reference's functions join as the program starts.
+    TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+    const QString apiList = tab ? tab->ApiListName() : QString();
+    const TLibraryFunctionLookup library = [apiList](const QString &name) { return ApiListRoutine(apiList, name); };
+    const TRenamePlan plan = PlanRename(files, source, file, line, column, newName, library);
     if (!plan.Ok()) {
         UserPrompt().ShowError(plan.refusal);
         return false;
