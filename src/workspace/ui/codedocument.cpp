@@ -121,6 +121,14 @@ void TCodeDocument::SetText(const QString &text)
     Q_EMIT textReset();
 }
 
+void TCodeDocument::SetFormat(TextEncoding encoding, bool utf8Bom, LineEnd lineEnd)
+{
+    m_encoding = encoding;
+    m_utf8Bom = utf8Bom && encoding == TextEncoding::Utf8;
+    m_lineEnd = lineEnd;
+    m_text->setEolMode(eolModeOf(m_lineEnd));
+}
+
 void TCodeDocument::ReplaceAll(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
