@@ -91,6 +91,8 @@ int RunVornStudio(int argc, char **argv, const TIdeStart &start)
     else
         // What an earlier run left unsaved when it ended without a clean exit.
         QTimer::singleShot(0, &desktop, &TDesktop::OfferRecovery);
+    if (start.whenShown)
+        QTimer::singleShot(0, &desktop, [&desktop, &start] { start.whenShown(desktop); });
     const int rc = app.exec();
     SetUserPrompt(nullptr);
     return rc;
