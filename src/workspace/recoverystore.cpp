@@ -29,8 +29,6 @@ const QString kLockName = QStringLiteral("instance.lock");
 const QString kTextSuffix = QStringLiteral(".txt");
 constexpr int kIndexVersion = 1;
 
-QString tr(const char *text) { return QCoreApplication::translate("RecoveryStore", text); }
-
 const char *encodingName(TextEncoding e)
 {
     switch (e) {
@@ -136,7 +134,7 @@ std::unique_ptr<TRecoveryFolder> TRecoveryFolder::Create(const QString &root, QS
 {
     if (root.isEmpty() || !QDir().mkpath(root)) {
         if (error)
-            *error = tr("Não foi possível criar a pasta de recuperação: ") + root;
+            *error = QCoreApplication::translate("RecoveryStore", "Não foi possível criar a pasta de recuperação: ") + root;
         return nullptr;
     }
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -150,7 +148,7 @@ std::unique_ptr<TRecoveryFolder> TRecoveryFolder::Create(const QString &root, QS
             return std::unique_ptr<TRecoveryFolder>(new TRecoveryFolder(path, std::move(lock)));
     }
     if (error)
-        *error = tr("Não foi possível reservar uma pasta de recuperação em ") + root;
+        *error = QCoreApplication::translate("RecoveryStore", "Não foi possível reservar uma pasta de recuperação em ") + root;
     return nullptr;
 }
 
@@ -215,25 +213,25 @@ bool TRecoveryFolder::ParseIndex(const QByteArray &text, std::vector<TRecoveryEn
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &parse);
     if (parse.error != QJsonParseError::NoError)
-        return fail(tr("texto ilegível na posição %1 (%2)").arg(parse.offset).arg(parse.errorString()));
+        return fail(QCoreApplication::translate("RecoveryStore", "texto ilegível na posição %1 (%2)").arg(parse.offset).arg(parse.errorString()));
     if (!doc.isObject() || !doc.object().value(QStringLiteral("documents")).isArray())
-        return fail(tr("a lista de documentos falta"));
+        return fail(QCoreApplication::translate("RecoveryStore", "a lista de documentos falta"));
     if (doc.object().value(QStringLiteral("version")).toInt(-1) != kIndexVersion)
-        return fail(tr("versão desconhecida"));
+        return fail(QCoreApplication::translate("RecoveryStore", "versão desconhecida"));
     const QJsonArray documents = doc.object().value(QStringLiteral("documents")).toArray();
     for (qsizetype i = 0; i < documents.size(); ++i) {
         const QJsonObject o = documents.at(i).toObject();
         TRecoveryEntry e;
         e.id = o.value(QStringLiteral("id")).toString();
         if (!IsPlainId(e.id))
-            return fail(tr("o documento %1 tem um nome inválido").arg(i + 1));
+            return fail(QCoreApplication::translate("RecoveryStore", "o documento %1 tem um nome inválido").arg(i + 1));
         if (std::any_of(entries.begin(), entries.end(), [&](const TRecoveryEntry &x) { return x.id == e.id; }))
-            return fail(tr("o documento %1 aparece duas vezes").arg(e.id));
+            return fail(QCoreApplication::translate("RecoveryStore", "o documento %1 aparece duas vezes").arg(e.id));
         e.fileName = o.value(QStringLiteral("file")).toString();
         e.untitled = std::max(0, o.value(QStringLiteral("untitled")).toInt());
         if (!encodingFromName(o.value(QStringLiteral("encoding")).toString(), e.encoding) ||
             !lineEndFromName(o.value(QStringLiteral("lineEnd")).toString(), e.lineEnd))
-            return fail(tr("o documento %1 tem uma codificação ou um fim de linha desconhecido").arg(e.id));
+            return fail(QCoreApplication::translate("RecoveryStore", "o documento %1 tem uma codificação ou um fim de linha desconhecido").arg(e.id));
         e.utf8Bom = o.value(QStringLiteral("bom")).toBool();
         e.oem = o.value(QStringLiteral("oem")).toBool();
         e.time = QDateTime::fromString(o.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs);
@@ -255,7 +253,7 @@ bool TRecoveryFolder::loadIndex(QString *errorOut)
         if (index.size() > 16 * 1024 * 1024 || !index.open(QIODevice::ReadOnly)) {
             damaged = true;
             if (error)
-                *error = tr("não pode ser lido");
+                *error = QCoreApplication::translate("RecoveryStore", "não pode ser lido");
         } else if (!ParseIndex(index.readAll(), m_entries, error)) {
             damaged = true;
         }
@@ -282,7 +280,7 @@ bool TRecoveryFolder::loadIndex(QString *errorOut)
     for (TRecoveryEntry &e : m_entries)
         e.textFile = dir.filePath(e.id + kTextSuffix);
     if (damaged)
-        why = tr("O índice de recuperação %1 está danificado: %2. Os textos guardados são oferecidos como documentos novos.")
+        why = QCoreApplication::translate("RecoveryStore", "O índice de recuperação %1 está danificado: %2. Os textos guardados são oferecidos como documentos novos.")
                      .arg(QDir::toNativeSeparators(dir.filePath(kIndexName)), why);
     m_loadError = damaged ? why : QString();
     if (errorOut)
@@ -318,7 +316,7 @@ bool TRecoveryFolder::Write(const TRecoveryEntry &entry, const QString &text, QS
 {
     if (!IsPlainId(entry.id)) {
         if (error)
-            *error = tr("Nome de documento inválido: ") + entry.id;
+            *error = QCoreApplication::translate("RecoveryStore", "Nome de documento inválido: ") + entry.id;
         return false;
     }
     if (!writeWhole(QDir(m_path).filePath(entry.id + kTextSuffix), text.toUtf8(), error))
