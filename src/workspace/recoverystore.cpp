@@ -78,6 +78,30 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
     return true;
 }
 
+// A process that ended but was not waited for yet (a zombie) still answers
+// kill(pid, 0): for a lock it is gone all the same.
+bool processRuns(qint64 pid)
+{
+#ifdef Q_OS_UNIX
+    if (pid <= 0)
+        return false;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        // "pid (name) S ...": the state follows the last ")".
+        const QByteArray line = stat.read(4096);
+        const qsizetype close = line.lastIndexOf(')');
+        if (close >= 0 && close + 2 < line.size() && (line[close + 2] == 'Z' || line[close + 2] == 'X'))
+            return false;
+    }
+    return true;
+#else
+    Q_UNUSED(pid);
+    return true;
+#endif
+}
+
 // The instance that made a lock file still runs (on this machine): its folder
 // is not ours to take. A lock whose process is gone is what a crash leaves.
 bool lockOwnerRuns(const QString &lockPath)
@@ -91,20 +115,26 @@ bool lockOwnerRuns(const QString &lockPath)
         return false; // unreadable: nobody's
     if (!host.isEmpty() && host != QSysInfo::machineHostName())
         return true; // another machine's (a shared home): left alone
-#ifdef Q_OS_UNIX
-    if (pid <= 0)
-        return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-#else
-    return true;
-#endif
+    return processRuns(pid);
 }
 
 std::unique_ptr<QLockFile> lockFolder(const QString &folder)
 {
-    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(kLockName));
+    const QString lockPath = QDir(folder).filePath(kLockName);
+    auto lock = std::make_unique<QLockFile>(lockPath);
     // A running instance never gives its folder up however old its lock is.
     lock->setStaleLockTime(0);
+    if (lock->tryLock(0))
+        return lock;
+    // The lock of a process that ended but was not waited for yet: Qt takes it
+    // for a running one. Removed under a second lock, so two instances that
+    // start together never both remove it, and looked at again there.
+    QLockFile removal(lockPath + QStringLiteral(".rmlock"));
+    if (!QFileInfo::exists(lockPath) || lockOwnerRuns(lockPath) || !removal.tryLock(0))
+        return nullptr;
+    if (lockOwnerRuns(lockPath))
+        return nullptr;
+    QFile::remove(lockPath);
     if (!lock->tryLock(0))
         return nullptr;
     return lock;
@@ -144,6 +174,8 @@ std::unique_ptr<TRecoveryFolder> TRecoveryFolder::Create(const QString &root, QS
         const QString path = QDir(root).filePath(name);
         if (QFileInfo::exists(path) || !QDir().mkdir(path))
             continue;
+        // The user's text: for the user's eyes only.
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         if (auto lock = lockFolder(path))
             return std::unique_ptr<TRecoveryFolder>(new TRecoveryFolder(path, std::move(lock)));
     }

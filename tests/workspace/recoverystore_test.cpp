@@ -8,6 +8,10 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -125,16 +129,29 @@ TEST(RecoveryStore, ALockLeftByAProcessThatDiedIsTakenOneOfARunningProcessIsNot)
     };
     // `gone` ran and ended: its pid is free now (reused only after the range wraps).
     const QString crashed = makeFolder(QStringLiteral("crashed"), deadPid);
+    // Killed, but its parent has not waited for it yet (a zombie): gone too.
+    const pid_t zombie = ::fork();
+    if (zombie == 0)
+        ::_exit(0);
+    ASSERT_GT(zombie, 0);
+    QThread::msleep(200);
+    const QString unreaped = makeFolder(QStringLiteral("unreaped"), zombie);
     // A running process (this one) still holds the other.
     const QString running = makeFolder(QStringLiteral("running"), QCoreApplication::applicationPid());
     auto orphans = TRecoveryFolder::TakeOrphans(root);
-    ASSERT_EQ(orphans.size(), 1u);
-    EXPECT_EQ(orphans[0]->Path(), QFileInfo(crashed).absoluteFilePath());
-    // Taken: a second look (another instance) does not get it again.
+    ::waitpid(zombie, nullptr, 0);
+    ASSERT_EQ(orphans.size(), 2u);
+    QStringList taken;
+    for (const auto &folder : orphans) {
+        taken << QFileInfo(folder->Path()).fileName();
+        const auto entries = folder->Entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(readText(entries[0]), QStringLiteral("text of ") + taken.back());
+    }
+    taken.sort();
+    EXPECT_EQ(taken, (QStringList{QStringLiteral("crashed"), QStringLiteral("unreaped")}));
+    // Taken: a second look (another instance) does not get them again.
     EXPECT_TRUE(TRecoveryFolder::TakeOrphans(root).empty());
-    const auto entries = orphans[0]->Entries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(readText(entries[0]), QStringLiteral("text of crashed"));
     EXPECT_TRUE(QFile::exists(QDir(running).filePath(QStringLiteral("5.txt"))));
 }
 
