@@ -3071,6 +3071,10 @@ compiler supported by this script.</translation>
         <source>Públicas</source>
         <translation>Publics</translation>
     </message>
+    <message>
+        <source>Os pontos de parada guardados em %1 não puderam ser lidos; o arquivo foi mantido como %1.damaged</source>
+        <translation>The breakpoints kept in %1 could not be read; the file was kept as %1.damaged</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TDesignOverlay</name>

@@ -154,6 +154,32 @@ TEST(Recovery, TextTypedBeforeAKill9IsOfferedAtTheNextStartAndRecoveredAsAnUnsav
     EXPECT_TRUE(keptTexts(desktop.Recovery()->Folder()).isEmpty());
 }
 
+// Not only the first change: every pause in typing writes what is there now,
+// with no explicit flush.
+TEST(Recovery, EachPauseInTypingKeepsTheTextAsItIsThen)
+{
+    test::ProgramHome home;
+    test::ScriptedPrompt prompt;
+    const QString file = makeFile(home.filePath(QStringLiteral("a.prg")), "return\n");
+    TDesktop desktop(home.folders);
+    desktop.Recovery()->SetPause(30);
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(file);
+    ASSERT_TRUE(tab && tab->Editor());
+    auto kept = [&] {
+        QFile f(QDir(desktop.Recovery()->Folder()).filePath(QString::number(tab->UniqueID()) + QStringLiteral(".txt")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    tab->Editor()->Texto()->setCursorPosition(0, 0);
+    for (const char *word : {"one ", "two ", "three "}) {
+        QTest::keyClicks(tab->Editor()->Texto(), QString::fromLatin1(word));
+        ASSERT_TRUE(test::WaitFor([&] { return kept().contains(word); }, 5000)) << word << " / " << kept().constData();
+    }
+    EXPECT_EQ(kept(), QByteArray("one two three return\n"));
+    // Typing in another view of the same document counts too.
+    tab->Document()->ReplaceAll(QStringLiteral("replaced\n"));
+    ASSERT_TRUE(test::WaitFor([&] { return kept() == "replaced\n"; }, 5000)) << kept().constData();
+}
+
 TEST(Recovery, ADocumentLeftForLaterIsOfferedAgainAndDiscardedForGood)
 {
     test::ProgramHome home;

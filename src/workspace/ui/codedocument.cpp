@@ -39,8 +39,10 @@ TCodeDocument::TCodeDocument(QObject *parent) : QObject(parent), m_text(std::mak
                           static_cast<unsigned long>(QsciScintilla::SC_MOD_BEFOREINSERT | QsciScintilla::SC_MOD_BEFOREDELETE));
     connect(m_text.get(), &QsciScintilla::SCN_MODIFIED, this,
             [this](int, int type, const char *, int, int, int, int, int, int, int) {
-                if (type & (QsciScintilla::SC_MOD_BEFOREINSERT | QsciScintilla::SC_MOD_BEFOREDELETE))
+                if (type & (QsciScintilla::SC_MOD_BEFOREINSERT | QsciScintilla::SC_MOD_BEFOREDELETE)) {
                     ++m_editCount;
+                    Q_EMIT edited();
+                }
             });
     m_oemMode = Preferences().ForceDOSOem;
 }

@@ -133,6 +133,8 @@ public:
     bool FileRemoved() const { return m_removed; }
 
 Q_SIGNALS:
+    // The text is about to change (by any view, at every edit).
+    void edited();
     // A file was loaded into the document.
     void loaded();
     // The text was replaced as a whole, not by editing (SetText, the other code page).

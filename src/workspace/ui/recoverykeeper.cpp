@@ -75,9 +75,10 @@ void TRecoveryKeeper::watchTab(TVornTabSheet *tab)
 {
     if (!tab || !tab->Editor())
         return;
-    // Typing restarts the pause; a change of the modified state (a save, an
+    // Every edit restarts the pause; a change of the modified state (a save, an
     // undo back to the file) is looked at after it too.
-    connect(tab->Editor()->Texto(), &QsciScintilla::textChanged, m_timer, qOverload<>(&QTimer::start));
+    if (tab->Document())
+        connect(tab->Document(), &TCodeDocument::edited, m_timer, qOverload<>(&QTimer::start));
     connect(tab, &TVornTabSheet::changed, m_timer, qOverload<>(&QTimer::start));
     // A saved document has nothing left to recover: forgotten at once.
     connect(tab, &TVornTabSheet::saved, this, [this, tab] {
