@@ -1498,6 +1498,53 @@ Press ENTER now to run the program in the default folder.</translation>
     </message>
 </context>
 <context>
+    <name>RecoveryStore</name>
+    <message>
+        <source>Não foi possível criar a pasta de recuperação: </source>
+        <translation>Could not create the recovery folder: </translation>
+    </message>
+    <message>
+        <source>Não foi possível reservar uma pasta de recuperação em </source>
+        <translation>Could not reserve a recovery folder in </translation>
+    </message>
+    <message>
+        <source>texto ilegível na posição %1 (%2)</source>
+        <translation>unreadable text at position %1 (%2)</translation>
+    </message>
+    <message>
+        <source>a lista de documentos falta</source>
+        <translation>the list of documents is missing</translation>
+    </message>
+    <message>
+        <source>versão desconhecida</source>
+        <translation>unknown version</translation>
+    </message>
+    <message>
+        <source>o documento %1 tem um nome inválido</source>
+        <translation>document %1 has an invalid name</translation>
+    </message>
+    <message>
+        <source>o documento %1 aparece duas vezes</source>
+        <translation>document %1 appears twice</translation>
+    </message>
+    <message>
+        <source>o documento %1 tem uma codificação ou um fim de linha desconhecido</source>
+        <translation>document %1 has an unknown encoding or line end</translation>
+    </message>
+    <message>
+        <source>não pode ser lido</source>
+        <translation>it cannot be read</translation>
+    </message>
+    <message>
+        <source>O índice de recuperação %1 está danificado: %2. Os textos guardados são oferecidos como documentos novos.</source>
+        <translation>The recovery index %1 is damaged: %2. The kept texts are offered as new documents.</translation>
+    </message>
+    <message>
+        <source>Nome de documento inválido: </source>
+        <translation>Invalid document name: </translation>
+    </message>
+</context>
+<context>
     <name>ReplaceFiles</name>
     <message>
         <source>o texto a substituir está vazio</source>
@@ -3086,6 +3133,10 @@ compiler supported by this script.</translation>
     <message>
         <source>Públicas</source>
         <translation>Publics</translation>
+    </message>
+    <message>
+        <source>Os pontos de parada guardados em %1 não puderam ser lidos; o arquivo foi mantido como %1.damaged</source>
+        <translation>The breakpoints kept in %1 could not be read; the file was kept as %1.damaged</translation>
     </message>
 </context>
 <context>
@@ -5648,6 +5699,92 @@ No: make the new project<byte value="xd"/>
     <message>
         <source>Valor</source>
         <translation>Value</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TRecoveryDialog</name>
+    <message>
+        <source>Recuperar documentos</source>
+        <translation>Recover documents</translation>
+    </message>
+    <message>
+        <source>O Vorn Studio terminou sem salvar estes documentos. O texto deles foi guardado: recupere-o (o arquivo em disco só muda quando você salvar) ou descarte-o.</source>
+        <translation>Vorn Studio ended without saving these documents. Their text was kept: recover it (the file on disk changes only when you save) or discard it.</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Guardado em</source>
+        <translation>Kept at</translation>
+    </message>
+    <message>
+        <source>Recuperar todos</source>
+        <translation>Recover all</translation>
+    </message>
+    <message>
+        <source>Decidir depois</source>
+        <translation>Decide later</translation>
+    </message>
+    <message>
+        <source>Os documentos não decididos são oferecidos de novo no próximo início.</source>
+        <translation>Documents not decided are offered again at the next start.</translation>
+    </message>
+    <message>
+        <source>Sem título %1</source>
+        <translation>Untitled %1</translation>
+    </message>
+    <message>
+        <source>Documento novo</source>
+        <translation>New document</translation>
+    </message>
+    <message>
+        <source>Recuperar</source>
+        <translation>Recover</translation>
+    </message>
+    <message>
+        <source>Descartar</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Comparar</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>Compara o texto recuperado com o arquivo em disco</source>
+        <translation>Compares the recovered text with the file on disk</translation>
+    </message>
+    <message>
+        <source>Recuperado</source>
+        <translation>Recovered</translation>
+    </message>
+    <message>
+        <source>Descartado</source>
+        <translation>Discarded</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TRecoveryKeeper</name>
+    <message>
+        <source>Não foi possível abrir uma aba para o texto recuperado de </source>
+        <translation>Could not open a tab for the recovered text of </translation>
+    </message>
+    <message>
+        <source>um documento novo</source>
+        <translation>a new document</translation>
+    </message>
+    <message>
+        <source>Não há arquivo em disco para comparar.</source>
+        <translation>There is no file on disk to compare with.</translation>
+    </message>
+    <message>
+        <source>recuperado-%1</source>
+        <translation>recovered-%1</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir a comparação.</source>
+        <translation>Could not open the comparison.</translation>
     </message>
 </context>
 <context>

@@ -88,6 +88,11 @@ int RunVornStudio(int argc, char **argv, const TIdeStart &start)
     splash.finish(&desktop);
     if (start.quitWhenShown)
         QTimer::singleShot(0, &app, &QApplication::quit);
+    else
+        // What an earlier run left unsaved when it ended without a clean exit.
+        QTimer::singleShot(0, &desktop, &TDesktop::OfferRecovery);
+    if (start.whenShown)
+        QTimer::singleShot(0, &desktop, [&desktop, &start] { start.whenShown(desktop); });
     const int rc = app.exec();
     SetUserPrompt(nullptr);
     return rc;

@@ -6,9 +6,12 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace vorn {
+
+class TDesktop;
 
 struct TIdeStart
 {
@@ -18,6 +21,8 @@ struct TIdeStart
     QString socketName;
     // Ends as soon as the window is shown (the start-up benchmark).
     bool quitWhenShown = false;
+    // Runs once the window is shown (a test drives the real start this way).
+    std::function<void(TDesktop &)> whenShown;
 };
 
 // Makes the application object and runs the IDE; the program's exit code.

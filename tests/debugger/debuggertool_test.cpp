@@ -139,6 +139,52 @@ TEST_F(DebuggerToolTest, GutterBreakpointsFollowTheText)
         EXPECT_FALSE(enabled(id)) << QString(id).toStdString();
 }
 
+// Breakpoints are kept as they change: a window that goes without its clean
+// close (a crash) leaves them for the next one, conditions and all; a file of
+// them that cannot be read is put aside, and the window starts without them.
+TEST_F(DebuggerToolTest, BreakpointsAreKeptForTheNextStartWithoutACleanExit)
+{
+    QsciScintilla *editor = open("loop");
+    ASSERT_NE(editor, nullptr);
+    tool->SaveTimer()->setInterval(10);
+    ClickGutter(editor, 19);
+    tool->SetBreakpointCondition(source, 12, QStringLiteral("i > 2"), QStringLiteral(">3"));
+    const QString file = tool->BreakpointsFile();
+    ASSERT_TRUE(test::WaitFor([&] { return QFile::exists(file) && !tool->SaveTimer()->isActive(); }));
+    // An edit above moves them: the file follows.
+    editor->insertAt(QStringLiteral("// one more line\n"), 2, 0);
+    auto written = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(test::WaitFor([&] { return written().contains("\"line\": 20"); })) << written().constData();
+    desktop.reset();
+
+    auto next = std::make_unique<TDesktop>(home.folders);
+    TDebuggerTool *again = next->Tool<TDebuggerTool>();
+    EXPECT_EQ(again->Breakpoints(source), (std::vector<int>{13, 20}));
+    EXPECT_EQ(again->BreakpointCondition(source, 13), std::make_pair(QStringLiteral("i > 2"), QStringLiteral(">3")));
+    next->show();
+    ASSERT_TRUE(next->Bench().OpenFile(source, QString()));
+    QsciScintilla *reopened = next->Bench().ActiveCodeEditor();
+    ASSERT_TRUE(test::WaitFor([&] { return HasMarker(reopened, 20, TDebuggerTool::kBreakpointMarker); }));
+    EXPECT_TRUE(HasMarker(reopened, 13, TDebuggerTool::kConditionMarker));
+    next.reset();
+
+    for (const QByteArray &damaged : {QByteArray("{\"version\":1,\"files\":[{\"file\":"), QByteArray("\xff\x00garbage", 9),
+                                      QByteArray("{\"version\":1,\"files\":[{\"file\":\"/a.prg\",\"breakpoints\":[{\"line\":-5},\"x\",null]}]}")}) {
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(damaged);
+        }
+        TDesktop third(home.folders);
+        EXPECT_TRUE(third.Tool<TDebuggerTool>()->Breakpoints(source).empty());
+        EXPECT_TRUE(third.Tool<TDebuggerTool>()->Breakpoints(QStringLiteral("/a.prg")).empty());
+    }
+    EXPECT_TRUE(QFile::exists(file + QStringLiteral(".damaged")));
+}
+
 // A condition or a hit count turns a breakpoint into a conditional one (its
 // own marker) and back; breakpoints follow edits and outlive their editor.
 TEST_F(DebuggerToolTest, ConditionsChangeTheMarkerAndBreakpointsOutliveTheirEditor)

@@ -12,6 +12,10 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +26,9 @@
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace vorn {
 
@@ -60,6 +67,9 @@ TDebuggerTool::TDebuggerTool() = default;
 
 TDebuggerTool::~TDebuggerTool()
 {
+    // A change not written yet is written as the window goes.
+    if (m_saveTimer && m_saveTimer->isActive())
+        SaveBreakpoints();
     if (m_session)
         m_session->onStopped = nullptr, m_session->onOutput = nullptr, m_session->onExited = nullptr;
 }
@@ -67,6 +77,15 @@ TDebuggerTool::~TDebuggerTool()
 void TDebuggerTool::Initialise(IWorkbench &bench)
 {
     m_bench = &bench;
+    m_saveTimer = new QTimer(this);
+    m_saveTimer->setSingleShot(true);
+    m_saveTimer->setInterval(kSavePause);
+    connect(m_saveTimer, &QTimer::timeout, this, [this] {
+        QString error;
+        if (!SaveBreakpoints(&error))
+            std::fprintf(stderr, "vornstudio: %s\n", qPrintable(error));
+    });
+    loadBreakpoints();
     m_poll = new QTimer(this);
     m_poll->setInterval(20);
     connect(m_poll, &QTimer::timeout, this, [this] {
@@ -220,6 +239,14 @@ void TDebuggerTool::watchEditor(QsciScintilla *editor, const QString &fileName)
     for (TMark &mark : m_marks[file])
         mark.handle = addMarker(editor, mark);
     connect(editor, &QsciScintilla::linesChanged, this, [this, file] { marks(file); });
+    // An edit may move the file's breakpoints: they are written again once
+    // the edits pause (the editor tells only of changes to come).
+    connect(editor, &QsciScintilla::SCN_MODIFIED, this, [this, file](int, int type, const char *, int, int, int, int, int, int, int) {
+        if (!(type & (QsciScintilla::SC_MOD_BEFOREINSERT | QsciScintilla::SC_MOD_BEFOREDELETE)))
+            return;
+        if (const auto it = m_marks.constFind(file); it != m_marks.constEnd() && !it->empty())
+            scheduleSave();
+    });
 }
 
 int TDebuggerTool::addMarker(QsciScintilla *editor, const TMark &mark) const
@@ -249,6 +276,87 @@ std::vector<TDebuggerTool::TMark> &TDebuggerTool::marks(const QString &file) con
             }
     }
     return list;
+}
+
+QString TDebuggerTool::BreakpointsFile() const
+{
+    return m_bench ? m_bench->Folders().ConfigFile(QStringLiteral("breakpoints.json")) : QString();
+}
+
+void TDebuggerTool::scheduleSave()
+{
+    if (m_saveTimer)
+        m_saveTimer->start();
+}
+
+bool TDebuggerTool::SaveBreakpoints(QString *error)
+{
+    if (m_saveTimer)
+        m_saveTimer->stop();
+    const QString path = BreakpointsFile();
+    if (path.isEmpty())
+        return true;
+    QJsonArray files;
+    QStringList names = m_marks.keys();
+    names.sort();
+    for (const QString &file : names) {
+        QJsonArray lines;
+        for (const TMark &mark : marks(file)) {
+            QJsonObject b;
+            b[QStringLiteral("line")] = mark.line;
+            if (!mark.condition.isEmpty())
+                b[QStringLiteral("condition")] = mark.condition;
+            if (!mark.hitCondition.isEmpty())
+                b[QStringLiteral("hitCondition")] = mark.hitCondition;
+            lines.append(b);
+        }
+        if (!lines.isEmpty())
+            files.append(QJsonObject{{QStringLiteral("file"), file}, {QStringLiteral("breakpoints"), lines}});
+    }
+    const QByteArray bytes = QJsonDocument(QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("files"), files}}).toJson();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        if (error)
+            *error = path + QStringLiteral(": ") + out.errorString();
+        return false;
+    }
+    return true;
+}
+
+void TDebuggerTool::loadBreakpoints()
+{
+    QFile in(BreakpointsFile());
+    if (in.fileName().isEmpty() || !in.exists())
+        return;
+    QJsonParseError parse;
+    const QJsonDocument doc = in.open(QIODevice::ReadOnly) && in.size() < 16 * 1024 * 1024
+                                  ? QJsonDocument::fromJson(in.readAll(), &parse)
+                                  : QJsonDocument();
+    if (!doc.isObject() || doc.object().value(QStringLiteral("version")).toInt() != 1) {
+        // Said, and kept aside so the next write does not take it.
+        std::fprintf(stderr, "vornstudio: %s\n",
+                     qPrintable(tr("Os pontos de parada guardados em %1 não puderam ser lidos; o arquivo foi mantido como %1.damaged")
+                                    .arg(in.fileName())));
+        in.close();
+        QFile::remove(in.fileName() + QStringLiteral(".damaged"));
+        QFile::rename(in.fileName(), in.fileName() + QStringLiteral(".damaged"));
+        return;
+    }
+    for (const QJsonValue &fileValue : doc.object().value(QStringLiteral("files")).toArray()) {
+        const QJsonObject entry = fileValue.toObject();
+        const QString file = entry.value(QStringLiteral("file")).toString();
+        if (file.isEmpty())
+            continue;
+        std::vector<TMark> &list = m_marks[SameFile(file)];
+        for (const QJsonValue &value : entry.value(QStringLiteral("breakpoints")).toArray()) {
+            const QJsonObject b = value.toObject();
+            const int line = b.value(QStringLiteral("line")).toInt();
+            if (line <= 0 || std::any_of(list.begin(), list.end(), [line](const TMark &m) { return m.line == line; }))
+                continue;
+            list.push_back(TMark{line, b.value(QStringLiteral("condition")).toString(),
+                                 b.value(QStringLiteral("hitCondition")).toString(), -1});
+        }
+    }
 }
 
 QsciScintilla *TDebuggerTool::editorOf(const QString &fileName, bool open)
@@ -291,6 +399,7 @@ void TDebuggerTool::ToggleBreakpoint(const QString &fileName, int line)
         list.push_back(mark);
     }
     sendBreakpoints(file);
+    scheduleSave();
 }
 
 void TDebuggerTool::SetBreakpointCondition(const QString &fileName, int line, const QString &condition,
@@ -313,6 +422,7 @@ void TDebuggerTool::SetBreakpointCondition(const QString &fileName, int line, co
         it->handle = addMarker(editor, *it);
     }
     sendBreakpoints(file);
+    scheduleSave();
 }
 
 std::pair<QString, QString> TDebuggerTool::BreakpointCondition(const QString &fileName, int line) const

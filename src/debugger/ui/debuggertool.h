@@ -56,6 +56,14 @@ public:
     void SetBreakpointCondition(const QString &file, int line, const QString &condition, const QString &hitCondition);
     // The condition and hit count of the breakpoint on `line` (empty: none).
     std::pair<QString, QString> BreakpointCondition(const QString &file, int line) const;
+    // The breakpoints are kept between runs, and through a crash: written to
+    // this file of the user's configuration folder a moment after they
+    // change (set, cleared, given a condition, moved by an edit), read back
+    // when the window starts.
+    QString BreakpointsFile() const;
+    static constexpr int kSavePause = 1500;
+    QTimer *SaveTimer() const { return m_saveTimer; }
+    bool SaveBreakpoints(QString *error = nullptr);
     // Where the current-line mark is (empty and 0: none).
     QString CurrentFile() const { return m_currentFile; }
     int CurrentLine() const;
@@ -90,6 +98,8 @@ private:
     QsciScintilla *editorOf(const QString &file, bool open);
     QString fileOfModule(const QString &module) const;
     void sendBreakpoints(const QString &file);
+    void loadBreakpoints();
+    void scheduleSave();
     struct TMark;
     // The file's breakpoints, their lines read again from its editor's markers.
     std::vector<TMark> &marks(const QString &file) const;
@@ -112,6 +122,7 @@ private:
     std::unique_ptr<TDebugSession> m_session;
     QString m_folder; // the program's working folder: where modules are looked for
     QTimer *m_poll = nullptr;
+    QTimer *m_saveTimer = nullptr;
     // Editors by file, and the breakpoints of every file: while its editor
     // lives a breakpoint follows its marker (its line read again at each
     // change of lines), and its last line is kept when the editor closes.

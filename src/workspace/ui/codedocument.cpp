@@ -39,8 +39,10 @@ TCodeDocument::TCodeDocument(QObject *parent) : QObject(parent), m_text(std::mak
                           static_cast<unsigned long>(QsciScintilla::SC_MOD_BEFOREINSERT | QsciScintilla::SC_MOD_BEFOREDELETE));
     connect(m_text.get(), &QsciScintilla::SCN_MODIFIED, this,
             [this](int, int type, const char *, int, int, int, int, int, int, int) {
-                if (type & (QsciScintilla::SC_MOD_BEFOREINSERT | QsciScintilla::SC_MOD_BEFOREDELETE))
+                if (type & (QsciScintilla::SC_MOD_BEFOREINSERT | QsciScintilla::SC_MOD_BEFOREDELETE)) {
                     ++m_editCount;
+                    Q_EMIT edited();
+                }
             });
     m_oemMode = Preferences().ForceDOSOem;
 }
@@ -119,6 +121,14 @@ void TCodeDocument::SetText(const QString &text)
     m_lineEnd = DetectLineEnd(text, m_lineEnd);
     detectIndentStyle();
     Q_EMIT textReset();
+}
+
+void TCodeDocument::SetFormat(TextEncoding encoding, bool utf8Bom, LineEnd lineEnd)
+{
+    m_encoding = encoding;
+    m_utf8Bom = utf8Bom && encoding == TextEncoding::Utf8;
+    m_lineEnd = lineEnd;
+    m_text->setEolMode(eolModeOf(m_lineEnd));
 }
 
 void TCodeDocument::ReplaceAll(const QString &text)

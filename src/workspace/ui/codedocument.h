@@ -76,6 +76,9 @@ public:
     TextEncoding Encoding() const { return m_encoding; }
     bool HasByteOrderMark() const { return m_utf8Bom; }
     LineEnd LineEndStyle() const { return m_lineEnd; }
+    // Gives back the encoding, byte-order mark and line ends a text was kept
+    // with (unsaved text recovered after a crash): the next save writes them.
+    void SetFormat(TextEncoding encoding, bool utf8Bom, LineEnd lineEnd);
     // OEM mode shows and writes the text in the DOS code page (IBM850).
     bool OemMode() const { return m_oemMode; }
     void SetOemMode(bool on);
@@ -130,6 +133,8 @@ public:
     bool FileRemoved() const { return m_removed; }
 
 Q_SIGNALS:
+    // The text is about to change (by any view, at every edit).
+    void edited();
     // A file was loaded into the document.
     void loaded();
     // The text was replaced as a whole, not by editing (SetText, the other code page).

@@ -61,6 +61,7 @@
 #include "workspace/ui/toolsmenu.h"
 #include "workspace/ui/projecttool.h"
 #include "workspace/desktopsettings.h"
+#include "workspace/ui/recoverykeeper.h"
 #include "workbench/ui/structurepanel.h"
 #include "textutils/apilists.h"
 #include "textutils/projecttags.h"
@@ -132,6 +133,17 @@ TDesktop::TDesktop(const TProgramFolders &folders, QWidget *parent) : QMainWindo
             m_actions->AdoptShortcuts(tool);
     });
     connect(m_editors, &TEditorPages::tabClosing, this, &TDesktop::saveTabState);
+    // What a crash must not lose: the unsaved text, and the session as it changes.
+    m_recovery = new TRecoveryKeeper(m_editors, TRecoveryFolder::RootIn(m_folders.cache), this);
+    m_sessionTimer = new QTimer(this);
+    m_sessionTimer->setSingleShot(true);
+    m_sessionTimer->setInterval(kSessionPause);
+    connect(m_sessionTimer, &QTimer::timeout, this, &TDesktop::SaveDesktop);
+    connect(m_editors, &TEditorPages::activeTabChanged, this, &TDesktop::ScheduleSessionSave);
+    connect(m_editors, &TEditorPages::tabOpened, this, &TDesktop::ScheduleSessionSave);
+    connect(m_editors, &TEditorPages::tabClosing, this, &TDesktop::ScheduleSessionSave);
+    connect(m_editors, &TEditorPages::recentFileUsed, this, &TDesktop::ScheduleSessionSave);
+    connect(m_pages->tabBar(), &QTabBar::tabMoved, this, &TDesktop::ScheduleSessionSave);
 
     // Save As of a new document starts in the project's folder.
     m_editors->defaultFolder = [this] {
@@ -630,6 +642,7 @@ bool TDesktop::OpenProjectFile(const QString &fileName)
     UpdateActions();
     if (ok)
         Tool<TSymbolsTool>()->RefreshProjectSymbolsInBackground();
+    ScheduleSessionSave();
     return ok;
 }
 
@@ -642,6 +655,7 @@ void TDesktop::CloseCurrentProject()
     RefreshProjectTree();
     Tool<TBuildTool>()->RefreshPresetMenu();
     UpdateActions();
+    ScheduleSessionSave();
 }
 
 void TDesktop::RefreshProjectTree()
@@ -738,8 +752,23 @@ void TDesktop::closeEvent(QCloseEvent *event)
         saveTabState(m_editors->GetTab(i));
     if (m_projects.Current())
         m_projects.Current()->SaveSymbols();
+    m_sessionTimer->stop();
     SaveDesktop();
+    // Every change was saved or dropped by the user's answer: nothing to recover.
+    m_recovery->Finish();
     event->accept();
+}
+
+void TDesktop::ScheduleSessionSave()
+{
+    // While the session is being read back it is not written.
+    if (!m_restoring)
+        m_sessionTimer->start();
+}
+
+TRecoveryDialog *TDesktop::OfferRecovery()
+{
+    return m_recovery->Offer(this);
 }
 
 TFormEditor *TDesktop::ActiveEditor() const

@@ -24,6 +24,7 @@
 class QDockWidget;
 class QNetworkAccessManager;
 class QThread;
+class QTimer;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -59,6 +60,8 @@ class TFindFilesWindow;
 class TReplaceFilesWindow;
 struct TExternalTool;
 class TVornTabSheet;
+class TRecoveryKeeper;
+class TRecoveryDialog;
 
 class TDesktop : public QMainWindow, public IMessageNavigator, public IMessagePostProcessor
 {
@@ -89,6 +92,16 @@ public:
     // The start and end of a session (settings files in the user's config folder).
     void RestoreDesktop(const QStringList &parameters);
     void SaveDesktop();
+    // The session is written again a moment after it changes (tabs opened,
+    // closed, moved or activated, recent lists, the project, the panels), so
+    // a crash loses none of it.
+    void ScheduleSessionSave();
+    static constexpr int kSessionPause = 1500;
+    QTimer *SessionSaveTimer() const { return m_sessionTimer; }
+    // The unsaved text kept for after a crash, and the offer of what an
+    // instance that ended without a clean exit left (none: nothing to offer).
+    TRecoveryKeeper *Recovery() const { return m_recovery; }
+    TRecoveryDialog *OfferRecovery();
     // Files handed over by a second start.
     void HandOver(const QStringList &parameters);
 
@@ -191,6 +204,8 @@ private:
     QList<QAction *> m_recentFileActions;
     QList<QAction *> m_recentProjectActions;
     bool m_restoring = false;
+    TRecoveryKeeper *m_recovery = nullptr;
+    QTimer *m_sessionTimer = nullptr;
 };
 
 } // namespace vorn

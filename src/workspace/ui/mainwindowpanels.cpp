@@ -143,10 +143,13 @@ void TDesktop::TogglePanels(int mode)
     const bool any = !m_leftDock->isHidden() || !m_rightDock->isHidden();
     if (QAction *all = m_actions->Action(cmd::ViewPainelToogle))
         all->setText(any ? tr("Ocultar todos os Painéis") : tr("Exibir todos os Painéis"));
+    if (mode != -1)
+        ScheduleSessionSave();
 }
 
 void TDesktop::ShowBottomPanel(bool open)
 {
+    ScheduleSessionSave();
     auto *stack = m_bottomPages->findChild<QStackedWidget *>();
     const int closeTab = m_bottomPages->count() - 1;
     if (open) {
