@@ -4941,6 +4941,10 @@ compiler supported by this script.</translation>
         <source>Em execução: %1</source>
         <translation>Running: %1</translation>
     </message>
+    <message>
+        <source>Entrada do programa: Enter envia a linha, Ctrl+D encerra a entrada</source>
+        <translation>Program input: Enter sends the line, Ctrl+D ends the input</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TOverviewStrip</name>

@@ -16,6 +16,8 @@
 #include <QProcessEnvironment>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -155,4 +157,51 @@ TEST(ProgramRun, WithoutATerminalTheOutputPageShowsOutputAndExitCode)
     EXPECT_FALSE(page->IsRunning());
     EXPECT_TRUE(page->Text().endsWith(QStringLiteral("O programa foi interrompido.")) ||
                 test::WaitFor([&] { return page->Text().endsWith(QStringLiteral("O programa foi interrompido.")); }));
+}
+
+// The output page's input line: what the user types reaches the program's
+// standard input as a terminal would send it: a line ("\n") to a program
+// that reads lines, echoed on the page; Enter ("\r") to one that drives the
+// screen (a Harbour program's terminal driver), which shows it itself;
+// Ctrl+D on an empty line ends the input.
+TEST(ProgramRun, TheOutputPageTakesTheProgramsInput)
+{
+    TOutputPage page;
+    auto type = [&](const QString &text) {
+        page.InputLine()->setText(text);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(page.InputLine(), &enter);
+    };
+    const struct
+    {
+        const char *what, *script;
+        QStringList typed;
+        bool endInput;
+        const char *expected;
+    } cases[] = {
+        {"a program that reads lines", "read a; echo \"got [$a]\"; read b; echo \"got [$b]\"",
+         {QStringLiteral("one"), QStringLiteral("two words")}, false, "one\ntwo words\ngot [one]\ngot [two words]\n"},
+        {"the end of the input", "cat; echo done", {QStringLiteral("x")}, true, "x\nx\ndone\n"},
+        {"a program that drives the screen", "printf '\\033[2J\\033[1;1HName: '; IFS= read -r -d \"$(printf '\\r')\" a; "
+                                             "printf '\\033[2;1Hgot [%s]\\n' \"$a\"",
+         {QStringLiteral("Ann")}, false, "Name:\ngot [Ann]"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(page.Start(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), QString::fromLatin1(c.script)},
+                               QDir::tempPath()))
+            << c.what;
+        EXPECT_TRUE(page.InputLine()->isEnabled()) << c.what;
+        QThread::msleep(100); // what the program writes first arrives before the input
+        QCoreApplication::processEvents();
+        for (const QString &line : c.typed)
+            type(line);
+        if (c.endInput) {
+            QKeyEvent end(QEvent::KeyPress, Qt::Key_D, Qt::ControlModifier);
+            QCoreApplication::sendEvent(page.InputLine(), &end);
+        }
+        ASSERT_TRUE(test::WaitFor([&] { return !page.IsRunning(); }, 10000)) << c.what << page.Text().toStdString();
+        EXPECT_TRUE(page.Text().contains(QString::fromLatin1(c.expected))) << c.what << "\n" << page.Text().toStdString();
+        EXPECT_TRUE(page.Text().endsWith(QStringLiteral("O programa terminou com o código 0."))) << c.what;
+        EXPECT_FALSE(page.InputLine()->isEnabled()) << c.what;
+    }
 }

@@ -3,8 +3,11 @@
 #include "core/text.h"
 #include "process/terminalscreen.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -33,14 +36,61 @@ TOutputPage::TOutputPage(QWidget *parent) : QWidget(parent)
     m_stop->setObjectName(QStringLiteral("btnStopProgram"));
     m_stop->setEnabled(false);
     m_state = new QLabel(this);
+    m_input = new QLineEdit(this);
+    m_input->setObjectName(QStringLiteral("ProgramInput"));
+    m_input->setPlaceholderText(tr("Entrada do programa: Enter envia a linha, Ctrl+D encerra a entrada"));
+    m_input->setEnabled(false);
+    m_input->installEventFilter(this);
     auto *row = new QHBoxLayout;
-    row->addWidget(m_state, 1);
+    row->addWidget(m_state);
+    row->addWidget(m_input, 1);
     row->addWidget(m_stop);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text, 1);
     layout->addLayout(row);
     connect(m_stop, &QPushButton::clicked, this, &TOutputPage::Stop);
+    connect(m_input, &QLineEdit::returnPressed, this, &TOutputPage::sendInput);
+}
+
+bool TOutputPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // Ctrl+D on an empty line: the end of the program's input, as in a terminal.
+    if (watched == m_input && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_D && key->modifiers() == Qt::ControlModifier && m_input->text().isEmpty() &&
+            IsRunning()) {
+            m_process->closeWriteChannel();
+            m_input->setEnabled(false);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TOutputPage::sendInput()
+{
+    if (!IsRunning())
+        return;
+    const QString line = m_input->text();
+    m_input->clear();
+    if (m_drivesScreen) {
+        // Enter as a terminal sends it; the program shows what it reads.
+        m_process->write(line.toUtf8() + '\r');
+        return;
+    }
+    // A program that reads lines: the line as a terminal would echo it.
+    m_process->write(line.toUtf8() + '\n');
+    if (!m_screen)
+        return;
+    removeLiveLines();
+    m_screen->Feed(line.toUtf8() + "\r\n");
+    for (const QString &scrolled : m_screen->TakeScrolled())
+        appendLine(scrolled);
+    const QStringList live = m_screen->ScreenLines();
+    for (const QString &l : live)
+        appendLine(l);
+    m_liveLines = int(live.size());
 }
 
 TOutputPage::~TOutputPage()
@@ -63,7 +113,9 @@ bool TOutputPage::Start(const QString &program, const QStringList &arguments, co
     m_process->setArguments(arguments);
     m_process->setWorkingDirectory(folder);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
-    m_process->setStandardInputFile(QProcess::nullDevice());
+    // Its input is the page's input line (a program that reads it waits for
+    // the user, as in a terminal).
+    m_drivesScreen = false;
     connect(m_process, &QProcess::readyReadStandardOutput, this, [this] { readOutput(); });
     connect(m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
         readOutput();
@@ -75,6 +127,7 @@ bool TOutputPage::Start(const QString &program, const QStringList &arguments, co
             appendLine(tr("O programa foi interrompido."));
         m_state->setText(QString());
         m_stop->setEnabled(false);
+        m_input->setEnabled(false);
         Q_EMIT finished(status == QProcess::NormalExit ? code : -1);
     });
     appendLine(QStringLiteral("$ ") + program +
@@ -85,8 +138,9 @@ bool TOutputPage::Start(const QString &program, const QStringList &arguments, co
         m_stop->setEnabled(false);
         return false;
     }
-    m_state->setText(tr("Em execução: %1").arg(program));
+    m_state->setText(tr("Em execução: %1").arg(QFileInfo(program).fileName()));
     m_stop->setEnabled(true);
+    m_input->setEnabled(true);
     return true;
 }
 
@@ -111,6 +165,8 @@ void TOutputPage::readOutput()
     const QByteArray bytes = m_process->readAllStandardOutput();
     if (bytes.isEmpty())
         return;
+    if (bytes.contains('\x1b'))
+        m_drivesScreen = true;
     // What a terminal would show: lines that scrolled off are final, the
     // screen below them is shown anew as it changes.
     m_screen->Feed(bytes);

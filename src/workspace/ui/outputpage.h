@@ -1,13 +1,15 @@
 #pragma once
 // The "Saída" page of the bottom panel: the user's program run with its
 // standard output and error shown as they come, the exit code at the end,
-// and a Stop button. Used when no terminal window is wanted or found.
+// a Stop button, and an input line whose lines go to the program's standard
+// input. Used when no terminal window is wanted or found.
 
 #include <QProcess>
 #include <QWidget>
 #include <memory>
 
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -30,23 +32,34 @@ public:
     void Stop();
     QString Text() const;
     QPushButton *StopButton() const { return m_stop; }
+    // What the user types for the program: Enter sends the line (as a
+    // terminal would: a program that drives the screen gets Enter's "\r",
+    // one that reads lines gets the line and "\n"); Ctrl+D on an empty line
+    // ends the program's input.
+    QLineEdit *InputLine() const { return m_input; }
 
 Q_SIGNALS:
     void finished(int exitCode);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void readOutput();
+    void sendInput();
     void appendLine(const QString &line);
     // Takes the screen's lines off the end of the page (they are shown anew).
     void removeLiveLines();
 
     QPlainTextEdit *m_text = nullptr;
     QPushButton *m_stop = nullptr;
+    QLineEdit *m_input = nullptr;
     QLabel *m_state = nullptr;
     QProcess *m_process = nullptr;
     std::unique_ptr<TTerminalScreen> m_screen;
     int m_liveLines = 0; // the screen's lines at the end of the page
     bool m_stopping = false;
+    bool m_drivesScreen = false; // the program wrote terminal sequences
 };
 
 } // namespace vorn
