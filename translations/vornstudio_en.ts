@@ -3138,6 +3138,10 @@ compiler supported by this script.</translation>
         <source>Os pontos de parada guardados em %1 não puderam ser lidos; o arquivo foi mantido como %1.damaged</source>
         <translation>The breakpoints kept in %1 could not be read; the file was kept as %1.damaged</translation>
     </message>
+    <message>
+        <source>Entrada do programa: Enter envia a linha, Ctrl+D encerra a entrada</source>
+        <translation>Program input: Enter sends the line, Ctrl+D ends the input</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TDesignOverlay</name>

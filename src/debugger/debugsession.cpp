@@ -12,6 +12,7 @@
 #include <QProcessEnvironment>
 
 #include <cerrno>
+#include <pthread.h>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -128,6 +129,7 @@ TDebugSession::TDebugSession() = default;
 TDebugSession::~TDebugSession()
 {
     Terminate();
+    CloseInput();
     closeChannel();
     cleanupFolder();
 }
@@ -199,6 +201,13 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     // `vorn dap`), output and errors on one pipe. A terminal emulator that
     // runs it gets no pipe: the program writes on the terminal.
     int out[2] = {-1, -1};
+    int in[2] = {-1, -1};
+    if (!m_inTerminal && launch.inputPipe && pipe2(in, O_CLOEXEC) != 0) {
+        setError(error, QString::fromLocal8Bit(std::strerror(errno)));
+        closeChannel();
+        cleanupFolder();
+        return false;
+    }
     if (!m_inTerminal && pipe2(out, O_CLOEXEC) != 0) {
         setError(error, QString::fromLocal8Bit(std::strerror(errno)));
         closeChannel();
@@ -228,7 +237,10 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (in[0] >= 0)
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     if (m_inTerminal) {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
@@ -257,9 +269,13 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     posix_spawnattr_destroy(&attributes);
     if (out[1] >= 0)
         close(out[1]);
+    if (in[0] >= 0)
+        close(in[0]);
     if (spawnError != 0) {
         if (out[0] >= 0)
             close(out[0]);
+        if (in[1] >= 0)
+            close(in[1]);
         setError(error, QCoreApplication::translate("DebugSession", "Não foi possível iniciar %1: %2")
                             .arg(launch.program, QString::fromLocal8Bit(std::strerror(spawnError))));
         closeChannel();
@@ -268,6 +284,9 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     }
     m_pid = pid;
     m_outFd = out[0];
+    m_inFd = in[1];
+    if (m_inFd >= 0)
+        fcntl(m_inFd, F_SETFL, fcntl(m_inFd, F_GETFL) | O_NONBLOCK);
     if (m_outFd >= 0)
         fcntl(m_outFd, F_SETFL, fcntl(m_outFd, F_GETFL) | O_NONBLOCK);
 
@@ -724,6 +743,47 @@ void TDebugSession::terminateInTerminal()
     endedInTerminal();
 }
 
+bool TDebugSession::WriteInput(const QByteArray &bytes)
+{
+    if (m_inFd < 0 || m_exited)
+        return false;
+    // A program that is gone must not end the IDE with SIGPIPE: the signal
+    // is held while writing and a pending one taken away.
+    sigset_t pipeSignal, previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    bool written = true;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(m_inFd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) {
+            done += n;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            // A program that reads nothing (its pipe full) or is gone: what
+            // is left is not kept.
+            if (n < 0 && errno == EPIPE) {
+                const timespec now{0, 0};
+                sigtimedwait(&pipeSignal, nullptr, &now);
+            }
+            written = false;
+            break;
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return written;
+}
+
+void TDebugSession::CloseInput()
+{
+    if (m_inFd >= 0) {
+        close(m_inFd);
+        m_inFd = -1;
+    }
+}
+
 void TDebugSession::Terminate()
 {
     if (m_inTerminal) {
@@ -762,6 +822,7 @@ void TDebugSession::Terminate()
         if (onExited)
             onExited(m_exitCode);
     }
+    CloseInput();
     if (m_outFd >= 0) {
         close(m_outFd);
         m_outFd = -1;

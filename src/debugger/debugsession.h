@@ -84,6 +84,10 @@ public:
         // says whether it could. `program` is then not started here; the
         // session goes on as for a terminal.
         std::function<bool(const QString &socketPath, QString *error)> startElsewhere;
+        // The program's standard input is a pipe the session writes
+        // (WriteInput), not the null device: the IDE's output page gives
+        // the user an input line. Not for a program in a terminal.
+        bool inputPipe = false;
     };
 
     TDebugSession();
@@ -116,6 +120,12 @@ public:
     bool RunToCursor(const QString &file, int line, QString *error = nullptr);
     // Asks the running program to stop; it does at its next lines.
     bool Pause(QString *error = nullptr);
+    // What the user typed for the program (Launch::inputPipe); false when
+    // the program has no such input or it is closed.
+    bool WriteInput(const QByteArray &bytes);
+    // The end of the program's input, as Ctrl+D in a terminal.
+    void CloseInput();
+    bool HasInput() const { return m_inFd >= 0; }
     std::optional<std::vector<TDebugFrame>> Stack(QString *error = nullptr);
     // scope: "locals", "statics", "privates" or "publics" of frame `frame`.
     std::optional<std::vector<TDebugVariable>> Variables(int frame, const QString &scope, QString *error = nullptr);
@@ -167,6 +177,7 @@ private:
     int m_listenFd = -1;
     int m_fd = -1;
     int m_outFd = -1;
+    int m_inFd = -1; // the program's standard input (Launch::inputPipe)
     QString m_folder;
     QString m_socketPath;
     QByteArray m_in;

@@ -452,6 +452,31 @@ TEST_F(DebuggerToolTest, RunTimeErrorShowsItsTextAndLine)
     EXPECT_FALSE(tool->Active());
 }
 
+// A program debugged without a terminal runs on the "Depuração" page: its
+// screen is shown as a terminal shows it (no escape sequences on the page)
+// and what the user types in the input line reaches it (a Harbour program
+// gets Enter as a terminal sends it).
+TEST_F(DebuggerToolTest, TheDebugPageShowsTheScreenAndTakesTheInput)
+{
+    if (test::RealHarbourBin().isEmpty())
+        GTEST_SKIP() << "skipped: no Harbour compiler";
+    ASSERT_NE(open("asks"), nullptr);
+    const QString program = build();
+    ASSERT_FALSE(program.isEmpty());
+    QString error;
+    ASSERT_TRUE(tool->Start({program, {}, dir.path(), {}, 15000}, &error)) << error.toStdString();
+    ASSERT_TRUE(test::WaitFor([&] { return tool->OutputPage()->toPlainText().contains(QStringLiteral("Name:")); }, 15000))
+        << tool->OutputPage()->toPlainText().toStdString();
+    ASSERT_TRUE(tool->InputLine()->isEnabled());
+    tool->InputLine()->setText(QStringLiteral("Ann"));
+    QTest::keyClick(tool->InputLine(), Qt::Key_Return);
+    ASSERT_TRUE(test::WaitFor([&] { return !tool->Active(); }, 15000)) << tool->OutputPage()->toPlainText().toStdString();
+    const QString page = tool->OutputPage()->toPlainText();
+    EXPECT_TRUE(page.contains(QStringLiteral("Hello Ann!"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QChar(0x1B))) << page.toStdString();
+    EXPECT_FALSE(tool->InputLine()->isEnabled());
+}
+
 // "Executar" on the example project: the debug variant is built on the
 // build's thread, started under the debugger and stopped at the breakpoint
 // set in the gutter (a terminal that cannot start leaves the program to the

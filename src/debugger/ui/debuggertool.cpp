@@ -1,4 +1,5 @@
 #include "debugger/ui/debuggertool.h"
+#include "process/ui/terminallog.h"
 
 #include "workbench/ui/actionregistry.h"
 #include "workbench/ui/commandids.h"
@@ -145,10 +146,19 @@ void TDebuggerTool::Initialise(IWorkbench &bench)
     m_output = new QPlainTextEdit;
     m_output->setReadOnly(true);
     m_output->setMaximumBlockCount(5000);
+    m_output->setFont(QFont(QStringLiteral("Monospace")));
+    m_log = std::make_unique<TTerminalLog>(m_output);
+    m_programInput = new QLineEdit;
+    m_programInput->setObjectName(QStringLiteral("DebugProgramInput"));
+    m_programInput->setPlaceholderText(tr("Entrada do programa: Enter envia a linha, Ctrl+D encerra a entrada"));
+    m_programInput->setEnabled(false);
+    m_programInput->installEventFilter(this);
+    connect(m_programInput, &QLineEdit::returnPressed, this, [this] { sendProgramInput(); });
     m_console = new QLineEdit;
     m_console->setPlaceholderText(tr("Expressão a avaliar (Enter), com o programa parado"));
     connect(m_console, &QLineEdit::returnPressed, this, [this] { evaluateConsoleLine(); });
     outputLayout->addWidget(m_output);
+    outputLayout->addWidget(m_programInput);
     outputLayout->addWidget(m_console);
     bench.AddSidePage(TSide::Right, stackPage, tr("Pilha de chamadas"), false);
     bench.AddSidePage(TSide::Right, m_variables, tr("Variáveis"), false);
@@ -479,11 +489,11 @@ bool TDebuggerTool::Start(const TDebugSession::Launch &launch, QString *error)
         Stop();
     m_session = std::make_unique<TDebugSession>();
     m_folder = launch.workingFolder;
-    m_output->clear();
-    m_session->onOutput = [this](const QByteArray &bytes) {
-        m_output->moveCursor(QTextCursor::End);
-        m_output->insertPlainText(QString::fromLocal8Bit(bytes));
-    };
+    m_log->Reset();
+    // Output and input on this page when no terminal shows the program.
+    TDebugSession::Launch effective = launch;
+    effective.inputPipe = !launch.throughTerminal && !launch.startElsewhere;
+    m_session->onOutput = [this](const QByteArray &bytes) { m_log->Feed(bytes); };
     m_session->onStopped = [this](const TDebugStop &) {
         // Shown from the event loop: the pages ask the program for more.
         if (!m_stopPending) {
@@ -501,7 +511,7 @@ bool TDebuggerTool::Start(const TDebugSession::Launch &launch, QString *error)
         });
     };
     QString why;
-    if (!m_session->Start(launch, &why)) {
+    if (!m_session->Start(effective, &why)) {
         m_session.reset();
         setStatus(tr("O programa não pôde ser depurado: %1").arg(why));
         if (error)
@@ -519,9 +529,40 @@ bool TDebuggerTool::Start(const TDebugSession::Launch &launch, QString *error)
     m_bench->ShowSidePage(m_variables, false);
     m_bench->ShowSidePage(m_watch, false);
     m_bench->ShowSidePage(m_output->parentWidget(), false);
+    m_programInput->setEnabled(m_session->HasInput());
     m_poll->start();
     Resume(QStringLiteral("continue"));
     return true;
+}
+
+void TDebuggerTool::sendProgramInput()
+{
+    const QString line = m_programInput->text();
+    m_programInput->clear();
+    if (!m_session || !m_session->HasInput())
+        return;
+    // Enter as a terminal sends it to a program that drives the screen (it
+    // shows what it reads); a line, echoed here, to one that reads lines.
+    if (m_log->DrivesScreen()) {
+        m_session->WriteInput(line.toUtf8() + '\r');
+        return;
+    }
+    if (m_session->WriteInput(line.toUtf8() + '\n'))
+        m_log->Echo(line);
+}
+
+bool TDebuggerTool::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_programInput && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_D && key->modifiers() == Qt::ControlModifier && m_programInput->text().isEmpty()) {
+            if (m_session)
+                m_session->CloseInput();
+            m_programInput->setEnabled(false);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TDebuggerTool::Resume(const QString &command)
@@ -575,6 +616,7 @@ void TDebuggerTool::sessionEnded(int exitCode)
     m_session->onStopped = nullptr;
     m_session->onOutput = nullptr;
     m_session->onExited = nullptr;
+    m_programInput->setEnabled(false);
     // Ended from within the session's own call: it goes once that returned.
     QTimer::singleShot(0, this, [session = std::shared_ptr<TDebugSession>(m_session.release())] {});
     clearCurrentLine();
@@ -818,7 +860,9 @@ void TDebuggerTool::evaluateConsoleLine()
         answer = value ? value->value : error;
         fillWatches(); // the expression may have changed what they show
     }
-    m_output->appendPlainText(QStringLiteral("> ") + expression + u'\n' + answer);
+    m_log->AppendLine(QStringLiteral("> ") + expression);
+    for (const QString &line : answer.split(u'\n'))
+        m_log->AppendLine(line);
     m_console->clear();
 }
 

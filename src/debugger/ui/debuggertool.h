@@ -26,9 +26,14 @@ class QsciScintilla;
 
 namespace vorn {
 
+class TTerminalLog;
+
 class TDebuggerTool : public QObject, public IWorkbenchTool
 {
     Q_OBJECT
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 public:
     TDebuggerTool();
     ~TDebuggerTool() override;
@@ -83,6 +88,9 @@ public:
     // expression typed is evaluated in the selected frame (Enter).
     QPlainTextEdit *OutputPage() const { return m_output; }
     QLineEdit *ConsoleLine() const { return m_console; }
+    // The program's input when it runs on this page (no terminal): Enter
+    // sends the line as a terminal would, Ctrl+D on an empty line ends it.
+    QLineEdit *InputLine() const { return m_programInput; }
     void AddWatch(const QString &expression);
     // While the program is stopped: "name = value" of the word at `position`
     // of an editor, evaluated in the selected frame (the mouse's tooltip);
@@ -117,6 +125,7 @@ private:
     void sessionEnded(int exitCode);
     void setStatus(const QString &text);
     void evaluateConsoleLine();
+    void sendProgramInput();
 
     IWorkbench *m_bench = nullptr;
     std::unique_ptr<TDebugSession> m_session;
@@ -143,7 +152,9 @@ private:
     QTreeWidget *m_variables = nullptr;
     QTreeWidget *m_watch = nullptr;
     QPlainTextEdit *m_output = nullptr;
+    std::unique_ptr<TTerminalLog> m_log; // the program's output as a terminal shows it
     QLineEdit *m_console = nullptr;
+    QLineEdit *m_programInput = nullptr;
     QLabel *m_status = nullptr;
 };
 

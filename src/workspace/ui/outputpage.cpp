@@ -1,7 +1,7 @@
 #include "workspace/ui/outputpage.h"
 
 #include "core/text.h"
-#include "process/terminalscreen.h"
+#include "process/ui/terminallog.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -10,19 +10,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace vorn {
-
-namespace {
-// The screen a program's terminal driver assumes on a pipe; wide enough
-// that plain lines are not wrapped.
-constexpr int kScreenRows = 24;
-constexpr int kScreenColumns = 1000;
-} // namespace
 
 TOutputPage::TOutputPage(QWidget *parent) : QWidget(parent)
 {
@@ -32,6 +22,7 @@ TOutputPage::TOutputPage(QWidget *parent) : QWidget(parent)
     m_text->setReadOnly(true);
     m_text->setMaximumBlockCount(50000);
     m_text->setFont(QFont(QStringLiteral("Monospace")));
+    m_log = std::make_unique<TTerminalLog>(m_text);
     m_stop = new QPushButton(tr("Parar"), this);
     m_stop->setObjectName(QStringLiteral("btnStopProgram"));
     m_stop->setEnabled(false);
@@ -74,23 +65,14 @@ void TOutputPage::sendInput()
         return;
     const QString line = m_input->text();
     m_input->clear();
-    if (m_drivesScreen) {
+    if (m_log->DrivesScreen()) {
         // Enter as a terminal sends it; the program shows what it reads.
         m_process->write(line.toUtf8() + '\r');
         return;
     }
     // A program that reads lines: the line as a terminal would echo it.
     m_process->write(line.toUtf8() + '\n');
-    if (!m_screen)
-        return;
-    removeLiveLines();
-    m_screen->Feed(line.toUtf8() + "\r\n");
-    for (const QString &scrolled : m_screen->TakeScrolled())
-        appendLine(scrolled);
-    const QStringList live = m_screen->ScreenLines();
-    for (const QString &l : live)
-        appendLine(l);
-    m_liveLines = int(live.size());
+    m_log->Echo(line);
 }
 
 TOutputPage::~TOutputPage()
@@ -104,10 +86,8 @@ bool TOutputPage::Start(const QString &program, const QStringList &arguments, co
     if (IsRunning())
         Stop();
     delete m_process;
-    m_screen = std::make_unique<TTerminalScreen>(kScreenRows, kScreenColumns);
-    m_liveLines = 0;
+    m_log->Reset();
     m_stopping = false;
-    m_text->clear();
     m_process = new QProcess(this);
     m_process->setProgram(program);
     m_process->setArguments(arguments);
@@ -115,11 +95,9 @@ bool TOutputPage::Start(const QString &program, const QStringList &arguments, co
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     // Its input is the page's input line (a program that reads it waits for
     // the user, as in a terminal).
-    m_drivesScreen = false;
     connect(m_process, &QProcess::readyReadStandardOutput, this, [this] { readOutput(); });
     connect(m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
-        readOutput();
-        m_liveLines = 0; // the last screen stays as it is
+        readOutput(); // the last screen stays as it is
         // Stopped by the user: whatever code the program chose on its way out.
         if (status == QProcess::NormalExit && !m_stopping)
             appendLine(tr("O programa terminou com o código %1.").arg(code));
@@ -160,38 +138,10 @@ QString TOutputPage::Text() const { return m_text->toPlainText(); }
 
 void TOutputPage::readOutput()
 {
-    if (!m_process || !m_screen)
-        return;
-    const QByteArray bytes = m_process->readAllStandardOutput();
-    if (bytes.isEmpty())
-        return;
-    if (bytes.contains('\x1b'))
-        m_drivesScreen = true;
-    // What a terminal would show: lines that scrolled off are final, the
-    // screen below them is shown anew as it changes.
-    m_screen->Feed(bytes);
-    removeLiveLines();
-    for (const QString &line : m_screen->TakeScrolled())
-        appendLine(line);
-    const QStringList live = m_screen->ScreenLines();
-    for (const QString &line : live)
-        appendLine(line);
-    m_liveLines = int(live.size());
+    if (m_process)
+        m_log->Feed(m_process->readAllStandardOutput());
 }
 
-void TOutputPage::removeLiveLines()
-{
-    QTextDocument *document = m_text->document();
-    if (m_liveLines <= 0 || m_liveLines >= document->blockCount())
-        return;
-    const QTextBlock first = document->findBlockByNumber(document->blockCount() - m_liveLines);
-    QTextCursor cursor(document);
-    cursor.setPosition(first.position() - 1); // the line break before them too
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    m_liveLines = 0;
-}
-
-void TOutputPage::appendLine(const QString &line) { m_text->appendPlainText(line); }
+void TOutputPage::appendLine(const QString &line) { m_log->AppendLine(line); }
 
 } // namespace vorn

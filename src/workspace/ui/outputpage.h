@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace vorn {
 
-class TTerminalScreen;
+class TTerminalLog;
 
 class TOutputPage : public QWidget
 {
@@ -48,18 +48,14 @@ private:
     void readOutput();
     void sendInput();
     void appendLine(const QString &line);
-    // Takes the screen's lines off the end of the page (they are shown anew).
-    void removeLiveLines();
 
     QPlainTextEdit *m_text = nullptr;
     QPushButton *m_stop = nullptr;
     QLineEdit *m_input = nullptr;
     QLabel *m_state = nullptr;
     QProcess *m_process = nullptr;
-    std::unique_ptr<TTerminalScreen> m_screen;
-    int m_liveLines = 0; // the screen's lines at the end of the page
+    std::unique_ptr<TTerminalLog> m_log;
     bool m_stopping = false;
-    bool m_drivesScreen = false; // the program wrote terminal sequences
 };
 
 } // namespace vorn
