@@ -1275,3 +1275,47 @@ TEST_F(BuildRun, ABuildReplacesWhatItMadeAndMakesItsFolders)
         EXPECT_EQ(dirErrors, 0) << Describe(r);
     }
 }
+
+// A C project made a library: lib<name>.a (ar's archive of the objects) or
+// lib<name>.so (position-independent objects linked -shared) in its output
+// folder, made when missing; a program that names it links and runs.
+TEST_F(BuildRun, ACLibraryProjectBuildsALibraryAProgramLinks)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("ar")).isEmpty())
+        GTEST_SKIP() << "no gcc or ar";
+    const struct
+    {
+        const char *type, *file, *magic;
+    } cases[] = {{"a", "out/libgreet.a", "!<arch>\n"}, {"so", "out/libgreet.so", "\x7f" "ELF"}};
+    for (const auto &c : cases) {
+        QTemporaryDir lib;
+        CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-c"), lib.path());
+        QByteArray text = ReadFile(lib.path() + "/hello.Vorn");
+        text.replace("<option outputname=\"hello\">", "<option outputname=\"greet\">");
+        text.replace("<option targettype=\"\">", QByteArray(QByteArray("<option targettype=\"") + c.type + "\">"));
+        text.replace("<option outputpath=\"($)\">", "<option outputpath=\"out\">");
+        text.replace("<unit filename=\"src/hello.c\" main=\"true\" compile=\"Sim\">\r\n", "");
+        WriteFile(lib.path() + "/hello.Vorn", text);
+        const BuildResult built = Build(lib.path() + "/hello.Vorn", 1, false);
+        ASSERT_TRUE(built.ok) << c.type << "\n" << Describe(built);
+        const QString made = lib.path() + u'/' + QString::fromLatin1(c.file);
+        EXPECT_TRUE(ReadFile(made).startsWith(c.magic)) << c.type << ": " << made.toStdString();
+        EXPECT_EQ(built.Ran(QStringLiteral(" -fPIC")) > 0, QLatin1String(c.type) == QLatin1String("so")) << Describe(built);
+
+        // The program: hello.c alone, with the library's folder and name.
+        const QString program = CopyExample(QStringLiteral("hello-c"));
+        QByteArray p = ReadFile(program);
+        p.replace("<option pathlib=\"\">", QByteArray(QByteArray("<option pathlib=\"") + QFile::encodeName(lib.path()) + "/out\">"));
+        p.replace("<option presetsname=\"1\">",
+                  "<option presetsname=\"1\">\r\n      <option libs=\"-lgreet\">");
+        p.replace("<unit filename=\"src/greeting.c\" compile=\"Sim\">\r\n", "");
+        WriteFile(program, p);
+        const BuildResult linked = Build(program, 1, true);
+        ASSERT_TRUE(linked.ok) << c.type << "\n" << Describe(linked);
+        EXPECT_TRUE(linked.ran);
+        EXPECT_FALSE(linked.programOutput.isEmpty()) << c.type;
+        QDir(root).removeRecursively();
+        QDir().mkpath(root);
+    }
+}
