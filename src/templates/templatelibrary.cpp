@@ -1,6 +1,7 @@
 #include "templates/templatelibrary.h"
 
 #include "core/datetext.h"
+#include "core/language.h"
 #include "core/datafolders.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -279,7 +280,12 @@ QString TemplateLibraryText(const std::vector<const TVornTemplateItem *> &items,
 
 TTemplateFolders TTemplateFolders::Default(const TProgramFolders &folders)
 {
-    return {DataFolder() + QStringLiteral("/Templates"), folders.ConfigFile(QStringLiteral("Templates"))};
+    // The shipped library in the interface's language (Templates/en when
+    // the program speaks English); the user's own stays theirs.
+    QString shipped = DataFolder() + QStringLiteral("/Templates");
+    if (InstalledLanguage() == ProgramLanguage::English && QFileInfo(shipped + QStringLiteral("/en")).isDir())
+        shipped += QStringLiteral("/en");
+    return {shipped, folders.ConfigFile(QStringLiteral("Templates"))};
 }
 
 void LoadTemplateLibraries(TVornTemplateLibray &library, const TTemplateFolders &folders, QStringList *errors)

@@ -241,21 +241,28 @@ TEST(TemplateLibrary, UserFilesReplaceShippedOnesAndRemovedFilesStayRemoved)
     EXPECT_EQ(test::ReadFile(shipped.filePath(QStringLiteral("a.txt"))), "!text=Shipped A\r\nx\r\n") << "never written";
 }
 
+// Both shipped libraries (Portuguese, and the English one the program uses
+// when it speaks English) read and expand; they hold the same templates.
 TEST(TemplateLibrary, TheShippedLibrariesReadAndExpand)
 {
-    TVornTemplateLibray library;
-    QStringList errors;
-    LoadTemplateLibraries(library, {QStringLiteral(VORN_SOURCE_DIR "/data/Templates"), QString()}, &errors);
-    EXPECT_TRUE(errors.isEmpty());
-    ASSERT_GE(library.Count(), 5);
-    const TTemplateContext c = fixedContext();
-    for (int i = 0; i < library.Count(); ++i) {
-        const TVornTemplateItem &t = *library.Item(i);
-        EXPECT_EQ(FirstUnstorableCodeLine(t.Code), 0) << t.Name.toStdString();
-        const TExpansion e = ExpandTemplate(t, DefaultTemplateValues(t, c), c);
-        EXPECT_TRUE(e.ok) << t.Name.toStdString();
-        EXPECT_FALSE(e.text.contains(QStringLiteral("\\%"))) << t.Name.toStdString() << ": " << e.text.toStdString();
+    std::vector<int> counts;
+    for (const char *folder : {VORN_SOURCE_DIR "/data/Templates", VORN_SOURCE_DIR "/data/Templates/en"}) {
+        TVornTemplateLibray library;
+        QStringList errors;
+        LoadTemplateLibraries(library, {QString::fromUtf8(folder), QString()}, &errors);
+        EXPECT_TRUE(errors.isEmpty()) << folder;
+        ASSERT_GE(library.Count(), 5) << folder;
+        counts.push_back(library.Count());
+        const TTemplateContext c = fixedContext();
+        for (int i = 0; i < library.Count(); ++i) {
+            const TVornTemplateItem &t = *library.Item(i);
+            EXPECT_EQ(FirstUnstorableCodeLine(t.Code), 0) << t.Name.toStdString();
+            const TExpansion e = ExpandTemplate(t, DefaultTemplateValues(t, c), c);
+            EXPECT_TRUE(e.ok) << t.Name.toStdString();
+            EXPECT_FALSE(e.text.contains(QStringLiteral("\\%"))) << t.Name.toStdString() << ": " << e.text.toStdString();
+        }
     }
+    EXPECT_EQ(counts.front(), counts.back());
 }
 
 // What a library file holds outside the format (notes before the first
