@@ -6124,6 +6124,30 @@ No: make the new project<byte value="xd"/>
         <source>o novo nome não cabe na codificação de %1</source>
         <translation>the new name does not fit the encoding of %1</translation>
     </message>
+    <message>
+        <source>Desfazer reno&amp;meação</source>
+        <translation>Undo rena&amp;me</translation>
+    </message>
+    <message>
+        <source>Desfazer renomeação</source>
+        <translation>Undo rename</translation>
+    </message>
+    <message>
+        <source>%1. Não foi possível pôr de volta todos os arquivos: com a mudança ficaram %2; sem ela, %3. As cópias dos arquivos como eram antes estão em %4.</source>
+        <translation>%1. Not every file could be put back: %2 kept the change; %3 did not. Copies of the files as they were are in %4.</translation>
+    </message>
+    <message>
+        <source>(nenhuma cópia pôde ser feita)</source>
+        <translation>(no copy could be made)</translation>
+    </message>
+    <message>
+        <source>A renomeação não foi desfeita: %1 mudou depois dela.</source>
+        <translation>The rename was not undone: %1 changed after it.</translation>
+    </message>
+    <message>
+        <source>A renomeação não foi desfeita: %1</source>
+        <translation>The rename was not undone: %1</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TSymbolsTool</name>

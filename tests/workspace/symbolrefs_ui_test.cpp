@@ -8,6 +8,7 @@
 #include "support/files.h"
 #include "support/programhome.h"
 #include "support/scriptedprompt.h"
+#include "support/waitfor.h"
 #include "workbench/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
@@ -15,11 +16,14 @@
 #include "workspace/ui/vorntabsheet.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include "core/text.h"
 
 using namespace vorn;
 
@@ -119,4 +123,122 @@ TEST(SymbolRefsUi, FindReferencesThenRename)
               QByteArray(greetingBefore).replace("FUNCTION Greeting(", "FUNCTION Saudacao("));
     sci->undo();
     EXPECT_EQ(hello->Editor()->Text(), edited);
+}
+
+// A rename is one step to take back, across every file it changed: an open
+// tab and a file on disk go back together ("Desfazer renomeação", and
+// Ctrl+Z where the references are listed); a file changed since refuses it
+// and nothing changes. A write that fails puts back what was written; when
+// putting back fails too, the message says which file holds which version
+// and where the copies of the originals are.
+TEST(SymbolRefsUi, ARenameIsOneStepBackAndAllOrNothing)
+{
+    Example p;
+    test::ScriptedPrompt prompt;
+    TDesktop desktop(p.home.folders);
+    desktop.show();
+    ASSERT_TRUE(desktop.OpenProjectFile(p.root + "/hello.Vorn"));
+    TSymbolRefsTool *tool = desktop.Tool<TSymbolRefsTool>();
+    tool->onPreviewShown = [](QDialog &dialog, QTreeWidget &) { dialog.accept(); };
+    TVornTabSheet *hello = desktop.Editors()->OpenFile(p.root + "/src/hello.prg");
+    ASSERT_NE(hello, nullptr);
+    QsciScintilla *sci = hello->Editor()->Texto();
+    const QString greetingFile = p.root + "/src/greeting.prg";
+    const QString helloBefore = hello->Editor()->Text();
+    const QByteArray greetingBefore = test::ReadFile(greetingFile);
+    auto caretOnCall = [&] {
+        for (int line = 0; line < sci->lines(); ++line)
+            if (const qsizetype at = sci->text(line).indexOf(QStringLiteral("? Greeting(")); at >= 0) {
+                sci->setCursorPosition(line, int(at) + 4);
+                return true;
+            }
+        return false;
+    };
+    QAction *undoRename = desktop.Actions().Action(QStringLiteral("actSearchUndoRename"));
+    ASSERT_NE(undoRename, nullptr);
+    desktop.UpdateActions();
+    EXPECT_FALSE(undoRename->isEnabled());
+
+    // Renamed, then taken back with Ctrl+Z in the references page.
+    ASSERT_TRUE(caretOnCall());
+    ASSERT_TRUE(tool->RenameSymbol(QStringLiteral("Saudacao"))) << prompt.Texts().join(u'\n').toStdString();
+    EXPECT_NE(test::ReadFile(greetingFile), greetingBefore);
+    desktop.UpdateActions();
+    EXPECT_TRUE(undoRename->isEnabled());
+    // The uses of the new name listed; the keyboard in that list.
+    for (int line = 0; line < sci->lines(); ++line)
+        if (const qsizetype at = sci->text(line).indexOf(QStringLiteral("? Saudacao(")); at >= 0)
+            sci->setCursorPosition(line, int(at) + 4);
+    ASSERT_TRUE(tool->FindReferences());
+    QApplication::setActiveWindow(&desktop);
+    tool->ReferencesPage()->setFocus();
+    ASSERT_TRUE(test::WaitFor([&] { return tool->ReferencesPage()->hasFocus(); }));
+    QTest::keyClick(tool->ReferencesPage(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(hello->Editor()->Text(), helloBefore);
+    EXPECT_EQ(test::ReadFile(greetingFile), greetingBefore);
+    EXPECT_FALSE(tool->CanUndoRename());
+
+    // A file changed since the rename: refused, nothing changes.
+    ASSERT_TRUE(caretOnCall());
+    ASSERT_TRUE(tool->RenameSymbol(QStringLiteral("Saudacao")));
+    const QByteArray renamed = test::ReadFile(greetingFile);
+    test::WriteFile(greetingFile, renamed + "// edited since\n");
+    const QString helloRenamed = hello->Editor()->Text();
+    prompt.shown.clear();
+    EXPECT_FALSE(tool->UndoRename());
+    ASSERT_FALSE(prompt.shown.empty());
+    EXPECT_TRUE(prompt.shown.back().text.contains(greetingFile)) << prompt.shown.back().text.toStdString();
+    EXPECT_EQ(hello->Editor()->Text(), helloRenamed);
+    EXPECT_EQ(test::ReadFile(greetingFile), renamed + "// edited since\n");
+    sci->undo();
+    test::WriteFile(greetingFile, greetingBefore);
+
+    // Two files on disk, the second cannot be written: the first is put back.
+    ASSERT_TRUE(desktop.Editors()->CloseTab(desktop.Editors()->FindTabByFileName(hello->FileName()), true));
+    const QString helloFile = p.root + "/src/hello.prg";
+    const QByteArray helloBytes = test::ReadFile(helloFile);
+    hello = desktop.Editors()->OpenFile(greetingFile);
+    sci = hello->Editor()->Texto();
+    ASSERT_TRUE(desktop.Editors()->CloseTab(desktop.Editors()->FindTabByFileName(greetingFile), true));
+    // The caret in a tab of neither file: a scratch tab naming the function.
+    const QString scratch = p.root + "/src/scratch.prg";
+    test::WriteFile(scratch, "PROCEDURE X()\n   ? Greeting( 1 )\n   RETURN\n");
+    hello = desktop.Editors()->OpenFile(scratch);
+    sci = hello->Editor()->Texto();
+    int writes = 0;
+    bool failPuttingBack = false;
+    tool->writeFile = [&](const QString &file, const QByteArray &bytes, QString *error) {
+        ++writes;
+        if (file == greetingFile && bytes != greetingBefore) {
+            *error = QStringLiteral("disco cheio");
+            return false;
+        }
+        if (failPuttingBack && bytes == helloBytes) {
+            *error = QStringLiteral("disco cheio");
+            return false;
+        }
+        return WriteFileAtomically(file, bytes, error);
+    };
+    const QByteArray scratchBefore = test::ReadFile(scratch);
+    for (const bool failing : {false, true}) {
+        failPuttingBack = failing;
+        prompt.shown.clear();
+        ASSERT_TRUE(caretOnCall());
+        EXPECT_FALSE(tool->RenameSymbol(QStringLiteral("Saudacao")));
+        ASSERT_FALSE(prompt.shown.empty());
+        const QString said = prompt.shown.back().text;
+        EXPECT_TRUE(said.contains(QStringLiteral("disco cheio"))) << said.toStdString();
+        EXPECT_EQ(test::ReadFile(greetingFile), greetingBefore);
+        if (!failing) {
+            EXPECT_EQ(test::ReadFile(helloFile), helloBytes) << "put back";
+            EXPECT_FALSE(said.contains(QStringLiteral("cópias"))) << said.toStdString();
+        } else {
+            // hello.prg keeps the new name; the message names both and the copies.
+            EXPECT_NE(test::ReadFile(helloFile), helloBytes);
+            EXPECT_TRUE(said.contains(helloFile) && said.contains(greetingFile)) << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("rename-backups"))) << said.toStdString();
+        }
+        EXPECT_EQ(hello->Editor()->Text(), QString::fromUtf8(scratchBefore)) << "the tab is not changed either";
+    }
+    EXPECT_GT(writes, 0);
 }

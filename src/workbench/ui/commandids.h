@@ -145,6 +145,7 @@ inline constexpr QLatin1StringView SearchFind{"actSearchFind"};
 inline constexpr QLatin1StringView SearchFindDeclaration{"actSearchFindDeclaration"};
 inline constexpr QLatin1StringView SearchFindReferences{"actSearchFindReferences"};
 inline constexpr QLatin1StringView SearchRenameSymbol{"actSearchRenameSymbol"};
+inline constexpr QLatin1StringView SearchUndoRename{"actSearchUndoRename"};
 inline constexpr QLatin1StringView SearchFindInFiles{"actSearchFindInFiles"};
 inline constexpr QLatin1StringView SearchFindNext{"actSearchFindNext"};
 inline constexpr QLatin1StringView SearchFindPrevious{"actSearchFindPrevious"};

@@ -572,7 +572,7 @@ void TDesktop::createMenus()
     QMenu *search = menuBar()->addMenu(tr("&Localizar"));
     for (const QLatin1StringView name : {cmd::SearchFind, cmd::SearchFindNext, cmd::SearchFindPrevious, cmd::SearchReplace, QLatin1StringView(),
                              cmd::SearchFindInFiles, cmd::SearchReplaceInFiles, QLatin1StringView(), cmd::SearchGotoLine,
-                             cmd::SearchGotoProcedure, cmd::SearchFindDeclaration, cmd::SearchFindReferences, cmd::SearchRenameSymbol, QLatin1StringView(), cmd::SearchBack,
+                             cmd::SearchGotoProcedure, cmd::SearchFindDeclaration, cmd::SearchFindReferences, cmd::SearchRenameSymbol, cmd::SearchUndoRename, QLatin1StringView(), cmd::SearchBack,
                              cmd::SearchFoward}) {
         if (name.isEmpty())
             search->addSeparator();

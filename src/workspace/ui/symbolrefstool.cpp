@@ -12,6 +12,8 @@
 #include "workspace/ui/vorntabsheet.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <QDateTime>
+#include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -96,6 +98,104 @@ void TSymbolRefsTool::Initialise(IWorkbench &bench)
           [this] { FindReferences(); }, editable);
     a.Add(cmd::SearchRenameSymbol, tr("Re&nomear símbolo..."), QKeySequence(Qt::Key_F2), [this] { RenameSymbol(); },
           [this] { return m_window.ActiveEditor() != nullptr && !m_window.ActiveEditor()->ReadOnly(); });
+    a.Add(cmd::SearchUndoRename, tr("Desfazer reno&meação"), QKeySequence(), [this] { UndoRename(); },
+          [this] { return CanUndoRename(); });
+    // Ctrl+Z where the references are listed takes the rename back (the
+    // editors keep their own Ctrl+Z).
+    auto *undoHere = new QAction(tr("Desfazer renomeação"), m_page);
+    undoHere->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undoHere->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_page->addAction(undoHere);
+    connect(undoHere, &QAction::triggered, this, [this] {
+        if (CanUndoRename())
+            UndoRename();
+    });
+}
+
+bool TSymbolRefsTool::write(const QString &file, const QByteArray &bytes, QString *error) const
+{
+    return writeFile ? writeFile(file, bytes, error) : WriteFileAtomically(file, bytes, error);
+}
+
+bool TSymbolRefsTool::writeAll(const std::vector<DiskWrite> &writes, bool undoing, QString *error)
+{
+    // The originals are copied first, where the user finds them whatever
+    // happens next.
+    const QString backups =
+        m_bench ? m_bench->Folders().CacheFile(QStringLiteral("rename-backups/") +
+                                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")))
+                : QString();
+    QStringList copies;
+    if (!backups.isEmpty() && QDir().mkpath(backups)) {
+        for (size_t i = 0; i < writes.size(); ++i) {
+            const QString copy = backups + QStringLiteral("/%1-").arg(i + 1) + QFileInfo(writes[i].file).fileName();
+            copies << (WriteFileAtomically(copy, undoing ? writes[i].after : writes[i].before) ? copy : QString());
+        }
+    }
+    for (size_t i = 0; i < writes.size(); ++i) {
+        QString why;
+        if (write(writes[i].file, undoing ? writes[i].before : writes[i].after, &why))
+            continue;
+        // Put back what was written before this one, and see what holds what.
+        QStringList changed, unchanged{writes[i].file};
+        for (size_t k = 0; k < i; ++k) {
+            QString ignored;
+            if (write(writes[k].file, undoing ? writes[k].after : writes[k].before, &ignored))
+                unchanged << writes[k].file;
+            else
+                changed << writes[k].file;
+        }
+        for (size_t k = i + 1; k < writes.size(); ++k)
+            unchanged << writes[k].file;
+        if (changed.isEmpty()) {
+            *error = why;
+            return false;
+        }
+        QStringList originals;
+        for (size_t k = 0; k < size_t(copies.size()); ++k)
+            if (!copies[qsizetype(k)].isEmpty())
+                originals << copies[qsizetype(k)];
+        *error = tr("%1. Não foi possível pôr de volta todos os arquivos: com a mudança ficaram %2; sem ela, %3. "
+                    "As cópias dos arquivos como eram antes estão em %4.")
+                     .arg(why, changed.join(QStringLiteral(", ")), unchanged.join(QStringLiteral(", ")),
+                          backups.isEmpty() ? tr("(nenhuma cópia pôde ser feita)") : backups);
+        return false;
+    }
+    // Nothing to keep once everything was written.
+    if (!backups.isEmpty())
+        QDir(backups).removeRecursively();
+    return true;
+}
+
+bool TSymbolRefsTool::UndoRename()
+{
+    if (!m_lastRename)
+        return false;
+    const RenameRecord &r = *m_lastRename;
+    // Only the rename itself is taken back: a file changed since is not touched.
+    for (const DiskWrite &d : r.disk) {
+        QByteArray now;
+        if (editorOf(d.file) || !ReadFileBytes(d.file, now, 64 * 1024 * 1024) || now != d.after) {
+            UserPrompt().ShowError(tr("A renomeação não foi desfeita: %1 mudou depois dela.").arg(d.file));
+            return false;
+        }
+    }
+    for (const RenameRecord::Tab &t : r.tabs) {
+        if (!t.editor || t.editor->Text() != t.textAfter) {
+            UserPrompt().ShowError(tr("A renomeação não foi desfeita: %1 mudou depois dela.").arg(t.file));
+            return false;
+        }
+    }
+    QString error;
+    if (!writeAll(r.disk, true, &error)) {
+        UserPrompt().ShowError(tr("A renomeação não foi desfeita: %1").arg(error));
+        return false;
+    }
+    for (const RenameRecord::Tab &t : r.tabs)
+        t.editor->Texto()->undo(); // the rename was one undo there
+    m_lastRename.reset();
+    m_window.UpdateActions();
+    return true;
 }
 
 TFormEditor *TSymbolRefsTool::editorOf(const QString &file) const
@@ -290,7 +390,13 @@ bool TSymbolRefsTool::applyRename(const TRenamePlan &plan, const std::map<QStrin
         QByteArray original;
     };
     std::vector<DiskChange> disk;
-    std::vector<std::pair<TFormEditor *, std::vector<TReplaceEdit>>> tabs;
+    struct TabChange
+    {
+        TFormEditor *editor;
+        std::vector<TReplaceEdit> edits;
+        QString file;
+    };
+    std::vector<TabChange> tabs;
     for (const TFileEdits &f : plan.files) {
         const auto was = planned.find(f.file);
         const QString plannedText = was == planned.end() ? QString() : was->second;
@@ -303,7 +409,7 @@ bool TSymbolRefsTool::applyRename(const TRenamePlan &plan, const std::map<QStrin
                 *error = tr("o texto de %1 mudou desde a visualização").arg(QFileInfo(f.file).fileName());
                 return false;
             }
-            tabs.emplace_back(editor, utf8Edits(plannedText, f.edits));
+            tabs.push_back({editor, utf8Edits(plannedText, f.edits), f.file});
             continue;
         }
         QByteArray bytes;
@@ -319,17 +425,24 @@ bool TSymbolRefsTool::applyRename(const TRenamePlan &plan, const std::map<QStrin
         }
         disk.push_back({f.file, text, decoded.encoding, decoded.utf8Bom, bytes});
     }
-    // Files on disk: all or none (one that cannot be written puts back those written before it).
-    for (size_t i = 0; i < disk.size(); ++i) {
-        if (!WriteTextFile(disk[i].file, disk[i].text, disk[i].encoding, error, disk[i].bom)) {
-            for (size_t k = 0; k < i; ++k)
-                WriteFileAtomically(disk[k].file, disk[k].original);
-            return false;
-        }
+    // Files on disk: all or none (one that cannot be written puts back those
+    // written before it, and says so when that fails too).
+    std::vector<DiskWrite> writes;
+    for (const DiskChange &d : disk)
+        writes.push_back({d.file, d.original,
+                          (d.bom && d.encoding == TextEncoding::Utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
+                              EncodeText(d.text, d.encoding)});
+    if (!writeAll(writes, false, error))
+        return false;
+    // Open tabs: one undo each; the whole rename: one "Desfazer renomeação".
+    RenameRecord record;
+    record.disk = writes;
+    for (const TabChange &t : tabs) {
+        t.editor->ReplaceRanges(t.edits);
+        record.tabs.push_back({t.editor, t.file, t.editor->Text()});
     }
-    // Open tabs: one undo each.
-    for (const auto &[editor, edits] : tabs)
-        editor->ReplaceRanges(edits);
+    m_lastRename = std::move(record);
+    m_window.UpdateActions();
     return true;
 }
 

@@ -9,9 +9,12 @@
 #include "workbench/ui/workbench.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 
 class QDialog;
 class QLabel;
@@ -41,6 +44,14 @@ public:
     void OpenRow(int topLevel, int child);
     // Tests answer the preview through this, once shown (accept or reject it).
     std::function<void(QDialog &, QTreeWidget &changes)> onPreviewShown;
+    // "Desfazer renomeação": the last rename taken back in every file it
+    // changed, as one step; refused (with the reason, nothing changed) when
+    // one of them changed since.
+    bool UndoRename();
+    bool CanUndoRename() const { return m_lastRename.has_value(); }
+    // Tests: writes a file of a rename (the path, the bytes) instead of the
+    // disk, to make a write fail.
+    std::function<bool(const QString &file, const QByteArray &bytes, QString *error)> writeFile;
 
 private:
     QStringList searchedFiles(const QString &current) const;
@@ -48,6 +59,29 @@ private:
     class TFormEditor *editorOf(const QString &file) const;
     bool caret(QString &file, int &line, int &column) const;
     bool applyRename(const TRenamePlan &plan, const std::map<QString, QString> &planned, QString *error);
+    // Writes every file its new bytes, all or none: a failure puts back the
+    // ones written before it; when that too fails, the error says which file
+    // holds which version and where the copies of the originals are.
+    struct DiskWrite
+    {
+        QString file;
+        QByteArray before, after;
+    };
+    bool writeAll(const std::vector<DiskWrite> &writes, bool undoing, QString *error);
+    bool write(const QString &file, const QByteArray &bytes, QString *error) const;
+
+    // What the last rename changed, to take it back.
+    struct RenameRecord
+    {
+        std::vector<DiskWrite> disk;
+        struct Tab
+        {
+            QPointer<class TFormEditor> editor;
+            QString file, textAfter;
+        };
+        std::vector<Tab> tabs;
+    };
+    std::optional<RenameRecord> m_lastRename;
 
     TDesktop &m_window;
     IWorkbench *m_bench = nullptr;
