@@ -373,7 +373,10 @@ Context contextOf(const FileModel &m, int i)
 {
     Context c;
     const auto text = [&](int k) { return k >= 0 && k < int(m.toks.size()) ? m.toks[size_t(k)].text : QString(); };
-    c.send = text(i - 1) == QLatin1String(":");
+    // What ends the line before (a ":" typed and not yet followed) says
+    // nothing of this name.
+    const bool joined = i > 0 && m.toks[size_t(i - 1)].line == m.toks[size_t(i)].line;
+    c.send = joined && text(i - 1) == QLatin1String(":");
     c.alias = text(i - 1) == QLatin1String(">") && text(i - 2) == QLatin1String("-");
     c.call = text(i + 1) == QLatin1String("(");
     c.at = text(i - 1) == QLatin1String("@");
