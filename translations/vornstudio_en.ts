@@ -1738,6 +1738,57 @@ Press ENTER now to run the program in the default folder.</translation>
     </message>
 </context>
 <context>
+    <name>TLspServer</name>
+    <message>
+        <source>Uma mensagem sem método.</source>
+        <translation>A message without a method.</translation>
+    </message>
+    <message>
+        <source>Cancelado.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>O servidor ainda não foi inicializado.</source>
+        <translation>The server is not initialized yet.</translation>
+    </message>
+    <message>
+        <source>O servidor está sendo encerrado.</source>
+        <translation>The server is shutting down.</translation>
+    </message>
+    <message>
+        <source>Método desconhecido: %1</source>
+        <translation>Unknown method: %1</translation>
+    </message>
+    <message>
+        <source>O pedido não indica nenhum documento (textDocument.uri).</source>
+        <translation>The request names no document (textDocument.uri).</translation>
+    </message>
+    <message>
+        <source>O pedido não traz o novo nome (newName).</source>
+        <translation>The request has no new name (newName).</translation>
+    </message>
+    <message>
+        <source>O projeto %1 não pode ser aberto: %2</source>
+        <translation>The project %1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>Somente os primeiros %1 arquivos fonte são lidos.</source>
+        <translation>Only the first %1 source files are read.</translation>
+    </message>
+    <message>
+        <source>Nenhum compilador Harbour é conhecido: sem diagnósticos para %1.</source>
+        <translation>No Harbour compiler is known: no diagnostics for %1.</translation>
+    </message>
+    <message>
+        <source>%1 não pode ser iniciado: %2</source>
+        <translation>%1 cannot be started: %2</translation>
+    </message>
+    <message>
+        <source>%1 não terminou em um minuto: sem diagnósticos.</source>
+        <translation>%1 did not finish within a minute: no diagnostics.</translation>
+    </message>
+</context>
+<context>
     <name>TTableTool</name>
     <message>
         <source>&amp;DBU em Português</source>
@@ -2582,6 +2633,14 @@ ampm    12-hour clock, with the system&apos;s morning/afternoon text
     <message>
         <source>&amp;Lançador de compilação:</source>
         <translation>Compile &amp;launcher:</translation>
+    </message>
+    <message>
+        <source>Abrir a lista de &amp;complementação ao digitar</source>
+        <translation>Open the &amp;completion list while typing</translation>
+    </message>
+    <message>
+        <source>Caracteres digitados &amp;antes de abrir:</source>
+        <translation>Characters typed &amp;before it opens:</translation>
     </message>
 </context>
 <context>
@@ -4564,6 +4623,14 @@ compiler supported by this script.</translation>
     <message>
         <source>Selecionar &amp;tudo</source>
         <translation>Select &amp;all</translation>
+    </message>
+    <message>
+        <source> (em %1)</source>
+        <translation> (in %1)</translation>
+    </message>
+    <message>
+        <source>linha %1</source>
+        <translation>line %1</translation>
     </message>
 </context>
 <context>

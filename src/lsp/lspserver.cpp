@@ -1,5 +1,6 @@
 #include "lsp/lspserver.h"
 
+#include "core/language.h"
 #include "core/messagesink.h"
 #include "core/text.h"
 #include "core/truth.h"
@@ -12,6 +13,7 @@
 #include "textutils/symbolrefs.h"
 #include "textutils/taglist.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -227,13 +229,13 @@ private:
             // A response to a request of ours (none is sent) or no message at all.
             if (!message.contains(QLatin1String("result")) && !message.contains(QLatin1String("error")))
                 sendError(isRequest ? id : QJsonValue(QJsonValue::Null), kInvalidRequest,
-                          QStringLiteral("A message without a method."));
+                          QCoreApplication::translate("TLspServer", "Uma mensagem sem método."));
             return;
         }
         const QString method = methodValue.toString();
         const QJsonObject params = message.value(QLatin1String("params")).toObject();
         if (isRequest && m_cancelled.remove(idKey(id))) {
-            sendError(id, kRequestCancelled, QStringLiteral("Cancelled."));
+            sendError(id, kRequestCancelled, QCoreApplication::translate("TLspServer", "Cancelado."));
             return;
         }
         if (method == QLatin1String("exit")) {
@@ -242,11 +244,11 @@ private:
         }
         if (!m_initialized && method != QLatin1String("initialize")) {
             if (isRequest)
-                sendError(id, kServerNotInitialized, QStringLiteral("The server is not initialized yet."));
+                sendError(id, kServerNotInitialized, QCoreApplication::translate("TLspServer", "O servidor ainda não foi inicializado."));
             return;
         }
         if (m_shutdown && isRequest) {
-            sendError(id, kInvalidRequest, QStringLiteral("The server is shutting down."));
+            sendError(id, kInvalidRequest, QCoreApplication::translate("TLspServer", "O servidor está sendo encerrado."));
             return;
         }
         if (!isRequest) {
@@ -276,12 +278,12 @@ private:
         // The rest are about one position or one document.
         if (!method.startsWith(QLatin1String("textDocument/"))) {
             *code = kMethodNotFound;
-            *error = QStringLiteral("Unknown method: %1").arg(method);
+            *error = QCoreApplication::translate("TLspServer", "Método desconhecido: %1").arg(method);
             return std::nullopt;
         }
         const QJsonValue uri = params.value(QLatin1String("textDocument")).toObject().value(QLatin1String("uri"));
         if (!uri.isString()) {
-            *error = QStringLiteral("The request names no document (textDocument.uri).");
+            *error = QCoreApplication::translate("TLspServer", "O pedido não indica nenhum documento (textDocument.uri).");
             return std::nullopt;
         }
         // A document that is no file (an unsaved buffer) is not known here.
@@ -307,13 +309,13 @@ private:
         if (method == QLatin1String("textDocument/rename")) {
             const QJsonValue newName = params.value(QLatin1String("newName"));
             if (!newName.isString()) {
-                *error = QStringLiteral("The request has no new name (newName).");
+                *error = QCoreApplication::translate("TLspServer", "O pedido não traz o novo nome (newName).");
                 return std::nullopt;
             }
             return rename(path, position, newName.toString(), code, error);
         }
         *code = kMethodNotFound;
-        *error = QStringLiteral("Unknown method: %1").arg(method);
+        *error = QCoreApplication::translate("TLspServer", "Método desconhecido: %1").arg(method);
         return std::nullopt;
     }
 
@@ -350,6 +352,14 @@ private:
     QJsonObject initialize(const QJsonObject &params)
     {
         m_initialized = true;
+        // The client's language ("en", "en-US", "pt-BR") for what is said to
+        // it; without one, the program's.
+        if (const QString locale = params.value(QLatin1String("locale")).toString().trimmed(); !locale.isEmpty()) {
+            const ProgramLanguage language =
+                ChooseLanguage(QString(), QString(locale).replace(u'-', u'_'), QString(), QString());
+            if (language != InstalledLanguage() && QCoreApplication::instance())
+                InstallLanguage(*QCoreApplication::instance(), language, false);
+        }
         QStringList folders;
         for (const QJsonValue &f : params.value(QLatin1String("workspaceFolders")).toArray())
             folders << LspPathOf(f.toObject().value(QLatin1String("uri")).toString());
@@ -376,7 +386,7 @@ private:
             if (m_openProject && m_openProject(project, m_workspace, &why))
                 m_workspace.projectFile = project;
             else
-                logMessage(QStringLiteral("The project %1 cannot be opened: %2").arg(project, why), 1);
+                logMessage(QCoreApplication::translate("TLspServer", "O projeto %1 não pode ser aberto: %2").arg(project, why), 1);
         }
         if (options.value(QLatin1String("harbour")).isString())
             m_workspace.harbour = options.value(QLatin1String("harbour")).toString();
@@ -428,7 +438,7 @@ private:
                 }
             }
             if (files.size() >= kMaxWorkspaceFiles)
-                logMessage(QStringLiteral("Only the first %1 source files are read.").arg(kMaxWorkspaceFiles), 2);
+                logMessage(QCoreApplication::translate("TLspServer", "Somente os primeiros %1 arquivos fonte são lidos.").arg(kMaxWorkspaceFiles), 2);
         }
         LoadApiLists();
         for (const QString &path : files) {
@@ -556,6 +566,26 @@ private:
         const QString word = WordBefore(line, at);
         QJsonArray items;
         bool incomplete = false;
+        // A message: the classes' members, not the functions.
+        if (const TSendBefore send = SendBefore(line.left(at)); send.send && isXbaseFile(path)) {
+            QList<TClassInfo> classes;
+            for (const QString &file : searchedFiles())
+                if (isXbaseFile(file))
+                    classes += ReadClasses(file, textOf(file));
+            const QString own = send.self ? ClassAtLine(textOf(path), position.line) : QString();
+            for (const TTagItem &item : MemberEntries(classes, send, own)) {
+                if (items.size() >= kMaxCompletionItems) {
+                    incomplete = true;
+                    break;
+                }
+                const QString detail = item.ClassName + u':' + item.SymbolName +
+                                       (item.Kind == ptMethod ? QStringLiteral("(%1)").arg(item.Params) : QString());
+                items.append(QJsonObject{{QStringLiteral("label"), item.SymbolName},
+                                         {QStringLiteral("kind"), item.Kind == ptMethod ? 2 : 5}, // Method, Field
+                                         {QStringLiteral("detail"), detail}});
+            }
+            return QJsonObject{{QStringLiteral("isIncomplete"), incomplete}, {QStringLiteral("items"), items}};
+        }
         if (!word.isEmpty()) {
             QSet<QString> seen;
             for (const TTagItem *item : CompletionEntries(sourceFor(path), word)) {
@@ -602,14 +632,24 @@ private:
 
     QJsonValue hover(const QString &path, TLspPosition position)
     {
-        const QString line = LspLineOf(textOf(path), position.line);
-        const QString word = WordAt(line, std::min(position.character, int(line.size())));
+        const QString text = textOf(path);
+        const QString line = LspLineOf(text, position.line);
+        const int at = std::min(position.character, int(line.size()));
+        const QString word = WordAt(line, at);
         if (word.isEmpty())
             return QJsonValue(QJsonValue::Null);
         QStringList parts;
         const TSymbolSource source = sourceFor(path);
-        for (const TTagItem *item : DeclarationsOf(source, word))
-            parts << QStringLiteral("```\n%1\n```").arg(item->GetText());
+        // A local or parameter: the line that declares it.
+        if (isXbaseFile(path))
+            if (const auto variable = FindVariableDeclaration(path, text, position.line, at))
+                parts << QStringLiteral("```harbour\n%1\n```").arg(variable->declaration.lineText.trimmed());
+        const TNameRole role = parts.isEmpty() ? roleAt(path, text, position.line, at) : TNameRole::None;
+        if (parts.isEmpty())
+            for (const TTagItem *item : DeclarationsOf(source, word, role))
+                parts << QStringLiteral("```\n%1\n```").arg(item->GetText());
+        if (role == TNameRole::Member && parts.isEmpty())
+            return QJsonValue(QJsonValue::Null); // a message is no library function
         if (parts.isEmpty()) {
             if (const TReferenceEntry *entry = referenceOf(word)) {
                 parts << QStringLiteral("**%1** — %2").arg(entry->name, entry->oneLiner);
@@ -715,14 +755,32 @@ private:
 
     QJsonValue definition(const QString &path, TLspPosition position)
     {
-        const QString line = LspLineOf(textOf(path), position.line);
-        const QString word = WordAt(line, std::min(position.character, int(line.size())));
+        const QString text = textOf(path);
+        const QString line = LspLineOf(text, position.line);
+        const int at = std::min(position.character, int(line.size()));
+        const QString word = WordAt(line, at);
         QJsonArray locations;
-        if (!word.isEmpty())
-            for (const TTagItem *item : DeclarationsOf(sourceFor(path), word))
-                if (!item->FileName.isEmpty())
-                    locations.append(locationOf(*item));
+        if (word.isEmpty())
+            return locations;
+        // A local or parameter: its declaration in its routine.
+        if (isXbaseFile(path)) {
+            if (const auto variable = FindVariableDeclaration(path, text, position.line, at)) {
+                const TSymbolUse &d = variable->declaration;
+                locations.append(QJsonObject{{QStringLiteral("uri"), LspUriOf(path)},
+                                             {QStringLiteral("range"), LspRangeJson(d.line, d.column, d.line, d.column + d.length)}});
+                return locations;
+            }
+        }
+        for (const TTagItem *item : DeclarationsOf(sourceFor(path), word, roleAt(path, text, position.line, at)))
+            if (!item->FileName.isEmpty())
+                locations.append(locationOf(*item));
         return locations;
+    }
+
+    // What the name at a place is (a message's declarations are methods, a call's no methods).
+    TNameRole roleAt(const QString &path, const QString &text, int line, int column) const
+    {
+        return isXbaseFile(path) ? NameRoleAt(path, text, line, column) : TNameRole::None;
     }
 
     QJsonValue documentSymbols(const QString &path)
@@ -789,7 +847,7 @@ private:
             if (i % 4096 == 4095 && cancelled(id)) {
                 m_cancelled.remove(idKey(id));
                 *code = kRequestCancelled;
-                *error = QStringLiteral("Cancelled.");
+                *error = QCoreApplication::translate("TLspServer", "Cancelado.");
                 return std::nullopt;
             }
             const TTagItem *item = m_tags.Items(i);
@@ -816,7 +874,7 @@ private:
         QStringList arguments;
         if (isXbaseFile(path)) {
             if (m_workspace.harbour.isEmpty()) {
-                logMessage(QStringLiteral("No Harbour compiler is known: no diagnostics for %1.").arg(path), 2);
+                logMessage(QCoreApplication::translate("TLspServer", "Nenhum compilador Harbour é conhecido: sem diagnósticos para %1.").arg(path), 2);
                 return;
             }
             program = m_workspace.harbour;
@@ -831,6 +889,10 @@ private:
         } else if (info.suffix().toLower() == QLatin1String("c")) {
             program = m_workspace.cCompiler;
             arguments << QStringLiteral("-fsyntax-only");
+            // gcc counts columns as shown (a tab to its stop); in bytes they
+            // can be placed in the line. Other compilers count bytes already.
+            if (QFileInfo(QStandardPaths::findExecutable(program)).canonicalFilePath().contains(QLatin1String("gcc")))
+                arguments << QStringLiteral("-fdiagnostics-column-unit=byte");
             for (const QString &folder : includeFolders())
                 arguments << QStringLiteral("-I") + folder;
             for (const QString &define : m_workspace.defines)
@@ -845,13 +907,13 @@ private:
         process.setStandardInputFile(QProcess::nullDevice());
         process.start(program, arguments);
         if (!process.waitForStarted(10000)) {
-            logMessage(QStringLiteral("%1 cannot be started: %2").arg(program, process.errorString()), 1);
+            logMessage(QCoreApplication::translate("TLspServer", "%1 não pode ser iniciado: %2").arg(program, process.errorString()), 1);
             return;
         }
         if (!process.waitForFinished(60000)) {
             process.kill();
             process.waitForFinished(1000);
-            logMessage(QStringLiteral("%1 did not finish within a minute: no diagnostics.").arg(program), 2);
+            logMessage(QCoreApplication::translate("TLspServer", "%1 não terminou em um minuto: sem diagnósticos.").arg(program), 2);
             return;
         }
         const QByteArray output = process.readAll();
@@ -860,6 +922,10 @@ private:
         QJsonArray diagnostics;
         MessageList sink;
         const QString text = textOf(path);
+        // The C compiler's column ("file:line:column: error: ..."), in bytes
+        // of the line, for the row the parser makes of that output line.
+        int byteColumn = 0;
+        static const QRegularExpression columnPattern(QStringLiteral("^(?:[A-Za-z]:)?[^:]+:(\\d+):(\\d+):"));
         sink.onRow = [&](const MessageRow &row) {
             if (row.kind != mkError && row.kind != mkWarning)
                 return;
@@ -867,18 +933,37 @@ private:
                 return;
             const int line = row.line - 1;
             const QString lineText = LspLineOf(text, line);
-            qsizetype first = 0;
-            while (first < lineText.size() && lineText.at(first).isSpace())
-                ++first;
+            qsizetype first = 0, last = lineText.size();
+            if (byteColumn > 0) {
+                // The place the compiler names: the word there, else its one character.
+                const qsizetype at = QString::fromUtf8(lineText.toUtf8().left(byteColumn - 1)).size();
+                if (at < lineText.size()) {
+                    first = at;
+                    last = at + 1;
+                    while (last < lineText.size() && (lineText.at(last).isLetterOrNumber() || lineText.at(last) == u'_') &&
+                           (lineText.at(first).isLetterOrNumber() || lineText.at(first) == u'_'))
+                        ++last;
+                } else {
+                    first = last = lineText.size();
+                }
+            } else {
+                while (first < lineText.size() && lineText.at(first).isSpace())
+                    ++first;
+            }
             diagnostics.append(QJsonObject{
-                {QStringLiteral("range"), LspRangeJson(line, int(first), line, int(lineText.size()))},
+                {QStringLiteral("range"), LspRangeJson(line, int(first), line, int(last))},
                 {QStringLiteral("severity"), row.kind == mkError ? 1 : 2},
                 {QStringLiteral("source"), QFileInfo(program).fileName()},
                 {QStringLiteral("message"), row.text.trimmed()}});
         };
         TMessageParser parser;
-        for (const QByteArray &raw : output.split('\n'))
-            parser.HandleOutputLine(DecodeOutsideText(raw).trimmed(), sink, nullptr);
+        const bool cFile = !isXbaseFile(path);
+        for (const QByteArray &raw : output.split('\n')) {
+            const QString outputLine = DecodeOutsideText(raw).trimmed();
+            const QRegularExpressionMatch m = cFile ? columnPattern.match(outputLine) : QRegularExpressionMatch();
+            byteColumn = m.hasMatch() ? m.captured(2).toInt() : 0;
+            parser.HandleOutputLine(outputLine, sink, nullptr);
+        }
         publish(path, diagnostics);
     }
 

@@ -1,5 +1,7 @@
 #include "textutils/completion.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace vorn {
@@ -49,7 +51,8 @@ std::vector<const TTagItem *> CompletionEntries(const TSymbolSource &source, con
 
 TCompletionTail CompletionTail(const TTagItem &symbol, const QString &restOfLine)
 {
-    if (symbol.Kind == ptConstant)
+    // A constant or a class's data is no call.
+    if (symbol.Kind == ptConstant || symbol.Kind == ptNone)
         return {};
     // "(" already there: nothing more. Only the next non-blank character counts.
     const QString rest = restOfLine.trimmed();
@@ -172,6 +175,94 @@ std::vector<const TTagItem *> DeclarationsOf(const TSymbolSource &source, const 
     if (source.list)
         FindSymbols(*source.list, name, found, true, nullptr, false, source.fileName);
     return found;
+}
+
+std::vector<const TTagItem *> DeclarationsOf(const TSymbolSource &source, const QString &name, TNameRole role)
+{
+    std::vector<const TTagItem *> found = DeclarationsOf(source, name);
+    if (role != TNameRole::Member && role != TNameRole::Function)
+        return found;
+    const bool members = role == TNameRole::Member;
+    std::erase_if(found, [members](const TTagItem *item) {
+        const bool method = item->Kind == ptMethod || item->Kind == ptMethodInline;
+        return method != members;
+    });
+    return found;
+}
+
+TSendBefore SendBefore(const QString &lineToCaret)
+{
+    TSendBefore out;
+    const QString word = WordBefore(lineToCaret, int(lineToCaret.size()));
+    int at = int(lineToCaret.size() - word.size());
+    if (at == 0 || lineToCaret.at(at - 1) != u':')
+        return out;
+    if (!word.isEmpty() && word.at(0).isDigit())
+        return out;
+    out.send = true;
+    out.word = word;
+    --at;
+    if (at > 0 && lineToCaret.at(at - 1) == u':') {
+        out.self = true; // "::"
+        return out;
+    }
+    const QString receiver = WordBefore(lineToCaret, at);
+    out.self = receiver.compare(QLatin1String("Self"), Qt::CaseInsensitive) == 0;
+    if (receiver.isEmpty() && (at == 0 || (lineToCaret.at(at - 1) != u')' && lineToCaret.at(at - 1) != u']')))
+        out.send = false; // a lone ":" (a label, ":=" typed apart) sends nothing
+    return out;
+}
+
+std::vector<TTagItem> MemberEntries(const QList<TClassInfo> &classes, const TSendBefore &send, const QString &ownClass)
+{
+    std::vector<TTagItem> out;
+    if (!send.send)
+        return out;
+    // The own class and its parents, nearest first; a class met twice is read once.
+    QList<const TClassInfo *> chosen;
+    if (send.self && !ownClass.isEmpty()) {
+        QStringList pending{ownClass};
+        QSet<QString> seen;
+        while (!pending.isEmpty()) {
+            const QString name = pending.takeFirst();
+            if (seen.contains(name.toUpper()))
+                continue;
+            seen.insert(name.toUpper());
+            for (const TClassInfo &c : classes)
+                if (c.name.compare(name, Qt::CaseInsensitive) == 0) {
+                    chosen << &c;
+                    pending << c.parents;
+                }
+        }
+    }
+    if (chosen.isEmpty())
+        for (const TClassInfo &c : classes)
+            chosen << &c;
+    QSet<QString> seen;
+    for (const TClassInfo *c : chosen) {
+        for (const TClassMember &m : c->members) {
+            if (!m.name.startsWith(send.word, Qt::CaseInsensitive))
+                continue;
+            const QString key = c->name.toUpper() + u':' + m.name.toUpper();
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            TTagItem item;
+            item.FileName = c->file;
+            item.SymbolName = m.name;
+            item.Scope = QStringLiteral("PUBLIC");
+            item.Kind = m.method ? ptMethod : ptNone;
+            item.Line = m.line;
+            item.ClassName = c->name;
+            item.Params = m.params;
+            item.IsCallable = m.method;
+            out.push_back(std::move(item));
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const TTagItem &a, const TTagItem &b) {
+        return a.SymbolName.compare(b.SymbolName, Qt::CaseInsensitive) < 0;
+    });
+    return out;
 }
 
 int DeclarationLine(const TTagItem &symbol)

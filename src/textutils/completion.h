@@ -2,6 +2,7 @@
 // What completion, the parameter hint and the declaration search find in
 // the symbol lists, as functions the editor and `vorn complete` share.
 
+#include "textutils/symbolrefs.h"
 #include "textutils/taglist.h"
 
 #include <optional>
@@ -59,8 +60,30 @@ struct TParamHint
 std::optional<TParamHint> ParamHint(const TSymbolSource &source, const QString &lineToCaret,
                                     const TTagItem *lastCompleted = nullptr);
 
+// A message being typed before the caret: "::na" or "Self:na" (to the
+// object itself), "o:na" (to an object of a class not known here).
+struct TSendBefore
+{
+    bool send = false;
+    bool self = false;
+    QString word; // typed so far (may be empty)
+};
+TSendBefore SendBefore(const QString &lineToCaret);
+
+// What a message completes with (names beginning with the typed word): to
+// the object itself, the members of `ownClass` and of its parents that
+// `classes` declare; to another object (or when the own class is not
+// known), every class's methods and data. Never plain or C functions.
+// Methods are ptMethod items, data ptNone ones, each with its class; sorted
+// by name without regard to case, one entry per class and name.
+std::vector<TTagItem> MemberEntries(const QList<TClassInfo> &classes, const TSendBefore &send, const QString &ownClass);
+
 // The declarations of `name` (exact, static ones only of this file, no API).
 std::vector<const TTagItem *> DeclarationsOf(const TSymbolSource &source, const QString &name);
+// Those of them a name of that role means: a member's are methods, a
+// function's anything but methods (a function and a method of one name are
+// different symbols).
+std::vector<const TTagItem *> DeclarationsOf(const TSymbolSource &source, const QString &name, TNameRole role);
 // The 1-based line the caret goes to for a declaration: its own line.
 int DeclarationLine(const TTagItem &symbol);
 

@@ -37,7 +37,22 @@ struct Function
     int end = 0;
     bool isStatic = false;
     bool isMethod = false;
+    QString className; // a method's class (its CLASS clause, else the class declared last)
     std::map<QString, int> locals; // key -> token index of the declaration
+};
+
+struct ClassDecl
+{
+    int name = -1;          // token of the class's name
+    int begin = 0, end = 0; // token range of CLASS ... ENDCLASS
+    QStringList parents;
+    struct Member
+    {
+        int token = -1;
+        bool method = false;
+        QString params;
+    };
+    std::vector<Member> members;
 };
 
 struct Statement
@@ -58,6 +73,7 @@ struct FileModel
     std::vector<int> memberDecls;             // name tokens of CLASS members and METHOD implementations
     std::vector<int> doTargets;               // name tokens after a statement's DO
     std::vector<int> functionOf;              // token -> index into functions
+    std::vector<ClassDecl> classes;
 };
 
 QStringList splitLines(const QString &text)
@@ -220,26 +236,61 @@ void analyse(FileModel &m)
                           !isExactWord(*tok(i + 1), "DATA") && !isExactWord(*tok(i + 1), "METHOD")) ||
                          (isExactWord(*t0, "CREATE") && tok(i + 1) && isExactWord(*tok(i + 1), "CLASS")))) {
             inClass = true;
+            ClassDecl c;
+            c.begin = st.begin;
+            c.end = int(m.toks.size());
+            const int n = isExactWord(*t0, "CREATE") ? i + 2 : i + 1;
+            if (const Tok *name = tok(n); name && name->name) {
+                c.name = n;
+                // CLASS name FROM|INHERIT parent[, parent] [FUNCTION ...]
+                for (int k = n + 1; k < st.end; ++k) {
+                    if (!isExactWord(m.toks[size_t(k)], "FROM") && !isExactWord(m.toks[size_t(k)], "INHERIT"))
+                        continue;
+                    for (int p = k + 1; p < st.end; p += 2) {
+                        if (!m.toks[size_t(p)].name)
+                            break;
+                        c.parents << m.toks[size_t(p)].text;
+                        if (p + 1 >= st.end || m.toks[size_t(p + 1)].text != QLatin1String(","))
+                            break;
+                    }
+                    break;
+                }
+            }
+            m.classes.push_back(std::move(c));
             continue;
         }
         if (inClass) {
             if (isExactWord(*t0, "ENDCLASS") || (isExactWord(*t0, "END") && tok(i + 1) && isExactWord(*tok(i + 1), "CLASS"))) {
                 inClass = false;
+                m.classes.back().end = st.end;
                 continue;
             }
             int k = i;
-            if (isExactWord(*t0, "CLASS") || isExactWord(*t0, "CLASSDATA") || isExactWord(*t0, "CLASSVAR"))
+            if (isExactWord(*t0, "CLASS"))
                 ++k;
             const Tok *w = tok(k);
             if (!w)
                 continue;
-            if (isExactWord(*w, "DATA") || isExactWord(*w, "VAR")) {
-                for (const int d : declaredNames(m, k + 1, st.end))
+            ClassDecl &owner = m.classes.back();
+            if (isExactWord(*w, "DATA") || isExactWord(*w, "VAR") || isExactWord(*w, "CLASSDATA") || isExactWord(*w, "CLASSVAR")) {
+                for (const int d : declaredNames(m, k + 1, st.end)) {
                     m.memberDecls.push_back(d);
+                    owner.members.push_back({d, false, QString()});
+                }
             } else if (isExactWord(*w, "METHOD") || isExactWord(*w, "ACCESS") || isExactWord(*w, "ASSIGN") ||
-                       isExactWord(*w, "MESSAGE") || isExactWord(*w, "CLASSDATA") || isExactWord(*w, "CLASSVAR")) {
-                if (const Tok *n = tok(k + 1); n && n->name)
+                       isExactWord(*w, "MESSAGE")) {
+                if (const Tok *n = tok(k + 1); n && n->name) {
                     m.memberDecls.push_back(k + 1);
+                    // The parameters as written between the name's parentheses.
+                    QString params;
+                    if (const Tok *open = tok(k + 2); open && open->text == QLatin1String("(") && open->line == n->line) {
+                        const QString &lineText = m.lines[open->line];
+                        const qsizetype close = lineText.indexOf(u')', open->column);
+                        if (close > open->column)
+                            params = lineText.mid(open->column + 1, close - open->column - 1).simplified();
+                    }
+                    owner.members.push_back({k + 1, true, params});
+                }
             }
             continue;
         }
@@ -261,6 +312,16 @@ void analyse(FileModel &m)
             f.begin = st.begin;
             f.isStatic = isStatic;
             f.isMethod = method;
+            if (method) {
+                // METHOD name [( ... )] CLASS owner; without the clause, the class declared last.
+                for (int c = k + 2; c + 1 < st.end; ++c)
+                    if (isExactWord(m.toks[size_t(c)], "CLASS") && m.toks[size_t(c + 1)].name) {
+                        f.className = m.toks[size_t(c + 1)].text;
+                        break;
+                    }
+                if (f.className.isEmpty() && !m.classes.empty() && m.classes.back().name >= 0)
+                    f.className = m.toks[size_t(m.classes.back().name)].text;
+            }
             // The parameters: names inside the header's first parentheses.
             if (const Tok *open = tok(k + 2); open && open->text == QLatin1String("("))
                 for (const int p : declaredNames(m, k + 2, st.end, 1))
@@ -312,7 +373,10 @@ Context contextOf(const FileModel &m, int i)
 {
     Context c;
     const auto text = [&](int k) { return k >= 0 && k < int(m.toks.size()) ? m.toks[size_t(k)].text : QString(); };
-    c.send = text(i - 1) == QLatin1String(":");
+    // What ends the line before (a ":" typed and not yet followed) says
+    // nothing of this name.
+    const bool joined = i > 0 && m.toks[size_t(i - 1)].line == m.toks[size_t(i)].line;
+    c.send = joined && text(i - 1) == QLatin1String(":");
     c.alias = text(i - 1) == QLatin1String(">") && text(i - 2) == QLatin1String("-");
     c.call = text(i + 1) == QLatin1String("(");
     c.at = text(i - 1) == QLatin1String("@");
@@ -374,6 +438,10 @@ void functionUses(const FileModel &m, const QString &key, QList<TSymbolUse> &out
             out << useOf(m, i, TSymbolUse::Declaration);
             continue;
         }
+        // A method's declaration in its class or its METHOD header is the
+        // method's, not the function's of the same name.
+        if (contains(m.memberDecls, i))
+            continue;
         // A header of another function of the same name (a second STATIC one) counts too.
         const Function &f = m.functions[size_t(m.functionOf[size_t(i)])];
         if (f.header == i && !f.isMethod) {
@@ -498,6 +566,24 @@ TSymbolUses findUses(Project &project, const QString &file, int line, int column
     return r;
 }
 
+FileModel analysedFile(const QString &file, const QString &text)
+{
+    FileModel m;
+    m.path = file;
+    m.lines = splitLines(text);
+    analyse(m);
+    return m;
+}
+
+// The last token that starts on `line` or before it (-1: none).
+int lastTokenUpTo(const FileModel &m, int line)
+{
+    int found = -1;
+    for (int i = 0; i < int(m.toks.size()) && m.toks[size_t(i)].line <= line; ++i)
+        found = i;
+    return found;
+}
+
 const char *const kReserved[] = {
     "AND", "ANNOUNCE", "BEGIN", "BREAK", "CASE", "CLASS", "DATA", "DO", "ELSE", "ELSEIF", "END", "ENDCASE", "ENDCLASS",
     "ENDDO", "ENDIF", "ENDSEQUENCE", "ENDWHILE", "EXIT", "EXTERNAL", "FIELD", "FOR", "FUNCTION", "IF", "IIF", "IN",
@@ -534,6 +620,80 @@ QString TSymbolUses::Description() const
     case TSymbolScope::None: break;
     }
     return name;
+}
+
+QList<TClassInfo> ReadClasses(const QString &file, const QString &text)
+{
+    const FileModel m = analysedFile(file, text);
+    QList<TClassInfo> out;
+    for (const ClassDecl &c : m.classes) {
+        if (c.name < 0)
+            continue;
+        TClassInfo info;
+        info.name = m.toks[size_t(c.name)].text;
+        info.parents = c.parents;
+        info.file = file;
+        info.line = m.toks[size_t(c.name)].line;
+        for (const ClassDecl::Member &member : c.members)
+            info.members.append({m.toks[size_t(member.token)].text, member.method, m.toks[size_t(member.token)].line, member.params});
+        out.append(info);
+    }
+    return out;
+}
+
+QString ClassAtLine(const QString &text, int line)
+{
+    const FileModel m = analysedFile(QString(), text);
+    const int i = lastTokenUpTo(m, line);
+    if (i < 0)
+        return QString();
+    // Inside CLASS ... ENDCLASS (an INLINE method's code) it is that class.
+    for (const ClassDecl &c : m.classes)
+        if (c.name >= 0 && i >= c.begin && i < c.end)
+            return m.toks[size_t(c.name)].text;
+    const Function &f = m.functions[size_t(m.functionOf[size_t(i)])];
+    return f.isMethod ? f.className : QString();
+}
+
+std::optional<TVariableDeclaration> FindVariableDeclaration(const QString &file, const QString &text, int line, int column)
+{
+    const FileModel m = analysedFile(file, text);
+    const int i = tokenAt(m, line, column);
+    if (i < 0)
+        return std::nullopt;
+    const Context c = contextOf(m, i);
+    const Function &fn = m.functions[size_t(m.functionOf[size_t(i)])];
+    if (c.send || c.alias || c.call || fn.header == i || contains(m.memberDecls, i))
+        return std::nullopt;
+    const QString &key = m.toks[size_t(i)].key;
+    int declaration = -1;
+    TVariableDeclaration out;
+    if (const auto local = fn.locals.find(key); local != fn.locals.end()) {
+        declaration = local->second;
+        out.routine = fn.name;
+    } else if (const auto s = m.fileStatics.find(key); s != m.fileStatics.end()) {
+        declaration = s->second;
+    } else {
+        return std::nullopt;
+    }
+    out.name = m.toks[size_t(i)].text;
+    out.declaration = useOf(m, declaration, TSymbolUse::Declaration);
+    return out;
+}
+
+TNameRole NameRoleAt(const QString &file, const QString &text, int line, int column)
+{
+    const FileModel m = analysedFile(file, text);
+    const int i = tokenAt(m, line, column);
+    if (i < 0)
+        return TNameRole::None;
+    const Context c = contextOf(m, i);
+    const Function &fn = m.functions[size_t(m.functionOf[size_t(i)])];
+    if (c.send || contains(m.memberDecls, i) || (fn.header == i && fn.isMethod))
+        return TNameRole::Member;
+    if (fn.header == i || c.call || contains(m.doTargets, i))
+        return TNameRole::Function;
+    return TNameRole::Variable;
 }
 
 TSymbolUses FindSymbolUses(const QStringList &files, const TFileTextSource &textOf, const QString &file, int line, int column)

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace vorn {
@@ -93,6 +94,52 @@ QString ApplyTextEdits(const QString &text, const QList<TTextEdit> &edits);
 // Where each line of `text` starts (lines split at LF, CR LF or CR), as the
 // edits' line numbers count them.
 std::vector<qsizetype> TextLineStarts(const QString &text);
+
+// A class as CLASS ... ENDCLASS declares it: its parents (FROM, INHERIT)
+// and its members (METHOD, ACCESS, ASSIGN, MESSAGE; DATA, VAR, CLASSDATA,
+// CLASSVAR), each with its 0-based line.
+struct TClassMember
+{
+    QString name;
+    bool method = false;
+    int line = 0;
+    QString params; // a method's, as written between its parentheses
+};
+
+struct TClassInfo
+{
+    QString name;
+    QStringList parents;
+    QString file;
+    int line = 0;
+    QList<TClassMember> members;
+};
+
+QList<TClassInfo> ReadClasses(const QString &file, const QString &text);
+
+// The class whose code holds `line` of `text`: a METHOD's (its CLASS
+// clause, else the class the file declared last before it), or the class
+// whose CLASS ... ENDCLASS holds the line; empty elsewhere.
+QString ClassAtLine(const QString &text, int line);
+
+// The declaration of the variable at (line, column): a LOCAL, STATIC,
+// PRIVATE, PARAMETERS or parameter of the routine the name stands in, else
+// a file-wide STATIC. None for anything else (a function, a message, a
+// field or a variable no one declares here).
+struct TVariableDeclaration
+{
+    QString name;    // as written at the place asked for
+    QString routine; // the declaring routine (empty for a file-wide STATIC)
+    TSymbolUse declaration;
+};
+std::optional<TVariableDeclaration> FindVariableDeclaration(const QString &file, const QString &text, int line, int column);
+
+// What the name at (line, column) is: a message or a class's member (a
+// send, a declaration inside CLASS ... ENDCLASS, a METHOD's header), a
+// function (a call, a FUNCTION or PROCEDURE header, DO's target) or
+// anything else.
+enum class TNameRole { None, Function, Member, Variable };
+TNameRole NameRoleAt(const QString &file, const QString &text, int line, int column);
 
 // Whether `name` is a word of the language that cannot name a symbol.
 bool IsReservedWord(const QString &name);

@@ -137,6 +137,11 @@ QString TTagItem::GetFormatedText() const
     case ptConstant: text = QStringLiteral(" \\color{clRed}constant") + tail; break;
     case ptPseudoFUNC: text = QStringLiteral(" \\color{clOlive}pseudofunc") + tail; break;
     case ptClass: text = QStringLiteral(" \\color{clMaroon}class") + tail; break;
+    case ptNone:
+        // A class's data (DATA, VAR) offered after ":".
+        if (!ClassName.isEmpty())
+            text = QStringLiteral(" \\color{clNavy}data") + tail;
+        break;
     default: break;
     }
     if (!ClassName.trimmed().isEmpty())

@@ -156,6 +156,7 @@ const Field kFields[] = {
     {"HighlightBraces", &P::HighlightBraces}, {"TabSize", &P::TabSize, 1},
     {"BlockSize", &P::BlockSize, 1},          {"SmartHome", &P::SmartHome},
     {"SmartTab", &P::SmartTab},               {"SmartEnd", &P::SmartEnd},
+    {"AutoCompletion", &P::AutoCompletion},   {"AutoCompletionChars", &P::AutoCompletionChars, 1},
     {"SaveCursorPos", &P::SaveCursorPos},     {"SaveBookmark", &P::SaveBookmark},
     {"TrimLines", &P::TrimLines},             {"TabToSpaces", &P::TabToSpaces},
     {"FindFromBeginDoc", &P::FindFromBeginDoc}, {"ForceDOSOem", &P::ForceDOSOem},

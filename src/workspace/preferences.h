@@ -95,6 +95,10 @@ struct TVornPreferences
     bool SmartHome = true;
     bool SmartTab = false;
     bool SmartEnd = false;
+    // The completion list opens by itself once this many characters of a
+    // name are typed, and after ":" and "::" (Ctrl+Space opens it always).
+    bool AutoCompletion = true;
+    int AutoCompletionChars = 3;
     bool SaveCursorPos = true;
     bool SaveBookmark = true;
     bool TrimLines = false;

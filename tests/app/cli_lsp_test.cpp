@@ -282,6 +282,13 @@ TEST_F(LspTest, DiagnosticsOnSave)
     ASSERT_TRUE(d);
     ASSERT_EQ(d->size(), 1) << QJsonDocument(*d).toJson().toStdString();
     EXPECT_EQ(d->at(0).toObject().value(QLatin1String("range")).toObject().value(QLatin1String("start")).toObject().value(QLatin1String("line")).toInt(), 2);
+    // gcc's column: the range is the undeclared name, even after a tab.
+    d = saved("helper.c", "int helper( void )\n{\n\treturn  undeclared;\n}\n");
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->size(), 1) << QJsonDocument(*d).toJson().toStdString();
+    const QJsonObject range = d->at(0).toObject().value(QLatin1String("range")).toObject();
+    EXPECT_EQ(range.value(QLatin1String("start")).toObject().value(QLatin1String("character")).toInt(), 9);
+    EXPECT_EQ(range.value(QLatin1String("end")).toObject().value(QLatin1String("character")).toInt(), 19);
     d = saved("helper.c", "int helper( void )\n{\n   return 1;\n}\n");
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->isEmpty());
@@ -320,6 +327,90 @@ TEST_F(LspTest, TheLanguageReference)
         EXPECT_EQ(error.value(QLatin1String("code")).toInt(), -32803) << newName;
         EXPECT_TRUE(error.value(QLatin1String("message")).toString().contains(QStringLiteral("AllTrim"))) << newName;
     }
+}
+
+// Locals and parameters have hover and definition inside their routine; a
+// message completes with the classes' members ("::" the method's class and
+// its parents, "o:" every class's), never functions; FUNCTION Run and
+// METHOD Run are different symbols for definition, references and rename;
+// a client asking for English gets the refusals in English.
+TEST_F(LspTest, LocalsMembersAndTheClientsLanguage)
+{
+    writeFile(path("shapes.prg"), "#include \"hbclass.ch\"\n"          // 0
+                                  "CLASS TShape\n"                      // 1
+                                  "   VAR nX\n"                         // 2
+                                  "   METHOD Run()\n"                   // 3
+                                  "ENDCLASS\n"                          // 4
+                                  "CLASS TCircle INHERIT TShape\n"      // 5
+                                  "   VAR nRadius\n"                    // 6
+                                  "ENDCLASS\n"                          // 7
+                                  "METHOD Run() CLASS TShape\n"         // 8
+                                  "   LOCAL nStep := 1\n"               // 9
+                                  "   ::\n"                             // 10
+                                  "   RETURN nStep\n"                   // 11
+                                  "FUNCTION Run( nTimes )\n"            // 12
+                                  "   LOCAL o := TCircle():New()\n"     // 13
+                                  "   o:\n"                             // 14
+                                  "   o:Run()\n"                        // 15
+                                  "   RETURN Run( nTimes - 1 )\n");     // 16
+    LspClient client;
+    QJsonObject params{{QStringLiteral("processId"), QJsonValue::Null},
+                       {QStringLiteral("rootUri"), QUrl::fromLocalFile(m_dir.path()).toString()},
+                       {QStringLiteral("locale"), QStringLiteral("en-US")},
+                       {QStringLiteral("capabilities"), QJsonObject{}}};
+    client.Call(QStringLiteral("initialize"), params);
+    client.Notify(QStringLiteral("initialized"));
+    const QString shapes = uri("shapes.prg");
+    auto lines = [](const QJsonValue &locations) {
+        QStringList out;
+        for (const QJsonValue &l : locations.toArray()) {
+            const QJsonObject start = l.toObject().value(QLatin1String("range")).toObject().value(QLatin1String("start")).toObject();
+            out << QStringLiteral("%1:%2").arg(start.value(QLatin1String("line")).toInt()).arg(start.value(QLatin1String("character")).toInt());
+        }
+        out.sort();
+        return out.join(u' ');
+    };
+    auto hoverOf = [&](int line, int character) {
+        return client.Call(QStringLiteral("textDocument/hover"), position(shapes, line, character))
+            .toObject().value(QLatin1String("contents")).toObject().value(QLatin1String("value")).toString();
+    };
+
+    // Locals and parameters.
+    EXPECT_TRUE(hoverOf(11, 11).contains(QStringLiteral("LOCAL nStep := 1"))) << hoverOf(11, 11).toStdString();
+    EXPECT_TRUE(hoverOf(16, 18).contains(QStringLiteral("FUNCTION Run( nTimes )"))) << hoverOf(16, 18).toStdString();
+    EXPECT_EQ(lines(client.Call(QStringLiteral("textDocument/definition"), position(shapes, 11, 11))), QStringLiteral("9:9"));
+    EXPECT_EQ(lines(client.Call(QStringLiteral("textDocument/definition"), position(shapes, 16, 18))), QStringLiteral("12:14"));
+    EXPECT_EQ(lines(client.Call(QStringLiteral("textDocument/definition"), position(shapes, 15, 3))), QStringLiteral("13:9"));
+
+    // Messages complete with members.
+    QStringList self = labels(client.Call(QStringLiteral("textDocument/completion"), position(shapes, 10, 5)));
+    self.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(self.join(u' '), QStringLiteral("nX Run")) << "the method's class (no child's member, no function)";
+    QStringList any = labels(client.Call(QStringLiteral("textDocument/completion"), position(shapes, 14, 5)));
+    any.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(any.join(u' '), QStringLiteral("Add nCount nRadius nX Run")) << "util.prg's TCounter too";
+
+    // The function and the method of one name.
+    EXPECT_EQ(lines(client.Call(QStringLiteral("textDocument/definition"), position(shapes, 16, 11))), QStringLiteral("12:9"));
+    EXPECT_EQ(lines(client.Call(QStringLiteral("textDocument/definition"), position(shapes, 15, 6))), QStringLiteral("3:10 8:7"));
+    EXPECT_EQ(lines(client.Call(QStringLiteral("textDocument/references"), position(shapes, 12, 10))),
+              QStringLiteral("12:9 16:10"));
+    EXPECT_EQ(lines(client.Call(QStringLiteral("textDocument/references"), position(shapes, 15, 6))),
+              QStringLiteral("15:5 3:10 8:7"));
+    QJsonObject rename = position(shapes, 12, 10);
+    rename.insert(QStringLiteral("newName"), QStringLiteral("Walk"));
+    const QJsonArray edits = client.Call(QStringLiteral("textDocument/rename"), rename)
+                                 .toObject().value(QLatin1String("changes")).toObject().value(shapes).toArray();
+    EXPECT_EQ(lines(edits), QStringLiteral("12:9 16:10"));
+
+    // The refusal in the client's language.
+    rename.insert(QStringLiteral("newName"), QStringLiteral("1x"));
+    const QString refusal = client.Answer(client.Request(QStringLiteral("textDocument/rename"), rename))
+                                .value(QLatin1String("error")).toObject().value(QLatin1String("message")).toString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("is not a valid identifier"))) << refusal.toStdString();
+    const QString unknown = client.Answer(client.Request(QStringLiteral("workspace/unknown")))
+                                .value(QLatin1String("error")).toObject().value(QLatin1String("message")).toString();
+    EXPECT_TRUE(unknown.startsWith(QStringLiteral("Unknown method"))) << unknown.toStdString();
 }
 
 // What an editor or a broken peer may send: the server answers with the

@@ -4,6 +4,7 @@
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QScreen>
@@ -120,15 +121,56 @@ TCompletionPopup::TCompletionPopup(QsciScintilla *editor)
     font.setPointSize(8);
     m_view->setFont(font);
     layout->addWidget(m_view);
+    // A row is cut at the list's edge: the selected entry's description is
+    // shown whole below it.
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("CompletionNote"));
+    m_note->setWordWrap(true);
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setFont(font);
+    m_note->setMargin(3);
+    m_note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+    m_note->hide();
+    layout->addWidget(m_note);
     resize(400, 180);
     connect(m_view, &QListView::doubleClicked, this, [this] { Complete(); });
 }
 
+void TCompletionPopup::showNote()
+{
+    const TTagItem *item = m_model->At(m_view->currentIndex().row());
+    const QString note = item ? item->Description.trimmed() : QString();
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+    // The list keeps its height; the popup grows by the note's lines.
+    const int noteHeight = note.isEmpty() ? 0 : m_note->heightForWidth(width() - 2);
+    resize(width(), 180 + noteHeight + (note.isEmpty() ? 0 : layout()->spacing()));
+    if (isVisible())
+        placeAtCaret();
+}
+
 TCompletionPopup::~TCompletionPopup() = default;
+
+bool TCompletionPopup::Open(std::vector<TTagItem> entries, const QString &word)
+{
+    std::vector<const TTagItem *> pointers;
+    pointers.reserve(entries.size());
+    for (const TTagItem &item : entries)
+        pointers.push_back(&item);
+    m_entries = std::move(pointers);
+    m_owned = std::move(entries); // the pointers stay valid: the vector's buffer moves whole
+    return openEntries(word);
+}
 
 bool TCompletionPopup::Open(std::vector<const TTagItem *> entries, const QString &word)
 {
     m_entries = std::move(entries);
+    m_owned.clear();
+    return openEntries(word);
+}
+
+bool TCompletionPopup::openEntries(const QString &word)
+{
     m_word = word;
     m_typed.clear();
     applyFilter();
@@ -170,6 +212,7 @@ void TCompletionPopup::applyFilter()
     m_model->Show(int(begin - m_entries.begin()), int(end - begin));
     if (m_model->count > 0)
         m_view->setCurrentIndex(m_model->index(0));
+    showNote();
 }
 
 void TCompletionPopup::placeAtCaret() { move(PopupPositionAtCaret(m_editor, size())); }
@@ -208,6 +251,7 @@ bool TCompletionPopup::HandleKey(QKeyEvent *event)
     auto select = [&](int r) {
         if (m_model->count > 0)
             m_view->setCurrentIndex(m_model->index(std::clamp(r, 0, m_model->count - 1)));
+        showNote();
     };
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     switch (key) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QKeyEvent;
+class QLabel;
 class QListView;
 class QsciScintilla;
 
@@ -30,6 +31,8 @@ public:
     // Shows `entries` (sorted by name) for the word before the caret; false
     // (and nothing shown) when there are none.
     bool Open(std::vector<const TTagItem *> entries, const QString &word);
+    // The same with entries the list keeps itself (a class's members).
+    bool Open(std::vector<TTagItem> entries, const QString &word);
     void Close();
     bool IsOpen() const { return isVisible(); }
     // A key the editor got while the list is open; true when the list took it.
@@ -37,6 +40,9 @@ public:
     // Completes with the selected entry.
     void Complete();
     QListView *View() const { return m_view; }
+    // What the selected entry does, in full (the reference's one-liner);
+    // hidden when the entry has no such words.
+    QLabel *Note() const { return m_note; }
     int ShownCount() const;
     QString SelectedName() const;
 
@@ -46,10 +52,14 @@ public:
 private:
     void applyFilter();
     void placeAtCaret();
+    void showNote();
+    bool openEntries(const QString &word);
 
     QsciScintilla *m_editor;
     QListView *m_view = nullptr;
     std::unique_ptr<TCompletionModel> m_model;
+    QLabel *m_note = nullptr;
+    std::vector<TTagItem> m_owned;
     std::vector<const TTagItem *> m_entries;
     QString m_word;  // the word when the list opened
     QString m_typed; // typed since

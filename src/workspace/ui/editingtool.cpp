@@ -141,7 +141,9 @@ void TEditingTool::Initialise(IWorkbench &bench)
                     action->trigger();
             });
             connect(editor, &TFormEditor::declarationRequested, this,
-                    [this](const QString &word) { m_window.Tool<TNavigationTool>()->FindDeclaration(word, true); });
+                    [this](const QString &word, TNameRole role) {
+                        m_window.Tool<TNavigationTool>()->FindDeclaration(word, true, role);
+                    });
         }
     });
     auto editable = [this] { return m_window.ActiveEditor() != nullptr; };

@@ -183,6 +183,8 @@ TFormEditor::TFormEditor(TCodeDocument *document, QWidget *parent)
         refreshStatus();
         refreshBraces();
     });
+    // A typed character may open the completion list (the text has it by now).
+    connect(m_texto, &QsciScintilla::SCN_CHARADDED, this, [this](int) { AutoCompletion(); });
     connect(m_texto, &QsciScintilla::selectionChanged, this, [this] {
         refreshSelectionButton();
         refreshBraces();
@@ -931,7 +933,10 @@ bool TFormEditor::eventFilter(QObject *watched, QEvent *event)
             (mouse->modifiers() & Qt::ControlModifier)) {
             const QString word = nameAt(mouse->position().toPoint());
             if (!word.isEmpty()) {
-                Q_EMIT declarationRequested(word);
+                int line = 0, column = 0;
+                positionAt(mouse->position().toPoint(), line, column);
+                if (!GoToVariableDeclaration(line, column))
+                    Q_EMIT declarationRequested(word, NameRoleAt(line, column));
                 return true;
             }
         }
@@ -943,8 +948,12 @@ bool TFormEditor::eventFilter(QObject *watched, QEvent *event)
         const QString word = nameAt(mouse->position().toPoint());
         const bool ctrl = mouse->modifiers() & Qt::ControlModifier;
         m_texto->viewport()->setCursor(ctrl && !word.isEmpty() ? Qt::PointingHandCursor : Qt::IBeamCursor);
-        if (!ctrl)
-            offerLink(m_texto->hasFocus() ? word : QString(), mouse->globalPosition().toPoint());
+        if (!ctrl) {
+            int line = -1, column = -1;
+            if (!word.isEmpty())
+                positionAt(mouse->position().toPoint(), line, column);
+            offerLink(m_texto->hasFocus() ? word : QString(), mouse->globalPosition().toPoint(), line, column);
+        }
     } else if (event->type() == QEvent::MouseButtonPress && watched == m_texto->viewport()) {
         // The mouse's back and forward buttons.
         const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -957,8 +966,8 @@ bool TFormEditor::eventFilter(QObject *watched, QEvent *event)
         const QString word = m_linkWord;
         m_link->hide();
         m_linkWord.clear();
-        if (!word.isEmpty())
-            Q_EMIT declarationRequested(word);
+        if (!word.isEmpty() && !(m_linkLine >= 0 && GoToVariableDeclaration(m_linkLine, m_linkColumn)))
+            Q_EMIT declarationRequested(word, m_linkLine >= 0 ? NameRoleAt(m_linkLine, m_linkColumn) : TNameRole::None);
         return true;
     } else if (m_lineStartPending && watched == m_texto->viewport() && event->type() == QEvent::Paint) {
         // Shown for the first time, with its size: judge again whether the
@@ -979,11 +988,13 @@ bool TFormEditor::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TFormEditor::offerLink(const QString &word, const QPoint &global)
+void TFormEditor::offerLink(const QString &word, const QPoint &global, int line, int column)
 {
-    if (word == m_linkWord)
+    if (word == m_linkWord && (word.isEmpty() || line == m_linkLine))
         return;
     m_linkWord = word;
+    m_linkLine = line;
+    m_linkColumn = column;
     if (m_link)
         m_link->hide();
     if (!m_linkTimer) {
@@ -1009,7 +1020,7 @@ void TFormEditor::offerLink(const QString &word, const QPoint &global)
         m_link->setCursor(Qt::PointingHandCursor);
         m_link->installEventFilter(this);
     }
-    m_link->setText(HoverText(word));
+    m_link->setText(line >= 0 ? HoverTextAt(line, column) : HoverText(word));
     m_link->move(global + QPoint(8, 16));
     m_linkTimer->start();
 }
@@ -1031,6 +1042,54 @@ QString TFormEditor::HoverText(const QString &word) const
     if (!item->Description.isEmpty())
         text += QStringLiteral("<br><i>%1</i>").arg(item->Description.toHtmlEscaped());
     return text;
+}
+
+QString TFormEditor::HoverTextAt(int line, int column) const
+{
+    const QString word = WordAt(m_texto->text(line), column);
+    if (word.isEmpty())
+        return QString();
+    const QString file = m_document->FileName();
+    if (const auto variable = FindVariableDeclaration(file, Text(), line, column)) {
+        const QString where = variable->routine.isEmpty() ? QString() : tr(" (em %1)").arg(variable->routine);
+        return QStringLiteral("<u>%1</u>%2<br>%3: %4")
+            .arg(word.toHtmlEscaped(), where.toHtmlEscaped(), tr("linha %1").arg(variable->declaration.line + 1),
+                 variable->declaration.lineText.trimmed().toHtmlEscaped());
+    }
+    const TNameRole role = NameRoleAt(line, column);
+    if (!symbolSource || (role != TNameRole::Member && role != TNameRole::Function))
+        return HoverText(word);
+    const std::vector<const TTagItem *> found = DeclarationsOf(symbolSource(), word, role);
+    if (found.empty())
+        return role == TNameRole::Function ? HoverText(word) : word.toHtmlEscaped();
+    const TTagItem *item = found.front();
+    QString text = QStringLiteral("<u>%1</u><br>%2").arg(word.toHtmlEscaped(), item->GetText().toHtmlEscaped());
+    if (!item->Description.isEmpty())
+        text += QStringLiteral("<br><i>%1</i>").arg(item->Description.toHtmlEscaped());
+    return text;
+}
+
+bool TFormEditor::GoToVariableDeclaration(int line, int column)
+{
+    const auto variable = FindVariableDeclaration(m_document->FileName(), Text(), line, column);
+    if (!variable)
+        return false;
+    m_texto->setCursorPosition(variable->declaration.line, variable->declaration.column);
+    m_texto->ensureLineVisible(variable->declaration.line);
+    return true;
+}
+
+TNameRole TFormEditor::NameRoleAt(int line, int column) const
+{
+    return vorn::NameRoleAt(m_document->FileName(), Text(), line, column);
+}
+
+void TFormEditor::positionAt(const QPoint &point, int &line, int &column) const
+{
+    const long pos = m_texto->SendScintilla(QsciScintilla::SCI_POSITIONFROMPOINTCLOSE, point.x(), point.y());
+    line = column = -1;
+    if (pos >= 0)
+        m_texto->lineIndexFromPosition(int(pos), &line, &column);
 }
 
 QString TFormEditor::nameAt(const QPoint &point) const
@@ -1062,7 +1121,38 @@ bool TFormEditor::ShowCompletion()
     m_texto->getCursorPosition(&line, &index);
     QString text = m_texto->text(line);
     const QString word = WordBefore(text.left(index), index);
+    // A message: the members of the classes, not the functions.
+    if (const TSendBefore send = SendBefore(text.left(index)); send.send && !UsesCLexer()) {
+        const QList<TClassInfo> classes = projectClasses ? projectClasses() : ReadClasses(m_document->FileName(), Text());
+        return m_completion->Open(MemberEntries(classes, send, send.self ? ClassAtLine(Text(), line) : QString()), word);
+    }
     return m_completion->Open(CompletionEntries(symbolSource(), word), word);
+}
+
+bool TFormEditor::AutoCompletion()
+{
+    if (!m_preferences.AutoCompletion || (m_completion && m_completion->IsOpen()) || m_texto->isReadOnly())
+        return false;
+    int line = 0, index = 0;
+    m_texto->getCursorPosition(&line, &index);
+    const QString before = m_texto->text(line).left(index);
+    if (before.isEmpty())
+        return false;
+    // Not inside a string or a comment.
+    const long pos = m_texto->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+    m_texto->SendScintilla(QsciScintilla::SCI_COLOURISE, 0, pos);
+    const int style = pos > 0 ? int(m_texto->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, pos - 1)) : 0;
+    if (!UsesCLexer() && (style == tkString || style == tkComment))
+        return false;
+    if (before.back() == u':')
+        return SendBefore(before).send && ShowCompletion();
+    const QString word = WordBefore(before, index);
+    if (word.isEmpty() || word.at(0).isDigit() || word.size() < std::max(1, m_preferences.AutoCompletionChars))
+        return false;
+    // Only as the name's characters are typed, not when the caret comes into an old name.
+    if (index < m_texto->text(line).size() && (m_texto->text(line).at(index).isLetterOrNumber() || m_texto->text(line).at(index) == u'_'))
+        return false;
+    return ShowCompletion();
 }
 
 bool TFormEditor::ShowParameterHint()

@@ -87,8 +87,14 @@ public:
 
     // Where completion and hints find symbols (set by the tab).
     std::function<TSymbolSource()> symbolSource;
-    // Ctrl+Space: the symbols beginning with the word before the caret; false when none.
+    // The classes the project declares (for the members a message completes with).
+    std::function<QList<TClassInfo>()> projectClasses;
+    // Ctrl+Space: the symbols beginning with the word before the caret; after
+    // ":" or "::", the members of a class instead. False when none.
     bool ShowCompletion();
+    // Opens the list by itself after a typed character, as the preferences
+    // say (enough characters of a name, or ":" of a message).
+    bool AutoCompletion();
     // The parameters of the call the caret is in (Ctrl+Shift+Space, and after "(").
     bool ShowParameterHint();
     TCompletionPopup *Completion() const { return m_completion; }
@@ -99,6 +105,15 @@ public:
     // What the symbol link shows of a word (rich text): its declaration, or
     // the API's entry with its one-line description.
     QString HoverText(const QString &word) const;
+    // The same for the name at a place (0-based line and column): a local
+    // variable or parameter shows its declaration's line; a message only
+    // methods, a function only what is no method.
+    QString HoverTextAt(int line, int column) const;
+    // Puts the caret on the declaration of the variable at a place (inside
+    // its routine); false when the name there is no declared variable.
+    bool GoToVariableDeclaration(int line, int column);
+    // What the name at a place is (function, message, variable).
+    TNameRole NameRoleAt(int line, int column) const;
     // The word the caret stands in or after (empty: none).
     QString WordAtCaret() const;
     // 1-based caret position.
@@ -164,7 +179,7 @@ Q_SIGNALS:
     // Ctrl+Tab / Ctrl+Shift+Tab.
     void switchTabRequested(bool forward);
     // Ctrl+click on a name: its declaration is wanted.
-    void declarationRequested(const QString &word);
+    void declarationRequested(const QString &word, vorn::TNameRole role);
     // A command the window hands to the main window ("actCommentSelectionAsPRG", "actHelpSensitive", ...).
     void commandRequested(const QString &action);
 
@@ -179,6 +194,7 @@ private:
     QLabel *m_link = nullptr;       // the symbol link over a name
     QTimer *m_linkTimer = nullptr;
     QString m_linkWord;
+    int m_linkLine = -1, m_linkColumn = -1; // where the offered word stands
     TParameterHint *m_paramHint = nullptr;
     std::optional<TTagItem> m_lastCompleted;
     QTimer *m_hintTimer = nullptr;
@@ -193,7 +209,9 @@ private:
     // A change of the text about to be made (Scintilla's position, type, text and length).
     void textAboutToChange(int position, int type, const char *text, int length);
     // The name under the mouse, offered to the symbol link (shown after 2 s).
-    void offerLink(const QString &word, const QPoint &global);
+    void offerLink(const QString &word, const QPoint &global, int line = -1, int column = -1);
+    // The 0-based line and column of the character under a point (-1: none).
+    void positionAt(const QPoint &point, int &line, int &column) const;
     // The name under a point of the text, when it is one (not in a string or comment).
     QString nameAt(const QPoint &point) const;
     // The line and the column as shown (tabs to their stop, past the line's

@@ -125,13 +125,13 @@ void TNavigationTool::goToSymbol(const TTagItem &symbol, const QString &backPosi
     pushBack(backPosition);
 }
 
-bool TNavigationTool::FindDeclaration(const QString &name, bool interactive)
+bool TNavigationTool::FindDeclaration(const QString &name, bool interactive, TNameRole role)
 {
     TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
     if (!tab || !tab->Editor() || !tab->Editor()->symbolSource)
         return false;
     const TSymbolSource source = tab->Editor()->symbolSource();
-    const std::vector<const TTagItem *> found = DeclarationsOf(source, name);
+    const std::vector<const TTagItem *> found = DeclarationsOf(source, name, role);
     const QString back = tab->PositionText();
     auto nothing = [&] {
         if (interactive)
@@ -418,6 +418,7 @@ void TNavigationTool::Initialise(IWorkbench &bench)
                   return;
               QsciScintilla *sci = editor->Texto();
               QString word;
+              TNameRole role = TNameRole::None;
               if (sci->hasSelectedText()) {
                   word = sci->selectedText().trimmed().left(50).trimmed();
                   word = word.left(word.indexOf(u' ') < 0 ? word.size() : word.indexOf(u' '));
@@ -429,12 +430,22 @@ void TNavigationTool::Initialise(IWorkbench &bench)
                   const int style = int(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, pos));
                   const bool text = style == tkString || style == tkComment || style == tkSpace;
                   word = text ? QString() : WordAt(sci->text(line), index);
+                  // A local variable or parameter: its declaration in this routine.
+                  if (!word.isEmpty()) {
+                      const QString back = m_window.Editors()->GetTab(-1) ? m_window.Editors()->GetTab(-1)->PositionText() : QString();
+                      if (editor->GoToVariableDeclaration(line, index)) {
+                          if (!back.isEmpty())
+                              pushBack(back);
+                          return;
+                      }
+                      role = editor->NameRoleAt(line, index);
+                  }
               }
               if (word.isEmpty()) {
                   UserPrompt().ShowInfo(tr("Atributo inválido para pesquisa encontrado sob o cursor!"));
                   return;
               }
-              FindDeclaration(word, true);
+              FindDeclaration(word, true, role);
           },
           editable);
     a.Add(cmd::SearchBack, tr("Ir p&ara a posição anterior"), QKeySequence(Qt::ALT | Qt::Key_Left),

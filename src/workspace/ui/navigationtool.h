@@ -3,6 +3,7 @@
 // jump to the declaration of a word, and back and forth through the places
 // such jumps left.
 
+#include "textutils/symbolrefs.h"
 #include "textutils/tagitem.h"
 #include "workbench/ui/workbench.h"
 
@@ -28,7 +29,8 @@ public:
 
     // The declaration of `name` from the active tab: one place is gone to,
     // several ask (the chooser) when `interactive`; the place left is kept.
-    bool FindDeclaration(const QString &name, bool interactive);
+    // `role` narrows the declarations: a message's are methods, a function's no methods.
+    bool FindDeclaration(const QString &name, bool interactive, TNameRole role = TNameRole::None);
     // "Lista de Funções": a symbol of the project's (or the tab's) list.
     std::optional<TTagItem> ChooseSymbol(const QString &preset);
     const QStringList &BackHistory() const { return m_back; }

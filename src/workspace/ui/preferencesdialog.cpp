@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -196,6 +197,14 @@ TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *
     m->addRow(m_smartHome);
     m->addRow(m_smartTab);
     m->addRow(m_smartEnd);
+    m_autoCompletion = new QCheckBox(tr("Abrir a lista de &complementação ao digitar"), moving);
+    m_autoCompletion->setObjectName(QStringLiteral("ckAutoCompletion"));
+    m_autoCompletionChars = new QLineEdit(moving);
+    m_autoCompletionChars->setObjectName(QStringLiteral("edAutoCompletionChars"));
+    m_autoCompletionChars->setValidator(new QIntValidator(1, 99, m_autoCompletionChars));
+    connect(m_autoCompletion, &QCheckBox::toggled, m_autoCompletionChars, &QWidget::setEnabled);
+    m->addRow(m_autoCompletion);
+    m->addRow(tr("Caracteres digitados &antes de abrir:"), m_autoCompletionChars);
     m_editorPages->addTab(moving, tr("&Movimentação"));
     auto *various = new QWidget(m_editorPages);
     auto *o = new QVBoxLayout(various);
@@ -406,6 +415,9 @@ void TChangePreferences::fillFrom(const TVornPreferences &p)
     m_smartHome->setChecked(p.SmartHome);
     m_smartTab->setChecked(p.SmartTab);
     m_smartEnd->setChecked(p.SmartEnd);
+    m_autoCompletion->setChecked(p.AutoCompletion);
+    m_autoCompletionChars->setText(QString::number(p.AutoCompletionChars));
+    m_autoCompletionChars->setEnabled(p.AutoCompletion);
     m_saveCursor->setChecked(p.SaveCursorPos);
     m_saveBookmark->setChecked(p.SaveBookmark);
     m_trimLines->setChecked(p.TrimLines);
@@ -446,6 +458,9 @@ void TChangePreferences::readControls()
     p.SmartHome = m_smartHome->isChecked();
     p.SmartTab = m_smartTab->isChecked();
     p.SmartEnd = m_smartEnd->isChecked();
+    p.AutoCompletion = m_autoCompletion->isChecked();
+    if (const int chars = m_autoCompletionChars->text().toInt(); chars > 0)
+        p.AutoCompletionChars = chars;
     p.SaveCursorPos = m_saveCursor->isChecked();
     p.SaveBookmark = m_saveBookmark->isChecked();
     p.TrimLines = m_trimLines->isChecked();

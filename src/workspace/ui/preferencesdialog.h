@@ -73,6 +73,8 @@ private:
     QLineEdit *m_rightMarginSize = nullptr;
     QLineEdit *m_tabSize = nullptr, *m_blockSize = nullptr;
     QCheckBox *m_smartHome = nullptr, *m_smartTab = nullptr, *m_smartEnd = nullptr;
+    QCheckBox *m_autoCompletion = nullptr;
+    QLineEdit *m_autoCompletionChars = nullptr;
     QCheckBox *m_saveCursor = nullptr, *m_saveBookmark = nullptr, *m_trimLines = nullptr, *m_tabToSpaces = nullptr,
               *m_findFromBegin = nullptr, *m_forceOem = nullptr;
     QLineEdit *m_dateFormat = nullptr, *m_timeFormat = nullptr;

@@ -2,11 +2,13 @@
 
 #include "builder/compilerlist.h"
 #include "core/paths.h"
+#include "core/text.h"
 #include "core/truth.h"
 #include "core/userprompt.h"
 #include "project/projectlist.h"
 #include "textutils/apilists.h"
 #include "textutils/projecttags.h"
+#include "textutils/sourceparser.h"
 #include "workspace/backup.h"
 #include "workspace/filefilters.h"
 #include "workspace/preferences.h"
@@ -222,6 +224,7 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
         source.api = FindApiList(ApiListName());
         return source;
     };
+    m_editor->projectClasses = [this] { return ProjectClasses(); };
     m_loading = false;
     ParseSymbols();
     if (fileReadOnly || m_wantReadOnly || m_document->IsBinary())
@@ -471,6 +474,32 @@ TVornTabSheet::SymbolSource TVornTabSheet::Symbols() const
     source.key = FileIdOf(m_fileName);
     source.fileName = m_fileName;
     return source;
+}
+
+QList<TClassInfo> TVornTabSheet::ProjectClasses() const
+{
+    QList<TClassInfo> classes = ReadClasses(m_fileName, m_document->Text());
+    const TProjectList::UnitRef ref = m_unitId != 0 && m_projects ? m_projects->FindByUnitID(m_unitId, m_fileName)
+                                                                  : TProjectList::UnitRef();
+    if (!ref.project)
+        return classes;
+    for (int i = 0; i < ref.project->UnitCount(); ++i) {
+        const QString file = QDir::cleanPath(ref.project->UnitAt(i)->Filename());
+        if (file.compare(QDir::cleanPath(m_fileName), Qt::CaseInsensitive) == 0 || !TSourceKind::Of(file).xbase)
+            continue;
+        const QFileInfo info(file);
+        ClassesOfFile &cached = m_classCache[file];
+        if (cached.modified != info.lastModified() || cached.size != info.size()) {
+            cached.modified = info.lastModified();
+            cached.size = info.size();
+            DecodedText decoded;
+            cached.classes = info.size() <= TCodeDocument::kLargeFileLimit && ReadTextFile(file, decoded)
+                                 ? ReadClasses(file, decoded.text)
+                                 : QList<TClassInfo>();
+        }
+        classes += cached.classes;
+    }
+    return classes;
 }
 
 bool TVornTabSheet::HasStruct() const

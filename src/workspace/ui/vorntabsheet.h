@@ -7,10 +7,13 @@
 
 #include "builder/unsaveddocuments.h"
 #include "core/version.h"
+#include "textutils/symbolrefs.h"
 #include "workbench/ui/workbench.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QWidget>
+#include <map>
 #include <memory>
 
 class QTabWidget;
@@ -92,6 +95,9 @@ public:
         QString fileName;
     };
     SymbolSource Symbols() const;
+    // The classes the file and the other files of its project declare (this
+    // file as the editor holds it, the others as saved).
+    QList<TClassInfo> ProjectClasses() const;
     // The file belongs to an open project whose list holds its symbols.
     bool HasStruct() const;
     // Parses the editor's text into the file's symbol list (after a load,
@@ -166,6 +172,14 @@ private:
     TFormEditor *m_editor = nullptr;
     std::unique_ptr<ITabContent> m_content;
     std::unique_ptr<TTagList> m_tagList;
+    // The classes of the other files, read again only when a file changes.
+    struct ClassesOfFile
+    {
+        QDateTime modified;
+        qint64 size = -1;
+        QList<TClassInfo> classes;
+    };
+    mutable std::map<QString, ClassesOfFile> m_classCache;
     const TProjectList *m_projects = nullptr;
     TNoticeBar *m_diskNotice = nullptr;
 };
