@@ -1988,6 +1988,10 @@ Time: %4 s</translation>
         <source>O texto contém caracteres que a codificação do arquivo não comporta</source>
         <translation>The text contains characters the file&apos;s encoding cannot hold</translation>
     </message>
+    <message>
+        <source>%1 não é um arquivo comum</source>
+        <translation>%1 is not a regular file</translation>
+    </message>
 </context>
 <context>
     <name>TextCommands</name>

@@ -34,6 +34,31 @@ namespace {
 constexpr int kScopeBase = 1000000;
 const char *const kScopes[] = {"Locals", "Statics", "Privates", "Publics"};
 
+// Passes every message on and keeps the errors' texts.
+class KeepingPrompt : public IUserPrompt
+{
+public:
+    explicit KeepingPrompt(IUserPrompt &next) : m_next(next) {}
+    PromptResult Message(const QString &text, const QString &caption, PromptIcon icon, PromptButtons buttons,
+                         PromptResult defaultButton) override
+    {
+        if (icon == PromptIcon::Error)
+            errors << text;
+        return m_next.Message(text, caption, icon, buttons, defaultButton);
+    }
+    std::optional<QString> InputText(const QString &caption, const QString &prompt, const QString &initial) override
+    {
+        return m_next.InputText(caption, prompt, initial);
+    }
+    std::optional<QString> AskFileName(const FileNameRequest &request) override { return m_next.AskFileName(request); }
+    bool WaitsForUser() const override { return m_next.WaitsForUser(); }
+
+    QStringList errors;
+
+private:
+    IUserPrompt &m_next;
+};
+
 class DapServer
 {
 public:
@@ -265,18 +290,27 @@ private:
             };
             messages->onLog = [this](const QString &line) { output(QStringLiteral("console"), line + u'\n'); };
         }
+        // The build's errors (a preset that is not there, a missing tool)
+        // go to the response as well: an editor shows the message, not the
+        // adapter's standard error.
+        KeepingPrompt prompt(*m_c.prompt);
+        auto withReasons = [&prompt](QString text) {
+            for (const QString &why : prompt.errors)
+                text += u' ' + why;
+            return text;
+        };
         TCompilerList compilers;
-        LoadBuildEnvironment(compilers, *m_c.prompt, m_c.folders);
-        TProjectList projects({m_c.prompt, m_c.messages, &compilers});
+        LoadBuildEnvironment(compilers, prompt, m_c.folders);
+        TProjectList projects({&prompt, m_c.messages, &compilers});
         if (!OpenProject(projects, QFileInfo(file).absoluteFilePath())) {
-            respond(request, false, {}, QStringLiteral("The project \"%1\" cannot be read.").arg(file));
+            respond(request, false, {}, withReasons(QStringLiteral("The project \"%1\" cannot be read.").arg(file)));
             return;
         }
         TProject &project = *projects.Current();
         if (const QString preset = args.value(QLatin1String("preset")).toString(); !preset.isEmpty())
             project.SetCompiler(preset);
         TProjectBuild build(projects, compilers, m_c.folders);
-        build.SetPrompt(m_c.prompt);
+        build.SetPrompt(&prompt);
         build.SetDebugBuild(true);
         if (messages)
             build.Processes().SetSink(messages);
@@ -286,7 +320,7 @@ private:
             messages->onLog = nullptr;
         }
         if (!built || build.Processes().Sink().ErrorCount() > 0) {
-            respond(request, false, {}, QStringLiteral("The debug build of \"%1\" failed.").arg(file));
+            respond(request, false, {}, withReasons(QStringLiteral("The debug build of \"%1\" failed.").arg(file)));
             return;
         }
         m_sources.clear();

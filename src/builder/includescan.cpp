@@ -193,7 +193,7 @@ void TIncludeScanner::Load(const QString &file)
         return;
     m_loadedFrom = file;
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kLargestKeptFile)
+    if (!OpenRegularFile(f) || f.size() > kLargestKeptFile)
         return;
     const QList<QByteArray> lines = f.readAll().split('\n');
     if (lines.size() < 2 || lines[0] != kFormLine ||

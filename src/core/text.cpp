@@ -325,14 +325,51 @@ QString NormalizeLineEnds(const QString &text, LineEnd lineEnd)
     return out;
 }
 
+int OpenRegularFileForReading(const QString &fileName)
+{
+    // O_NONBLOCK: opening a FIFO for reading would wait for a writer; with it
+    // the open returns at once and fstat tells what the name is.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int cause = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = cause;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool OpenRegularFile(QFile &file, QString *error)
+{
+    const QString fileName = file.fileName();
+    const int fd = OpenRegularFileForReading(fileName);
+    if (fd < 0) {
+        if (error)
+            *error = errno == EINVAL || errno == EISDIR
+                         ? QCoreApplication::translate("Text", "%1 não é um arquivo comum").arg(fileName)
+                         : QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (error)
+            *error = file.errorString();
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 bool ReadTextFile(const QString &fileName, DecodedText &out, QString *error)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    if (!OpenRegularFile(file, error))
         return false;
-    }
     const QByteArray bytes = file.readAll();
     // A read that fails half way is no text: nothing may work on a part of it.
     if (file.error() != QFileDevice::NoError) {
@@ -377,7 +414,7 @@ QString WriteErrorText(const QString &fileName, int error, const QString &qtText
 bool ReadFileBytes(const QString &fileName, QByteArray &bytes, qint64 maxBytes, qint64 sizeHint)
 {
     bytes.clear();
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFileForReading(fileName);
     if (fd < 0)
         return false;
     // One byte more than expected: the end shows in the next read.

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
+
 namespace vorn {
 
 enum class TextEncoding { Utf8, Windows1252, Ibm850 };
@@ -67,6 +69,17 @@ QByteArray BreakLongLines(QByteArrayView utf8, qsizetype limit, QByteArrayView l
 QString LineEndText(LineEnd lineEnd);
 // Replaces every line end (CR LF, LF or a lone CR) by `lineEnd`.
 QString NormalizeLineEnds(const QString &text, LineEnd lineEnd);
+
+// Opens a file for reading only when it is a regular file: a FIFO, a device
+// or a folder is refused (errno EINVAL for what is no regular file) without
+// ever waiting, as opening a FIFO for reading waits for a writer. Returns
+// the descriptor (close-on-exec, blocking reads), or -1 with errno set.
+int OpenRegularFileForReading(const QString &fileName);
+// The same into a QFile named with the file's name, which then owns the
+// descriptor (Qt forgets the name of a file opened from a descriptor: keep
+// it apart). False with the cause, naming the file, in `error` when it is
+// refused or cannot be opened.
+bool OpenRegularFile(QFile &file, QString *error = nullptr);
 
 // Reads a whole text file by the reading rule. Returns false with an error
 // text when the file cannot be read.

@@ -453,7 +453,7 @@ private:
         if (const TLspDocuments::Document *d = m_documents.Find(path))
             return d->text;
         QFile f(path);
-        if (f.size() > kMaxIndexedBytes || !f.open(QIODevice::ReadOnly))
+        if (!OpenRegularFile(f) || f.size() > kMaxIndexedBytes)
             return {};
         return DecodeTextBytes(f.readAll()).text;
     }
@@ -468,7 +468,7 @@ private:
             return;
         }
         QFile f(path);
-        if (f.size() > kMaxIndexedBytes || !f.open(QIODevice::ReadOnly)) {
+        if (!OpenRegularFile(f) || f.size() > kMaxIndexedBytes) {
             m_tags.RemoveFile(unit, path);
             return;
         }

@@ -1,4 +1,5 @@
 #include "textutils/projecttags.h"
+#include "core/text.h"
 
 #include "project/project.h"
 #include "project/projectlist.h"
@@ -60,7 +61,7 @@ void FollowProjectFiles(TProject &project)
         if (!empty && !list->ItemsOf(file.unitID, file.fileName).empty())
             continue;
         QFile f(file.fileName);
-        if (!f.open(QIODevice::ReadOnly))
+        if (!OpenRegularFile(f))
             continue;
         const QByteArray bytes = f.readAll();
         list->ParseFile(SplitSourceLines(bytes), file.fileName, file.unitID, QString::fromUtf8(bytes).toUtf8() == bytes);

@@ -164,7 +164,7 @@ QHash<QString, CachedFile> readCacheBytes(const QByteArray &bytes)
 QHash<QString, CachedFile> readCache(const QString &fileName)
 {
     QFile f(fileName);
-    if (fileName.isEmpty() || !f.open(QIODevice::ReadOnly) || f.size() > kLargestCache)
+    if (fileName.isEmpty() || !OpenRegularFile(f) || f.size() > kLargestCache)
         return {};
     return readCacheBytes(f.readAll());
 }
@@ -190,7 +190,7 @@ QByteArray cacheText(const std::vector<TRebuildFile> &files, const std::vector<F
 void parseInto(const TRebuildFile &file, FileResult &result)
 {
     QFile f(file.fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!OpenRegularFile(f))
         return;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)

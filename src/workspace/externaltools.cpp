@@ -4,13 +4,16 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 namespace vorn {
 
 namespace {
 
 const QString kSection = QStringLiteral("ExternalTools");
 
-QString macroValue(const QString &name, const TToolContext &c)
+// The value of a known macro; nothing for a name that is none.
+std::optional<QString> knownMacro(const QString &name, const TToolContext &c)
 {
     const QFileInfo file(c.file);
     const QString upper = name.toUpper();
@@ -36,7 +39,117 @@ QString macroValue(const QString &name, const TToolContext &c)
         return c.projectRoot;
     if (upper == QLatin1String("PROGRAM"))
         return c.program;
-    return QStringLiteral("$(") + name + u')';
+    return std::nullopt;
+}
+
+QString macroValue(const QString &name, const TToolContext &c)
+{
+    return knownMacro(name, c).value_or(QStringLiteral("$(") + name + u')');
+}
+
+// Macros that stand for a file or folder name.
+bool isPathMacro(const QString &name)
+{
+    static const QStringList paths{QStringLiteral("FILE"),    QStringLiteral("FILEDIR"),    QStringLiteral("FILENAME"),
+                                   QStringLiteral("FILEBASE"), QStringLiteral("PROJECT"),    QStringLiteral("PROJECTDIR"),
+                                   QStringLiteral("PROGRAM")};
+    return paths.contains(name.toUpper());
+}
+
+// A name that starts with "-" would be read as options by the program
+// that gets it as a word of its own: "./-rf.prg" names the same file.
+QString notAnOption(const QString &name, const QString &value)
+{
+    return isPathMacro(name) && value.startsWith(u'-') ? QStringLiteral("./") + value : value;
+}
+
+// The template is one macro and nothing else.
+std::optional<QString> soleMacro(const QString &text)
+{
+    if (text.startsWith(QLatin1String("$(")) && text.endsWith(u')') && text.indexOf(u')') == text.size() - 1)
+        return text.mid(2, text.size() - 3);
+    return std::nullopt;
+}
+
+bool isShell(const QString &program)
+{
+    static const QStringList shells{QStringLiteral("sh"), QStringLiteral("bash"), QStringLiteral("dash"), QStringLiteral("zsh")};
+    return shells.contains(QFileInfo(program).fileName());
+}
+
+// The argument a shell runs as commands ("sh -c <commands> ..."): the first
+// operand after options that include "c". -1 when there is none.
+qsizetype shellCommandIndex(const QStringList &raw)
+{
+    bool commands = false;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QString &a = raw[i];
+        if (a == QLatin1String("--"))
+            return commands && i + 1 < raw.size() ? i + 1 : -1;
+        if (a.startsWith(QLatin1String("--")))
+            continue; // bash's long options (--norc, --login) take no value
+        if (a.size() > 1 && (a.front() == u'-' || a.front() == u'+')) {
+            if (a.mid(1).contains(u'c'))
+                commands = true;
+            if (a.mid(1).contains(u'o') || a.mid(1).contains(u'O'))
+                ++i; // -o errexit: the next word is the option's name
+            continue;
+        }
+        return commands ? i : -1;
+    }
+    return -1;
+}
+
+// A text for a POSIX shell to read with the macros' values quoted so the
+// shell reads each as the text it is: outside quotes in single quotes,
+// inside single quotes with ' as '\'', inside double quotes with \ $ ` "
+// escaped. Only what the user wrote is read as commands.
+QString expandForShell(const QString &text, const TToolContext &context)
+{
+    enum class Quote { None, Single, Double } quote = Quote::None;
+    QString out;
+    const qsizetype n = text.size();
+    auto wordEdge = [&](qsizetype at) { return at < 0 || at >= n || text.at(at).isSpace() || QStringLiteral(";&|()<>").contains(text.at(at)); };
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text.at(i) == u'$' && i + 1 < n && text.at(i + 1) == u'(') {
+            const qsizetype close = text.indexOf(u')', i + 2);
+            const QString name = close < 0 ? QString() : text.mid(i + 2, close - i - 2);
+            if (const std::optional<QString> value = close < 0 ? std::nullopt : knownMacro(name, context)) {
+                switch (quote) {
+                case Quote::None: {
+                    const QString word = wordEdge(i - 1) && wordEdge(close + 1) ? notAnOption(name, *value) : *value;
+                    out += u'\'' + QString(word).replace(u'\'', QLatin1String("'\\''")) + u'\'';
+                    break;
+                }
+                case Quote::Single:
+                    out += QString(*value).replace(u'\'', QLatin1String("'\\''"));
+                    break;
+                case Quote::Double:
+                    for (const QChar c : *value) {
+                        if (c == u'\\' || c == u'$' || c == u'`' || c == u'"')
+                            out += u'\\';
+                        out += c;
+                    }
+                    break;
+                }
+                i = close;
+                continue;
+            }
+        }
+        const QChar c = text.at(i);
+        out += c;
+        if (quote == Quote::Single) {
+            if (c == u'\'')
+                quote = Quote::None;
+        } else if (c == u'\\' && i + 1 < n) {
+            out += text.at(++i);
+        } else if (quote == Quote::None && c == u'\'') {
+            quote = Quote::Single;
+        } else if (c == u'"') {
+            quote = quote == Quote::Double ? Quote::None : Quote::Double;
+        }
+    }
+    return out;
 }
 
 // The settings trim values and take off quotes around them: a text that
@@ -85,19 +198,22 @@ QString ExpandToolText(const QString &text, const TToolContext &context)
     return out;
 }
 
-QStringList ToolArguments(const QString &arguments, const TToolContext &context)
+QStringList ToolArguments(const QString &arguments, const TToolContext &context, const QString &program)
 {
     // Split as a command line is: blanks separate, double quotes group
     // (a doubled quote inside quotes is one quote).
-    QStringList out;
+    struct Raw
+    {
+        QString text;
+        bool quoted;
+    };
+    std::vector<Raw> raw;
     QString current;
     bool quoted = false, inQuotes = false, started = false;
     auto flush = [&] {
         if (!started)
             return;
-        const QString value = ExpandToolText(current, context);
-        if (!value.isEmpty() || quoted)
-            out << value;
+        raw.push_back({current, quoted});
         current.clear();
         quoted = started = false;
     };
@@ -121,6 +237,28 @@ QStringList ToolArguments(const QString &arguments, const TToolContext &context)
         started = true;
     }
     flush();
+
+    // The macros are replaced in each argument; the one a shell runs as
+    // commands gets its values quoted for that shell.
+    qsizetype commands = -1;
+    if (isShell(program)) {
+        QStringList texts;
+        for (const Raw &r : raw)
+            texts << r.text;
+        commands = shellCommandIndex(texts);
+    }
+    QStringList out;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        QString value;
+        if (qsizetype(i) == commands)
+            value = expandForShell(raw[i].text, context);
+        else if (const std::optional<QString> name = soleMacro(raw[i].text); name && knownMacro(*name, context))
+            value = notAnOption(*name, *knownMacro(*name, context));
+        else
+            value = ExpandToolText(raw[i].text, context);
+        if (!value.isEmpty() || raw[i].quoted)
+            out << value;
+    }
     return out;
 }
 

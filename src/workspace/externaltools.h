@@ -3,8 +3,8 @@
 // Ferramentas menu starts with arguments made from the editor's state.
 // An argument template is split into arguments first (blanks separate them,
 // double quotes group them) and the macros are replaced in each argument
-// afterwards, so a file name with blanks or quotes stays one argument and
-// nothing the user edits is ever read by a shell.
+// afterwards, so a file name with blanks or quotes stays one argument; a
+// shell the user starts reads the names quoted for it.
 
 #include <QString>
 #include <QStringList>
@@ -52,8 +52,12 @@ const std::vector<TToolMacro> &ToolMacros();
 // an unknown $(...) stays as it is.
 QString ExpandToolText(const QString &text, const TToolContext &context);
 // The template split into arguments, then expanded; an argument that
-// expands to nothing is dropped unless it was quoted.
-QStringList ToolArguments(const QString &arguments, const TToolContext &context);
+// expands to nothing is dropped unless it was quoted. A file name macro that
+// is a whole argument and starts with "-" is given as "./-name". When
+// `program` is a shell (sh, bash, dash, zsh), the argument it runs as
+// commands (after -c) gets the macros' values quoted for it, so a file
+// name holding ";", "$(...)" or a line feed is never read as a command.
+QStringList ToolArguments(const QString &arguments, const TToolContext &context, const QString &program = QString());
 
 // The tools kept in the settings (section "ExternalTools"), in order.
 std::vector<TExternalTool> ReadExternalTools(const PrivateProfile &settings);

@@ -697,3 +697,24 @@ TEST_F(CliDapTest, TheProgramEndsWithTheAdapter)
             ::kill(pid, SIGKILL); // nothing left for the next case
     }
 }
+
+// A launch whose preset is not there fails with the reason in the
+// response's message, where the editor shows it.
+TEST(CliDap, AMissingPresetIsSaidInTheResponse)
+{
+    QTemporaryDir dir, home;
+    vorn::test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    env.insert(QStringLiteral("VORN_DATA_DIR"), QStringLiteral(VORN_SOURCE_DIR "/data"));
+    DapClient dap(env);
+    dap.Call(QStringLiteral("initialize"));
+    const auto r = dap.Response(dap.Send(QStringLiteral("launch"), {{QStringLiteral("project"), dir.filePath(QStringLiteral("hello.Vorn"))},
+                                                                    {QStringLiteral("preset"), QStringLiteral("PresetQueNaoExiste")}}));
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->value(QLatin1String("success")).toBool());
+    EXPECT_TRUE(r->value(QLatin1String("message")).toString().contains(QLatin1String("PresetQueNaoExiste")))
+        << r->value(QLatin1String("message")).toString().toStdString();
+    dap.Call(QStringLiteral("disconnect"));
+    EXPECT_TRUE(dap.Process().waitForFinished(5000));
+}

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace {
@@ -470,6 +471,37 @@ TEST_F(LspTest, BadInputGetsErrorsAndTheServerGoesOn)
     client.Notify(QStringLiteral("exit"));
     ASSERT_TRUE(client.Process().waitForFinished(5000));
     EXPECT_EQ(client.Process().exitCode(), 1);
+}
+
+// FIFOs where sources are expected: a unit of the project, the file under
+// the cursor, an indexed file replaced by one. Opening a FIFO for reading
+// would wait for a writer; the server refuses it and answers every request.
+TEST_F(LspTest, FifosAreNoSourcesAndNothingWaitsOnThem)
+{
+    auto mkfifo = [](const QString &name) { return ::mkfifo(QFile::encodeName(name).constData(), 0600) == 0; };
+    ASSERT_TRUE(mkfifo(path("pipe.prg")));
+    writeFile(path("demo.Vorn"), "<project>\n</project>\n"
+                                 "<unit filename=\"pipe.prg\">\n"
+                                 "<unit filename=\"util.prg\">\n");
+    LspClient client;
+    initialize(client);
+    const QJsonArray symbols = client.Call(QStringLiteral("workspace/symbol"), {{QStringLiteral("query"), QStringLiteral("Total")}}).toArray();
+    EXPECT_EQ(symbols.size(), 1) << "the project's other unit is read";
+    EXPECT_TRUE(client.Call(QStringLiteral("textDocument/hover"), position(uri("pipe.prg"), 0, 0)).isNull());
+
+    // util.prg, open in the editor, becomes a FIFO on disk; closing it
+    // reads the disk again.
+    open(client, "util.prg", QStringLiteral("FUNCTION Total( nA, nB )\n   RETURN nA + nB\n"));
+    ASSERT_TRUE(QFile::remove(path("util.prg")));
+    ASSERT_TRUE(mkfifo(path("util.prg")));
+    client.Notify(QStringLiteral("textDocument/didClose"), {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), uri("util.prg")}}}});
+    EXPECT_TRUE(client.Call(QStringLiteral("workspace/symbol"), {{QStringLiteral("query"), QStringLiteral("Total")}}).toArray().isEmpty());
+    EXPECT_TRUE(client.Call(QStringLiteral("textDocument/hover"), position(uri("util.prg"), 0, 10)).isNull());
+
+    client.Call(QStringLiteral("shutdown"));
+    client.Notify(QStringLiteral("exit"));
+    ASSERT_TRUE(client.Process().waitForFinished(5000));
+    EXPECT_EQ(client.Process().exitCode(), 0);
 }
 
 } // namespace

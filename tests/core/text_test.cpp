@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -266,4 +270,48 @@ TEST(TextFiles, ReadFileBytesReadsToTheEndWhateverTheHint)
         EXPECT_EQ(ReadFileBytes(c.file, bytes, c.max, c.hint), c.ok) << c.file.toStdString() << " " << c.max;
         EXPECT_EQ(bytes, c.bytes) << c.file.toStdString() << " " << c.max << " " << c.hint;
     }
+}
+
+// A FIFO (or any name that is no regular file) among the sources: the
+// readers refuse it at once. Opening a FIFO for reading would wait for a
+// writer; should a reader wait, the test opens the writing end itself so
+// that it fails instead of hanging.
+TEST(TextFiles, ReadersRefuseAFifoWithoutWaiting)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("unit.prg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const std::function<bool()> readers[] = {
+        [&] { DecodedText text; return ReadTextFile(fifo, text); },
+        [&] { QByteArray bytes; return ReadFileBytes(fifo, bytes, 1000, 0); },
+        [&] { QFile f(fifo); return OpenRegularFile(f); },
+        [&] { const int fd = OpenRegularFileForReading(fifo); if (fd >= 0) ::close(fd); return fd >= 0; },
+    };
+    for (size_t i = 0; i < std::size(readers); ++i) {
+        auto result = std::async(std::launch::async, readers[i]);
+        if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "reader " << i << " waits on the FIFO";
+            const int w = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0)
+                ::close(w);
+        }
+        EXPECT_FALSE(result.get()) << "reader " << i;
+    }
+    QString error;
+    QFile f(fifo);
+    EXPECT_FALSE(OpenRegularFile(f, &error));
+    EXPECT_TRUE(error.contains(fifo)) << error.toStdString();
+
+    // A regular file opens and reads whole.
+    const QString plain = dir.filePath(QStringLiteral("plain.prg"));
+    {
+        QFile w(plain);
+        ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+        w.write("? 1\n");
+    }
+    QFile r(plain);
+    ASSERT_TRUE(OpenRegularFile(r, &error)) << error.toStdString();
+    EXPECT_EQ(r.size(), 4);
+    EXPECT_EQ(r.readAll(), QByteArray("? 1\n"));
 }

@@ -3,6 +3,11 @@
 #include "workspace/toolcommands.h"
 #include "workspace/externaltools.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -96,4 +101,73 @@ TEST(ExternalTools, ArgumentsAreSplitBeforeTheMacrosAreReplaced)
     // A tool without a name or a program is no tool.
     reread.WriteString(QStringLiteral("ExternalTools"), QStringLiteral("Tool1.Program"), QString());
     EXPECT_EQ(ReadExternalTools(reread).size(), 2u);
+}
+
+// Hostile file names through real tools: a shell given the name in its
+// commands (bare, in double quotes, in single quotes) prints it whole and
+// runs nothing of it; a program given the name as an argument of its own
+// does not read a leading "-" as options. Nothing but the tool's own
+// command runs: the folder ends holding only what the tool made.
+TEST(ExternalTools, HostileFileNamesRunNothingAndArriveWhole)
+{
+    const QStringList names{QStringLiteral("a;touch x.prg"),  QStringLiteral("a$(touch x).prg"),
+                            QStringLiteral("a\ntouch x.prg"), QStringLiteral("a`touch x`.prg"),
+                            QStringLiteral("-rf.prg"),        QStringLiteral("it's \"x\" \\n.prg"),
+                            QStringLiteral("a'$(touch x)'.prg")};
+    QStringList shells;
+    for (const char *shell : {"sh", "bash", "dash", "zsh"})
+        if (const QString found = QStandardPaths::findExecutable(QString::fromLatin1(shell)); !found.isEmpty())
+            shells << found;
+    ASSERT_FALSE(shells.isEmpty());
+    auto run = [](const QString &program, const QStringList &arguments, const QString &folder) {
+        QProcess p;
+        p.setWorkingDirectory(folder);
+        p.start(program, arguments);
+        EXPECT_TRUE(p.waitForFinished(10000)) << program.toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        TToolContext context;
+        context.file = dir.filePath(name);
+        const QDir folder(dir.path());
+        for (const QString &shell : shells) {
+            SCOPED_TRACE(shell.toStdString());
+            const QString printed =
+                run(shell, ToolArguments(QStringLiteral("-c \"printf '[%s]' $(FILENAME) \"\"$(FILENAME)\"\" '$(FILE)'\""), context, shell),
+                    dir.path());
+            // A bare word that would be an option is given as ./-name.
+            const QString bare = name.startsWith(u'-') ? QStringLiteral("./") + name : name;
+            EXPECT_EQ(printed, u'[' + bare + QStringLiteral("][") + name + QStringLiteral("][") + context.file + u']');
+            EXPECT_TRUE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).isEmpty());
+            // The name as a word of its own in the commands.
+            run(shell, ToolArguments(QStringLiteral("-e -c \"touch $(FILENAME)\""), context, shell), dir.path());
+            EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden), QStringList{name});
+            ASSERT_TRUE(QFile::remove(context.file));
+        }
+        const QString touch = QStandardPaths::findExecutable(QStringLiteral("touch"));
+        run(touch, ToolArguments(QStringLiteral("$(FILENAME)"), context, touch), dir.path());
+        EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden), QStringList{name});
+    }
+    // Options before the commands, "--", and a shell's "-o" with its value.
+    TToolContext context;
+    context.file = QStringLiteral("/p/a b.prg");
+    const struct
+    {
+        const char *program, *arguments;
+        QStringList expected;
+    } cases[] = {
+        {"/bin/bash", "--norc -o pipefail -c \"wc $(FILE)\" $(FILE)", {"--norc", "-o", "pipefail", "-c", "wc '/p/a b.prg'", "/p/a b.prg"}},
+        {"sh", "-ec -- \"wc $(FILE)\"", {"-ec", "--", "wc '/p/a b.prg'"}},
+        {"sh", "script.sh $(FILE)", {"script.sh", "/p/a b.prg"}},          // no -c: no commands to quote
+        {"/usr/bin/wc", "-c \"wc $(FILE)\"", {"-c", "wc /p/a b.prg"}},     // no shell
+        {"sh", "-c \"echo '$(FILE)' \"\"$(FILE)\"\" \\$(FILE) $(UNKNOWN)\"", {"-c", "echo '/p/a b.prg' \"/p/a b.prg\" \\$(FILE) $(UNKNOWN)"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(ToolArguments(QString::fromLatin1(c.arguments), context, QString::fromLatin1(c.program)), c.expected);
+    }
 }

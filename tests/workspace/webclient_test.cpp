@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -125,6 +126,35 @@ TEST(WebClient, HtmlFilesOpenInABrowserTab)
     EXPECT_TRUE(test::WaitFor([&] { return tab->DisplayName() == QStringLiteral("Cadastro"); }, 20000))
         << tab->DisplayName().toStdString();
     EXPECT_TRUE(tab->Save()); // nothing to write
+}
+
+// A page opened from disk reads no other local file: its script's request
+// for a file beside it fails (the title says which way it went).
+TEST(WebClient, PagesFromDiskReadNoLocalFiles)
+{
+    QTemporaryDir dir;
+    const QString secret = test::WriteFile(dir.filePath(QStringLiteral("segredo.txt")), "segredo");
+    const QString url = QUrl::fromLocalFile(secret).toString();
+    const QString file = test::WriteFile(
+        dir.filePath(QStringLiteral("ler.html")),
+        QStringLiteral("<html><head><title>carregando</title><script>"
+                       "var x = new XMLHttpRequest();"
+                       "x.onload = function() { document.title = 'lido:' + x.responseText; };"
+                       "x.onerror = function() { document.title = 'negado'; };"
+                       "try { x.open('GET', '%1'); x.send(); } catch (e) { document.title = 'negado'; }"
+                       "</script></head><body>x</body></html>")
+            .arg(url)
+            .toUtf8());
+    QTabWidget widget;
+    TProjectList projects;
+    TEditorPages pages(&widget, &projects);
+    pages.AddTabFactory(MakeBrowserTabs(nullptr));
+    TVornTabSheet *tab = pages.OpenFile(file);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(test::WaitFor([&] { return tab->DisplayName() == QStringLiteral("negado") ||
+                                           tab->DisplayName().startsWith(QStringLiteral("lido:")); }, 20000))
+        << tab->DisplayName().toStdString();
+    EXPECT_EQ(tab->DisplayName(), QStringLiteral("negado"));
 }
 
 TEST(WebClient, ZoomSteps)

@@ -86,6 +86,10 @@ public:
     {
         m_page = new TPage(this, this);
         setPage(m_page);
+        // A page opened from disk is the user's file, not the program's: its
+        // scripts may not read other local files (an XMLHttpRequest to
+        // file:///etc/...). The program's own pages come through its scheme.
+        m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         connect(this, &QWebEngineView::loadStarted, this, [this] {
             if (onLoadStarted)
                 onLoadStarted();

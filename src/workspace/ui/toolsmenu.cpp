@@ -477,7 +477,7 @@ bool TToolsMenu::RunExternalTool(const TExternalTool &tool)
         }
         program = found;
     }
-    const QStringList arguments = ToolArguments(tool.arguments, context);
+    const QStringList arguments = ToolArguments(tool.arguments, context, program);
     QString folder = ExpandToolText(tool.folder.trimmed(), context);
     if (folder.isEmpty())
         folder = !context.file.isEmpty() ? QFileInfo(context.file).absolutePath()
