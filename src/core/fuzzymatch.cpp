@@ -50,18 +50,18 @@ std::optional<TFuzzyMatch> FuzzyMatch(const QString &pattern, const QString &tex
     auto bonus = [&](int i) {
         int b = 1;
         if (isWordStart(text, i))
-            b += 8;
+            b += 6;
         if (i == 0)
             b += 4;
         return b;
     };
     for (int i = 0; i < n; ++i)
         if (hay.at(i) == wanted.at(0))
-            best[0][size_t(i)] = bonus(i) - std::min(i, 5);
+            best[0][size_t(i)] = bonus(i) - std::min(i, 3);
     for (int j = 1; j < m; ++j) {
         int runBest = kNone, runAt = -1; // best of row j-1 over columns < i-1, less its gap
         for (int i = j; i < n; ++i) {
-            // A gap costs one a character, at most three.
+            // A gap costs two a character, at most eight.
             if (i - 2 >= 0 && best[size_t(j - 1)][size_t(i - 2)] > kNone) {
                 const int s = best[size_t(j - 1)][size_t(i - 2)];
                 if (runBest == kNone || s > runBest + 0) {
@@ -73,11 +73,11 @@ std::optional<TFuzzyMatch> FuzzyMatch(const QString &pattern, const QString &tex
                 continue;
             int score = kNone, prev = -1;
             if (const int adjacent = best[size_t(j - 1)][size_t(i - 1)]; adjacent > kNone) {
-                score = adjacent + bonus(i) + 6; // runs together
+                score = adjacent + bonus(i) + 10; // runs together
                 prev = i - 1;
             }
             if (runAt >= 0) {
-                const int gapped = runBest + bonus(i) - std::min(i - runAt - 1, 3);
+                const int gapped = runBest + bonus(i) - 2 * std::min(i - runAt - 1, 4);
                 if (gapped > score) {
                     score = gapped;
                     prev = runAt;

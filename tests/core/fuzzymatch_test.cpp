@@ -47,6 +47,8 @@ TEST(FuzzyMatch, WordStartsAndRunsRankFirst)
         {"irs", "Ir para símbolo", "Imprimir seleção"},
         {"ms", "my_source.prg", "programs.prg"},
         {"lp", "Localizar Próximo", "Salvar e Sair Depois"},
+        {"sett", "General Settings...", "Spaces to Tabs"},    // a run inside over letters strewn from the start
+        {"sett", "Set selection end", "Spaces to Tabs"},
     };
     for (const Case &c : cases) {
         const auto better = FuzzyMatch(QString::fromUtf8(c.pattern), QString::fromUtf8(c.better));
