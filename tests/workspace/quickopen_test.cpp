@@ -184,6 +184,10 @@ TEST(WorkspaceSymbols, JumpsToTheChosenDeclaration)
     EXPECT_TRUE(all.contains(QStringLiteral("Greeting"))) << all.join(u',').toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("PrintAll"))) << all.join(u',').toStdString();
 
+    // With its kind as the structure page names it, its file and line.
+    for (const TQuickPickItem *item : w.pick()->Shown())
+        if (item->text == QStringLiteral("PrintAll"))
+            EXPECT_EQ(item->detail, QStringLiteral("Procedure - src/reports.prg(8)"));
     QTest::keyClicks(w.pick()->Input(), "prntall");
     ASSERT_FALSE(w.shownTexts().isEmpty());
     EXPECT_EQ(w.shownTexts().first(), QStringLiteral("PrintAll"));

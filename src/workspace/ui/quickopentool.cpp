@@ -144,10 +144,9 @@ void TQuickOpenTool::ShowWorkspaceSymbols()
                 if (!tag || !IsListedKind(tag->Kind) || tag->FileName.isEmpty())
                     continue;
                 TQuickPickItem item;
-                item.text = tag->ClassName.isEmpty() || tag->ClassName == tag->SymbolName
-                                ? tag->SymbolName
-                                : tag->ClassName + u':' + tag->SymbolName;
-                item.detail = KindDisplayName(tag->Kind) + QStringLiteral(" - ") +
+                item.text = tag->QualifiedName();
+                // The kind as the structure page shows it ("Function", not "ptFunction").
+                item.detail = KindDisplayName(tag->Kind).mid(2) + QStringLiteral(" - ") +
                               QDir::toNativeSeparators(root.relativeFilePath(tag->FileName)) +
                               QStringLiteral("(%1)").arg(tag->Line + 1);
                 item.data = qulonglong(symbols.size());
