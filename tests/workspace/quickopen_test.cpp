@@ -185,9 +185,11 @@ TEST(WorkspaceSymbols, JumpsToTheChosenDeclaration)
     EXPECT_TRUE(all.contains(QStringLiteral("PrintAll"))) << all.join(u',').toStdString();
 
     // With its kind as the structure page names it, its file and line.
-    for (const TQuickPickItem *item : w.pick()->Shown())
-        if (item->text == QStringLiteral("PrintAll"))
+    for (const TQuickPickItem *item : w.pick()->Shown()) {
+        if (item->text == QStringLiteral("PrintAll")) {
             EXPECT_EQ(item->detail, QStringLiteral("Procedure - src/reports.prg(8)"));
+        }
+    }
     QTest::keyClicks(w.pick()->Input(), "prntall");
     ASSERT_FALSE(w.shownTexts().isEmpty());
     EXPECT_EQ(w.shownTexts().first(), QStringLiteral("PrintAll"));
@@ -255,8 +257,14 @@ TEST(FindBar, FindsAsItIsTypedAndStepsBothWays)
     sci->getSelection(&line, &index, &l2, &i2);
     EXPECT_NE(line, 1);
 
-    // Esc gives the keyboard back.
+    // Esc gives the keyboard back; F3 goes on with the bar's word.
     QTest::keyClick(bar->Input(), Qt::Key_Escape);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), sci);
+    sci->setCursorPosition(1, 0); // no selection: the bar's word, whole, from the caret
+    w.press(cmd::SearchFindNext);
+    sci->getSelection(&line, &index, &l2, &i2);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(sci->selectedText(), QStringLiteral("alpha"));
 }

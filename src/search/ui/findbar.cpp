@@ -147,6 +147,7 @@ void TFindBar::remember()
     state.SearchWholeWords = m_word->isChecked();
     state.SearchRegex = false;
     state.SearchSelectionOnly = false;
+    state.ContinueFromCaret = true; // on from where the bar left the caret
 }
 
 bool TFindBar::eventFilter(QObject *watched, QEvent *event)

@@ -73,8 +73,8 @@ void TQuickPick::Close()
     if (!isVisible())
         return;
     hide();
-    if (QPointer<QWidget> back = m_returnFocus; back && back->isVisible())
-        back->setFocus(Qt::PopupFocusReason);
+    if (m_returnFocus && m_returnFocus->isVisible())
+        m_returnFocus->setFocus(Qt::PopupFocusReason);
     m_returnFocus = nullptr;
 }
 

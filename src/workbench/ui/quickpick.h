@@ -5,6 +5,7 @@
 // the command palette and the workspace symbols are made of it.
 
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -59,7 +60,7 @@ private:
     QLabel *m_empty = nullptr;
     std::vector<TQuickPickItem> m_items;
     std::vector<int> m_shown;
-    QWidget *m_returnFocus = nullptr;
+    QPointer<QWidget> m_returnFocus; // may go while the list is open (a tab closed)
 };
 
 } // namespace vorn

@@ -608,6 +608,11 @@ void TDesktop::createMenus()
 void TDesktop::ApplyKeyScheme()
 {
     m_actions->SetKeyScheme(KeySchemeKeys(KeySchemeFromName(Preferences().KeyScheme)));
+    // A tool tab's own key that is now a command's runs through the command
+    // there (both on one key would leave both silent).
+    for (int i = 0; i < m_editors->Count(); ++i)
+        if (QWidget *tool = m_editors->GetTab(i)->ToolContent())
+            m_actions->AdoptShortcuts(tool);
 }
 
 void TDesktop::UpdateActions()
