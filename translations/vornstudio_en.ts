@@ -1789,6 +1789,13 @@ Press ENTER now to run the program in the default folder.</translation>
     </message>
 </context>
 <context>
+    <name>TKeyScheme</name>
+    <message>
+        <source>Clássico</source>
+        <translation>Classic</translation>
+    </message>
+</context>
+<context>
     <name>TTableTool</name>
     <message>
         <source>&amp;DBU em Português</source>
@@ -2645,6 +2652,14 @@ ampm    12-hour clock, with the system&apos;s morning/afternoon text
     <message>
         <source>Caracteres digitados &amp;antes de abrir:</source>
         <translation>Characters typed &amp;before it opens:</translation>
+    </message>
+    <message>
+        <source>&amp;Esquema de teclas:</source>
+        <translation>&amp;Key scheme:</translation>
+    </message>
+    <message>
+        <source>Clássico: as teclas de sempre. VS Code: F5 depura, F9 alterna o ponto de parada, F12 vai à declaração, Ctrl+H substitui, Ctrl+W fecha a aba.</source>
+        <translation>Classic: the usual keys. VS Code: F5 debugs, F9 toggles the breakpoint, F12 goes to the declaration, Ctrl+H replaces, Ctrl+W closes the tab.</translation>
     </message>
 </context>
 <context>
@@ -3638,6 +3653,10 @@ compiler supported by this script.</translation>
         <source>Or&amp;denar por Tipos</source>
         <translation>Sort by &amp;Types</translation>
     </message>
+    <message>
+        <source>Completar código</source>
+        <translation>Complete code</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TDiffEditor</name>
@@ -4319,6 +4338,45 @@ compiler supported by this script.</translation>
     </message>
 </context>
 <context>
+    <name>vorn::TFindBar</name>
+    <message>
+        <source>Localizar:</source>
+        <translation>Find:</translation>
+    </message>
+    <message>
+        <source>Texto a localizar</source>
+        <translation>Text to find</translation>
+    </message>
+    <message>
+        <source>Diferenciar maiúsculas e minúsculas</source>
+        <translation>Match case</translation>
+    </message>
+    <message>
+        <source>Somente palavras inteiras</source>
+        <translation>Whole words only</translation>
+    </message>
+    <message>
+        <source>Ocorrência anterior (Shift+Enter)</source>
+        <translation>Previous occurrence (Shift+Enter)</translation>
+    </message>
+    <message>
+        <source>Próxima ocorrência (Enter)</source>
+        <translation>Next occurrence (Enter)</translation>
+    </message>
+    <message>
+        <source>Todas as opções (a caixa Localizar)</source>
+        <translation>All options (the Find dialog)</translation>
+    </message>
+    <message>
+        <source>Fechar (Esc)</source>
+        <translation>Close (Esc)</translation>
+    </message>
+    <message>
+        <source>Não encontrado</source>
+        <translation>Not found</translation>
+    </message>
+</context>
+<context>
     <name>vorn::TFindCommands</name>
     <message>
         <source>&amp;Localizar...</source>
@@ -4355,6 +4413,10 @@ compiler supported by this script.</translation>
     <message>
         <source>o texto da aba mudou desde a visualização</source>
         <translation>the tab&apos;s text changed since the preview</translation>
+    </message>
+    <message>
+        <source>Localizar na &amp;barra</source>
+        <translation>Find in the &amp;bar</translation>
     </message>
 </context>
 <context>
@@ -5778,6 +5840,44 @@ No: make the new project<byte value="xd"/>
     <message>
         <source>Valor</source>
         <translation>Value</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TQuickOpenTool</name>
+    <message>
+        <source>Abrir arquivo pelo nome...</source>
+        <translation>Open file by name...</translation>
+    </message>
+    <message>
+        <source>Paleta de comandos...</source>
+        <translation>Command palette...</translation>
+    </message>
+    <message>
+        <source>Ir para símbolo no espaço de trabalho...</source>
+        <translation>Go to symbol in workspace...</translation>
+    </message>
+    <message>
+        <source>Nome do arquivo a abrir</source>
+        <translation>Name of the file to open</translation>
+    </message>
+    <message>
+        <source>Comando a executar</source>
+        <translation>Command to run</translation>
+    </message>
+    <message>
+        <source>Símbolo do projeto</source>
+        <translation>Project symbol</translation>
+    </message>
+    <message>
+        <source>Nenhum projeto aberto</source>
+        <translation>No project open</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TQuickPick</name>
+    <message>
+        <source>Nenhum resultado</source>
+        <translation>No results</translation>
     </message>
 </context>
 <context>

@@ -162,7 +162,7 @@ const Field kFields[] = {
     {"FindFromBeginDoc", &P::FindFromBeginDoc}, {"ForceDOSOem", &P::ForceDOSOem},
     {"DateFormat", &P::DateFormat},           {"TimeFormat", &P::TimeFormat},
     {"Jobs", &P::Jobs, 0},                   {"Launcher", &P::Launcher},
-    {"Language", &P::Language},
+    {"Language", &P::Language},              {"KeyScheme", &P::KeyScheme},
 };
 
 const Field *fieldOf(const QString &name)

@@ -125,6 +125,8 @@ struct TVornPreferences
     // "distcc" sends compiles to the machines of DISTCC_HOSTS, "ccache"
     // caches objects, "ccache distcc" both; blank: none.
     QString Launcher;
+    // The keys of the commands: "Classic" (the program's own) or "VSCode".
+    QString KeyScheme = QStringLiteral("Classic");
 
     QString EditorFont() const { return TextFont.trimmed().isEmpty() ? QStringLiteral("Courier New") : TextFont; }
     void AssignFrom(const TVornPreferences &other) { *this = other; }

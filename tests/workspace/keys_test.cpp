@@ -6,6 +6,9 @@
 #include "process/messagelistmodel.h"
 #include "support/programhome.h"
 #include "workbench/ui/actionregistry.h"
+#include "workbench/ui/commandids.h"
+#include "workbench/ui/keyschemes.h"
+#include "workspace/preferences.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/vorntabsheet.h"
@@ -14,6 +17,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -142,4 +147,106 @@ TEST(Keys, AJumpToAMessageTakesTheKeyboardToItsLine)
     EXPECT_EQ(QApplication::focusWidget(), tab->Editor()->Texto());
     QTest::keyClicks(tab->Editor()->Texto(), "x");
     EXPECT_EQ(tab->Editor()->Texto()->text(1), QStringLiteral("xb\n"));
+}
+
+namespace {
+
+// The preferences' key scheme for the test's span.
+struct SchemeChoice
+{
+    TVornPreferences saved = Preferences();
+    ~SchemeChoice() { Preferences() = saved; }
+    void use(TDesktop &desktop, TKeyScheme scheme)
+    {
+        Preferences().KeyScheme = KeySchemeName(scheme);
+        desktop.ApplyKeyScheme();
+    }
+};
+
+QKeySequence keyOf(TDesktop &desktop, QLatin1StringView command)
+{
+    const QAction *action = desktop.Actions().Action(QString(command));
+    return action ? action->shortcut() : QKeySequence(QStringLiteral("(no command)"));
+}
+
+} // namespace
+
+TEST(Keys, EachKeyRunsOneCommandInEveryScheme)
+{
+    Desk d;
+    SchemeChoice choice;
+    for (const TKeyScheme scheme : {TKeyScheme::Classic, TKeyScheme::VSCode, TKeyScheme::Classic}) {
+        choice.use(*d.desktop, scheme);
+        QHash<QKeySequence, QString> owner;
+        for (const QString &name : d.desktop->Actions().Names())
+            for (const QKeySequence &keys : d.desktop->Actions().Action(name)->shortcuts()) {
+                EXPECT_FALSE(owner.contains(keys))
+                    << KeySchemeName(scheme).toStdString() << ": " << keys.toString().toStdString() << " on "
+                    << owner.value(keys).toStdString() << " and " << name.toStdString();
+                owner.insert(keys, name);
+            }
+        EXPECT_GT(owner.size(), 40) << KeySchemeName(scheme).toStdString();
+    }
+}
+
+TEST(Keys, TheSchemesKeysAreOnTheCommandsAndInTheMenus)
+{
+    Desk d;
+    SchemeChoice choice;
+    struct Case { QLatin1StringView command; QKeySequence classic; QKeySequence vscode; };
+    const Case cases[] = {
+        {cmd::DebugContinue, QKeySequence(Qt::Key_F5), QKeySequence(Qt::Key_F5)},
+        {cmd::DebugToggleBreakpoint, QKeySequence(Qt::CTRL | Qt::Key_F5), QKeySequence(Qt::Key_F9)},
+        {cmd::DebugStepOver, QKeySequence(Qt::Key_F10), QKeySequence(Qt::Key_F10)},
+        {cmd::DebugStepIn, QKeySequence(Qt::Key_F7), QKeySequence(Qt::Key_F11)},
+        {cmd::DebugStepOut, QKeySequence(Qt::SHIFT | Qt::Key_F11), QKeySequence(Qt::SHIFT | Qt::Key_F11)},
+        {cmd::DebugStop, QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::SHIFT | Qt::Key_F5)},
+        {cmd::RunCompileAndRun, QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_F5)},
+        {cmd::SearchFindDeclaration, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::Key_F12)},
+        {cmd::SearchFindReferences, QKeySequence(Qt::SHIFT | Qt::Key_F12), QKeySequence(Qt::SHIFT | Qt::Key_F12)},
+        {cmd::SearchRenameSymbol, QKeySequence(Qt::Key_F2), QKeySequence(Qt::Key_F2)},
+        {cmd::SearchFindInFiles, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
+        {cmd::SearchReplace, QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::CTRL | Qt::Key_H)},
+        {cmd::SearchFind, QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F)},
+        {cmd::SearchFindBar, QKeySequence(Qt::CTRL | Qt::Key_I), QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {cmd::FileClose, QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W)},
+        {cmd::EditComplete, QKeySequence(Qt::CTRL | Qt::Key_Space), QKeySequence(Qt::CTRL | Qt::Key_Space)},
+        {cmd::SearchQuickOpen, QKeySequence(Qt::CTRL | Qt::Key_P), QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {cmd::ViewCommandPalette, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+        {cmd::SearchGotoWorkspaceSymbol, QKeySequence(Qt::CTRL | Qt::Key_T), QKeySequence(Qt::CTRL | Qt::Key_T)},
+        // What the other scheme's keys push out has none there, and its own back.
+        {cmd::FileNewSarp, QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence()},
+        {cmd::ViewForm, QKeySequence(Qt::Key_F12), QKeySequence()},
+    };
+    QMenu *debugMenu = d.desktop->findChild<QMenu *>(QStringLiteral("DebugMenu"));
+    ASSERT_NE(debugMenu, nullptr);
+    for (const TKeyScheme scheme : {TKeyScheme::VSCode, TKeyScheme::Classic, TKeyScheme::VSCode}) {
+        choice.use(*d.desktop, scheme);
+        for (const Case &c : cases)
+            EXPECT_EQ(keyOf(*d.desktop, c.command), scheme == TKeyScheme::VSCode ? c.vscode : c.classic)
+                << KeySchemeName(scheme).toStdString() << " " << c.command.data();
+        // The menus show the commands' own actions: the key of the scheme.
+        QAction *toggle = d.desktop->Actions().Action(QString(cmd::DebugToggleBreakpoint));
+        EXPECT_TRUE(debugMenu->actions().contains(toggle));
+    }
+    // Ctrl+W with the editor focused closes the tab in the VS Code scheme.
+    QsciScintilla *sci = d.openSource(QStringLiteral("w.prg"), "x\n");
+    d.desktop->UpdateActions();
+    EXPECT_EQ(d.desktop->Editors()->Count(), 1);
+    QTest::keyClick(sci, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(d.desktop->Editors()->Count(), 0);
+}
+
+TEST(Keys, TheSchemeIsChosenInThePreferencesAndKept)
+{
+    // Stored by name; what is not a scheme's name reads as the classic one.
+    struct Case { const char *stored; TKeyScheme scheme; };
+    const Case cases[] = {{"VSCode", TKeyScheme::VSCode}, {"vscode", TKeyScheme::VSCode}, {"Classic", TKeyScheme::Classic},
+                          {"", TKeyScheme::Classic}, {"Emacs", TKeyScheme::Classic}};
+    for (const Case &c : cases)
+        EXPECT_EQ(KeySchemeFromName(QString::fromLatin1(c.stored)), c.scheme) << c.stored;
+    TVornPreferences p;
+    EXPECT_EQ(KeySchemeFromName(p.KeyScheme), TKeyScheme::Classic);
+    ASSERT_TRUE(p.SetStoredValue(QStringLiteral("KeyScheme"), QStringLiteral("VSCode")));
+    EXPECT_EQ(p.StoredValue(QStringLiteral("KeyScheme")), QStringLiteral("VSCode"));
 }

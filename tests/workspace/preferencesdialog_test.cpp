@@ -14,6 +14,8 @@
 #include "workspace/ui/editingtool.h"
 #include "workspace/ui/preferencesdialog.h"
 #include "workspace/ui/vorntabsheet.h"
+#include "workbench/ui/actionregistry.h"
+#include "workbench/ui/commandids.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
@@ -91,5 +93,33 @@ TEST(PreferencesDialog, PreviewsOkCancelAndKeywords)
     EXPECT_EQ(settings.ReadString(QStringLiteral("Preferences"), QStringLiteral("Launcher")), QStringLiteral("ccache distcc"));
     EXPECT_TRUE(a->Editor()->Lexer()->Highlighter().KeyWords().contains(QStringLiteral("MYWORD")));
     EXPECT_EQ(a->Editor()->Texto()->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 1), long(tkKey));
+    Preferences() = saved;
+}
+
+TEST(PreferencesDialog, TheKeySchemeAppliesAtOnce)
+{
+    test::ProgramHome home;
+    const TVornPreferences saved = Preferences();
+    Preferences() = TVornPreferences();
+    test::ScriptedPrompt prompt;
+    TDesktop desktop(home.folders);
+    QAction *toggle = desktop.Actions().Action(QString(cmd::DebugToggleBreakpoint));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F5));
+    withDialog(desktop, [](TChangePreferences &d) {
+        auto *scheme = d.findChild<QComboBox *>(QStringLiteral("cbKeyScheme"));
+        ASSERT_NE(scheme, nullptr);
+        EXPECT_EQ(scheme->currentText(), QCoreApplication::translate("TKeyScheme", "Clássico"));
+        scheme->setCurrentIndex(scheme->findText(QStringLiteral("VS Code")));
+        d.accept();
+    });
+    EXPECT_EQ(toggle->shortcut(), QKeySequence(Qt::Key_F9));
+    const PrivateProfile settings(ProgramSettingsFileName(home.folders));
+    EXPECT_EQ(settings.ReadString(QStringLiteral("Preferences"), QStringLiteral("KeyScheme")), QStringLiteral("VSCode"));
+    // The next start reads it back.
+    Preferences() = TVornPreferences();
+    TDesktop again(home.folders);
+    again.RestoreDesktop({});
+    EXPECT_EQ(again.Actions().Action(QString(cmd::DebugToggleBreakpoint))->shortcut(), QKeySequence(Qt::Key_F9));
     Preferences() = saved;
 }

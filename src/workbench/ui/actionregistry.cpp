@@ -20,14 +20,14 @@ QAction *TActionRegistry::Add(const QString &name, const QString &caption, const
 {
     auto *action = new QAction(icon, caption, this);
     action->setObjectName(name);
-    if (!shortcut.isEmpty()) {
-        action->setShortcut(shortcut);
+    m_defaults.insert(name, shortcut);
+    if (!shortcut.isEmpty())
         action->setShortcutContext(Qt::ApplicationShortcut);
-    }
+    m_actions.insert(name, action);
+    applyKeys(name);
     if (run)
         m_run.insert(name, std::move(run));
     connect(action, &QAction::triggered, this, [this, name] { this->run(name); });
-    m_actions.insert(name, action);
     m_order << name;
     if (enabled)
         m_enabled.insert(name, std::move(enabled));
@@ -118,6 +118,33 @@ void TActionRegistry::AdoptShortcuts(QWidget *root)
         }
     }
     UpdateActions();
+}
+
+void TActionRegistry::SetKeyScheme(const QHash<QString, QList<QKeySequence>> &keys)
+{
+    m_scheme = keys;
+    m_schemeTaken.clear();
+    for (const QList<QKeySequence> &list : keys)
+        for (const QKeySequence &k : list)
+            m_schemeTaken.insert(k);
+    for (const QString &name : std::as_const(m_order))
+        applyKeys(name);
+}
+
+void TActionRegistry::applyKeys(const QString &name)
+{
+    QAction *action = m_actions.value(name);
+    if (!action)
+        return;
+    QList<QKeySequence> keys;
+    if (const auto it = m_scheme.constFind(name); it != m_scheme.cend())
+        keys = it.value();
+    else if (const QKeySequence own = m_defaults.value(name); !own.isEmpty() && !m_schemeTaken.contains(own))
+        keys << own;
+    // The keys the editor does itself (Undo, Copy ...) keep their own context.
+    if (!keys.isEmpty() && action->shortcutContext() != Qt::WidgetShortcut)
+        action->setShortcutContext(Qt::ApplicationShortcut);
+    action->setShortcuts(keys);
 }
 
 QString TActionRegistry::CommandOfKey(const QKeySequence &keys) const

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 
 namespace vorn {
@@ -44,6 +45,14 @@ public:
     // The command whose key this is, among the window's own ones (none: empty).
     QString CommandOfKey(const QKeySequence &keys) const;
 
+    // A key scheme: the commands listed get these keys; the others keep
+    // the keys they were added with, less any a listed command takes (one
+    // key, one command). Commands added later follow it too. Empty: every
+    // command with its own keys.
+    void SetKeyScheme(const QHash<QString, QList<QKeySequence>> &keys);
+    // The keys a command was added with.
+    QKeySequence DefaultKey(const QString &name) const { return m_defaults.value(name); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -57,6 +66,7 @@ private:
     // The handler of `name` for the focused widget, if any.
     const ContextHandler *activeHandler(const QString &name) const;
     void run(const QString &name);
+    void applyKeys(const QString &name);
 
     QHash<QString, QAction *> m_actions;
     QHash<QString, std::function<void()>> m_run;
@@ -64,6 +74,9 @@ private:
     QHash<QString, std::function<bool()>> m_checked;
     QHash<QString, QList<ContextHandler>> m_contexts;
     QStringList m_order;
+    QHash<QString, QKeySequence> m_defaults;
+    QHash<QString, QList<QKeySequence>> m_scheme;
+    QSet<QKeySequence> m_schemeTaken; // the keys the scheme gives
 };
 
 } // namespace vorn

@@ -192,5 +192,10 @@ inline constexpr QLatin1StringView WindowList{"actWindowList"};
 inline constexpr QLatin1StringView WindowNext{"actWindowNext"};
 inline constexpr QLatin1StringView WindowPrevious{"actWindowPrevious"};
 inline constexpr QLatin1StringView FileSendByMailTab{"actFileSendByMailTab"};
+inline constexpr QLatin1StringView EditComplete{"actEditComplete"};
+inline constexpr QLatin1StringView SearchQuickOpen{"actSearchQuickOpen"};
+inline constexpr QLatin1StringView ViewCommandPalette{"actViewCommandPalette"};
+inline constexpr QLatin1StringView SearchGotoWorkspaceSymbol{"actSearchGotoWorkspaceSymbol"};
+inline constexpr QLatin1StringView SearchFindBar{"actSearchFindBar"};
 
 } // namespace vorn::cmd

@@ -386,6 +386,7 @@ void TEditingTool::ShowPreferences()
             if (TFormEditor *editor = m_window.Editors()->GetTab(i)->Editor())
                 editor->ReloadKeywords();
         ApplyPreferencesToEditors();
+        m_window.ApplyKeyScheme();
     };
     dialog.exec();
 }

@@ -38,6 +38,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTreeWidget>
+#include "search/ui/findbar.h"
 #include <QVBoxLayout>
 
 namespace vorn {
@@ -60,6 +61,19 @@ void TFindCommands::Initialise(IWorkbench &bench)
         };
     };
     a.Add(cmd::SearchFind, tr("&Localizar..."), QKeySequence(Qt::CTRL | Qt::Key_F), find(false), editable);
+    a.Add(cmd::SearchFindBar, tr("Localizar na &barra"), QKeySequence(Qt::CTRL | Qt::Key_I), [this, find] {
+        TFormEditor *editor = m_window.ActiveEditor();
+        if (!editor)
+            return;
+        TFindBar *bar = editor->FindBar();
+        // "..." opens the dialog with the bar's text.
+        bar->moreOptions = [this, find](const QString &text) {
+            if (!text.isEmpty())
+                SearchState().SearchText = text;
+            find(false)();
+        };
+        bar->Open(editor->Texto()->selectedText());
+    }, editable);
     a.Add(cmd::SearchReplace, tr("&Substituir Texto..."), QKeySequence(Qt::CTRL | Qt::Key_R), find(true),
           [this] { return m_window.ActiveEditor() && !m_window.ActiveEditor()->ReadOnly(); });
     auto again = [this, find](bool backwards) {

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include "search/ui/findbar.h"
 #include <cstring>
 
 namespace vorn {
@@ -266,6 +267,17 @@ bool measuresFixed(const QFont &font)
 }
 
 } // namespace
+
+TFindBar *TFormEditor::FindBar()
+{
+    if (!m_findBar) {
+        m_findBar = new TFindBar(m_texto, this);
+        // Under the text, above the status row.
+        auto *box = static_cast<QVBoxLayout *>(layout());
+        box->insertWidget(box->indexOf(m_texto) + 1, m_findBar);
+    }
+    return m_findBar;
+}
 
 void TFormEditor::ApplyPreferences(const TVornPreferences &p)
 {

@@ -26,6 +26,8 @@ class QsciScintilla;
 
 namespace vorn {
 
+class TFindBar;
+
 class TColumnRuler;
 class TCompletionPopup;
 class TNoticeBar;
@@ -74,6 +76,8 @@ public:
     TNoticeBar *Notice() const { return m_notice; }
     // The column ruler above the text (shown as the preferences say).
     TColumnRuler *Ruler() const { return m_ruler; }
+    // The find bar under the text (made on first use).
+    TFindBar *FindBar();
     // C and C++ sources are coloured with the C lexer, the rest with the
     // program's own highlighter.
     bool UsesCLexer() const;
@@ -244,6 +248,7 @@ private:
     QsciLexerCPP *m_cLexer = nullptr;
     TNoticeBar *m_notice = nullptr;
     TColumnRuler *m_ruler = nullptr;
+    TFindBar *m_findBar = nullptr;
     QLabel *m_status[4] = {};
     QToolButton *m_quickButton = nullptr;
     QMenu *m_quickMenu = nullptr;

@@ -60,9 +60,11 @@
 #include "workspace/ui/buildtool.h"
 #include "workspace/ui/toolsmenu.h"
 #include "workspace/ui/projecttool.h"
+#include "workspace/ui/quickopentool.h"
 #include "workspace/desktopsettings.h"
 #include "workspace/ui/recoverykeeper.h"
 #include "workbench/ui/structurepanel.h"
+#include "workbench/ui/keyschemes.h"
 #include "textutils/apilists.h"
 #include "textutils/projecttags.h"
 
@@ -180,12 +182,14 @@ TDesktop::TDesktop(const TProgramFolders &folders, QWidget *parent) : QMainWindo
     m_bench->AddTool(std::make_unique<TBuildTool>(*this));
     m_bench->AddTool(std::make_unique<TToolsMenu>(*this));
     m_bench->AddTool(std::make_unique<TProjectTool>(*this));
+    m_bench->AddTool(std::make_unique<TQuickOpenTool>(*this));
     for (auto &tool : MakeTools(*Tool<TBuildTool>()))
         m_bench->AddTool(std::move(tool));
     m_bench->InitialiseTools();
     createPanelConnections();
     createMoreCommands();
     createMenus();
+    ApplyKeyScheme();
     resize(1100, 760);
     resizeDocks({m_leftDock, m_rightDock}, {240, 220}, Qt::Horizontal);
     UpdateActions();
@@ -380,9 +384,14 @@ void TDesktop::createActions()
         t->SetReadOnly(!t->ReadOnly());
         UpdateActions();
     }, [tab] { return tab() && tab()->HasEdit(); });
+    a.Add(cmd::EditComplete, tr("Completar código"), QKeySequence(Qt::CTRL | Qt::Key_Space), [this] {
+        if (TFormEditor *editor = ActiveEditor())
+            editor->ShowCompletion();
+    }, [this] { return ActiveEditor() && !ActiveEditor()->ReadOnly(); });
     // The editor handles these keys itself; the menus only show them, so a
     // key never reaches an editor through a stale enabled state.
-    for (const QLatin1StringView name : {cmd::EditUndo, cmd::EditRedo, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::EditSelectAll})
+    for (const QLatin1StringView name : {cmd::EditUndo, cmd::EditRedo, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::EditSelectAll,
+                                         cmd::EditComplete})
         a.Action(QString(name))->setShortcutContext(Qt::WidgetShortcut);
     connect(m_editors, &TEditorPages::activeTabChanged, this, [this, tab] {
         m_actions->Action(cmd::EditReadOnly)
@@ -463,7 +472,7 @@ void TDesktop::createMenus()
                cmd::EditCopy, cmd::EditPaste, cmd::EditDelete, QString(),
                cmd::EditSelectAll, QString(), cmd::EditReadOnly});
     edit->addSeparator();
-    add(edit, {cmd::EditPasteSpecial, cmd::EditDuplicateLine, QString()});
+    add(edit, {cmd::EditPasteSpecial, cmd::EditDuplicateLine, cmd::EditComplete, QString()});
     QMenu *insert = edit->addMenu(tr("&Inserir"));
     add(insert, {cmd::EditInsertDateTime, cmd::EditInsertFuncName,
                  cmd::EditInsertColorHTML, cmd::EditInsertColorRGB,
@@ -542,7 +551,7 @@ void TDesktop::createMenus()
     debug->menuAction()->setVisible(Actions().Action(QString(cmd::DebugContinue)) != nullptr);
     QMenu *view = menuBar()->addMenu(tr("&Visualizar"));
     view->setObjectName(QStringLiteral("view"));
-    add(view, {cmd::ViewObjectInspector, cmd::ViewForm, QString(),
+    add(view, {cmd::ViewCommandPalette, QString(), cmd::ViewObjectInspector, cmd::ViewForm, QString(),
                cmd::ProjectManager, cmd::ProjectFileExplorer, QString(),
                cmd::ViewProjectTreeByPath, cmd::ViewProjectTreeByGroups,
                cmd::ViewProjectTreeByType, QString(), cmd::ViewPropsByName,
@@ -570,14 +579,20 @@ void TDesktop::createMenus()
         tools->addWidget(templates);
     }
     QMenu *search = menuBar()->addMenu(tr("&Localizar"));
+<<<<<<< HEAD
     for (const QLatin1StringView name : {cmd::SearchFind, cmd::SearchFindNext, cmd::SearchFindPrevious, cmd::SearchReplace, QLatin1StringView(),
                              cmd::SearchFindInFiles, cmd::SearchReplaceInFiles, QLatin1StringView(), cmd::SearchGotoLine,
                              cmd::SearchGotoProcedure, cmd::SearchFindDeclaration, cmd::SearchFindReferences, cmd::SearchRenameSymbol, cmd::SearchUndoRename, QLatin1StringView(), cmd::SearchBack,
+=======
+    for (const QLatin1StringView name : {cmd::SearchFindBar, cmd::SearchFind, cmd::SearchFindNext, cmd::SearchFindPrevious, cmd::SearchReplace, QLatin1StringView(),
+                             cmd::SearchFindInFiles, cmd::SearchReplaceInFiles, QLatin1StringView(), cmd::SearchQuickOpen, cmd::SearchGotoLine,
+                             cmd::SearchGotoProcedure, cmd::SearchGotoWorkspaceSymbol, cmd::SearchFindDeclaration, cmd::SearchFindReferences, cmd::SearchRenameSymbol, QLatin1StringView(), cmd::SearchBack,
+>>>>>>> wt-debug
                              cmd::SearchFoward}) {
         if (name.isEmpty())
             search->addSeparator();
-        else
-            search->addAction(m_actions->Action(QString(name)));
+        else if (QAction *action = m_actions->Action(QString(name)))
+            search->addAction(action);
     }
     menuBar()->addMenu(m_bench->Menu(QStringLiteral("tools")));
     Tool<TToolsMenu>()->RefreshExternalToolsMenu();
@@ -594,6 +609,16 @@ void TDesktop::createMenus()
                cmd::HelpMsdnSeek, cmd::HelpGoogle, QString(),
                cmd::HelpCheckNewRelease, cmd::HelpAbout});
     refreshRecentMenus();
+}
+
+void TDesktop::ApplyKeyScheme()
+{
+    m_actions->SetKeyScheme(KeySchemeKeys(KeySchemeFromName(Preferences().KeyScheme)));
+    // A tool tab's own key that is now a command's runs through the command
+    // there (both on one key would leave both silent).
+    for (int i = 0; i < m_editors->Count(); ++i)
+        if (QWidget *tool = m_editors->GetTab(i)->ToolContent())
+            m_actions->AdoptShortcuts(tool);
 }
 
 void TDesktop::UpdateActions()

@@ -89,6 +89,9 @@ public:
     void CloseCurrentProject();
     void RefreshProjectTree();
     void UpdateActions();
+    // The commands take the keys of the preferences' key scheme (the menus
+    // show them at once).
+    void ApplyKeyScheme();
     // The start and end of a session (settings files in the user's config folder).
     void RestoreDesktop(const QStringList &parameters);
     void SaveDesktop();

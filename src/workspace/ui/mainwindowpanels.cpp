@@ -329,6 +329,7 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
         setWindowState(windowState() | Qt::WindowMaximized);
     LoadPreferences(settings, Preferences());
     Tool<TEditingTool>()->ApplyPreferencesToEditors();
+    ApplyKeyScheme();
     Tool<TSymbolsTool>()->SetProjectTreeSort(settings.ReadInteger(QStringLiteral("Desktop"), QStringLiteral("ProjectTreeSort"), 1) == 1 ? 1 : 0);
 
     const PrivateProfile profile(ProfileFileName(m_folders));

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include "workbench/ui/keyschemes.h"
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -148,6 +149,14 @@ TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *
                               "compilações para as máquinas de DISTCC_HOSTS, ccache guarda os objetos, "
                               "\"ccache distcc\" faz os dois. Vazio: nenhum."));
     g->addRow(tr("&Lançador de compilação:"), m_launcher);
+    // The keys of the commands, shown in the menus at once.
+    m_keyScheme = new QComboBox(general);
+    m_keyScheme->setObjectName(QStringLiteral("cbKeyScheme"));
+    for (const TKeyScheme scheme : {TKeyScheme::Classic, TKeyScheme::VSCode})
+        m_keyScheme->addItem(KeySchemeCaption(scheme), KeySchemeName(scheme));
+    m_keyScheme->setToolTip(tr("Clássico: as teclas de sempre. VS Code: F5 depura, F9 alterna o ponto de parada, "
+                               "F12 vai à declaração, Ctrl+H substitui, Ctrl+W fecha a aba."));
+    g->addRow(tr("&Esquema de teclas:"), m_keyScheme);
     m_pages->addTab(general, tr("&Geral"));
 
     // --- Editor ---
@@ -378,6 +387,7 @@ TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *
     });
     connect(m_maxBackup, &QComboBox::currentTextChanged, this, changed);
     connect(m_language, &QComboBox::currentIndexChanged, this, changed);
+    connect(m_keyScheme, &QComboBox::currentIndexChanged, this, changed);
     connect(m_createBackup, &QCheckBox::toggled, m_maxBackup, &QWidget::setEnabled);
     connect(m_rightMargin, &QCheckBox::toggled, m_rightMarginSize, &QWidget::setEnabled);
 
@@ -400,6 +410,7 @@ void TChangePreferences::fillFrom(const TVornPreferences &p)
     m_maxBackup->setCurrentText(QString::number(p.CreateMaxBackup));
     m_maxBackup->setEnabled(p.CreateBackup);
     m_launcher->setCurrentText(p.Launcher);
+    m_keyScheme->setCurrentIndex(std::max(0, m_keyScheme->findData(KeySchemeName(KeySchemeFromName(p.KeyScheme)))));
     m_font->setCurrentFont(QFont(p.EditorFont()));
     m_fontChosen = false;
     m_size->setCurrentText(QString::number(p.TextSize));
@@ -443,6 +454,7 @@ void TChangePreferences::readControls()
     // What is no number (or below the least sensible value) keeps the default.
     p.CreateMaxBackup = numberOr(m_maxBackup->currentText(), 0, 0);
     p.Launcher = m_launcher->currentText().trimmed();
+    p.KeyScheme = m_keyScheme->currentData().toString();
     // A font missing here ("Courier New") stays stored until the user picks another.
     if (m_fontChosen)
         p.TextFont = m_font->currentFont().family();

@@ -64,6 +64,7 @@ private:
     QComboBox *m_maxBackup = nullptr;
     QComboBox *m_language = nullptr;
     QComboBox *m_launcher = nullptr;
+    QComboBox *m_keyScheme = nullptr;
     // Editor
     QFontComboBox *m_font = nullptr;
     QCheckBox *m_fixedOnly = nullptr;
