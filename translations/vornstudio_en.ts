@@ -1738,6 +1738,13 @@ Press ENTER now to run the program in the default folder.</translation>
     </message>
 </context>
 <context>
+    <name>TKeyScheme</name>
+    <message>
+        <source>Clássico</source>
+        <translation>Classic</translation>
+    </message>
+</context>
+<context>
     <name>TLspServer</name>
     <message>
         <source>Uma mensagem sem método.</source>
@@ -1786,13 +1793,6 @@ Press ENTER now to run the program in the default folder.</translation>
     <message>
         <source>%1 não terminou em um minuto: sem diagnósticos.</source>
         <translation>%1 did not finish within a minute: no diagnostics.</translation>
-    </message>
-</context>
-<context>
-    <name>TKeyScheme</name>
-    <message>
-        <source>Clássico</source>
-        <translation>Classic</translation>
     </message>
 </context>
 <context>

@@ -579,15 +579,9 @@ void TDesktop::createMenus()
         tools->addWidget(templates);
     }
     QMenu *search = menuBar()->addMenu(tr("&Localizar"));
-<<<<<<< HEAD
-    for (const QLatin1StringView name : {cmd::SearchFind, cmd::SearchFindNext, cmd::SearchFindPrevious, cmd::SearchReplace, QLatin1StringView(),
-                             cmd::SearchFindInFiles, cmd::SearchReplaceInFiles, QLatin1StringView(), cmd::SearchGotoLine,
-                             cmd::SearchGotoProcedure, cmd::SearchFindDeclaration, cmd::SearchFindReferences, cmd::SearchRenameSymbol, cmd::SearchUndoRename, QLatin1StringView(), cmd::SearchBack,
-=======
     for (const QLatin1StringView name : {cmd::SearchFindBar, cmd::SearchFind, cmd::SearchFindNext, cmd::SearchFindPrevious, cmd::SearchReplace, QLatin1StringView(),
                              cmd::SearchFindInFiles, cmd::SearchReplaceInFiles, QLatin1StringView(), cmd::SearchQuickOpen, cmd::SearchGotoLine,
-                             cmd::SearchGotoProcedure, cmd::SearchGotoWorkspaceSymbol, cmd::SearchFindDeclaration, cmd::SearchFindReferences, cmd::SearchRenameSymbol, QLatin1StringView(), cmd::SearchBack,
->>>>>>> wt-debug
+                             cmd::SearchGotoProcedure, cmd::SearchGotoWorkspaceSymbol, cmd::SearchFindDeclaration, cmd::SearchFindReferences, cmd::SearchRenameSymbol, cmd::SearchUndoRename, QLatin1StringView(), cmd::SearchBack,
                              cmd::SearchFoward}) {
         if (name.isEmpty())
             search->addSeparator();
