@@ -36,6 +36,7 @@ bool TMadeOutputs::LooksGenerated(const QByteArray &head)
         QByteArrayLiteral("!<arch>\n"),      // static libraries
         QByteArrayLiteral("MZ"),             // Windows programs
         QByteArrayLiteral("\x64\x86"),       // Windows x86-64 objects (COFF)
+        QByteArrayLiteral("\xC0" "HRB"),    // Harbour's portable binaries (.hrb)
     };
     for (const QByteArray &magic : magics)
         if (head.startsWith(magic))
