@@ -38,13 +38,58 @@ QString SingleInstanceSocketName()
                         .arg(display.isEmpty() ? QString() : u'-' + display);
 }
 
+namespace {
+// A payload of this form starts with a NUL, which no parameter holds: an
+// older instance's form (the parameters joined by line feeds) never does.
+const QByteArray kLengthPrefixed("\0VH1", 4);
+} // namespace
+
+QByteArray EncodeHandOver(const QStringList &parameters)
+{
+    QByteArray payload = kLengthPrefixed;
+    QDataStream out(&payload, QIODevice::WriteOnly | QIODevice::Append);
+    out << static_cast<quint32>(parameters.size());
+    for (const QString &p : parameters) {
+        const QByteArray bytes = p.toUtf8();
+        out << static_cast<quint32>(bytes.size());
+        out.writeRawData(bytes.constData(), int(bytes.size()));
+    }
+    return payload;
+}
+
+std::optional<QStringList> DecodeHandOver(const QByteArray &payload)
+{
+    if (!payload.startsWith(kLengthPrefixed)) {
+        // An older instance's form.
+        const QString text = QString::fromUtf8(payload);
+        return text.isEmpty() ? QStringList() : text.split(u'\n');
+    }
+    QDataStream in(payload.sliced(kLengthPrefixed.size()));
+    quint32 count = 0;
+    in >> count;
+    QStringList parameters;
+    for (quint32 i = 0; i < count; ++i) {
+        quint32 size = 0;
+        in >> size;
+        if (in.status() != QDataStream::Ok || size > quint32(payload.size()))
+            return std::nullopt;
+        QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+        if (in.readRawData(bytes.data(), int(size)) != int(size))
+            return std::nullopt;
+        parameters << QString::fromUtf8(bytes);
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    return parameters;
+}
+
 bool HandOverToRunningInstance(const QStringList &parameters, int timeoutMs, const QString &socketName)
 {
     QLocalSocket socket;
     socket.connectToServer(socketName);
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    const QByteArray payload = parameters.join(u'\n').toUtf8();
+    const QByteArray payload = EncodeHandOver(parameters);
     QByteArray block;
     QDataStream out(&block, QIODevice::WriteOnly);
     out << static_cast<quint32>(payload.size());
@@ -78,10 +123,14 @@ TSingleInstanceServer::TSingleInstanceServer(QObject *parent) : QObject(parent),
                 if (socket->bytesAvailable() < 4 + static_cast<qint64>(size))
                     return;
                 socket->read(4);
-                const QString text = QString::fromUtf8(socket->read(size));
+                const std::optional<QStringList> parameters = DecodeHandOver(socket->read(size));
+                if (!parameters) {
+                    socket->abort();
+                    return;
+                }
                 socket->write("1");
                 socket->flush();
-                Q_EMIT handOver(text.isEmpty() ? QStringList() : text.split(u'\n'));
+                Q_EMIT handOver(*parameters);
             });
         }
     });

@@ -2,8 +2,10 @@
 // One running IDE per user: a second start hands its command line to the
 // first through a local socket that only this user can reach, and ends.
 
+#include <QByteArray>
 #include <QObject>
 #include <QStringList>
+#include <optional>
 
 class QLocalServer;
 
@@ -11,6 +13,13 @@ namespace vorn {
 
 // The socket's name: in the user's runtime folder, named after the user id.
 QString SingleInstanceSocketName();
+
+// The parameters as they travel: each one with its length, so a name may
+// hold any character, a line feed included. Decoding also takes an older
+// instance's form (names joined by line feeds); none for a payload that
+// does not parse.
+QByteArray EncodeHandOver(const QStringList &parameters);
+std::optional<QStringList> DecodeHandOver(const QByteArray &payload);
 
 // Sends `parameters` to a running instance and waits for its answer. True
 // when one took them (this process should end); false when none runs or it

@@ -25,10 +25,31 @@ TEST(SingleInstance, SecondStartHandsItsParametersOver)
     QObject::connect(&second, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     second.start(QStringLiteral(HANDOVER_CLIENT),
-                 {socket, QStringLiteral("/home/u/a b.prg"), QStringLiteral("/home/u/ação.Vorn")});
+                 {socket, QStringLiteral("/home/u/a b.prg"), QStringLiteral("/home/u/ação.Vorn"),
+                  QStringLiteral("/home/u/line\nbreak.prg")});
     loop.exec();
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(received, QStringList({QStringLiteral("/home/u/a b.prg"), QStringLiteral("/home/u/ação.Vorn")}));
+    EXPECT_EQ(received, QStringList({QStringLiteral("/home/u/a b.prg"), QStringLiteral("/home/u/ação.Vorn"),
+                                     QStringLiteral("/home/u/line\nbreak.prg")}))
+        << "a name holding a line feed arrives whole";
+}
+
+// The hand-over's form: names with any character round-trip; an older
+// instance's form (names joined by line feeds) is still read; damaged
+// payloads are refused, never read past their end.
+TEST(SingleInstance, TheHandOverCarriesAnyName)
+{
+    const QStringList names{QStringLiteral("a\nb"), QString(), QStringLiteral("ação"), QStringLiteral("x\ry")};
+    EXPECT_EQ(DecodeHandOver(EncodeHandOver(names)), names);
+    EXPECT_EQ(DecodeHandOver(EncodeHandOver({})), QStringList());
+    EXPECT_EQ(DecodeHandOver("/a.prg\n/b.prg"), QStringList({QStringLiteral("/a.prg"), QStringLiteral("/b.prg")}));
+    EXPECT_EQ(DecodeHandOver(QByteArray()), QStringList());
+    const QByteArray good = EncodeHandOver(names);
+    for (qsizetype cut = 4; cut < good.size(); ++cut)
+        EXPECT_FALSE(DecodeHandOver(good.left(cut)).has_value()) << cut;
+    QByteArray huge = EncodeHandOver({QStringLiteral("a")});
+    huge[huge.size() - 2] = '\x7f'; // a length beyond the payload
+    EXPECT_FALSE(DecodeHandOver(huge).has_value());
 }
 
 TEST(SingleInstance, NobodyListeningOrAHungInstanceMeansStartNormally)
