@@ -191,8 +191,9 @@ TEST(ProgramRun, TheOutputPageTakesTheProgramsInput)
                                QDir::tempPath()))
             << c.what;
         EXPECT_TRUE(page.InputLine()->isEnabled()) << c.what;
-        QThread::msleep(100); // what the program writes first arrives before the input
-        QCoreApplication::processEvents();
+        // What the program writes first (a screen's prompt) arrives before the input.
+        if (const QString prompt = QString::fromLatin1(c.expected).section(u'\n', 0, 0); prompt.endsWith(u':'))
+            ASSERT_TRUE(test::WaitFor([&] { return page.Text().contains(u'\n' + prompt); }, 10000)) << c.what;
         for (const QString &line : c.typed)
             type(line);
         if (c.endInput) {
