@@ -1582,6 +1582,10 @@ Press ENTER now to run the program in the default folder.</translation>
         <source>ignorado: não é um arquivo comum</source>
         <translation>skipped: not a regular file</translation>
     </message>
+    <message>
+        <source>o arquivo parece estar no código de página DOS (850), mas não está marcado como DOS: o texto novo seria gravado em Windows-1252</source>
+        <translation>the file looks like DOS (850) code page text but is not marked as DOS: the new text would be written in Windows-1252</translation>
+    </message>
 </context>
 <context>
     <name>StartPage</name>
@@ -6139,6 +6143,18 @@ No: make the new project<byte value="xd"/>
     <message>
         <source> %1 não restaurado(s), listado(s) acima.</source>
         <translation> %1 not restored, listed above.</translation>
+    </message>
+    <message>
+        <source>é uma ligação simbólica (não é seguida)</source>
+        <translation>it is a symbolic link (not followed)</translation>
+    </message>
+    <message>
+        <source> - atenção: %1</source>
+        <translation> - warning: %1</translation>
+    </message>
+    <message>
+        <source> %1 arquivo(s) com aviso, desmarcado(s).</source>
+        <translation> %1 file(s) with a warning, unmarked.</translation>
     </message>
 </context>
 <context>

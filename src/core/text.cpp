@@ -170,6 +170,79 @@ TextEncoding TextEncodingOf(const QByteArray &bytes, bool oem)
     return IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
+namespace {
+
+// Characters a text in a Latin language plausibly holds: accented letters,
+// the usual signs and quotes, and (for DOS screens) boxes and shades.
+bool plausibleCharacter(char16_t c)
+{
+    if (c >= 0x2500 && c <= 0x259F)
+        return true;
+    switch (c) {
+    case 0x20AC: case 0x2026: case 0x2018: case 0x2019: case 0x201C: case 0x201D: case 0x2013: case 0x2014:
+    case 0x2022: case 0xAB: case 0xBB: case 0xB0: case 0xAA: case 0xBA: case 0xA0: case 0xA9:
+        return true;
+    case 0xC6: case 0xE6: case 0xD0: case 0xF0: case 0xDE: case 0xFE: case 0xD7: case 0xF7: case 0xD8: case 0xF8:
+        return false;
+    default:
+        return c >= 0xC0 && c <= 0xFF;
+    }
+}
+
+bool isBox(char16_t c) { return c >= 0x2500 && c <= 0x259F; }
+
+struct HighBytes
+{
+    char16_t oem[128];
+    char16_t ansi[128];
+    HighBytes()
+    {
+        for (int b = 0; b < 128; ++b) {
+            const QByteArray one(1, char(0x80 + b));
+            const QString o = DecodeBytes(one, TextEncoding::Ibm850), a = DecodeBytes(one, TextEncoding::Windows1252);
+            oem[b] = o.size() == 1 ? o.at(0).unicode() : 0;
+            ansi[b] = a.size() == 1 ? a.at(0).unicode() : 0;
+        }
+    }
+};
+
+} // namespace
+
+bool LooksLikeOemText(const QByteArray &bytes)
+{
+    if (IsValidUtf8(bytes))
+        return false;
+    static const HighBytes table;
+    const auto oemOf = [&](qsizetype i) -> char16_t {
+        if (i < 0 || i >= bytes.size())
+            return 0;
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        return b < 0x80 ? 0 : table.oem[b - 0x80];
+    };
+    qsizetype dosOnly = 0, ansiOnly = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        if (b < 0x80)
+            continue;
+        const char16_t oem = table.oem[b - 0x80];
+        bool dos = plausibleCharacter(oem), ansi = plausibleCharacter(table.ansi[b - 0x80]);
+        if (isBox(oem)) {
+            // A box is drawn with its neighbours; letters seldom come three alike.
+            const bool inRun = (i >= 2 && bytes.at(i - 1) == bytes.at(i) && bytes.at(i - 2) == bytes.at(i)) ||
+                               (i >= 1 && i + 1 < bytes.size() && bytes.at(i - 1) == bytes.at(i) && bytes.at(i + 1) == bytes.at(i)) ||
+                               (i + 2 < bytes.size() && bytes.at(i + 1) == bytes.at(i) && bytes.at(i + 2) == bytes.at(i));
+            dos = inRun || isBox(oemOf(i - 1)) || isBox(oemOf(i + 1));
+            if (inRun)
+                ansi = false;
+        }
+        if (dos && !ansi)
+            ++dosOnly;
+        else if (ansi && !dos)
+            ++ansiOnly;
+    }
+    return dosOnly >= 2 && dosOnly > 2 * ansiOnly;
+}
+
 DecodedText DecodeTextBytes(const QByteArray &bytes, bool oem)
 {
     DecodedText out;

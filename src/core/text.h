@@ -41,6 +41,12 @@ DecodedText DecodeTextBytes(const QByteArray &bytes);
 TextEncoding TextEncodingOf(const QByteArray &bytes, bool oem);
 // The text read by that rule (the byte-order mark of UTF-8 text removed and reported).
 DecodedText DecodeTextBytes(const QByteArray &bytes, bool oem);
+// Whether bytes that are no UTF-8 read better as DOS (IBM850) text than as
+// Windows-1252: most of their high bytes are the control range of
+// Windows-1252 (0x80-0x9F, where IBM850 keeps its accented letters and
+// Windows-1252 only rare signs), or runs of line-drawing characters. A
+// guess for a warning; the reading rule stays TextEncodingOf.
+bool LooksLikeOemText(const QByteArray &bytes);
 // The bytes a reader looks at to tell a binary file: the first 8 KiB.
 constexpr qsizetype kBinaryProbeSize = 8 * 1024;
 // NUL bytes among the first kBinaryProbeSize bytes: no text (grep's rule).

@@ -935,7 +935,7 @@ namespace {
 
 // The files of one folder, then each subfolder's, in the order of their names.
 void walkFolder(const QString &path, const FileMasks &masks, bool subfolders, const std::atomic<bool> *stop,
-                const TFileAdder &add)
+                const TFileAdder &add, const TLinkReporter &link)
 {
     if (stop && stop->load())
         return;
@@ -944,7 +944,7 @@ void walkFolder(const QString &path, const FileMasks &masks, bool subfolders, co
     if (!dir) // a folder that cannot be read has nothing to search
         return;
     std::vector<std::pair<QString, bool>> names; // and whether it is a regular file
-    std::vector<QString> folders;
+    std::vector<QString> folders, links;
     while (const dirent *entry = ::readdir(dir)) {
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
@@ -956,8 +956,11 @@ void walkFolder(const QString &path, const FileMasks &masks, bool subfolders, co
                 continue;
             type = IFTODT(info.st_mode);
         }
-        // Links met in the walk are not followed (nor listed), files or folders.
-        if (type == DT_LNK || (type == DT_DIR && !subfolders))
+        if (type == DT_DIR && !subfolders)
+            continue;
+        // Links met in the walk are not followed, files or folders; who
+        // asks hears of those the walk would have taken.
+        if (type == DT_LNK && !link)
             continue;
         QString decoded = QFile::decodeName(name);
         // A name that does not come back to the same bytes could not be opened by it.
@@ -965,6 +968,13 @@ void walkFolder(const QString &path, const FileMasks &masks, bool subfolders, co
         if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
             QFile::encodeName(decoded) != bytes)
             continue;
+        if (type == DT_LNK) {
+            struct stat target;
+            const bool toFolder = ::fstatat(::dirfd(dir), name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+            if (toFolder ? subfolders : masks.Matches(decoded))
+                links.push_back(std::move(decoded));
+            continue;
+        }
         if (type == DT_DIR)
             folders.push_back(std::move(decoded));
         else if (masks.Matches(decoded)) // any other kind is listed, to be skipped by the search
@@ -974,10 +984,13 @@ void walkFolder(const QString &path, const FileMasks &masks, bool subfolders, co
     std::sort(names.begin(), names.end());
     std::sort(folders.begin(), folders.end());
     const QString prefix = path.endsWith(u'/') ? path : path + u'/';
+    std::sort(links.begin(), links.end());
     for (const auto &[name, regular] : names)
         add(prefix + name, regular);
+    for (const QString &name : links)
+        link(prefix + name);
     for (const QString &folder : folders)
-        walkFolder(prefix + folder, masks, subfolders, stop, add);
+        walkFolder(prefix + folder, masks, subfolders, stop, add, link);
 }
 
 } // namespace
@@ -995,7 +1008,16 @@ void WalkFolder(const QString &folder, const QStringList &masks, bool subfolders
     QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
     if (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
-    walkFolder(path, FileMasks(masks), subfolders, stop, add);
+    walkFolder(path, FileMasks(masks), subfolders, stop, add, {});
+}
+
+void WalkFolder(const QString &folder, const QStringList &masks, bool subfolders, const TFileAdder &add,
+                const TLinkReporter &link, const std::atomic<bool> *stop)
+{
+    QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
+    if (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    walkFolder(path, FileMasks(masks), subfolders, stop, add, link);
 }
 
 void WalkFolder(const QString &folder, const QStringList &masks, bool subfolders, TFileList &into,

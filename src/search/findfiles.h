@@ -135,6 +135,12 @@ void WalkFolder(const QString &folder, const QStringList &masks, bool subfolders
 using TFileAdder = std::function<void(const QString &file, bool regular)>;
 void WalkFolder(const QString &folder, const QStringList &masks, bool subfolders, const TFileAdder &add,
                 const std::atomic<bool> *stop = nullptr);
+// The same, and each symbolic link the walk met and did not follow given to
+// `link`: a link whose name matches `masks`, or a link to a folder when
+// `subfolders` (a replace lists them as left alone).
+using TLinkReporter = std::function<void(const QString &link)>;
+void WalkFolder(const QString &folder, const QStringList &masks, bool subfolders, const TFileAdder &add,
+                const TLinkReporter &link, const std::atomic<bool> *stop = nullptr);
 
 // Searches `files` on `threads` threads (0: one per processor), the calling
 // thread among them; `found` gets, on the calling thread, in the order of

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -105,6 +106,12 @@ TReplacePlan PlanReplace(const QByteArray &bytes, const QString &text, const QSt
     plan.encoding = TextEncodingOf(bytes, oem || options.oem);
     bool encoded = false;
     plan.replacement = EncodeText(replacement, plan.encoding, &encoded);
+    const bool asciiReplacement =
+        std::all_of(replacement.begin(), replacement.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (plan.encoding == TextEncoding::Windows1252 && !asciiReplacement && LooksLikeOemText(bytes))
+        plan.warning = QCoreApplication::translate("ReplaceFiles",
+                                                   "o arquivo parece estar no código de página DOS (850), mas não está "
+                                                   "marcado como DOS: o texto novo seria gravado em Windows-1252");
     const bool utf8 = plan.encoding == TextEncoding::Utf8;
     const Qt::CaseSensitivity cs = options.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     qsizetype lineStart = 0, lineNumber = 0;

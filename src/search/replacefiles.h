@@ -34,6 +34,9 @@ struct TReplacePlan
     std::vector<TReplaceHit> hits;
     bool binary = false;   // skipped as binary (NUL bytes near the start)
     QString error;         // why nothing can be replaced in this file
+    // What the user should know before keeping the hits (the file looks like
+    // DOS text but is not marked so: the new text would go in Windows-1252).
+    QString warning;
 };
 
 // Plans the replacement of `text` by `replacement` in a file's bytes. Matches

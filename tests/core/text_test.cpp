@@ -30,6 +30,29 @@ TEST(TextFiles, ReadRuleTakesUtf8WhenValidElseWindows1252)
     EXPECT_EQ(bom.text, QStringLiteral("x"));
 }
 
+// Telling DOS text from Windows-1252 text, for a warning before bytes of
+// one code page are written into a file of the other.
+TEST(TextFiles, LikelyDosTextIsTold)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        bool dos;
+    } cases[] = {
+        {"IBM850 Portuguese", QByteArray("Op\x87\xC6o de impress\xC6o, n\xA3mero, \x82 f\xA0" "cil"), true},
+        {"IBM850 box only", QByteArray("\xDA\xC4\xC4\xC4\xC4\xBF\r\n\xC0\xC4\xC4\xC4\xC4\xD9"), true},
+        {"Windows-1252 Portuguese", QByteArray("Op\xE7\xE3o de impress\xE3o, n\xFAmero, \xE9 f\xE1" "cil"), false},
+        {"Windows-1252 quotes and dashes", QByteArray("\x93quoted\x94 \x96 dash \x85 \x80 5"), false},
+        {"Windows-1252 capitals", QByteArray("INFORMA\xC7\xC3O N\xC3O \xC9 V\xC1LIDA"), false},
+        {"UTF-8", QByteArray("Op\xC3\xA7\xC3\xA3o"), false},
+        {"ASCII", QByteArray("plain text"), false},
+        {"one odd byte", QByteArray("x \x87 y"), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LooksLikeOemText(c.bytes), c.dos) << c.name;
+}
+
 // Strict UTF-8 wherever the sequence sits: ASCII is skipped in runs, so a
 // sequence is tried at every place around a run's edge.
 TEST(TextFiles, Utf8ValidityAtEveryPlace)

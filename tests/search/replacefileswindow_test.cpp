@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -142,4 +143,52 @@ TEST(ReplaceFilesWindow, ChangedCriteriaDropThePreview)
     EXPECT_EQ(window.Hits()->topLevelItemCount(), 0);
     window.ReplaceChecked();
     EXPECT_EQ(readAll(dir.path() + "/a.prg"), QByteArray("x\n"));
+}
+
+// What the preview does not change is said: links met in the folder (not
+// followed, whether to a file inside or outside it, or to a folder), and a
+// file that reads as DOS text but is not marked so, whose hits would be
+// written in Windows-1252 (listed unmarked, with the reason).
+TEST(ReplaceFilesWindow, LinksAndLikelyDosFilesAreListedNotSilentlyTouched)
+{
+    test::ScriptedPrompt prompt;
+    QTemporaryDir dir, outside, home;
+    const QString root = dir.path();
+    test::WriteFile(root + "/a.prg", "? 'nome'\n");
+    test::WriteFile(outside.path() + "/far.prg", "? 'nome'\n");
+    test::WriteFile(root + "/sub/b.prg", "? 'nome'\n");
+    ASSERT_TRUE(QFile::link(outside.path() + "/far.prg", root + "/far.prg"));
+    ASSERT_TRUE(QFile::link(root + "/a.prg", root + "/same.prg"));
+    ASSERT_TRUE(QFile::link(outside.path(), root + "/elsewhere"));
+    // IBM850: "Opção ─── Descrição" (ç 0x87, ã 0xC6, ─ 0xC4).
+    const QByteArray dos("? 'nome' // Op\x87\xC6o \xC4\xC4\xC4 Descri\x87\xC6o\r\n");
+    test::WriteFile(root + "/dos.prg", dos);
+
+    TReplaceFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")));
+    window.ShowWith(QStringLiteral("nome"));
+    window.ReplaceText()->setCurrentText(QStringLiteral("descrição"));
+    window.Folder()->setCurrentText(root);
+    window.Types()->setCurrentText(QStringLiteral("*.prg"));
+    ASSERT_TRUE(previewAndWait(window));
+
+    QTreeWidget *tree = window.Hits();
+    for (const char *link : {"/far.prg", "/same.prg", "/elsewhere"}) {
+        QTreeWidgetItem *item = fileItem(tree, QString::fromLatin1(link));
+        ASSERT_NE(item, nullptr) << link;
+        EXPECT_TRUE(item->text(1).contains(QStringLiteral("ligação simbólica"))) << item->text(1).toStdString();
+        EXPECT_EQ(item->childCount(), 0);
+    }
+    QTreeWidgetItem *dosItem = fileItem(tree, QStringLiteral("/dos.prg"));
+    ASSERT_NE(dosItem, nullptr);
+    EXPECT_TRUE(dosItem->text(1).contains(QStringLiteral("DOS (850)"))) << dosItem->text(1).toStdString();
+    EXPECT_EQ(dosItem->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(fileItem(tree, QStringLiteral("/a.prg"))->checkState(0), Qt::Checked);
+    EXPECT_TRUE(window.Status()->text().contains(QStringLiteral("com aviso"))) << window.Status()->text().toStdString();
+
+    window.ReplaceChecked();
+    EXPECT_EQ(readAll(root + "/a.prg"), QByteArray("? 'descri\xC3\xA7\xC3\xA3o'\n"));
+    EXPECT_EQ(readAll(root + "/dos.prg"), dos);
+    EXPECT_EQ(readAll(outside.path() + "/far.prg"), QByteArray("? 'nome'\n"));
+    EXPECT_EQ(readAll(root + "/sub/b.prg"), QByteArray("? 'descri\xC3\xA7\xC3\xA3o'\n"));
+    EXPECT_TRUE(QFileInfo(root + "/same.prg").isSymLink());
 }

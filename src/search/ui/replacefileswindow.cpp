@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QThread>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -248,6 +249,7 @@ void TReplaceFilesWindow::StartPreview()
     m_tree->clear();
     m_planned.clear();
     m_problems = 0;
+    m_warnings = 0;
     m_stop = false;
 
     TFindOptions options;
@@ -269,9 +271,21 @@ void TReplaceFilesWindow::StartPreview()
         }
     m_thread = QThread::create([this, text, replacement, options, oem, range, folder, subfolders, masks, projectList,
                                 openList, editorTexts] {
-        const QStringList files = range == 2 ? openList
-                                  : range == 1 ? projectList
-                                               : WalkFolder(folder, masks, subfolders, &m_stop);
+        QStringList files = range == 2 ? openList : range == 1 ? projectList : QStringList();
+        QStringList links;
+        if (range == 0)
+            WalkFolder(
+                folder, masks, subfolders, [&files](const QString &file, bool) { files << file; },
+                [&links](const QString &link) { links << link; }, &m_stop);
+        // A link is not followed: what it points to may lie outside the
+        // folder, or be reached twice. It is listed, so nothing is left out unsaid.
+        for (const QString &link : links) {
+            Planned p;
+            p.file = link;
+            p.plan.error = tr("é uma ligação simbólica (não é seguida)");
+            QMetaObject::invokeMethod(this, [this, p = std::move(p)]() mutable { addPlanned(std::move(p)); },
+                                      Qt::QueuedConnection);
+        }
         int planned = 0, skipped = 0;
         for (const QString &name : files) {
             if (m_stop)
@@ -325,6 +339,15 @@ void TReplaceFilesWindow::addPlanned(Planned planned)
     top->setText(1, tr("%1 ocorrência(s)%2")
                         .arg(planned.plan.hits.size())
                         .arg(planned.inEditor ? tr(" - aberto no editor") : QString()));
+    // A file with a warning starts unmarked: the user reads it and decides.
+    const bool warned = !planned.plan.warning.isEmpty();
+    if (warned) {
+        top->setText(1, top->text(1) + tr(" - atenção: %1").arg(planned.plan.warning));
+        top->setToolTip(1, planned.plan.warning);
+        top->setForeground(1, QColor(0x90, 0x50, 0));
+        top->setIcon(0, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        ++m_warnings;
+    }
     top->setFlags(top->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
     top->setData(0, kIndexRole, int(m_planned.size()));
     for (size_t i = 0; i < planned.plan.hits.size(); ++i) {
@@ -336,10 +359,10 @@ void TReplaceFilesWindow::addPlanned(Planned planned)
         child->setToolTip(1, hit.before);
         child->setToolTip(2, hit.after);
         child->setFlags(child->flags() | Qt::ItemIsUserCheckable);
-        child->setCheckState(0, Qt::Checked);
+        child->setCheckState(0, warned ? Qt::Unchecked : Qt::Checked);
         child->setData(0, kIndexRole, int(i));
     }
-    top->setCheckState(0, Qt::Checked);
+    top->setCheckState(0, warned ? Qt::Unchecked : Qt::Checked);
     top->setExpanded(true);
     m_planned.push_back(std::move(planned));
 }
@@ -361,6 +384,8 @@ void TReplaceFilesWindow::finishPreview(int files, int skipped, bool stopped)
         status += tr(" %1 binário(s) ignorado(s).").arg(skipped);
     if (m_problems > 0)
         status += tr(" %1 arquivo(s) não pode(m) ser alterado(s).").arg(m_problems);
+    if (m_warnings > 0)
+        status += tr(" %1 arquivo(s) com aviso, desmarcado(s).").arg(m_warnings);
     if (hits > 0)
         status += tr(" Desmarque o que não deve mudar e clique em \"Substituir marcados\".");
     m_status->setText(status);

@@ -105,6 +105,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::vector<Planned> m_planned; // in the order of the tree's top items
     int m_problems = 0; // rows of files the run leaves alone
+    int m_warnings = 0; // files listed unmarked, with a warning
     std::vector<Written> m_undo;
 };
 
