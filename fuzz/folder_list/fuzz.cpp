@@ -4,7 +4,7 @@
 // first byte picks the base folder; past the fixed ones the first line of
 // the input is the base.
 #include "core/paths.h"
-#include "templates/folderlist.h"
+#include "core/folderlist.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "app/clicommands.h"
 #include "core/paths.h"
 
-#include "templates/folderlist.h"
+#include "core/folderlist.h"
 
 #include <QDir>
 

@@ -4,7 +4,8 @@
 
 #include "core/privateprofile.h"
 #include "workspace/desktopsettings.h"
-#include "workspace/startpage.h"
+#include "help/startpage.h"
+#include "workspace/updatecheck.h"
 
 namespace vorn::cli {
 

@@ -47,4 +47,9 @@ QString TProgramFolders::FindConfigFile(const QString &name) const
     return config.isEmpty() ? QString() : FindFileIgnoringCase(config, name);
 }
 
+QString ProgramSettingsFileName(const TProgramFolders &folders)
+{
+    return folders.ConfigFile(QStringLiteral("vornstudio.ini"));
+}
+
 } // namespace vorn

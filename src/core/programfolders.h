@@ -33,4 +33,7 @@ struct TProgramFolders
     QString FindConfigFile(const QString &name) const;
 };
 
+// The program's settings file in them: <config>/vornstudio.ini.
+QString ProgramSettingsFileName(const TProgramFolders &folders);
+
 } // namespace vorn

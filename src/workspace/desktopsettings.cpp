@@ -63,10 +63,6 @@ std::function<bool(const QString &file)> OemFileRule(const PrivateProfile &profi
     };
 }
 
-QString ProgramSettingsFileName(const TProgramFolders &folders)
-{
-    return folders.ConfigFile(QStringLiteral("vornstudio.ini"));
-}
 
 QString ProfileFileName(const TProgramFolders &folders)
 {

@@ -15,7 +15,6 @@
 
 namespace vorn {
 
-QString ProgramSettingsFileName(const TProgramFolders &folders); // <config>/vornstudio.ini
 QString ProfileFileName(const TProgramFolders &folders);         // <config>/Profiles/<computer>.<user>.xbd
 
 // The view state of a code editor file: "left|top|caretX|caretY|oem" and

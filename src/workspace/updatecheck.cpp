@@ -1,4 +1,5 @@
 #include "workspace/updatecheck.h"
+#include "help/startpage.h"
 
 #include "core/text.h"
 
@@ -28,6 +29,20 @@ TUpdateVerdict UpdateVerdict(const TVersionInfo &info, bool fileOk, const QStrin
     if (!newer)
         return TUpdateVerdict::Failed;
     return *newer ? TUpdateVerdict::Newer : TUpdateVerdict::Current;
+}
+
+TStartPageInputs StartPageInputs(const TProgramFolders &folders, const QString &project, const QStringList &recent)
+{
+    TStartPageInputs inputs;
+    inputs.project = project;
+    inputs.recent = recent.mid(0, 9);
+    bool ok = false;
+    const TVersionInfo info = ReadVersionFile(VersionFileName(folders), &ok);
+    if (ok && IsNewerVersion(info.version).value_or(false)) {
+        inputs.newVersion = info.version;
+        inputs.newRelease = info.release;
+    }
+    return inputs;
 }
 
 } // namespace vorn

@@ -22,4 +22,9 @@ enum class TUpdateVerdict { Failed, Current, Newer };
 // A fetch that failed keeps the earlier file, which is then what is read.
 TUpdateVerdict UpdateVerdict(const TVersionInfo &info, bool fileOk, const QString &installed = QLatin1String(kProgramVersion));
 
+// The start page's inputs with the newest version of the last update check
+// (the version file of `folders`), when it is newer than this one.
+struct TStartPageInputs;
+TStartPageInputs StartPageInputs(const TProgramFolders &folders, const QString &project, const QStringList &recent);
+
 } // namespace vorn

@@ -12,7 +12,7 @@
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
 #include "workbench/ui/actionregistry.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 #include "workspace/preferences.h"
 #include "workspace/ui/buildtool.h"
 #include "workspace/ui/mainwindow.h"

@@ -1,7 +1,7 @@
 // The folder list of an option field: its text read into absolute folders
 // and written back, which of them exist, the edit box's folder, the button
 // states, deleting missing folders, moving; and `vorn folders`.
-#include "templates/folderlist.h"
+#include "core/folderlist.h"
 
 #include <QDir>
 #include <QProcess>

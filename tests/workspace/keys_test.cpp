@@ -6,7 +6,7 @@
 #include "process/messagelistmodel.h"
 #include "support/programhome.h"
 #include "workbench/ui/actionregistry.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 #include "workbench/ui/keyschemes.h"
 #include "workspace/preferences.h"
 #include "workspace/ui/formeditor.h"

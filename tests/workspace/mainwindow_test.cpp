@@ -26,7 +26,7 @@
 #include "workspace/ui/projecttool.h"
 #include "workspace/ui/projectpage.h"
 #include "workspace/ui/projectoptionsdialog.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 #include <QListWidget>
 #include "workspace/ui/vorntabsheet.h"
 

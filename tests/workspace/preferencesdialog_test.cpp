@@ -15,7 +15,7 @@
 #include "workspace/ui/preferencesdialog.h"
 #include "workspace/ui/vorntabsheet.h"
 #include "workbench/ui/actionregistry.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>

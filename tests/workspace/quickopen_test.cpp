@@ -8,7 +8,7 @@
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
 #include "workbench/ui/actionregistry.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 #include "workbench/ui/quickpick.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"

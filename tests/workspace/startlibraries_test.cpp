@@ -7,7 +7,7 @@
 #include "support/waitfor.h"
 #include "textutils/ui/masterkeywords.h"
 #include "workbench/ui/actionregistry.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/vorntabsheet.h"
 

@@ -4,7 +4,7 @@
 #include "support/clirun.h"
 #include "support/files.h"
 #include "workspace/desktopsettings.h"
-#include "workspace/startpage.h"
+#include "help/startpage.h"
 #include "workspace/updatecheck.h"
 
 #include <QTemporaryDir>

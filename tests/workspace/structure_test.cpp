@@ -13,6 +13,7 @@
 #include "workspace/ui/symbolstool.h"
 #include "workbench/ui/structurepanel.h"
 #include "workspace/ui/vorntabsheet.h"
+#include "workbench/ui/structurefollow.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QCoreApplication>
@@ -159,4 +160,15 @@ TEST(Structure, AFileWithoutDeclarationsShowsThatNothingIsThere)
     EXPECT_GT(desktop.Bench().Structure().Tree()->topLevelItemCount(), 0);
     desktop.Editors()->OpenFile(f.root + "/plain.prg");
     EXPECT_EQ(desktop.Bench().Structure().ShownKey(), -1);
+}
+
+TEST(StructureFollow, NearestDeclarationUsesOneLineBase)
+{
+    // Functions declared on editor lines 1, 10 and 20 (0-based 0, 9, 19), later ones first.
+    const std::vector<int> lines = {19, 9, 0};
+    struct Case { int caret; int expected; };
+    const Case cases[] = {{1, 2}, {9, 2}, {10, 1}, {19, 1}, {20, 0}, {500, 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(NearestDeclaration(lines, c.caret), c.expected) << c.caret;
+    EXPECT_EQ(NearestDeclaration({5}, 3), -1);
 }

@@ -8,7 +8,7 @@
 #include "support/programhome.h"
 #include "support/waitfor.h"
 #include "support/webscript.h"
-#include "workspace/startpage.h"
+#include "help/startpage.h"
 #include "workspace/ui/vorntabsheet.h"
 #include "help/ui/webclient.h"
 

@@ -80,15 +80,3 @@ TEST(Backups, OnlyTheFilesOwnCopiesCountAndRotate)
     }
 }
 
-#include "workspace/structurefollow.h"
-
-TEST(StructureFollow, NearestDeclarationUsesOneLineBase)
-{
-    // Functions declared on editor lines 1, 10 and 20 (0-based 0, 9, 19), later ones first.
-    const std::vector<int> lines = {19, 9, 0};
-    struct Case { int caret; int expected; };
-    const Case cases[] = {{1, 2}, {9, 2}, {10, 1}, {19, 1}, {20, 0}, {500, 0}};
-    for (const Case &c : cases)
-        EXPECT_EQ(NearestDeclaration(lines, c.caret), c.expected) << c.caret;
-    EXPECT_EQ(NearestDeclaration({5}, 3), -1);
-}

@@ -2,7 +2,7 @@
 #include "process/ui/terminallog.h"
 
 #include "workbench/ui/actionregistry.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 
 #include <Qsci/qsciscintilla.h>
 

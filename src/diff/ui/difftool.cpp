@@ -1,5 +1,5 @@
 #include "diff/ui/difftool.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 
 #include "core/paths.h"
 #include "core/userprompt.h"

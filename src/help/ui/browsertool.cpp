@@ -1,5 +1,5 @@
 #include "help/ui/browsertool.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 
 #include "core/paths.h"
 #include "help/ui/webclient.h"
@@ -59,7 +59,11 @@ public:
                     action->trigger();
             };
             web->startPageInputs = [bench] {
-                return StartPageInputs(bench->Folders(), bench->CurrentProjectFile(), bench->RecentProjects());
+                TStartPageInputs inputs;
+                inputs.project = bench->CurrentProjectFile();
+                inputs.recent = bench->RecentProjects().mid(0, 9);
+                std::tie(inputs.newVersion, inputs.newRelease) = bench->NewerVersion();
+                return inputs;
             };
         }
         auto content = std::make_unique<TBrowserContent>(web);

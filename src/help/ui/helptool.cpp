@@ -1,5 +1,5 @@
 #include "help/ui/helptool.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 
 #include "core/datafolders.h"
 #include "core/paths.h"

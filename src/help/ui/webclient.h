@@ -2,7 +2,7 @@
 // The browser tab: web pages, HTML files and the program's start page, whose
 // links run a few of the main window's commands through "vorn:" addresses.
 
-#include "workspace/startpage.h"
+#include "help/startpage.h"
 
 #include <QWidget>
 

@@ -1,5 +1,5 @@
 #include "table/ui/tabletool.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 
 #include "core/paths.h"
 #include "core/userprompt.h"

@@ -1,5 +1,5 @@
 #include "templates/ui/templatestool.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 
 #include "core/userprompt.h"
 #include "templates/ui/templatedialogs.h"

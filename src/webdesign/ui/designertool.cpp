@@ -1,5 +1,5 @@
 #include "webdesign/ui/designertool.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 
 #include "core/paths.h"
 #include "core/privateprofile.h"

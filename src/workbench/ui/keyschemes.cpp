@@ -1,5 +1,5 @@
 #include "workbench/ui/keyschemes.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "workbench/ui/structurepanel.h"
 
-#include "workspace/structurefollow.h"
+#include "workbench/ui/structurefollow.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "workbench/ui/wizardfolders.h"
 #include "core/paths.h"
 
-#include "templates/folderlist.h"
+#include "core/folderlist.h"
 
 #include <QBoxLayout>
 #include <QDir>

@@ -3,7 +3,7 @@
 // field that holds several folders in one line (include, library and object
 // folders). It shows the field's folders as absolute folders, each with a
 // picture telling whether it exists, and writes them back relative to the
-// base folder when confirmed (see templates/folderlist.h).
+// base folder when confirmed (see core/folderlist.h).
 
 #include <QDialog>
 #include <QString>

@@ -14,7 +14,6 @@
 // and is listed once in the main window's tool list (workspace/ui/tools.cpp).
 
 #include "core/programfolders.h"
-#include "workspace/desktopsettings.h"
 
 #include <QObject>
 #include <QString>
@@ -155,6 +154,9 @@ public:
     // The current project's file (empty: none) and the recent projects.
     virtual QString CurrentProjectFile() const = 0;
     virtual QStringList RecentProjects() const = 0;
+    // The version and release the last update check found newer than this
+    // program (both empty: none).
+    virtual std::pair<QString, QString> NewerVersion() const = 0;
     virtual TActionRegistry &Actions() = 0;
     virtual TWorkbenchEvents &Events() = 0;
     // The menu `name` ("file.new", "edit", "view", "tools", "help") for a

@@ -1,5 +1,5 @@
 #include "workspace/ui/buildtool.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 
 #include "builder/buildsetup.h"
 #include "builder/commandexecution.h"

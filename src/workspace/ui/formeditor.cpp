@@ -1,5 +1,5 @@
 #include "workspace/ui/formeditor.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 
 #include "textutils/ui/masterkeywords.h"
 #include "textutils/ui/columnruler.h"

@@ -1,5 +1,5 @@
 #include "workspace/ui/mainwindow.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 #include "core/text.h"
 #include "project/project.h"
 #include "search/ui/editorsearch.h"

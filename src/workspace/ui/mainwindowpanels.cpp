@@ -2,7 +2,7 @@
 // what opens from them, the session restored at start and written at the
 // end, the tab strip's menu, the window list, and the panel commands.
 #include "workspace/ui/mainwindow.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 
 #include "core/paths.h"
 #include "core/userprompt.h"

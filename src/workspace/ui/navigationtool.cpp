@@ -1,5 +1,5 @@
 #include "workspace/ui/navigationtool.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 
 #include "workspace/ui/mainwindow.h"
 

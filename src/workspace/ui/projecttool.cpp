@@ -1,5 +1,5 @@
 #include "workspace/ui/projecttool.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 
 #include "builder/compilerlist.h"
 #include "builder/importsetup.h"

@@ -5,7 +5,7 @@
 #include "textutils/projecttags.h"
 #include "textutils/taglist.h"
 #include "workbench/ui/actionregistry.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/symbolstool.h"

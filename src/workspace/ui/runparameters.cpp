@@ -1,5 +1,5 @@
 #include "workspace/ui/runparameters.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 
 #include "core/userprompt.h"
 #include "project/project.h"

@@ -6,7 +6,7 @@
 #include "search/replacefiles.h"
 #include "textutils/apilists.h"
 #include "workbench/ui/actionregistry.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/vorntabsheet.h"

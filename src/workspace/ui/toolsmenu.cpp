@@ -1,5 +1,5 @@
 #include "workspace/ui/toolsmenu.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 
 #include "textutils/ui/masterkeywords.h"
 

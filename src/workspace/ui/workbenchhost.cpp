@@ -7,6 +7,8 @@
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/symbolstool.h"
 #include "workspace/ui/vorntabsheet.h"
+#include "workspace/updatecheck.h"
+#include "help/startpage.h"
 
 #include <QMenu>
 #include <QTabWidget>
@@ -22,6 +24,12 @@ QWidget *TWorkbenchHost::Window() { return &m_window; }
 TActionRegistry &TWorkbenchHost::Actions() { return m_window.Actions(); }
 
 QStringList TWorkbenchHost::RecentProjects() const { return m_window.m_recentProjects.Items(); }
+
+std::pair<QString, QString> TWorkbenchHost::NewerVersion() const
+{
+    const TStartPageInputs inputs = StartPageInputs(Folders(), QString(), {});
+    return {inputs.newVersion, inputs.newRelease};
+}
 
 TStructurePanel &TWorkbenchHost::Structure() { return *m_window.m_structure; }
 

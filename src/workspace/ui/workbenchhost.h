@@ -23,6 +23,7 @@ public:
     QString ToolsFolder() const override;
     QString CurrentProjectFile() const override;
     QStringList RecentProjects() const override;
+    std::pair<QString, QString> NewerVersion() const override;
     TActionRegistry &Actions() override;
     TWorkbenchEvents &Events() override { return m_events; }
     QMenu *Menu(const QString &name) override;

@@ -7,7 +7,7 @@
 #include "help/ui/webclient.h"
 #include "help/ui/webview.h"
 #include "support/programhome.h"
-#include "workspace/startpage.h"
+#include "help/startpage.h"
 
 #include <QApplication>
 #include <QLabel>

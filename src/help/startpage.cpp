@@ -1,14 +1,12 @@
-#include "workspace/startpage.h"
+#include "help/startpage.h"
 
 #include "core/language.h"
-#include "workbench/ui/commandids.h"
+#include "workbench/commandids.h"
 #include "core/version.h"
 
 #include "core/datafolders.h"
 #include "core/paths.h"
 #include "core/text.h"
-#include "workspace/toolcommands.h"
-#include "workspace/updatecheck.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -78,20 +76,6 @@ QString GenerateStartPage(const QString &templateText, const TStartPageInputs &i
         out << line;
     }
     return out.join(QStringLiteral("\r\n"));
-}
-
-TStartPageInputs StartPageInputs(const TProgramFolders &folders, const QString &project, const QStringList &recent)
-{
-    TStartPageInputs inputs;
-    inputs.project = project;
-    inputs.recent = recent.mid(0, 9);
-    bool ok = false;
-    const TVersionInfo info = ReadVersionFile(VersionFileName(folders), &ok);
-    if (ok && IsNewerVersion(info.version).value_or(false)) {
-        inputs.newVersion = info.version;
-        inputs.newRelease = info.release;
-    }
-    return inputs;
 }
 
 bool WriteStartPage(const TStartPageInputs &inputs, const QString &fileName, QString *error)

@@ -1,4 +1,4 @@
-#include "workspace/structurefollow.h"
+#include "workbench/ui/structurefollow.h"
 
 #include <cstddef>
 

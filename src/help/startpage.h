@@ -24,10 +24,6 @@ QString GenerateStartPage(const QString &templateText, const TStartPageInputs &i
 // Where the generated page goes: the user's cache folder, never the program's.
 QString StartPageFileName(const TProgramFolders &folders);
 
-// The inputs with the newest version of the last update check (the version
-// file of `folders`), when it is newer than this one.
-TStartPageInputs StartPageInputs(const TProgramFolders &folders, const QString &project, const QStringList &recent);
-
 // Generates the start page from the installed template into `fileName`
 // (StartPageFileName). A missing template leaves the page as it is (true);
 // false with a message when the page cannot be written.

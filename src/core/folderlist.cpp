@@ -1,4 +1,4 @@
-#include "templates/folderlist.h"
+#include "core/folderlist.h"
 
 #include "core/paths.h"
 
