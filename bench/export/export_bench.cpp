@@ -5,7 +5,7 @@
 //   build/bench/bench_export [lines]
 #include "textutils/synanysyn.h"
 #include "workspace/exporter.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 
 #include <QElapsedTimer>
 #include <algorithm>

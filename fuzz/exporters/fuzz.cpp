@@ -7,7 +7,7 @@
 #include "core/text.h"
 #include "textutils/synanysyn.h"
 #include "workspace/exporter.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 
 #include <QStringDecoder>
 

@@ -2,7 +2,7 @@
 // written back and read again are the same.
 #include "core/privateprofile.h"
 #include "core/text.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include "core/text.h"
 #include "textutils/keywords.h"
 #include "workspace/exporter.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -19,7 +19,7 @@
 #include "project/projectlist.h"
 #include "search/findfiles.h"
 #include "workspace/desktopsettings.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 
 #include <QFileInfo>
 #include <charconv>

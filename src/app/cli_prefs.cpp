@@ -6,7 +6,7 @@
 
 #include "core/privateprofile.h"
 #include "workspace/desktopsettings.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/textcommands.h"
 
 #include <QDateTime>

@@ -5,7 +5,7 @@
 #include "core/text.h"
 #include "templates/templatelibrary.h"
 #include "workspace/desktopsettings.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 #include "core/text.h"
 #include "textutils/synanysyn.h"
 #include "workspace/filefilters.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -15,6 +15,30 @@
 #include <vector>
 
 namespace vorn {
+
+namespace {
+
+// The colour item that colours a token of the highlighter: spaces, ends of
+// line, other characters and the kinds no item names (preprocessor, entity)
+// wear the plain text's.
+TVornColorKey ColorItemOfToken(int tokenKind)
+{
+    switch (tokenKind) {
+    case tkComment: return ciComment;
+    case tkKey: return ciReservedWords;
+    case tkIdentifier: return ciIdentifier;
+    case tkSymbol:
+    case tkDot: return ciSymbol;
+    case tkString: return ciStrings;
+    case tkNumber: return ciNumbers;
+    case tkConstant: return ciConstants;
+    case tkObject:
+    case tkVariable: return ciFunctions;
+    default: return ciWhiteSpace;
+    }
+}
+
+} // namespace
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "support/files.h"
 #include "textutils/keywords.h"
 #include "workspace/exporter.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "support/waitfor.h"
 #include "workbench/ui/actionregistry.h"
 #include "workbench/commandids.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/ui/buildtool.h"
 #include "workspace/ui/mainwindow.h"
 

@@ -6,7 +6,7 @@
 #include "support/files.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/ui/codedocument.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/noticebar.h"

@@ -7,7 +7,7 @@
 #include "textutils/formattedtext.h"
 #include "workspace/ui/completionpopup.h"
 #include "workbench/ui/actionregistry.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/vorntabsheet.h"

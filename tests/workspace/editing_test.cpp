@@ -3,7 +3,7 @@
 #include "support/files.h"
 #include "support/programhome.h"
 #include "support/scriptedprompt.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/textcommands.h"
 #include "workbench/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"

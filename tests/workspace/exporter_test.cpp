@@ -1,7 +1,7 @@
 #include "support/files.h"
 #include "textutils/synanysyn.h"
 #include "workspace/exporter.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "project/projectlist.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/noticebar.h"
 #include "workspace/ui/vorntabsheet.h"

@@ -1,7 +1,7 @@
 #include "support/scriptedprompt.h"
 #include "textutils/ui/columnruler.h"
 #include "textutils/ui/vornlexer.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/noticebar.h"
 

@@ -10,6 +10,7 @@
 #include "project/project.h"
 #include "project/ui/texteditordialog.h"
 #include "search/ui/findfileswindow.h"
+#include "support/scriptedprompt.h"
 #include "support/programhome.h"
 #include "table/ui/dbfeditor.h"
 #include "workbench/ui/wizardfolders.h"
@@ -198,7 +199,8 @@ TEST(InterfaceTexts, DialogsAndTheComparisonWindow)
     TWebPalette palette;
     ExpectPortuguese(InterfaceTexts(&palette), "page palette");
 
-    TDiffEditor diff(settings);
+    test::ScriptedPrompt prompt;
+    TDiffEditor diff(settings, prompt);
     ExpectPortuguese(InterfaceTexts(&diff), "comparison window");
     diff.ShowFolderView(true);
     ExpectPortuguese(InterfaceTexts(diff.FolderView()), "folder view");

@@ -8,7 +8,7 @@
 #include "workbench/ui/actionregistry.h"
 #include "workbench/commandids.h"
 #include "workbench/ui/keyschemes.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/vorntabsheet.h"

@@ -2,7 +2,7 @@
 #include "textutils/synanysyn.h"
 #include "workspace/exporter.h"
 #include "workspace/mailsend.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -14,7 +14,7 @@
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
 #include "../table/dbfbuilder.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/ui/outputpage.h"
 #include "workspace/desktopsettings.h"
 #include "workspace/filefilters.h"

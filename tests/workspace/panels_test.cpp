@@ -14,7 +14,7 @@
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
 #include "workspace/filefilters.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/filerename.h"
 #include "workbench/ui/actionregistry.h"
 #include "workspace/ui/explorerpage.h"

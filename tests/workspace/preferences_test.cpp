@@ -1,6 +1,6 @@
 // The preferences on the settings file, and the date and time formats.
 #include "core/privateprofile.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "core/colornames.h"
 #include "textutils/formattedtext.h"
 #include "workspace/textcommands.h"

@@ -8,7 +8,7 @@
 #include "textutils/synanysyn.h"
 #include "textutils/ui/vornlexer.h"
 #include "workspace/desktopsettings.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/editingtool.h"

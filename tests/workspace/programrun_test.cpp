@@ -4,7 +4,7 @@
 #include "support/programhome.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/terminalrun.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/buildtool.h"

@@ -3,7 +3,7 @@
 #include "support/files.h"
 #include "project/projectlist.h"
 #include "support/scriptedprompt.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/vorntabsheet.h"
 

@@ -175,7 +175,7 @@ TEST(TemplatesInTheIde, TheEditorKeepsFieldsApartAndRefusesWhatWouldNotReadBack)
     item.Code = QStringLiteral("? \\%A\r\n");
     item.Parameters = QStringLiteral("\\%A=EditText,Valor,,,,,1  \r\n");
     test::ScriptedPrompt prompt;
-    TTemplateEditor editor(item, TTemplateContext(), {});
+    TTemplateEditor editor(item, TTemplateContext(), {}, prompt);
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Editar Template - T"));
     auto type = [](QWidget *w, const QString &text) {
         for (const QChar c : text) {

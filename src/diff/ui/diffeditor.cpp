@@ -158,8 +158,8 @@ void TOverviewStrip::mousePressEvent(QMouseEvent *event)
 
 // --- The window --------------------------------------------------------------
 
-TDiffEditor::TDiffEditor(const QString &settingsFile, QWidget *parent)
-    : QWidget(parent), m_settingsFile(settingsFile), m_settings(TDiffSettings::Read(settingsFile))
+TDiffEditor::TDiffEditor(const QString &settingsFile, IUserPrompt &prompt, QWidget *parent)
+    : QWidget(parent), m_prompt(prompt), m_settingsFile(settingsFile), m_settings(TDiffSettings::Read(settingsFile))
 {
     setWindowTitle(tr("Comparar arquivos"));
     createViews();
@@ -571,7 +571,7 @@ bool TDiffEditor::LoadFile(int side, const QString &fileName)
     DecodedText text;
     QString error;
     if (!ReadTextFile(fileName, text, &error)) {
-        UserPrompt().ShowError(error);
+        m_prompt.ShowError(error);
         return false;
     }
     Side &s = sideOf(side);
@@ -943,7 +943,7 @@ bool TDiffEditor::SaveSide(int side)
         text += LineEndText(s.lineEnd);
     QString error;
     if (!WriteTextFile(s.path, text, EncodingForWriting(text, s.encoding), &error, s.bom)) {
-        UserPrompt().ShowError(error);
+        m_prompt.ShowError(error);
         return false;
     }
     s.changed = false;
@@ -969,7 +969,7 @@ bool TDiffEditor::SaveReport(const QString &fileName)
         return false;
     QString error;
     if (!WriteFileAtomically(fileName, ReportText().toUtf8(), &error)) {
-        UserPrompt().ShowError(error);
+        m_prompt.ShowError(error);
         return false;
     }
     return true;

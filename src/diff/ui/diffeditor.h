@@ -6,6 +6,7 @@
 #include "diff/diff.h"
 #include "diff/linesearch.h"
 #include "core/text.h"
+#include "core/userprompt.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -56,7 +57,7 @@ class TDiffEditor : public QWidget
 public:
     // `settingsFile`: where the window's options live (read now, written when
     // the window goes). Nothing is loaded: the opener hands the files over.
-    explicit TDiffEditor(const QString &settingsFile, QWidget *parent = nullptr);
+    TDiffEditor(const QString &settingsFile, IUserPrompt &prompt, QWidget *parent = nullptr);
     ~TDiffEditor() override;
 
     // A side: 1 (left or top) or 2.
@@ -162,6 +163,7 @@ private:
     void saveReportAs();
     void runFind(bool replace);
 
+    IUserPrompt &m_prompt;
     QString m_settingsFile;
     TDiffSettings m_settings;
     Side m_side1, m_side2;

@@ -16,7 +16,7 @@ namespace {
 class TDiffContent : public ITabContent
 {
 public:
-    TDiffContent(TDiffEditor *diff, bool folders) : m_diff(diff), m_folders(folders)
+    TDiffContent(TDiffEditor *diff, bool folders, IUserPrompt &prompt) : m_diff(diff), m_folders(folders), m_prompt(prompt)
     {
         m_watch = QObject::connect(diff, &TDiffEditor::modifiedChanged, diff, [this] {
             if (changed)
@@ -42,7 +42,7 @@ public:
         for (int side : {1, 2}) {
             if (!m_diff->SideChanged(side))
                 continue;
-            const PromptResult answer = UserPrompt().Message(
+            const PromptResult answer = m_prompt.Message(
                 QCoreApplication::translate("TDiffTool", "O arquivo \"%1\" foi alterado. Deseja salvar as alterações efetuadas neste arquivo?")
                     .arg(ExtractFileName(m_diff->Path(side))),
                 QCoreApplication::translate("TDiffTool", "Salvar?"), PromptIcon::Information, PromptButtons::YesNoCancel, PromptResult::Yes);
@@ -57,34 +57,39 @@ public:
 private:
     TDiffEditor *m_diff;
     bool m_folders;
+    IUserPrompt &m_prompt;
     QMetaObject::Connection m_watch;
 };
 
 class TDiffTabs : public ITabFactory
 {
 public:
-    TDiffTabs(QString settingsFile, bool folders) : m_settingsFile(std::move(settingsFile)), m_folders(folders) {}
+    TDiffTabs(QString settingsFile, bool folders, IUserPrompt &prompt)
+        : m_settingsFile(std::move(settingsFile)), m_folders(folders), m_prompt(prompt)
+    {
+    }
     QString Kind() const override { return m_folders ? kFolderDiffTabKind : kFileDiffTabKind; }
     bool NeedsNoFile() const override { return true; }
     std::unique_ptr<ITabContent> Create(const TTabRequest &request, QString *) override
     {
-        auto *diff = new TDiffEditor(m_settingsFile, request.parent);
+        auto *diff = new TDiffEditor(m_settingsFile, m_prompt, request.parent);
         if (m_folders)
             diff->ShowFolderView(true);
-        return std::make_unique<TDiffContent>(diff, m_folders);
+        return std::make_unique<TDiffContent>(diff, m_folders, m_prompt);
     }
 
 private:
     QString m_settingsFile;
     bool m_folders;
+    IUserPrompt &m_prompt;
 };
 
 } // namespace
 
 void TDiffTool::Initialise(IWorkbench &bench)
 {
-    bench.AddTabFactory(std::make_unique<TDiffTabs>(bench.SettingsFileName(), false));
-    bench.AddTabFactory(std::make_unique<TDiffTabs>(bench.SettingsFileName(), true));
+    bench.AddTabFactory(std::make_unique<TDiffTabs>(bench.SettingsFileName(), false, bench.Prompt()));
+    bench.AddTabFactory(std::make_unique<TDiffTabs>(bench.SettingsFileName(), true, bench.Prompt()));
     bench.Actions().Add(cmd::FileCompare, QCoreApplication::translate("TDiffTool", "Comparar arquivos..."), QKeySequence(),
                         [&bench] { bench.OpenFile(QString(), kFileDiffTabKind); });
     bench.Actions().Add(cmd::FileCompareFolders, QCoreApplication::translate("TDiffTool", "Comparar pastas..."), QKeySequence(),

@@ -2,6 +2,7 @@
 #include "workbench/commandids.h"
 
 #include "core/paths.h"
+#include "core/userprompt.h"
 #include "help/ui/webclient.h"
 #include "workbench/ui/actionregistry.h"
 
@@ -58,6 +59,7 @@ public:
                 if (QAction *action = bench->Actions().Action(name); action && action->isEnabled())
                     action->trigger();
             };
+            web->showError = [bench](const QString &why) { bench->Prompt().ShowError(why); };
             web->startPageInputs = [bench] {
                 TStartPageInputs inputs;
                 inputs.project = bench->CurrentProjectFile();

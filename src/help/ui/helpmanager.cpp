@@ -47,8 +47,9 @@ QUrl referenceUrl(const QString &name)
 
 // --- The search dialog ---------------------------------------------------------
 
-THelpSearchDialog::THelpSearchDialog(TManualList &list, int catalog, const QString &word, QWidget *parent)
-    : QDialog(parent), m_list(list), m_catalog(catalog)
+THelpSearchDialog::THelpSearchDialog(TManualList &list, int catalog, const QString &word, IUserPrompt &prompt,
+                                     QWidget *parent)
+    : QDialog(parent), m_list(list), m_prompt(prompt), m_catalog(catalog)
 {
     setWindowTitle(tr("Pesquisar nos Catálogos de Ajuda"));
     resize(620, 420);
@@ -98,7 +99,7 @@ THelpSearchDialog::THelpSearchDialog(TManualList &list, int catalog, const QStri
 void THelpSearchDialog::Search()
 {
     if (m_term->text().trimmed().isEmpty()) {
-        UserPrompt().ShowInfo(tr("Você deve especificar o termo que deseja pesquisar antes de prosseguir."));
+        m_prompt.ShowInfo(tr("Você deve especificar o termo que deseja pesquisar antes de prosseguir."));
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -123,7 +124,7 @@ void THelpSearchDialog::ShowSelected()
 {
     const int row = m_results->currentRow();
     if (row < 0 || row >= int(m_hits.size())) {
-        UserPrompt().ShowInfo(tr("Selecione um tópico para exibição antes de prosseguir!"));
+        m_prompt.ShowInfo(tr("Selecione um tópico para exibição antes de prosseguir!"));
         return;
     }
     m_chosen = m_hits[size_t(row)];
@@ -132,7 +133,8 @@ void THelpSearchDialog::ShowSelected()
 
 // --- The help window ---------------------------------------------------------------
 
-THelpManager::THelpManager(TManualList &list, QWidget *parent) : QWidget(parent, Qt::Window), m_list(list)
+THelpManager::THelpManager(TManualList &list, IUserPrompt &prompt, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_prompt(prompt), m_list(list)
 {
     m_caption = tr("Gerenciador de Ajuda");
     setWindowTitle(m_caption);
@@ -459,7 +461,7 @@ bool THelpManager::ShowTopic(const QString &title)
 {
     const TCHMZipFile *file = m_list.SelectedCatalog();
     if (!file) {
-        UserPrompt().ShowError(tr("Nenhum catálogo de ajuda está selecionado neste momento. Impossível prosseguir!"));
+        m_prompt.ShowError(tr("Nenhum catálogo de ajuda está selecionado neste momento. Impossível prosseguir!"));
         return false;
     }
     return ShowTopicAt(file->TopicByTitle(title));
@@ -533,7 +535,7 @@ void THelpManager::GoHome()
 
 void THelpManager::SearchAll()
 {
-    THelpSearchDialog dialog(m_list, -1, QString(), this);
+    THelpSearchDialog dialog(m_list, -1, QString(), m_prompt, this);
     if (onSearchShown)
         QMetaObject::invokeMethod(&dialog, [&] { onSearchShown(dialog); }, Qt::QueuedConnection);
     if (dialog.exec() != QDialog::Accepted || !dialog.Chosen())
@@ -553,7 +555,7 @@ bool THelpManager::HelpOnWord(const QString &word, int catalog)
         if (hits.size() == 1) {
             chosen = hits.front();
         } else {
-            THelpSearchDialog dialog(m_list, catalog, word, this);
+            THelpSearchDialog dialog(m_list, catalog, word, m_prompt, this);
             if (onSearchShown)
                 QMetaObject::invokeMethod(&dialog, [&] { onSearchShown(dialog); }, Qt::QueuedConnection);
             if (dialog.exec() != QDialog::Accepted)
@@ -563,7 +565,7 @@ bool THelpManager::HelpOnWord(const QString &word, int catalog)
         if (!chosen)
             return false;
         if (!m_list.Catalog(chosen->catalog)) {
-            UserPrompt().ShowError(tr("Arquivo inválido selecionado para o manual!"));
+            m_prompt.ShowError(tr("Arquivo inválido selecionado para o manual!"));
             return false;
         }
         SelectCatalog(chosen->catalog);
@@ -581,7 +583,7 @@ bool THelpManager::HelpOnWord(const QString &word, int catalog)
     }
     int wanted = catalog >= 0 ? catalog : (m_list.Selected() >= 0 ? m_list.Selected() : 0);
     if (!m_list.Catalog(wanted)) {
-        UserPrompt().ShowError(tr("Nenhum arquivo de ajuda selecionado!"));
+        m_prompt.ShowError(tr("Nenhum arquivo de ajuda selecionado!"));
         return false;
     }
     SelectCatalog(wanted);

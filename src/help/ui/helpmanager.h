@@ -3,6 +3,7 @@
 // search over all of them and the pages in an embedded browser; and the
 // search dialog "Pesquisar nos Catálogos de Ajuda".
 
+#include "core/userprompt.h"
 #include "help/manuallist.h"
 
 #include <QDialog>
@@ -30,7 +31,8 @@ class THelpSearchDialog : public QDialog
 {
     Q_OBJECT
 public:
-    THelpSearchDialog(TManualList &list, int catalog, const QString &word, QWidget *parent = nullptr);
+    THelpSearchDialog(TManualList &list, int catalog, const QString &word, IUserPrompt &prompt,
+                      QWidget *parent = nullptr);
     void Search();
     // The chosen hit; none when the dialog was cancelled.
     std::optional<THelpHit> Chosen() const { return m_chosen; }
@@ -41,6 +43,7 @@ public:
 
 private:
     TManualList &m_list;
+    IUserPrompt &m_prompt;
     int m_catalog;
     std::vector<THelpHit> m_hits;
     std::optional<THelpHit> m_chosen;
@@ -54,7 +57,7 @@ class THelpManager : public QWidget
 {
     Q_OBJECT
 public:
-    explicit THelpManager(TManualList &list, QWidget *parent = nullptr);
+    THelpManager(TManualList &list, IUserPrompt &prompt, QWidget *parent = nullptr);
 
     // Selects a catalog (-1: none): its contents and index fill the pages.
     void SelectCatalog(int index);
@@ -92,6 +95,7 @@ Q_SIGNALS:
     void pageLoaded(bool ok);
 
 private:
+    IUserPrompt &m_prompt;
     void fillContents();
     void fillReference();
     void fillIndex();

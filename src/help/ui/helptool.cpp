@@ -60,7 +60,7 @@ void THelpTool::Initialise(IWorkbench &bench)
         QAction *entry = a.Add(QString::fromLatin1(n.action), tr(n.caption), QKeySequence(), [this, file] {
             const int catalog = m_manuals.IndexOfFileName(file);
             if (catalog < 0) {
-                UserPrompt().ShowInfo(tr("O catálogo de ajuda solicitado não foi encontrado ou não está instalado no sistema!"));
+                m_bench->Prompt().ShowInfo(tr("O catálogo de ajuda solicitado não foi encontrado ou não está instalado no sistema!"));
                 return;
             }
             HelpOnWord(QString(), catalog);
@@ -77,7 +77,7 @@ void THelpTool::Initialise(IWorkbench &bench)
 THelpManager *THelpTool::Window()
 {
     if (!m_window) {
-        m_window = new THelpManager(m_manuals, m_bench->Window());
+        m_window = new THelpManager(m_manuals, m_bench->Prompt(), m_bench->Window());
         m_window->SetReferenceFolder(m_referenceFolder);
     }
     return m_window;
@@ -139,8 +139,7 @@ void THelpTool::applyReference(int number)
     if (number != m_readNumber || number == m_appliedNumber || !m_read)
         return;
     m_appliedNumber = number;
-    AddToApiLists(QStringLiteral("prg.txt"), ReferenceApiEntries(*m_read));
-    SetReferenceFunctions(ReferenceFunctionNames(*m_read));
+    m_bench->PublishReference(ReferenceApiEntries(*m_read), ReferenceFunctionNames(*m_read));
 }
 
 bool THelpTool::HelpOnWord(const QString &given, int catalog)
@@ -162,7 +161,7 @@ bool THelpTool::HelpOnWord(const QString &given, int catalog)
         (m_manuals.Count() == 0 || (!word.trimmed().isEmpty() && CachedReference(m_referenceFolder).Find(word))))
         return Window()->ShowReference(word);
     if (m_manuals.Count() == 0 && word.trimmed().isEmpty()) {
-        UserPrompt().ShowError(tr("Nenhum arquivo de ajuda selecionado!"));
+        m_bench->Prompt().ShowError(tr("Nenhum arquivo de ajuda selecionado!"));
         return false;
     }
     return Window()->HelpOnWord(word, catalog);

@@ -2,7 +2,6 @@
 
 #include "core/datafolders.h"
 #include "core/text.h"
-#include "core/userprompt.h"
 #include "help/ui/browsertools.h"
 #include "help/ui/webview.h"
 
@@ -182,8 +181,8 @@ void TFormWebClient::showStartPage()
 {
     m_htmlText = false;
     QString error;
-    if (!WriteStartPage(startPageInputs ? startPageInputs() : TStartPageInputs{}, m_startPageFile, &error))
-        UserPrompt().ShowError(error);
+    if (!WriteStartPage(startPageInputs ? startPageInputs() : TStartPageInputs{}, m_startPageFile, &error) && showError)
+        showError(error);
     // Scripts stay off on the start page.
     m_view->SetJavaScriptEnabled(false);
     m_view->SetUrl(QUrl::fromLocalFile(m_startPageFile));

@@ -38,6 +38,8 @@ public:
     std::function<void(const QString &action)> runAction;
     // What the start page shows (set by the main window).
     std::function<TStartPageInputs()> startPageInputs;
+    // Tells the user why the start page could not be made (the last one made is shown).
+    std::function<void(const QString &why)> showError;
 
 Q_SIGNALS:
     void captionChanged(const QString &caption);

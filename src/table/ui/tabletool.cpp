@@ -55,7 +55,7 @@ void TTableTool::Initialise(IWorkbench &bench)
                             request.title = QCoreApplication::translate("TTableTool", "Abrir tabela");
                             request.folder = bench.ToolsFolder();
                             request.filter = QCoreApplication::translate("TTableTool", "Tabelas DBF (*.dbf)|*.dbf|Todos os arquivos (*.*)|*");
-                            if (const std::optional<QString> table = UserPrompt().AskFileName(request);
+                            if (const std::optional<QString> table = bench.Prompt().AskFileName(request);
                                 table && !table->isEmpty())
                                 bench.OpenFile(*table, kTableTabKind);
                         });

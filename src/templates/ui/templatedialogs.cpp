@@ -233,8 +233,8 @@ QString withoutFinalBreak(QString s)
 } // namespace
 
 TTemplateEditor::TTemplateEditor(const TVornTemplateItem &item, const TTemplateContext &context,
-                                 const TCodeEditorFactory &factory, QWidget *parent)
-    : QDialog(parent), m_item(item), m_context(context)
+                                 const TCodeEditorFactory &factory, IUserPrompt &prompt, QWidget *parent)
+    : QDialog(parent), m_item(item), m_context(context), m_prompt(prompt)
 {
     setObjectName(QStringLiteral("TemplateEditor"));
     setWindowTitle(tr("Editar Template - ") + item.Name);
@@ -291,22 +291,22 @@ TTemplateEditor::TTemplateEditor(const TVornTemplateItem &item, const TTemplateC
             return;
         QString error;
         if (WriteFileAtomically(file, m_code->text().toUtf8(), &error))
-            UserPrompt().ShowInfo(file + tr(" salvo com sucesso!"));
+            m_prompt.ShowInfo(file + tr(" salvo com sucesso!"));
         else
-            UserPrompt().ShowError(error);
+            m_prompt.ShowError(error);
     });
     connect(openText, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getOpenFileName(this, tr("Abrir"), QString(), tr("Texto (*.txt);;Todos os arquivos (*)"));
         if (file.isEmpty())
             return;
-        if (UserPrompt().Message(tr("Confirma importar o conteúdo do arquivo %1 no template atual?").arg(file),
+        if (m_prompt.Message(tr("Confirma importar o conteúdo do arquivo %1 no template atual?").arg(file),
                                  tr("Importar?"), PromptIcon::Question, PromptButtons::YesNo,
                                  PromptResult::No) != PromptResult::Yes)
             return;
         DecodedText text;
         QString error;
         if (!ReadTextFile(file, text, &error)) {
-            UserPrompt().ShowError(error);
+            m_prompt.ShowError(error);
             return;
         }
         m_code->setText(text.text);
@@ -387,7 +387,7 @@ TTemplateEditor::TTemplateEditor(const TVornTemplateItem &item, const TTemplateC
     connect(m_test, &QPushButton::clicked, this, [this] {
         TExpansion e;
         if (ExpandTemplateInteractively(Result(), m_context, this, e))
-            UserPrompt().ShowInfo(e.text, tr("Testar"));
+            m_prompt.ShowInfo(e.text, tr("Testar"));
     });
     connect(m_table, &QTableWidget::itemSelectionChanged, this, [this] {
         showSelected();
@@ -443,7 +443,7 @@ void TTemplateEditor::removeParameter()
     const int r = m_table->currentRow();
     if (r < 0)
         return;
-    if (UserPrompt().Message(tr("Confirma a exclusão deste parâmetro da listagem?"), tr("Excluir?"), PromptIcon::Question,
+    if (m_prompt.Message(tr("Confirma a exclusão deste parâmetro da listagem?"), tr("Excluir?"), PromptIcon::Question,
                              PromptButtons::YesNo, PromptResult::No) != PromptResult::Yes)
         return;
     m_table->removeRow(r);
@@ -555,7 +555,7 @@ QString TTemplateEditor::CheckForOk() const
 void TTemplateEditor::accept()
 {
     if (const QString why = CheckForOk(); !why.isEmpty()) {
-        UserPrompt().ShowError(why);
+        m_prompt.ShowError(why);
         return;
     }
     QDialog::accept();
@@ -565,8 +565,8 @@ void TTemplateEditor::accept()
 
 TTemplateLibraryDialog::TTemplateLibraryDialog(TVornTemplateLibray &library, const TTemplateFolders &folders,
                                                const TTemplateContext &context, const TCodeEditorFactory &factory,
-                                               QWidget *parent)
-    : QDialog(parent), m_library(library), m_folders(folders), m_context(context), m_factory(factory)
+                                               IUserPrompt &prompt, QWidget *parent)
+    : QDialog(parent), m_library(library), m_folders(folders), m_context(context), m_factory(factory), m_prompt(prompt)
 {
     setObjectName(QStringLiteral("TemplateLibrary"));
     setWindowTitle(tr("Biblioteca de Templates"));
@@ -680,7 +680,7 @@ void TTemplateLibraryDialog::AddTemplate()
 {
     TVornTemplateItem fresh;
     fresh.Name = QStringLiteral("Template");
-    TTemplateEditor editor(fresh, m_context, m_factory, this);
+    TTemplateEditor editor(fresh, m_context, m_factory, m_prompt, this);
     if (runDialog(editor) != QDialog::Accepted)
         return;
     TVornTemplateItem result = editor.Result();
@@ -697,7 +697,7 @@ void TTemplateLibraryDialog::EditTemplate()
         return;
     TVornTemplateItem *item = m_library.Item(index);
     backup(*item);
-    TTemplateEditor editor(*item, m_context, m_factory, this);
+    TTemplateEditor editor(*item, m_context, m_factory, m_prompt, this);
     if (runDialog(editor) != QDialog::Accepted)
         return;
     *item = editor.Result();
@@ -726,7 +726,7 @@ void TTemplateLibraryDialog::RemoveTemplate()
     if (index < 0)
         return;
     const QString name = m_library.Item(index)->Name;
-    if (UserPrompt().Message(tr("Deseja realmente excluir este Template da biblioteca?\nLembramos que esta alteração é "
+    if (m_prompt.Message(tr("Deseja realmente excluir este Template da biblioteca?\nLembramos que esta alteração é "
                                 "permanente e que não pode ser desfeita - confirma?"),
                              tr("Remover \"%1\"?").arg(name), PromptIcon::Question, PromptButtons::YesNo,
                              PromptResult::No) != PromptResult::Yes)
@@ -741,7 +741,7 @@ bool TTemplateLibraryDialog::settle()
 {
     if (!m_modified)
         return true;
-    const PromptResult answer = UserPrompt().Message(
+    const PromptResult answer = m_prompt.Message(
         tr("Deseja salvar as alterações feitas na biblioteca de templates antes de prosseguir?\n\nClique em:") +
             tr("\n* Sim, para salvar as alterações feitas") + tr("\n* Não, para discartar quaisquer modificações") +
             tr("\n* Cancelar, para retornar à tela anterior"),
@@ -749,7 +749,7 @@ bool TTemplateLibraryDialog::settle()
     if (answer == PromptResult::Yes) {
         QString error;
         if (!SaveTemplateLibraries(m_library, m_folders, m_filesAtStart, &error)) {
-            UserPrompt().ShowError(error);
+            m_prompt.ShowError(error);
             return false;
         }
         m_modified = false;

@@ -3,6 +3,7 @@
 // the library ("Biblioteca de Templates") and the template editor, and the
 // insertion into a code editor.
 
+#include "core/userprompt.h"
 #include "templates/templatelibrary.h"
 
 #include <QDialog>
@@ -62,7 +63,7 @@ class TTemplateEditor : public QDialog
     Q_OBJECT
 public:
     TTemplateEditor(const TVornTemplateItem &item, const TTemplateContext &context, const TCodeEditorFactory &factory,
-                    QWidget *parent = nullptr);
+                    IUserPrompt &prompt, QWidget *parent = nullptr);
     // What OK keeps (the item given, with the fields of the dialog).
     TVornTemplateItem Result() const;
 
@@ -93,6 +94,7 @@ private:
 
     TVornTemplateItem m_item;
     TTemplateContext m_context;
+    IUserPrompt &m_prompt;
     QLineEdit *m_name = nullptr;
     QsciScintilla *m_code = nullptr;
     QLineEdit *m_comment = nullptr;
@@ -116,7 +118,7 @@ class TTemplateLibraryDialog : public QDialog
     Q_OBJECT
 public:
     TTemplateLibraryDialog(TVornTemplateLibray &library, const TTemplateFolders &folders, const TTemplateContext &context,
-                           const TCodeEditorFactory &factory, QWidget *parent = nullptr);
+                           const TCodeEditorFactory &factory, IUserPrompt &prompt, QWidget *parent = nullptr);
     // The template chosen with OK (its number), 0 when none.
     int Chosen() const { return m_chosen; }
     bool Modified() const { return m_modified; }
@@ -150,6 +152,7 @@ private:
     TTemplateFolders m_folders;
     TTemplateContext m_context;
     TCodeEditorFactory m_factory;
+    IUserPrompt &m_prompt;
     TVornTemplateLibray m_backups;
     std::set<int> m_idsAtStart;
     QStringList m_filesAtStart;

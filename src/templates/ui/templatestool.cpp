@@ -4,7 +4,7 @@
 #include "core/userprompt.h"
 #include "templates/ui/templatedialogs.h"
 #include "workbench/ui/actionregistry.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
@@ -42,7 +42,7 @@ TTemplateContext TTemplatesTool::context() const
     TTemplateContext context = TTemplateContext::Current();
     context.fileName = m_bench->ActiveFileName();
     context.projectFile = m_bench->CurrentProjectFile();
-    context.organization = Preferences().Organization;
+    context.organization = m_bench->Preferences().Organization;
     return context;
 }
 
@@ -52,7 +52,7 @@ void TTemplatesTool::Reload()
     QStringList errors;
     LoadTemplateLibraries(m_library, TTemplateFolders::Default(m_bench->Folders()), &errors);
     if (!errors.isEmpty())
-        UserPrompt().ShowError(errors.join(u'\n'));
+        m_bench->Prompt().ShowError(errors.join(u'\n'));
     RebuildMenu();
 }
 
@@ -101,7 +101,7 @@ void TTemplatesTool::ShowLibrary()
     IWorkbench *bench = m_bench;
     const TCodeEditorFactory factory = [bench](QWidget *parent) { return bench->MakeCodeEditor(parent); };
     TTemplateLibraryDialog dialog(m_library, TTemplateFolders::Default(m_bench->Folders()), context(), factory,
-                                  m_bench->Window());
+                                  m_bench->Prompt(), m_bench->Window());
     dialog.onSaved = [this] { RebuildMenu(); };
     if (onLibraryShown)
         QMetaObject::invokeMethod(&dialog, [&] { onLibraryShown(dialog); }, Qt::QueuedConnection);

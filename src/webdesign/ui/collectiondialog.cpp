@@ -14,8 +14,9 @@
 
 namespace vorn {
 
-TCollectionDialog::TCollectionDialog(TWebCollectionItems &collection, const TWebPage *page, QWidget *parent)
-    : QDialog(parent), m_model(std::make_unique<TCollectionEditModel>(collection, page))
+TCollectionDialog::TCollectionDialog(TWebCollectionItems &collection, const TWebPage *page, TShowError showError,
+                                     QWidget *parent)
+    : QDialog(parent), m_showError(std::move(showError)), m_model(std::make_unique<TCollectionEditModel>(collection, page))
 {
     setWindowTitle(m_model->Caption());
     resize(720, 420);
@@ -84,7 +85,10 @@ TCollectionDialog::TCollectionDialog(TWebCollectionItems &collection, const TWeb
         QMetaObject::invokeMethod(this, &TCollectionDialog::refresh, Qt::QueuedConnection);
         return true;
     };
-    connect(m_grid, &TPropertyGrid::editRefused, this, [](const QString &message) { UserPrompt().ShowError(message); });
+    connect(m_grid, &TPropertyGrid::editRefused, this, [this](const QString &message) {
+        if (m_showError)
+            m_showError(message);
+    });
     if (m_model->Count() > 0 && m_model->Selected() < 0)
         m_model->Select(0);
     refresh();
@@ -111,15 +115,17 @@ void TCollectionDialog::accept()
 {
     QString error;
     if (!m_model->Commit(&error)) {
-        UserPrompt().ShowError(error);
+        if (m_showError)
+            m_showError(error);
         return;
     }
     QDialog::accept();
 }
 
-bool TCollectionDialog::Edit(TWebCollectionItems &collection, const TWebPage *page, QWidget *parent)
+bool TCollectionDialog::Edit(TWebCollectionItems &collection, const TWebPage *page, TShowError showError,
+                             QWidget *parent)
 {
-    TCollectionDialog dialog(collection, page, parent);
+    TCollectionDialog dialog(collection, page, std::move(showError), parent);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QListWidget;
@@ -20,7 +21,10 @@ class TCollectionDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TCollectionDialog(TWebCollectionItems &collection, const TWebPage *page, QWidget *parent = nullptr);
+    // `showError` tells the user why an edit or the list was refused.
+    using TShowError = std::function<void(const QString &message)>;
+    TCollectionDialog(TWebCollectionItems &collection, const TWebPage *page, TShowError showError,
+                      QWidget *parent = nullptr);
     ~TCollectionDialog() override;
 
     TCollectionEditModel &Model() { return *m_model; }
@@ -29,12 +33,13 @@ public:
     void accept() override;
 
     // Opens the editor; true when the user confirmed (the list then changed).
-    static bool Edit(TWebCollectionItems &collection, const TWebPage *page, QWidget *parent);
+    static bool Edit(TWebCollectionItems &collection, const TWebPage *page, TShowError showError, QWidget *parent);
 
 private:
     void refresh();
     void showMember();
 
+    TShowError m_showError;
     std::unique_ptr<TCollectionEditModel> m_model;
     QListWidget *m_members = nullptr;
     TPropertyGrid *m_grid = nullptr;

@@ -124,6 +124,7 @@ TDesigner::TDesigner(IWorkbench &bench) : m_bench(bench)
 {
     m_inspector = new TPageInspector(bench.Window());
     m_inspector->setObjectName(QStringLiteral("tsPropriedades"));
+    m_inspector->showError = [&bench](const QString &message) { bench.Prompt().ShowError(message); };
     bench.AddSidePage(TSide::Left, m_inspector, QCoreApplication::translate("TDesignerTool", "Propriedades"), false);
     m_palette = new TWebPalette(bench.Window());
     m_palette->setObjectName(QStringLiteral("tsComponentes"));
@@ -194,7 +195,7 @@ std::unique_ptr<ITabContent> TDesigner::Create(const TTabRequest &request, QStri
     auto *views = new TPageViews(request.code.widget, request.parent);
     views->getText = request.code.text;
     views->setText = request.code.replaceText;
-    views->showError = [](const QString &message) { UserPrompt().ShowError(message); };
+    views->showError = [bench = &m_bench](const QString &message) { bench->Prompt().ShowError(message); };
     views->markErrorLine = request.code.markErrorLine;
 
     const PrivateProfile settings(m_bench.SettingsFileName());

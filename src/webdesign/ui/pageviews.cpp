@@ -58,7 +58,7 @@ TPageViews::TPageViews(QWidget *codeView, QWidget *parent) : QWidget(parent), m_
     // A double click on a list or a grid opens its item editor.
     connect(surface, &TDesignSurface::openEditorRequested, this, [this, surface](TWebObject *component) {
         if (component)
-            EditComponentCollection(*surface, *component, QString(), window());
+            EditComponentCollection(*surface, *component, QString(), showError, window());
     });
 }
 

@@ -22,7 +22,8 @@ std::vector<TWebObject *> inspected(TDesignSurface &surface)
 
 } // namespace
 
-bool EditComponentCollection(TDesignSurface &surface, TWebObject &component, const QString &property, QWidget *parent)
+bool EditComponentCollection(TDesignSurface &surface, TWebObject &component, const QString &property,
+                             const std::function<void(const QString &)> &showError, QWidget *parent)
 {
     const TWebPropInfo *prop = nullptr;
     for (const TWebPropInfo &p : component.Properties())
@@ -37,7 +38,7 @@ bool EditComponentCollection(TDesignSurface &surface, TWebObject &component, con
     if (!items)
         return false;
     surface.BeginEdit();
-    const bool confirmed = TCollectionDialog::Edit(*items, &surface.Page(), parent);
+    const bool confirmed = TCollectionDialog::Edit(*items, &surface.Page(), showError, parent);
     surface.RefreshComponents();
     surface.EndEdit(QObject::tr("Lista de Valores"));
     return confirmed;
@@ -71,10 +72,13 @@ TPageInspector::TPageInspector(QWidget *parent) : QWidget(parent)
     m_grid->onOpenEditor = [this](const TInspectorRow &row) {
         if (!m_surface || m_surface->Selection().size() != 1)
             return;
-        if (EditComponentCollection(*m_surface, *m_surface->Selection().first(), row.propertyName, window()))
+        if (EditComponentCollection(*m_surface, *m_surface->Selection().first(), row.propertyName, showError, window()))
             Refresh(false);
     };
-    connect(m_grid, &TPropertyGrid::editRefused, this, [](const QString &message) { UserPrompt().ShowError(message); });
+    connect(m_grid, &TPropertyGrid::editRefused, this, [this](const QString &message) {
+        if (showError)
+            showError(message);
+    });
 }
 
 void TPageInspector::Attach(TDesignSurface *surface)

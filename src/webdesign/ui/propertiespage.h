@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 namespace vorn {
 
@@ -28,6 +29,9 @@ public:
     // first of Caption, Text, Lines, DocTitle, Items, Name, ID.
     void Refresh(bool selectionChanged);
 
+    // Tells the user why an edit was refused (set by the designer).
+    std::function<void(const QString &message)> showError;
+
 Q_SIGNALS:
     // An ID (or Name) changed: the structure tree is made again.
     void structureChanged();
@@ -41,6 +45,7 @@ private:
 // The item editor of a component's list (its first collection property when
 // `property` is empty), as one undo step; false when it has none or the user
 // cancelled.
-bool EditComponentCollection(TDesignSurface &surface, TWebObject &component, const QString &property, QWidget *parent);
+bool EditComponentCollection(TDesignSurface &surface, TWebObject &component, const QString &property,
+                             const std::function<void(const QString &)> &showError, QWidget *parent);
 
 } // namespace vorn

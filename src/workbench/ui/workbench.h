@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QMenu;
 class QWidget;
@@ -30,8 +31,12 @@ class QsciScintilla;
 
 namespace vorn {
 
+class IUserPrompt;
 class TActionRegistry;
+class TCompilerList;
 class TStructurePanel;
+struct TTagItem;
+struct TVornPreferences;
 
 // What a tool shows in an editor tab. The tab owns it; its widget fills the tab.
 class ITabContent
@@ -159,6 +164,16 @@ public:
     virtual std::pair<QString, QString> NewerVersion() const = 0;
     virtual TActionRegistry &Actions() = 0;
     virtual TWorkbenchEvents &Events() = 0;
+    // The window's way of asking and telling the user (dialogs; a test's
+    // scripted answers). Tools and the dialogs they make use it, nothing else.
+    virtual IUserPrompt &Prompt() = 0;
+    // The user's preferences (the window keeps them; read, not written, by tools).
+    virtual const TVornPreferences &Preferences() const = 0;
+    // The installed toolchains: compiler definitions and their presets.
+    virtual TCompilerList &Compilers() = 0;
+    // The installed Harbour's reference, read by a tool: its entries join the
+    // completion lists and its function names the highlighter's.
+    virtual void PublishReference(const std::vector<TTagItem> &apiEntries, const QStringList &functionNames) = 0;
     // The menu `name` ("file.new", "edit", "view", "tools", "help") for a
     // command the window's own menus do not list.
     virtual QMenu *Menu(const QString &name) = 0;

@@ -9,7 +9,7 @@
 #include "process/ui/compilerform.h"
 #include "project/project.h"
 #include "workbench/ui/actionregistry.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/terminalrun.h"
 #include "workspace/ui/compileroptionsdialog.h"
 #include "workspace/ui/formeditor.h"

@@ -2,7 +2,7 @@
 
 #include "core/userprompt.h"
 #include "search/replacefiles.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QCryptographicHash>

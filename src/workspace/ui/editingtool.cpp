@@ -7,7 +7,7 @@
 #include "core/text.h"
 #include "core/userprompt.h"
 #include "workspace/filefilters.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/textcommands.h"
 #include "workbench/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"

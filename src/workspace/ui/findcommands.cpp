@@ -8,7 +8,7 @@
 #include "search/ui/findfileswindow.h"
 #include "search/ui/replacefileswindow.h"
 #include "workspace/desktopsettings.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "project/project.h"
 #include "textutils/completion.h"
 #include "textutils/projecttags.h"

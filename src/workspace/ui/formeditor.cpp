@@ -7,7 +7,7 @@
 #include "textutils/ui/editoraccessibility.h"
 #include "textutils/ui/vornlexer.h"
 #include "workspace/filefilters.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/ui/completionpopup.h"
 #include "workspace/ui/noticebar.h"
 

@@ -7,7 +7,7 @@
 #include "core/text.h"
 #include "process/debugger.h"
 #include "textutils/completion.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/ui/codedocument.h"
 
 #include <QWidget>

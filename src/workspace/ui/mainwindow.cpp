@@ -40,7 +40,7 @@
 #include "core/userprompt.h"
 #include "process/ui/messagespanel.h"
 #include "workspace/filefilters.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workbench/ui/actionregistry.h"
 #include "workspace/ui/dialogprompt.h"
 #include "workspace/terminalrun.h"

@@ -31,7 +31,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QUrl>
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/desktopsettings.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/editingtool.h"

@@ -5,7 +5,7 @@
 // Cancel changes nothing.
 
 #include "core/programfolders.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 
 #include <QDialog>
 #include <functional>

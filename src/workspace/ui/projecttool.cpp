@@ -13,7 +13,7 @@
 #include "workbench/ui/actionregistry.h"
 #include "workspace/filefilters.h"
 #include "workspace/filerename.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/ui/buildtool.h"
 #include "workspace/ui/dialogprompt.h"
 #include "workspace/ui/explorerpage.h"

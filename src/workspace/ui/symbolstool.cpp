@@ -8,7 +8,7 @@
 #include "textutils/apilists.h"
 #include "textutils/completion.h"
 #include "textutils/projecttags.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workbench/ui/actionregistry.h"
 #include "workspace/ui/formeditor.h"
 #include "workbench/ui/structurepanel.h"

@@ -10,7 +10,7 @@
 #include "templates/ui/templatestool.h"
 #include "workspace/ui/buildtool.h"
 #include "webdesign/ui/designertool.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/terminalrun.h"
 
 namespace vorn {

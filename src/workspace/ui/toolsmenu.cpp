@@ -24,7 +24,7 @@
 #include "project/project.h"
 #include "builder/compilerlist.h"
 #include "workspace/desktopsettings.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/terminalrun.h"
 #include "workspace/toolcommands.h"
 #include "workspace/externaltools.h"

@@ -11,7 +11,7 @@
 #include "textutils/sourceparser.h"
 #include "workspace/backup.h"
 #include "workspace/filefilters.h"
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 #include "workspace/ui/codedocument.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/desktopsettings.h"

@@ -1,6 +1,11 @@
 #include "workspace/ui/workbenchhost.h"
 
+#include "builder/compilerlist.h"
+#include "core/preferences.h"
+#include "core/userprompt.h"
 #include "project/project.h"
+#include "textutils/apilists.h"
+#include "textutils/ui/masterkeywords.h"
 #include "workbench/ui/structurepanel.h"
 #include "workspace/ui/explorerpage.h"
 #include "workspace/ui/formeditor.h"
@@ -24,6 +29,18 @@ QWidget *TWorkbenchHost::Window() { return &m_window; }
 TActionRegistry &TWorkbenchHost::Actions() { return m_window.Actions(); }
 
 QStringList TWorkbenchHost::RecentProjects() const { return m_window.m_recentProjects.Items(); }
+
+IUserPrompt &TWorkbenchHost::Prompt() { return UserPrompt(); }
+
+const TVornPreferences &TWorkbenchHost::Preferences() const { return vorn::Preferences(); }
+
+TCompilerList &TWorkbenchHost::Compilers() { return CompilerList(); }
+
+void TWorkbenchHost::PublishReference(const std::vector<TTagItem> &apiEntries, const QStringList &functionNames)
+{
+    AddToApiLists(QStringLiteral("prg.txt"), apiEntries);
+    SetReferenceFunctions(functionNames);
+}
 
 std::pair<QString, QString> TWorkbenchHost::NewerVersion() const
 {

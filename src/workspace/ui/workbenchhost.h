@@ -26,6 +26,10 @@ public:
     std::pair<QString, QString> NewerVersion() const override;
     TActionRegistry &Actions() override;
     TWorkbenchEvents &Events() override { return m_events; }
+    IUserPrompt &Prompt() override;
+    const TVornPreferences &Preferences() const override;
+    TCompilerList &Compilers() override;
+    void PublishReference(const std::vector<TTagItem> &apiEntries, const QStringList &functionNames) override;
     QMenu *Menu(const QString &name) override;
     void AddTabFactory(std::unique_ptr<ITabFactory> factory) override;
     void AddSidePage(TSide side, QWidget *page, const QString &caption, bool shown) override;

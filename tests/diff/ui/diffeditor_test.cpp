@@ -48,8 +48,9 @@ int caretLine(QsciScintilla *view)
 // own files; Next/Prev walk the runs; "Show Diffs Only" keeps only them.
 TEST(DiffEditor, CompareWalkAndShowDiffsOnly)
 {
+    test::ScriptedPrompt prompt;
     Pair files("a\nb\nc\nd\ne\nf\n", "a\nB\nc\nd\ne\nnew1\nnew2\nf\n");
-    TDiffEditor editor(files.settings);
+    TDiffEditor editor(files.settings, prompt);
     EXPECT_FALSE(editor.Action(QStringLiteral("mnuCompare"))->isEnabled());
     ASSERT_TRUE(editor.LoadFile(1, files.one));
     ASSERT_TRUE(editor.LoadFile(2, files.two));
@@ -93,9 +94,10 @@ TEST(DiffEditor, CompareWalkAndShowDiffsOnly)
 // Equal files, an empty file, the option note.
 TEST(DiffEditor, EqualAndEmptyFilesAndTheOptionNote)
 {
+    test::ScriptedPrompt prompt;
     {
         Pair files("Abc\nx  y\n", "abc\nxy\n");
-        TDiffEditor editor(files.settings);
+        TDiffEditor editor(files.settings, prompt);
         editor.LoadFile(1, files.one);
         editor.LoadFile(2, files.two);
         editor.SetIgnoreCase(true);
@@ -105,7 +107,7 @@ TEST(DiffEditor, EqualAndEmptyFilesAndTheOptionNote)
                   QStringLiteral("  Nenhuma diferença encontrada.    (Ignorando maiúsculas e minúsculas, Ignorando espaços)"));
     }
     Pair files("", "one\ntwo\n");
-    TDiffEditor editor(files.settings);
+    TDiffEditor editor(files.settings, prompt);
     editor.LoadFile(1, files.one);
     editor.LoadFile(2, files.two);
     EXPECT_TRUE(editor.Action(QStringLiteral("mnuCompare"))->isEnabled()) << "an empty file compares too";
@@ -117,9 +119,10 @@ TEST(DiffEditor, EqualAndEmptyFilesAndTheOptionNote)
 // after line 5 are still "Linhas adicionadas na linha 6".
 TEST(DiffEditor, ReportFromTheRecords)
 {
+    test::ScriptedPrompt prompt;
     Pair files("1\n2\n3\n4\n5\n6\n", "1\n2\n3\n4\n5\nx\ny\n6\n");
     qputenv("SOURCE_DATE_EPOCH", "0");
-    TDiffEditor editor(files.settings);
+    TDiffEditor editor(files.settings, prompt);
     editor.LoadFile(1, files.one);
     editor.LoadFile(2, files.two);
     ASSERT_TRUE(editor.Compare());
@@ -137,8 +140,9 @@ TEST(DiffEditor, ReportFromTheRecords)
 // step), which can then be saved; the file keeps its line ends.
 TEST(DiffEditor, MergeABlockAndSave)
 {
+    test::ScriptedPrompt prompt;
     Pair files("a\r\nb\r\nc\r\nd\r\n", "a\r\nX\r\nY\r\nd\r\n");
-    TDiffEditor editor(files.settings);
+    TDiffEditor editor(files.settings, prompt);
     editor.LoadFile(1, files.one);
     editor.LoadFile(2, files.two);
     ASSERT_TRUE(editor.Compare());
@@ -163,7 +167,7 @@ TEST(DiffEditor, MergeABlockAndSave)
 
     // A deleted run copied right is inserted where it stands.
     Pair more("a\nb\nc\n", "a\nc\n");
-    TDiffEditor second(more.settings);
+    TDiffEditor second(more.settings, prompt);
     second.LoadFile(1, more.one);
     second.LoadFile(2, more.two);
     ASSERT_TRUE(second.Compare());
@@ -179,13 +183,14 @@ TEST(DiffEditor, MergeABlockAndSave)
 // scrolls both, and a block copied leaves the view where it was.
 TEST(DiffEditor, BothSidesFollowTheWalkAndACopyKeepsTheView)
 {
+    test::ScriptedPrompt prompt;
     QByteArray one, two;
     for (int i = 0; i < 400; ++i) {
         one += "line " + QByteArray::number(i) + "\n";
         two += (i == 150 || i == 300 ? "changed " : "line ") + QByteArray::number(i) + "\n";
     }
     Pair files(one, two);
-    TDiffEditor editor(files.settings);
+    TDiffEditor editor(files.settings, prompt);
     editor.resize(800, 400);
     editor.show();
     ASSERT_TRUE(editor.LoadFile(1, files.one));
@@ -212,6 +217,7 @@ TEST(DiffEditor, BothSidesFollowTheWalkAndACopyKeepsTheView)
 // The settings: colours as "$00BBGGRR", a bad number falls back.
 TEST(DiffEditor, SettingsRoundTrip)
 {
+    test::ScriptedPrompt prompt;
     EXPECT_EQ(TDiffSettings::ColorText(QColor(0xA8, 0xCC, 0xF0)), QStringLiteral("$00F0CCA8"));
     EXPECT_EQ(TDiffSettings::ColorFromText(QStringLiteral("$006FFB8A"), Qt::black), QColor(0x8A, 0xFB, 0x6F));
     EXPECT_EQ(TDiffSettings::ColorFromText(QStringLiteral("255"), Qt::black), QColor(255, 0, 0));
@@ -219,7 +225,7 @@ TEST(DiffEditor, SettingsRoundTrip)
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("vornstudio.ini"));
     {
-        TDiffEditor editor(ini);
+        TDiffEditor editor(ini, prompt);
         editor.SetHorizontal(true);
     }
     const TDiffSettings read = TDiffSettings::Read(ini);
@@ -231,12 +237,13 @@ TEST(DiffEditor, SettingsRoundTrip)
 // it; a file on one side only is compared against an empty side.
 TEST(DiffEditor, FolderViewOpensPairsInTheFileView)
 {
+    test::ScriptedPrompt prompt;
     QTemporaryDir dir;
     const QString left = dir.filePath(QStringLiteral("left")), right = dir.filePath(QStringLiteral("right"));
     test::WriteFile(left + QStringLiteral("/same.prg"), "x\n");
     test::WriteFile(right + QStringLiteral("/same.prg"), "y\nz\n");
     test::WriteFile(right + QStringLiteral("/novo.prg"), "1\n2\n");
-    TDiffEditor editor(dir.filePath(QStringLiteral("vornstudio.ini")));
+    TDiffEditor editor(dir.filePath(QStringLiteral("vornstudio.ini")), prompt);
     editor.ShowFolderView(true);
     EXPECT_TRUE(editor.FolderViewShown());
     EXPECT_TRUE(editor.Action(QStringLiteral("mnuCompareFiles"))->isVisible());
@@ -261,6 +268,7 @@ TEST(DiffEditor, FolderViewOpensPairsInTheFileView)
 // does: the two files, and in the folder view the two folders.
 TEST(DiffEditor, TheActionsMenusCompareCompares)
 {
+    test::ScriptedPrompt prompt;
     // Opens the menu titled `title` on the bar and clicks its item `name`.
     const auto choose = [](TDiffEditor &editor, const QString &title, const QString &name) {
         QMenuBar *bar = editor.Menus();
@@ -280,7 +288,7 @@ TEST(DiffEditor, TheActionsMenusCompareCompares)
         return false;
     };
     Pair files("a\nb\nc\n", "a\nB\nc\nd\n");
-    TDiffEditor editor(files.settings);
+    TDiffEditor editor(files.settings, prompt);
     editor.resize(800, 500);
     editor.show();
     ASSERT_TRUE(editor.LoadFile(1, files.one));
@@ -303,8 +311,9 @@ TEST(DiffEditor, TheActionsMenusCompareCompares)
 // read-only views.
 TEST(DiffEditor, FindInTheActiveView)
 {
+    test::ScriptedPrompt prompt;
     Pair files("ação a\nxx cat\n", "gato\n");
-    TDiffEditor editor(files.settings);
+    TDiffEditor editor(files.settings, prompt);
     editor.LoadFile(1, files.one);
     editor.LoadFile(2, files.two);
     EXPECT_FALSE(editor.Action(QStringLiteral("mnuReplace"))->isEnabled());
@@ -341,8 +350,9 @@ QStringList VisibleOptions(const TFindReplaceDialog &dialog)
 // confirmed is searched in the active view, and F3 repeats it.
 TEST(DiffEditor, TheFindDialogInTheComparisonsWords)
 {
+    test::ScriptedPrompt prompt;
     Pair files("um gatoo gato\noutro gato\n", "x\n");
-    TDiffEditor editor(files.settings);
+    TDiffEditor editor(files.settings, prompt);
     editor.LoadFile(1, files.one);
     editor.LoadFile(2, files.two);
     editor.View(1)->setFocus();
@@ -382,6 +392,7 @@ TEST(DiffEditor, TheFindDialogInTheComparisonsWords)
 // the occurrence and its replacement, skip and all offered only when asked.
 TEST(DiffEditor, TheReplaceDialogsInTheComparisonsWords)
 {
+    test::ScriptedPrompt prompt;
     TFindReplaceDialog dialog(ComparisonFindLook());
     TFindFields fields;
     fields.replacement = QStringLiteral("cão");

@@ -49,7 +49,8 @@ TEST(HelpManager, PagesPicturesLinksAndIndex)
     TManualList list;
     list.Register(makeCatalog(dir));
     ASSERT_EQ(list.Count(), 1);
-    THelpManager help(list);
+    test::ScriptedPrompt prompt;
+    THelpManager help(list, prompt);
     help.SelectCatalog(0);
     EXPECT_EQ(help.Contents()->topLevelItemCount(), 2);
     bool loaded = false;
@@ -88,7 +89,7 @@ TEST(HelpManager, HelpOnAWord)
     TManualList list;
     list.Register(makeCatalog(dir));
     test::ScriptedPrompt prompt;
-    THelpManager help(list);
+    THelpManager help(list, prompt);
     int dialogs = 0;
     help.onSearchShown = [&](THelpSearchDialog &dialog) {
         ++dialogs;
@@ -105,7 +106,7 @@ TEST(HelpManager, HelpOnAWord)
         << help.PageAddress().toStdString();
 
     TManualList none;
-    THelpManager empty(none);
+    THelpManager empty(none, prompt);
     EXPECT_FALSE(empty.HelpOnWord(QString(), -1));
     ASSERT_FALSE(prompt.shown.empty());
     EXPECT_EQ(prompt.shown.back().text, QStringLiteral("Nenhum arquivo de ajuda selecionado!"));

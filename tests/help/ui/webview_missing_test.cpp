@@ -7,6 +7,7 @@
 #include "help/ui/webclient.h"
 #include "help/ui/webview.h"
 #include "support/programhome.h"
+#include "support/scriptedprompt.h"
 #include "help/startpage.h"
 
 #include <QApplication>
@@ -23,9 +24,10 @@ TEST(WebViewMissing, TheReasonWhereThePageWouldBe)
     EXPECT_TRUE(error.contains(QStringLiteral("vorn-web.so"))) << error.toStdString();
 
     test::ProgramHome home;
+    test::ScriptedPrompt prompt;
     TFormWebClient web(StartPageFileName(home.folders));
     TManualList none;
-    THelpManager help(none);
+    THelpManager help(none, prompt);
     for (IWebView *view : {web.View(), help.Browser()}) {
         const auto *notice = qobject_cast<QLabel *>(view->Widget());
         ASSERT_NE(notice, nullptr);

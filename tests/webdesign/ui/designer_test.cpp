@@ -478,7 +478,7 @@ TEST(PageInspector, ItemEditorCancelAndOk)
     ASSERT_TRUE(list);
     const QString page = *surface->Generate();
     {
-        TCollectionDialog dialog(list->Items, &surface->Page());
+        TCollectionDialog dialog(list->Items, &surface->Page(), [](const QString &message) { ADD_FAILURE() << message.toStdString(); });
         EXPECT_EQ(dialog.Members()->count(), 2);
         ASSERT_TRUE(dialog.Model().Add());
         ASSERT_TRUE(dialog.Model().EditMember(QStringLiteral("Text"), QStringLiteral("três")));
@@ -489,7 +489,7 @@ TEST(PageInspector, ItemEditorCancelAndOk)
     EXPECT_EQ(*surface->Generate(), page);
     EXPECT_EQ(list->Items.Count(), 2);
     {
-        TCollectionDialog dialog(list->Items, &surface->Page());
+        TCollectionDialog dialog(list->Items, &surface->Page(), [](const QString &message) { ADD_FAILURE() << message.toStdString(); });
         ASSERT_TRUE(dialog.Model().Add());
         ASSERT_TRUE(dialog.Grid()->EditRow(dialog.Model().CurrentMemberRow(), QStringLiteral("tres")));
         QApplication::processEvents();

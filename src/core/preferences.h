@@ -60,11 +60,6 @@ enum TVornColorKey {
     ciCurrentLine, ciErrorLine, ciHighlightBraces, ciSelectedText, ciGutter, ciLineNumber, kColorItemCount
 };
 
-// The colour item that colours a token of the highlighter (a
-// TSynTokenKind): spaces, ends of line, other characters and the kinds no
-// item names (preprocessor, entity) wear the plain text's.
-TVornColorKey ColorItemOfToken(int tokenKind);
-
 struct TVornColorPrefs
 {
     TVornColorPrefs();

@@ -1,9 +1,8 @@
-#include "workspace/preferences.h"
+#include "core/preferences.h"
 
 #include "core/colornames.h"
 
 #include "core/privateprofile.h"
-#include "textutils/synanysyn.h"
 
 #include <variant>
 
@@ -81,23 +80,6 @@ unsigned TVornColorItem::FontStyleFromText(const QString &text)
     if (upper.contains(u'U'))
         style |= fsUnderline;
     return style;
-}
-
-TVornColorKey ColorItemOfToken(int tokenKind)
-{
-    switch (tokenKind) {
-    case tkComment: return ciComment;
-    case tkKey: return ciReservedWords;
-    case tkIdentifier: return ciIdentifier;
-    case tkSymbol:
-    case tkDot: return ciSymbol;
-    case tkString: return ciStrings;
-    case tkNumber: return ciNumbers;
-    case tkConstant: return ciConstants;
-    case tkObject:
-    case tkVariable: return ciFunctions;
-    default: return ciWhiteSpace;
-    }
 }
 
 TVornColorPrefs::TVornColorPrefs()
