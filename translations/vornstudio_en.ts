@@ -3224,6 +3224,18 @@ compiler supported by this script.</translation>
         <source>Entrada do programa: Enter envia a linha, Ctrl+D encerra a entrada</source>
         <translation>Program input: Enter sends the line, Ctrl+D ends the input</translation>
     </message>
+    <message>
+        <source>Copiar valor</source>
+        <translation>Copy value</translation>
+    </message>
+    <message>
+        <source>Parado num ponto de parada: %1</source>
+        <translation>Stopped at a breakpoint: %1</translation>
+    </message>
+    <message>
+        <source>mais %1 de %2 (clique duas vezes para mostrar)</source>
+        <translation>%1 more of %2 (double-click to show)</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TDesignOverlay</name>

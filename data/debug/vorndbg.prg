@@ -10,12 +10,31 @@
 
 #include "hbdebug.ch"
 #include "hbmemvar.ch"
+#include "set.ch"
 
 #define BP_MODULE   1
 #define BP_LINE     2
 #define BP_COND     3
 #define BP_HITS     4
 #define BP_COUNT    5
+
+/* What one reply may carry. The IDE drops a line over 64 MiB, and a byte
+   of a string can take six on the channel (\u00XX): a value shows the first
+   VALUE_SHOWN bytes of a string unless a request asks for more (at most
+   VALUE_WHOLE), a list shows LIST_PAGE elements at a time and LIST_BUDGET
+   bytes of values in all (the later ones VALUE_FLOOR each), and a hash's
+   key names an element with its first NAME_SHOWN bytes. */
+#define VALUE_SHOWN    65536
+#define VALUE_WHOLE    8388608
+#define VALUE_FLOOR    64
+#define LIST_PAGE      1000
+#define LIST_BUDGET    4194304
+#define NAME_SHOWN     256
+
+/* How long (ms) an expression may run in the program: a breakpoint's
+   condition, and one the IDE asks for (below the IDE's own wait of 10 s). */
+#define COND_BOUND     2000
+#define EVAL_BOUND     5000
 
 THREAD STATIC t_pInfo
 THREAD STATIC t_aStack := {}
@@ -28,6 +47,8 @@ THREAD STATIC t_oError := NIL
 THREAD STATIC t_cCursorModule := ""
 THREAD STATIC t_nCursorLine := 0
 THREAD STATIC t_nStepInLevel := 0
+THREAD STATIC t_nMaxLength := VALUE_SHOWN
+THREAD STATIC t_nBudget := VALUE_SHOWN
 
 PROCEDURE __dbgEntry( nMode, uParam1, nProcLevel, uParam3, uParam4 )
 
@@ -35,6 +56,8 @@ PROCEDURE __dbgEntry( nMode, uParam1, nProcLevel, uParam3, uParam4 )
    CASE HB_DBG_GETENTRY
       IF ! Empty( GetEnv( "VORN_DEBUG_SOCKET" ) ) .AND. VornDbg_Connect( GetEnv( "VORN_DEBUG_SOCKET" ) )
          __dbgSetEntry()
+         /* the engine's entry, seen first by the time bound of expressions */
+         VornDbg_HookEntry()
       ELSE
          /* no IDE: an entry that does nothing, or the virtual machine
             would call this procedure at every line */
@@ -85,7 +108,7 @@ STATIC PROCEDURE VornDbgActivate( pInfo, aStack, aModules )
       cText := VornDbgErrorText( t_oError )
    ELSE
       nBreak := VornDbgFindBreak( aStack[ 1 ][ HB_DBG_CS_MODULE ], aStack[ 1 ][ HB_DBG_CS_LINE ] )
-      IF nBreak > 0 .AND. ! VornDbgBreakHolds( t_aBreaks[ nBreak ] )
+      IF nBreak > 0 .AND. ! VornDbgBreakHolds( t_aBreaks[ nBreak ], @cText )
          nBreak := 0 /* a condition or hit count says no */
       ENDIF
       /* the IDE wrote while the program ran: a pause stops, the rest is
@@ -185,11 +208,12 @@ STATIC FUNCTION VornDbgHandle( hReq )
 
    LOCAL cCmd := hb_HGetDef( hReq, "command", "" )
    LOCAL hArgs := hb_HGetDef( hReq, "arguments", { => } )
-   LOCAL xValue, lValid := .F., aFrame, aVar
+   LOCAL xValue, lValid := .F., aFrame, nTotal := 0
 
    IF ! HB_ISHASH( hArgs )
       hArgs := { => }
    ENDIF
+   VornDbgLimit( hArgs, cCmd == "variables" )
 
    SWITCH cCmd
    CASE "continue"
@@ -243,9 +267,9 @@ STATIC FUNCTION VornDbgHandle( hReq )
       VornDbgReply( hReq, .T., { "frames" => VornDbgFrames() } )
       EXIT
    CASE "variables"
-      xValue := VornDbgVariables( hArgs )
+      xValue := VornDbgVariables( hArgs, @nTotal )
       IF HB_ISARRAY( xValue )
-         VornDbgReply( hReq, .T., { "variables" => xValue } )
+         VornDbgReply( hReq, .T., { "variables" => xValue, "total" => nTotal } )
       ELSE
          VornDbgReply( hReq, .F., xValue )
       ENDIF
@@ -256,7 +280,7 @@ STATIC FUNCTION VornDbgHandle( hReq )
          VornDbgReply( hReq, .F., "no such frame" )
          EXIT
       ENDIF
-      xValue := VornDbgEvalIn( VornDbgNum( hArgs, "frame" ), VornDbgText( hArgs, "expression" ), @lValid )
+      xValue := VornDbgEvalIn( VornDbgNum( hArgs, "frame" ), VornDbgText( hArgs, "expression" ), @lValid, EVAL_BOUND )
       IF lValid
          VornDbgReply( hReq, .T., VornDbgDescribe( "", xValue ) )
       ELSE
@@ -282,6 +306,35 @@ STATIC FUNCTION VornDbgNum( hArgs, cKey )
    LOCAL xValue := hb_HGetDef( hArgs, cKey, 0 )
 
    RETURN iif( HB_ISNUMERIC( xValue ), Int( xValue ), 0 )
+
+/* The bound of the values a request's reply shows: "maxLength" bytes of a
+   string (VALUE_SHOWN when not asked, VALUE_WHOLE at most), and for a list
+   as many bytes of values in all as LIST_BUDGET or that bound. */
+STATIC PROCEDURE VornDbgLimit( hArgs, lList )
+
+   LOCAL nMax := VornDbgNum( hArgs, "maxLength" )
+
+   IF nMax <= 0
+      nMax := VALUE_SHOWN
+   ENDIF
+   t_nMaxLength := Min( nMax, VALUE_WHOLE )
+   t_nBudget := iif( lList, Max( LIST_BUDGET, t_nMaxLength ), t_nMaxLength )
+
+   RETURN
+
+/* The elements nFirst to nLast of nTotal a request asks for: "start"
+   (from 0) and "count" (LIST_PAGE when not asked, LIST_PAGE at most). */
+STATIC PROCEDURE VornDbgPage( hArgs, nTotal, nFirst, nLast )
+
+   LOCAL nCount := VornDbgNum( hArgs, "count" )
+
+   IF nCount <= 0 .OR. nCount > LIST_PAGE
+      nCount := LIST_PAGE
+   ENDIF
+   nFirst := Max( 0, VornDbgNum( hArgs, "start" ) ) + 1
+   nLast := Min( nTotal, nFirst + nCount - 1 )
+
+   RETURN
 
 STATIC PROCEDURE VornDbgReply( hReq, lOk, xBody )
 
@@ -332,21 +385,53 @@ STATIC FUNCTION VornDbgFrame( nId )
 
    RETURN t_aStack[ nId ]
 
-STATIC FUNCTION VornDbgEval( cExpr, lValid )
+STATIC FUNCTION VornDbgEval( cExpr, lValid, nBound, lOverdue )
 
-   LOCAL xValue, oErr, bOld
+   LOCAL xValue, oErr, bOld, aBound
 
    lValid := .F.
    bOld := ErrorBlock( {| e | Break( e ) } )
+   aBound := VornDbgBoundStart( nBound )
    BEGIN SEQUENCE
       xValue := __dbgGetExprValue( t_pInfo, cExpr, @lValid )
    RECOVER USING oErr
       xValue := oErr
       lValid := .F.
    END SEQUENCE
+   lOverdue := VornDbgBoundEnd( aBound )
    ErrorBlock( bOld )
+   IF lOverdue
+      lValid := .F.
+      xValue := VornDbgOverdueText( nBound )
+   ENDIF
 
    RETURN xValue
+
+/* An expression runs in the program for nBound ms at most: past that, the
+   line hook (at each line of a debugged source) and an idle task (while
+   the program waits in Inkey() or hb_idleSleep(), which wait serving the
+   idle tasks) break out of it, as a BREAK the evaluation's BEGIN SEQUENCE
+   receives. A loop in code without line information that never waits is
+   not reached. */
+STATIC FUNCTION VornDbgBoundStart( nBound )
+
+   VornDbg_Deadline( nBound )
+
+   RETURN { hb_idleAdd( {|| VornDbg_Overdue() } ), Set( _SET_IDLEREPEAT, .T. ) }
+
+/* Ends the bound; .T. when the expression was broken off. */
+STATIC FUNCTION VornDbgBoundEnd( aBound )
+
+   LOCAL lOverdue := VornDbg_Deadline( 0 )
+
+   hb_idleDel( aBound[ 1 ] )
+   Set( _SET_IDLEREPEAT, aBound[ 2 ] )
+
+   RETURN lOverdue
+
+STATIC FUNCTION VornDbgOverdueText( nBound )
+
+   RETURN "A expressão não terminou em " + hb_ntos( Int( nBound / 1000 ) ) + " s e foi abandonada."
 
 /* An expression in frame nFrame, in a block whose parameters are that
    frame's locals and statics (and its module's) the expression names,
@@ -354,13 +439,14 @@ STATIC FUNCTION VornDbgEval( cExpr, lValid )
    in the expression reaches the variable. The engine's own evaluation
    finds a module's statics by the module's name, which is not always the
    module's file: it only serves the innermost frame's "::". */
-STATIC FUNCTION VornDbgEvalIn( nFrame, cExpr, lValid )
+STATIC FUNCTION VornDbgEvalIn( nFrame, cExpr, lValid, nBound, lOverdue )
 
    LOCAL aFrame, aVars := {}, aList, aVar, hSeen := { => }, cParams := "", bBlock, aArgs := {}, aResult
-   LOCAL xValue, oErr, bOld, i, cUpper := Upper( cExpr )
+   LOCAL xValue, oErr, bOld, i, cUpper := Upper( cExpr ), aBound
 
+   lOverdue := .F.
    IF nFrame <= 1 .AND. "::" $ cExpr
-      RETURN VornDbgEval( cExpr, @lValid )
+      RETURN VornDbgEval( cExpr, @lValid, nBound, @lOverdue )
    ENDIF
    lValid := .F.
    aFrame := VornDbgFrame( nFrame )
@@ -381,21 +467,31 @@ STATIC FUNCTION VornDbgEvalIn( nFrame, cExpr, lValid )
       NEXT
    NEXT
    bOld := ErrorBlock( {| e | Break( e ) } )
+   aBound := VornDbgBoundStart( nBound )
    BEGIN SEQUENCE
       /* the value first, then what the variables hold after it */
       bBlock := &( "{|" + cParams + "| { (" + cExpr + "), {" + cParams + "} } }" )
       aResult := Eval( bBlock, hb_ArrayToParams( aArgs ) )
       xValue := aResult[ 1 ]
-      FOR i := 1 TO Len( aVars )
-         IF VornDbgChanged( aArgs[ i ], aResult[ 2 ][ i ] )
-            VornDbgVarSet( aVars[ i ], aResult[ 2 ][ i ] )
-         ENDIF
-      NEXT
-      lValid := .T.
+      /* broken off (and caught by the program's own RECOVER on the way):
+         what it left is no value, and nothing is written back */
+      IF ! VornDbg_BrokenOff()
+         FOR i := 1 TO Len( aVars )
+            IF VornDbgChanged( aArgs[ i ], aResult[ 2 ][ i ] )
+               VornDbgVarSet( aVars[ i ], aResult[ 2 ][ i ] )
+            ENDIF
+         NEXT
+         lValid := .T.
+      ENDIF
    RECOVER USING oErr
       xValue := oErr
    END SEQUENCE
+   lOverdue := VornDbgBoundEnd( aBound )
    ErrorBlock( bOld )
+   IF lOverdue
+      lValid := .F.
+      RETURN VornDbgOverdueText( nBound )
+   ENDIF
 
    RETURN xValue
 
@@ -420,7 +516,8 @@ STATIC FUNCTION VornDbgEvalError( xValue )
    IF HB_ISOBJECT( xValue ) .AND. xValue:ClassName() == "ERROR"
       RETURN VornDbgErrorText( xValue )
    ELSEIF HB_ISSTRING( xValue ) .AND. ! Empty( xValue )
-      RETURN xValue
+      /* a BREAK of the program's may carry any string */
+      RETURN VornDbg_Cut( xValue, VALUE_SHOWN )
    ENDIF
 
    RETURN "the expression cannot be evaluated here"
@@ -447,10 +544,12 @@ STATIC FUNCTION VornDbgFindBreak( cModule, nLine )
    RETURN 0
 
 /* Counts the hit and says whether the breakpoint stops: its hit count
-   ("5" or "==5", ">5", ">=5", "%5") and its condition must both hold. */
-STATIC FUNCTION VornDbgBreakHolds( aBreak )
+   ("5" or "==5", ">5", ">=5", "%5") and its condition must both hold. A
+   condition that cannot be evaluated, or runs past its time, stops with
+   cText saying so. */
+STATIC FUNCTION VornDbgBreakHolds( aBreak, cText )
 
-   LOCAL cHits := AllTrim( aBreak[ BP_HITS ] ), nCount, nWant, xValue, lValid := .F.
+   LOCAL cHits := AllTrim( aBreak[ BP_HITS ] ), nCount, nWant, xValue, lValid := .F., lOverdue := .F.
 
    nCount := ++aBreak[ BP_COUNT ]
    IF ! Empty( cHits )
@@ -478,11 +577,17 @@ STATIC FUNCTION VornDbgBreakHolds( aBreak )
       ENDCASE
    ENDIF
    IF ! Empty( aBreak[ BP_COND ] )
-      xValue := VornDbgEvalIn( 1, aBreak[ BP_COND ], @lValid )
+      xValue := VornDbgEvalIn( 1, aBreak[ BP_COND ], @lValid, COND_BOUND, @lOverdue )
       /* a condition that cannot be evaluated stops, so the user sees why */
-      IF lValid .AND. HB_ISLOGICAL( xValue ) .AND. ! xValue
+      DO CASE
+      CASE lOverdue
+         cText := "A condição do ponto de parada não terminou em " + hb_ntos( Int( COND_BOUND / 1000 ) ) + ;
+                  " s e foi abandonada: " + VornDbg_Cut( aBreak[ BP_COND ], NAME_SHOWN )
+      CASE ! lValid
+         cText := "A condição do ponto de parada não pôde ser avaliada: " + VornDbgEvalError( xValue )
+      CASE HB_ISLOGICAL( xValue ) .AND. ! xValue
          RETURN .F.
-      ENDIF
+      ENDCASE
    ENDIF
 
    RETURN .T.
@@ -542,35 +647,38 @@ STATIC FUNCTION VornDbgText( hArgs, cKey )
 /* --- variables --- */
 
 /* Either the children of a reference or a scope ("locals", "statics",
-   "privates", "publics") of a frame. An error text when neither exists. */
-STATIC FUNCTION VornDbgVariables( hArgs )
+   "privates", "publics") of a frame, the page of them the request asks
+   for (VornDbgPage) and their number in nTotal. An error text when neither
+   exists. */
+STATIC FUNCTION VornDbgVariables( hArgs, nTotal )
 
-   LOCAL nRef := VornDbgNum( hArgs, "reference" ), aFrame, cScope, aOut := {}, aVar, n, nCount, cName, xValue
-   LOCAL hSeen
+   LOCAL nRef := VornDbgNum( hArgs, "reference" ), aFrame, cScope, aAll := {}, aOut := {}, aVar, n, nCount
+   LOCAL cName, xValue, hSeen, nFirst, nLast
 
    IF nRef > 0
       IF nRef > Len( t_aRefs )
          RETURN "no such reference"
       ENDIF
-      RETURN VornDbgChildren( t_aRefs[ nRef ] )
+      RETURN VornDbgChildren( t_aRefs[ nRef ], hArgs, @nTotal )
    ENDIF
    aFrame := VornDbgFrame( VornDbgNum( hArgs, "frame" ) )
    IF aFrame == NIL
       RETURN "no such frame"
    ENDIF
+   /* names and values first (a value is not copied), described for the page */
    cScope := Lower( VornDbgText( hArgs, "scope" ) )
    SWITCH cScope
    CASE "locals"
       FOR EACH aVar IN aFrame[ HB_DBG_CS_LOCALS ]
-         AAdd( aOut, VornDbgDescribe( aVar[ HB_DBG_VAR_NAME ], VornDbgVarGet( aVar ) ) )
+         AAdd( aAll, { aVar[ HB_DBG_VAR_NAME ], VornDbgVarGet( aVar ) } )
       NEXT
       EXIT
    CASE "statics"
       FOR EACH aVar IN aFrame[ HB_DBG_CS_STATICS ]
-         AAdd( aOut, VornDbgDescribe( aVar[ HB_DBG_VAR_NAME ], VornDbgVarGet( aVar ) ) )
+         AAdd( aAll, { aVar[ HB_DBG_VAR_NAME ], VornDbgVarGet( aVar ) } )
       NEXT
       FOR EACH aVar IN VornDbgModuleStatics( aFrame )
-         AAdd( aOut, VornDbgDescribe( aVar[ HB_DBG_VAR_NAME ], VornDbgVarGet( aVar ) ) )
+         AAdd( aAll, { aVar[ HB_DBG_VAR_NAME ], VornDbgVarGet( aVar ) } )
       NEXT
       EXIT
    CASE "privates"
@@ -582,13 +690,18 @@ STATIC FUNCTION VornDbgVariables( hArgs )
          xValue := __mvDbgInfo( iif( cScope == "publics", HB_MV_PUBLIC, HB_MV_PRIVATE ), n, @cName )
          IF HB_ISSTRING( cName ) .AND. ! cName $ hSeen
             hSeen[ cName ] := NIL
-            AAdd( aOut, VornDbgDescribe( cName, xValue ) )
+            AAdd( aAll, { cName, xValue } )
          ENDIF
       NEXT
       EXIT
    OTHERWISE
-      RETURN "no such scope: " + cScope
+      RETURN "no such scope: " + VornDbg_Cut( cScope, NAME_SHOWN )
    ENDSWITCH
+   nTotal := Len( aAll )
+   VornDbgPage( hArgs, nTotal, @nFirst, @nLast )
+   FOR n := nFirst TO nLast
+      AAdd( aOut, VornDbgDescribe( aAll[ n ][ 1 ], aAll[ n ][ 2 ] ) )
+   NEXT
 
    RETURN aOut
 
@@ -662,44 +775,81 @@ STATIC FUNCTION VornDbgFindVar( aFrame, cName )
 
    RETURN NIL
 
-STATIC FUNCTION VornDbgChildren( xValue )
+/* The page of what an array, hash or object holds that the request asks
+   for; their number in nTotal. A hash's elements are reached by their
+   position, so a hash of millions of keys costs only the page. */
+STATIC FUNCTION VornDbgChildren( xValue, hArgs, nTotal )
 
-   LOCAL aOut := {}, i, xKey, aData
+   LOCAL aOut := {}, i, aData, nFirst, nLast
 
+   nTotal := 0
    DO CASE
    CASE HB_ISARRAY( xValue ) .AND. ! HB_ISOBJECT( xValue )
-      FOR i := 1 TO Len( xValue )
+      nTotal := Len( xValue )
+      VornDbgPage( hArgs, nTotal, @nFirst, @nLast )
+      FOR i := nFirst TO nLast
          AAdd( aOut, VornDbgDescribe( "[" + hb_ntos( i ) + "]", xValue[ i ] ) )
       NEXT
    CASE HB_ISHASH( xValue )
-      FOR EACH xKey IN hb_HKeys( xValue )
-         AAdd( aOut, VornDbgDescribe( VornDbgShow( xKey ), xValue[ xKey ] ) )
+      nTotal := Len( xValue )
+      VornDbgPage( hArgs, nTotal, @nFirst, @nLast )
+      FOR i := nFirst TO nLast
+         AAdd( aOut, VornDbgDescribe( VornDbgKeyName( hb_HKeyAt( xValue, i ) ), hb_HValueAt( xValue, i ) ) )
       NEXT
    CASE HB_ISOBJECT( xValue )
-      FOR EACH aData IN __objGetValueList( xValue )
-         AAdd( aOut, VornDbgDescribe( aData[ 1 ], aData[ 2 ] ) )
+      aData := __objGetValueList( xValue )
+      nTotal := Len( aData )
+      VornDbgPage( hArgs, nTotal, @nFirst, @nLast )
+      FOR i := nFirst TO nLast
+         AAdd( aOut, VornDbgDescribe( aData[ i ][ 1 ], aData[ i ][ 2 ] ) )
       NEXT
    ENDCASE
 
    RETURN aOut
 
-/* name, value text, type letter and, for what can be opened, a reference
-   valid until the program resumes. */
+/* name, value text, type letter, the length of a string, array or hash,
+   and, for what can be opened, a reference valid until the program
+   resumes. A string's value shows as much of it as the request's bound
+   and what is left of the reply's allow; "truncated" says it was cut. */
 STATIC FUNCTION VornDbgDescribe( cName, xValue )
 
-   LOCAL nRef := 0
+   LOCAL nRef := 0, cShown, lCut := .F., hOut
 
    IF ( HB_ISARRAY( xValue ) .OR. HB_ISHASH( xValue ) .OR. HB_ISOBJECT( xValue ) )
       AAdd( t_aRefs, xValue )
       nRef := Len( t_aRefs )
    ENDIF
-
-   RETURN { "name" => cName, "value" => VornDbgShow( xValue ), "type" => ValType( xValue ), "reference" => nRef }
-
-STATIC FUNCTION VornDbgShow( xValue )
-
+   cShown := VornDbgShow( xValue, Min( t_nMaxLength, Max( VALUE_FLOOR, t_nBudget ) ), @lCut )
+   t_nBudget -= hb_BLen( cShown )
+   hOut := { "name" => cName, "value" => cShown, "type" => ValType( xValue ), "reference" => nRef }
    SWITCH ValType( xValue )
-   CASE "C" ; CASE "M" ; RETURN '"' + xValue + '"'
+   CASE "C" ; CASE "M" ; CASE "A" ; CASE "H"
+      hOut[ "length" ] := Len( xValue )
+      EXIT
+   ENDSWITCH
+   IF lCut
+      hOut[ "truncated" ] := .T.
+   ENDIF
+
+   RETURN hOut
+
+/* A hash key as the name of its element. */
+STATIC FUNCTION VornDbgKeyName( xKey )
+
+   RETURN VornDbgShow( xKey, NAME_SHOWN )
+
+/* A value as the program would write it; a string longer than nMax bytes
+   shows its first ones, "..." and its length (lCut then .T.). */
+STATIC FUNCTION VornDbgShow( xValue, nMax, lCut )
+
+   lCut := .F.
+   SWITCH ValType( xValue )
+   CASE "C" ; CASE "M"
+      IF hb_BLen( xValue ) > nMax
+         lCut := .T.
+         RETURN '"' + VornDbg_Cut( xValue, nMax ) + '"... (' + hb_ntos( Len( xValue ) ) + " caracteres)"
+      ENDIF
+      RETURN '"' + xValue + '"'
    CASE "N" ; RETURN hb_ntos( xValue )
    CASE "L" ; RETURN iif( xValue, ".T.", ".F." )
    CASE "D" ; RETURN 'd"' + hb_DToC( xValue, "yyyy-mm-dd" ) + '"'
@@ -713,7 +863,7 @@ STATIC FUNCTION VornDbgShow( xValue )
    CASE "S" ; RETURN "@" + xValue:name
    ENDSWITCH
 
-   RETURN hb_ValToStr( xValue )
+   RETURN VornDbg_Cut( hb_ValToStr( xValue ), nMax )
 
 /* Gives a variable the value of an expression evaluated in the program:
    a local or static of a frame, a private or public, or an element of an
@@ -723,7 +873,7 @@ STATIC FUNCTION VornDbgSetVariable( hArgs )
    LOCAL cName := VornDbgText( hArgs, "name" ), nRef := VornDbgNum( hArgs, "reference" )
    LOCAL xValue, lValid := .F., aFrame, aVar, xTarget, nIndex, xKey
 
-   xValue := VornDbgEvalIn( VornDbgNum( hArgs, "frame" ), VornDbgText( hArgs, "value" ), @lValid )
+   xValue := VornDbgEvalIn( VornDbgNum( hArgs, "frame" ), VornDbgText( hArgs, "value" ), @lValid, EVAL_BOUND )
    IF ! lValid
       RETURN VornDbgEvalError( xValue )
    ENDIF
@@ -741,7 +891,7 @@ STATIC FUNCTION VornDbgSetVariable( hArgs )
          xTarget[ nIndex ] := xValue
       CASE HB_ISHASH( xTarget )
          FOR EACH xKey IN hb_HKeys( xTarget )
-            IF VornDbgShow( xKey ) == cName
+            IF VornDbgKeyName( xKey ) == cName
                xTarget[ xKey ] := xValue
                RETURN VornDbgDescribe( cName, xValue )
             ENDIF
@@ -807,7 +957,8 @@ STATIC FUNCTION VornDbgErrorText( oErr )
       ENDIF
    ENDIF
 
-   RETURN cText
+   /* the program's own errors may carry any text */
+   RETURN VornDbg_Cut( cText, VALUE_SHOWN )
 
 #pragma BEGINDUMP
 
@@ -815,14 +966,18 @@ STATIC FUNCTION VornDbgErrorText( oErr )
 #include "hbapiitm.h"
 #include "hbapidbg.h"
 #include "hbstack.h"
+#include "hbvm.h"
+#include "hbdebug.ch"
 
 #include <errno.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #ifndef POLLRDHUP
@@ -1007,7 +1162,10 @@ HB_FUNC_STATIC( VORNDBG_ANYREQUEST )
    forever. A thread of its own waits for the IDE's end of the channel to
    close (poll for a hang-up reads nothing) and then ends the program's
    process group, the program and whatever it started, unless the program
-   is already ending on its own. */
+   is already ending on its own. Only a group the program leads (as the IDE
+   and a terminal's shell start it) is ended: one it shares with whoever
+   started it (a shell without job control) is not the program's, and the
+   program ends alone. */
 static volatile sig_atomic_t s_ending = 0;
 
 static void * vorndbg_watchchannel( void * p )
@@ -1032,7 +1190,8 @@ static void * vorndbg_watchchannel( void * p )
    }
    if( ! s_ending )
    {
-      kill( 0, SIGKILL );
+      if( getpgrp() == getpid() )
+         kill( 0, SIGKILL );
       _exit( 1 );
    }
    return NULL;
@@ -1055,11 +1214,29 @@ static void vorndbg_startwatch( int fd )
    pthread_sigmask( SIG_SETMASK, &old, NULL );
 }
 
+/* Connects to the IDE and proves to be the program it started: the first
+   line carries the one-time token the IDE put in VORN_DEBUG_TOKEN (the IDE
+   drops a connection that does not). The token is taken out of the
+   environment, so nothing the program starts inherits it. */
 HB_FUNC_STATIC( VORNDBG_CONNECT )
 {
    const char * szPath = hb_parc( 1 );
+   const char * szToken = getenv( "VORN_DEBUG_TOKEN" );
+   char szHello[ 200 ];
+   char szProof[ 129 ];
    struct sockaddr_un addr;
+   size_t nProof = 0, nHello, nSent = 0;
    int fd;
+
+   /* hex digits only: the line is JSON */
+   while( szToken && *szToken && nProof < sizeof( szProof ) - 1 )
+   {
+      char c = *szToken++;
+      if( ( c >= '0' && c <= '9' ) || ( c >= 'a' && c <= 'f' ) || ( c >= 'A' && c <= 'F' ) )
+         szProof[ nProof++ ] = c;
+   }
+   szProof[ nProof ] = '\0';
+   unsetenv( "VORN_DEBUG_TOKEN" );
 
    hb_retl( HB_FALSE );
    if( ! szPath || strlen( szPath ) >= sizeof( addr.sun_path ) )
@@ -1074,6 +1251,19 @@ HB_FUNC_STATIC( VORNDBG_CONNECT )
    {
       close( fd );
       return;
+   }
+   nHello = ( size_t ) snprintf( szHello, sizeof( szHello ), "{\"event\":\"hello\",\"token\":\"%s\"}\n", szProof );
+   while( nSent < nHello )
+   {
+      ssize_t w = send( fd, szHello + nSent, nHello - nSent, MSG_NOSIGNAL );
+      if( w < 0 && errno == EINTR )
+         continue;
+      if( w <= 0 )
+      {
+         close( fd );
+         return;
+      }
+      nSent += ( size_t ) w;
    }
    s_fd = fd;
    vorndbg_startwatch( fd );
@@ -1093,6 +1283,94 @@ static void vorndbg_noentry( int nMode, int nLine, const char * szName, int nInd
    HB_SYMBOL_UNUSED( szName );
    HB_SYMBOL_UNUSED( nIndex );
    HB_SYMBOL_UNUSED( pFrame );
+}
+
+/* --- the time bound of expressions evaluated in the program --- */
+
+static HB_DBGENTRY_FUNC s_engineEntry = NULL;
+static HB_MAXINT s_deadline = 0; /* monotonic ms; 0: nothing is bound */
+static HB_BOOL s_brokenOff = HB_FALSE;
+
+static HB_MAXINT vorndbg_now( void )
+{
+   struct timespec ts;
+
+   clock_gettime( CLOCK_MONOTONIC, &ts );
+   return ( HB_MAXINT ) ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+/* Past the deadline: a BREAK where the program is, which unwinds to the
+   evaluation's BEGIN SEQUENCE (a wait in Inkey() or hb_idleSleep() ends at
+   once when the virtual machine has a request). */
+static void vorndbg_checktime( void )
+{
+   if( s_deadline && vorndbg_now() >= s_deadline )
+   {
+      s_brokenOff = HB_TRUE;
+      hb_vmRequestBreak( NULL );
+   }
+}
+
+/* The engine ignores the lines run while the front end evaluates (it is
+   "inside"), but the virtual machine reports every one to this entry. */
+static void vorndbg_entry( int nMode, int nLine, const char * szName, int nIndex, PHB_ITEM pFrame )
+{
+   if( s_deadline && nMode == HB_DBG_SHOWLINE )
+      vorndbg_checktime();
+   if( s_engineEntry )
+      s_engineEntry( nMode, nLine, szName, nIndex, pFrame );
+}
+
+HB_FUNC_STATIC( VORNDBG_HOOKENTRY )
+{
+   HB_DBGENTRY_FUNC pPrevious = hb_dbg_SetEntry( vorndbg_entry );
+
+   if( pPrevious != vorndbg_entry )
+      s_engineEntry = pPrevious;
+}
+
+/* Starts a bound of nMs (0: ends it); .T. when the evaluation that ends
+   was broken off. */
+HB_FUNC_STATIC( VORNDBG_DEADLINE )
+{
+   HB_MAXINT nMs = hb_parnint( 1 );
+
+   hb_retl( s_brokenOff );
+   s_brokenOff = HB_FALSE;
+   s_deadline = nMs > 0 ? vorndbg_now() + nMs : 0;
+}
+
+/* The idle task while an expression is bound. */
+HB_FUNC_STATIC( VORNDBG_OVERDUE )
+{
+   vorndbg_checktime();
+}
+
+HB_FUNC_STATIC( VORNDBG_BROKENOFF )
+{
+   hb_retl( s_brokenOff );
+}
+
+/* The first nMax bytes of a string; a character of UTF-8 the cut would
+   split is left out, so a program's UTF-8 text stays valid. */
+HB_FUNC_STATIC( VORNDBG_CUT )
+{
+   const char * s = hb_parc( 1 );
+   HB_SIZE n = hb_parclen( 1 ), nMax = hb_parns( 2 ) > 0 ? ( HB_SIZE ) hb_parns( 2 ) : 0, k;
+   int i;
+
+   if( ! s || n <= nMax )
+   {
+      hb_retclen( s ? s : "", s ? n : 0 );
+      return;
+   }
+   k = nMax;
+   for( i = 0; i < 3 && k > 0 && ( ( unsigned char ) s[ k ] & 0xC0 ) == 0x80; ++i )
+      --k;
+   /* no lead byte before the continuation bytes: no UTF-8, cut as asked */
+   if( k < nMax && ( ( unsigned char ) s[ k ] & 0xC0 ) != 0xC0 )
+      k = nMax;
+   hb_retclen( s, k );
 }
 
 HB_FUNC_STATIC( VORNDBG_DETACH )

@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 #include <QStringDecoder>
 #include <cerrno>
 #include <memory>
@@ -179,7 +180,8 @@ private:
                      {QStringLiteral("supportsHitConditionalBreakpoints"), true},
                      {QStringLiteral("supportsEvaluateForHovers"), true},
                      {QStringLiteral("supportsSetVariable"), true},
-                     {QStringLiteral("supportsTerminateRequest"), true}});
+                     {QStringLiteral("supportsTerminateRequest"), true},
+                     {QStringLiteral("supportsClipboardContext"), true}});
         } else if (command == QLatin1String("launch")) {
             launch(request, args);
         } else if (command == QLatin1String("setBreakpoints")) {
@@ -263,7 +265,13 @@ private:
             body.insert(QStringLiteral("description"), stop.text);
             body.insert(QStringLiteral("text"), stop.text);
         }
+        // Arrays and hashes of the last stop: their references are gone.
+        m_indexed.clear();
         event(QStringLiteral("stopped"), body);
+        // Why a breakpoint stopped that has a condition (it ran past its
+        // time, or cannot be evaluated): also where the user reads.
+        if (stop.reason == QLatin1String("breakpoint") && !stop.text.isEmpty())
+            output(QStringLiteral("console"), stop.text + u'\n');
     }
 
     void launch(const QJsonObject &request, const QJsonObject &args)
@@ -356,7 +364,11 @@ private:
         if (console == QLatin1String("integratedTerminal") || console == QLatin1String("externalTerminal")) {
             if (m_clientRunsInTerminal) {
                 launch.connectTimeoutMs = 30000;
-                launch.startElsewhere = [this, &launch, console](const QString &socket, QString *) {
+                launch.startElsewhere = [this, &launch, console](const QStringList &environment, QString *) {
+                    // The channel's path and the program's one-time token.
+                    QJsonObject env;
+                    for (const QString &entry : environment)
+                        env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
                     QJsonArray command{launch.program};
                     for (const QString &a : launch.arguments)
                         command.append(a);
@@ -369,8 +381,7 @@ private:
                                         {QStringLiteral("title"), QFileInfo(launch.program).fileName()},
                                         {QStringLiteral("cwd"), launch.workingFolder},
                                         {QStringLiteral("args"), command},
-                                        {QStringLiteral("env"),
-                                         QJsonObject{{QStringLiteral("VORN_DEBUG_SOCKET"), socket}}}}}});
+                                        {QStringLiteral("env"), env}}}});
                     return !m_done;
                 };
             } else {
@@ -445,12 +456,19 @@ private:
         respond(request, true, {{QStringLiteral("stackFrames"), out}, {QStringLiteral("totalFrames"), int(frames->size())}});
     }
 
-    static QJsonObject variableJson(const TDebugVariable &v)
+    // An array's or a hash's elements are indexed: an editor asks for them
+    // in pages (start, count), however many there are.
+    QJsonObject variableJson(const TDebugVariable &v)
     {
-        return {{QStringLiteral("name"), v.name},
-                {QStringLiteral("value"), v.value},
-                {QStringLiteral("type"), v.type},
-                {QStringLiteral("variablesReference"), v.reference}};
+        QJsonObject out{{QStringLiteral("name"), v.name},
+                        {QStringLiteral("value"), v.value},
+                        {QStringLiteral("type"), v.type},
+                        {QStringLiteral("variablesReference"), v.reference}};
+        if (v.reference > 0 && (v.type == QLatin1String("A") || v.type == QLatin1String("H")) && v.length >= 0) {
+            out.insert(QStringLiteral("indexedVariables"), double(v.length));
+            m_indexed.insert(v.reference);
+        }
+        return out;
     }
 
     void variables(const QJsonObject &request, const QJsonObject &args)
@@ -458,14 +476,24 @@ private:
         if (!needSession(request))
             return;
         const int reference = args.value(QLatin1String("variablesReference")).toInt();
+        // Elements of an array or a hash are all indexed ones, members of an
+        // object named ones.
+        const QString filter = args.value(QLatin1String("filter")).toString();
+        if (reference < kScopeBase && !filter.isEmpty() &&
+            m_indexed.contains(reference) != (filter == QLatin1String("indexed"))) {
+            respond(request, true, {{QStringLiteral("variables"), QJsonArray()}});
+            return;
+        }
+        const TDebugRange range{std::max(0, args.value(QLatin1String("start")).toInt()),
+                                std::max(0, args.value(QLatin1String("count")).toInt()), 0};
         QString error;
         std::optional<std::vector<TDebugVariable>> vars;
         if (reference >= kScopeBase)
             vars = m_session->Variables((reference - kScopeBase) / 10,
                                         QString::fromLatin1(kScopes[std::min(3, (reference - kScopeBase) % 10)]).toLower(),
-                                        &error);
+                                        &error, range);
         else
-            vars = m_session->Children(reference, &error);
+            vars = m_session->Children(reference, &error, range);
         if (!vars) {
             respond(request, false, {}, error);
             return;
@@ -480,17 +508,21 @@ private:
     {
         if (!needSession(request))
             return;
+        // What the editor copies is the whole value, as far as the channel
+        // carries one; what it shows, the front end's bound.
+        const bool clipboard = args.value(QLatin1String("context")).toString() == QLatin1String("clipboard");
         QString error;
         const auto value = m_session->Evaluate(args.value(QLatin1String("expression")).toString(),
-                                               std::max(1, args.value(QLatin1String("frameId")).toInt()), &error);
+                                               std::max(1, args.value(QLatin1String("frameId")).toInt()), &error,
+                                               clipboard ? TDebugSession::kWholeValue : 0);
         if (!value) {
             respond(request, false, {}, error);
             return;
         }
-        respond(request, true,
-                {{QStringLiteral("result"), value->value},
-                 {QStringLiteral("type"), value->type},
-                 {QStringLiteral("variablesReference"), value->reference}});
+        QJsonObject body = variableJson(*value);
+        body.insert(QStringLiteral("result"), body.take(QStringLiteral("value")));
+        body.remove(QStringLiteral("name"));
+        respond(request, true, body);
     }
 
     void setVariable(const QJsonObject &request, const QJsonObject &args)
@@ -507,10 +539,9 @@ private:
             respond(request, false, {}, error);
             return;
         }
-        respond(request, true,
-                {{QStringLiteral("value"), value->value},
-                 {QStringLiteral("type"), value->type},
-                 {QStringLiteral("variablesReference"), value->reference}});
+        QJsonObject body = variableJson(*value);
+        body.remove(QStringLiteral("name"));
+        respond(request, true, body);
     }
 
     Context &m_c;
@@ -525,6 +556,8 @@ private:
     bool m_clientRunsInTerminal = false; // the editor answers runInTerminal
     std::unique_ptr<TDebugSession> m_session;
     QStringDecoder m_decoder{QStringDecoder::Utf8};
+    // References of the last stop's arrays and hashes (their elements are indexed).
+    QSet<int> m_indexed;
     // The project's sources by file name (lower case), for the frames' paths.
     QMap<QString, QString> m_sources;
 };

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <pthread.h>
@@ -65,17 +66,77 @@ std::vector<TDebugFrame> framesOf(const QJsonValue &value)
 
 TDebugVariable variableOf(const QJsonObject &o)
 {
-    return {o.value(QLatin1String("name")).toString(), o.value(QLatin1String("value")).toString(),
-            o.value(QLatin1String("type")).toString(), o.value(QLatin1String("reference")).toInt()};
+    return {o.value(QLatin1String("name")).toString(),
+            o.value(QLatin1String("value")).toString(),
+            o.value(QLatin1String("type")).toString(),
+            o.value(QLatin1String("reference")).toInt(),
+            qint64(o.value(QLatin1String("length")).toDouble(-1)),
+            o.value(QLatin1String("truncated")).toBool()};
 }
 
-std::vector<TDebugVariable> variablesOf(const QJsonValue &body)
+std::vector<TDebugVariable> variablesOf(const QJsonValue &body, int *total)
 {
     std::vector<TDebugVariable> out;
     for (const QJsonValue &v : body.toObject().value(QLatin1String("variables")).toArray())
         out.push_back(variableOf(v.toObject()));
+    if (total)
+        *total = body.toObject().value(QLatin1String("total")).toInt(int(out.size()));
     return out;
 }
+
+QJsonObject rangeArguments(QJsonObject arguments, const TDebugRange &range)
+{
+    if (range.start > 0)
+        arguments.insert(QStringLiteral("start"), range.start);
+    if (range.count > 0)
+        arguments.insert(QStringLiteral("count"), range.count);
+    if (range.maxLength > 0)
+        arguments.insert(QStringLiteral("maxLength"), std::min(range.maxLength, TDebugSession::kWholeValue));
+    return arguments;
+}
+
+// A new token for each start: 32 random bytes, as hex.
+QByteArray newToken()
+{
+    quint32 words[8];
+    QRandomGenerator::system()->fillRange(words);
+    return QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex();
+}
+
+// Compares all of both, whatever differs first: how long a refusal takes
+// says nothing about the token.
+bool sameToken(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size() || a.isEmpty())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
+    return difference == 0;
+}
+
+// The front end's first line: {"event": "hello", "token": "<hex>"}.
+bool provesToken(const QByteArray &line, const QByteArray &token)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(line);
+    const QJsonObject hello = document.object();
+    if (hello.value(QLatin1String("event")).toString() != QLatin1String("hello"))
+        return false;
+    return sameToken(hello.value(QLatin1String("token")).toString().toLatin1(), token);
+}
+
+// A connection waiting to prove itself, and what it sent so far.
+struct Candidate
+{
+    int fd = -1;
+    QByteArray in;
+};
+
+// The proof is one short line; a connection that sends more without a line
+// end is no front end.
+constexpr qsizetype kMaxHello = 4096;
+// Connections waiting at once; the oldest goes to make room.
+constexpr size_t kMaxCandidates = 16;
 
 // The front end sends the program's strings as its bytes, each byte above
 // 127 as the character with that number (the channel is plain ASCII): they
@@ -114,6 +175,16 @@ QJsonValue programTexts(const QJsonValue &value)
         return out;
     }
     return value;
+}
+
+// Whether a process that is not our child has ended (a zombie waits for
+// its own parent).
+bool processGone(pid_t pid)
+{
+    if (kill(pid, 0) != 0)
+        return true;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
 }
 
 void setError(QString *error, const QString &text)
@@ -166,6 +237,7 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     chmod(folder.constData(), 0700);
     m_folder = QFile::decodeName(folder);
     m_socketPath = m_folder + QStringLiteral("/channel");
+    m_token = newToken();
     const QByteArray path = QFile::encodeName(m_socketPath);
     sockaddr_un address{};
     if (size_t(path.size()) >= sizeof(address.sun_path)) {
@@ -177,7 +249,7 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
     m_listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_listenFd < 0 || bind(m_listenFd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 ||
-        listen(m_listenFd, 1) != 0) {
+        listen(m_listenFd, int(kMaxCandidates)) != 0) {
         setError(error, QCoreApplication::translate("DebugSession", "Não foi possível abrir o soquete do depurador %1: %2")
                             .arg(m_socketPath, QString::fromLocal8Bit(std::strerror(errno))));
         closeChannel();
@@ -185,9 +257,11 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
         return false;
     }
 
+    const QStringList programEnvironment{QStringLiteral("VORN_DEBUG_SOCKET=") + m_socketPath,
+                                         QStringLiteral("VORN_DEBUG_TOKEN=") + QString::fromLatin1(m_token)};
     if (launch.startElsewhere) {
         QString why;
-        if (!launch.startElsewhere(m_socketPath, &why)) {
+        if (!launch.startElsewhere(programEnvironment, &why)) {
             setError(error, why.isEmpty() ? QCoreApplication::translate("DebugSession", "O programa não pôde ser iniciado.") : why);
             closeChannel();
             cleanupFolder();
@@ -215,12 +289,11 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
         return false;
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &entry : launch.environment) {
+    for (const QString &entry : launch.environment + programEnvironment) {
         const qsizetype eq = entry.indexOf(u'=');
         if (eq > 0)
             env.insert(entry.left(eq), entry.mid(eq + 1));
     }
-    env.insert(QStringLiteral("VORN_DEBUG_SOCKET"), m_socketPath);
     std::vector<QByteArray> envBytes, argBytes;
     for (const QString &e : env.toStringList())
         envBytes.push_back(e.toLocal8Bit());
@@ -296,15 +369,67 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
 bool TDebugSession::waitForConnection(const Launch &launch, QString *error)
 {
     // Its front end connects at its start; output meanwhile is passed on.
+    // Whoever can reach the socket may connect: only the connection whose
+    // first line carries the token is the program's. The others are
+    // dropped, and the socket goes on listening until the time runs out.
     QElapsedTimer timer;
     timer.start();
+    std::vector<Candidate> candidates;
+    const auto drop = [&candidates](size_t i) {
+        close(candidates[i].fd);
+        candidates.erase(candidates.begin() + qsizetype(i));
+    };
     while (m_fd < 0) {
-        pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_outFd, POLLIN, 0}};
-        poll(fds, m_outFd >= 0 ? 2 : 1, std::min(50, remainingOf(timer, launch.connectTimeoutMs)));
+        std::vector<pollfd> fds{{m_listenFd, POLLIN, 0}};
+        if (m_outFd >= 0)
+            fds.push_back({m_outFd, POLLIN, 0});
+        const size_t first = fds.size();
+        for (const Candidate &c : candidates)
+            fds.push_back({c.fd, POLLIN, 0});
+        poll(fds.data(), nfds_t(fds.size()), std::min(50, remainingOf(timer, launch.connectTimeoutMs)));
+        // What the waiting connections sent: a line that proves the token
+        // makes the channel; any other line, an end or too much without a
+        // line end drops the connection.
+        for (size_t i = candidates.size(); i-- > 0;) {
+            if (!(fds[first + i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            Candidate &c = candidates[i];
+            char buffer[4096];
+            const ssize_t n = recv(c.fd, buffer, sizeof buffer, 0);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (n <= 0) {
+                drop(i);
+                continue;
+            }
+            c.in.append(buffer, n);
+            const qsizetype end = c.in.indexOf('\n');
+            if (end < 0) {
+                if (c.in.size() > kMaxHello)
+                    drop(i);
+                continue;
+            }
+            if (end > kMaxHello || !provesToken(c.in.left(end), m_token)) {
+                drop(i);
+                continue;
+            }
+            m_fd = c.fd;
+            m_in = c.in.mid(end + 1);
+            m_scanned = 0;
+            candidates.erase(candidates.begin() + qsizetype(i));
+            break;
+        }
+        if (m_fd >= 0)
+            break;
         if (fds[0].revents & POLLIN) {
-            m_fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-            if (m_fd >= 0)
-                break;
+            for (;;) {
+                const int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (fd < 0)
+                    break;
+                if (candidates.size() >= kMaxCandidates)
+                    drop(0);
+                candidates.push_back({fd, {}});
+            }
         }
         drainOutput();
         reap(false);
@@ -317,6 +442,8 @@ bool TDebugSession::waitForConnection(const Launch &launch, QString *error)
                                 : QCoreApplication::translate("DebugSession", "O programa %1 antes de se conectar ao depurador: ele foi "
                                                                                "compilado para depuração (com a interface do depurador)?")
                                       .arg(exitText(m_exitCode)));
+            while (!candidates.empty())
+                drop(candidates.size() - 1);
             closeChannel();
             cleanupFolder();
             return false;
@@ -325,14 +452,19 @@ bool TDebugSession::waitForConnection(const Launch &launch, QString *error)
             setError(error, QCoreApplication::translate("DebugSession", "O programa não se conectou ao depurador em %1 s: ele foi "
                                                                          "compilado para depuração (com a interface do depurador)?")
                                 .arg(launch.connectTimeoutMs / 1000.0));
+            while (!candidates.empty())
+                drop(candidates.size() - 1);
             Terminate();
             closeChannel();
             cleanupFolder();
             return false;
         }
     }
+    while (!candidates.empty())
+        drop(candidates.size() - 1);
     // Connected: the socket's name is no longer needed. In a terminal the
-    // program is the channel's peer.
+    // program is the peer that proved itself: the one process the session
+    // may end there (its group is not ours).
     if (m_inTerminal) {
         ucred peer{};
         socklen_t size = sizeof peer;
@@ -342,6 +474,8 @@ bool TDebugSession::waitForConnection(const Launch &launch, QString *error)
     close(m_listenFd);
     m_listenFd = -1;
     cleanupFolder();
+    // What came with the proof (the first stop, say).
+    takeLines();
     if (!WaitForStop(remainingOf(timer, launch.connectTimeoutMs) + 5000, error)) {
         if (error && error->isEmpty())
             *error = QCoreApplication::translate("DebugSession", "O programa se conectou, mas não parou no seu início.");
@@ -488,31 +622,36 @@ std::optional<std::vector<TDebugFrame>> TDebugSession::Stack(QString *error)
     return framesOf(reply.body.toObject().value(QLatin1String("frames")));
 }
 
-std::optional<std::vector<TDebugVariable>> TDebugSession::Variables(int frame, const QString &scope, QString *error)
+std::optional<std::vector<TDebugVariable>> TDebugSession::Variables(int frame, const QString &scope, QString *error,
+                                                                    const TDebugRange &range, int *total)
 {
-    const TDebugReply reply = Request(QStringLiteral("variables"),
-                                      {{QStringLiteral("frame"), frame}, {QStringLiteral("scope"), scope}});
+    const TDebugReply reply =
+        Request(QStringLiteral("variables"),
+                rangeArguments({{QStringLiteral("frame"), frame}, {QStringLiteral("scope"), scope}}, range));
     if (!reply.ok) {
         setError(error, reply.message);
         return std::nullopt;
     }
-    return variablesOf(reply.body);
+    return variablesOf(reply.body, total);
 }
 
-std::optional<std::vector<TDebugVariable>> TDebugSession::Children(int reference, QString *error)
+std::optional<std::vector<TDebugVariable>> TDebugSession::Children(int reference, QString *error,
+                                                                   const TDebugRange &range, int *total)
 {
-    const TDebugReply reply = Request(QStringLiteral("variables"), {{QStringLiteral("reference"), reference}});
+    const TDebugReply reply =
+        Request(QStringLiteral("variables"), rangeArguments({{QStringLiteral("reference"), reference}}, range));
     if (!reply.ok) {
         setError(error, reply.message);
         return std::nullopt;
     }
-    return variablesOf(reply.body);
+    return variablesOf(reply.body, total);
 }
 
-std::optional<TDebugVariable> TDebugSession::Evaluate(const QString &expression, int frame, QString *error)
+std::optional<TDebugVariable> TDebugSession::Evaluate(const QString &expression, int frame, QString *error, int maxLength)
 {
-    const TDebugReply reply = Request(QStringLiteral("evaluate"),
-                                      {{QStringLiteral("expression"), expression}, {QStringLiteral("frame"), frame}});
+    const TDebugReply reply = Request(
+        QStringLiteral("evaluate"),
+        rangeArguments({{QStringLiteral("expression"), expression}, {QStringLiteral("frame"), frame}}, {0, 0, maxLength}));
     if (!reply.ok) {
         setError(error, reply.message);
         return std::nullopt;
@@ -577,15 +716,7 @@ bool TDebugSession::readAvailable(int timeoutMs)
         const ssize_t n = recv(m_fd, buffer, sizeof buffer, 0);
         if (n > 0) {
             m_in.append(buffer, n);
-            qsizetype end;
-            while ((end = m_in.indexOf('\n')) >= 0) {
-                const QByteArray line = m_in.left(end);
-                m_in.remove(0, end + 1);
-                handleLine(line);
-            }
-            // The front end's lines are short; one without end is no front end.
-            if (m_in.size() > kMaxLine)
-                closeChannel();
+            takeLines();
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
             closeChannel();
         }
@@ -595,6 +726,25 @@ bool TDebugSession::readAvailable(int timeoutMs)
     else
         reap(false);
     return ready > 0;
+}
+
+// The whole lines received. A long reply (a value of megabytes) comes in
+// many pieces: each piece is searched for the line end once, not the whole
+// buffer again. A line leaves the buffer before it is handled: a callback
+// may read on from within.
+void TDebugSession::takeLines()
+{
+    qsizetype end;
+    while ((end = m_in.indexOf('\n', m_scanned)) >= 0) {
+        const QByteArray line = m_in.left(end);
+        m_in.remove(0, end + 1);
+        m_scanned = 0;
+        handleLine(line);
+    }
+    m_scanned = m_in.size();
+    // The front end bounds what it sends; a line beyond that is no front end.
+    if (m_in.size() > kMaxLine)
+        closeChannel();
 }
 
 void TDebugSession::handleLine(const QByteArray &line)
@@ -711,20 +861,24 @@ void TDebugSession::endedInTerminal()
         onExited(m_exitCode);
 }
 
-// Ends the program in its terminal (it is not our child: it is asked to end,
-// then killed with what it started, the terminal with it).
+// Ends the program in its terminal (it is not our child: the closed channel
+// asks it to end, with what it started; then a signal does), the terminal
+// with it.
 void TDebugSession::terminateInTerminal()
 {
     m_terminated = true;
     closeChannel();
+    // The program is the one process that proved itself on the channel; its
+    // group is the terminal's or the shell's, not ours, and is left alone.
+    // What the program started its front end ends itself when the channel
+    // closes.
     if (m_programPid > 0) {
-        const pid_t group = getpgid(m_programPid);
+        for (int i = 0; i < 30 && !processGone(m_programPid); ++i)
+            usleep(10000);
         kill(m_programPid, SIGTERM);
-        for (int i = 0; i < 50 && kill(m_programPid, 0) == 0; ++i)
+        for (int i = 0; i < 50 && !processGone(m_programPid); ++i)
             usleep(10000);
         kill(m_programPid, SIGKILL);
-        if (group > 0 && group != getpgrp())
-            kill(-group, SIGKILL);
     }
     if (m_pid > 0) {
         kill(-m_pid, SIGTERM);
@@ -840,6 +994,7 @@ void TDebugSession::closeChannel()
         m_listenFd = -1;
     }
     m_in.clear();
+    m_scanned = 0;
 }
 
 void TDebugSession::cleanupFolder()

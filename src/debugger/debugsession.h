@@ -2,9 +2,11 @@
 // One debugged run of a program built in the debug mode. The session makes
 // a private folder (mode 0700) in the user's runtime folder with a Unix
 // socket in it, starts the program in a process group of its own with the
-// socket's path in VORN_DEBUG_SOCKET, and waits for the debugger's front
-// end linked into the program (data/debug/vorndbg.prg) to connect. Requests
-// and replies then travel as one JSON object per line (docs/debugger.md).
+// socket's path in VORN_DEBUG_SOCKET and a one-time token in
+// VORN_DEBUG_TOKEN, and waits for the debugger's front end linked into the
+// program (data/debug/vorndbg.prg) to connect and prove itself with the
+// token; any other connection is dropped. Requests and replies then travel
+// as one JSON object per line (docs/debugger.md).
 //
 // The session is plain synchronous code with time-outs: every wait polls the
 // socket and the program's output together and gives up after its time, so
@@ -35,7 +37,7 @@ struct TDebugFrame
 struct TDebugStop
 {
     QString reason; // "entry", "breakpoint", "step", "pause" or "error"
-    QString text;   // the error's text for "error"
+    QString text;   // the error's text for "error"; for "breakpoint", why its condition did not decide
     std::vector<TDebugFrame> frames;
 };
 
@@ -45,6 +47,17 @@ struct TDebugVariable
     QString value;
     QString type;      // the value's type letter (N, C, L, D, A, H, O, ...)
     int reference = 0; // > 0: arrays, hashes and objects can be opened with it
+    qint64 length = -1; // of a string (its characters), array or hash; -1: none
+    bool truncated = false; // the value shows the first part of a longer string
+};
+
+// Which part of a list of variables, and how much of each value, a request
+// asks for. The front end bounds both whatever is asked (docs/debugger.md).
+struct TDebugRange
+{
+    int start = 0;     // the first element (from 0)
+    int count = 0;     // 0: the front end's page (1,000)
+    int maxLength = 0; // bytes of a string shown; 0: the front end's bound (64 KiB)
 };
 
 struct TDebugBreakpoint
@@ -79,16 +92,20 @@ public:
         // terminal may stay open to show its last output).
         bool throughTerminal = false;
         // Someone else starts the program (an editor's terminal, through the
-        // protocol's runInTerminal): given the socket's path, which the
-        // program must find in VORN_DEBUG_SOCKET, it asks for the start and
-        // says whether it could. `program` is then not started here; the
-        // session goes on as for a terminal.
-        std::function<bool(const QString &socketPath, QString *error)> startElsewhere;
+        // protocol's runInTerminal): given the variables the program must
+        // find in its environment (NAME=value: the socket's path and the
+        // token), it asks for the start and says whether it could. `program`
+        // is then not started here; the session goes on as for a terminal.
+        std::function<bool(const QStringList &environment, QString *error)> startElsewhere;
         // The program's standard input is a pipe the session writes
         // (WriteInput), not the null device: the IDE's output page gives
         // the user an input line. Not for a program in a terminal.
         bool inputPipe = false;
     };
+
+    // The most of a string's value a request may ask for (maxLength): its
+    // reply stays well within the channel's line.
+    static constexpr int kWholeValue = 8 * 1024 * 1024;
 
     TDebugSession();
     ~TDebugSession(); // ends the program (and what it started)
@@ -127,11 +144,17 @@ public:
     void CloseInput();
     bool HasInput() const { return m_inFd >= 0; }
     std::optional<std::vector<TDebugFrame>> Stack(QString *error = nullptr);
-    // scope: "locals", "statics", "privates" or "publics" of frame `frame`.
-    std::optional<std::vector<TDebugVariable>> Variables(int frame, const QString &scope, QString *error = nullptr);
+    // scope: "locals", "statics", "privates" or "publics" of frame `frame`;
+    // the part `range` asks for, and in `total` how many there are.
+    std::optional<std::vector<TDebugVariable>> Variables(int frame, const QString &scope, QString *error = nullptr,
+                                                         const TDebugRange &range = {}, int *total = nullptr);
     // What an array, hash or object holds.
-    std::optional<std::vector<TDebugVariable>> Children(int reference, QString *error = nullptr);
-    std::optional<TDebugVariable> Evaluate(const QString &expression, int frame = 1, QString *error = nullptr);
+    std::optional<std::vector<TDebugVariable>> Children(int reference, QString *error = nullptr,
+                                                        const TDebugRange &range = {}, int *total = nullptr);
+    // maxLength: bytes of a string value shown (0: the front end's bound;
+    // kWholeValue at most).
+    std::optional<TDebugVariable> Evaluate(const QString &expression, int frame = 1, QString *error = nullptr,
+                                           int maxLength = 0);
     // `value` is an expression the program evaluates. reference 0: a
     // variable of frame `frame`; else an element of what it refers to.
     std::optional<TDebugVariable> SetVariable(int frame, int reference, const QString &name, const QString &value,
@@ -159,6 +182,7 @@ public:
 private:
     bool waitForConnection(const Launch &launch, QString *error);
     bool readAvailable(int timeoutMs);
+    void takeLines();
     void handleLine(const QByteArray &line);
     void drainOutput();
     void reap(bool wait);
@@ -170,7 +194,7 @@ private:
     bool send(const QJsonObject &message);
 
     pid_t m_pid = -1;        // the process started: the program, or the terminal running it
-    pid_t m_programPid = -1; // in a terminal: the program, as its channel's peer
+    pid_t m_programPid = -1; // in a terminal: the program, as the peer that proved itself
     bool m_inTerminal = false;
     int m_exitEvent = -1; // the exit code the front end reported on its way out
     bool m_terminated = false; // Terminate() ends it: its exit code is -1
@@ -180,7 +204,9 @@ private:
     int m_inFd = -1; // the program's standard input (Launch::inputPipe)
     QString m_folder;
     QString m_socketPath;
+    QByteArray m_token; // the program's proof (hex), new for each start
     QByteArray m_in;
+    qsizetype m_scanned = 0; // m_in holds no line end before this
     int m_seq = 0;
     std::optional<QJsonObject> m_reply;
     int m_waitingFor = 0;

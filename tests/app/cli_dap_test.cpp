@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -279,7 +280,8 @@ TEST_F(CliDapTest, EditorSession)
 
 // "console": "integratedTerminal" with an editor that runs programs in its
 // terminal: the adapter asks for the start (runInTerminal, the channel's
-// path in the environment), the editor starts the program on a
+// path and the program's one-time token in the environment: without the
+// token the session would not take the program), the editor starts it on a
 // pseudo-terminal (here `script`), and the session goes on as usual; the
 // program writes on its terminal, not in output events.
 TEST_F(CliDapTest, ProgramInTheEditorsTerminal)
@@ -300,13 +302,15 @@ TEST_F(CliDapTest, ProgramInTheEditorsTerminal)
     EXPECT_EQ(args.value(QLatin1String("kind")).toString(), QStringLiteral("integrated"));
     const QJsonArray command = args.value(QLatin1String("args")).toArray();
     ASSERT_EQ(command.size(), 1);
-    const QString socket =
-        args.value(QLatin1String("env")).toObject().value(QLatin1String("VORN_DEBUG_SOCKET")).toString();
-    ASSERT_FALSE(socket.isEmpty());
-    // The editor's terminal: a pseudo-terminal running the program there.
+    const QJsonObject programEnv = args.value(QLatin1String("env")).toObject();
+    ASSERT_FALSE(programEnv.value(QLatin1String("VORN_DEBUG_SOCKET")).toString().isEmpty());
+    EXPECT_EQ(programEnv.value(QLatin1String("VORN_DEBUG_TOKEN")).toString().size(), 64);
+    // The editor's terminal: a pseudo-terminal running the program there
+    // with the environment asked for.
     QProcess terminal;
     QProcessEnvironment terminalEnv = env;
-    terminalEnv.insert(QStringLiteral("VORN_DEBUG_SOCKET"), socket);
+    for (auto it = programEnv.begin(); it != programEnv.end(); ++it)
+        terminalEnv.insert(it.key(), it.value().toString());
     terminal.setProcessEnvironment(terminalEnv);
     terminal.setWorkingDirectory(args.value(QLatin1String("cwd")).toString());
     terminal.start(QStringLiteral("script"), {QStringLiteral("-qefc"), QStringLiteral("'%1'").arg(command.at(0).toString()),
@@ -342,6 +346,106 @@ TEST_F(CliDapTest, ProgramInTheEditorsTerminal)
             QStringLiteral("sum")))
             << "the program's output stays on its terminal";
     dap.Call(QStringLiteral("disconnect"));
+}
+
+// A string of 100 MB in the locals, as an editor fetches them at every
+// stop: the variables show its start and its length, evaluate the same,
+// "clipboard" as much as the channel carries; long arrays and hashes are
+// indexed, fetched a page at a time; the program steps on afterwards.
+TEST_F(CliDapTest, BigValuesAtAStop)
+{
+    useFixture("bigvalue");
+    auto dap = startSession({Breakpoint(20)});
+    int line = 0;
+    ASSERT_TRUE(nextStop(*dap, nullptr, &line));
+    ASSERT_EQ(line, 20);
+    const QJsonArray scopes =
+        dap->Call(QStringLiteral("scopes"), {{QStringLiteral("frameId"), 1}}).value(QLatin1String("scopes")).toArray();
+    ASSERT_FALSE(scopes.isEmpty());
+    QMap<QString, QJsonObject> locals;
+    for (const QJsonValue &v :
+         dap->Call(QStringLiteral("variables"),
+                   {{QStringLiteral("variablesReference"), scopes.at(0).toObject().value(QLatin1String("variablesReference"))}})
+             .value(QLatin1String("variables"))
+             .toArray())
+        locals.insert(v.toObject().value(QLatin1String("name")).toString().toUpper(), v.toObject());
+    const QString note = QStringLiteral("\"... (104857600 caracteres)");
+    const QString big = locals.value(QStringLiteral("CBIG")).value(QLatin1String("value")).toString();
+    EXPECT_TRUE(big.endsWith(note)) << big.right(60).toStdString();
+    EXPECT_EQ(big.size(), 1 + 65536 + note.size());
+    const QJsonObject along = locals.value(QStringLiteral("ALONG"));
+    EXPECT_EQ(along.value(QLatin1String("indexedVariables")).toInt(), 250000);
+    EXPECT_EQ(locals.value(QStringLiteral("HMANY")).value(QLatin1String("indexedVariables")).toInt(), 5000);
+
+    const struct
+    {
+        const char *filter;
+        int start, count;
+        QStringList names;
+    } pages[] = {
+        {"indexed", 249998, 2, {"[249999]", "[250000]"}},
+        {"indexed", 0, 3, {"[1]", "[2]", "[3]"}},
+        {"named", 0, 0, {}},
+    };
+    for (const auto &p : pages) {
+        SCOPED_TRACE(std::string(p.filter) + " " + std::to_string(p.start));
+        QJsonObject args{{QStringLiteral("variablesReference"), along.value(QLatin1String("variablesReference"))},
+                         {QStringLiteral("filter"), QLatin1String(p.filter)}};
+        if (p.count > 0)
+            args.insert(QStringLiteral("start"), p.start), args.insert(QStringLiteral("count"), p.count);
+        QStringList names;
+        for (const QJsonValue &v : dap->Call(QStringLiteral("variables"), args).value(QLatin1String("variables")).toArray())
+            names << v.toObject().value(QLatin1String("name")).toString();
+        EXPECT_EQ(names, p.names);
+    }
+
+    const struct
+    {
+        const char *context;
+        qsizetype shown;
+    } evaluations[] = {{"repl", 65536}, {"hover", 65536}, {"clipboard", vorn::TDebugSession::kWholeValue}};
+    for (const auto &e : evaluations) {
+        SCOPED_TRACE(e.context);
+        const QString result = dap->Call(QStringLiteral("evaluate"), {{QStringLiteral("expression"), QStringLiteral("cBig")},
+                                                                      {QStringLiteral("frameId"), 1},
+                                                                      {QStringLiteral("context"), QLatin1String(e.context)}})
+                                   .value(QLatin1String("result"))
+                                   .toString();
+        EXPECT_EQ(result.size(), 1 + e.shown + note.size());
+        EXPECT_TRUE(result.endsWith(note));
+    }
+    dap->Call(QStringLiteral("next"), {{QStringLiteral("threadId"), 1}});
+    ASSERT_TRUE(nextStop(*dap, nullptr, &line));
+    EXPECT_EQ(line, 21);
+    dap->Call(QStringLiteral("continue"), {{QStringLiteral("threadId"), 1}});
+    const auto exited = dap->Event(QStringLiteral("exited"));
+    ASSERT_TRUE(exited);
+    EXPECT_EQ(exited->value(QLatin1String("body")).toObject().value(QLatin1String("exitCode")).toInt(), 0);
+    dap->Call(QStringLiteral("disconnect"));
+}
+
+// A breakpoint's condition that never ends is broken off: the stop says
+// why in its description and text, and in the output the user reads.
+TEST_F(CliDapTest, AConditionThatNeverEndsStopsWithTheReason)
+{
+    useFixture("hangs");
+    auto dap = startSession({Breakpoint(11, "Forever() > 0")});
+    int line = 0;
+    const auto stop = nextStop(*dap, nullptr, &line);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(line, 11);
+    const QJsonObject body = stop->value(QLatin1String("body")).toObject();
+    EXPECT_EQ(body.value(QLatin1String("reason")).toString(), QStringLiteral("breakpoint"));
+    for (const char *field : {"description", "text"})
+        EXPECT_TRUE(body.value(QLatin1String(field)).toString().contains(QStringLiteral("não terminou em 2 s")))
+            << field << ": " << body.value(QLatin1String(field)).toString().toStdString();
+    dap->Rewind();
+    EXPECT_TRUE(dap->WaitFor([](const QJsonObject &m) {
+        return m.value(QLatin1String("event")).toString() == QLatin1String("output") &&
+               m.value(QLatin1String("body")).toObject().value(QLatin1String("output")).toString().contains(
+                   QStringLiteral("Forever() > 0"));
+    }));
+    dap->Call(QStringLiteral("disconnect"));
 }
 
 // Stop on entry, pause-free terminate, bad frames and a launch that cannot

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QDir>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -333,6 +334,91 @@ TEST_F(DebuggerToolTest, RunStopsAtTheBreakpointAndSteps)
     EXPECT_EQ(editor->markerFindNext(0, 1 << TDebuggerTool::kCurrentLineMarker), -1);
     EXPECT_EQ(tool->StackPage()->topLevelItemCount(), 0);
     EXPECT_TRUE(HasMarker(editor, 19, TDebuggerTool::kBreakpointMarker));
+}
+
+// A string of 100 MB among the locals: the page shows its start and its
+// length, "Copiar valor" takes as much as the program sends; a long array
+// shows a page of its elements and a row that shows the next page; the
+// program steps on afterwards.
+TEST_F(DebuggerToolTest, BigValuesShowTheirStartAndCopyWhole)
+{
+    if (test::RealHarbourBin().isEmpty())
+        GTEST_SKIP() << "skipped: no Harbour compiler";
+    QsciScintilla *editor = open("bigvalue");
+    ASSERT_NE(editor, nullptr);
+    const QString program = build();
+    ASSERT_FALSE(program.isEmpty());
+    ClickGutter(editor, 20);
+    tool->AddWatch(QStringLiteral("cBig"));
+    QString error;
+    ASSERT_TRUE(tool->Start({program, {}, dir.path(), {}, 15000}, &error)) << error.toStdString();
+    ASSERT_TRUE(waitForStop()) << tool->StatusLabel()->text().toStdString();
+    EXPECT_EQ(tool->CurrentLine(), 20);
+
+    const QString note = QStringLiteral("\"... (104857600 caracteres)");
+    QTreeWidgetItem *group = tool->VariablesPage()->topLevelItem(0);
+    QTreeWidgetItem *big = nullptr, *along = nullptr;
+    for (int i = 0; i < group->childCount(); ++i) {
+        if (group->child(i)->text(0).compare(QStringLiteral("cBig"), Qt::CaseInsensitive) == 0)
+            big = group->child(i);
+        if (group->child(i)->text(0).compare(QStringLiteral("aLong"), Qt::CaseInsensitive) == 0)
+            along = group->child(i);
+    }
+    ASSERT_TRUE(big && along);
+    EXPECT_EQ(big->text(1).size(), 1 + 65536 + note.size());
+    EXPECT_TRUE(big->text(1).endsWith(note));
+    // Copied from the variables and from the watches: the value as far as
+    // the program sends one.
+    QAction *copy = nullptr;
+    for (QAction *action : tool->VariablesPage()->actions())
+        if (action->text() == QStringLiteral("Copiar valor"))
+            copy = action;
+    ASSERT_NE(copy, nullptr);
+    tool->VariablesPage()->setCurrentItem(big);
+    copy->trigger();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(copied.size(), 1 + TDebugSession::kWholeValue + note.size());
+    EXPECT_TRUE(copied.endsWith(note));
+    EXPECT_EQ(tool->WatchPage()->topLevelItem(0)->text(1), big->text(1));
+    EXPECT_EQ(tool->WholeValue(tool->WatchPage()->topLevelItem(0)), copied);
+
+    // A thousand elements at a time, the next thousand on demand.
+    along->setExpanded(true);
+    ASSERT_EQ(along->childCount(), 1001);
+    EXPECT_EQ(along->child(999)->text(0), QStringLiteral("[1000]"));
+    QTreeWidgetItem *more = along->child(1000);
+    EXPECT_TRUE(more->text(0).contains(QStringLiteral("249000"))) << more->text(0).toStdString();
+    EXPECT_EQ(tool->WholeValue(more), QString());
+    tool->ShowMore(more);
+    ASSERT_EQ(along->childCount(), 2001);
+    EXPECT_EQ(along->child(1000)->text(0), QStringLiteral("[1001]"));
+    EXPECT_TRUE(along->child(2000)->text(0).contains(QStringLiteral("248000")));
+
+    desktop->Actions().Action(QString(cmd::DebugStepOver))->trigger();
+    ASSERT_TRUE(waitForStop());
+    EXPECT_EQ(tool->CurrentLine(), 21);
+    tool->Stop();
+    EXPECT_FALSE(tool->Active());
+}
+
+// A breakpoint's condition that never ends (a function of the program that
+// loops) is broken off: the program stops there and the page says why.
+TEST_F(DebuggerToolTest, AConditionThatNeverEndsStopsWithTheReason)
+{
+    if (test::RealHarbourBin().isEmpty())
+        GTEST_SKIP() << "skipped: no Harbour compiler";
+    ASSERT_NE(open("hangs"), nullptr);
+    const QString program = build();
+    ASSERT_FALSE(program.isEmpty());
+    tool->SetBreakpointCondition(source, 11, QStringLiteral("Forever() > 0"), QString());
+    QString error;
+    ASSERT_TRUE(tool->Start({program, {}, dir.path(), {}, 15000}, &error)) << error.toStdString();
+    ASSERT_TRUE(waitForStop()) << tool->StatusLabel()->text().toStdString();
+    EXPECT_EQ(tool->CurrentLine(), 11);
+    EXPECT_TRUE(tool->StatusLabel()->text().contains(QStringLiteral("não terminou em 2 s")))
+        << tool->StatusLabel()->text().toStdString();
+    tool->Stop();
+    EXPECT_FALSE(tool->Active());
 }
 
 // The "Inspeção" page during a session, driven as the user does: the

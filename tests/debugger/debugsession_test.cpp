@@ -10,12 +10,18 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vorn;
 
@@ -33,6 +39,47 @@ bool endsSoon(pid_t pid)
     return false;
 }
 
+// Whether process `pid` runs (is neither gone nor a zombie).
+bool alive(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+    return status.open(QIODevice::ReadOnly) && !status.readAll().contains(") Z ");
+}
+
+// A process in a process group of its own that connects to `socket`, as
+// anyone who can reach it could, sends `hello` and waits; its pid, once it
+// is connected.
+pid_t startRogue(const QByteArray &socketPath, const QByteArray &hello)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.constData(), std::min(size_t(socketPath.size()), sizeof address.sun_path - 1));
+    const char *bytes = hello.constData();
+    const size_t size = size_t(hello.size());
+    int ready[2];
+    if (pipe(ready) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only what a forked child of a threaded process may call.
+        setpgid(0, 0);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+            _exit(2);
+        if (size > 0 && send(fd, bytes, size, MSG_NOSIGNAL) < 0)
+            _exit(3);
+        if (write(ready[1], "c", 1) < 0)
+            _exit(4);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char c = 0;
+    const bool connected = pid > 0 && read(ready[0], &c, 1) == 1;
+    close(ready[0]);
+    return connected ? pid : -1;
+}
+
 class DebugSessionTest : public ::testing::Test
 {
 protected:
@@ -42,7 +89,7 @@ protected:
             return;
         s_dir = std::make_unique<QTemporaryDir>();
         const std::vector<QStringList> programs = {{"loop"}, {"boom"}, {"spawn"}, {"scopes"}, {"busy"},
-                                                   {"manystatics", "elsewhere"}, {"bytes"}};
+                                                   {"manystatics", "elsewhere"}, {"bytes"}, {"bigvalue"}, {"hangs"}};
         for (const QStringList &names : programs) {
             QStringList sources;
             for (const QString &name : names)
@@ -489,6 +536,163 @@ TEST_F(DebugSessionTest, ValuesWithAnyBytes)
     EXPECT_EQ(evaluate(QStringLiteral("Len( g_cUtf8 )")), QStringLiteral("6"));
 }
 
+// Values no reply line could carry whole (the channel drops a line over
+// 64 MiB, and the session would end): a 100 MB string listed among the
+// locals and evaluated shows its start and its length, a thousand of them in
+// an array and the whole value asked for stay within the line, long lists
+// come a page at a time, and the program goes on afterwards.
+TEST_F(DebugSessionTest, BigValuesAreShownInPart)
+{
+    start("bigvalue");
+    setBreakpoint("bigvalue.prg", 20);
+    resume("continue");
+    const QString note = QStringLiteral("\"... (104857600 caracteres)");
+    auto vars = locals();
+    const TDebugVariable big = vars[QStringLiteral("CBIG")];
+    EXPECT_TRUE(big.truncated);
+    EXPECT_EQ(big.length, 104857600);
+    EXPECT_EQ(big.type, QStringLiteral("C"));
+    EXPECT_TRUE(big.value.endsWith(note)) << big.value.right(60).toStdString();
+    EXPECT_EQ(big.value.size(), 1 + 65536 + note.size());
+
+    // Evaluated: the front end's bound, or as much as asked for up to the
+    // session's most; never the whole 100 MB.
+    const struct
+    {
+        const char *expression;
+        int maxLength;
+        qsizetype shown; // characters of the string shown
+        qint64 length;
+    } cases[] = {
+        {"cBig", 0, 65536, 104857600},
+        {"cBig", 1000, 1000, 104857600},
+        {"cBig", TDebugSession::kWholeValue, TDebugSession::kWholeValue, 104857600},
+        {"cBig", 1 << 30, TDebugSession::kWholeValue, 104857600},
+        {"cBig + cBig", 0, 65536, 209715200},
+        {"Left( cBig, 10 )", 0, 10, 10},
+        // Bytes that take six each on the channel (\u0001, \u00C8): the
+        // longest line a value makes.
+        {"Replicate( Chr( 1 ) + Chr( 200 ), 5000000 )", TDebugSession::kWholeValue, TDebugSession::kWholeValue, 10000000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.expression) + " " + std::to_string(c.maxLength));
+        QString error;
+        const auto value = session.Evaluate(QLatin1String(c.expression), 1, &error, c.maxLength);
+        ASSERT_TRUE(value) << error.toStdString();
+        EXPECT_EQ(value->length, c.length);
+        EXPECT_EQ(value->truncated, c.shown < c.length);
+        const QString shownNote = QStringLiteral("\"... (%1 caracteres)").arg(c.length);
+        EXPECT_EQ(value->value.size(), 2 + c.shown + (value->truncated ? shownNote.size() - 1 : 0));
+        EXPECT_EQ(value->value.endsWith(shownNote), value->truncated);
+    }
+
+    // A thousand references to the string, each asked for whole: the reply
+    // shows the first and the others' starts.
+    QString error;
+    int total = 0;
+    const auto many = session.Children(vars[QStringLiteral("ABIG")].reference, &error,
+                                       {0, 0, TDebugSession::kWholeValue}, &total);
+    ASSERT_TRUE(many) << error.toStdString();
+    EXPECT_EQ(total, 1000);
+    ASSERT_EQ(many->size(), 1000u);
+    EXPECT_EQ(many->front().value.size(), 1 + TDebugSession::kWholeValue + note.size());
+    for (const TDebugVariable &v : *many)
+        EXPECT_TRUE(v.truncated && v.value.endsWith(note)) << v.name.toStdString();
+
+    // Long lists a page at a time: the first page, one further on, the end.
+    const struct
+    {
+        const char *variable;
+        TDebugRange range;
+        int total;
+        QStringList names; // the first, and the last when more than one
+        const char *lastValue;
+    } pages[] = {
+        {"ALONG", {}, 250000, {"[1]", "[1000]"}, "NIL"},
+        {"ALONG", {249990, 100, 0}, 250000, {"[249991]", "[250000]"}, "\"last\""},
+        {"HMANY", {4999, 0, 0}, 5000, {"\"key5000\""}, "5000"},
+        {"HMANY", {0, 5000, 0}, 5000, {"\"key1\"", "\"key1000\""}, "1000"},
+        {"ALONG", {300000, 10, 0}, 250000, {}, ""},
+    };
+    for (const auto &p : pages) {
+        SCOPED_TRACE(std::string(p.variable) + " from " + std::to_string(p.range.start));
+        const auto page = session.Children(vars[QLatin1String(p.variable)].reference, &error, p.range, &total);
+        ASSERT_TRUE(page) << error.toStdString();
+        EXPECT_EQ(total, p.total);
+        EXPECT_EQ(vars[QLatin1String(p.variable)].length, p.total);
+        ASSERT_EQ(page->empty(), p.names.isEmpty());
+        if (page->empty())
+            continue;
+        EXPECT_EQ(page->front().name, p.names.front());
+        EXPECT_EQ(page->back().name, p.names.back());
+        EXPECT_EQ(page->back().value, QLatin1String(p.lastValue));
+    }
+
+    // Cut inside a character of UTF-8, the text goes on to the character
+    // before it: read back as UTF-8, not as bytes of another code page.
+    const TDebugVariable utf8 = vars[QStringLiteral("CUTF8")];
+    EXPECT_TRUE(utf8.truncated);
+    EXPECT_TRUE(utf8.value.startsWith(QStringLiteral("\"açãoação"))) << utf8.value.left(20).toStdString();
+    EXPECT_TRUE(utf8.value.endsWith(QStringLiteral("aç\"... (120000 caracteres)"))) << utf8.value.right(40).toStdString();
+
+    // The session lives on: a step, the changed value shown whole.
+    TDebugStop stop = resume("next");
+    EXPECT_EQ(stop.frames.front().line, 21);
+    stop = resume("next");
+    EXPECT_EQ(stop.frames.front().line, 22);
+    vars = locals();
+    EXPECT_EQ(vars[QStringLiteral("CBIG")].value, QStringLiteral("\"small\""));
+    EXPECT_FALSE(vars[QStringLiteral("CBIG")].truncated);
+    EXPECT_TRUE(output.contains("ready  104857600     120000")) << output.toStdString();
+}
+
+// A breakpoint's condition that never ends by itself (a function of the
+// program that loops, a wait for a key or of the idle loop) is broken off
+// after its time: the breakpoint stops with the reason, the program is as
+// it was and goes on; a pause asked for meanwhile is answered. An
+// expression the user evaluates has a bound of its own.
+TEST_F(DebugSessionTest, ConditionsThatNeverEndAreBrokenOff)
+{
+    for (const char *condition : {"Forever() > 0", "Inkey( 0 ) == 0", "hb_idleSleep( 600 ) == NIL"}) {
+        SCOPED_TRACE(condition);
+        session.Terminate();
+        start("hangs");
+        setBreakpoint("hangs.prg", 11, QLatin1String(condition));
+        QString error;
+        ASSERT_TRUE(session.Resume(QStringLiteral("continue"), &error)) << error.toStdString();
+        // A pause sent while the condition runs is answered: it stops.
+        EXPECT_TRUE(session.Pause(&error)) << error.toStdString();
+        auto stop = session.WaitForStop(10000, &error);
+        ASSERT_TRUE(stop) << error.toStdString();
+        EXPECT_EQ(stop->reason, QStringLiteral("breakpoint"));
+        EXPECT_EQ(stop->frames.front().line, 11);
+        EXPECT_TRUE(stop->text.contains(QStringLiteral("não terminou em 2 s"))) << stop->text.toStdString();
+        EXPECT_TRUE(stop->text.contains(QLatin1String(condition))) << stop->text.toStdString();
+        EXPECT_EQ(evaluate(QStringLiteral("i")), QStringLiteral("1"));
+        // The next pass breaks off again; without the breakpoint the
+        // program ends as usual.
+        stop = session.Resume(QStringLiteral("continue"), &error) ? session.WaitForStop(10000, &error) : std::nullopt;
+        ASSERT_TRUE(stop) << error.toStdString();
+        EXPECT_EQ(evaluate(QStringLiteral("i")), QStringLiteral("2"));
+        ASSERT_TRUE(session.SetBreakpoints(QStringLiteral("hangs.prg"), {}));
+        ASSERT_TRUE(session.Resume(QStringLiteral("continue"), &error));
+        EXPECT_FALSE(session.WaitForStop(10000, &error));
+        EXPECT_EQ(session.ExitCode(), 0) << error.toStdString();
+        EXPECT_TRUE(output.contains("sum          6")) << output.toStdString();
+        output.clear();
+    }
+    // An expression evaluated for the user: refused with the reason after its
+    // bound, the session goes on.
+    session.Terminate();
+    start("hangs");
+    setBreakpoint("hangs.prg", 11);
+    resume("continue");
+    QString error;
+    EXPECT_FALSE(session.Evaluate(QStringLiteral("Forever()"), 1, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("não terminou em 5 s"))) << error.toStdString();
+    EXPECT_EQ(evaluate(QStringLiteral("nSum + 1")), QStringLiteral("1"));
+}
+
 // A breakpoint on a line where the program cannot stop (a comment, a
 // declaration) moves to the next line that can.
 TEST_F(DebugSessionTest, BreakpointMovesToAStopLine)
@@ -549,6 +753,12 @@ TEST_F(DebugSessionTest, PauseAndTerminateWithChild)
     const pid_t child = f.readAll().trimmed().toInt();
     ASSERT_GT(child, 0);
     ASSERT_EQ(kill(child, 0), 0);
+    // The program's proof stays its own: what it starts does not inherit it.
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(child));
+    ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
+    const QByteArray childEnvironment = environ.readAll();
+    EXPECT_TRUE(childEnvironment.contains("VORN_DEBUG_SOCKET="));
+    EXPECT_FALSE(childEnvironment.contains("VORN_DEBUG_TOKEN="));
     session.Terminate();
     EXPECT_FALSE(session.IsRunning());
     EXPECT_TRUE(endsSoon(child));
@@ -648,6 +858,85 @@ TEST_F(DebugSessionTest, RunsAloneWithoutTheIde)
         EXPECT_EQ(p.exitCode(), 0);
         EXPECT_TRUE(p.readAllStandardOutput().contains("sum         55"));
     }
+}
+
+// Anyone who can reach the socket may connect first: a connection that does
+// not prove itself with the session's one-time token (silent, a wrong or no
+// token, a stop at once, an endless line) is dropped and the session waits
+// on for the program's. Stop then ends the program and nothing else: not the
+// processes that connected, nor their process groups, nor the shell that
+// started the program in its own group (one without job control).
+TEST_F(DebugSessionTest, OnlyTheProgramThatProvesItselfIsTaken)
+{
+    const QByteArray rogues[] = {
+        {},
+        "{\"event\":\"hello\",\"token\":\"" + QByteArray(64, 'a') + "\"}\n",
+        "{\"event\":\"hello\"}\n",
+        "{\"event\":\"stopped\",\"reason\":\"entry\",\"text\":\"\",\"frames\":[]}\n",
+        QByteArray(100000, 'x'),
+    };
+    std::vector<pid_t> connected;
+    QStringList given;
+    pid_t starter = -1;
+    TDebugSession::Launch launch{s_programs.at("loop"), {}, s_dir->path(), {}, 15000};
+    launch.startElsewhere = [&](const QStringList &environment, QString *why) {
+        given = environment;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString &entry : environment)
+            env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        for (const QByteArray &hello : rogues)
+            connected.push_back(startRogue(QFile::encodeName(env.value(QStringLiteral("VORN_DEBUG_SOCKET"))), hello));
+        // The program after them, started apart from the session by a shell
+        // that waits for it.
+        QProcess p;
+        p.setProgram(QStringLiteral("setsid"));
+        p.setArguments({QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("\"$0\"; sleep 30"), launch.program});
+        p.setProcessEnvironment(env);
+        p.setStandardOutputFile(QProcess::nullDevice());
+        qint64 shell = -1;
+        if (!p.startDetached(&shell))
+            *why = p.errorString();
+        starter = pid_t(shell);
+        return shell > 0;
+    };
+    TDebugSession elsewhere;
+    QString error;
+    const bool started = elsewhere.Start(launch, &error);
+    ASSERT_EQ(connected.size(), std::size(rogues));
+    for (const pid_t pid : connected)
+        ASSERT_GT(pid, 0) << "a rogue could not connect";
+    ASSERT_TRUE(started) << error.toStdString();
+    const pid_t program = elsewhere.ProcessId();
+    ASSERT_GT(program, 0);
+    EXPECT_NE(program, starter);
+    EXPECT_TRUE(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(program)).endsWith(QLatin1String("/loop")));
+    ASSERT_EQ(given.size(), 2);
+    EXPECT_TRUE(given.at(0).startsWith(QStringLiteral("VORN_DEBUG_SOCKET=/")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^VORN_DEBUG_TOKEN=[0-9a-f]{64}$")).match(given.at(1)).hasMatch())
+        << given.at(1).toStdString();
+
+    ASSERT_TRUE(elsewhere.SetBreakpoints(QStringLiteral("loop.prg"), {{12, {}, {}, false}}, &error));
+    ASSERT_TRUE(elsewhere.Resume(QStringLiteral("continue"), &error)) << error.toStdString();
+    ASSERT_TRUE(elsewhere.WaitForStop(10000, &error)) << error.toStdString();
+    EXPECT_EQ(elsewhere.Evaluate(QStringLiteral("nSum + 1"), 1, &error)->value, QStringLiteral("1"));
+    elsewhere.Terminate();
+    EXPECT_TRUE(endsSoon(program));
+    for (const pid_t pid : connected) {
+        EXPECT_TRUE(alive(pid)) << "a process that connected was ended";
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    EXPECT_TRUE(alive(starter)) << "the shell that started the program was ended";
+    kill(-starter, SIGKILL);
+    // A new start, a new token.
+    QStringList first = given;
+    TDebugSession again;
+    launch.startElsewhere = [&](const QStringList &environment, QString *) {
+        given = environment;
+        return false;
+    };
+    EXPECT_FALSE(again.Start(launch, &error));
+    EXPECT_NE(given.value(1), first.value(1));
 }
 
 // A program that dies while stopped: the next request fails at once with

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDirIterator>
@@ -39,6 +40,9 @@ constexpr int kFrameRole = Qt::UserRole + 1;
 constexpr int kReferenceRole = Qt::UserRole + 2;
 constexpr int kFilledRole = Qt::UserRole + 3;
 constexpr int kWatchRole = Qt::UserRole + 4; // the watch row holds an expression
+constexpr int kScopeRole = Qt::UserRole + 5; // a group of "Variáveis": its scope
+constexpr int kMoreRole = Qt::UserRole + 6; // the row "mais ...": the next element to show
+constexpr int kTruncatedRole = Qt::UserRole + 7; // the value shows part of a longer string
 
 QTreeWidget *MakeTree(const QStringList &headers)
 {
@@ -54,6 +58,7 @@ void AddVariableRow(QTreeWidgetItem *parent, const TDebugVariable &v)
 {
     auto *item = new QTreeWidgetItem(parent, {v.name, v.value, v.type});
     item->setFlags(item->flags() | Qt::ItemIsEditable); // the value: a new one typed as an expression
+    item->setData(0, kTruncatedRole, v.truncated);
     if (v.reference > 0) {
         item->setData(0, kReferenceRole, v.reference);
         item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
@@ -109,6 +114,16 @@ void TDebuggerTool::Initialise(IWorkbench &bench)
             [this](QTreeWidgetItem *item) { SelectFrame(m_stack->indexOfTopLevelItem(item)); });
     m_variables = MakeTree({tr("Nome"), tr("Valor"), tr("Tipo")});
     connect(m_variables, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { expandVariable(item); });
+    // The view goes on with the clicked row by a persistent index: the row
+    // "mais ..." may go from within.
+    connect(m_variables, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { ShowMore(item); });
+    m_variables->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *copyVariable = new QAction(tr("Copiar valor"), m_variables);
+    connect(copyVariable, &QAction::triggered, this, [this] {
+        if (QTreeWidgetItem *item = m_variables->currentItem(); item && item->parent())
+            QGuiApplication::clipboard()->setText(WholeValue(item));
+    });
+    m_variables->addAction(copyVariable);
     m_variables->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(m_variables, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
         if (column == 1)
@@ -127,7 +142,12 @@ void TDebuggerTool::Initialise(IWorkbench &bench)
     removeWatch->setShortcut(QKeySequence::Delete);
     removeWatch->setShortcutContext(Qt::WidgetShortcut);
     connect(removeWatch, &QAction::triggered, this, [this] { delete m_watch->currentItem(); });
-    m_watch->addActions({addWatch, removeWatch});
+    auto *copyWatch = new QAction(tr("Copiar valor"), m_watch);
+    connect(copyWatch, &QAction::triggered, this, [this] {
+        if (QTreeWidgetItem *item = m_watch->currentItem())
+            QGuiApplication::clipboard()->setText(WholeValue(item));
+    });
+    m_watch->addActions({addWatch, removeWatch, copyWatch});
     // An edit is committed from inside the view's own call (the item is
     // still in use there), so what it asks for runs afterwards. No pointer to
     // an item is kept for then: a row may be gone (Delete, a second change)
@@ -666,6 +686,8 @@ void TDebuggerTool::showStop()
     }
     if (stop.reason == QLatin1String("error"))
         setStatus(tr("Erro de execução: %1").arg(stop.text));
+    else if (stop.reason == QLatin1String("breakpoint") && !stop.text.isEmpty())
+        setStatus(tr("Parado num ponto de parada: %1").arg(stop.text)); // a condition that did not say yes or no
     else if (stop.reason == QLatin1String("breakpoint"))
         setStatus(tr("Parado num ponto de parada."));
     else if (stop.reason == QLatin1String("pause"))
@@ -732,16 +754,68 @@ void TDebuggerTool::fillVariables()
     } scopes[] = {{QT_TR_NOOP("Locais"), "locals"}, {QT_TR_NOOP("Estáticas"), "statics"}, {QT_TR_NOOP("Privadas"), "privates"}, {QT_TR_NOOP("Públicas"), "publics"}};
     for (const auto &scope : scopes) {
         auto *group = new QTreeWidgetItem(m_variables, {tr(scope.caption)});
-        QString error;
-        const auto variables = m_session->Variables(m_frame, QString::fromLatin1(scope.scope), &error);
-        if (!variables) {
-            new QTreeWidgetItem(group, {QString(), error});
-            continue;
-        }
-        for (const TDebugVariable &v : *variables)
-            AddVariableRow(group, v);
+        group->setData(0, kScopeRole, QString::fromLatin1(scope.scope));
+        addVariableRows(group, 0);
         group->setExpanded(scope.scope == std::string_view("locals"));
     }
+}
+
+void TDebuggerTool::addVariableRows(QTreeWidgetItem *parent, int start)
+{
+    QString error;
+    int total = 0;
+    const QString scope = parent->data(0, kScopeRole).toString();
+    const auto variables = scope.isEmpty()
+                               ? m_session->Children(parent->data(0, kReferenceRole).toInt(), &error, {start, 0, 0}, &total)
+                               : m_session->Variables(m_frame, scope, &error, {start, 0, 0}, &total);
+    if (!variables) {
+        new QTreeWidgetItem(parent, {QString(), error});
+        return;
+    }
+    for (const TDebugVariable &v : *variables)
+        AddVariableRow(parent, v);
+    // The program sends a page at a time: the rest when asked for.
+    const int shown = start + int(variables->size());
+    if (shown < total && !variables->empty()) {
+        auto *more = new QTreeWidgetItem(
+            parent, {tr("mais %1 de %2 (clique duas vezes para mostrar)").arg(total - shown).arg(total)});
+        more->setData(0, kMoreRole, shown);
+        more->setFlags(Qt::ItemIsEnabled);
+    }
+}
+
+void TDebuggerTool::ShowMore(QTreeWidgetItem *moreRow)
+{
+    QTreeWidgetItem *parent = moreRow ? moreRow->parent() : nullptr;
+    if (!parent || !moreRow->data(0, kMoreRole).isValid() || !Stopped())
+        return;
+    const int start = moreRow->data(0, kMoreRole).toInt();
+    const QSignalBlocker quiet(m_variables);
+    delete moreRow;
+    addVariableRows(parent, start);
+}
+
+QString TDebuggerTool::WholeValue(QTreeWidgetItem *item)
+{
+    if (!item || item->data(0, kMoreRole).isValid())
+        return {};
+    // Shown whole already, or nothing to ask (the program runs).
+    if (!item->data(0, kTruncatedRole).toBool() || !Stopped())
+        return item->text(1);
+    QString error;
+    std::optional<TDebugVariable> whole;
+    if (item->data(0, kWatchRole).toBool()) {
+        whole = m_session->Evaluate(item->text(0).trimmed(), m_frame, &error, TDebugSession::kWholeValue);
+    } else if (QTreeWidgetItem *parent = item->parent()) {
+        // The element at the row's place in its list, alone and whole.
+        const TDebugRange one{parent->indexOfChild(item), 1, TDebugSession::kWholeValue};
+        const QString scope = parent->data(0, kScopeRole).toString();
+        const auto list = scope.isEmpty() ? m_session->Children(parent->data(0, kReferenceRole).toInt(), &error, one)
+                                          : m_session->Variables(m_frame, scope, &error, one);
+        if (list && list->size() == 1 && list->front().name == item->text(0))
+            whole = list->front();
+    }
+    return whole ? whole->value : item->text(1);
 }
 
 void TDebuggerTool::changeVariable(QTreeWidgetItem *item)
@@ -761,6 +835,7 @@ void TDebuggerTool::changeVariable(QTreeWidgetItem *item)
     }
     item->setText(1, changed->value);
     item->setText(2, changed->type);
+    item->setData(0, kTruncatedRole, changed->truncated);
     fillWatches();
 }
 
@@ -771,15 +846,8 @@ void TDebuggerTool::expandVariable(QTreeWidgetItem *item)
         return;
     item->setData(0, kFilledRole, true);
     const QSignalBlocker quiet(m_variables);
-    QString error;
-    const auto children = m_session->Children(reference, &error);
-    if (!children) {
-        new QTreeWidgetItem(item, {QString(), error});
-        return;
-    }
-    for (const TDebugVariable &v : *children)
-        AddVariableRow(item, v);
-    if (children->empty())
+    addVariableRows(item, 0);
+    if (item->childCount() == 0)
         item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
 }
 
@@ -826,6 +894,7 @@ void TDebuggerTool::fillWatches()
         QString error;
         const auto value = m_session->Evaluate(expression, m_frame, &error);
         item->setText(1, value ? value->value : error);
+        item->setData(0, kTruncatedRole, value && value->truncated);
     }
 }
 
@@ -841,8 +910,9 @@ QString TDebuggerTool::HoverText(QsciScintilla *editor, int position)
     // Names only: the program runs what it evaluates, and a word is no call.
     if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == u'_'))
         return {};
+    // A tooltip shows the start of a long string (its length follows it).
     QString error;
-    const auto value = m_session->Evaluate(name, m_frame, &error);
+    const auto value = m_session->Evaluate(name, m_frame, &error, 1024);
     return value ? name + QStringLiteral(" = ") + value->value : QString();
 }
 

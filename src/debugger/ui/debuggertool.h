@@ -92,6 +92,12 @@ public:
     // sends the line as a terminal would, Ctrl+D on an empty line ends it.
     QLineEdit *InputLine() const { return m_programInput; }
     void AddWatch(const QString &expression);
+    // The whole value of a row of "Variáveis" or "Inspeção" (a long string
+    // shows its first 64 KiB there), as far as the program sends one; what
+    // "Copiar valor" puts on the clipboard. Empty when the row has none.
+    QString WholeValue(QTreeWidgetItem *item);
+    // Shows the next elements of a list shown in part (the row "mais ...").
+    void ShowMore(QTreeWidgetItem *moreRow);
     // While the program is stopped: "name = value" of the word at `position`
     // of an editor, evaluated in the selected frame (the mouse's tooltip);
     // empty when there is no word or nothing to show.
@@ -121,6 +127,9 @@ private:
     // evaluates the others again.
     void tidyWatches();
     void expandVariable(QTreeWidgetItem *item);
+    // Rows of a scope (group) or of what a reference holds (item), from
+    // element `start` on, and a row "mais ..." when more follow.
+    void addVariableRows(QTreeWidgetItem *parent, int start);
     void changeVariable(QTreeWidgetItem *item);
     void sessionEnded(int exitCode);
     void setStatus(const QString &text);
