@@ -556,11 +556,13 @@ TEST_F(DebuggerToolTest, TheDebugPageShowsTheScreenAndTakesTheInput)
     ASSERT_TRUE(tool->InputLine()->isEnabled());
     tool->InputLine()->setText(QStringLiteral("Ann"));
     QTest::keyClick(tool->InputLine(), Qt::Key_Return);
-    ASSERT_TRUE(test::WaitFor([&] { return !tool->Active(); }, 15000)) << tool->OutputPage()->toPlainText().toStdString();
+    // The program's end is seen by the tool at its next look at the session:
+    // the input line closes then.
+    ASSERT_TRUE(test::WaitFor([&] { return !tool->Active() && !tool->InputLine()->isEnabled(); }, 15000))
+        << tool->OutputPage()->toPlainText().toStdString();
     const QString page = tool->OutputPage()->toPlainText();
     EXPECT_TRUE(page.contains(QStringLiteral("Hello Ann!"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QChar(0x1B))) << page.toStdString();
-    EXPECT_FALSE(tool->InputLine()->isEnabled());
 }
 
 // "Executar" on the example project: the debug variant is built on the
