@@ -167,8 +167,9 @@ public:
     // The window's way of asking and telling the user (dialogs; a test's
     // scripted answers). Tools and the dialogs they make use it, nothing else.
     virtual IUserPrompt &Prompt() = 0;
-    // The user's preferences (the window keeps them; read, not written, by tools).
-    virtual const TVornPreferences &Preferences() const = 0;
+    // The user's preferences (the window keeps and saves them; a command
+    // that changes one, as a toggle of the menus does, writes it here).
+    virtual TVornPreferences &Preferences() = 0;
     // The installed toolchains: compiler definitions and their presets.
     virtual TCompilerList &Compilers() = 0;
     // The installed Harbour's reference, read by a tool: its entries join the

@@ -13,7 +13,11 @@
 #include "workspace/terminalrun.h"
 #include "workspace/ui/compileroptionsdialog.h"
 #include "workspace/ui/formeditor.h"
-#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/windowbench.h"
+#include "core/userprompt.h"
+#include "process/messagelistmodel.h"
+#include "project/projectlist.h"
+#include "project/projecttree.h"
 #include "workspace/ui/outputpage.h"
 #include "workspace/ui/programicons.h"
 #include "workspace/ui/recompiledialog.h"
@@ -37,19 +41,19 @@
 
 namespace vorn {
 
-TBuildTool::TBuildTool(TDesktop &window) : m_window(window)
+TBuildTool::TBuildTool(IWindowBench &bench) : m_bench(bench)
 {
     // Builds run on a thread of their own: the window keeps painting and the
     // compile window's Cancel ends the children at once. What the build does
     // to the window runs on the window's thread, the build waiting for it.
-    m_build = std::make_unique<TProjectBuild>(m_window.Projects(), CompilerList(), m_window.Folders());
+    m_build = std::make_unique<TProjectBuild>(m_bench.Projects(), m_bench.Compilers(), m_bench.Folders());
     // The build asks its questions through the program's prompt of the
     // moment (dialogs in the IDE) and lists its rows in the panel.
     m_build->SetPrompt(&m_prompt);
-    m_build->Processes().SetSink(m_window.Messages());
+    m_build->Processes().SetSink(m_bench.Messages());
     m_build->SetUnsavedDocuments(&m_unsavedAtStart);
     m_build->onOpenWindow = [this] {
-        m_compileForm = new TCompilerForm(*m_build->Status(), m_window.Messages(), &m_window);
+        m_compileForm = new TCompilerForm(*m_build->Status(), m_bench.Messages(), m_bench.Window());
         m_compileForm->setWindowModality(Qt::WindowModal);
         m_compileForm->show();
     };
@@ -62,8 +66,8 @@ TBuildTool::TBuildTool(TDesktop &window) : m_window(window)
     };
     m_build->onBeep = [](IBuildRunner::Beep) { QApplication::beep(); };
     m_build->onShowMessages = [this] {
-        m_window.BottomPages()->setCurrentIndex(0);
-        m_window.ShowBottomPanel(true);
+        m_bench.BottomPages()->setCurrentIndex(0);
+        m_bench.ShowBottomPanel(true);
     };
     m_build->openAddress = [](const QString &address) { return QDesktopServices::openUrl(QUrl(address)); };
     m_build->startProgram = [this](const QString &program, const QStringList &arguments, const QString &folder) {
@@ -93,22 +97,22 @@ void TBuildTool::runBuild(bool all, bool run, bool debug)
 {
     if (m_thread)
         return;
-    m_window.ShowBottomPanel(true);
-    for (int i = 0; i < m_window.Editors()->Count(); ++i)
-        if (TVornTabSheet *tab = m_window.Editors()->GetTab(i); tab->Editor())
+    m_bench.ShowBottomPanel(true);
+    for (int i = 0; i < m_bench.Editors()->Count(); ++i)
+        if (TVornTabSheet *tab = m_bench.Editors()->GetTab(i); tab->Editor())
             tab->Editor()->Debugger().ResetMarks();
     // The editors' unsaved texts as they are now: the build reads them
     // on its own thread, never the editors themselves.
-    m_unsavedAtStart.documents = m_window.Editors()->ModifiedDocuments();
-    m_build->SetJobs(Preferences().Jobs);
-    m_build->SetLauncher(Preferences().Launcher);
+    m_unsavedAtStart.documents = m_bench.Editors()->ModifiedDocuments();
+    m_build->SetJobs(m_bench.Preferences().Jobs);
+    m_build->SetLauncher(m_bench.Preferences().Launcher);
     // The debug variant is built alone; the debugger starts it afterwards.
     auto launch = std::make_shared<TDebugLaunch>();
     m_thread = QThread::create([this, all, run, debug, launch] {
         m_build->SetDebugBuild(debug);
         const bool built = StartBuild(*m_build, all ? 1 : 0, run && !debug, false);
         if (debug && built && m_build->Processes().Sink().ErrorCount() == 0)
-            if (TProject *project = m_window.Projects().Current()) {
+            if (TProject *project = m_bench.Projects().Current()) {
                 launch->program = m_build->ProgramPathOf(*project);
                 launch->arguments = QProcess::splitCommand(project->RunParams());
                 launch->folder = TProjectBuild::RunFolderOf(*project);
@@ -117,16 +121,16 @@ void TBuildTool::runBuild(bool all, bool run, bool debug)
     });
     const QPointer<QWidget> focusBefore = QApplication::focusWidget();
     connect(m_thread, &QThread::finished, this, [this, focusBefore, launch] {
-        m_window.Messages()->Flush();
+        m_bench.Messages()->Flush();
         m_thread->deleteLater();
         m_thread = nullptr;
         m_unsavedAtStart.documents.clear();
-        m_window.UpdateActions();
+        m_bench.UpdateActions();
         // The keyboard goes back where the user was; after an error, to
         // the editor the first error opened, at its line.
-        TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+        TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
         // (The window is not raised: the user may be elsewhere by now.)
-        if (m_window.Messages()->ErrorCount() > 0 && tab && tab->Editor())
+        if (m_bench.Messages()->ErrorCount() > 0 && tab && tab->Editor())
             tab->Editor()->Texto()->setFocus();
         else if (focusBefore && focusBefore->isVisible())
             focusBefore->setFocus();
@@ -135,7 +139,7 @@ void TBuildTool::runBuild(bool all, bool run, bool debug)
             runDebugged(launch->program, launch->arguments, launch->folder);
     });
     m_thread->start();
-    m_window.UpdateActions();
+    m_bench.UpdateActions();
 }
 
 TBuildTool::~TBuildTool()
@@ -151,11 +155,11 @@ TBuildTool::~TBuildTool()
 void TBuildTool::Initialise(IWorkbench &bench)
 {
     TActionRegistry &a = bench.Actions();
-    auto hasProject = [this] { return m_window.Projects().Current() != nullptr; };
+    auto hasProject = [this] { return m_bench.Projects().Current() != nullptr; };
     auto idle = [this] { return !Building(); };
-    m_output = new TOutputPage(&m_window);
+    m_output = new TOutputPage(m_bench.Window());
     bench.AddSidePage(TSide::Bottom, m_output, tr("Saída"), true);
-    m_presetMenu = new QMenu(tr("Presets"), &m_window);
+    m_presetMenu = new QMenu(tr("Presets"), m_bench.Window());
     m_presetMenu->setObjectName(QStringLiteral("PresetMenu"));
     // Build commands: handed to the build engine.
     struct Build { const char *name; const char *caption; QKeySequence key; bool all; bool run; bool needsIdle; };
@@ -179,17 +183,17 @@ void TBuildTool::Initialise(IWorkbench &bench)
         a.Action(QString::fromLatin1(b.name))->setIcon(CommandIcon(QString::fromLatin1(b.name)));
     }
     a.Add(cmd::RunInTerminal, tr("Executar em &terminal"), QKeySequence(), [this] {
-        Preferences().RunInTerminal = !Preferences().RunInTerminal;
-        m_window.UpdateActions();
+        m_bench.Preferences().RunInTerminal = !m_bench.Preferences().RunInTerminal;
+        m_bench.UpdateActions();
     });
-    a.SetChecked(cmd::RunInTerminal, [] { return Preferences().RunInTerminal; });
-    a.Add(cmd::RunTerminalCommand, tr("Comando do terminal..."), QKeySequence(), [] {
-        const auto command = UserPrompt().InputText(
+    a.SetChecked(cmd::RunInTerminal, [this] { return m_bench.Preferences().RunInTerminal; });
+    a.Add(cmd::RunTerminalCommand, tr("Comando do terminal..."), QKeySequence(), [this] {
+        const auto command = m_bench.Prompt().InputText(
             tr("Comando do terminal"),
             tr("Terminal em que os programas rodam (em branco: o terminal padrão do sistema):"),
-            Preferences().TerminalCommand);
+            m_bench.Preferences().TerminalCommand);
         if (command)
-            Preferences().TerminalCommand = command->trimmed();
+            m_bench.Preferences().TerminalCommand = command->trimmed();
     });
     a.Add(cmd::ToolsConfigureCompilers, tr("&Compiladores..."), QKeySequence(),
           [this] { ShowCompilerOptions(); }, [this] { return !Building(); });
@@ -197,12 +201,12 @@ void TBuildTool::Initialise(IWorkbench &bench)
           hasProject);
     a.Add(cmd::ProjectCompileToPPO, tr("C&ompilar para PPO"), QKeySequence(), [this] { CompileToPPO(); },
           [this] {
-              const TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
-              return m_window.Projects().Current() != nullptr && !Building() && tab && tab->Editor() &&
+              const TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
+              return m_bench.Projects().Current() != nullptr && !Building() && tab && tab->Editor() &&
                      !tab->FileName().isEmpty() && SameText(ExtractFileExt(tab->FileName()), QStringLiteral(".prg"));
           });
     a.Add(cmd::ProjectScriptRecompile, tr("S&cripts de Recompilação..."), QKeySequence(),
-          [this] { ShowRecompileDialog(); }, [this] { return m_window.Projects().Current() != nullptr && !Building(); });
+          [this] { ShowRecompileDialog(); }, [this] { return m_bench.Projects().Current() != nullptr && !Building(); });
     RefreshPresetMenu();
 }
 
@@ -213,7 +217,7 @@ std::function<void()> TBuildTool::onWindowThread(std::function<void()> work)
     return [this, work] {
         // What the build listed so far is there before the window acts on it.
         auto listedFirst = [this, work] {
-            m_window.Messages()->Flush();
+            m_bench.Messages()->Flush();
             work();
         };
         if (QThread::currentThread() == thread())
@@ -225,10 +229,10 @@ std::function<void()> TBuildTool::onWindowThread(std::function<void()> work)
 void TBuildTool::RefreshPresetMenu()
 {
     m_presetMenu->clear();
-    TProject *project = m_window.Projects().Current();
+    TProject *project = m_bench.Projects().Current();
     if (presetChanged)
-        presetChanged(project ? PresetProgram(CompilerList(), *project, QStringLiteral("harbour")) : QString());
-    const auto choices = project ? CompilerList().PresetChoices(*project) : std::vector<TCompilerList::PresetChoice>();
+        presetChanged(project ? PresetProgram(m_bench.Compilers(), *project, QStringLiteral("harbour")) : QString());
+    const auto choices = project ? m_bench.Compilers().PresetChoices(*project) : std::vector<TCompilerList::PresetChoice>();
     if (choices.empty()) {
         m_presetMenu->addAction(tr("Nenhum Preset configurado para compilação"))->setEnabled(false);
         return;
@@ -241,20 +245,20 @@ void TBuildTool::RefreshPresetMenu()
         item->setData(choice.id);
         const int id = choice.id;
         connect(item, &QAction::triggered, this, [this, id] {
-            TProject *p = m_window.Projects().Current();
+            TProject *p = m_bench.Projects().Current();
             if (!p || id == 0 || Building() || p->Compiler() == QString::number(id))
                 return;
             p->SetCompiler(QString::number(id));
             QString error;
             if (!p->Save(&error))
-                UserPrompt().ShowError(error);
+                m_bench.Prompt().ShowError(error);
             RefreshPresetMenu();
         });
     }
 }
 bool TBuildTool::RunUserProgram(const QString &program, const QStringList &arguments, const QString &folder)
 {
-    const TVornPreferences &p = Preferences();
+    const TVornPreferences &p = m_bench.Preferences();
     if (p.RunInTerminal) {
         const QString terminal = FindTerminal(p.TerminalCommand, QProcessEnvironment::systemEnvironment());
         if (!terminal.isEmpty()) {
@@ -269,34 +273,34 @@ bool TBuildTool::RunUserProgram(const QString &program, const QStringList &argum
 bool TBuildTool::StartOnOutputPage(const QString &program, const QStringList &arguments, const QString &folder)
 {
     if (m_output->IsRunning()) {
-        const PromptResult answer = UserPrompt().Message(
+        const PromptResult answer = m_bench.Prompt().Message(
             tr("O programa anterior ainda está em execução na página Saída. Deseja pará-lo e executar de novo?"),
             IUserPrompt::DefaultCaption(), PromptIcon::Question, PromptButtons::YesNo, PromptResult::No);
         if (answer != PromptResult::Yes)
             return false;
         m_output->Stop();
     }
-    m_window.BottomPages()->setCurrentWidget(m_output);
-    m_window.ShowBottomPanel(true);
+    m_bench.BottomPages()->setCurrentWidget(m_output);
+    m_bench.ShowBottomPanel(true);
     return m_output->Start(program, arguments, folder);
 }
 void TBuildTool::ShowRecompileDialog()
 {
-    TProject *project = m_window.Projects().Current();
+    TProject *project = m_bench.Projects().Current();
     if (!project || Building())
         return;
     std::vector<TRecompilePreset> presets;
-    for (const auto &choice : CompilerList().PresetChoices(*project))
+    for (const auto &choice : m_bench.Compilers().PresetChoices(*project))
         if (choice.id != 0)
             presets.push_back({choice.name, QString::number(choice.id)});
     if (presets.empty()) {
-        UserPrompt().ShowError(tr("Este projeto não está vinculado a nenhum PRESET de compilação! É necessário atrelar "
+        m_bench.Prompt().ShowError(tr("Este projeto não está vinculado a nenhum PRESET de compilação! É necessário atrelar "
                                   "este projeto a pelo menos 1 compilador para poder utilizar esta opção."),
                                QStringLiteral("Vorn Editor"));
         return;
     }
     TProjectScriptRecompile dialog(presets, project->Defines(), project->TaskPrepare(), project->TaskFinalize(),
-                                   project->Root(), &m_window);
+                                   project->Root(), m_bench.Window());
     dialog.run = [this](const std::vector<TRecompilePreset> &chosen, const QString &defines, const QString &prepare,
                         const QString &finalize) {
         TRecompile recompile(*m_build);
@@ -304,7 +308,7 @@ void TBuildTool::ShowRecompileDialog()
         recompile.prepare = prepare;
         recompile.finalize = finalize;
         // Each preset's place in the run, and a way to stop it.
-        QProgressDialog progress(tr("Recompilando..."), tr("Cancelar"), 0, int(chosen.size()), &m_window);
+        QProgressDialog progress(tr("Recompilando..."), tr("Cancelar"), 0, int(chosen.size()), m_bench.Window());
         progress.setWindowTitle(tr("Scripts para Recompilação do Projeto"));
         progress.setMinimumDuration(0);
         std::atomic<bool> cancelled{false};
@@ -319,16 +323,16 @@ void TBuildTool::ShowRecompileDialog()
             })();
             return !cancelled.load();
         };
-        for (int i = 0; i < m_window.Editors()->Count(); ++i)
-            if (TVornTabSheet *tab = m_window.Editors()->GetTab(i); tab->Editor())
+        for (int i = 0; i < m_bench.Editors()->Count(); ++i)
+            if (TVornTabSheet *tab = m_bench.Editors()->GetTab(i); tab->Editor())
                 tab->Editor()->Debugger().ResetMarks();
-        m_unsavedAtStart.documents = m_window.Editors()->ModifiedDocuments();
+        m_unsavedAtStart.documents = m_bench.Editors()->ModifiedDocuments();
         bool ok = false;
         QEventLoop wait;
         m_thread = QThread::create([&] { ok = recompile.Run(chosen); });
         connect(m_thread, &QThread::finished, &wait, &QEventLoop::quit);
         m_thread->start();
-        m_window.UpdateActions();
+        m_bench.UpdateActions();
         wait.exec();
         m_thread->wait();
         delete m_thread;
@@ -336,69 +340,69 @@ void TBuildTool::ShowRecompileDialog()
         m_unsavedAtStart.documents.clear();
         progress.reset();
         RefreshPresetMenu();
-        m_window.UpdateActions();
+        m_bench.UpdateActions();
         return ok && !cancelled.load();
     };
-    if (m_window.onListShown)
-        QMetaObject::invokeMethod(&dialog, [&] { m_window.onListShown(dialog); }, Qt::QueuedConnection);
+    if (m_bench.DialogHook())
+        QMetaObject::invokeMethod(&dialog, [&] { m_bench.DialogHook()(dialog); }, Qt::QueuedConnection);
     dialog.exec();
 }
 bool TBuildTool::ShowCompilerOptions()
 {
     if (Building())
         return false;
-    TCompilerOptions dialog(CompilerList(), m_window.Folders(), &m_window);
+    TCompilerOptions dialog(m_bench.Compilers(), m_bench.Folders(), m_bench.Window());
     dialog.openFiles = [this](const QStringList &files) {
         for (const QString &file : files)
-            m_window.Editors()->OpenFile(file);
+            m_bench.Editors()->OpenFile(file);
     };
     if (onCompilerOptionsShown)
         QMetaObject::invokeMethod(&dialog, [&] { onCompilerOptionsShown(dialog); }, Qt::QueuedConnection);
     const bool saved = dialog.exec() == QDialog::Accepted && dialog.Changed();
     // The user's copies are read from now on.
     if (dialog.CopiedFiles())
-        LoadBuildEnvironment(CompilerList(), UserPrompt(), m_window.Folders());
+        LoadBuildEnvironment(m_bench.Compilers(), UserPrompt(), m_bench.Folders());
     RefreshPresetMenu();
-    m_window.UpdateActions();
+    m_bench.UpdateActions();
     return saved;
 }
 void TBuildTool::EditRunParameters()
 {
-    TRunParameters dialog(&m_window);
-    if (m_window.onListShown)
-        QMetaObject::invokeMethod(&dialog, [&] { m_window.onListShown(dialog); }, Qt::QueuedConnection);
-    dialog.EditRunParameters(m_window.Projects().Current());
+    TRunParameters dialog(m_bench.Window());
+    if (m_bench.DialogHook())
+        QMetaObject::invokeMethod(&dialog, [&] { m_bench.DialogHook()(dialog); }, Qt::QueuedConnection);
+    dialog.EditRunParameters(m_bench.Projects().Current());
 }
 
 void TBuildTool::CompileToPPO()
 {
-    TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
-    if (!m_window.Projects().Current() || Building() || !tab || !tab->Editor() || tab->FileName().isEmpty())
+    TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
+    if (!m_bench.Projects().Current() || Building() || !tab || !tab->Editor() || tab->FileName().isEmpty())
         return;
     const QString file = tab->FileName();
     // An unsaved text is preprocessed as it stands, in the bytes a save would write.
     std::optional<QByteArray> unsaved;
     if (tab->Editor()->Modified())
         unsaved = tab->Editor()->SaveBytes();
-    m_window.ShowBottomPanel(true);
+    m_bench.ShowBottomPanel(true);
     auto ppo = std::make_shared<QString>();
     auto ok = std::make_shared<bool>(false);
     m_thread = QThread::create([this, file, unsaved, ppo, ok] { *ok = m_build->Preprocess(file, unsaved, ppo.get()); });
     connect(m_thread, &QThread::finished, this, [this, ppo, ok] {
-        m_window.Messages()->Flush();
+        m_bench.Messages()->Flush();
         m_thread->deleteLater();
         m_thread = nullptr;
-        m_window.UpdateActions();
+        m_bench.UpdateActions();
         if (*ok) {
             // A tab showing an earlier output shows this one.
-            if (const int open = m_window.Editors()->FindTabByFileName(*ppo); open >= 0)
-                m_window.Editors()->CloseTab(open);
-            m_window.Editors()->SetNextReadOnly(true);
-            m_window.Editors()->OpenFile(*ppo);
+            if (const int open = m_bench.Editors()->FindTabByFileName(*ppo); open >= 0)
+                m_bench.Editors()->CloseTab(open);
+            m_bench.Editors()->SetNextReadOnly(true);
+            m_bench.Editors()->OpenFile(*ppo);
         }
         Q_EMIT buildFinished();
     });
     m_thread->start();
-    m_window.UpdateActions();
+    m_bench.UpdateActions();
 }
 } // namespace vorn

@@ -7,7 +7,7 @@
 
 #include "builder/unsaveddocuments.h"
 #include "core/userprompt.h"
-#include "workbench/ui/workbench.h"
+#include "workspace/ui/windowbench.h"
 
 #include <QObject>
 
@@ -21,7 +21,6 @@ namespace vorn {
 
 class TCompilerForm;
 class TCompilerOptions;
-class TDesktop;
 class TOutputPage;
 class TProjectBuild;
 
@@ -29,7 +28,7 @@ class TBuildTool : public QObject, public IWorkbenchTool
 {
     Q_OBJECT
 public:
-    explicit TBuildTool(TDesktop &window);
+    explicit TBuildTool(IWindowBench &bench);
     ~TBuildTool() override;
     void Initialise(IWorkbench &bench) override;
 
@@ -79,7 +78,7 @@ private:
     // `work` made to run on the window's thread, the caller waiting for it.
     std::function<void()> onWindowThread(std::function<void()> work);
 
-    TDesktop &m_window;
+    IWindowBench &m_bench;
     // Hands the build's questions to the program's prompt when they come,
     // on the window's thread.
     class ProgramPrompt : public IUserPrompt
@@ -90,22 +89,22 @@ private:
                              PromptResult defaultButton) override
         {
             PromptResult answer = defaultButton;
-            m_tool->onWindowThread([&] { answer = UserPrompt().Message(text, caption, icon, buttons, defaultButton); })();
+            m_tool->onWindowThread([&] { answer = m_tool->m_bench.Prompt().Message(text, caption, icon, buttons, defaultButton); })();
             return answer;
         }
         std::optional<QString> InputText(const QString &caption, const QString &prompt, const QString &initial) override
         {
             std::optional<QString> typed;
-            m_tool->onWindowThread([&] { typed = UserPrompt().InputText(caption, prompt, initial); })();
+            m_tool->onWindowThread([&] { typed = m_tool->m_bench.Prompt().InputText(caption, prompt, initial); })();
             return typed;
         }
         std::optional<QString> AskFileName(const FileNameRequest &request) override
         {
             std::optional<QString> name;
-            m_tool->onWindowThread([&] { name = UserPrompt().AskFileName(request); })();
+            m_tool->onWindowThread([&] { name = m_tool->m_bench.Prompt().AskFileName(request); })();
             return name;
         }
-        bool WaitsForUser() const override { return UserPrompt().WaitsForUser(); }
+        bool WaitsForUser() const override { return m_tool->m_bench.Prompt().WaitsForUser(); }
 
     private:
         TBuildTool *m_tool;

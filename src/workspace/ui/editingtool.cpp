@@ -2,7 +2,12 @@
 #include "workbench/commandids.h"
 #include "workspace/ui/navigationtool.h"
 
-#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/windowbench.h"
+#include "builder/compilerlist.h"
+#include "process/messagelistmodel.h"
+#include "project/projectlist.h"
+#include "project/project.h"
+#include "project/projecttree.h"
 
 #include "core/text.h"
 #include "core/userprompt.h"
@@ -32,7 +37,7 @@
 
 namespace vorn {
 
-TEditingTool::TEditingTool(TDesktop &window) : m_window(window) {}
+TEditingTool::TEditingTool(IWindowBench &bench) : m_bench(bench) {}
 
 
 namespace {
@@ -78,12 +83,12 @@ void replaceChanged(QsciScintilla *sci, const QString &before, const QString &af
 
 bool TEditingTool::RunTextCommand(const TTextCommand &commandIn)
 {
-    TFormEditor *editor = m_window.ActiveEditor();
+    TFormEditor *editor = m_bench.ActiveEditor();
     if (!editor || editor->ReadOnly())
         return false;
     QsciScintilla *sci = editor->Texto();
     TTextCommand command = commandIn;
-    command.fileName = m_window.Editors()->GetTab(-1)->FileName();
+    command.fileName = m_bench.Editors()->GetTab(-1)->FileName();
     command.oem = editor->OemMode();
     TTextSpan span;
     if (sci->hasSelectedText()) {
@@ -97,7 +102,7 @@ bool TEditingTool::RunTextCommand(const TTextCommand &commandIn)
     const QString before = editor->Text();
     const TTextOutcome outcome = vorn::RunTextCommand(before, span, command);
     if (!outcome.refusal.isEmpty()) {
-        UserPrompt().ShowError(outcome.refusal);
+        m_bench.Prompt().ShowError(outcome.refusal);
         return false;
     }
     const bool keepCaret = command.name == QLatin1String("reindent") || command.name == QLatin1String("sort");
@@ -112,7 +117,7 @@ bool TEditingTool::RunTextCommand(const TTextCommand &commandIn)
 
 void TEditingTool::insertText(const QString &text)
 {
-    TFormEditor *editor = m_window.ActiveEditor();
+    TFormEditor *editor = m_bench.ActiveEditor();
     if (!editor || editor->ReadOnly())
         return;
     QsciScintilla *sci = editor->Texto();
@@ -133,22 +138,22 @@ void TEditingTool::Initialise(IWorkbench &bench)
 {
     TActionRegistry &a = bench.Actions();
     // Keys the code editor hands over (Ctrl+/ ...) run the command of that name.
-    connect(m_window.Editors(), &TEditorPages::tabOpened, this, [this](TVornTabSheet *tab) {
+    connect(m_bench.Editors(), &TEditorPages::tabOpened, this, [this](TVornTabSheet *tab) {
         if (TFormEditor *editor = tab->Editor()) {
             connect(editor, &TFormEditor::commandRequested, this, [this](const QString &name) {
-                m_window.UpdateActions();
-                if (QAction *action = m_window.Actions().Action(name); action && action->isEnabled())
+                m_bench.UpdateActions();
+                if (QAction *action = m_bench.Actions().Action(name); action && action->isEnabled())
                     action->trigger();
             });
             connect(editor, &TFormEditor::declarationRequested, this,
                     [this](const QString &word, TNameRole role) {
-                        m_window.Tool<TNavigationTool>()->FindDeclaration(word, true, role);
+                        m_bench.Tool<TNavigationTool>()->FindDeclaration(word, true, role);
                     });
         }
     });
-    auto editable = [this] { return m_window.ActiveEditor() != nullptr; };
-    auto writable = [this] { return m_window.ActiveEditor() && !m_window.ActiveEditor()->ReadOnly(); };
-    auto selection = [this] { return m_window.ActiveEditor() && m_window.ActiveEditor()->Texto()->hasSelectedText(); };
+    auto editable = [this] { return m_bench.ActiveEditor() != nullptr; };
+    auto writable = [this] { return m_bench.ActiveEditor() && !m_bench.ActiveEditor()->ReadOnly(); };
+    auto selection = [this] { return m_bench.ActiveEditor() && m_bench.ActiveEditor()->Texto()->hasSelectedText(); };
     auto selectionWritable = [=] { return selection() && writable(); };
     auto text = [this](const char *name) {
         return [this, name] {
@@ -166,14 +171,14 @@ void TEditingTool::Initialise(IWorkbench &bench)
           text("duplicate"), writable);
     a.Add(cmd::EditInsertDateTime, tr("Data e hora"), QKeySequence(Qt::SHIFT | Qt::Key_F7), [this] {
         const QDateTime now = QDateTime::currentDateTime();
-        insertText(FormatDateTime(Preferences().DateFormat, now) + QStringLiteral(" - ") +
-                   FormatDateTime(Preferences().TimeFormat, now));
+        insertText(FormatDateTime(m_bench.Preferences().DateFormat, now) + QStringLiteral(" - ") +
+                   FormatDateTime(m_bench.Preferences().TimeFormat, now));
     }, writable);
     a.Add(cmd::EditInsertFuncName, tr("Nome de rotina aleatório"),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F8), [this] { insertText(RandomRoutineName() + u'('); }, writable);
     auto colour = [this](bool html) {
         return [this, html] {
-            const QColor chosen = QColorDialog::getColor(m_lastColour, &m_window, tr("Cor"));
+            const QColor chosen = QColorDialog::getColor(m_lastColour, m_bench.Window(), tr("Cor"));
             if (!chosen.isValid())
                 return;
             m_lastColour = chosen;
@@ -192,39 +197,39 @@ void TEditingTool::Initialise(IWorkbench &bench)
     a.Add(cmd::EditConvertSpacesToTab, tr("Espaços para Tabs"), QKeySequence(), text("spaces-to-tabs"),
           writable);
     a.Add(cmd::EditUseOEMCharSet, tr("Conjunto de caracteres DOS (OEM)"), QKeySequence(), [this] {
-        if (TFormEditor *e = m_window.ActiveEditor())
+        if (TFormEditor *e = m_bench.ActiveEditor())
             e->SetOemMode(!e->OemMode());
-        m_window.UpdateActions();
+        m_bench.UpdateActions();
     }, editable);
-    a.SetChecked(cmd::EditUseOEMCharSet, [this] { return m_window.ActiveEditor() && m_window.ActiveEditor()->OemMode(); });
+    a.SetChecked(cmd::EditUseOEMCharSet, [this] { return m_bench.ActiveEditor() && m_bench.ActiveEditor()->OemMode(); });
 
     // Block marks and selection modes.
     auto block = [this](const char *command) {
         return [this, command] {
-            if (TFormEditor *e = m_window.ActiveEditor())
+            if (TFormEditor *e = m_bench.ActiveEditor())
                 e->RunBlockCommand(QString::fromLatin1(command));
         };
     };
     a.Add(cmd::EditStartSelection, tr("Definir início da seleção"), QKeySequence(), block("KB"), writable);
     a.Add(cmd::EditEndSelection, tr("Definir fim da seleção"), QKeySequence(), block("KK"), writable);
     a.Add(cmd::EditCancelSelection, tr("Cancelar seleção"), QKeySequence(), [this] {
-        if (TFormEditor *e = m_window.ActiveEditor()) {
+        if (TFormEditor *e = m_bench.ActiveEditor()) {
             int line = 0, index = 0;
             e->Texto()->getCursorPosition(&line, &index);
             e->Texto()->setSelection(line, index, line, index);
         }
     }, selection);
     a.Add(cmd::EditGotoStartSelection, tr("Ir para o início da seleção"), QKeySequence(), [this] {
-        if (TFormEditor *e = m_window.ActiveEditor(); e && e->BlockBeginLine() >= 0)
+        if (TFormEditor *e = m_bench.ActiveEditor(); e && e->BlockBeginLine() >= 0)
             e->Texto()->setCursorPosition(e->BlockBeginLine(), e->BlockBeginColumn());
     }, editable);
     a.Add(cmd::EditGotoEndSelection, tr("Ir para o final da seleção"), QKeySequence(), [this] {
-        if (TFormEditor *e = m_window.ActiveEditor(); e && e->BlockEndLine() >= 0)
+        if (TFormEditor *e = m_bench.ActiveEditor(); e && e->BlockEndLine() >= 0)
             e->Texto()->setCursorPosition(e->BlockEndLine(), e->BlockEndColumn());
     }, editable);
     // The rectangle between the block marks, or between two corners typed in.
     a.Add(cmd::EditSelectBlock, tr("Selecionar &bloco"), QKeySequence(), [this] {
-        TFormEditor *e = m_window.ActiveEditor();
+        TFormEditor *e = m_bench.ActiveEditor();
         if (!e || e->BlockBeginLine() < 0 || e->BlockEndLine() < 0)
             return;
         // The marks keep characters of their line; the rectangle is drawn in columns as shown.
@@ -235,22 +240,22 @@ void TEditingTool::Initialise(IWorkbench &bench)
         e->SelectRectangle(e->BlockBeginLine(), column(e->BlockBeginLine(), e->BlockBeginColumn()), e->BlockEndLine(),
                            column(e->BlockEndLine(), e->BlockEndColumn()));
     }, [this] {
-        const TFormEditor *e = m_window.ActiveEditor();
+        const TFormEditor *e = m_bench.ActiveEditor();
         return e && e->BlockBeginLine() >= 0 && e->BlockEndLine() >= 0;
     });
     a.Add(cmd::EditSelectRange, tr("Selecionar &faixa..."), QKeySequence(), [this] { selectRange(); },
           editable);
     auto mode = [this](int scintillaMode) {
         return [this, scintillaMode] {
-            if (TFormEditor *e = m_window.ActiveEditor())
+            if (TFormEditor *e = m_bench.ActiveEditor())
                 e->Texto()->SendScintilla(QsciScintilla::SCI_SETSELECTIONMODE, scintillaMode);
-            m_window.UpdateActions();
+            m_bench.UpdateActions();
         };
     };
     auto inMode = [this](int scintillaMode) {
         return [this, scintillaMode] {
-            return m_window.ActiveEditor() &&
-                   m_window.ActiveEditor()->Texto()->SendScintilla(QsciScintilla::SCI_GETSELECTIONMODE) == scintillaMode;
+            return m_bench.ActiveEditor() &&
+                   m_bench.ActiveEditor()->Texto()->SendScintilla(QsciScintilla::SCI_GETSELECTIONMODE) == scintillaMode;
         };
     };
     a.Add(cmd::EditColumnBlockSelection, tr("Seleção de texto por colunas"),
@@ -260,12 +265,12 @@ void TEditingTool::Initialise(IWorkbench &bench)
           QKeySequence(Qt::CTRL | Qt::Key_Minus), mode(QsciScintilla::SC_SEL_LINES), editable);
     a.SetChecked(cmd::EditLineBlockSelection, inMode(QsciScintilla::SC_SEL_LINES));
     a.Add(cmd::EditChangeSelection, tr("Alternar modo de seleção"), QKeySequence(), [this, inMode] {
-        TFormEditor *e = m_window.ActiveEditor();
+        TFormEditor *e = m_bench.ActiveEditor();
         if (!e)
             return;
         const int next = inMode(QsciScintilla::SC_SEL_STREAM)() ? QsciScintilla::SC_SEL_RECTANGLE : QsciScintilla::SC_SEL_LINES;
         e->Texto()->SendScintilla(QsciScintilla::SCI_SETSELECTIONMODE, next);
-        m_window.UpdateActions();
+        m_bench.UpdateActions();
     }, editable);
 
     // Text work.
@@ -277,7 +282,7 @@ void TEditingTool::Initialise(IWorkbench &bench)
           selectionWritable);
     auto charset = [this](bool toAnsi) {
         return [this, toAnsi] {
-            TFormEditor *e = m_window.ActiveEditor();
+            TFormEditor *e = m_bench.ActiveEditor();
             if (!e || e->ReadOnly() || !e->Texto()->hasSelectedText())
                 return;
             QsciScintilla *sci = e->Texto();
@@ -297,7 +302,7 @@ void TEditingTool::Initialise(IWorkbench &bench)
     a.Add(cmd::EditCharSetAnsi2OEM, tr("&Ansi para OEM"), QKeySequence(), charset(false), selectionWritable);
     auto reselecting = [this](const char *name) {
         return [this, name] {
-            TFormEditor *e = m_window.ActiveEditor();
+            TFormEditor *e = m_bench.ActiveEditor();
             if (!e)
                 return;
             int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
@@ -335,58 +340,58 @@ void TEditingTool::Initialise(IWorkbench &bench)
               text(surroundNames[i]), writable);
     a.Add(cmd::EditIdent, tr("Reindentar seleção..."), QKeySequence(), text("reindent"), writable);
     a.Add(cmd::EditAddIdent, tr("Aumentar indentação"), QKeySequence(), [this] {
-        if (TFormEditor *e = m_window.ActiveEditor())
+        if (TFormEditor *e = m_bench.ActiveEditor())
             e->Texto()->SendScintilla(QsciScintilla::SCI_TAB);
     }, selectionWritable);
     a.Add(cmd::EditRemoveIdent, tr("Diminuir indentação"), QKeySequence(), [this] {
-        if (TFormEditor *e = m_window.ActiveEditor())
+        if (TFormEditor *e = m_bench.ActiveEditor())
             e->Texto()->SendScintilla(QsciScintilla::SCI_BACKTAB);
     }, selectionWritable);
 
     // Bookmarks.
     for (int n = 0; n < 10; ++n) {
         a.Add(QStringLiteral("actBookMarkDefine%1").arg(n), tr("Posição %1").arg(n), QKeySequence(), [this, n] {
-            if (TFormEditor *e = m_window.ActiveEditor())
+            if (TFormEditor *e = m_bench.ActiveEditor())
                 e->ToggleBookmark(n);
         }, editable);
         a.Add(QStringLiteral("actGotoBookMark%1").arg(n), tr("Posição %1").arg(n), QKeySequence(), [this, n] {
-            if (TFormEditor *e = m_window.ActiveEditor())
+            if (TFormEditor *e = m_bench.ActiveEditor())
                 e->GotoBookmark(n);
         }, editable);
     }
     a.Add(cmd::BookMarkGotoNext, tr("Ir para o próximo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down),
           [this] {
-              if (TFormEditor *e = m_window.ActiveEditor())
+              if (TFormEditor *e = m_bench.ActiveEditor())
                   e->GotoNearBookmark(true);
           }, editable);
     a.Add(cmd::BookMarkGotoPrior, tr("Ir para o anterior"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up),
           [this] {
-              if (TFormEditor *e = m_window.ActiveEditor())
+              if (TFormEditor *e = m_bench.ActiveEditor())
                   e->GotoNearBookmark(false);
           }, editable);
     a.Add(cmd::BookMarkSelect, tr("Selecionar..."), QKeySequence(), [this] { chooseBookmark(); }, editable);
     a.Add(cmd::BookMarkClear, tr("Limpar todos os marcadores"), QKeySequence(), [this] {
-        if (TFormEditor *e = m_window.ActiveEditor())
+        if (TFormEditor *e = m_bench.ActiveEditor())
             e->ClearBookmarks();
     }, editable);
 }
 
 void TEditingTool::ApplyPreferencesToEditors()
 {
-    for (int i = 0; i < m_window.Editors()->Count(); ++i)
-        if (TFormEditor *editor = m_window.Editors()->GetTab(i)->Editor())
-            editor->ApplyPreferences(Preferences());
+    for (int i = 0; i < m_bench.Editors()->Count(); ++i)
+        if (TFormEditor *editor = m_bench.Editors()->GetTab(i)->Editor())
+            editor->ApplyPreferences(m_bench.Preferences());
 }
 
 void TEditingTool::ShowPreferences()
 {
-    TChangePreferences dialog(m_window.Folders(), &m_window);
+    TChangePreferences dialog(m_bench.Folders(), m_bench.Window());
     dialog.onApplied = [this] {
-        for (int i = 0; i < m_window.Editors()->Count(); ++i)
-            if (TFormEditor *editor = m_window.Editors()->GetTab(i)->Editor())
+        for (int i = 0; i < m_bench.Editors()->Count(); ++i)
+            if (TFormEditor *editor = m_bench.Editors()->GetTab(i)->Editor())
                 editor->ReloadKeywords();
         ApplyPreferencesToEditors();
-        m_window.ApplyKeyScheme();
+        m_bench.ApplyKeyScheme();
     };
     dialog.exec();
 }
@@ -396,26 +401,26 @@ void TEditingTool::insertFileAtCursor()
     FileNameRequest request;
     request.title = tr("Abrir arquivos...");
     request.filter = FullFileFilter();
-    const std::optional<QString> name = UserPrompt().AskFileName(request);
+    const std::optional<QString> name = m_bench.Prompt().AskFileName(request);
     if (!name || name->isEmpty())
         return;
     QFile f(*name);
     if (!f.open(QIODevice::ReadOnly)) {
-        UserPrompt().ShowError(tr("Não foi possível ler o arquivo \"%1\": %2").arg(*name, f.errorString()));
+        m_bench.Prompt().ShowError(tr("Não foi possível ler o arquivo \"%1\": %2").arg(*name, f.errorString()));
         return;
     }
     if (f.size() > 10 * 1024 * 1024 &&
-        UserPrompt().Message(tr("O arquivo \"%1\" tem mais de 10 MB. Deseja inseri-lo assim mesmo?").arg(*name),
+        m_bench.Prompt().Message(tr("O arquivo \"%1\" tem mais de 10 MB. Deseja inseri-lo assim mesmo?").arg(*name),
                              tr("Inserir arquivo"), PromptIcon::Question, PromptButtons::YesNo,
                              PromptResult::No) != PromptResult::Yes)
         return;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        UserPrompt().ShowError(tr("Não foi possível ler o arquivo \"%1\": %2").arg(*name, f.errorString()));
+        m_bench.Prompt().ShowError(tr("Não foi possível ler o arquivo \"%1\": %2").arg(*name, f.errorString()));
         return;
     }
     if (bytes.contains('\0') &&
-        UserPrompt().Message(tr("O arquivo \"%1\" parece binário (contém bytes nulos). Deseja inseri-lo assim mesmo?")
+        m_bench.Prompt().Message(tr("O arquivo \"%1\" parece binário (contém bytes nulos). Deseja inseri-lo assim mesmo?")
                                  .arg(*name),
                              tr("Inserir arquivo"), PromptIcon::Question, PromptButtons::YesNo,
                              PromptResult::No) != PromptResult::Yes)
@@ -425,7 +430,7 @@ void TEditingTool::insertFileAtCursor()
 
 void TEditingTool::sortSelection()
 {
-    QDialog dialog(&m_window);
+    QDialog dialog(m_bench.Window());
     dialog.setWindowTitle(tr("Ordenar texto"));
     auto *layout = new QVBoxLayout(&dialog);
     auto *descending = new QCheckBox(tr("&Ordem inversa"), &dialog);
@@ -448,7 +453,7 @@ void TEditingTool::sortSelection()
 
 void TEditingTool::selectRange()
 {
-    TFormEditor *e = m_window.ActiveEditor();
+    TFormEditor *e = m_bench.ActiveEditor();
     if (!e)
         return;
     QsciScintilla *sci = e->Texto();
@@ -467,7 +472,7 @@ void TEditingTool::selectRange()
         rectangle ? corner(sci->SendScintilla(QsciScintilla::SCI_GETRECTANGULARSELECTIONCARET),
                            sci->SendScintilla(QsciScintilla::SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE))
                   : corner(sci->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS), 0);
-    QDialog dialog(&m_window);
+    QDialog dialog(m_bench.Window());
     dialog.setObjectName(QStringLiteral("SelectRangeDialog"));
     dialog.setWindowTitle(tr("Selecionar faixa"));
     auto *form = new QFormLayout(&dialog);
@@ -494,8 +499,8 @@ void TEditingTool::selectRange()
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (m_window.onListShown)
-        QMetaObject::invokeMethod(&dialog, [&] { m_window.onListShown(dialog); }, Qt::QueuedConnection);
+    if (m_bench.DialogHook())
+        QMetaObject::invokeMethod(&dialog, [&] { m_bench.DialogHook()(dialog); }, Qt::QueuedConnection);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The rectangle ends after its last column.
@@ -505,15 +510,15 @@ void TEditingTool::selectRange()
 
 void TEditingTool::fillSelection()
 {
-    TFormEditor *e = m_window.ActiveEditor();
+    TFormEditor *e = m_bench.ActiveEditor();
     if (!e)
         return;
     if (e->Texto()->SendScintilla(QsciScintilla::SCI_GETSELECTIONMODE) != QsciScintilla::SC_SEL_RECTANGLE &&
         !(e->Texto()->SendScintilla(QsciScintilla::SCI_SELECTIONISRECTANGLE))) {
-        UserPrompt().ShowError(tr("Esta opção só pode ser executada em textos selecionados no modo COLUNA."));
+        m_bench.Prompt().ShowError(tr("Esta opção só pode ser executada em textos selecionados no modo COLUNA."));
         return;
     }
-    QDialog dialog(&m_window);
+    QDialog dialog(m_bench.Window());
     dialog.setWindowTitle(tr("Preencher seleção"));
     auto *form = new QFormLayout(&dialog);
     auto *start = new QLineEdit(&dialog);
@@ -564,7 +569,7 @@ void TEditingTool::fillSelection()
     const QString before = e->Text();
     const TTextOutcome outcome = vorn::RunTextCommand(before, span, c);
     if (!outcome.refusal.isEmpty()) {
-        UserPrompt().ShowError(outcome.refusal);
+        m_bench.Prompt().ShowError(outcome.refusal);
         return;
     }
     replaceChanged(sci, before, outcome.text);
@@ -572,19 +577,19 @@ void TEditingTool::fillSelection()
 
 void TEditingTool::copySelectionToFile()
 {
-    TFormEditor *e = m_window.ActiveEditor();
+    TFormEditor *e = m_bench.ActiveEditor();
     if (!e || !e->Texto()->hasSelectedText())
         return;
     FileNameRequest request;
     request.save = true;
     request.title = tr("Copiar seleção para...");
     request.filter = FullFileFilter();
-    const std::optional<QString> name = UserPrompt().AskFileName(request);
+    const std::optional<QString> name = m_bench.Prompt().AskFileName(request);
     if (!name || name->isEmpty())
         return;
-    const int open = m_window.Editors()->FindTabByFileName(*name);
-    if (open >= 0 && m_window.Editors()->GetTab(open)->Changed() &&
-        UserPrompt().Message(tr("O arquivo \"%1\" está aberto com alterações não salvas, que serão perdidas ao "
+    const int open = m_bench.Editors()->FindTabByFileName(*name);
+    if (open >= 0 && m_bench.Editors()->GetTab(open)->Changed() &&
+        m_bench.Prompt().Message(tr("O arquivo \"%1\" está aberto com alterações não salvas, que serão perdidas ao "
                                 "recarregá-lo. Deseja gravar a seleção nele assim mesmo?")
                                  .arg(*name),
                              tr("Copiar seleção"), PromptIcon::Question, PromptButtons::YesNo,
@@ -593,26 +598,26 @@ void TEditingTool::copySelectionToFile()
     QString error;
     const QString selected = e->Texto()->selectedText();
     if (!WriteTextFile(*name, selected, EncodingForWriting(selected, e->Encoding()), &error)) {
-        UserPrompt().ShowError(tr("Não foi possível gravar \"%1\": %2").arg(*name, error));
+        m_bench.Prompt().ShowError(tr("Não foi possível gravar \"%1\": %2").arg(*name, error));
         return;
     }
-    UserPrompt().ShowInfo(tr("Arquivo \"%1\" salvo com sucesso!").arg(*name));
+    m_bench.Prompt().ShowInfo(tr("Arquivo \"%1\" salvo com sucesso!").arg(*name));
     if (open >= 0) {
-        TVornTabSheet *tab = m_window.Editors()->GetTab(open);
+        TVornTabSheet *tab = m_bench.Editors()->GetTab(open);
         tab->SetChanged(false);
         tab->CheckDiskChange();
-        m_window.Pages()->setCurrentIndex(open);
+        m_bench.Pages()->setCurrentIndex(open);
     } else {
-        m_window.Editors()->OpenFile(*name, QString(), true);
+        m_bench.Editors()->OpenFile(*name, QString(), true);
     }
 }
 
 void TEditingTool::chooseBookmark()
 {
-    TFormEditor *e = m_window.ActiveEditor();
+    TFormEditor *e = m_bench.ActiveEditor();
     if (!e)
         return;
-    QDialog dialog(&m_window);
+    QDialog dialog(m_bench.Window());
     dialog.setWindowTitle(tr("Ir para marcador..."));
     auto *layout = new QVBoxLayout(&dialog);
     auto *list = new QTreeWidget(&dialog);

@@ -4,21 +4,20 @@
 // sets, block marks and bookmarks, sorting and filling a selection, and the
 // preferences that reach every open editor.
 
-#include "workbench/ui/workbench.h"
+#include "workspace/ui/windowbench.h"
 
 #include <QColor>
 #include <QObject>
 
 namespace vorn {
 
-class TDesktop;
 struct TTextCommand;
 
 class TEditingTool : public QObject, public IWorkbenchTool
 {
     Q_OBJECT
 public:
-    explicit TEditingTool(TDesktop &window);
+    explicit TEditingTool(IWindowBench &bench);
     void Initialise(IWorkbench &bench) override;
 
     // Runs a text command on the active code editor as one undo step; false
@@ -39,7 +38,7 @@ private:
     void copySelectionToFile();
     void chooseBookmark();
 
-    TDesktop &m_window;
+    IWindowBench &m_bench;
     QColor m_lastColour = Qt::black;
 };
 

@@ -1,7 +1,11 @@
 #include "workspace/ui/findcommands.h"
 #include "workbench/commandids.h"
 
-#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/windowbench.h"
+#include "builder/compilerlist.h"
+#include "process/messagelistmodel.h"
+#include "project/projectlist.h"
+#include "project/projecttree.h"
 
 #include "core/userprompt.h"
 #include "search/ui/editorsearch.h"
@@ -43,26 +47,26 @@
 
 namespace vorn {
 
-TFindCommands::TFindCommands(TDesktop &window) : m_window(window) {}
+TFindCommands::TFindCommands(IWindowBench &bench) : m_bench(bench) {}
 
 void TFindCommands::Initialise(IWorkbench &bench)
 {
     TActionRegistry &a = bench.Actions();
-    auto editable = [this] { return m_window.ActiveEditor() != nullptr; };
+    auto editable = [this] { return m_bench.ActiveEditor() != nullptr; };
     auto find = [this](bool replace) {
         return [this, replace] {
-            TFormEditor *editor = m_window.ActiveEditor();
+            TFormEditor *editor = m_bench.ActiveEditor();
             if (!editor)
                 return;
-            ShowSearchDialog(editor->Texto(), replace, Preferences().FindFromBeginDoc,
-                             ProgramSettingsFileName(m_window.Folders()), {}, onSearchShown);
+            ShowSearchDialog(editor->Texto(), replace, m_bench.Preferences().FindFromBeginDoc,
+                             ProgramSettingsFileName(m_bench.Folders()), {}, onSearchShown);
             editor->Texto()->setFocus();
-            m_window.UpdateActions();
+            m_bench.UpdateActions();
         };
     };
     a.Add(cmd::SearchFind, tr("&Localizar..."), QKeySequence(Qt::CTRL | Qt::Key_F), find(false), editable);
     a.Add(cmd::SearchFindBar, tr("Localizar na &barra"), QKeySequence(Qt::CTRL | Qt::Key_I), [this, find] {
-        TFormEditor *editor = m_window.ActiveEditor();
+        TFormEditor *editor = m_bench.ActiveEditor();
         if (!editor)
             return;
         TFindBar *bar = editor->FindBar();
@@ -75,10 +79,10 @@ void TFindCommands::Initialise(IWorkbench &bench)
         bar->Open(editor->Texto()->selectedText());
     }, editable);
     a.Add(cmd::SearchReplace, tr("&Substituir Texto..."), QKeySequence(Qt::CTRL | Qt::Key_R), find(true),
-          [this] { return m_window.ActiveEditor() && !m_window.ActiveEditor()->ReadOnly(); });
+          [this] { return m_bench.ActiveEditor() && !m_bench.ActiveEditor()->ReadOnly(); });
     auto again = [this, find](bool backwards) {
         return [this, find, backwards] {
-            TFormEditor *editor = m_window.ActiveEditor();
+            TFormEditor *editor = m_bench.ActiveEditor();
             if (!editor)
                 return;
             // Nothing searched yet: the dialog instead.
@@ -87,7 +91,7 @@ void TFindCommands::Initialise(IWorkbench &bench)
                 return;
             }
             SearchAgain(editor->Texto(), false, backwards, false);
-            m_window.UpdateActions();
+            m_bench.UpdateActions();
         };
     };
     a.Add(cmd::SearchFindNext, tr("L&ocalizar Próximo (abaixo)"), QKeySequence(Qt::Key_F3), again(false),
@@ -96,13 +100,13 @@ void TFindCommands::Initialise(IWorkbench &bench)
           again(true), editable);
     a.Add(cmd::SearchFindInFiles, tr("Locali&zar em arquivo(s)..."),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F3), [this] {
-              TFormEditor *editor = m_window.ActiveEditor();
+              TFormEditor *editor = m_bench.ActiveEditor();
               FindFilesWindow()->ShowWith(editor ? editor->Texto()->selectedText() : QString());
           });
     a.Add(cmd::SearchReplaceInFiles, tr("S&ubstituir Texto em Arquivos..."),
           // Ctrl+Shift+R rereads the file.
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), [this] {
-              TFormEditor *editor = m_window.ActiveEditor();
+              TFormEditor *editor = m_bench.ActiveEditor();
               ReplaceFilesWindow()->ShowWith(editor ? editor->Texto()->selectedText() : QString());
           });
 }
@@ -128,11 +132,11 @@ std::function<std::function<bool(const QString &)>()> TFindCommands::oemFileRule
         // The open editors as they show their files now, the others as the
         // profile keeps them.
         QHash<QString, bool> open;
-        for (int i = 0; i < m_window.Editors()->Count(); ++i)
-            if (TVornTabSheet *tab = m_window.Editors()->GetTab(i); tab->Editor() && !tab->FileName().isEmpty())
+        for (int i = 0; i < m_bench.Editors()->Count(); ++i)
+            if (TVornTabSheet *tab = m_bench.Editors()->GetTab(i); tab->Editor() && !tab->FileName().isEmpty())
                 open.insert(tab->FileName(), tab->Editor()->OemMode());
         std::function<bool(const QString &)> kept =
-            OemFileRule(PrivateProfile(ProfileFileName(m_window.Folders())), Preferences().ForceDOSOem);
+            OemFileRule(PrivateProfile(ProfileFileName(m_bench.Folders())), m_bench.Preferences().ForceDOSOem);
         return std::function<bool(const QString &)>([open = std::move(open), kept = std::move(kept)](const QString &file) {
             const auto it = open.constFind(file);
             return it != open.constEnd() ? it.value() : kept(file);
@@ -144,10 +148,10 @@ TFindFilesWindow *TFindCommands::FindFilesWindow()
 {
     if (m_findFiles)
         return m_findFiles;
-    m_findFiles = new TFindFilesWindow(ProgramSettingsFileName(m_window.Folders()), &m_window);
-    m_findFiles->projectRoot = [this] { return m_window.Projects().Current() ? m_window.Projects().Current()->Root() : QString(); };
+    m_findFiles = new TFindFilesWindow(ProgramSettingsFileName(m_bench.Folders()), m_bench.Window());
+    m_findFiles->projectRoot = [this] { return m_bench.Projects().Current() ? m_bench.Projects().Current()->Root() : QString(); };
     m_findFiles->projectFiles = [this] { return projectFileNames(); };
-    m_findFiles->openTexts = [this] { return openTabTexts(m_window.Editors()); };
+    m_findFiles->openTexts = [this] { return openTabTexts(m_bench.Editors()); };
     m_findFiles->oemFiles = oemFileRule();
     m_findFiles->openAt = [this](const QString &file, int line, int column) { openAtPosition(file, line, column); };
     return m_findFiles;
@@ -155,14 +159,14 @@ TFindFilesWindow *TFindCommands::FindFilesWindow()
 
 void TFindCommands::openAtPosition(const QString &file, int line, int column)
 {
-    m_window.Editors()->SetPendingPosition(column, line);
-    m_window.Editors()->OpenFile(file, QString(), true);
+    m_bench.Editors()->SetPendingPosition(column, line);
+    m_bench.Editors()->OpenFile(file, QString(), true);
 }
 
 QStringList TFindCommands::projectFileNames() const
 {
     QStringList files;
-    if (const TProject *project = m_window.Projects().Current())
+    if (const TProject *project = m_bench.Projects().Current())
         for (int i = 0; i < project->UnitCount(); ++i)
             files << project->UnitAt(i)->Filename();
     return files;
@@ -172,17 +176,17 @@ TReplaceFilesWindow *TFindCommands::ReplaceFilesWindow()
 {
     if (m_replaceFiles)
         return m_replaceFiles;
-    m_replaceFiles = new TReplaceFilesWindow(ProgramSettingsFileName(m_window.Folders()), &m_window);
-    m_replaceFiles->projectRoot = [this] { return m_window.Projects().Current() ? m_window.Projects().Current()->Root() : QString(); };
+    m_replaceFiles = new TReplaceFilesWindow(ProgramSettingsFileName(m_bench.Folders()), m_bench.Window());
+    m_replaceFiles->projectRoot = [this] { return m_bench.Projects().Current() ? m_bench.Projects().Current()->Root() : QString(); };
     m_replaceFiles->projectFiles = [this] { return projectFileNames(); };
-    m_replaceFiles->openTexts = [this] { return openTabTexts(m_window.Editors()); };
+    m_replaceFiles->openTexts = [this] { return openTabTexts(m_bench.Editors()); };
     m_replaceFiles->oemFiles = oemFileRule();
     m_replaceFiles->openAt = [this](const QString &file, int line, int column) { openAtPosition(file, line, column); };
     m_replaceFiles->replaceInEditor = [this](const QString &file, const QByteArray &digest,
                                              const std::vector<TReplaceEdit> &edits, QString *error) {
         TFormEditor *editor = nullptr;
-        for (int i = 0; i < m_window.Editors()->Count() && !editor; ++i)
-            if (TVornTabSheet *tab = m_window.Editors()->GetTab(i);
+        for (int i = 0; i < m_bench.Editors()->Count() && !editor; ++i)
+            if (TVornTabSheet *tab = m_bench.Editors()->GetTab(i);
                 tab->Editor() && (tab->FileName().isEmpty() ? tab->DisplayName() : QDir::cleanPath(tab->FileName())) == file)
                 editor = tab->Editor();
         if (!editor) {

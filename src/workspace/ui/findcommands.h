@@ -3,7 +3,7 @@
 // and backwards) and in files ("Localizar em Arquivo(s)", "Substituir Texto
 // em Arquivos", whose windows are made on first use and know the open tabs).
 
-#include "workbench/ui/workbench.h"
+#include "workspace/ui/windowbench.h"
 
 #include <QObject>
 
@@ -11,7 +11,6 @@
 
 namespace vorn {
 
-class TDesktop;
 class TFindFilesWindow;
 class TReplaceFilesWindow;
 class TFindReplaceDialog;
@@ -20,7 +19,7 @@ class TFindCommands : public QObject, public IWorkbenchTool
 {
     Q_OBJECT
 public:
-    explicit TFindCommands(TDesktop &window);
+    explicit TFindCommands(IWindowBench &bench);
     void Initialise(IWorkbench &bench) override;
 
     TFindFilesWindow *FindFilesWindow();
@@ -35,7 +34,7 @@ private:
     // Opens a file (or its tab) at a 1-based line and column.
     void openAtPosition(const QString &file, int line, int column);
 
-    TDesktop &m_window;
+    IWindowBench &m_bench;
     TFindFilesWindow *m_findFiles = nullptr;
     TReplaceFilesWindow *m_replaceFiles = nullptr;
 };

@@ -174,16 +174,7 @@ TDesktop::TDesktop(const TProgramFolders &folders, QWidget *parent) : QMainWindo
     createPanels();
     createActions();
     // The tools join once the window's own pages are there (theirs come after).
-    m_bench->AddTool(std::make_unique<TSymbolsTool>(*this));
-    m_bench->AddTool(std::make_unique<TEditingTool>(*this));
-    m_bench->AddTool(std::make_unique<TFindCommands>(*this));
-    m_bench->AddTool(std::make_unique<TNavigationTool>(*this));
-    m_bench->AddTool(std::make_unique<TSymbolRefsTool>(*this));
-    m_bench->AddTool(std::make_unique<TBuildTool>(*this));
-    m_bench->AddTool(std::make_unique<TToolsMenu>(*this));
-    m_bench->AddTool(std::make_unique<TProjectTool>(*this));
-    m_bench->AddTool(std::make_unique<TQuickOpenTool>(*this));
-    for (auto &tool : MakeTools(*Tool<TBuildTool>()))
+    for (auto &tool : MakeTools(*m_bench))
         m_bench->AddTool(std::move(tool));
     m_bench->InitialiseTools();
     createPanelConnections();

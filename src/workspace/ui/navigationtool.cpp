@@ -1,7 +1,11 @@
 #include "workspace/ui/navigationtool.h"
 #include "workbench/commandids.h"
 
-#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/windowbench.h"
+#include "builder/compilerlist.h"
+#include "process/messagelistmodel.h"
+#include "project/projectlist.h"
+#include "project/projecttree.h"
 
 #include "core/userprompt.h"
 #include "search/ui/editorsearch.h"
@@ -42,7 +46,7 @@
 
 namespace vorn {
 
-TNavigationTool::TNavigationTool(TDesktop &window) : m_window(window) {}
+TNavigationTool::TNavigationTool(IWindowBench &bench) : m_bench(bench) {}
 
 
 namespace {
@@ -113,21 +117,21 @@ void TNavigationTool::pushBack(const QString &position)
     while (m_back.size() > kHistoryLimit)
         m_back.removeFirst();
     m_forward.clear();
-    m_window.UpdateActions();
+    m_bench.UpdateActions();
 }
 
 void TNavigationTool::goToSymbol(const TTagItem &symbol, const QString &backPosition)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_window.Editors()->SetPendingPosition(0, DeclarationLine(symbol));
-    m_window.Editors()->OpenFile(symbol.FileName, QString(), true);
+    m_bench.Editors()->SetPendingPosition(0, DeclarationLine(symbol));
+    m_bench.Editors()->OpenFile(symbol.FileName, QString(), true);
     QApplication::restoreOverrideCursor();
     pushBack(backPosition);
 }
 
 bool TNavigationTool::FindDeclaration(const QString &name, bool interactive, TNameRole role)
 {
-    TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+    TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
     if (!tab || !tab->Editor() || !tab->Editor()->symbolSource)
         return false;
     const TSymbolSource source = tab->Editor()->symbolSource();
@@ -135,7 +139,7 @@ bool TNavigationTool::FindDeclaration(const QString &name, bool interactive, TNa
     const QString back = tab->PositionText();
     auto nothing = [&] {
         if (interactive)
-            UserPrompt().Message(tr("Nenhuma informação adicional encontrada para: ") + name, QStringLiteral("Vorn Editor"),
+            m_bench.Prompt().Message(tr("Nenhuma informação adicional encontrada para: ") + name, QStringLiteral("Vorn Editor"),
                                  PromptIcon::Information, PromptButtons::Ok, PromptResult::Ok);
         return false;
     };
@@ -174,11 +178,11 @@ bool TNavigationTool::FindDeclaration(const QString &name, bool interactive, TNa
 
 std::optional<TTagItem> TNavigationTool::ChooseSymbol(const QString &preset)
 {
-    TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+    TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
     TVornTabSheet::SymbolSource source = tab ? tab->Symbols() : TVornTabSheet::SymbolSource();
-    const TProject *project = m_window.Projects().Current();
+    const TProject *project = m_bench.Projects().Current();
     if (tab && tab->UnitID() != 0) {
-        const TProjectList::UnitRef ref = m_window.Projects().FindByUnitID(tab->UnitID(), tab->FileName());
+        const TProjectList::UnitRef ref = m_bench.Projects().FindByUnitID(tab->UnitID(), tab->FileName());
         project = ref.project;
     }
     const TTagList *list = source.list;
@@ -187,7 +191,7 @@ std::optional<TTagItem> TNavigationTool::ChooseSymbol(const QString &preset)
     if (!list)
         return std::nullopt;
 
-    QDialog dialog(&m_window);
+    QDialog dialog(m_bench.Window());
     dialog.setWindowTitle(tr("Lista de Funções"));
     dialog.setObjectName(QStringLiteral("SymbolChooser"));
     auto *layout = new QVBoxLayout(&dialog);
@@ -276,7 +280,7 @@ std::optional<TTagItem> TNavigationTool::ChooseSymbol(const QString &preset)
     connect(onlyThis, &QCheckBox::toggled, &dialog, fill);
     const int total = fill();
     if (total == 0 && preset.isEmpty()) {
-        UserPrompt().ShowInfo(tr("Nenhuma função ou procedimento encontrado!"));
+        m_bench.Prompt().ShowInfo(tr("Nenhuma função ou procedimento encontrado!"));
         return std::nullopt;
     }
     connect(go, &QPushButton::clicked, &dialog, [&] {
@@ -301,10 +305,10 @@ std::optional<TTagItem> TNavigationTool::ChooseSymbol(const QString &preset)
 
 void TNavigationTool::goToLine()
 {
-    TFormEditor *editor = m_window.ActiveEditor();
+    TFormEditor *editor = m_bench.ActiveEditor();
     if (!editor)
         return;
-    QDialog dialog(&m_window);
+    QDialog dialog(m_bench.Window());
     dialog.setWindowTitle(tr("Ir para"));
     dialog.setObjectName(QStringLiteral("GotoLine"));
     auto *form = new QFormLayout(&dialog);
@@ -332,7 +336,7 @@ void TNavigationTool::goToLine()
         columnNumber = column->text().trimmed().isEmpty() ? 0 : column->text().trimmed().toInt(&okColumn);
         if (!okLine || !okColumn) {
             QLineEdit *bad = okLine ? column : line;
-            UserPrompt().Message(tr("Valor inválido especificado!"), tr("Ir para"), PromptIcon::Error, PromptButtons::Ok,
+            m_bench.Prompt().Message(tr("Valor inválido especificado!"), tr("Ir para"), PromptIcon::Error, PromptButtons::Ok,
                                  PromptResult::Ok);
             bad->selectAll();
             bad->setFocus();
@@ -362,58 +366,58 @@ void TNavigationTool::goBack(bool back)
     if (from.isEmpty())
         return;
     const Place place = Place::From(from.last());
-    TVornTabSheet *active = m_window.Editors()->GetTab(-1);
+    TVornTabSheet *active = m_bench.Editors()->GetTab(-1);
     const QString current = active ? active->PositionText() : QString();
-    const int open = m_window.Editors()->FindTabByUniqueID(place.uniqueId);
+    const int open = m_bench.Editors()->FindTabByUniqueID(place.uniqueId);
     from.removeLast();
     if (open >= 0) {
         if (!current.isEmpty())
             to << current;
-        m_window.Pages()->setCurrentIndex(open);
-        if (TFormEditor *editor = m_window.Editors()->GetTab(open)->Editor())
+        m_bench.Pages()->setCurrentIndex(open);
+        if (TFormEditor *editor = m_bench.Editors()->GetTab(open)->Editor())
             editor->GotoPosition(place.column, place.line);
     } else {
         // The tab is gone: open the file again (the unit's, by its identity and name).
         QString file = place.file;
         if (place.unitId != 0) {
-            const TProjectList::UnitRef ref = m_window.Projects().FindByUnitID(place.unitId, place.file);
+            const TProjectList::UnitRef ref = m_bench.Projects().FindByUnitID(place.unitId, place.file);
             if (ref.project)
                 file = ref.project->UnitAt(ref.index)->Filename();
         }
         if (!file.isEmpty() && QFileInfo::exists(file)) {
             if (!current.isEmpty())
                 to << current;
-            m_window.Editors()->SetPendingPosition(place.column, place.line);
-            m_window.Editors()->OpenFile(file, QString(), true);
+            m_bench.Editors()->SetPendingPosition(place.column, place.line);
+            m_bench.Editors()->OpenFile(file, QString(), true);
         }
         // A place whose file is gone is dropped.
     }
-    m_window.UpdateActions();
+    m_bench.UpdateActions();
 }
 
 void TNavigationTool::Initialise(IWorkbench &bench)
 {
     TActionRegistry &a = bench.Actions();
-    auto editable = [this] { return m_window.ActiveEditor() != nullptr; };
+    auto editable = [this] { return m_bench.ActiveEditor() != nullptr; };
     a.Add(cmd::SearchGotoLine, tr("&Ir para Linha / Coluna"), QKeySequence(Qt::CTRL | Qt::Key_G),
           [this] { goToLine(); }, editable);
     a.Add(cmd::SearchGotoProcedure, tr("I&r para Procedure/Function"),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), [this] {
-              TFormEditor *editor = m_window.ActiveEditor();
+              TFormEditor *editor = m_bench.ActiveEditor();
               const QString preset = editor ? editor->Texto()->selectedText().left(65) : QString();
-              TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+              TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
               const QString back = tab ? tab->PositionText() : QString();
               if (const std::optional<TTagItem> chosen = ChooseSymbol(preset)) {
                   TTagItem target = *chosen;
-                  m_window.Editors()->SetPendingPosition(0, target.Line + 1);
-                  m_window.Editors()->OpenFile(target.FileName, QString(), true);
+                  m_bench.Editors()->SetPendingPosition(0, target.Line + 1);
+                  m_bench.Editors()->OpenFile(target.FileName, QString(), true);
                   pushBack(back);
               }
           },
-          [this] { return m_window.Projects().Current() != nullptr; });
+          [this] { return m_bench.Projects().Current() != nullptr; });
     a.Add(cmd::SearchFindDeclaration, tr("P&esquisar Declaração sob o cursor"),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return), [this] {
-              TFormEditor *editor = m_window.ActiveEditor();
+              TFormEditor *editor = m_bench.ActiveEditor();
               if (!editor)
                   return;
               QsciScintilla *sci = editor->Texto();
@@ -432,7 +436,7 @@ void TNavigationTool::Initialise(IWorkbench &bench)
                   word = text ? QString() : WordAt(sci->text(line), index);
                   // A local variable or parameter: its declaration in this routine.
                   if (!word.isEmpty()) {
-                      const QString back = m_window.Editors()->GetTab(-1) ? m_window.Editors()->GetTab(-1)->PositionText() : QString();
+                      const QString back = m_bench.Editors()->GetTab(-1) ? m_bench.Editors()->GetTab(-1)->PositionText() : QString();
                       if (editor->GoToVariableDeclaration(line, index)) {
                           if (!back.isEmpty())
                               pushBack(back);
@@ -442,7 +446,7 @@ void TNavigationTool::Initialise(IWorkbench &bench)
                   }
               }
               if (word.isEmpty()) {
-                  UserPrompt().ShowInfo(tr("Atributo inválido para pesquisa encontrado sob o cursor!"));
+                  m_bench.Prompt().ShowInfo(tr("Atributo inválido para pesquisa encontrado sob o cursor!"));
                   return;
               }
               FindDeclaration(word, true, role);

@@ -5,7 +5,7 @@
 
 #include "textutils/symbolrefs.h"
 #include "textutils/tagitem.h"
-#include "workbench/ui/workbench.h"
+#include "workspace/ui/windowbench.h"
 
 #include <QObject>
 #include <QStringList>
@@ -18,13 +18,12 @@ class QTreeWidget;
 
 namespace vorn {
 
-class TDesktop;
 
 class TNavigationTool : public QObject, public IWorkbenchTool
 {
     Q_OBJECT
 public:
-    explicit TNavigationTool(TDesktop &window);
+    explicit TNavigationTool(IWindowBench &bench);
     void Initialise(IWorkbench &bench) override;
 
     // The declaration of `name` from the active tab: one place is gone to,
@@ -49,7 +48,7 @@ private:
     void goToLine();
     void goBack(bool back);
 
-    TDesktop &m_window;
+    IWindowBench &m_bench;
     QStringList m_back;
     QStringList m_forward;
     int m_lastGotoLine = -1;

@@ -4,7 +4,7 @@
 // renaming and removing files, and the imports of other tools' projects.
 
 #include "project/foreignimport.h"
-#include "workbench/ui/workbench.h"
+#include "workspace/ui/windowbench.h"
 
 #include <QObject>
 
@@ -12,14 +12,13 @@
 
 namespace vorn {
 
-class TDesktop;
 class TProjectOptionsDialog;
 
 class TProjectTool : public QObject, public IWorkbenchTool
 {
     Q_OBJECT
 public:
-    explicit TProjectTool(TDesktop &window);
+    explicit TProjectTool(IWindowBench &bench);
     void Initialise(IWorkbench &bench) override;
 
     // "Opções do Projeto": mode 0 as it is, 1 for a new project (files first),
@@ -40,7 +39,7 @@ public:
 private:
     void newProject();
 
-    TDesktop &m_window;
+    IWindowBench &m_bench;
 };
 
 } // namespace vorn

@@ -6,7 +6,13 @@
 #include "textutils/taglist.h"
 #include "workbench/ui/actionregistry.h"
 #include "workbench/commandids.h"
-#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/windowbench.h"
+#include "builder/compilerlist.h"
+#include "core/preferences.h"
+#include "core/userprompt.h"
+#include "process/messagelistmodel.h"
+#include "project/projectlist.h"
+#include "project/projecttree.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/symbolstool.h"
 
@@ -37,7 +43,7 @@ QString plainCaption(const QAction *action)
 
 } // namespace
 
-TQuickOpenTool::TQuickOpenTool(TDesktop &window) : m_window(window) {}
+TQuickOpenTool::TQuickOpenTool(IWindowBench &bench) : m_bench(bench) {}
 
 void TQuickOpenTool::Initialise(IWorkbench &bench)
 {
@@ -55,8 +61,8 @@ std::vector<TQuickPickItem> TQuickOpenTool::FileItems() const
 {
     std::vector<TQuickPickItem> items;
     QSet<QString> seen;
-    const TProject *project = m_window.Projects().Current();
-    const QString root = project ? project->Root() : m_window.WorkingFolder();
+    const TProject *project = m_bench.Projects().Current();
+    const QString root = project ? project->Root() : m_bench.WorkingFolder();
     const QDir rootDir(root);
     auto add = [&](const QString &file, int group) {
         const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
@@ -75,8 +81,8 @@ std::vector<TQuickPickItem> TQuickOpenTool::FileItems() const
         item.data = path;
         items.push_back(std::move(item));
     };
-    for (int i = 0; i < m_window.Editors()->Count(); ++i)
-        add(m_window.Editors()->GetTab(i)->FileName(), 0);
+    for (int i = 0; i < m_bench.Editors()->Count(); ++i)
+        add(m_bench.Editors()->GetTab(i)->FileName(), 0);
     if (project)
         for (int i = 0; i < project->UnitCount(); ++i)
             if (const TUnit *unit = project->UnitAt(i))
@@ -95,7 +101,7 @@ std::vector<TQuickPickItem> TQuickOpenTool::FileItems() const
 void TQuickOpenTool::ShowQuickOpen()
 {
     m_pick->accepted = [this](const TQuickPickItem &item) {
-        if (TVornTabSheet *tab = m_window.Editors()->OpenFile(item.data.toString(), QString(), true); tab && tab->Editor())
+        if (TVornTabSheet *tab = m_bench.Editors()->OpenFile(item.data.toString(), QString(), true); tab && tab->Editor())
             tab->Editor()->Texto()->setFocus();
     };
     m_pick->Open(tr("Nome do arquivo a abrir"), FileItems());
@@ -103,8 +109,8 @@ void TQuickOpenTool::ShowQuickOpen()
 
 void TQuickOpenTool::ShowCommandPalette()
 {
-    m_window.UpdateActions();
-    TActionRegistry &a = m_window.Actions();
+    m_bench.UpdateActions();
+    TActionRegistry &a = m_bench.Actions();
     std::vector<TQuickPickItem> items;
     for (const QString &name : a.Names()) {
         const QAction *action = a.Action(name);
@@ -124,7 +130,7 @@ void TQuickOpenTool::ShowCommandPalette()
         return x.text.localeAwareCompare(y.text) < 0;
     });
     m_pick->accepted = [this](const TQuickPickItem &item) {
-        TActionRegistry &registry = m_window.Actions();
+        TActionRegistry &registry = m_bench.Actions();
         registry.UpdateActions();
         if (QAction *action = registry.Action(item.data.toString()); action && action->isEnabled())
             action->trigger();
@@ -136,7 +142,7 @@ void TQuickOpenTool::ShowWorkspaceSymbols()
 {
     std::vector<TQuickPickItem> items;
     std::vector<const TTagItem *> symbols;
-    if (const TProject *project = m_window.Projects().Current())
+    if (const TProject *project = m_bench.Projects().Current())
         if (const TTagList *list = ProjectTagList(*project)) {
             const QDir root(project->Root());
             for (int i = 0; i < list->Count(); ++i) {
@@ -164,9 +170,9 @@ void TQuickOpenTool::ShowWorkspaceSymbols()
     m_pick->accepted = [this, copies](const TQuickPickItem &item) {
         const size_t index = size_t(item.data.toULongLong());
         if (index < copies->size())
-            m_window.Tool<TSymbolsTool>()->OpenSymbol((*copies)[index]);
+            m_bench.Tool<TSymbolsTool>()->OpenSymbol((*copies)[index]);
     };
-    m_pick->Open(m_window.Projects().Current() ? tr("Símbolo do projeto") : tr("Nenhum projeto aberto"), std::move(items));
+    m_pick->Open(m_bench.Projects().Current() ? tr("Símbolo do projeto") : tr("Nenhum projeto aberto"), std::move(items));
 }
 
 } // namespace vorn

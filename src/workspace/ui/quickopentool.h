@@ -5,19 +5,18 @@
 // each in the window's pick list, matched fuzzily.
 
 #include "workbench/ui/quickpick.h"
-#include "workbench/ui/workbench.h"
+#include "workspace/ui/windowbench.h"
 
 #include <QObject>
 
 namespace vorn {
 
-class TDesktop;
 
 class TQuickOpenTool : public QObject, public IWorkbenchTool
 {
     Q_OBJECT
 public:
-    explicit TQuickOpenTool(TDesktop &window);
+    explicit TQuickOpenTool(IWindowBench &bench);
     void Initialise(IWorkbench &bench) override;
 
     void ShowQuickOpen();
@@ -30,7 +29,7 @@ public:
     std::vector<TQuickPickItem> FileItems() const;
 
 private:
-    TDesktop &m_window;
+    IWindowBench &m_bench;
     TQuickPick *m_pick = nullptr;
 };
 

@@ -8,7 +8,12 @@
 #include "workbench/ui/actionregistry.h"
 #include "workbench/commandids.h"
 #include "workspace/ui/formeditor.h"
-#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/windowbench.h"
+#include "builder/compilerlist.h"
+#include "core/preferences.h"
+#include "process/messagelistmodel.h"
+#include "project/projectlist.h"
+#include "project/projecttree.h"
 #include "workspace/ui/vorntabsheet.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -66,11 +71,10 @@ std::vector<TReplaceEdit> utf8Edits(const QString &text, const QList<TTextEdit> 
 
 } // namespace
 
-TSymbolRefsTool::TSymbolRefsTool(TDesktop &window) : m_window(window) {}
+TSymbolRefsTool::TSymbolRefsTool(IWindowBench &bench) : m_bench(bench) {}
 
 void TSymbolRefsTool::Initialise(IWorkbench &bench)
 {
-    m_bench = &bench;
     m_pageBox = new QWidget(bench.Window());
     auto *layout = new QVBoxLayout(m_pageBox);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -93,11 +97,11 @@ void TSymbolRefsTool::Initialise(IWorkbench &bench)
     bench.AddSidePage(TSide::Bottom, m_pageBox, tr("Referências"), false);
 
     TActionRegistry &a = bench.Actions();
-    auto editable = [this] { return m_window.ActiveEditor() != nullptr; };
+    auto editable = [this] { return m_bench.ActiveEditor() != nullptr; };
     a.Add(cmd::SearchFindReferences, tr("Localizar re&ferências"), QKeySequence(Qt::SHIFT | Qt::Key_F12),
           [this] { FindReferences(); }, editable);
     a.Add(cmd::SearchRenameSymbol, tr("Re&nomear símbolo..."), QKeySequence(Qt::Key_F2), [this] { RenameSymbol(); },
-          [this] { return m_window.ActiveEditor() != nullptr && !m_window.ActiveEditor()->ReadOnly(); });
+          [this] { return m_bench.ActiveEditor() != nullptr && !m_bench.ActiveEditor()->ReadOnly(); });
     a.Add(cmd::SearchUndoRename, tr("Desfazer reno&meação"), QKeySequence(), [this] { UndoRename(); },
           [this] { return CanUndoRename(); });
     // Ctrl+Z where the references are listed takes the rename back (the
@@ -121,10 +125,8 @@ bool TSymbolRefsTool::writeAll(const std::vector<DiskWrite> &writes, bool undoin
 {
     // The originals are copied first, where the user finds them whatever
     // happens next.
-    const QString backups =
-        m_bench ? m_bench->Folders().CacheFile(QStringLiteral("rename-backups/") +
-                                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")))
-                : QString();
+    const QString backups = m_bench.Folders().CacheFile(
+        QStringLiteral("rename-backups/") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
     QStringList copies;
     if (!backups.isEmpty() && QDir().mkpath(backups)) {
         for (size_t i = 0; i < writes.size(); ++i) {
@@ -176,32 +178,32 @@ bool TSymbolRefsTool::UndoRename()
     for (const DiskWrite &d : r.disk) {
         QByteArray now;
         if (editorOf(d.file) || !ReadFileBytes(d.file, now, 64 * 1024 * 1024) || now != d.after) {
-            UserPrompt().ShowError(tr("A renomeação não foi desfeita: %1 mudou depois dela.").arg(d.file));
+            m_bench.Prompt().ShowError(tr("A renomeação não foi desfeita: %1 mudou depois dela.").arg(d.file));
             return false;
         }
     }
     for (const RenameRecord::Tab &t : r.tabs) {
         if (!t.editor || t.editor->Text() != t.textAfter) {
-            UserPrompt().ShowError(tr("A renomeação não foi desfeita: %1 mudou depois dela.").arg(t.file));
+            m_bench.Prompt().ShowError(tr("A renomeação não foi desfeita: %1 mudou depois dela.").arg(t.file));
             return false;
         }
     }
     QString error;
     if (!writeAll(r.disk, true, &error)) {
-        UserPrompt().ShowError(tr("A renomeação não foi desfeita: %1").arg(error));
+        m_bench.Prompt().ShowError(tr("A renomeação não foi desfeita: %1").arg(error));
         return false;
     }
     for (const RenameRecord::Tab &t : r.tabs)
         t.editor->Texto()->undo(); // the rename was one undo there
     m_lastRename.reset();
-    m_window.UpdateActions();
+    m_bench.UpdateActions();
     return true;
 }
 
 TFormEditor *TSymbolRefsTool::editorOf(const QString &file) const
 {
-    for (int i = 0; i < m_window.Editors()->Count(); ++i)
-        if (TVornTabSheet *tab = m_window.Editors()->GetTab(i); tab && tab->Editor() && !tab->FileName().isEmpty() &&
+    for (int i = 0; i < m_bench.Editors()->Count(); ++i)
+        if (TVornTabSheet *tab = m_bench.Editors()->GetTab(i); tab && tab->Editor() && !tab->FileName().isEmpty() &&
                                                                cleanPath(tab->FileName()) == file)
             return tab->Editor();
     return nullptr;
@@ -210,7 +212,7 @@ TFormEditor *TSymbolRefsTool::editorOf(const QString &file) const
 QStringList TSymbolRefsTool::searchedFiles(const QString &current) const
 {
     QStringList files{current};
-    if (const TProject *project = m_window.Projects().Current())
+    if (const TProject *project = m_bench.Projects().Current())
         for (int i = 0; i < project->UnitCount(); ++i)
             if (const QString f = cleanPath(project->UnitAt(i)->Filename()); !files.contains(f))
                 files << f;
@@ -229,13 +231,13 @@ QString TSymbolRefsTool::textOf(const QString &file) const
 
 bool TSymbolRefsTool::caret(QString &file, int &line, int &column) const
 {
-    TFormEditor *editor = m_window.ActiveEditor();
+    TFormEditor *editor = m_bench.ActiveEditor();
     if (!editor)
         return false;
-    TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+    TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
     file = tab && !tab->FileName().isEmpty() ? cleanPath(tab->FileName()) : QString();
     if (file.isEmpty()) {
-        UserPrompt().ShowInfo(tr("Salve o arquivo antes de procurar as referências de um símbolo."));
+        m_bench.Prompt().ShowInfo(tr("Salve o arquivo antes de procurar as referências de um símbolo."));
         return false;
     }
     editor->Texto()->getCursorPosition(&line, &column);
@@ -251,7 +253,7 @@ bool TSymbolRefsTool::FindReferences()
     const TSymbolUses uses =
         FindSymbolUses(searchedFiles(file), [this](const QString &f) { return textOf(f); }, file, line, column);
     if (!uses.error.isEmpty()) {
-        UserPrompt().ShowInfo(uses.error);
+        m_bench.Prompt().ShowInfo(uses.error);
         return false;
     }
     m_page->clear();
@@ -272,7 +274,7 @@ bool TSymbolRefsTool::FindReferences()
     }
     m_page->resizeColumnToContents(0);
     m_header->setText(tr("Referências de %1: %2 uso(s) em %3 arquivo(s)").arg(uses.Description()).arg(uses.uses.size()).arg(files));
-    m_bench->ShowSidePage(m_pageBox, true);
+    m_bench.ShowSidePage(m_pageBox, true);
     return true;
 }
 
@@ -282,8 +284,8 @@ void TSymbolRefsTool::OpenRow(int topLevel, int child)
     const QTreeWidgetItem *row = group ? group->child(child) : nullptr;
     if (!row)
         return;
-    m_window.Editors()->SetPendingPosition(row->data(0, kColumnRole).toInt() + 1, row->data(0, kLineRole).toInt() + 1);
-    m_window.Editors()->OpenFile(row->data(0, kFileRole).toString(), QString(), true);
+    m_bench.Editors()->SetPendingPosition(row->data(0, kColumnRole).toInt() + 1, row->data(0, kLineRole).toInt() + 1);
+    m_bench.Editors()->OpenFile(row->data(0, kFileRole).toString(), QString(), true);
 }
 
 bool TSymbolRefsTool::RenameSymbol(const QString &given)
@@ -304,11 +306,11 @@ bool TSymbolRefsTool::RenameSymbol(const QString &given)
     if (newName.isEmpty()) {
         const TSymbolUses uses = FindSymbolUses(files, source, file, line, column);
         if (!uses.error.isEmpty()) {
-            UserPrompt().ShowInfo(uses.error);
+            m_bench.Prompt().ShowInfo(uses.error);
             return false;
         }
         const std::optional<QString> asked =
-            UserPrompt().InputText(tr("Renomear símbolo"), tr("Novo nome para %1:").arg(uses.Description()), uses.name);
+            m_bench.Prompt().InputText(tr("Renomear símbolo"), tr("Novo nome para %1:").arg(uses.Description()), uses.name);
         if (!asked)
             return false;
         newName = *asked;
@@ -316,17 +318,17 @@ bool TSymbolRefsTool::RenameSymbol(const QString &given)
     planned.clear();
     // The library's functions: the API list of the file's compiler, which the
     // installed reference's functions join as the program starts.
-    TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+    TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
     const QString apiList = tab ? tab->ApiListName() : QString();
     const TLibraryFunctionLookup library = [apiList](const QString &name) { return ApiListRoutine(apiList, name); };
     const TRenamePlan plan = PlanRename(files, source, file, line, column, newName, library);
     if (!plan.Ok()) {
-        UserPrompt().ShowError(plan.refusal);
+        m_bench.Prompt().ShowError(plan.refusal);
         return false;
     }
 
     // The preview: every change with its line before and after.
-    QDialog preview(m_bench->Window());
+    QDialog preview(m_bench.Window());
     preview.setWindowTitle(tr("Renomear símbolo"));
     preview.resize(760, 420);
     auto *layout = new QVBoxLayout(&preview);
@@ -371,7 +373,7 @@ bool TSymbolRefsTool::RenameSymbol(const QString &given)
         return false;
     QString error;
     if (!applyRename(plan, planned, &error)) {
-        UserPrompt().ShowError(tr("O símbolo não foi renomeado: %1").arg(error));
+        m_bench.Prompt().ShowError(tr("O símbolo não foi renomeado: %1").arg(error));
         return false;
     }
     return true;
@@ -442,7 +444,7 @@ bool TSymbolRefsTool::applyRename(const TRenamePlan &plan, const std::map<QStrin
         record.tabs.push_back({t.editor, t.file, t.editor->Text()});
     }
     m_lastRename = std::move(record);
-    m_window.UpdateActions();
+    m_bench.UpdateActions();
     return true;
 }
 

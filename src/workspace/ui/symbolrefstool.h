@@ -6,7 +6,7 @@
 // written whole or not at all.
 
 #include "textutils/symbolrefs.h"
-#include "workbench/ui/workbench.h"
+#include "workspace/ui/windowbench.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,13 +22,12 @@ class QTreeWidget;
 
 namespace vorn {
 
-class TDesktop;
 
 class TSymbolRefsTool : public QObject, public IWorkbenchTool
 {
     Q_OBJECT
 public:
-    explicit TSymbolRefsTool(TDesktop &window);
+    explicit TSymbolRefsTool(IWindowBench &bench);
     void Initialise(IWorkbench &bench) override;
 
     // The uses of the symbol at the active editor's caret, listed in the page.
@@ -83,8 +82,7 @@ private:
     };
     std::optional<RenameRecord> m_lastRename;
 
-    TDesktop &m_window;
-    IWorkbench *m_bench = nullptr;
+    IWindowBench &m_bench;
     QWidget *m_pageBox = nullptr;
     QTreeWidget *m_page = nullptr;
     QLabel *m_header = nullptr;

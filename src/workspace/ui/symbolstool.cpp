@@ -1,7 +1,11 @@
 #include "workspace/ui/symbolstool.h"
 #include "workbench/commandids.h"
 
-#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/windowbench.h"
+#include "builder/compilerlist.h"
+#include "process/messagelistmodel.h"
+#include "project/projectlist.h"
+#include "project/projecttree.h"
 
 #include "core/userprompt.h"
 #include "project/project.h"
@@ -28,25 +32,25 @@
 
 namespace vorn {
 
-TSymbolsTool::TSymbolsTool(TDesktop &window) : m_window(window) {}
+TSymbolsTool::TSymbolsTool(IWindowBench &bench) : m_bench(bench) {}
 
 TSymbolsTool::~TSymbolsTool() { StopProjectSymbolsRefresh(); }
 
 void TSymbolsTool::Initialise(IWorkbench &bench)
 {
-    connect(&m_window.Bench().Structure(), &TStructurePanel::symbolActivated, this, &TSymbolsTool::OpenSymbol);
-    connect(&m_window.Bench().Structure(), &TStructurePanel::orderButtonClicked, this,
+    connect(&m_bench.Structure(), &TStructurePanel::symbolActivated, this, &TSymbolsTool::OpenSymbol);
+    connect(&m_bench.Structure(), &TStructurePanel::orderButtonClicked, this,
             [this] { SetProjectTreeSort(ProjectTreeSort() == 1 ? 0 : 1); });
 
-    connect(m_window.Editors(), &TEditorPages::activeTabChanged, this, [this] {
+    connect(m_bench.Editors(), &TEditorPages::activeTabChanged, this, [this] {
         m_caretLine = -1;
         RefreshStructure(false);
         followCaret();
     });
-    connect(m_window.Editors(), &TEditorPages::tabOpened, this, &TSymbolsTool::watchTab);
+    connect(m_bench.Editors(), &TEditorPages::tabOpened, this, &TSymbolsTool::watchTab);
 
     TActionRegistry &a = bench.Actions();
-    const auto hasProject = [this] { return m_window.Projects().Current() != nullptr; };
+    const auto hasProject = [this] { return m_bench.Projects().Current() != nullptr; };
     a.Add(cmd::ProjectRebuildTagFile, tr("R&ecompilar TAGs"), QKeySequence(),
           [this] { RebuildProjectTags(); }, hasProject);
     a.Add(cmd::ViewProjectTreeSourceByName, tr("Ordem al&fabética"), QKeySequence(),
@@ -57,61 +61,61 @@ void TSymbolsTool::Initialise(IWorkbench &bench)
     a.SetChecked(cmd::ViewProjectTreeSourceNormal, [this] { return ProjectTreeSort() == 1; });
 }
 
-int TSymbolsTool::ProjectTreeSort() const { return m_window.Bench().Structure().SourceOrder() ? 1 : 0; }
+int TSymbolsTool::ProjectTreeSort() const { return m_bench.Structure().SourceOrder() ? 1 : 0; }
 
 void TSymbolsTool::SetProjectTreeSort(int sort)
 {
-    m_window.Bench().Structure().SetSourceOrder(sort == 1);
-    m_window.Bench().Structure().OrderButton()->setText(sort == 1 ? tr("Sem Ordem") : tr("A-Z"));
-    m_window.UpdateActions();
+    m_bench.Structure().SetSourceOrder(sort == 1);
+    m_bench.Structure().OrderButton()->setText(sort == 1 ? tr("Sem Ordem") : tr("A-Z"));
+    m_bench.UpdateActions();
 }
 
 void TSymbolsTool::watchTab(TVornTabSheet *tab)
 {
     connect(tab, &TVornTabSheet::symbolsChanged, this, [this, tab] {
-        if (m_window.Editors()->GetTab(-1) == tab && !m_window.Restoring())
+        if (m_bench.Editors()->GetTab(-1) == tab && !m_bench.Restoring())
             RefreshStructure(true);
     });
     if (TFormEditor *editor = tab->Editor())
         connect(editor, &TFormEditor::statusChanged, this, [this, tab] {
-            if (m_window.Editors()->GetTab(-1) == tab)
+            if (m_bench.Editors()->GetTab(-1) == tab)
                 followCaret();
         });
 }
 
 void TSymbolsTool::RefreshStructure(bool changed)
 {
-    if (m_window.Restoring())
+    if (m_bench.Restoring())
         return;
-    if (ITabContent *content = m_window.Bench().ActiveContent(); content && content->ShowStructure(m_window.Bench().Structure()))
+    if (ITabContent *content = m_bench.ActiveContent(); content && content->ShowStructure(m_bench.Structure()))
         return; // a tool's tab shows its own (a page's designer its components)
-    TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+    TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
     const TVornTabSheet::SymbolSource source = tab ? tab->Symbols() : TVornTabSheet::SymbolSource();
     if (!tab || !source.list) {
-        m_window.Bench().Structure().ShowEmpty();
+        m_bench.Structure().ShowEmpty();
         return;
     }
-    m_window.Bench().Structure().ShowSymbols(source.key, source.fileName, source.list->ItemsOf(source.key, source.fileName),
+    m_bench.Structure().ShowSymbols(source.key, source.fileName, source.list->ItemsOf(source.key, source.fileName),
                              changed || tab->ChangedStru());
     m_caretLine = -1;
 }
 
 void TSymbolsTool::followCaret()
 {
-    TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+    TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
     if (!tab || !tab->Editor())
         return;
     const int line = tab->Editor()->CaretLine();
     if (line == m_caretLine)
         return;
     m_caretLine = line;
-    m_window.Bench().Structure().FollowCaret(line);
+    m_bench.Structure().FollowCaret(line);
 }
 
 void TSymbolsTool::OpenSymbol(const TTagItem &symbol)
 {
-    m_window.Editors()->SetPendingPosition(0, DeclarationLine(symbol));
-    if (TVornTabSheet *tab = m_window.Editors()->OpenFile(symbol.FileName, QString(), true); tab && tab->Editor())
+    m_bench.Editors()->SetPendingPosition(0, DeclarationLine(symbol));
+    if (TVornTabSheet *tab = m_bench.Editors()->OpenFile(symbol.FileName, QString(), true); tab && tab->Editor())
         tab->Editor()->Texto()->setFocus();
 }
 
@@ -139,10 +143,10 @@ void TSymbolsTool::StopProjectSymbolsRefresh()
 void TSymbolsTool::RefreshProjectSymbolsInBackground()
 {
     StopProjectSymbolsRefresh();
-    TProject *project = m_window.Projects().Current();
+    TProject *project = m_bench.Projects().Current();
     if (!project || !ProjectTagList(*project))
         return;
-    auto refresh = std::make_shared<Refresh>(TTagRebuild::CacheFileFor(m_window.Folders(), project->SymbolFileName()));
+    auto refresh = std::make_shared<Refresh>(TTagRebuild::CacheFileFor(m_bench.Folders(), project->SymbolFileName()));
     refresh->projectFile = project->FileName();
     refresh->files = ProjectSymbolFiles(*project);
     // One helper: the window and a build keep the rest of the machine.
@@ -156,14 +160,14 @@ void TSymbolsTool::RefreshProjectSymbolsInBackground()
         m_thread->deleteLater();
         m_thread = nullptr;
         m_refresh.reset();
-        TProject *project = m_window.Projects().Current();
+        TProject *project = m_bench.Projects().Current();
         TTagList *list = project && project->FileName() == refresh->projectFile ? ProjectTagList(*project) : nullptr;
         if (!list || refresh->result.canceled)
             return;
         list->Swap(refresh->scratch);
         // A tab edited meanwhile gives its file's symbols from its text again.
-        for (int i = 0; i < m_window.Editors()->Count(); ++i)
-            if (TVornTabSheet *tab = m_window.Editors()->GetTab(i); tab->Editor() && tab->Editor()->Modified())
+        for (int i = 0; i < m_bench.Editors()->Count(); ++i)
+            if (TVornTabSheet *tab = m_bench.Editors()->GetTab(i); tab->Editor() && tab->Editor()->Modified())
                 tab->ParseSymbols();
         RefreshStructure(true);
         followCaret();
@@ -175,11 +179,11 @@ void TSymbolsTool::RefreshProjectSymbolsInBackground()
 void TSymbolsTool::RebuildProjectTags()
 {
     StopProjectSymbolsRefresh();
-    TProject *project = m_window.Projects().Current();
+    TProject *project = m_bench.Projects().Current();
     TTagList *list = project ? ProjectTagList(*project) : nullptr;
     if (!list)
         return;
-    TTagRebuild rebuild(TTagRebuild::CacheFileFor(m_window.Folders(), project->SymbolFileName()));
+    TTagRebuild rebuild(TTagRebuild::CacheFileFor(m_bench.Folders(), project->SymbolFileName()));
     const std::vector<TRebuildFile> files = ProjectSymbolFiles(*project);
     TTagList scratch;
     TRebuildResult result;
@@ -188,7 +192,7 @@ void TSymbolsTool::RebuildProjectTags()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QElapsedTimer clock;
     clock.start();
-    QProgressDialog progress(tr("Recompilando as TAGs do projeto..."), tr("Cancelar"), 0, std::max(1, total.load()), &m_window);
+    QProgressDialog progress(tr("Recompilando as TAGs do projeto..."), tr("Cancelar"), 0, std::max(1, total.load()), m_bench.Window());
     progress.setWindowTitle(ProgramTitleText());
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
@@ -219,7 +223,7 @@ void TSymbolsTool::RebuildProjectTags()
     list->Swap(scratch);
     project->SaveSymbols();
     RefreshStructure(true);
-    UserPrompt().Message(RebuildStatisticsText(result.modules, result.lines, list->Count(), clock.elapsed()),
+    m_bench.Prompt().Message(RebuildStatisticsText(result.modules, result.lines, list->Count(), clock.elapsed()),
                          QStringLiteral("Vorn Studio"), PromptIcon::Information, PromptButtons::Ok, PromptResult::Ok);
 }
 

@@ -5,7 +5,7 @@
 // project opens, by hand with "Recompilar TAGs").
 
 #include "textutils/tagitem.h"
-#include "workbench/ui/workbench.h"
+#include "workspace/ui/windowbench.h"
 
 #include <QObject>
 
@@ -15,14 +15,13 @@ class QThread;
 
 namespace vorn {
 
-class TDesktop;
 class TVornTabSheet;
 
 class TSymbolsTool : public QObject, public IWorkbenchTool
 {
     Q_OBJECT
 public:
-    explicit TSymbolsTool(TDesktop &window);
+    explicit TSymbolsTool(IWindowBench &bench);
     ~TSymbolsTool() override;
     void Initialise(IWorkbench &bench) override;
 
@@ -53,7 +52,7 @@ private:
     void watchTab(TVornTabSheet *tab);
     void followCaret();
 
-    TDesktop &m_window;
+    IWindowBench &m_bench;
     int m_caretLine = -1;
     QThread *m_thread = nullptr;
     struct Refresh;

@@ -9,15 +9,36 @@
 #include "table/ui/tabletool.h"
 #include "templates/ui/templatestool.h"
 #include "workspace/ui/buildtool.h"
+#include "workspace/ui/editingtool.h"
+#include "workspace/ui/findcommands.h"
+#include "workspace/ui/navigationtool.h"
+#include "workspace/ui/projecttool.h"
+#include "workspace/ui/quickopentool.h"
+#include "workspace/ui/symbolrefstool.h"
+#include "workspace/ui/symbolstool.h"
+#include "workspace/ui/toolsmenu.h"
 #include "webdesign/ui/designertool.h"
 #include "core/preferences.h"
 #include "workspace/terminalrun.h"
 
 namespace vorn {
 
-std::vector<std::unique_ptr<IWorkbenchTool>> MakeTools(TBuildTool &build)
+std::vector<std::unique_ptr<IWorkbenchTool>> MakeTools(IWindowBench &bench)
 {
     std::vector<std::unique_ptr<IWorkbenchTool>> tools;
+    // The window's own.
+    tools.push_back(std::make_unique<TSymbolsTool>(bench));
+    tools.push_back(std::make_unique<TEditingTool>(bench));
+    tools.push_back(std::make_unique<TFindCommands>(bench));
+    tools.push_back(std::make_unique<TNavigationTool>(bench));
+    tools.push_back(std::make_unique<TSymbolRefsTool>(bench));
+    auto buildTool = std::make_unique<TBuildTool>(bench);
+    TBuildTool &build = *buildTool;
+    tools.push_back(std::move(buildTool));
+    tools.push_back(std::make_unique<TToolsMenu>(bench));
+    tools.push_back(std::make_unique<TProjectTool>(bench));
+    tools.push_back(std::make_unique<TQuickOpenTool>(bench));
+    // Those of other folders.
     tools.push_back(std::make_unique<TDesignerTool>());
     tools.push_back(std::make_unique<TDiffTool>());
     tools.push_back(std::make_unique<TTableTool>());
@@ -32,9 +53,9 @@ std::vector<std::unique_ptr<IWorkbenchTool>> MakeTools(TBuildTool &build)
     auto debugger = std::make_unique<TDebuggerTool>();
     TDebuggerTool *debug = debugger.get();
     // A program that draws on the terminal keeps it under the debugger too.
-    build.runDebugged = [debug](const QString &program, const QStringList &arguments, const QString &folder) {
+    build.runDebugged = [debug, &bench](const QString &program, const QStringList &arguments, const QString &folder) {
         QString error;
-        const TVornPreferences &p = Preferences();
+        const TVornPreferences &p = bench.Preferences();
         const QString terminal =
             p.RunInTerminal ? FindTerminal(p.TerminalCommand, QProcessEnvironment::systemEnvironment()) : QString();
         if (terminal.isEmpty()) {

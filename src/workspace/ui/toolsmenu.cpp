@@ -36,7 +36,10 @@
 #include "workspace/ui/explorerpage.h"
 #include "workspace/ui/formeditor.h"
 #include <Qsci/qsciscintilla.h>
-#include "workspace/ui/mainwindow.h"
+#include "workspace/ui/windowbench.h"
+#include "process/messagelistmodel.h"
+#include "project/projecttree.h"
+#include "project/projectlist.h"
 #include "workspace/ui/buildtool.h"
 #include "workspace/ui/vorntabsheet.h"
 
@@ -65,7 +68,7 @@
 
 namespace vorn {
 
-TToolsMenu::TToolsMenu(TDesktop &window) : m_window(window) {}
+TToolsMenu::TToolsMenu(IWindowBench &bench) : m_bench(bench) {}
 
 TToolsMenu::~TToolsMenu() = default;
 
@@ -103,7 +106,7 @@ QString noFileManager(const QString &folder)
 
 QString TToolsMenu::SelectedEditorText() const
 {
-    const TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+    const TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
     return tab ? tab->SelectedText() : QString();
 }
 
@@ -114,7 +117,7 @@ void TToolsMenu::OpenAddress(const QString &address)
     if (openAddress)
         openAddress(address);
     else
-        m_window.Editors()->OpenFile(address, QString(), true);
+        m_bench.Editors()->OpenFile(address, QString(), true);
 }
 
 bool TToolsMenu::StartTool(const QString &program, const QStringList &arguments, const QString &folder)
@@ -128,13 +131,13 @@ bool TToolsMenu::StartTool(const QString &program, const QStringList &arguments,
 void TToolsMenu::Initialise(IWorkbench &bench)
 {
     TActionRegistry &a = bench.Actions();
-    auto tab = [this] { return m_window.Editors()->GetTab(-1); };
+    auto tab = [this] { return m_bench.Editors()->GetTab(-1); };
     auto hasCodeEditor = [tab] { return tab() && tab()->Editor() != nullptr; };
     // Printing: one printer for the program, its set-up kept between runs.
     auto printer = [this]() -> TVornPrinter & {
         if (!m_printer) {
             m_printer = std::make_unique<TVornPrinter>();
-            m_printer->LoadSettings(ProgramSettingsFileName(m_window.Folders()));
+            m_printer->LoadSettings(ProgramSettingsFileName(m_bench.Folders()));
         }
         return *m_printer;
     };
@@ -143,23 +146,23 @@ void TToolsMenu::Initialise(IWorkbench &bench)
         return t->FileName().isEmpty() ? t->DisplayName() : ExtractFileName(t->FileName());
     };
     a.Add(cmd::FilePrintSetup, tr("Configurar impressão..."), QKeySequence(), [this, printer] {
-        QPrintDialog dialog(&printer(), &m_window);
+        QPrintDialog dialog(&printer(), m_bench.Window());
         dialog.setWindowTitle(tr("Configurar impressão"));
         dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
         if (dialog.exec() == QDialog::Accepted)
-            printer().SaveSettings(ProgramSettingsFileName(m_window.Folders()));
+            printer().SaveSettings(ProgramSettingsFileName(m_bench.Folders()));
     });
     a.Add(cmd::FileConfigurePage, tr("Configurar página..."), QKeySequence(), [this, printer] {
-        QPageSetupDialog dialog(&printer(), &m_window);
+        QPageSetupDialog dialog(&printer(), m_bench.Window());
         if (dialog.exec() == QDialog::Accepted)
-            printer().SaveSettings(ProgramSettingsFileName(m_window.Folders()));
+            printer().SaveSettings(ProgramSettingsFileName(m_bench.Folders()));
     });
     a.Add(cmd::FilePrintPreview, tr("Visualizar impressão..."), QKeySequence(),
           [this, printer, tab, editorTitle] {
               TVornTabSheet *t = tab();
               if (!t || !t->Editor())
                   return;
-              QPrintPreviewDialog preview(&printer(), &m_window);
+              QPrintPreviewDialog preview(&printer(), m_bench.Window());
               preview.setWindowTitle(editorTitle());
               QsciScintilla *sci = t->Editor()->Texto();
               connect(&preview, &QPrintPreviewDialog::paintRequested, this,
@@ -172,7 +175,7 @@ void TToolsMenu::Initialise(IWorkbench &bench)
             return;
         QsciScintilla *sci = t->Editor()->Texto();
         TVornPrinter &p = printer();
-        QPrintDialog dialog(&p, &m_window);
+        QPrintDialog dialog(&p, m_bench.Window());
         dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
                           QAbstractPrintDialog::PrintCollateCopies |
                           (sci->hasSelectedText() ? QAbstractPrintDialog::PrintSelection
@@ -188,7 +191,7 @@ void TToolsMenu::Initialise(IWorkbench &bench)
         if (dialog.exec() != QDialog::Accepted)
             return;
         p.PrintLineNumbers = numbers->isChecked();
-        p.SaveSettings(ProgramSettingsFileName(m_window.Folders()));
+        p.SaveSettings(ProgramSettingsFileName(m_bench.Folders()));
         int from = -1, to = -1;
         if (p.QPrinter::printRange() == QPrinter::Selection) {
             int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
@@ -197,7 +200,7 @@ void TToolsMenu::Initialise(IWorkbench &bench)
             to = l2;
         }
         if (!p.PrintEditor(sci, editorTitle(), from, to))
-            UserPrompt().ShowError(tr("Não foi possível imprimir o documento."));
+            m_bench.Prompt().ShowError(tr("Não foi possível imprimir o documento."));
     }, hasCodeEditor);
 
     // Export and mail.
@@ -222,13 +225,13 @@ void TToolsMenu::Initialise(IWorkbench &bench)
         // Without a selection, the word at the caret; a translation wants a selection.
         QString text = SelectedEditorText();
         if (text.isEmpty() && service == WebService::Translate) {
-            UserPrompt().ShowError(tr("Selecione no editor o texto a traduzir."));
+            m_bench.Prompt().ShowError(tr("Selecione no editor o texto a traduzir."));
             return;
         }
         if (text.isEmpty())
-            if (TFormEditor *editor = m_window.ActiveEditor())
+            if (TFormEditor *editor = m_bench.ActiveEditor())
                 text = editor->WordAtCaret();
-        const PrivateProfile settings(ProgramSettingsFileName(m_window.Folders()));
+        const PrivateProfile settings(ProgramSettingsFileName(m_bench.Folders()));
         OpenAddress(WebSearchAddress(service, WebServiceHost(service, settings), text));
     };
     a.Add(cmd::ToolsConfigureTools, tr("C&onfigurar Ferramentas..."), QKeySequence(),
@@ -237,14 +240,14 @@ void TToolsMenu::Initialise(IWorkbench &bench)
           [search] { search(WebService::Translate); });
     a.Action(cmd::ToolsTranslate)->setToolTip(tr("Traduzir Texto selecionado"));
     a.Add(cmd::ToolsPrompt, tr("&Prompt de comando"), QKeySequence(), [this] {
-        const QString terminal = FindTerminal(Preferences().TerminalCommand, QProcessEnvironment::systemEnvironment());
+        const QString terminal = FindTerminal(m_bench.Preferences().TerminalCommand, QProcessEnvironment::systemEnvironment());
         if (terminal.isEmpty()) {
-            UserPrompt().ShowError(notFound(tr("terminal")));
+            m_bench.Prompt().ShowError(notFound(tr("terminal")));
             return;
         }
         QStringList words = QProcess::splitCommand(terminal);
         const QString program = words.takeFirst();
-        StartTool(program, words, m_window.Bench().ToolsFolder());
+        StartTool(program, words, m_bench.ToolsFolder());
     });
     a.Action(cmd::ToolsPrompt)->setToolTip(tr("Exibe o prompt de comando"));
     // Programs of other systems: shown only when their path is set ("Tools" section).
@@ -256,12 +259,12 @@ void TToolsMenu::Initialise(IWorkbench &bench)
                              Outside{"actToolsPrometheus", "P&rometheus 2000", "Prometheus", "Prometheus 2000"}}) {
         const QString key = QString::fromLatin1(o.key), name = QString::fromLatin1(o.name);
         auto path = [this, key] {
-            return PrivateProfile(ProgramSettingsFileName(m_window.Folders())).ReadString(QStringLiteral("Tools"), key).trimmed();
+            return PrivateProfile(ProgramSettingsFileName(m_bench.Folders())).ReadString(QStringLiteral("Tools"), key).trimmed();
         };
         a.Add(QString::fromLatin1(o.action), tr(o.caption), QKeySequence(), [this, path, name] {
             const QString program = path();
             if (program.isEmpty() || !QFileInfo(program).isFile()) {
-                UserPrompt().ShowError(notFound(name));
+                m_bench.Prompt().ShowError(notFound(name));
                 return;
             }
             StartTool(program, {}, QFileInfo(program).absolutePath());
@@ -269,24 +272,24 @@ void TToolsMenu::Initialise(IWorkbench &bench)
         a.Action(QString::fromLatin1(o.action))->setVisible(!path().isEmpty());
     }
     a.Add(cmd::ToolsExplorer, tr("Explorar esta pasta..."), QKeySequence(), [this] {
-        const QStringList selected = m_window.Explorer()->SelectedFiles();
-        QString folder = m_window.Explorer()->Folder();
-        if (m_window.LeftPages()->currentWidget() != m_window.Explorer() && m_window.Projects().Current())
-            folder = m_window.Projects().Current()->Root();
+        const QStringList selected = m_bench.Explorer()->SelectedFiles();
+        QString folder = m_bench.Explorer()->Folder();
+        if (m_bench.LeftPages()->currentWidget() != m_bench.Explorer() && m_bench.Projects().Current())
+            folder = m_bench.Projects().Current()->Root();
         if (!showInFileManager(selected.value(0), folder))
-            UserPrompt().ShowError(noFileManager(folder));
+            m_bench.Prompt().ShowError(noFileManager(folder));
     });
     a.Add(cmd::ToolsExplorerHere, tr("Explorar esta pasta..."), QKeySequence(), [this] {
-        const TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+        const TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
         if (!tab || tab->FileName().isEmpty())
             return;
         const QString folder = QFileInfo(tab->FileName()).absolutePath();
         if (!showInFileManager(tab->FileName(), folder))
-            UserPrompt().ShowError(noFileManager(folder));
+            m_bench.Prompt().ShowError(noFileManager(folder));
     });
 
-    m_window.Explorer()->ToolBar()->addAction(a.Action(cmd::ToolsExplorer));
-    a.Action(cmd::ToolsExplorer)->setIcon(m_window.style()->standardIcon(QStyle::SP_DirOpenIcon));
+    m_bench.Explorer()->ToolBar()->addAction(a.Action(cmd::ToolsExplorer));
+    a.Action(cmd::ToolsExplorer)->setIcon(m_bench.Window()->style()->standardIcon(QStyle::SP_DirOpenIcon));
 
     a.Add(cmd::HelpGoogle, tr("G&oogle Pesquisar..."), QKeySequence(Qt::CTRL | Qt::Key_F1),
           [search] { search(WebService::Google); });
@@ -299,12 +302,12 @@ void TToolsMenu::Initialise(IWorkbench &bench)
     a.Action(cmd::HelpxHDNdoc)->setToolTip(tr("Look at xHDN documentation"));
     // No reference of BCC ships: the entry stays out of the menu.
     a.Add(cmd::HelpBorlandBCC, tr("&BCC - Guia de Referência"), QKeySequence(),
-          [] { UserPrompt().ShowInfo(tr("Em desenvolvimento!")); })
+          [this] { m_bench.Prompt().ShowInfo(tr("Em desenvolvimento!")); })
         ->setVisible(false);
     a.Add(cmd::HelpCheckNewRelease, tr("C&hecar novas atualizações..."), QKeySequence(),
           [this] { CheckForUpdates(); });
     a.Add(cmd::HelpAbout, tr("&Sobre a Vorn Studio..."), QKeySequence(), [this] {
-        QMessageBox::about(&m_window, tr("Sobre a Vorn Studio"),
+        QMessageBox::about(m_bench.Window(), tr("Sobre a Vorn Studio"),
                            tr("<b>%1</b><p>Ambiente de desenvolvimento para a família xBase: Harbour, xHarbour e "
                               "Clipper, com fontes em C.</p><p>Qt %2</p>")
                                .arg(ProgramTitleText().toHtmlEscaped(), QString::fromLatin1(qVersion())));
@@ -318,11 +321,11 @@ void TToolsMenu::CheckForUpdates()
     // backend, or an unknown state, is no reason to stop.)
     if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability) &&
         QNetworkInformation::instance()->reachability() == QNetworkInformation::Reachability::Disconnected) {
-        UserPrompt().ShowError(tr("Não há conexão com a internet disponível neste momento!") + u'\n' +
+        m_bench.Prompt().ShowError(tr("Não há conexão com a internet disponível neste momento!") + u'\n' +
                                tr("Não é possível verificar se há atualizações disponíveis."));
         return;
     }
-    const PrivateProfile settings(ProgramSettingsFileName(m_window.Folders()));
+    const PrivateProfile settings(ProgramSettingsFileName(m_bench.Folders()));
     const QString address = settings.ReadString(QStringLiteral("Update"), QStringLiteral("Address")).trimmed();
     if (address.isEmpty()) {
         // Nowhere to ask: a version file already here is all there is.
@@ -331,7 +334,7 @@ void TToolsMenu::CheckForUpdates()
     }
     if (!network)
         network = new QNetworkAccessManager(this);
-    auto *fetch = new TVersionFetch(network, QUrl(address), VersionFileName(m_window.Folders()), this);
+    auto *fetch = new TVersionFetch(network, QUrl(address), VersionFileName(m_bench.Folders()), this);
     connect(fetch, &TVersionFetch::finished, this, [this, fetch](bool, const QString &) {
         fetch->deleteLater();
         showUpdateResult();
@@ -342,26 +345,26 @@ void TToolsMenu::CheckForUpdates()
 void TToolsMenu::showUpdateResult()
 {
     bool ok = false;
-    const TVersionInfo info = ReadVersionFile(VersionFileName(m_window.Folders()), &ok);
+    const TVersionInfo info = ReadVersionFile(VersionFileName(m_bench.Folders()), &ok);
     switch (UpdateVerdict(info, ok)) {
     case TUpdateVerdict::Failed:
-        UserPrompt().ShowError(tr("Ocorreu um erro durante o processo e infelizmente não foi possível verificar se há "
+        m_bench.Prompt().ShowError(tr("Ocorreu um erro durante o processo e infelizmente não foi possível verificar se há "
                                   "atualizações disponíveis para o seu produto. Por favor, tente mais tarde executar "
                                   "novamente este procedimento e desde já pedimos desculpas pelo transtorno."));
         return;
     case TUpdateVerdict::Current:
-        UserPrompt().ShowInfo(tr("Parabéns! Você já está utilizando a versão mais recente da Vorn Studio e portanto não "
+        m_bench.Prompt().ShowInfo(tr("Parabéns! Você já está utilizando a versão mais recente da Vorn Studio e portanto não "
                                  "há atualizações disponíveis."),
                               tr("Vorn Studio v%1 Release %2").arg(info.version, info.release));
         return;
     case TUpdateVerdict::Newer:
         break;
     }
-    const PrivateProfile settings(ProgramSettingsFileName(m_window.Folders()));
+    const PrivateProfile settings(ProgramSettingsFileName(m_bench.Folders()));
     const QString productPage = settings.ReadString(QStringLiteral("Update"), QStringLiteral("DownloadPage")).trimmed();
     // Only an https link is followed; it opens in the browser, nothing is downloaded here.
     const QString link = QUrl(info.link).scheme() == QLatin1String("https") ? info.link : productPage;
-    QDialog dialog(&m_window);
+    QDialog dialog(m_bench.Window());
     dialog.setObjectName(QStringLiteral("UpdateDialog"));
     dialog.setWindowTitle(tr("Informações sobre a Vorn Studio"));
     auto *layout = new QVBoxLayout(&dialog);
@@ -403,31 +406,31 @@ void TToolsMenu::showUpdateResult()
     });
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    if (m_window.onListShown)
-        QMetaObject::invokeMethod(&dialog, [&] { m_window.onListShown(dialog); }, Qt::QueuedConnection);
+    if (m_bench.DialogHook())
+        QMetaObject::invokeMethod(&dialog, [&] { m_bench.DialogHook()(dialog); }, Qt::QueuedConnection);
     dialog.exec();
 }
 
 
 void TToolsMenu::ConfigureExternalTools()
 {
-    const QString settingsFile = ProgramSettingsFileName(m_window.Folders());
-    TExternalToolsDialog dialog(ReadExternalTools(PrivateProfile(settingsFile)), &m_window);
-    if (m_window.onListShown)
-        QMetaObject::invokeMethod(&dialog, [&] { m_window.onListShown(dialog); }, Qt::QueuedConnection);
+    const QString settingsFile = ProgramSettingsFileName(m_bench.Folders());
+    TExternalToolsDialog dialog(ReadExternalTools(PrivateProfile(settingsFile)), m_bench.Window());
+    if (m_bench.DialogHook())
+        QMetaObject::invokeMethod(&dialog, [&] { m_bench.DialogHook()(dialog); }, Qt::QueuedConnection);
     if (dialog.exec() != QDialog::Accepted)
         return;
     PrivateProfile settings(settingsFile);
     WriteExternalTools(settings, dialog.Tools());
     QString error;
     if (!settings.Save(&error))
-        UserPrompt().ShowError(tr("Não foi possível gravar as ferramentas: %1").arg(error));
+        m_bench.Prompt().ShowError(tr("Não foi possível gravar as ferramentas: %1").arg(error));
     RefreshExternalToolsMenu();
 }
 
 void TToolsMenu::RefreshExternalToolsMenu()
 {
-    QMenu *toolsMenu = m_window.Bench().Menu(QStringLiteral("tools"));
+    QMenu *toolsMenu = m_bench.Menu(QStringLiteral("tools"));
     if (!toolsMenu)
         return;
     for (QAction *action : m_externalToolActions) {
@@ -436,7 +439,7 @@ void TToolsMenu::RefreshExternalToolsMenu()
     }
     m_externalToolActions.clear();
     const std::vector<TExternalTool> tools =
-        ReadExternalTools(PrivateProfile(ProgramSettingsFileName(m_window.Folders())));
+        ReadExternalTools(PrivateProfile(ProgramSettingsFileName(m_bench.Folders())));
     if (tools.empty())
         return;
     m_externalToolActions << toolsMenu->addSeparator();
@@ -452,27 +455,27 @@ void TToolsMenu::RefreshExternalToolsMenu()
 bool TToolsMenu::RunExternalTool(const TExternalTool &tool)
 {
     TToolContext context;
-    TVornTabSheet *tab = m_window.Editors()->GetTab(-1);
+    TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
     if (tab && !tab->FileName().isEmpty())
         context.file = QFileInfo(tab->FileName()).absoluteFilePath();
-    if (TFormEditor *editor = m_window.ActiveEditor()) {
+    if (TFormEditor *editor = m_bench.ActiveEditor()) {
         context.line = editor->CaretLine();
         context.column = editor->CaretColumn();
         context.word = editor->WordAtCaret();
         context.selection = editor->Texto()->selectedText();
     }
-    if (const TProject *project = m_window.Projects().Current()) {
+    if (const TProject *project = m_bench.Projects().Current()) {
         context.projectFile = project->FileName();
         context.projectRoot = ExcludeTrailingSeparator(project->Root());
         context.program = project->OutputFolder() + project->OutputFileName();
     }
-    if (tool.saveFirst && !m_window.Editors()->SaveAll())
+    if (tool.saveFirst && !m_bench.Editors()->SaveAll())
         return false;
     QString program = ExpandToolText(tool.program.trimmed(), context);
     if (!program.contains(u'/')) {
         const QString found = QStandardPaths::findExecutable(program);
         if (found.isEmpty()) {
-            UserPrompt().ShowError(tr("Programa da ferramenta \"%1\" não encontrado.").arg(program));
+            m_bench.Prompt().ShowError(tr("Programa da ferramenta \"%1\" não encontrado.").arg(program));
             return false;
         }
         program = found;
@@ -482,16 +485,16 @@ bool TToolsMenu::RunExternalTool(const TExternalTool &tool)
     if (folder.isEmpty())
         folder = !context.file.isEmpty() ? QFileInfo(context.file).absolutePath()
                  : !context.projectRoot.isEmpty() ? context.projectRoot
-                                                  : m_window.WorkingFolder();
+                                                  : m_bench.WorkingFolder();
     if (!QFileInfo(folder).isDir()) {
-        UserPrompt().ShowError(tr("Pasta de trabalho da ferramenta não encontrada: %1").arg(folder));
+        m_bench.Prompt().ShowError(tr("Pasta de trabalho da ferramenta não encontrada: %1").arg(folder));
         return false;
     }
     switch (tool.output) {
     case TToolOutput::Terminal: {
-        const QString terminal = FindTerminal(Preferences().TerminalCommand, QProcessEnvironment::systemEnvironment());
+        const QString terminal = FindTerminal(m_bench.Preferences().TerminalCommand, QProcessEnvironment::systemEnvironment());
         if (terminal.isEmpty()) {
-            UserPrompt().ShowError(tr("Nenhum terminal encontrado para a ferramenta \"%1\".").arg(tool.name));
+            m_bench.Prompt().ShowError(tr("Nenhum terminal encontrado para a ferramenta \"%1\".").arg(tool.name));
             return false;
         }
         const TerminalLaunch launch = TerminalLaunchFor(terminal, program, arguments, folder);
@@ -504,26 +507,26 @@ bool TToolsMenu::RunExternalTool(const TExternalTool &tool)
             return true;
         break;
     case TToolOutput::Page:
-        return m_window.Tool<TBuildTool>()->StartOnOutputPage(program, arguments, folder);
+        return m_bench.Tool<TBuildTool>()->StartOnOutputPage(program, arguments, folder);
     }
-    UserPrompt().ShowError(tr("Não foi possível iniciar: %1").arg(program));
+    m_bench.Prompt().ShowError(tr("Não foi possível iniciar: %1").arg(program));
     return false;
 }
 
 bool TToolsMenu::activeDocumentForSending(QString &name, QString &text, bool selectionOnly)
 {
-    TVornTabSheet *t = m_window.Editors()->GetTab(-1);
+    TVornTabSheet *t = m_bench.Editors()->GetTab(-1);
     if (!t) {
-        UserPrompt().ShowError(tr("Não há documento aberto para ser enviado!"));
+        m_bench.Prompt().ShowError(tr("Não há documento aberto para ser enviado!"));
         return false;
     }
     if (!t->Editor()) {
-        UserPrompt().ShowError(tr("O arquivo atualmente aberto não suporta esta operação."));
+        m_bench.Prompt().ShowError(tr("O arquivo atualmente aberto não suporta esta operação."));
         return false;
     }
     name = t->FileName().isEmpty() ? t->DisplayName() : t->FileName();
     if (name.isEmpty()) {
-        UserPrompt().ShowError(tr("Não foi possível determinar o arquivo original para enviar."));
+        m_bench.Prompt().ShowError(tr("Não foi possível determinar o arquivo original para enviar."));
         return false;
     }
     QsciScintilla *sci = t->Editor()->Texto();
@@ -540,25 +543,25 @@ void TToolsMenu::ExportActiveDocument(TExportFormat format)
     FileNameRequest request;
     request.save = true;
     request.title = tr("Exportar para...");
-    request.folder = m_window.WorkingFolder();
+    request.folder = m_bench.WorkingFolder();
     request.fileName = ChangeFileExt(ExtractFileName(name), html ? QStringLiteral(".html") : QStringLiteral(".rtf"));
     request.filter = html ? tr("Documento HTML (*.htm,*.html)|*.htm;*.html")
                           : tr("Documento RTF (*.rtf)|*.rtf");
     request.defaultExt = html ? QStringLiteral("html") : QStringLiteral("rtf");
-    const auto target = UserPrompt().AskFileName(request);
+    const auto target = m_bench.Prompt().AskFileName(request);
     if (!target)
         return;
-    const QString error = ExportToFile(format, *target, text, ExtractFileName(name), Preferences(), name, MasterKeywords());
+    const QString error = ExportToFile(format, *target, text, ExtractFileName(name), m_bench.Preferences(), name, MasterKeywords());
     if (!error.isEmpty()) {
-        UserPrompt().ShowError(error);
+        m_bench.Prompt().ShowError(error);
         return;
     }
-    if (UserPrompt().Message(tr("Arquivo exportado com sucesso! Deseja abri-lo no seu editor padrão para visualizar os "
+    if (m_bench.Prompt().Message(tr("Arquivo exportado com sucesso! Deseja abri-lo no seu editor padrão para visualizar os "
                                 "resultados?"),
                              tr("Exportação concluída!"), PromptIcon::Question, PromptButtons::YesNo,
                              PromptResult::No) == PromptResult::Yes &&
         !QDesktopServices::openUrl(QUrl::fromLocalFile(*target)))
-        UserPrompt().ShowError(tr("Nenhum programa abre este arquivo: ") + *target);
+        m_bench.Prompt().ShowError(tr("Nenhum programa abre este arquivo: ") + *target);
 }
 
 void TToolsMenu::SendByMail(MailForm form)
@@ -567,20 +570,20 @@ void TToolsMenu::SendByMail(MailForm form)
     if (form == MailForm::Attachment || form == MailForm::TabAttachment) {
         // The explorer's or the project's selected file, else the active tab's.
         QString file;
-        if (form == MailForm::Attachment && !m_window.LeftPanel()->isHidden()) {
-            if (m_window.LeftPages()->currentIndex() == 0)
-                file = m_window.Explorer()->SelectedFiles().value(0);
-            else if (m_window.LeftPages()->currentIndex() == 1)
-                file = m_window.ProjectPage()->SelectedFiles().value(0);
+        if (form == MailForm::Attachment && !m_bench.LeftPanel()->isHidden()) {
+            if (m_bench.LeftPages()->currentIndex() == 0)
+                file = m_bench.Explorer()->SelectedFiles().value(0);
+            else if (m_bench.LeftPages()->currentIndex() == 1)
+                file = m_bench.ProjectPage()->SelectedFiles().value(0);
         }
         if (file.isEmpty()) {
-            TVornTabSheet *t = m_window.Editors()->GetTab(-1);
+            TVornTabSheet *t = m_bench.Editors()->GetTab(-1);
             if (!t) {
-                UserPrompt().ShowError(tr("Não há documento aberto para ser enviado!"));
+                m_bench.Prompt().ShowError(tr("Não há documento aberto para ser enviado!"));
                 return;
             }
             if (t->FileName().isEmpty()) {
-                UserPrompt().ShowError(tr("Você precisa salvar o documento pelo menos uma vez para poder renomeá-lo."));
+                m_bench.Prompt().ShowError(tr("Você precisa salvar o documento pelo menos uma vez para poder renomeá-lo."));
                 return;
             }
             file = t->FileName();
@@ -593,11 +596,11 @@ void TToolsMenu::SendByMail(MailForm form)
         if (!activeDocumentForSending(name, text, true))
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        error = form == MailForm::Text ? MailFileAsText(name, text) : MailFileAsHtml(name, text, Preferences(), MasterKeywords());
+        error = form == MailForm::Text ? MailFileAsText(name, text) : MailFileAsHtml(name, text, m_bench.Preferences(), MasterKeywords());
         QApplication::restoreOverrideCursor();
     }
     if (!error.isEmpty())
-        UserPrompt().ShowError(error);
+        m_bench.Prompt().ShowError(error);
 }
 
 } // namespace vorn

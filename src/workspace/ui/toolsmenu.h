@@ -4,7 +4,7 @@
 // check, the about box, and the active document printed, exported or sent
 // by mail.
 
-#include "workbench/ui/workbench.h"
+#include "workspace/ui/windowbench.h"
 #include "workspace/exporter.h"
 
 #include <QObject>
@@ -17,7 +17,6 @@ class QAction;
 
 namespace vorn {
 
-class TDesktop;
 class TVornPrinter;
 struct TExternalTool;
 
@@ -25,7 +24,7 @@ class TToolsMenu : public QObject, public IWorkbenchTool
 {
     Q_OBJECT
 public:
-    explicit TToolsMenu(TDesktop &window);
+    explicit TToolsMenu(IWindowBench &bench);
     ~TToolsMenu() override;
     void Initialise(IWorkbench &bench) override;
 
@@ -57,7 +56,7 @@ private:
     void showUpdateResult();
     bool activeDocumentForSending(QString &name, QString &text, bool selectionOnly);
 
-    TDesktop &m_window;
+    IWindowBench &m_bench;
     std::unique_ptr<TVornPrinter> m_printer;
     QList<QAction *> m_externalToolActions;
 };

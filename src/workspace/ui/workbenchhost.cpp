@@ -32,7 +32,7 @@ QStringList TWorkbenchHost::RecentProjects() const { return m_window.m_recentPro
 
 IUserPrompt &TWorkbenchHost::Prompt() { return UserPrompt(); }
 
-const TVornPreferences &TWorkbenchHost::Preferences() const { return vorn::Preferences(); }
+TVornPreferences &TWorkbenchHost::Preferences() { return vorn::Preferences(); }
 
 TCompilerList &TWorkbenchHost::Compilers() { return CompilerList(); }
 
@@ -171,6 +171,36 @@ QString TWorkbenchHost::ActiveTabName() const
 bool TWorkbenchHost::OpenFile(const QString &fileName, const QString &kind)
 {
     return m_window.m_editors->OpenFile(fileName, kind, true) != nullptr;
+}
+
+TEditorPages *TWorkbenchHost::Editors() const { return m_window.Editors(); }
+TFormEditor *TWorkbenchHost::ActiveEditor() const { return m_window.ActiveEditor(); }
+QTabWidget *TWorkbenchHost::Pages() const { return m_window.Pages(); }
+TProjectList &TWorkbenchHost::Projects() { return m_window.Projects(); }
+TMessageListModel *TWorkbenchHost::Messages() const { return m_window.Messages(); }
+bool TWorkbenchHost::OpenProjectFile(const QString &fileName) { return m_window.OpenProjectFile(fileName); }
+void TWorkbenchHost::CloseCurrentProject() { m_window.CloseCurrentProject(); }
+void TWorkbenchHost::RefreshProjectTree() { m_window.RefreshProjectTree(); }
+QAction *TWorkbenchHost::RecentProjectAction(int index) const { return m_window.RecentProjectAction(index); }
+void TWorkbenchHost::ApplyKeyScheme() { m_window.ApplyKeyScheme(); }
+QString TWorkbenchHost::WorkingFolder() const { return m_window.WorkingFolder(); }
+bool TWorkbenchHost::Building() const { return m_window.isBuilding(); }
+bool TWorkbenchHost::Restoring() const { return m_window.Restoring(); }
+TExplorerPage *TWorkbenchHost::Explorer() const { return m_window.Explorer(); }
+TProjectPage *TWorkbenchHost::ProjectPage() const { return m_window.ProjectPage(); }
+QTabWidget *TWorkbenchHost::LeftPages() const { return m_window.LeftPages(); }
+QTabWidget *TWorkbenchHost::BottomPages() const { return m_window.BottomPages(); }
+QDockWidget *TWorkbenchHost::LeftPanel() const { return m_window.LeftPanel(); }
+void TWorkbenchHost::ShowProjectPage() { m_window.ShowProjectPage(); }
+void TWorkbenchHost::ShowBottomPanel(bool open) { m_window.ShowBottomPanel(open); }
+std::function<void(QDialog &)> TWorkbenchHost::DialogHook() const { return m_window.onListShown; }
+
+IWorkbenchTool *TWorkbenchHost::findTool(const std::function<bool(IWorkbenchTool *)> &match) const
+{
+    for (const auto &tool : m_tools)
+        if (match(tool.get()))
+            return tool.get();
+    return nullptr;
 }
 
 } // namespace vorn

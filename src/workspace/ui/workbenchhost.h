@@ -3,7 +3,7 @@
 // commands, menus, side pages, tabs and active document, and the tools
 // themselves (made in the window's order, each initialised once).
 
-#include "workbench/ui/workbench.h"
+#include "workspace/ui/windowbench.h"
 
 #include <memory>
 #include <vector>
@@ -12,7 +12,7 @@ namespace vorn {
 
 class TDesktop;
 
-class TWorkbenchHost : public IWorkbench
+class TWorkbenchHost : public IWindowBench
 {
 public:
     explicit TWorkbenchHost(TDesktop &window);
@@ -27,7 +27,7 @@ public:
     TActionRegistry &Actions() override;
     TWorkbenchEvents &Events() override { return m_events; }
     IUserPrompt &Prompt() override;
-    const TVornPreferences &Preferences() const override;
+    TVornPreferences &Preferences() override;
     TCompilerList &Compilers() override;
     void PublishReference(const std::vector<TTagItem> &apiEntries, const QStringList &functionNames) override;
     QMenu *Menu(const QString &name) override;
@@ -45,18 +45,36 @@ public:
     void RefreshStructure(bool changed) override;
     void UpdateActions() override;
 
+    // IWindowBench
+    TEditorPages *Editors() const override;
+    TFormEditor *ActiveEditor() const override;
+    QTabWidget *Pages() const override;
+    TProjectList &Projects() override;
+    TMessageListModel *Messages() const override;
+    bool OpenProjectFile(const QString &fileName) override;
+    void CloseCurrentProject() override;
+    void RefreshProjectTree() override;
+    QAction *RecentProjectAction(int index) const override;
+    void ApplyKeyScheme() override;
+    QString WorkingFolder() const override;
+    bool Building() const override;
+    bool Restoring() const override;
+    TExplorerPage *Explorer() const override;
+    TProjectPage *ProjectPage() const override;
+    QTabWidget *LeftPages() const override;
+    QTabWidget *BottomPages() const override;
+    QDockWidget *LeftPanel() const override;
+    void ShowProjectPage() override;
+    void ShowBottomPanel(bool open) override;
+    std::function<void(QDialog &)> DialogHook() const override;
+
     void AddTool(std::unique_ptr<IWorkbenchTool> tool) { m_tools.push_back(std::move(tool)); }
     void InitialiseTools();
     // The tools go (a build still running ends, a refresh stops).
     void EndTools() { m_tools.clear(); }
-    // A tool by its class (none: not in this build, or the tools are gone).
-    template <class T> T *Tool() const
-    {
-        for (const auto &tool : m_tools)
-            if (auto *found = dynamic_cast<T *>(tool.get()))
-                return found;
-        return nullptr;
-    }
+
+protected:
+    IWorkbenchTool *findTool(const std::function<bool(IWorkbenchTool *)> &match) const override;
 
 private:
     TDesktop &m_window;
