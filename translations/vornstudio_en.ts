@@ -4239,6 +4239,10 @@ compiler supported by this script.</translation>
         <source>Conteúdo</source>
         <translation>Contents</translation>
     </message>
+    <message>
+        <source>Dividir edi&amp;tor</source>
+        <translation>Spli&amp;t Editor</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TEditorPages</name>

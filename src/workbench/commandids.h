@@ -187,6 +187,7 @@ inline constexpr QLatin1StringView ViewProjectTreeSourceNormal{"actViewProjectTr
 inline constexpr QLatin1StringView ViewPropsByCategory{"actViewPropsByCategory"};
 inline constexpr QLatin1StringView ViewPropsByName{"actViewPropsByName"};
 inline constexpr QLatin1StringView ViewShowRules{"actViewShowRules"};
+inline constexpr QLatin1StringView ViewSplitEditor{"actViewSplitEditor"};
 inline constexpr QLatin1StringView WSarpToogleGridVisible{"actWSarpToogleGridVisible"};
 inline constexpr QLatin1StringView WindowList{"actWindowList"};
 inline constexpr QLatin1StringView WindowNext{"actWindowNext"};

@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QFileInfo>
+#include <Qsci/qsciscintilla.h>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -143,4 +145,83 @@ TEST(Workbench, AToolBringsItsTabKindSidePageAndCommand)
     // The command is one of the window's.
     desktop.Actions().Action(QStringLiteral("actNotesCount"))->trigger();
     EXPECT_EQ(tool.ran, 1);
+}
+
+namespace {
+
+// A tool that knows nothing of the window: it asks the workbench for the
+// open documents and their views, and works through them.
+struct TDocumentsTool : IWorkbenchTool
+{
+    IWorkbench *bench = nullptr;
+    void Initialise(IWorkbench &b) override { bench = &b; }
+    QStringList Files() const
+    {
+        QStringList files;
+        for (const IDocument *document : bench->Documents())
+            files << QFileInfo(document->FileName()).fileName();
+        return files;
+    }
+};
+
+} // namespace
+
+// Documents exist apart from their tabs: a tool lists them, opens a second
+// view of one beside the first, types in it, and the first view (and the
+// document) follow; the second view closes again and the tab is as before.
+TEST(Workbench, AToolFindsDocumentsAndWorksInASecondView)
+{
+    QTemporaryDir dir;
+    test::ProgramHome home;
+    test::ScriptedPrompt prompt;
+    TDocumentsTool tool;
+    TDesktop desktop(home.folders);
+    tool.Initialise(desktop.Bench());
+
+    const QString a = test::WriteFile(dir.filePath(QStringLiteral("a.prg")), "? 1\n");
+    const QString b = test::WriteFile(dir.filePath(QStringLiteral("b.prg")), "? 2\n");
+    ASSERT_NE(desktop.Editors()->OpenFile(a), nullptr);
+    ASSERT_NE(desktop.Editors()->OpenFile(b), nullptr);
+    ASSERT_NE(desktop.Editors()->OpenFile(QString(), QStringLiteral("diff")), nullptr); // no text document: not listed
+    EXPECT_EQ(tool.Files(), QStringList({QStringLiteral("a.prg"), QStringLiteral("b.prg")}));
+
+    IDocument *document = tool.bench->FindDocument(a);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(tool.bench->FindDocument(dir.filePath(QStringLiteral("c.prg"))), nullptr);
+    ASSERT_EQ(tool.bench->Views(*document).size(), 1u);
+    QsciScintilla *first = tool.bench->Views(*document).front();
+
+    QsciScintilla *second = tool.bench->SplitView(*document, true);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(tool.bench->Views(*document).size(), 2u);
+    EXPECT_NE(second, first);
+    second->setCursorPosition(0, 3);
+    second->insert(QStringLiteral(" + 41"));
+    EXPECT_EQ(first->text(), QStringLiteral("? 1 + 41\n"));
+    EXPECT_EQ(document->Text(), QStringLiteral("? 1 + 41\n"));
+    EXPECT_TRUE(document->Modified());
+    // An edit through the document reaches both views; undo in one undoes it.
+    document->ReplaceText(QStringLiteral("? 42\n"));
+    EXPECT_EQ(second->text(), QStringLiteral("? 42\n"));
+    first->undo();
+    EXPECT_EQ(second->text(), QStringLiteral("? 1 + 41\n"));
+
+    EXPECT_EQ(tool.bench->SplitView(*document, false), nullptr);
+    ASSERT_EQ(tool.bench->Views(*document).size(), 1u);
+    EXPECT_EQ(tool.bench->Views(*document).front(), first);
+    EXPECT_EQ(first->text(), QStringLiteral("? 1 + 41\n"));
+
+    // The window's command does the same for the active tab, and says so.
+    const int index = desktop.Editors()->FindTabByFileName(a);
+    desktop.Editors()->PageControl()->setCurrentIndex(index);
+    desktop.UpdateActions();
+    QAction *split = desktop.Actions().Action(QStringLiteral("actViewSplitEditor"));
+    ASSERT_NE(split, nullptr);
+    EXPECT_TRUE(split->isEnabled());
+    split->trigger();
+    desktop.UpdateActions();
+    EXPECT_TRUE(split->isChecked());
+    EXPECT_EQ(tool.bench->Views(*document).size(), 2u);
+    split->trigger();
+    EXPECT_EQ(tool.bench->Views(*document).size(), 1u);
 }

@@ -129,6 +129,20 @@ public:
     virtual std::unique_ptr<ITabContent> Create(const TTabRequest &request, QString *error) = 0;
 };
 
+// An open text document, apart from the tabs and views that show it: a tool
+// finds it by its file and reads or changes it; every view follows.
+class IDocument
+{
+public:
+    virtual ~IDocument() = default;
+    // The file it was read from (empty: a new document not saved yet).
+    virtual QString FileName() const = 0;
+    virtual QString Text() const = 0;
+    virtual bool Modified() const = 0;
+    // Replaces the whole text as one edit that can be undone.
+    virtual void ReplaceText(const QString &text) = 0;
+};
+
 enum class TSide { Left, Right, Bottom };
 
 // What the window tells its tools.
@@ -198,6 +212,18 @@ public:
     virtual std::pair<QWidget *, QsciScintilla *> MakeCodeEditor(QWidget *parent) = 0;
     // Opens a file or a new document of a kind (empty: by the name).
     virtual bool OpenFile(const QString &fileName, const QString &kind) = 0;
+    // The open text documents, in the order of their tabs (a tool's own
+    // documents, as a table or a comparison, are not among them).
+    virtual std::vector<IDocument *> Documents() const = 0;
+    // The open document of a file (none: not open).
+    virtual IDocument *FindDocument(const QString &fileName) const = 0;
+    // The views that show a document: its tab's, then the second one when
+    // the tab is split.
+    virtual std::vector<QsciScintilla *> Views(const IDocument &document) const = 0;
+    // Shows a second view of a document beside the first ("Dividir editor"),
+    // or closes it (`on` false). Returns the second view (none when closed,
+    // or when the document's tab cannot be split).
+    virtual QsciScintilla *SplitView(IDocument &document, bool on) = 0;
     // The structure page shows the active tab again (`changed`: rebuilt).
     virtual void RefreshStructure(bool changed) = 0;
     // Every command's state computed again.

@@ -11,6 +11,7 @@
 // tab decides what to ask.
 
 #include "core/text.h"
+#include "workbench/ui/workbench.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -27,7 +28,7 @@ namespace vorn {
 
 struct TReplaceEdit;
 
-class TCodeDocument : public QObject
+class TCodeDocument : public QObject, public IDocument
 {
     Q_OBJECT
 public:
@@ -67,11 +68,12 @@ public:
     // one edit that can be undone; marks and carets elsewhere stay.
     void ReplaceRanges(const std::vector<TReplaceEdit> &edits);
     // The whole text, NUL characters included.
-    QString Text() const;
+    QString Text() const override;
+    void ReplaceText(const QString &text) override { ReplaceAll(text); }
     // The text's length in UTF-8 bytes.
     qsizetype Length() const;
 
-    const QString &FileName() const { return m_fileName; }
+    QString FileName() const override { return m_fileName; }
     void SetFileName(const QString &name) { m_fileName = name; }
     TextEncoding Encoding() const { return m_encoding; }
     bool HasByteOrderMark() const { return m_utf8Bom; }
@@ -94,7 +96,7 @@ public:
     // How the indented lines are indented: -1 none is, 0 blanks, 1 tabs.
     int IndentStyle() const { return m_indentStyle; }
 
-    bool Modified() const;
+    bool Modified() const override;
     void SetModified(bool modified);
     bool ReadOnly() const;
     void SetReadOnly(bool readOnly);

@@ -139,7 +139,7 @@ void TEditingTool::Initialise(IWorkbench &bench)
     TActionRegistry &a = bench.Actions();
     // Keys the code editor hands over (Ctrl+/ ...) run the command of that name.
     connect(m_bench.Editors(), &TEditorPages::tabOpened, this, [this](TVornTabSheet *tab) {
-        if (TFormEditor *editor = tab->Editor()) {
+        ForEachView(tab, this, [this](TFormEditor *editor) {
             connect(editor, &TFormEditor::commandRequested, this, [this](const QString &name) {
                 m_bench.UpdateActions();
                 if (QAction *action = m_bench.Actions().Action(name); action && action->isEnabled())
@@ -149,7 +149,7 @@ void TEditingTool::Initialise(IWorkbench &bench)
                     [this](const QString &word, TNameRole role) {
                         m_bench.Tool<TNavigationTool>()->FindDeclaration(word, true, role);
                     });
-        }
+        });
     });
     auto editable = [this] { return m_bench.ActiveEditor() != nullptr; };
     auto writable = [this] { return m_bench.ActiveEditor() && !m_bench.ActiveEditor()->ReadOnly(); };
@@ -166,6 +166,20 @@ void TEditingTool::Initialise(IWorkbench &bench)
 
     a.Add(cmd::ToolsConfigureEnviroment, tr("Configurações Gerais..."), QKeySequence(),
           [this] { ShowPreferences(); });
+    // A second view of the active document beside the first (again: back to one).
+    auto splittable = [this] {
+        const TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
+        return tab && tab->Document() && !tab->Content();
+    };
+    a.Add(cmd::ViewSplitEditor, tr("Dividir edi&tor"), QKeySequence(), [this] {
+        if (TVornTabSheet *tab = m_bench.Editors()->GetTab(-1))
+            tab->SetSplit(!tab->Split());
+        m_bench.UpdateActions();
+    }, splittable);
+    a.SetChecked(cmd::ViewSplitEditor, [this] {
+        const TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
+        return tab && tab->Split();
+    });
     a.Add(cmd::EditPasteSpecial, tr("Colar especial..."), QKeySequence(), [] {}, never)->setVisible(false);
     a.Add(cmd::EditDuplicateLine, tr("Duplicar linha"), QKeySequence(Qt::CTRL | Qt::Key_D),
           text("duplicate"), writable);
@@ -379,7 +393,7 @@ void TEditingTool::Initialise(IWorkbench &bench)
 void TEditingTool::ApplyPreferencesToEditors()
 {
     for (int i = 0; i < m_bench.Editors()->Count(); ++i)
-        if (TFormEditor *editor = m_bench.Editors()->GetTab(i)->Editor())
+        for (TFormEditor *editor : m_bench.Editors()->GetTab(i)->Views())
             editor->ApplyPreferences(m_bench.Preferences());
 }
 
@@ -388,7 +402,7 @@ void TEditingTool::ShowPreferences()
     TChangePreferences dialog(m_bench.Folders(), m_bench.Window());
     dialog.onApplied = [this] {
         for (int i = 0; i < m_bench.Editors()->Count(); ++i)
-            if (TFormEditor *editor = m_bench.Editors()->GetTab(i)->Editor())
+            for (TFormEditor *editor : m_bench.Editors()->GetTab(i)->Views())
                 editor->ReloadKeywords();
         ApplyPreferencesToEditors();
         m_bench.ApplyKeyScheme();

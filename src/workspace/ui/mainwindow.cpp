@@ -549,7 +549,7 @@ void TDesktop::createMenus()
                cmd::ViewPropsByCategory, QString(), cmd::ViewProjectTreeSourceByName,
                cmd::ViewProjectTreeSourceNormal, QString(), cmd::ViewPainelToogle,
                cmd::ViewPainelToogleLeft, cmd::ViewPainelToogleRight,
-               cmd::ViewPainelToogleBottom, QString(), cmd::ViewShowRules});
+               cmd::ViewPainelToogleBottom, QString(), cmd::ViewShowRules, cmd::ViewSplitEditor});
     QToolBar *tools = addToolBar(tr("Padrão"));
     tools->setObjectName(QStringLiteral("MainToolBar"));
     for (const QLatin1StringView name : {cmd::FileNewSource, cmd::FileOpen, cmd::FileSave, QLatin1StringView(), cmd::RunCompileOnly,

@@ -76,11 +76,12 @@ void TSymbolsTool::watchTab(TVornTabSheet *tab)
         if (m_bench.Editors()->GetTab(-1) == tab && !m_bench.Restoring())
             RefreshStructure(true);
     });
-    if (TFormEditor *editor = tab->Editor())
+    ForEachView(tab, this, [this, tab](TFormEditor *editor) {
         connect(editor, &TFormEditor::statusChanged, this, [this, tab] {
             if (m_bench.Editors()->GetTab(-1) == tab)
                 followCaret();
         });
+    });
 }
 
 void TSymbolsTool::RefreshStructure(bool changed)

@@ -17,6 +17,9 @@
 #include "workspace/desktopsettings.h"
 #include "workspace/ui/noticebar.h"
 
+#include <QLayout>
+#include <QEvent>
+#include <QSplitter>
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QDir>
@@ -131,12 +134,12 @@ QString TVornTabSheet::PositionText() const
     return QStringLiteral("%1,%2,%3,%4,%5")
         .arg(m_uniqueId)
         .arg(m_unitId)
-        .arg(m_editor->CaretColumn())
-        .arg(m_editor->CaretLine())
+        .arg(Editor()->CaretColumn())
+        .arg(Editor()->CaretLine())
         .arg(m_fileName);
 }
 
-QString TVornTabSheet::SelectedText() const { return m_editor ? m_editor->Texto()->selectedText() : QString(); }
+QString TVornTabSheet::SelectedText() const { return m_editor ? Editor()->Texto()->selectedText() : QString(); }
 
 void TVornTabSheet::onEditorStatus()
 {
@@ -208,23 +211,13 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
             return false;
         }
     }
-    connect(m_editor, &TFormEditor::statusChanged, this, &TVornTabSheet::onEditorStatus);
     connect(m_document, &TCodeDocument::diskTouched, this, &TVornTabSheet::CheckDiskChange);
     // The symbols follow the text after a pause in typing, not only at a save.
-    auto *reparse = new QTimer(this);
-    reparse->setSingleShot(true);
-    reparse->setInterval(kSymbolsPause);
-    connect(reparse, &QTimer::timeout, this, &TVornTabSheet::ParseSymbols);
-    connect(m_editor, &TFormEditor::textEdited, reparse, qOverload<>(&QTimer::start));
-    m_editor->symbolSource = [this] {
-        const SymbolSource symbols = Symbols();
-        TSymbolSource source;
-        source.list = symbols.list ? symbols.list : m_tagList.get();
-        source.fileName = symbols.list ? symbols.fileName : m_fileName;
-        source.api = FindApiList(ApiListName());
-        return source;
-    };
-    m_editor->projectClasses = [this] { return ProjectClasses(); };
+    m_reparse = new QTimer(this);
+    m_reparse->setSingleShot(true);
+    m_reparse->setInterval(kSymbolsPause);
+    connect(m_reparse, &QTimer::timeout, this, &TVornTabSheet::ParseSymbols);
+    wireView(m_editor);
     m_loading = false;
     ParseSymbols();
     if (fileReadOnly || m_wantReadOnly || m_document->IsBinary())
@@ -233,6 +226,87 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
     if (m_temporary)
         m_document->SetDiskIdentity({}); // a listing is not the file it names
     return true;
+}
+
+void TVornTabSheet::wireView(TFormEditor *view)
+{
+    connect(view, &TFormEditor::statusChanged, this, &TVornTabSheet::onEditorStatus);
+    connect(view, &TFormEditor::textEdited, m_reparse, qOverload<>(&QTimer::start));
+    view->symbolSource = [this] {
+        const SymbolSource symbols = Symbols();
+        TSymbolSource source;
+        source.list = symbols.list ? symbols.list : m_tagList.get();
+        source.fileName = symbols.list ? symbols.fileName : m_fileName;
+        source.api = FindApiList(ApiListName());
+        return source;
+    };
+    view->projectClasses = [this] { return ProjectClasses(); };
+    view->Texto()->installEventFilter(this);
+}
+
+void ForEachView(TVornTabSheet *tab, QObject *context, const std::function<void(TFormEditor *)> &wire)
+{
+    for (TFormEditor *view : tab->Views())
+        wire(view);
+    QObject::connect(tab, &TVornTabSheet::viewAdded, context, wire);
+}
+
+TFormEditor *TVornTabSheet::Editor() const { return m_focused ? m_focused.data() : m_editor; }
+
+std::vector<TFormEditor *> TVornTabSheet::Views() const
+{
+    std::vector<TFormEditor *> views;
+    if (m_editor)
+        views.push_back(m_editor);
+    if (m_second)
+        views.push_back(m_second);
+    return views;
+}
+
+bool TVornTabSheet::SetSplit(bool on)
+{
+    // A tool's kind lays its views out itself.
+    if (!m_editor || m_factory)
+        return false;
+    if (on == Split())
+        return true;
+    if (on) {
+        m_splitter = new QSplitter(Qt::Horizontal, this);
+        layout()->replaceWidget(m_editor, m_splitter);
+        m_splitter->addWidget(m_editor);
+        m_second = new TFormEditor(m_document, m_splitter);
+        m_second->setObjectName(QStringLiteral("SecondView"));
+        m_splitter->addWidget(m_second);
+        wireView(m_second);
+        // The second view opens where the first one is.
+        int line = 0, index = 0;
+        m_editor->Texto()->getCursorPosition(&line, &index);
+        m_second->Texto()->setCursorPosition(line, index);
+        m_second->Texto()->ensureLineVisible(line);
+        m_second->Texto()->setFocus();
+        m_focused = m_second;
+        Q_EMIT viewAdded(m_second);
+    } else {
+        m_focused = nullptr;
+        layout()->replaceWidget(m_splitter, m_editor);
+        m_editor->setParent(this);
+        m_editor->show();
+        delete m_splitter; // the second view with it
+        m_splitter = nullptr;
+        m_second = nullptr;
+        m_editor->Texto()->setFocus();
+    }
+    Q_EMIT changed();
+    return true;
+}
+
+bool TVornTabSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        for (TFormEditor *view : Views())
+            if (view->Texto() == watched)
+                m_focused = view;
+    return QWidget::eventFilter(watched, event);
 }
 
 bool TVornTabSheet::makeContent()

@@ -13,10 +13,14 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
+#include <vector>
+#include <functional>
 #include <map>
 #include <memory>
 
+class QSplitter;
 class QTabWidget;
+class QTimer;
 
 namespace vorn {
 
@@ -25,6 +29,10 @@ class TFormEditor;
 class TNoticeBar;
 class TProjectList;
 class TTagList;
+
+class TVornTabSheet;
+// Calls `wire` for every view a tab has and for each one that joins it later.
+void ForEachView(TVornTabSheet *tab, QObject *context, const std::function<void(TFormEditor *)> &wire);
 
 // The tab kind of a text document, the window's own; the tools name theirs
 // (ITabFactory::Kind). An empty kind: chosen by the file's name.
@@ -68,8 +76,15 @@ public:
         m_pendingColumn = column;
         m_pendingLine = line;
     }
-    // The code editor of a text document, or of a tool's kind built around one.
-    TFormEditor *Editor() const { return m_editor; }
+    // The code editor of a text document, or of a tool's kind built around
+    // one: of a split tab, the view the user was last in.
+    TFormEditor *Editor() const;
+    // Every view of the document: the tab's own, then the second of a split tab.
+    std::vector<TFormEditor *> Views() const;
+    // A second view of the document beside the first ("Dividir editor"), or
+    // back to one. Only a text document's tab splits (false for any other).
+    bool SetSplit(bool on);
+    bool Split() const { return m_second != nullptr; }
     // The document that editor shows (none when the tab has no editor).
     TCodeDocument *Document() const { return m_document; }
     // What a tool's kind shows (none for a text document).
@@ -145,6 +160,8 @@ Q_SIGNALS:
     void saved(const QString &fileName);
     // The file's symbols were parsed again.
     void symbolsChanged();
+    // A second view of the document joined the tab (a split).
+    void viewAdded(TFormEditor *view);
 
 private:
     void onEditorStatus();
@@ -168,8 +185,16 @@ private:
     bool m_loading = true;
     bool m_wantReadOnly = false;
     bool m_checkingDisk = false;
+    // A view joins the tab: symbols, completion and the status follow it.
+    void wireView(TFormEditor *view);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     TCodeDocument *m_document = nullptr;
     TFormEditor *m_editor = nullptr;
+    TFormEditor *m_second = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QPointer<TFormEditor> m_focused;
+    QTimer *m_reparse = nullptr;
     std::unique_ptr<ITabContent> m_content;
     std::unique_ptr<TTagList> m_tagList;
     // The classes of the other files, read again only when a file changes.

@@ -173,6 +173,54 @@ bool TWorkbenchHost::OpenFile(const QString &fileName, const QString &kind)
     return m_window.m_editors->OpenFile(fileName, kind, true) != nullptr;
 }
 
+namespace {
+
+// The tab that shows a document (none: not open in a tab).
+TVornTabSheet *tabOf(const TEditorPages &pages, const IDocument &document)
+{
+    for (int i = 0; i < pages.Count(); ++i)
+        if (TVornTabSheet *tab = pages.GetTab(i); tab && tab->Document() == &document)
+            return tab;
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<IDocument *> TWorkbenchHost::Documents() const
+{
+    std::vector<IDocument *> documents;
+    const TEditorPages &pages = *m_window.Editors();
+    for (int i = 0; i < pages.Count(); ++i)
+        if (TVornTabSheet *tab = pages.GetTab(i); tab && tab->Document())
+            documents.push_back(tab->Document());
+    return documents;
+}
+
+IDocument *TWorkbenchHost::FindDocument(const QString &fileName) const
+{
+    const int index = m_window.Editors()->FindTabByFileName(fileName);
+    TVornTabSheet *tab = index >= 0 ? m_window.Editors()->GetTab(index) : nullptr;
+    return tab ? tab->Document() : nullptr;
+}
+
+std::vector<QsciScintilla *> TWorkbenchHost::Views(const IDocument &document) const
+{
+    std::vector<QsciScintilla *> views;
+    if (const TVornTabSheet *tab = tabOf(*m_window.Editors(), document))
+        for (TFormEditor *view : tab->Views())
+            views.push_back(view->Texto());
+    return views;
+}
+
+QsciScintilla *TWorkbenchHost::SplitView(IDocument &document, bool on)
+{
+    TVornTabSheet *tab = tabOf(*m_window.Editors(), document);
+    if (!tab || !tab->SetSplit(on) || !on)
+        return nullptr;
+    const std::vector<TFormEditor *> views = tab->Views();
+    return views.size() > 1 ? views.back()->Texto() : nullptr;
+}
+
 TEditorPages *TWorkbenchHost::Editors() const { return m_window.Editors(); }
 TFormEditor *TWorkbenchHost::ActiveEditor() const { return m_window.ActiveEditor(); }
 QTabWidget *TWorkbenchHost::Pages() const { return m_window.Pages(); }

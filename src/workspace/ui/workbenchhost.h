@@ -42,6 +42,10 @@ public:
     QsciScintilla *ActiveCodeEditor() const override;
     std::pair<QWidget *, QsciScintilla *> MakeCodeEditor(QWidget *parent) override;
     bool OpenFile(const QString &fileName, const QString &kind) override;
+    std::vector<IDocument *> Documents() const override;
+    IDocument *FindDocument(const QString &fileName) const override;
+    std::vector<QsciScintilla *> Views(const IDocument &document) const override;
+    QsciScintilla *SplitView(IDocument &document, bool on) override;
     void RefreshStructure(bool changed) override;
     void UpdateActions() override;
 
