@@ -79,6 +79,25 @@ TEST(Keys, CommandKeysReachTheirCommandsWithTheEditorFocused)
     QTest::keyClick(sci, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(sci->text(), QStringLiteral("first\nfirst\nsecond\n"));
 
+    // Ctrl+/ comments the line through the window's command, and only there:
+    // a command whose key is taken away no longer answers it in the editor.
+    sci->setSelection(0, 0, 0, 5);
+    d.desktop->UpdateActions();
+    QTest::keyClick(sci, Qt::Key_Slash, Qt::ControlModifier);
+    EXPECT_TRUE(sci->text().startsWith(QStringLiteral("//"))) << sci->text().toStdString();
+    sci->undo();
+    EXPECT_EQ(sci->text(), QStringLiteral("first\nfirst\nsecond\n"));
+    QAction *comment = d.desktop->Actions().Action(QString(cmd::CommentSelectionAsPRG));
+    ASSERT_NE(comment, nullptr);
+    const QList<QKeySequence> commentKeys = comment->shortcuts();
+    comment->setShortcuts({});
+    sci->setSelection(0, 0, 0, 5);
+    d.desktop->UpdateActions();
+    QTest::keyClick(sci, Qt::Key_Slash, Qt::ControlModifier);
+    EXPECT_EQ(sci->text(), QStringLiteral("first\nfirst\nsecond\n"));
+    comment->setShortcuts(commentKeys);
+    sci->setCursorPosition(0, 0);
+
     // Ctrl+Shift+Z redoes, as the Editar menu shows.
     QTest::keyClick(sci, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(sci->text(), QStringLiteral("first\nsecond\n"));

@@ -45,19 +45,20 @@ void THelpTool::Initialise(IWorkbench &bench)
           [this] { HelpOnWord(QString(), -1); });
     struct Named
     {
-        const char *action, *caption, *file;
+        QLatin1StringView action;
+        const char *caption, *file;
     };
     for (const Named &n : {
-             Named{"actHelpClipperBR", QT_TR_NOOP("C&lipper Help - Português... "), "Clipper 5.00a » The Guide To Clipper (Pt-BR).xCHM"},
-             Named{"actHelpClipper", QT_TR_NOOP("&Clipper Help - Inglês..."), "CA-Clipper 5.3 » Guide To CA-Clipper.xCHM"},
-             Named{"actHelpClipperTechRef", QT_TR_NOOP("Clippe&r Help - Technical Reference..."), "CA-Clipper 5.3 » Technical Reference.xCHM"},
-             Named{"actHelpFiveWinClasses", QT_TR_NOOP("Fi&veWin Help - Classes..."), "FiveWin  » Classes Guide.xCHM"},
-             Named{"actHelpFiveWinFunctions", QT_TR_NOOP("F&iveWin Help - Functions..."), "FiveWin » Functions Guide.xCHM"},
-             Named{"actHelpFiveWinCmds", QT_TR_NOOP("&FiveWin Help - Comandos..."), "FiveWin » Commands Guide.xCHM"},
-             Named{"actHelpMiniGUI", QT_TR_NOOP("Mi&niGUI Help - Versão Experimental..."), "MiniGUI Build 21 HMG 1.2 Ext.xCHM"},
-             Named{"actHelpCPP", QT_TR_NOOP("C++ - &Guia de Referência"), "Borland C++ 2.x ( with Turbo C ).xCHM"}}) {
+             Named{cmd::HelpClipperBR, QT_TR_NOOP("C&lipper Help - Português... "), "Clipper 5.00a » The Guide To Clipper (Pt-BR).xCHM"},
+             Named{cmd::HelpClipper, QT_TR_NOOP("&Clipper Help - Inglês..."), "CA-Clipper 5.3 » Guide To CA-Clipper.xCHM"},
+             Named{cmd::HelpClipperTechRef, QT_TR_NOOP("Clippe&r Help - Technical Reference..."), "CA-Clipper 5.3 » Technical Reference.xCHM"},
+             Named{cmd::HelpFiveWinClasses, QT_TR_NOOP("Fi&veWin Help - Classes..."), "FiveWin  » Classes Guide.xCHM"},
+             Named{cmd::HelpFiveWinFunctions, QT_TR_NOOP("F&iveWin Help - Functions..."), "FiveWin » Functions Guide.xCHM"},
+             Named{cmd::HelpFiveWinCmds, QT_TR_NOOP("&FiveWin Help - Comandos..."), "FiveWin » Commands Guide.xCHM"},
+             Named{cmd::HelpMiniGUI, QT_TR_NOOP("Mi&niGUI Help - Versão Experimental..."), "MiniGUI Build 21 HMG 1.2 Ext.xCHM"},
+             Named{cmd::HelpCPP, QT_TR_NOOP("C++ - &Guia de Referência"), "Borland C++ 2.x ( with Turbo C ).xCHM"}}) {
         const QString file = QString::fromUtf8(n.file);
-        QAction *entry = a.Add(QString::fromLatin1(n.action), tr(n.caption), QKeySequence(), [this, file] {
+        QAction *entry = a.Add(QString(n.action), tr(n.caption), QKeySequence(), [this, file] {
             const int catalog = m_manuals.IndexOfFileName(file);
             if (catalog < 0) {
                 m_bench->Prompt().ShowInfo(tr("O catálogo de ajuda solicitado não foi encontrado ou não está instalado no sistema!"));

@@ -1,4 +1,5 @@
 #include "help/ui/webclient.h"
+#include "workbench/commandids.h"
 
 #include "core/datafolders.h"
 #include "core/text.h"
@@ -201,7 +202,7 @@ void TFormWebClient::command(const QString &name)
     }
     if (runAction)
         runAction(name);
-    if (name.startsWith(QLatin1String("actRecentProject")))
+    if (name.startsWith(cmd::RecentProject))
         showStartPage();
 }
 

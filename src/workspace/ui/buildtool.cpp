@@ -162,25 +162,25 @@ void TBuildTool::Initialise(IWorkbench &bench)
     m_presetMenu = new QMenu(tr("Presets"), m_bench.Window());
     m_presetMenu->setObjectName(QStringLiteral("PresetMenu"));
     // Build commands: handed to the build engine.
-    struct Build { const char *name; const char *caption; QKeySequence key; bool all; bool run; bool needsIdle; };
+    struct Build { QLatin1StringView name; const char *caption; QKeySequence key; bool all; bool run; bool needsIdle; };
     const Build builds[] = {
-        {"actRunCompileOnly", QT_TR_NOOP("&Compilar Somente"), QKeySequence(Qt::CTRL | Qt::Key_F9), false, false, true},
-        {"actRunCompileAndRun", QT_TR_NOOP("Co&mpilar && Executar"), QKeySequence(Qt::Key_F9), false, true, true},
-        {"actRunCompileAll", QT_TR_NOOP("Com&pilar tudo"), QKeySequence(Qt::SHIFT | Qt::Key_F9), true, true, true},
-        {"actProjectRun", QT_TR_NOOP("&Executar"), QKeySequence(Qt::CTRL | Qt::Key_F10), false, true, true},
-        {"actProjectRunWithoutDebug", QT_TR_NOOP("E&xecutar sem Debug"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9), false,
+        {cmd::RunCompileOnly, QT_TR_NOOP("&Compilar Somente"), QKeySequence(Qt::CTRL | Qt::Key_F9), false, false, true},
+        {cmd::RunCompileAndRun, QT_TR_NOOP("Co&mpilar && Executar"), QKeySequence(Qt::Key_F9), false, true, true},
+        {cmd::RunCompileAll, QT_TR_NOOP("Com&pilar tudo"), QKeySequence(Qt::SHIFT | Qt::Key_F9), true, true, true},
+        {cmd::ProjectRun, QT_TR_NOOP("&Executar"), QKeySequence(Qt::CTRL | Qt::Key_F10), false, true, true},
+        {cmd::ProjectRunWithoutDebug, QT_TR_NOOP("E&xecutar sem Debug"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9), false,
          true, true},
     };
     for (const Build &b : builds) {
         const bool all = b.all, run = b.run;
-        const bool debugged = QLatin1String(b.name) == cmd::ProjectRun;
-        a.Add(QString::fromLatin1(b.name), tr(b.caption), b.key, [this, all, run, debugged] {
+        const bool debugged = b.name == cmd::ProjectRun;
+        a.Add(QString(b.name), tr(b.caption), b.key, [this, all, run, debugged] {
             if (debugged && runDebugged)
                 runBuild(false, true, true);
             else if (startBuild)
                 startBuild(all, run);
         }, [=, this] { return hasProject() && idle() && startBuild != nullptr; });
-        a.Action(QString::fromLatin1(b.name))->setIcon(CommandIcon(QString::fromLatin1(b.name)));
+        a.Action(QString(b.name))->setIcon(CommandIcon(QString(b.name)));
     }
     a.Add(cmd::RunInTerminal, tr("Executar em &terminal"), QKeySequence(), [this] {
         m_bench.Preferences().RunInTerminal = !m_bench.Preferences().RunInTerminal;

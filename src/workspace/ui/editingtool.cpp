@@ -342,10 +342,10 @@ void TEditingTool::Initialise(IWorkbench &bench)
           selectionWritable);
     a.Add(cmd::CommentSelectionAsDelphi, tr("Sintaxe: {}"), QKeySequence(), text("comment-braces"),
           selectionWritable);
-    const std::pair<const char *, const char *> surrounds[] = {
-        {"actSurroundCStyle", "{}"}, {"actSurroundIf", "if / endif"}, {"actSurroundWhile", "while /end"},
-        {"actSurroundFor", "for / next"}, {"actSurroundTry", "try / catch"},
-        {"actSurroundBegin", "begin sequence  / end"}, {"actSurroundFunc", "function"}, {"actSurroundProc", "procedure"},
+    const std::pair<QLatin1StringView, const char *> surrounds[] = {
+        {cmd::SurroundCStyle, "{}"}, {cmd::SurroundIf, "if / endif"}, {cmd::SurroundWhile, "while /end"},
+        {cmd::SurroundFor, "for / next"}, {cmd::SurroundTry, "try / catch"},
+        {cmd::SurroundBegin, "begin sequence  / end"}, {cmd::SurroundFunc, "function"}, {cmd::SurroundProc, "procedure"},
     };
     const char *surroundNames[] = {"surround-c", "surround-if", "surround-while", "surround-for",
                                    "surround-try", "surround-begin", "surround-func", "surround-proc"};

@@ -1223,20 +1223,12 @@ bool TFormEditor::handleKey(QKeyEvent *e)
         QApplication::beep();
         return true;
     }
-    if (key == Qt::Key_Slash && mods == Qt::ControlModifier) {
-        Q_EMIT commandRequested(cmd::CommentSelectionAsPRG);
-        return true;
-    }
     if (key == Qt::Key_K && mods == Qt::ControlModifier) {
         m_blockPending = true;
         return true;
     }
     if (key == Qt::Key_Space && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
         ShowParameterHint();
-        return true;
-    }
-    if (key == Qt::Key_F1 && mods == Qt::NoModifier) {
-        Q_EMIT commandRequested(cmd::HelpSensitive);
         return true;
     }
     // End goes first to the end of the text, before trailing blanks, then to the line's end.

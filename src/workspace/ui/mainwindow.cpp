@@ -336,13 +336,13 @@ void TDesktop::createActions()
     auto writable = [sci] { return sci() && !sci()->isReadOnly(); };
     auto selection = [sci] { return sci() && sci()->hasSelectedText(); };
     // A tab's content may do them its own way (a page's designer on its surface).
-    auto own = [this](const char *id, bool run) -> std::optional<bool> {
+    auto own = [this](QLatin1StringView id, bool run) -> std::optional<bool> {
         ITabContent *content = m_bench->ActiveContent();
-        return content ? content->Command(QString::fromLatin1(id), run) : std::nullopt;
+        return content ? content->Command(QString(id), run) : std::nullopt;
     };
-    auto edit = [&a, own](const char *id, const QString &caption, const QKeySequence &keys, std::function<void()> run,
+    auto edit = [&a, own](QLatin1StringView id, const QString &caption, const QKeySequence &keys, std::function<void()> run,
                           std::function<bool()> enabled, const QIcon &icon) {
-        a.Add(QString::fromLatin1(id), caption, keys, [=] {
+        a.Add(QString(id), caption, keys, [=] {
             if (!own(id, true))
                 run();
         }, [=] {
@@ -350,19 +350,19 @@ void TDesktop::createActions()
             return answer ? *answer : enabled();
         }, icon);
     };
-    edit("actEditUndo", tr("&Desfazer"), QKeySequence(Qt::CTRL | Qt::Key_Z), [=] { sci()->undo(); },
+    edit(cmd::EditUndo, tr("&Desfazer"), QKeySequence(Qt::CTRL | Qt::Key_Z), [=] { sci()->undo(); },
          [=] { return writable() && sci()->isUndoAvailable(); }, QIcon::fromTheme(QStringLiteral("edit-undo")));
-    edit("actEditRedo", tr("&Refazer"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [=] { sci()->redo(); },
+    edit(cmd::EditRedo, tr("&Refazer"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [=] { sci()->redo(); },
          [=] { return writable() && sci()->isRedoAvailable(); }, QIcon::fromTheme(QStringLiteral("edit-redo")));
-    edit("actEditCut", tr("Recortar"), QKeySequence(Qt::CTRL | Qt::Key_X), [=] { sci()->cut(); },
+    edit(cmd::EditCut, tr("Recortar"), QKeySequence(Qt::CTRL | Qt::Key_X), [=] { sci()->cut(); },
          [=] { return writable() && selection(); }, QIcon::fromTheme(QStringLiteral("edit-cut")));
-    edit("actEditCopy", tr("&Copiar"), QKeySequence(Qt::CTRL | Qt::Key_C), [=] { sci()->copy(); }, selection,
+    edit(cmd::EditCopy, tr("&Copiar"), QKeySequence(Qt::CTRL | Qt::Key_C), [=] { sci()->copy(); }, selection,
          QIcon::fromTheme(QStringLiteral("edit-copy")));
-    edit("actEditPaste", tr("Colar"), QKeySequence(Qt::CTRL | Qt::Key_V), [=] { sci()->paste(); }, writable,
+    edit(cmd::EditPaste, tr("Colar"), QKeySequence(Qt::CTRL | Qt::Key_V), [=] { sci()->paste(); }, writable,
          QIcon::fromTheme(QStringLiteral("edit-paste")));
-    edit("actEditDelete", tr("De&letar"), QKeySequence(), [=] { sci()->removeSelectedText(); },
+    edit(cmd::EditDelete, tr("De&letar"), QKeySequence(), [=] { sci()->removeSelectedText(); },
          [=] { return writable() && selection(); }, QIcon::fromTheme(QStringLiteral("edit-delete")));
-    edit("actEditSelectAll", tr("Selecionar tudo"), QKeySequence(Qt::CTRL | Qt::Key_A), [=] { sci()->selectAll(); },
+    edit(cmd::EditSelectAll, tr("Selecionar tudo"), QKeySequence(Qt::CTRL | Qt::Key_A), [=] { sci()->selectAll(); },
          [=] { return sci() != nullptr; }, {});
     a.Add(cmd::EditReadOnly, tr("Somente Leitura"), QKeySequence(), [this, tab] {
         TVornTabSheet *t = tab();
@@ -394,19 +394,19 @@ void TDesktop::createActions()
           QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { TogglePanels(1); });
     a.Add(cmd::ViewPainelToogleBottom, tr("Alternar Painel de &mensagens"), QKeySequence(),
           [this] { m_bottomDock->setVisible(!m_bottomDock->isVisible()); });
-    struct Order { const char *name; const char *caption; TreeArrangement arrangement; };
+    struct Order { QLatin1StringView name; const char *caption; TreeArrangement arrangement; };
     const Order orders[] = {
-        {"actViewProjectTreeByPath", QT_TR_NOOP("&Ordenar por Pastas"), TreeArrangement::ByFolder},
-        {"actViewProjectTreeByGroups", QT_TR_NOOP("O&rdenar por Grupos"), TreeArrangement::ByGroup},
-        {"actViewProjectTreeByType", QT_TR_NOOP("Or&denar por Tipos"), TreeArrangement::ByKind},
+        {cmd::ViewProjectTreeByPath, QT_TR_NOOP("&Ordenar por Pastas"), TreeArrangement::ByFolder},
+        {cmd::ViewProjectTreeByGroups, QT_TR_NOOP("O&rdenar por Grupos"), TreeArrangement::ByGroup},
+        {cmd::ViewProjectTreeByType, QT_TR_NOOP("Or&denar por Tipos"), TreeArrangement::ByKind},
     };
     for (const Order &o : orders) {
         const TreeArrangement arrangement = o.arrangement;
-        a.Add(QString::fromLatin1(o.name), tr(o.caption), QKeySequence(), [this, arrangement] {
+        a.Add(QString(o.name), tr(o.caption), QKeySequence(), [this, arrangement] {
             m_arrangement = arrangement;
             RefreshProjectTree();
         });
-        a.SetChecked(QString::fromLatin1(o.name), [this, arrangement] { return m_arrangement == arrangement; });
+        a.SetChecked(QString(o.name), [this, arrangement] { return m_arrangement == arrangement; });
     }
     a.Add(cmd::WindowPrevious, tr("&Anterior"), QKeySequence(), [this] {
         if (m_pages->count() > 0)

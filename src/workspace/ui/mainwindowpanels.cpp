@@ -469,13 +469,13 @@ void TDesktop::createMoreCommands()
           [this] { ShowWindowList(); }, hasTab);
 
     // The project page's tool bar and the unit pop-up menu.
-    const std::pair<const char *, QStyle::StandardPixmap> pictures[] = {
-        {"actProjectRemoveFile", QStyle::SP_TrashIcon},
-        {"actProjectRebuildTagFile", QStyle::SP_BrowserReload},
-        {"actProjectSetAsMain", QStyle::SP_MediaPlay},
-        {"actExecuteSelectedFile", QStyle::SP_MediaSeekForward},
-        {"actWindowList", QStyle::SP_FileDialogDetailedView},
-        {"actProjectParameters", QStyle::SP_FileDialogContentsView},
+    const std::pair<QLatin1StringView, QStyle::StandardPixmap> pictures[] = {
+        {cmd::ProjectRemoveFile, QStyle::SP_TrashIcon},
+        {cmd::ProjectRebuildTagFile, QStyle::SP_BrowserReload},
+        {cmd::ProjectSetAsMain, QStyle::SP_MediaPlay},
+        {cmd::ExecuteSelectedFile, QStyle::SP_MediaSeekForward},
+        {cmd::WindowList, QStyle::SP_FileDialogDetailedView},
+        {cmd::ProjectParameters, QStyle::SP_FileDialogContentsView},
     };
     for (const auto &[n, picture] : pictures)
         if (QAction *action = a.Action(QString(n)); action && action->icon().isNull())
@@ -491,10 +491,10 @@ void TDesktop::createMoreCommands()
     orderButton->setToolTip(tr("Ordenar por Pastas, por Grupos ou por Tipos"));
     connect(orderButton, &QAction::triggered, this, [this] {
         // Folders, then groups, then types, then folders again.
-        const char *next = m_arrangement == TreeArrangement::ByFolder  ? "actViewProjectTreeByGroups"
-                           : m_arrangement == TreeArrangement::ByGroup ? "actViewProjectTreeByType"
-                                                                       : "actViewProjectTreeByPath";
-        m_actions->Action(QString::fromLatin1(next))->trigger();
+        const QLatin1StringView next = m_arrangement == TreeArrangement::ByFolder  ? cmd::ViewProjectTreeByGroups
+                           : m_arrangement == TreeArrangement::ByGroup ? cmd::ViewProjectTreeByType
+                                                                       : cmd::ViewProjectTreeByPath;
+        m_actions->Action(QString(next))->trigger();
     });
     connect(m_projectPage, &TProjectPage::unitMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(this);

@@ -1,4 +1,5 @@
 #include "workspace/ui/programicons.h"
+#include "workbench/commandids.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -79,17 +80,17 @@ QIcon drawnIcon(Drawing what)
 
 QIcon CommandIcon(const QString &actionName)
 {
-    struct Entry { const char *action; const char *themeName; Drawing drawing; };
+    struct Entry { QLatin1StringView action; const char *themeName; Drawing drawing; };
     static const Entry entries[] = {
-        {"actRunCompileOnly", "run-build", Drawing::Build},
-        {"actRunCompileAndRun", "run-build-install", Drawing::BuildAndRun},
-        {"actRunCompileAll", "run-build-clean", Drawing::BuildAll},
-        {"actProjectRun", "system-run", Drawing::Run},
-        {"actProjectRunWithoutDebug", "media-playback-start", Drawing::RunPlain},
+        {cmd::RunCompileOnly, "run-build", Drawing::Build},
+        {cmd::RunCompileAndRun, "run-build-install", Drawing::BuildAndRun},
+        {cmd::RunCompileAll, "run-build-clean", Drawing::BuildAll},
+        {cmd::ProjectRun, "system-run", Drawing::Run},
+        {cmd::ProjectRunWithoutDebug, "media-playback-start", Drawing::RunPlain},
     };
     // The theme's picture when it has one; the drawing is made only when not.
     for (const Entry &e : entries) {
-        if (actionName != QLatin1String(e.action))
+        if (actionName != e.action)
             continue;
         const QString themeName = QString::fromLatin1(e.themeName);
         return QIcon::hasThemeIcon(themeName) ? QIcon::fromTheme(themeName) : drawnIcon(e.drawing);

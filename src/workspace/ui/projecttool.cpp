@@ -113,25 +113,26 @@ void TProjectTool::Initialise(IWorkbench &bench)
     // Imports of other tools' projects; LNK, HbMake and BrMake are listed but not read.
     struct Import
     {
-        const char *name, *caption;
+        QLatin1StringView name;
+        const char *caption;
         ForeignFormat format;
     };
-    for (const Import &i : {Import{"actFileImportMED", QT_TR_NOOP("Projeto do MED..."), ForeignFormat::Med},
-                            Import{"actFileImportMyMake", QT_TR_NOOP("Projeto do MyMake..."), ForeignFormat::MyMake},
-                            Import{"actFileImportxBuild", QT_TR_NOOP("Projeto do xBuild..."), ForeignFormat::XBuild},
-                            Import{"actFileImportXMate", QT_TR_NOOP("Projeto do xMate..."), ForeignFormat::XMate}}) {
+    for (const Import &i : {Import{cmd::FileImportMED, QT_TR_NOOP("Projeto do MED..."), ForeignFormat::Med},
+                            Import{cmd::FileImportMyMake, QT_TR_NOOP("Projeto do MyMake..."), ForeignFormat::MyMake},
+                            Import{cmd::FileImportxBuild, QT_TR_NOOP("Projeto do xBuild..."), ForeignFormat::XBuild},
+                            Import{cmd::FileImportXMate, QT_TR_NOOP("Projeto do xMate..."), ForeignFormat::XMate}}) {
         const ForeignFormat format = i.format;
-        a.Add(QString::fromLatin1(i.name), tr(i.caption), QKeySequence(), [this, format] { ImportForeign(format); },
+        a.Add(QString(i.name), tr(i.caption), QKeySequence(), [this, format] { ImportForeign(format); },
               idle);
     }
     // Without an open project (or when the user asks for one) a project is
     // made beside the file.
     a.Add(cmd::FileImportHbmk2, tr("Projeto do hbmk2..."), QKeySequence(),
           [this] { ImportForeign(ForeignFormat::Hbmk2); }, [this] { return !m_bench.Building(); });
-    for (const auto &[name, caption] : {std::pair{"actFileImportLnk", QT_TR_NOOP("Arquivo LNK...")},
-                                        std::pair{"actFileImportHbMake", QT_TR_NOOP("Projeto do HbMake...")},
-                                        std::pair{"actFileImportBrMake", QT_TR_NOOP("Projeto do BrMake...")}})
-        a.Add(QString::fromLatin1(name), tr(caption), QKeySequence(), [] {}, never)->setVisible(false);
+    for (const auto &[name, caption] : {std::pair{cmd::FileImportLnk, QT_TR_NOOP("Arquivo LNK...")},
+                                        std::pair{cmd::FileImportHbMake, QT_TR_NOOP("Projeto do HbMake...")},
+                                        std::pair{cmd::FileImportBrMake, QT_TR_NOOP("Projeto do BrMake...")}})
+        a.Add(QString(name), tr(caption), QKeySequence(), [] {}, never)->setVisible(false);
     a.Add(cmd::ProjectRemoveFile, tr("&Remover arquivo..."), QKeySequence(),
           [this] { RemoveFileFromProject(); }, hasProject);
 }

@@ -204,20 +204,20 @@ void TToolsMenu::Initialise(IWorkbench &bench)
     }, hasCodeEditor);
 
     // Export and mail.
-    struct Export { const char *name; const char *caption; TExportFormat format; };
-    for (const Export &e : {Export{"actExportAsHTML", QT_TR_NOOP("Como HTML..."), TExportFormat::Html},
-                            Export{"actExportAsRTF", QT_TR_NOOP("Como RTF..."), TExportFormat::Rtf}}) {
+    struct Export { QLatin1StringView name; const char *caption; TExportFormat format; };
+    for (const Export &e : {Export{cmd::ExportAsHTML, QT_TR_NOOP("Como HTML..."), TExportFormat::Html},
+                            Export{cmd::ExportAsRTF, QT_TR_NOOP("Como RTF..."), TExportFormat::Rtf}}) {
         const TExportFormat format = e.format;
-        a.Add(QString::fromLatin1(e.name), tr(e.caption), QKeySequence(), [this, format] { ExportActiveDocument(format); },
+        a.Add(QString(e.name), tr(e.caption), QKeySequence(), [this, format] { ExportActiveDocument(format); },
               hasCodeEditor);
     }
-    struct Mail { const char *name; const char *caption; MailForm form; };
-    for (const Mail &m : {Mail{"actFileSendByMail", QT_TR_NOOP("E-mail como anexo..."), MailForm::Attachment},
-                          Mail{"actFileSendByMailAsHtmlBody", QT_TR_NOOP("E-mail como HTML..."), MailForm::Html},
-                          Mail{"actFileSendByMailAsBody", QT_TR_NOOP("E-mail como texto..."), MailForm::Text},
-                          Mail{"actFileSendByMailTab", QT_TR_NOOP("Enviar como anexo..."), MailForm::TabAttachment}}) {
+    struct Mail { QLatin1StringView name; const char *caption; MailForm form; };
+    for (const Mail &m : {Mail{cmd::FileSendByMail, QT_TR_NOOP("E-mail como anexo..."), MailForm::Attachment},
+                          Mail{cmd::FileSendByMailAsHtmlBody, QT_TR_NOOP("E-mail como HTML..."), MailForm::Html},
+                          Mail{cmd::FileSendByMailAsBody, QT_TR_NOOP("E-mail como texto..."), MailForm::Text},
+                          Mail{cmd::FileSendByMailTab, QT_TR_NOOP("Enviar como anexo..."), MailForm::TabAttachment}}) {
         const MailForm form = m.form;
-        a.Add(QString::fromLatin1(m.name), tr(m.caption), QKeySequence(), [this, form] { SendByMail(form); },
+        a.Add(QString(m.name), tr(m.caption), QKeySequence(), [this, form] { SendByMail(form); },
               form == MailForm::Attachment ? std::function<bool()>() : std::function<bool()>(hasCodeEditor));
     }
 
@@ -253,10 +253,11 @@ void TToolsMenu::Initialise(IWorkbench &bench)
     // Programs of other systems: shown only when their path is set ("Tools" section).
     struct Outside
     {
-        const char *action, *caption, *key, *name;
+        QLatin1StringView action;
+        const char *caption, *key, *name;
     };
-    for (const Outside &o : {Outside{"actToolsPellesC", "P&elles C IDE", "PellesC", "Pelles C"},
-                             Outside{"actToolsPrometheus", "P&rometheus 2000", "Prometheus", "Prometheus 2000"}}) {
+    for (const Outside &o : {Outside{cmd::ToolsPellesC, "P&elles C IDE", "PellesC", "Pelles C"},
+                             Outside{cmd::ToolsPrometheus, "P&rometheus 2000", "Prometheus", "Prometheus 2000"}}) {
         const QString key = QString::fromLatin1(o.key), name = QString::fromLatin1(o.name);
         auto path = [this, key] {
             return PrivateProfile(ProgramSettingsFileName(m_bench.Folders())).ReadString(QStringLiteral("Tools"), key).trimmed();
