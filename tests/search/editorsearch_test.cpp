@@ -39,17 +39,17 @@ TEST(EditorSearch, FindNextPreviousAndNotFound)
     test::ScriptedPrompt prompt;
     Editor e(QStringLiteral("foo bar\nFoo baz foo\n"));
     SearchState().SearchText = QStringLiteral("foo");
-    ASSERT_TRUE(SearchAgain(&e.sci, false, false, true));
+    ASSERT_TRUE(SearchAgain(&e.sci, prompt, false, false, true));
     int l1, i1, l2, i2;
     e.sci.getSelection(&l1, &i1, &l2, &i2);
     EXPECT_EQ(std::make_pair(l1, i1), std::make_pair(0, 0));
     SearchState().ContinueFromCaret = true;
     // F3 on the selection: its text, from right after it.
-    ASSERT_TRUE(SearchAgain(&e.sci, false, false, false));
+    ASSERT_TRUE(SearchAgain(&e.sci, prompt, false, false, false));
     e.sci.getSelection(&l1, &i1, &l2, &i2);
     EXPECT_EQ(std::make_pair(l1, i1), std::make_pair(1, 0)) << "case is off after F3 on a selection";
     SearchState().SearchText = QStringLiteral("nothing");
-    EXPECT_FALSE(SearchAgain(&e.sci, false, false, true));
+    EXPECT_FALSE(SearchAgain(&e.sci, prompt, false, false, true));
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Texto não encontrado:\"nothing\""));
     EXPECT_EQ(prompt.shown[0].caption, QStringLiteral("Não localizado!"));
@@ -57,10 +57,11 @@ TEST(EditorSearch, FindNextPreviousAndNotFound)
 
 TEST(EditorSearch, F3OnSeveralLinesStartsAfterTheSelection)
 {
+    test::ScriptedPrompt prompt;
     Editor e(QStringLiteral("ab\ncd ab\ncd\nab\ncd\n"));
     e.sci.setSelection(0, 0, 1, 2); // "ab\ncd"
     SearchState().ContinueFromCaret = true;
-    ASSERT_TRUE(SearchAgain(&e.sci, false, false, false));
+    ASSERT_TRUE(SearchAgain(&e.sci, prompt, false, false, false));
     int l1, i1, l2, i2;
     e.sci.getSelection(&l1, &i1, &l2, &i2);
     EXPECT_EQ(std::make_pair(l1, i1), std::make_pair(1, 3)) << "the next occurrence, not one inside the first";
@@ -93,7 +94,7 @@ TEST(EditorSearch, ReplaceRuns)
         s.SearchRegex = c.regex;
         s.SearchCaseSensitive = c.caseSensitive;
         QStringList asked;
-        SearchAgain(&e.sci, true, false, true, [&](const QString &matched, int, int) {
+        SearchAgain(&e.sci, prompt, true, false, true, [&](const QString &matched, int, int) {
             asked << matched;
             return TReplaceAnswer::Replace;
         });
@@ -110,7 +111,7 @@ TEST(EditorSearch, ReplaceRuns)
     SearchState().ReplaceText = QStringLiteral("b");
     int n = 0;
     int asked = -1;
-    SearchAgain(&e.sci, true, false, true, [&](const QString &, int, int) {
+    SearchAgain(&e.sci, prompt, true, false, true, [&](const QString &, int, int) {
         // The occurrence asked about is the one selected on screen.
         int l1, i1, l2, i2;
         e.sci.getSelection(&l1, &i1, &l2, &i2);
@@ -130,7 +131,7 @@ TEST(EditorSearch, HistoriesKeepTheStoredListAndAreRewrittenWhole)
     test::WriteFile(settingsFile, "[ReplaceTextMRUitems]\r\n0=baz\r\n1=bar\r\n");
     Editor e(QStringLiteral("one two"));
     QStringList offered;
-    ShowSearchDialog(&e.sci, true, false, settingsFile, [](const QString &, int, int) { return TReplaceAnswer::ReplaceAll; },
+    ShowSearchDialog(&e.sci, prompt, true, false, settingsFile, [](const QString &, int, int) { return TReplaceAnswer::ReplaceAll; },
                      [&](TFindReplaceDialog &d) {
                          for (int i = 0; i < d.ReplacementHistory()->count(); ++i)
                              offered << d.ReplacementHistory()->itemText(i);
@@ -152,6 +153,7 @@ TEST(EditorSearch, HistoriesKeepTheStoredListAndAreRewrittenWhole)
 // box, no "all" button) and the lists of earlier texts.
 TEST(EditorSearch, TheEditorsDialogInEachMode)
 {
+    test::ScriptedPrompt prompt;
     struct Case
     {
         bool replace;
@@ -163,7 +165,7 @@ TEST(EditorSearch, TheEditorsDialogInEachMode)
         QTemporaryDir dir;
         Editor e(QStringLiteral("palavra outra"));
         bool shown = false;
-        ShowSearchDialog(&e.sci, c.replace, true, dir.filePath(QStringLiteral("vornstudio.ini")), {}, [&](TFindReplaceDialog &d) {
+        ShowSearchDialog(&e.sci, prompt, c.replace, true, dir.filePath(QStringLiteral("vornstudio.ini")), {}, [&](TFindReplaceDialog &d) {
             shown = true;
             EXPECT_EQ(d.objectName(), QString::fromLatin1(c.objectName));
             EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.caption));
@@ -215,7 +217,7 @@ TEST(EditorSearch, AReplaceRunAsksAtEachOccurrenceInItsQuestionBox)
         }
     });
     answerer.start();
-    ShowSearchDialog(&e.sci, true, false, dir.filePath(QStringLiteral("vornstudio.ini")), {}, [&](TFindReplaceDialog &d) {
+    ShowSearchDialog(&e.sci, prompt, true, false, dir.filePath(QStringLiteral("vornstudio.ini")), {}, [&](TFindReplaceDialog &d) {
         d.Replacement()->setText(QStringLiteral("b"));
         d.OkButton()->click();
     });

@@ -41,7 +41,7 @@ TEST(FindFilesWindow, RowsStopAndOpen)
     test::WriteFile(root + "/a.prg", "x := 1\n  ? Alias()\nAlias := ALIAS\n");
     test::WriteFile(root + "/sub/b.ch", "#define ALIAS 1\n");
     test::WriteFile(root + "/c.txt", "Alias\n");
-    TFindFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")));
+    TFindFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")), prompt);
     QString opened;
     int line = 0, column = 0;
     window.openAt = [&](const QString &file, int l, int c) {
@@ -96,7 +96,7 @@ TEST(FindFilesWindow, DosSourcesInTheEditorsCodePage)
     const QString root = dir.path();
     const QString dos = test::WriteFile(root + "/dos.prg", "? 'A\x80\xC7O' // \xDA\xC4\n");
     test::WriteFile(root + "/win.prg", "? 'A\x80\xC7O'\n");
-    TFindFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")));
+    TFindFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")), prompt);
     window.oemFiles = [dos] { return std::function<bool(const QString &)>([dos](const QString &f) { return f == dos; }); };
     ASSERT_TRUE(searchAndWait(window, QStringLiteral("ação"), root));
     QStringList shown;
@@ -119,7 +119,7 @@ TEST(FindFilesWindow, SkippedFilesAndLongLines)
     const QString root = dir.path();
     ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/a.prg").constData(), 0600), 0);
     test::WriteFile(root + "/b.prg", "x\n" + QByteArray(2 << 20, ' ') + "? Alias()" + QByteArray(1000, ' ') + "\n");
-    TFindFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")));
+    TFindFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")), prompt);
     int line = 0, column = 0;
     window.openAt = [&](const QString &, int l, int c) {
         line = l;

@@ -68,7 +68,7 @@ TEST(SearchHistoryCase, FindInFilesSearchesTheTypedText)
         for (int i = 0; i < c.history.size(); ++i)
             ini += QByteArray::number(i) + '=' + c.history[i].toUtf8() + '\n';
         test::WriteFile(settings, ini);
-        TFindFilesWindow window(settings);
+        TFindFilesWindow window(settings, prompt);
         window.ShowWith(QString());
         window.Folder()->setCurrentText(dir.path());
         window.CaseSensitive()->setChecked(true);
@@ -86,9 +86,10 @@ TEST(SearchHistoryCase, FindInFilesSearchesTheTypedText)
 // Replace in files: each of its four boxes keeps the typed spelling.
 TEST(SearchHistoryCase, ReplaceInFilesBoxesKeepTheTypedText)
 {
+    test::ScriptedPrompt prompt;
     QTemporaryDir home;
     for (const Case &c : kCases) {
-        TReplaceFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")));
+        TReplaceFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")), prompt);
         window.show();
         for (QComboBox *box : {window.SearchText(), window.ReplaceText(), window.Types(), window.Folder()}) {
             box->clear();

@@ -58,7 +58,7 @@ TEST(ReplaceFilesWindow, PreviewChooseReplaceAndUndo)
     test::WriteFile(root + "/open.prg", "? nOld // on disk\n");
     test::WriteFile(root + "/notes.txt", "nOld\n");
     QByteArray tabText("? nOld // edited in the tab, not saved\n");
-    TReplaceFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")));
+    TReplaceFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")), prompt);
     window.openTexts = [&] {
         return std::vector<std::pair<QString, QByteArray>>{{root + "/open.prg", tabText}};
     };
@@ -133,7 +133,7 @@ TEST(ReplaceFilesWindow, ChangedCriteriaDropThePreview)
     test::ScriptedPrompt prompt;
     QTemporaryDir dir, home;
     test::WriteFile(dir.path() + "/a.prg", "x\n");
-    TReplaceFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")));
+    TReplaceFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")), prompt);
     window.ShowWith(QStringLiteral("x"));
     window.ReplaceText()->setCurrentText(QStringLiteral("y"));
     window.Folder()->setCurrentText(dir.path());
@@ -164,7 +164,7 @@ TEST(ReplaceFilesWindow, LinksAndLikelyDosFilesAreListedNotSilentlyTouched)
     const QByteArray dos("? 'nome' // Op\x87\xC6o \xC4\xC4\xC4 Descri\x87\xC6o\r\n");
     test::WriteFile(root + "/dos.prg", dos);
 
-    TReplaceFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")));
+    TReplaceFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")), prompt);
     window.ShowWith(QStringLiteral("nome"));
     window.ReplaceText()->setCurrentText(QStringLiteral("descrição"));
     window.Folder()->setCurrentText(root);

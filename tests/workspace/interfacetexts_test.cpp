@@ -173,6 +173,7 @@ TEST(InterfaceTexts, TheMainWindowAndItsMenus)
 TEST(InterfaceTexts, DialogsAndTheComparisonWindow)
 {
     test::ProgramHome home;
+    test::ScriptedPrompt prompt;
     const QString settings = home.filePath(QStringLiteral("vornstudio.ini"));
     TChangePreferences preferences(home.folders);
     ExpectPortuguese(InterfaceTexts(&preferences), "preferences");
@@ -181,7 +182,7 @@ TEST(InterfaceTexts, DialogsAndTheComparisonWindow)
     TProject project;
     TProjectOptionsDialog options(project, CompilerList(), 0);
     ExpectPortuguese(InterfaceTexts(&options), "project options");
-    TFindFilesWindow findFiles(settings);
+    TFindFilesWindow findFiles(settings, prompt);
     ExpectPortuguese(InterfaceTexts(&findFiles), "find in files");
     TProjectScriptRecompile recompile({{QStringLiteral("Harbour 3 (sistema)"), QStringLiteral("2")}}, QString(),
                                       QString(), QString(), home.path());
@@ -199,7 +200,6 @@ TEST(InterfaceTexts, DialogsAndTheComparisonWindow)
     TWebPalette palette;
     ExpectPortuguese(InterfaceTexts(&palette), "page palette");
 
-    test::ScriptedPrompt prompt;
     TDiffEditor diff(settings, prompt);
     ExpectPortuguese(InterfaceTexts(&diff), "comparison window");
     diff.ShowFolderView(true);

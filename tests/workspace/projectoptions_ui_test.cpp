@@ -226,6 +226,20 @@ TEST(Inspector, TextEditorDialog)
     dialog.Memo()->setPlainText(QStringLiteral("a\tb\nc"));
     EXPECT_EQ(dialog.LineCount()->text(), QStringLiteral("2 Linhas"));
     EXPECT_EQ(dialog.Text(), QStringLiteral("a   b\nc"));
+
+    // Open and Save say what happened in the dialog itself; a failure loses nothing typed.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("t.txt"));
+    ASSERT_TRUE(dialog.SaveTo(file));
+    dialog.Load(dir.filePath(QStringLiteral("missing.txt")));
+    EXPECT_TRUE(dialog.Status()->text().contains(QStringLiteral("missing.txt")));
+    EXPECT_EQ(dialog.Memo()->toPlainText(), QStringLiteral("a\tb\nc"));
+    EXPECT_FALSE(dialog.SaveTo(dir.filePath(QStringLiteral("no/such/folder/t.txt"))));
+    EXPECT_TRUE(dialog.Status()->text().contains(QStringLiteral("gravar")));
+    dialog.Memo()->clear();
+    dialog.Load(file);
+    EXPECT_EQ(dialog.Memo()->toPlainText(), QStringLiteral("a\tb\nc"));
+    EXPECT_TRUE(dialog.Status()->isHidden());
 }
 
 TEST(Inspector, TruthAndChoices)

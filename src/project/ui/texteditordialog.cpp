@@ -19,6 +19,9 @@ TTextEditorDialog::TTextEditorDialog(const QString &text, QWidget *parent) : QDi
     setWindowTitle(tr("Editor"));
     resize(520, 360);
     m_count = new QLabel(this);
+    m_status = new QLabel(this);
+    m_status->setWordWrap(true);
+    m_status->hide();
     m_memo = new QPlainTextEdit(this);
     m_memo->setPlainText(text);
     m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -40,8 +43,7 @@ TTextEditorDialog::TTextEditorDialog(const QString &text, QWidget *parent) : QDi
         const QString file = QFileDialog::getSaveFileName(this, tr("Salvar"), QString(),
                                                           tr("Arquivos de texto (*.txt);;Todos os arquivos (*)"));
         if (!file.isEmpty() && SaveTo(file))
-            UserPrompt().Message(tr("Arquivo texto \"%1\" salvo com sucesso!").arg(file), tr("Texto salvo!"),
-                                 PromptIcon::Information, PromptButtons::Ok, PromptResult::Ok);
+            showStatus(tr("Arquivo texto \"%1\" salvo com sucesso!").arg(file), false);
     });
     auto update = [this] {
         const QString all = m_memo->toPlainText();
@@ -58,9 +60,17 @@ TTextEditorDialog::TTextEditorDialog(const QString &text, QWidget *parent) : QDi
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_count);
     layout->addWidget(m_memo, 1);
+    layout->addWidget(m_status);
     layout->addWidget(hint);
     layout->addLayout(bottom);
     m_memo->setFocus();
+}
+
+void TTextEditorDialog::showStatus(const QString &text, bool failed)
+{
+    m_status->setText(text);
+    m_status->setStyleSheet(failed ? QStringLiteral("color: #a00000;") : QString());
+    m_status->show();
 }
 
 QString TTextEditorDialog::LineCountText(int lines)
@@ -79,10 +89,11 @@ void TTextEditorDialog::Load(const QString &fileName)
 {
     DecodedText text;
     if (!ReadTextFile(fileName, text)) {
-        UserPrompt().ShowError(tr("Não foi possível ler o arquivo %1").arg(fileName));
+        showStatus(tr("Não foi possível ler o arquivo %1").arg(fileName), true);
         return;
     }
     m_memo->setPlainText(NormalizeLineEnds(text.text, LineEnd::Lf));
+    m_status->hide();
 }
 
 bool TTextEditorDialog::SaveTo(const QString &fileName)
@@ -90,7 +101,7 @@ bool TTextEditorDialog::SaveTo(const QString &fileName)
     QSaveFile out(fileName);
     const QByteArray bytes = m_memo->toPlainText().toUtf8();
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        UserPrompt().ShowError(tr("Não foi possível gravar o arquivo %1: %2").arg(fileName, out.errorString()));
+        showStatus(tr("Não foi possível gravar o arquivo %1: %2").arg(fileName, out.errorString()), true);
         return false;
     }
     return true;

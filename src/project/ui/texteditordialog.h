@@ -17,6 +17,8 @@ public:
 
     QPlainTextEdit *Memo() const { return m_memo; }
     QLabel *LineCount() const { return m_count; }
+    // What the last Open or Save did (a failure in red), under the text.
+    QLabel *Status() const { return m_status; }
     // The text as accepted: every tab three blanks.
     QString Text() const;
     // "Nenhuma Linha", "1 Linha", "n Linhas".
@@ -28,6 +30,8 @@ public:
 private:
     QPlainTextEdit *m_memo = nullptr;
     QLabel *m_count = nullptr;
+    QLabel *m_status = nullptr;
+    void showStatus(const QString &text, bool failed);
 };
 
 } // namespace vorn

@@ -79,7 +79,8 @@ TConfirmReplaceLook EditorConfirmLook()
     return look;
 }
 
-bool SearchAgain(QsciScintilla *editor, bool replace, bool backwards, bool fromDialog, const TConfirm &confirmIn)
+bool SearchAgain(QsciScintilla *editor, IUserPrompt &prompt, bool replace, bool backwards, bool fromDialog,
+                 const TConfirm &confirmIn)
 {
     TSearchState &s = SearchState();
     if (!fromDialog && editor->hasSelectedText()) {
@@ -200,14 +201,15 @@ bool SearchAgain(QsciScintilla *editor, bool replace, bool backwards, bool fromD
     }
     if (!found) {
         QApplication::beep();
-        UserPrompt().Message(QCoreApplication::translate("EditorSearch", "Texto não encontrado:\"%1\"").arg(s.SearchText),
+        prompt.Message(QCoreApplication::translate("EditorSearch", "Texto não encontrado:\"%1\"").arg(s.SearchText),
                              QCoreApplication::translate("EditorSearch", "Não localizado!"),
                              PromptIcon::Information, PromptButtons::Ok, PromptResult::Ok);
     }
     return found;
 }
 
-bool ShowSearchDialog(QsciScintilla *editor, bool replace, bool findFromBeginDoc, const QString &settingsFile,
+bool ShowSearchDialog(QsciScintilla *editor, IUserPrompt &prompt, bool replace, bool findFromBeginDoc,
+                      const QString &settingsFile,
                       const TConfirm &confirm, const std::function<void(TFindReplaceDialog &)> &shown)
 {
     TSearchState &s = SearchState();
@@ -260,7 +262,7 @@ bool ShowSearchDialog(QsciScintilla *editor, bool replace, bool findFromBeginDoc
     }
     s.ContinueFromCaret = s.SearchFromCaret;
     if (!s.SearchText.isEmpty()) {
-        SearchAgain(editor, replace, s.SearchBackwards, true, confirm);
+        SearchAgain(editor, prompt, replace, s.SearchBackwards, true, confirm);
         s.ContinueFromCaret = true;
     }
     return true;

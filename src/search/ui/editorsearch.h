@@ -4,6 +4,7 @@
 // file), the search itself on the editor's text, and the question before
 // each replacement.
 
+#include "core/userprompt.h"
 #include "search/ui/confirmreplacedialog.h"
 #include "search/ui/findreplacedialog.h"
 
@@ -38,10 +39,12 @@ TConfirmReplaceLook EditorConfirmLook();
 // false when nothing was found (the beep and the box were shown). `confirm`
 // answers for each occurrence of a replace run (the box when empty).
 using TConfirm = std::function<TReplaceAnswer(const QString &matched, int line, int column)>;
-bool SearchAgain(QsciScintilla *editor, bool replace, bool backwards, bool fromDialog, const TConfirm &confirm = {});
+bool SearchAgain(QsciScintilla *editor, IUserPrompt &prompt, bool replace, bool backwards, bool fromDialog,
+                 const TConfirm &confirm = {});
 
 // The find or replace dialog for `editor`; false when cancelled.
-bool ShowSearchDialog(QsciScintilla *editor, bool replace, bool findFromBeginDoc, const QString &settingsFile,
+bool ShowSearchDialog(QsciScintilla *editor, IUserPrompt &prompt, bool replace, bool findFromBeginDoc,
+                      const QString &settingsFile,
                       const TConfirm &confirm = {}, const std::function<void(TFindReplaceDialog &)> &shown = {});
 
 } // namespace vorn

@@ -94,8 +94,8 @@ public:
     }
 };
 
-TFindFilesWindow::TFindFilesWindow(const QString &settingsFile, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_settingsFile(settingsFile)
+TFindFilesWindow::TFindFilesWindow(const QString &settingsFile, IUserPrompt &prompt, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_settingsFile(settingsFile), m_prompt(prompt)
 {
     setObjectName(QStringLiteral("FindFilesWindow"));
     setWindowTitle(tr("Localizar em Arquivo(s)"));
@@ -293,12 +293,12 @@ void TFindFilesWindow::StartSearch()
     if (folder.isEmpty())
         folder = QDir::currentPath();
     if (text.isEmpty()) {
-        UserPrompt().ShowInfo(tr("É obrigatório informar a string para pesquisa!"));
+        m_prompt.ShowInfo(tr("É obrigatório informar a string para pesquisa!"));
         m_text->setFocus();
         return;
     }
     if (m_fileRange->isChecked() && !QFileInfo(folder).isDir()) {
-        UserPrompt().Message(tr("Diretório não encontrado: ") + folder, QStringLiteral("Vorn Editor"), PromptIcon::Error,
+        m_prompt.Message(tr("Diretório não encontrado: ") + folder, QStringLiteral("Vorn Editor"), PromptIcon::Error,
                              PromptButtons::Ok, PromptResult::Ok);
         m_folder->setFocus();
         return;

@@ -5,6 +5,7 @@
 // the match highlighted, a header and a summary). A double click opens the
 // row's file at its line and column. Not modal; one window for the run.
 
+#include "core/userprompt.h"
 #include "search/findfiles.h"
 
 #include <QWidget>
@@ -29,7 +30,7 @@ class TFindFilesWindow : public QWidget
 {
     Q_OBJECT
 public:
-    TFindFilesWindow(const QString &settingsFile, QWidget *parent = nullptr);
+    TFindFilesWindow(const QString &settingsFile, IUserPrompt &prompt, QWidget *parent = nullptr);
     ~TFindFilesWindow() override;
 
     // What the window asks of the program.
@@ -80,6 +81,7 @@ private:
     void writeHistories();
 
     QString m_settingsFile;
+    IUserPrompt &m_prompt;
     QComboBox *m_text = nullptr, *m_types = nullptr, *m_folder = nullptr;
     QCheckBox *m_case = nullptr, *m_word = nullptr, *m_namesOnly = nullptr, *m_subfolders = nullptr;
     QRadioButton *m_fileRange = nullptr, *m_projectRange = nullptr, *m_openRange = nullptr;

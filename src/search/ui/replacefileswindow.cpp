@@ -54,8 +54,8 @@ const char *const kSections[] = {"ReplaceMRUitems", "ReplaceMRUwith", "ReplaceMR
 
 } // namespace
 
-TReplaceFilesWindow::TReplaceFilesWindow(const QString &settingsFile, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_settingsFile(settingsFile)
+TReplaceFilesWindow::TReplaceFilesWindow(const QString &settingsFile, IUserPrompt &prompt, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_settingsFile(settingsFile), m_prompt(prompt)
 {
     setObjectName(QStringLiteral("ReplaceFilesWindow"));
     setWindowTitle(tr("Substituir Texto em Arquivos"));
@@ -230,14 +230,14 @@ void TReplaceFilesWindow::StartPreview()
     const QString text = m_text->currentText();
     const QString replacement = m_with->currentText();
     if (text.isEmpty()) {
-        UserPrompt().ShowInfo(tr("Informe o texto a substituir."));
+        m_prompt.ShowInfo(tr("Informe o texto a substituir."));
         m_text->setFocus();
         return;
     }
     QString folder = m_folder->currentText().trimmed();
     const int range = m_fileRange->isChecked() ? 0 : m_projectRange->isChecked() ? 1 : 2;
     if (range == 0 && !QFileInfo(folder).isDir()) {
-        UserPrompt().Message(tr("Pasta não encontrada: ") + folder, QStringLiteral("Vorn Studio"), PromptIcon::Error,
+        m_prompt.Message(tr("Pasta não encontrada: ") + folder, QStringLiteral("Vorn Studio"), PromptIcon::Error,
                              PromptButtons::Ok, PromptResult::Ok);
         m_folder->setFocus();
         return;

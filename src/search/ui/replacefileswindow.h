@@ -8,6 +8,7 @@
 // (all or nothing) and can be restored with "Desfazer" while nobody changed
 // them since. Not modal; one window for the run.
 
+#include "core/userprompt.h"
 #include "search/replacefiles.h"
 
 #include <QHash>
@@ -31,7 +32,7 @@ class TReplaceFilesWindow : public QWidget
 {
     Q_OBJECT
 public:
-    TReplaceFilesWindow(const QString &settingsFile, QWidget *parent = nullptr);
+    TReplaceFilesWindow(const QString &settingsFile, IUserPrompt &prompt, QWidget *parent = nullptr);
     ~TReplaceFilesWindow() override;
 
     // What the window asks of the program.
@@ -95,6 +96,7 @@ private:
     void updateButtons();
 
     QString m_settingsFile;
+    IUserPrompt &m_prompt;
     QComboBox *m_text = nullptr, *m_with = nullptr, *m_types = nullptr, *m_folder = nullptr;
     QCheckBox *m_case = nullptr, *m_word = nullptr, *m_subfolders = nullptr;
     QRadioButton *m_fileRange = nullptr, *m_projectRange = nullptr, *m_openRange = nullptr;

@@ -58,7 +58,7 @@ void TFindCommands::Initialise(IWorkbench &bench)
             TFormEditor *editor = m_bench.ActiveEditor();
             if (!editor)
                 return;
-            ShowSearchDialog(editor->Texto(), replace, m_bench.Preferences().FindFromBeginDoc,
+            ShowSearchDialog(editor->Texto(), m_bench.Prompt(), replace, m_bench.Preferences().FindFromBeginDoc,
                              ProgramSettingsFileName(m_bench.Folders()), {}, onSearchShown);
             editor->Texto()->setFocus();
             m_bench.UpdateActions();
@@ -90,7 +90,7 @@ void TFindCommands::Initialise(IWorkbench &bench)
                 find(false)();
                 return;
             }
-            SearchAgain(editor->Texto(), false, backwards, false);
+            SearchAgain(editor->Texto(), m_bench.Prompt(), false, backwards, false);
             m_bench.UpdateActions();
         };
     };
@@ -148,7 +148,7 @@ TFindFilesWindow *TFindCommands::FindFilesWindow()
 {
     if (m_findFiles)
         return m_findFiles;
-    m_findFiles = new TFindFilesWindow(ProgramSettingsFileName(m_bench.Folders()), m_bench.Window());
+    m_findFiles = new TFindFilesWindow(ProgramSettingsFileName(m_bench.Folders()), m_bench.Prompt(), m_bench.Window());
     m_findFiles->projectRoot = [this] { return m_bench.Projects().Current() ? m_bench.Projects().Current()->Root() : QString(); };
     m_findFiles->projectFiles = [this] { return projectFileNames(); };
     m_findFiles->openTexts = [this] { return openTabTexts(m_bench.Editors()); };
@@ -176,7 +176,7 @@ TReplaceFilesWindow *TFindCommands::ReplaceFilesWindow()
 {
     if (m_replaceFiles)
         return m_replaceFiles;
-    m_replaceFiles = new TReplaceFilesWindow(ProgramSettingsFileName(m_bench.Folders()), m_bench.Window());
+    m_replaceFiles = new TReplaceFilesWindow(ProgramSettingsFileName(m_bench.Folders()), m_bench.Prompt(), m_bench.Window());
     m_replaceFiles->projectRoot = [this] { return m_bench.Projects().Current() ? m_bench.Projects().Current()->Root() : QString(); };
     m_replaceFiles->projectFiles = [this] { return projectFileNames(); };
     m_replaceFiles->openTexts = [this] { return openTabTexts(m_bench.Editors()); };
