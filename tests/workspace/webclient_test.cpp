@@ -10,6 +10,7 @@
 #include "support/webscript.h"
 #include "help/startpage.h"
 #include "workspace/ui/vorntabsheet.h"
+#include "editorpages.h"
 #include "help/ui/webclient.h"
 
 #include "project/projectlist.h"
@@ -117,7 +118,8 @@ TEST(WebClient, HtmlFilesOpenInABrowserTab)
                                          "<html><head><title>Cadastro</title></head><body>x</body></html>");
     QTabWidget widget;
     TProjectList projects;
-    TEditorPages pages(&widget, &projects);
+    test::StandInBench bench;
+    TEditorPages pages(&widget, &projects, bench);
     pages.AddTabFactory(MakeBrowserTabs(nullptr));
     TVornTabSheet *tab = pages.OpenFile(file);
     ASSERT_NE(tab, nullptr);
@@ -147,7 +149,8 @@ TEST(WebClient, PagesFromDiskReadNoLocalFiles)
             .toUtf8());
     QTabWidget widget;
     TProjectList projects;
-    TEditorPages pages(&widget, &projects);
+    test::StandInBench bench;
+    TEditorPages pages(&widget, &projects, bench);
     pages.AddTabFactory(MakeBrowserTabs(nullptr));
     TVornTabSheet *tab = pages.OpenFile(file);
     ASSERT_NE(tab, nullptr);

@@ -110,9 +110,9 @@ TDesktop::TDesktop(const TProgramFolders &folders, QWidget *parent) : QMainWindo
     m_pages->setTabsClosable(true);
     m_pages->setMovable(true);
     setCentralWidget(m_pages);
-    m_editors = new TEditorPages(m_pages, &m_projects, this);
-    m_actions = new TActionRegistry(this);
     m_bench = std::make_unique<TWorkbenchHost>(*this);
+    m_editors = new TEditorPages(m_pages, &m_projects, *m_bench, this);
+    m_actions = new TActionRegistry(this);
     m_messages = new TMessageListModel(this);
     m_messages->SetNavigator(this);
     m_messages->SetPostProcessor(this);

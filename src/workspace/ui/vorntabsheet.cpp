@@ -56,8 +56,8 @@ QIcon stateIcon(int index)
 
 // ---------------------------------------------------------------------------
 
-TVornTabSheet::TVornTabSheet(int uniqueId, QWidget *parent)
-    : QWidget(parent), m_uniqueId(uniqueId), m_tagList(std::make_unique<TTagList>())
+TVornTabSheet::TVornTabSheet(int uniqueId, IWorkbench &bench, QWidget *parent)
+    : QWidget(parent), m_bench(bench), m_uniqueId(uniqueId), m_tagList(std::make_unique<TTagList>())
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -164,7 +164,7 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
     bool fileReadOnly = false;
     if (!m_factory || !m_factory->NeedsNoFile()) {
         if (!m_fileName.isEmpty() && !QFileInfo(m_fileName).isFile()) {
-            UserPrompt().ShowError(tr("O arquivo solicitado ") + m_fileName + tr(" não foi encontrado no sistema!"));
+            m_bench.Prompt().ShowError(tr("O arquivo solicitado ") + m_fileName + tr(" não foi encontrado no sistema!"));
             return false;
         }
         fileReadOnly = !m_fileName.isEmpty() && !QFileInfo(m_fileName).isWritable();
@@ -206,7 +206,7 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
     } else {
         QString error;
         if (!m_editor->LoadFile(m_fileName, pending ? m_pendingColumn : -1, pending ? m_pendingLine : -1, &error)) {
-            UserPrompt().ShowError(error);
+            m_bench.Prompt().ShowError(error);
             dropEditor();
             return false;
         }
@@ -330,7 +330,7 @@ bool TVornTabSheet::makeContent()
     m_content = m_factory->Create(request, &error);
     if (!m_content) {
         if (!error.isEmpty())
-            UserPrompt().ShowError(error);
+            m_bench.Prompt().ShowError(error);
         return false;
     }
     m_content->changed = [this] {
@@ -385,14 +385,14 @@ bool TVornTabSheet::Save()
     if (m_fileName.isEmpty() || m_temporary)
         return SaveAs(); // a listing is never written over the file it shows
     if (!m_editor) {
-        UserPrompt().ShowError(tr("Arquivo não pode ser salvo: interface não reconhecida!"));
+        m_bench.Prompt().ShowError(tr("Arquivo não pode ser salvo: interface não reconhecida!"));
         return false;
     }
-    const TVornPreferences &p = Preferences();
+    const TVornPreferences &p = m_bench.Preferences();
     if (p.CreateBackup && p.CreateMaxBackup > 0 && m_changed && QFileInfo::exists(m_fileName))
         MakeBackup(m_fileName, p.CreateMaxBackup - 1); // a failed backup does not stop the save
     if (m_document->ChangedOnDisk()) {
-        const PromptResult answer = UserPrompt().Message(
+        const PromptResult answer = m_bench.Prompt().Message(
             tr("O arquivo \"%1\" foi alterado no disco por outro programa depois que foi aberto aqui. Deseja gravar "
                "por cima das alterações feitas fora da Vorn Studio?")
                 .arg(m_fileName),
@@ -423,11 +423,11 @@ bool TVornTabSheet::SaveAs()
     }
     request.fileName = m_temporary ? QString() : m_fileName;
     request.folder = workingFolder ? workingFolder() : QString();
-    const std::optional<QString> chosen = UserPrompt().AskFileName(request);
+    const std::optional<QString> chosen = m_bench.Prompt().AskFileName(request);
     if (!chosen || chosen->isEmpty())
         return false;
     if (m_temporary && SamePath(*chosen, m_fileName)) {
-        UserPrompt().ShowError(tr("Esta listagem não pode ser gravada sobre o arquivo que ela exibe: ") + m_fileName);
+        m_bench.Prompt().ShowError(tr("Esta listagem não pode ser gravada sobre o arquivo que ela exibe: ") + m_fileName);
         return false;
     }
     const QString oldName = m_fileName;
@@ -480,7 +480,7 @@ bool TVornTabSheet::ConfirmSave()
         return true;
     const QString caption = m_fileName.isEmpty() ? DisplayName() : ExtractFileName(m_fileName);
     const PromptResult answer =
-        UserPrompt().Message(tr("O arquivo \"%1\" foi alterado. Deseja salvar as alterações efetuadas neste arquivo?")
+        m_bench.Prompt().Message(tr("O arquivo \"%1\" foi alterado. Deseja salvar as alterações efetuadas neste arquivo?")
                                  .arg(caption),
                              tr("Salvar?"), PromptIcon::Information, PromptButtons::YesNoCancel, PromptResult::Yes);
     if (answer == PromptResult::Cancel || answer == PromptResult::None)
@@ -514,7 +514,7 @@ bool TVornTabSheet::reloadFromDisk()
     m_document->SetReadOnly(readOnly);
     m_loading = false;
     if (!ok) {
-        UserPrompt().ShowError(error);
+        m_bench.Prompt().ShowError(error);
         return false;
     }
     sci->setFirstVisibleLine(top);
@@ -603,17 +603,17 @@ QString TVornTabSheet::ApiListName() const
 {
     QString definition;
     if (m_projects && m_projects->Current()) {
-        const int index = CompilerList().IndexForProject(*m_projects->Current());
+        const int index = m_bench.Compilers().IndexForProject(*m_projects->Current());
         if (index >= 0)
-            definition = CompilerList().Items(index)->FileName();
+            definition = m_bench.Compilers().Items(index)->FileName();
     }
     return vorn::ApiListName(m_fileName, definition);
 }
 
 // ---------------------------------------------------------------------------
 
-TEditorPages::TEditorPages(QTabWidget *pages, TProjectList *projects, QObject *parent)
-    : QObject(parent), m_pages(pages), m_projects(projects)
+TEditorPages::TEditorPages(QTabWidget *pages, TProjectList *projects, IWorkbench &bench, QObject *parent)
+    : QObject(parent), m_pages(pages), m_projects(projects), m_bench(bench)
 {
     connect(m_pages, &QTabWidget::currentChanged, this, [this] {
         if (TVornTabSheet *tab = GetTab(-1))
@@ -692,7 +692,7 @@ QString TEditorPages::makeListing(const QString &fileName, const QString &ext)
     const bool object = ext == QLatin1String("obj");
     const QString tool = QStandardPaths::findExecutable(object ? QStringLiteral("objdump") : QStringLiteral("ar"));
     if (tool.isEmpty()) {
-        UserPrompt().ShowError(tr("Não é possível exibir o conteúdo do arquivo .%1! Erro nas configurações da Vorn "
+        m_bench.Prompt().ShowError(tr("Não é possível exibir o conteúdo do arquivo .%1! Erro nas configurações da Vorn "
                                   "impedem sua correta exibição!")
                                    .arg(ext.toUpper()));
         return QString();
@@ -700,7 +700,7 @@ QString TEditorPages::makeListing(const QString &fileName, const QString &ext)
     QTemporaryFile listing(QDir::tempPath() + QStringLiteral("/vorn-listing-XXXXXX.txt"));
     listing.setAutoRemove(false);
     if (!listing.open()) {
-        UserPrompt().ShowError(tr("Um erro na leitura do arquivo torna impossível exibir corretamente a informações "
+        m_bench.Prompt().ShowError(tr("Um erro na leitura do arquivo torna impossível exibir corretamente a informações "
                                   "solicitadas."));
         return QString();
     }
@@ -714,7 +714,7 @@ QString TEditorPages::makeListing(const QString &fileName, const QString &ext)
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         process.kill();
         QFile::remove(listing.fileName());
-        UserPrompt().ShowError(tr("Um erro na leitura do arquivo torna impossível exibir corretamente a informações "
+        m_bench.Prompt().ShowError(tr("Um erro na leitura do arquivo torna impossível exibir corretamente a informações "
                                   "solicitadas."));
         return QString();
     }
@@ -775,13 +775,13 @@ TVornTabSheet *TEditorPages::OpenFile(const QString &nameIn, const QString &kind
     ITabFactory *factory = kind == kCodeTabKind ? nullptr : FactoryFor(name, kind);
     if (!factory && !kind.isEmpty() && kind != kCodeTabKind) {
         // A kind whose tool is not part of this build.
-        UserPrompt().ShowInfo(tr("Esta versão da Vorn Studio ainda não abre arquivos deste tipo: \"%1\" não foi aberto.")
+        m_bench.Prompt().ShowInfo(tr("Esta versão da Vorn Studio ainda não abre arquivos deste tipo: \"%1\" não foi aberto.")
                                   .arg(name));
         SetPendingPosition(-1, -1);
         return nullptr;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto *tab = new TVornTabSheet(newUniqueID());
+    auto *tab = new TVornTabSheet(newUniqueID(), m_bench);
     tab->SetFactory(factory);
     tab->SetKind(factory ? factory->Kind() : kCodeTabKind);
     tab->SetFileName(listing.isEmpty() ? name : listing);

@@ -42,7 +42,8 @@ class TVornTabSheet : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TVornTabSheet(int uniqueId, QWidget *parent = nullptr);
+    // `bench`: where the tab asks the user, and finds the preferences and the toolchains.
+    TVornTabSheet(int uniqueId, IWorkbench &bench, QWidget *parent = nullptr);
     ~TVornTabSheet() override;
 
     bool Changed() const { return m_changed; }
@@ -170,6 +171,7 @@ private:
     // The tool's content made, or the refusal said (false).
     bool makeContent();
 
+    IWorkbench &m_bench;
     QString m_fileName;
     QString m_kind;
     ITabFactory *m_factory = nullptr;
@@ -213,7 +215,7 @@ class TEditorPages : public QObject, public IUnsavedDocuments
 {
     Q_OBJECT
 public:
-    TEditorPages(QTabWidget *pages, TProjectList *projects, QObject *parent = nullptr);
+    TEditorPages(QTabWidget *pages, TProjectList *projects, IWorkbench &bench, QObject *parent = nullptr);
 
     QTabWidget *PageControl() const { return m_pages; }
     int Count() const;
@@ -276,6 +278,7 @@ private:
 
     QTabWidget *m_pages;
     TProjectList *m_projects;
+    IWorkbench &m_bench;
     int m_lastUniqueId = 0;
     int m_pendingColumn = -1;
     int m_pendingLine = -1;
