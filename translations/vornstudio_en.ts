@@ -2684,10 +2684,6 @@ ampm    12-hour clock, with the system&apos;s morning/afternoon text
         <source>A mensagem gerada foi:</source>
         <translation>The message was:</translation>
     </message>
-    <message>
-        <source>Erro salvando dados!</source>
-        <translation>Error saving data!</translation>
-    </message>
 </context>
 <context>
     <name>vorn::TCollectionDialog</name>
@@ -6670,10 +6666,6 @@ Click:</translation>
         <translation>Text file &quot;%1&quot; saved successfully!</translation>
     </message>
     <message>
-        <source>Texto salvo!</source>
-        <translation>Text saved!</translation>
-    </message>
-    <message>
         <source>Nenhuma Linha</source>
         <translation>No Lines</translation>
     </message>
@@ -7025,6 +7017,10 @@ Click:</translation>
     <message>
         <source>O arquivo &quot;%1&quot; foi alterado. Deseja salvar as alterações efetuadas neste arquivo?</source>
         <translation>The file &quot;%1&quot; was changed. Do you want to save the changes made to this file?</translation>
+    </message>
+    <message>
+        <source>Erro salvando dados!</source>
+        <translation>Error saving data!</translation>
     </message>
 </context>
 <context>

@@ -164,11 +164,10 @@ TEST(FormEditor, OemModeWritesTheDosCodePageAndRefusesWhatItCannotHold)
     EXPECT_EQ(f.readAll(), QByteArray("\x87\n\x87"));
     f.close();
 
-    test::ScriptedPrompt prompt;
     editor.Texto()->append(QStringLiteral("\u65E5"));
-    EXPECT_FALSE(editor.SaveText());
-    ASSERT_EQ(prompt.shown.size(), 1u);
-    EXPECT_EQ(prompt.shown[0].caption, QStringLiteral("Erro salvando dados!"));
+    QString error;
+    EXPECT_FALSE(editor.SaveText(QString(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("IBM850"))) << error.toStdString();
     EXPECT_TRUE(editor.Modified());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("\x87\n\x87")); // nothing written
@@ -222,9 +221,11 @@ TEST(FormEditor, VeryLongLinesAreShownWithoutCostOrLoss)
     EXPECT_TRUE(cut.Notice()->Text().contains(QStringLiteral("somente para leitura"))) << cut.Notice()->Text().toStdString();
     cut.SetReadOnly(false);
     EXPECT_TRUE(cut.ReadOnly());
-    EXPECT_FALSE(cut.SaveText());
-    EXPECT_FALSE(cut.SaveText(dir.filePath(QStringLiteral("copy.txt"))));
-    EXPECT_EQ(prompt.shown.size(), 2u);
+    for (const QString &target : {QString(), dir.filePath(QStringLiteral("copy.txt"))}) {
+        QString error;
+        EXPECT_FALSE(cut.SaveText(target, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("quebradas"))) << error.toStdString();
+    }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("copy.txt"))));
     QFile back(hugeFile);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));

@@ -187,7 +187,7 @@ QByteArray TCodeDocument::encodedBytes(const QString &text, bool *ok) const
     return bytes;
 }
 
-bool TCodeDocument::Save(const QString &path)
+bool TCodeDocument::Save(const QString &path, QString *error)
 {
     const QString target = path.isEmpty() ? m_fileName : path;
     bool encodable = false;
@@ -207,10 +207,9 @@ bool TCodeDocument::Save(const QString &path)
                           .arg(QStringLiteral("IBM850"));
     }
     if (!message.isEmpty()) {
-        UserPrompt().ShowError(tr("Ocorreu um erro durante a gravação dos dados deste arquivo no disco.") +
-                                   QStringLiteral("\r\n") + tr("A mensagem gerada foi:") + QStringLiteral("\r\n\r\n") +
-                                   message,
-                               tr("Erro salvando dados!"));
+        if (error)
+            *error = tr("Ocorreu um erro durante a gravação dos dados deste arquivo no disco.") + QStringLiteral("\r\n") +
+                     tr("A mensagem gerada foi:") + QStringLiteral("\r\n\r\n") + message;
         return false;
     }
     if (path.isEmpty()) {

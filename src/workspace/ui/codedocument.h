@@ -55,8 +55,9 @@ public:
     // Writes the text to `path`, or to the document's file when empty (then
     // the modified flag is cleared and the document matches the file written).
     // All or nothing; text the file's encoding cannot hold is reported before
-    // anything is written.
-    bool Save(const QString &path = QString());
+    // anything is written. False with `error` (the whole message for the
+    // user) when nothing was written.
+    bool Save(const QString &path = QString(), QString *error = nullptr);
     // The bytes a save would write now (encoding, byte-order mark, OEM mode);
     // `ok` is false when the text does not fit the file's encoding.
     QByteArray SaveBytes(bool *ok = nullptr) const;

@@ -59,7 +59,7 @@ public:
     bool LoadFile(const QString &fileName, int pendingColumn = -1, int pendingLine = -1, QString *error = nullptr);
 
     // The document's, for the callers that hold the view.
-    bool SaveText(const QString &path = QString()) { return m_document->Save(path); }
+    bool SaveText(const QString &path = QString(), QString *error = nullptr) { return m_document->Save(path, error); }
     void SetText(const QString &text) { m_document->SetText(text); }
     void ReplaceAllText(const QString &text) { m_document->ReplaceAll(text); }
     void ReplaceRanges(const std::vector<TReplaceEdit> &edits) { m_document->ReplaceRanges(edits); }

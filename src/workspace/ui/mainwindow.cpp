@@ -168,7 +168,7 @@ TDesktop::TDesktop(const TProgramFolders &folders, QWidget *parent) : QMainWindo
     };
     // The projects ask through the program's prompt of the moment, report to
     // the message list and take their files' properties from the definitions.
-    m_projects.SetContext({&CurrentUserPrompt(), m_messages, &CompilerList()});
+    m_projects.SetContext({&CurrentUserPrompt(), m_messages, &m_bench->Compilers()});
     UseProjectTagLists(m_projects);
     LoadApiLists();
     createPanels();
@@ -218,7 +218,7 @@ void TDesktop::createPanels()
     m_leftPages->setObjectName(QStringLiteral("pgLeft"));
     m_explorer = new TExplorerPage(m_leftPages);
     m_projectPage = new TProjectPage(m_treeModel, m_leftPages);
-    m_projectPage->compilerName = [](const TProject &project) { return PresetNameOf(CompilerList(), project); };
+    m_projectPage->compilerName = [this](const TProject &project) { return PresetNameOf(m_bench->Compilers(), project); };
     m_leftPages->addTab(m_explorer, tr("Explorer"));
     m_leftPages->addTab(m_projectPage, tr("Projeto"));
     m_leftPages->setTabVisible(1, false);
@@ -369,7 +369,7 @@ void TDesktop::createActions()
         if (!t)
             return;
         if (t->Temporary()) {
-            UserPrompt().ShowError(tr("Esta listagem não pode ser editada."));
+            m_bench->Prompt().ShowError(tr("Esta listagem não pode ser editada."));
             return;
         }
         t->SetReadOnly(!t->ReadOnly());
@@ -598,7 +598,7 @@ void TDesktop::createMenus()
 
 void TDesktop::ApplyKeyScheme()
 {
-    m_actions->SetKeyScheme(KeySchemeKeys(KeySchemeFromName(Preferences().KeyScheme)));
+    m_actions->SetKeyScheme(KeySchemeKeys(KeySchemeFromName(m_bench->Preferences().KeyScheme)));
     // A tool tab's own key that is now a command's runs through the command
     // there (both on one key would leave both silent).
     for (int i = 0; i < m_editors->Count(); ++i)
@@ -637,7 +637,7 @@ void TDesktop::refreshRecentMenus()
 bool TDesktop::OpenProjectFile(const QString &fileName)
 {
     if (isBuilding()) {
-        UserPrompt().ShowInfo(BuildRunningMessage());
+        m_bench->Prompt().ShowInfo(BuildRunningMessage());
         return false;
     }
     ProjectEvents events;
@@ -750,7 +750,7 @@ void TDesktop::HandOver(const QStringList &parameters)
 void TDesktop::closeEvent(QCloseEvent *event)
 {
     if (isBuilding()) {
-        UserPrompt().ShowInfo(BuildRunningMessage());
+        m_bench->Prompt().ShowInfo(BuildRunningMessage());
         event->ignore();
         return;
     }

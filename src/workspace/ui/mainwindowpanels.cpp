@@ -184,7 +184,7 @@ bool TDesktop::confirmManyFiles(int count)
 {
     if (count <= 9)
         return true;
-    return UserPrompt().Message(tr("Abrir muitos arquivos, pode consumir memória em excesso. Tem certeza que deseja abrir "
+    return m_bench->Prompt().Message(tr("Abrir muitos arquivos, pode consumir memória em excesso. Tem certeza que deseja abrir "
                                    "estes %1 arquivos ao mesmo tempo?")
                                     .arg(count),
                                 tr("Abrir %1 arquivos").arg(count), PromptIcon::Question, PromptButtons::YesNo,
@@ -284,7 +284,7 @@ void TDesktop::saveTabState(TVornTabSheet *tab)
     state.caretColumn = tab->Editor()->CaretColumn();
     state.caretLine = tab->Editor()->CaretLine();
     state.oem = tab->Editor()->OemMode();
-    if (Preferences().SaveBookmark)
+    if (m_bench->Preferences().SaveBookmark)
         for (int n = 0; n < 10; ++n)
             if (const int line = tab->Editor()->BookmarkLine(n); line >= 0)
                 state.bookmarks.push_back({n, tab->Editor()->BookmarkColumn(n) + 1, line + 1});
@@ -304,7 +304,7 @@ void TDesktop::restoreTabState(TVornTabSheet *tab)
     const TEditorViewState state = TEditorViewState::FromText(text);
     TFormEditor *editor = tab->Editor();
     editor->SetOemMode(state.oem);
-    if (Preferences().SaveBookmark)
+    if (m_bench->Preferences().SaveBookmark)
         for (const TEditorViewState::Bookmark &b : state.bookmarks)
             editor->SetBookmark(b.number, b.line - 1, std::max(0, b.column - 1));
     if (state.caretLine < editor->Texto()->lines()) {
@@ -327,7 +327,7 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
     }
     if (bounds.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
-    LoadPreferences(settings, Preferences());
+    LoadPreferences(settings, m_bench->Preferences());
     Tool<TEditingTool>()->ApplyPreferencesToEditors();
     ApplyKeyScheme();
     Tool<TSymbolsTool>()->SetProjectTreeSort(settings.ReadInteger(QStringLiteral("Desktop"), QStringLiteral("ProjectTreeSort"), 1) == 1 ? 1 : 0);
@@ -379,7 +379,7 @@ void TDesktop::SaveDesktop()
 {
     PrivateProfile settings(ProgramSettingsFileName(m_folders));
     WriteWindowBounds(settings, QStringLiteral("Desktop"), {normalGeometry(), isMaximized()});
-    SavePreferences(settings, Preferences());
+    SavePreferences(settings, m_bench->Preferences());
     settings.WriteInteger(QStringLiteral("Desktop"), QStringLiteral("ProjectTreeSort"), Tool<TSymbolsTool>()->ProjectTreeSort());
     settings.Save();
 
@@ -441,27 +441,27 @@ void TDesktop::createMoreCommands()
     a.Add(cmd::ViewPainelToogleRight, tr("A&lternar Painel da direita"),
           QKeySequence(Qt::SHIFT | Qt::Key_F5), [this] { TogglePanels(2); });
     a.Add(cmd::ViewShowRules, tr("Exi&bir Régua"), QKeySequence(), [this] {
-        Preferences().ShowRuler = !Preferences().ShowRuler;
+        m_bench->Preferences().ShowRuler = !m_bench->Preferences().ShowRuler;
         PrivateProfile settings(ProgramSettingsFileName(m_folders));
-        SavePreferences(settings, Preferences());
+        SavePreferences(settings, m_bench->Preferences());
         settings.Save();
         Tool<TEditingTool>()->ApplyPreferencesToEditors();
         m_actions->UpdateActions();
     });
-    a.SetChecked(cmd::ViewShowRules, [] { return Preferences().ShowRuler; });
+    a.SetChecked(cmd::ViewShowRules, [this] { return m_bench->Preferences().ShowRuler; });
     a.Add(cmd::ExecuteSelectedFile, tr("E&xecutar arquivo selecionado..."), QKeySequence(), [this] {
         const QStringList files = m_explorer->SelectedFiles();
         if (files.isEmpty()) {
-            UserPrompt().ShowError(tr("Selecione um arquivo primeiramente para poder executá-lo!"));
+            m_bench->Prompt().ShowError(tr("Selecione um arquivo primeiramente para poder executá-lo!"));
             return;
         }
         // A program starts in the explorer's folder; other files open with their program.
         const QFileInfo file(files.first());
         if (file.isExecutable()) {
             if (!QProcess::startDetached(file.absoluteFilePath(), {}, m_explorer->Folder()))
-                UserPrompt().ShowError(tr("Não foi possível executar: ") + file.absoluteFilePath());
+                m_bench->Prompt().ShowError(tr("Não foi possível executar: ") + file.absoluteFilePath());
         } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()))) {
-            UserPrompt().ShowError(tr("Nenhum programa abre este arquivo: ") + file.absoluteFilePath());
+            m_bench->Prompt().ShowError(tr("Nenhum programa abre este arquivo: ") + file.absoluteFilePath());
         }
     });
     m_explorer->ToolBar()->addAction(a.Action(cmd::ExecuteSelectedFile));

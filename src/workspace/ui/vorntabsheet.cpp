@@ -400,8 +400,10 @@ bool TVornTabSheet::Save()
         if (answer != PromptResult::Yes)
             return false;
     }
-    if (!m_document->Save())
+    if (QString error; !m_document->Save(QString(), &error)) {
+        m_bench.Prompt().ShowError(error, tr("Erro salvando dados!"));
         return false;
+    }
     m_diskNotice->HideNotice();
     m_changed = false;
     if (m_changedStru || m_document->EditCount() != m_parsedAtEdit)
@@ -469,7 +471,14 @@ void TVornTabSheet::FileRenamed(const QString &newName)
 
 bool TVornTabSheet::SaveCopyTo(const QString &path)
 {
-    return m_document && m_document->Save(path);
+    if (!m_document)
+        return false;
+    QString error;
+    if (!m_document->Save(path, &error)) {
+        m_bench.Prompt().ShowError(error, tr("Erro salvando dados!"));
+        return false;
+    }
+    return true;
 }
 
 bool TVornTabSheet::ConfirmSave()
