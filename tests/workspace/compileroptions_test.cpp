@@ -69,7 +69,7 @@ TEST_F(CompilerOptions, AddedPresetIsDetectedNamedAndKeepsItsNumber)
     test::ScriptedPrompt prompt;
     QString id;
     {
-        TCompilerOptions dialog(compilers, home.folders);
+        TCompilerOptions dialog(compilers, home.folders, prompt);
         selectGcc(dialog);
         EXPECT_FALSE(dialog.OkButton()->isEnabled());
         dialog.onPathOptionsShown = [&](TCompilerPathOptions &paths) {
@@ -102,7 +102,7 @@ TEST_F(CompilerOptions, AddedPresetIsDetectedNamedAndKeepsItsNumber)
     // Read again, edited again (the defines), saved again: the same number.
     LoadBuildEnvironment(compilers, prompt, home.folders);
     {
-        TCompilerOptions dialog(compilers, home.folders);
+        TCompilerOptions dialog(compilers, home.folders, prompt);
         selectGcc(dialog);
         const QStringList rows = names(dialog);
         dialog.Rows()->setCurrentItem(dialog.Rows()->topLevelItem(int(rows.indexOf(QStringLiteral("GCC 12.9.1")))));
@@ -123,7 +123,7 @@ TEST_F(CompilerOptions, AddedPresetIsDetectedNamedAndKeepsItsNumber)
 TEST_F(CompilerOptions, TakenNameAndMissingCompilerAreRefused)
 {
     test::ScriptedPrompt prompt;
-    TCompilerOptions dialog(compilers, home.folders);
+    TCompilerOptions dialog(compilers, home.folders, prompt);
     selectGcc(dialog);
     const QStringList before = names(dialog);
     QTemporaryDir empty;
@@ -161,7 +161,7 @@ TEST_F(CompilerOptions, CancelWithoutSavingRestoresThePresets)
     test::ScriptedPrompt prompt;
     const QString presetsBefore =
         compilers.Items(compilers.IndexOfFileName(QStringLiteral("GCC.xCompiler")))->Presets().join(u'\n');
-    TCompilerOptions dialog(compilers, home.folders);
+    TCompilerOptions dialog(compilers, home.folders, prompt);
     selectGcc(dialog);
     // Nothing selected: nothing asked.
     dialog.Rows()->setCurrentItem(nullptr);
@@ -194,7 +194,7 @@ TEST_F(CompilerOptions, CancelWithoutSavingRestoresThePresets)
 TEST_F(CompilerOptions, EditingTheShippedFilesEditsTheUsersCopies)
 {
     test::ScriptedPrompt prompt;
-    TCompilerOptions dialog(compilers, home.folders);
+    TCompilerOptions dialog(compilers, home.folders, prompt);
     selectGcc(dialog);
     QStringList opened;
     dialog.openFiles = [&](const QStringList &files) { opened += files; };

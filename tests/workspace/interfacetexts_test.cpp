@@ -175,17 +175,17 @@ TEST(InterfaceTexts, DialogsAndTheComparisonWindow)
     test::ProgramHome home;
     test::ScriptedPrompt prompt;
     const QString settings = home.filePath(QStringLiteral("vornstudio.ini"));
-    TChangePreferences preferences(home.folders);
+    TChangePreferences preferences(home.folders, Preferences(), prompt);
     ExpectPortuguese(InterfaceTexts(&preferences), "preferences");
-    TCompilerOptions compilers(CompilerList(), home.folders);
+    TCompilerOptions compilers(CompilerList(), home.folders, prompt);
     ExpectPortuguese(InterfaceTexts(&compilers), "compiler options");
     TProject project;
-    TProjectOptionsDialog options(project, CompilerList(), 0);
+    TProjectOptionsDialog options(project, CompilerList(), 0, prompt);
     ExpectPortuguese(InterfaceTexts(&options), "project options");
     TFindFilesWindow findFiles(settings, prompt);
     ExpectPortuguese(InterfaceTexts(&findFiles), "find in files");
     TProjectScriptRecompile recompile({{QStringLiteral("Harbour 3 (sistema)"), QStringLiteral("2")}}, QString(),
-                                      QString(), QString(), home.path());
+                                      QString(), QString(), home.path(), prompt);
     ExpectPortuguese(InterfaceTexts(&recompile), "recompile scripts");
     TWizardFolders folders(QString(), home.path(), QStringLiteral("Pastas"));
     ExpectPortuguese(InterfaceTexts(&folders), "folder list editor");

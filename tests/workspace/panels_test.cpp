@@ -316,7 +316,8 @@ TEST(Panels, TheExplorerShowsWhatWasChosenBeforeItWasShown)
     test::WriteFile(dir.filePath(QStringLiteral("a.prg")), "? 1\n");
     test::WriteFile(dir.filePath(QStringLiteral("b.txt")), "x\n");
     QDir(dir.path()).mkdir(QStringLiteral("sub"));
-    TExplorerPage explorer;
+    test::ScriptedPrompt prompt;
+    TExplorerPage explorer(prompt);
     EXPECT_EQ(explorer.Files()->model(), nullptr); // nothing read yet
     ASSERT_TRUE(explorer.SetFolder(dir.path()));
     EXPECT_FALSE(explorer.SetFolder(dir.filePath(QStringLiteral("nowhere"))));

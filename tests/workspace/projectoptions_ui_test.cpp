@@ -71,7 +71,7 @@ TEST_F(ProjectOptionsUi, TicksDevelopmentTargetAndSave)
     test::ScriptedPrompt prompt;
     const QString before = project().Compiler();
     ASSERT_EQ(before, QStringLiteral("1")) << "the example builds with GCC's preset";
-    TProjectOptionsDialog dialog(project(), compilers, 0);
+    TProjectOptionsDialog dialog(project(), compilers, 0, prompt);
     QListWidgetItem *harbour = presetItem(dialog, QStringLiteral("Harbour + GCC"), QStringLiteral("2"));
     ASSERT_NE(harbour, nullptr);
     harbour->setCheckState(Qt::Checked);
@@ -126,7 +126,7 @@ TEST_F(ProjectOptionsUi, ATickedPresetIsWhatTheProjectBuildsWith)
     EXPECT_TRUE(made.TargetType().isEmpty()) << "programs have no extension here";
     EXPECT_EQ(made.PathToOutput(), QStringLiteral("obj"));
     {
-        TProjectOptionsDialog dialog(made, compilers, 0);
+        TProjectOptionsDialog dialog(made, compilers, 0, prompt);
         presetItem(dialog, QStringLiteral("Harbour + GCC"), QStringLiteral("2"))->setCheckState(Qt::Checked);
         EXPECT_EQ(dialog.Options().Development(), QStringLiteral("2"));
         presetItem(dialog, QStringLiteral("GCC"), QStringLiteral("1"))->setCheckState(Qt::Checked);
@@ -136,7 +136,7 @@ TEST_F(ProjectOptionsUi, ATickedPresetIsWhatTheProjectBuildsWith)
     EXPECT_EQ(made.Compiler(), QStringLiteral("2"));
     EXPECT_TRUE(test::ReadFile(fresh).contains("<option compiler=\"2\">")) << test::ReadFile(fresh).constData();
     {
-        TProjectOptionsDialog dialog(made, compilers, 0);
+        TProjectOptionsDialog dialog(made, compilers, 0, prompt);
         presetItem(dialog, QStringLiteral("Harbour + GCC"), QStringLiteral("2"))->setCheckState(Qt::Unchecked);
         EXPECT_EQ(dialog.Options().Development(), QStringLiteral("1"));
         dialog.accept();
@@ -155,7 +155,7 @@ TEST_F(ProjectOptionsUi, CancelAndTheNewProjectsFileStep)
     const QByteArray before = test::ReadFile(file);
     const int units = project().UnitCount();
     {
-        TProjectOptionsDialog dialog(project(), compilers, 0);
+        TProjectOptionsDialog dialog(project(), compilers, 0, prompt);
         dialog.AddFiles({dir.filePath(QStringLiteral("novo.c"))});
         dialog.reject();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
@@ -165,13 +165,13 @@ TEST_F(ProjectOptionsUi, CancelAndTheNewProjectsFileStep)
     EXPECT_EQ(test::ReadFile(file), before);
 
     {
-        TProjectOptionsDialog dialog(project(), compilers, 1);
+        TProjectOptionsDialog dialog(project(), compilers, 1, prompt);
         dialog.askFiles = [] { return QStringList(); };
         EXPECT_EQ(dialog.Run(), QDialog::Rejected);
     }
     EXPECT_EQ(test::ReadFile(file), before);
 
-    TProjectOptionsDialog dialog(project(), compilers, 1);
+    TProjectOptionsDialog dialog(project(), compilers, 1, prompt);
     const QString odd = dir.filePath(QStringLiteral("a,b.c"));
     test::WriteFile(odd, "int x;\n");
     dialog.AddFiles({odd, dir.filePath(QStringLiteral("src/hello.c"))});

@@ -15,7 +15,7 @@ TEST(RecompileDialog, MarksQuestionsAndWhatItRuns)
     const std::vector<TRecompilePreset> presets = {
         {QStringLiteral("xHB 1.2"), QStringLiteral("3")}, {QStringLiteral("HB 3.0"), QStringLiteral("2")},
         {QStringLiteral("GCC"), QStringLiteral("1")}};
-    TProjectScriptRecompile dialog(presets, QStringLiteral("DEF"), QStringLiteral("prep"), QString(), QStringLiteral("/tmp"));
+    TProjectScriptRecompile dialog(presets, QStringLiteral("DEF"), QStringLiteral("prep"), QString(), QStringLiteral("/tmp"), prompt);
     std::vector<QStringList> runs;
     bool result = true;
     dialog.run = [&](const std::vector<TRecompilePreset> &chosen, const QString &defines, const QString &prepare,

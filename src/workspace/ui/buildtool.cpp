@@ -300,7 +300,7 @@ void TBuildTool::ShowRecompileDialog()
         return;
     }
     TProjectScriptRecompile dialog(presets, project->Defines(), project->TaskPrepare(), project->TaskFinalize(),
-                                   project->Root(), m_bench.Window());
+                                   project->Root(), m_bench.Prompt(), m_bench.Window());
     dialog.run = [this](const std::vector<TRecompilePreset> &chosen, const QString &defines, const QString &prepare,
                         const QString &finalize) {
         TRecompile recompile(*m_build);
@@ -351,7 +351,7 @@ bool TBuildTool::ShowCompilerOptions()
 {
     if (Building())
         return false;
-    TCompilerOptions dialog(m_bench.Compilers(), m_bench.Folders(), m_bench.Window());
+    TCompilerOptions dialog(m_bench.Compilers(), m_bench.Folders(), m_bench.Prompt(), m_bench.Window());
     dialog.openFiles = [this](const QStringList &files) {
         for (const QString &file : files)
             m_bench.Editors()->OpenFile(file);
@@ -368,7 +368,7 @@ bool TBuildTool::ShowCompilerOptions()
 }
 void TBuildTool::EditRunParameters()
 {
-    TRunParameters dialog(m_bench.Window());
+    TRunParameters dialog(m_bench.Prompt(), m_bench.Window());
     if (m_bench.DialogHook())
         QMetaObject::invokeMethod(&dialog, [&] { m_bench.DialogHook()(dialog); }, Qt::QueuedConnection);
     dialog.EditRunParameters(m_bench.Projects().Current());

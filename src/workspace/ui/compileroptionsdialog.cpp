@@ -107,8 +107,8 @@ QIcon definitionIcon(const TCompiler &definition)
 // --- Configurar Paths --------------------------------------------------------
 
 TCompilerPathOptions::TCompilerPathOptions(const TCompiler &definition, const TCompilerPreset &preset,
-                                           const QStringList &otherNames, QWidget *parent)
-    : QDialog(parent), m_definition(definition), m_otherNames(otherNames)
+                                           const QStringList &otherNames, IUserPrompt &prompt, QWidget *parent)
+    : QDialog(parent), m_prompt(prompt), m_definition(definition), m_otherNames(otherNames)
 {
     setWindowTitle(tr("Configurar Paths"));
     auto *form = new QFormLayout;
@@ -189,7 +189,7 @@ void TCompilerPathOptions::Detect(bool silent)
         m_version->clear();
         m_location->clear();
         if (!silent)
-            UserPrompt().ShowWarning(CompilerNotFoundMessage(m_definition.GetKey(QStringLiteral("compiler")).trimmed()));
+            m_prompt.ShowWarning(CompilerNotFoundMessage(m_definition.GetKey(QStringLiteral("compiler")).trimmed()));
         return;
     }
     if (found.compiler == m_detectedCompiler && !m_detectedVersion.isEmpty())
@@ -232,7 +232,7 @@ void TCompilerPathOptions::Confirm()
     detection.version = m_detectedVersion;
     const QString compiler = m_definition.GetKey(QStringLiteral("compiler")).trimmed();
     if (const std::optional<PresetProblem> problem = CheckPreset(Fields(), m_otherNames, detection, compiler)) {
-        UserPrompt().ShowWarning(problem->message);
+        m_prompt.ShowWarning(problem->message);
         QLineEdit *edit = field(problem->field);
         // An empty name is proposed from what was found.
         if (edit == m_name && m_name->text().trimmed().isEmpty())
@@ -246,8 +246,8 @@ void TCompilerPathOptions::Confirm()
 
 // --- Compiladores ------------------------------------------------------------
 
-TCompilerOptions::TCompilerOptions(TCompilerList &list, const TProgramFolders &folders, QWidget *parent)
-    : QDialog(parent), m_list(list), m_folders(folders)
+TCompilerOptions::TCompilerOptions(TCompilerList &list, const TProgramFolders &folders, IUserPrompt &prompt, QWidget *parent)
+    : QDialog(parent), m_prompt(prompt), m_list(list), m_folders(folders)
 {
     setWindowTitle(tr("Compiladores"));
     resize(900, 560);
@@ -386,7 +386,7 @@ bool TCompilerOptions::EditPreset(QTreeWidgetItem *row)
         if (m_rows->topLevelItem(i) != row)
             otherNames << m_rows->topLevelItem(i)->text(colName);
     const TCompilerPreset before = presetOfRow(row);
-    TCompilerPathOptions dialog(*definition, before, otherNames, this);
+    TCompilerPathOptions dialog(*definition, before, otherNames, m_prompt, this);
     if (onPathOptionsShown)
         QMetaObject::invokeMethod(&dialog, [&] { onPathOptionsShown(dialog); }, Qt::QueuedConnection);
     if (dialog.exec() != QDialog::Accepted)
@@ -422,7 +422,7 @@ void TCompilerOptions::AddPreset()
 void TCompilerOptions::EditSelected()
 {
     if (m_rows->topLevelItemCount() == 0) {
-        UserPrompt().ShowInfo(tr("É necessário selecionar um item antes de utilizar a opção EDITAR para alterar o seu "
+        m_prompt.ShowInfo(tr("É necessário selecionar um item antes de utilizar a opção EDITAR para alterar o seu "
                                  "conteúdo. Se desejar incluir um novo, clique na opção \"Adicionar\"."));
         return;
     }
@@ -443,8 +443,8 @@ void TCompilerOptions::RemoveSelected()
     QTreeWidgetItem *row = m_rows->currentItem();
     if (!row)
         return;
-    if (UserPrompt().Message(tr("Deseja excluir este item \"%1\" da listagem?").arg(row->text(colName)),
-                             UserPrompt().DefaultCaption(), PromptIcon::Question, PromptButtons::YesNo,
+    if (m_prompt.Message(tr("Deseja excluir este item \"%1\" da listagem?").arg(row->text(colName)),
+                             m_prompt.DefaultCaption(), PromptIcon::Question, PromptButtons::YesNo,
                              PromptResult::No) != PromptResult::Yes)
         return;
     delete row;
@@ -457,7 +457,7 @@ void TCompilerOptions::EditXml()
 {
     const TCompiler *definition = selectedDefinition();
     if (!definition) {
-        UserPrompt().ShowInfo(tr("Você deve selecionar um item da lista para edição!"));
+        m_prompt.ShowInfo(tr("Você deve selecionar um item da lista para edição!"));
         return;
     }
     // The shipped files are not edited in place: the user's copies are, and
@@ -475,20 +475,20 @@ void TCompilerOptions::EditXml()
         QString error;
         const QString made = UserCopyOf(shipped, copy, false, &error);
         if (made.isEmpty()) {
-            UserPrompt().ShowError(error);
+            m_prompt.ShowError(error);
             return;
         }
         m_copied = true;
         files << made;
     }
     if (files.isEmpty()) {
-        UserPrompt().ShowInfo(
+        m_prompt.ShowInfo(
             tr("Nenhum dos arquivos relacionados com este script foram encontrados no disco para edição."));
         return;
     }
     if (openFiles)
         openFiles(files);
-    UserPrompt().ShowInfo(tr("Os arquivos relacionados com este script foram abertos e estão disponíveis para edição "
+    m_prompt.ShowInfo(tr("Os arquivos relacionados com este script foram abertos e estão disponíveis para edição "
                              "assim que você fechar esta janela."));
 }
 
@@ -499,13 +499,13 @@ void TCompilerOptions::EditCompilerList()
     // Never an empty list over the shipped one: the user's copy starts as it.
     const QString file = UserCopyOf(shipped, UserCompilerVersionListFile(m_folders), true, &error);
     if (file.isEmpty()) {
-        UserPrompt().ShowError(error);
+        m_prompt.ShowError(error);
         return;
     }
     m_copied = true;
     if (openFiles)
         openFiles({file});
-    UserPrompt().ShowInfo(tr("O arquivo com a lista de compiladores fora aberto e está disponível para edição assim "
+    m_prompt.ShowInfo(tr("O arquivo com a lista de compiladores fora aberto e está disponível para edição assim "
                              "que você fechar esta janela."));
 }
 
@@ -513,7 +513,7 @@ bool TCompilerOptions::save()
 {
     QString error;
     if (!m_list.SavePresets(UserPresetsFileName(m_folders), &error)) {
-        UserPrompt().ShowError(error);
+        m_prompt.ShowError(error);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 // "Configurar Paths", where one preset is edited and its toolchain found
 // along its folders.
 
+#include "core/userprompt.h"
 #include "builder/compilerdefinition.h"
 #include "builder/presetedit.h"
 #include "core/programfolders.h"
@@ -28,7 +29,7 @@ class TCompilerPathOptions : public QDialog
 public:
     // `preset` as the row holds it; `otherNames` the names of the other rows.
     TCompilerPathOptions(const TCompiler &definition, const TCompilerPreset &preset, const QStringList &otherNames,
-                         QWidget *parent = nullptr);
+                         IUserPrompt &prompt, QWidget *parent = nullptr);
 
     QLineEdit *Name() const { return m_name; }
     QLineEdit *Path() const { return m_path; }
@@ -51,6 +52,7 @@ public:
     void Confirm();
 
 private:
+    IUserPrompt &m_prompt;
     QLineEdit *field(const QString &name) const;
 
     const TCompiler &m_definition;
@@ -69,7 +71,7 @@ class TCompilerOptions : public QDialog
     Q_OBJECT
 public:
     // `folders`: where the user's copies and presets are written.
-    TCompilerOptions(TCompilerList &list, const TProgramFolders &folders, QWidget *parent = nullptr);
+    TCompilerOptions(TCompilerList &list, const TProgramFolders &folders, IUserPrompt &prompt, QWidget *parent = nullptr);
 
     QListWidget *Definitions() const { return m_definitions; }
     QTreeWidget *Rows() const { return m_rows; }
@@ -100,6 +102,7 @@ public:
     void reject() override;
 
 private:
+    IUserPrompt &m_prompt;
     TCompiler *selectedDefinition() const;
     void fillRows();
     void rowsChanged();

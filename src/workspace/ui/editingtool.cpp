@@ -399,7 +399,7 @@ void TEditingTool::ApplyPreferencesToEditors()
 
 void TEditingTool::ShowPreferences()
 {
-    TChangePreferences dialog(m_bench.Folders(), m_bench.Window());
+    TChangePreferences dialog(m_bench.Folders(), m_bench.Preferences(), m_bench.Prompt(), m_bench.Window());
     dialog.onApplied = [this] {
         for (int i = 0; i < m_bench.Editors()->Count(); ++i)
             for (TFormEditor *editor : m_bench.Editors()->GetTab(i)->Views())

@@ -48,7 +48,7 @@ private:
 
 } // namespace
 
-TExplorerPage::TExplorerPage(QWidget *parent) : QWidget(parent)
+TExplorerPage::TExplorerPage(IUserPrompt &prompt, QWidget *parent) : QWidget(parent), m_prompt(prompt)
 {
     setObjectName(QStringLiteral("tsExplorer"));
     auto *layout = new QVBoxLayout(this);
@@ -249,7 +249,7 @@ void TExplorerPage::pathEntered()
 {
     const QString text = m_path->text();
     if (!SetFolder(text.trimmed()))
-        UserPrompt().ShowError(tr("O diretório informado \"%1\" não é válido, pois não existe no computador!").arg(text));
+        m_prompt.ShowError(tr("O diretório informado \"%1\" não é válido, pois não existe no computador!").arg(text));
     m_path->selectAll();
 }
 

@@ -8,6 +8,7 @@
 // project page in front never reads the disk for them, nor starts their
 // watcher thread.
 
+#include "core/userprompt.h"
 #include <QWidget>
 
 class QComboBox;
@@ -24,7 +25,7 @@ class TExplorerPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TExplorerPage(QWidget *parent = nullptr);
+    TExplorerPage(IUserPrompt &prompt, QWidget *parent = nullptr);
 
     QString Folder() const;
     // False (and nothing moves) when the folder does not exist.
@@ -55,6 +56,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    IUserPrompt &m_prompt;
     // Makes the models and shows the folder in them (once).
     void readDisk();
     void showFolder();

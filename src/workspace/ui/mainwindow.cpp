@@ -216,7 +216,7 @@ void TDesktop::createPanels()
     m_treeModel = new TProjectTreeModel(this);
     m_leftPages = new QTabWidget(this);
     m_leftPages->setObjectName(QStringLiteral("pgLeft"));
-    m_explorer = new TExplorerPage(m_leftPages);
+    m_explorer = new TExplorerPage(m_bench->Prompt(), m_leftPages);
     m_projectPage = new TProjectPage(m_treeModel, m_leftPages);
     m_projectPage->compilerName = [this](const TProject &project) { return PresetNameOf(m_bench->Compilers(), project); };
     m_leftPages->addTab(m_explorer, tr("Explorer"));
@@ -778,7 +778,7 @@ void TDesktop::ScheduleSessionSave()
 
 TRecoveryDialog *TDesktop::OfferRecovery()
 {
-    return m_recovery->Offer(this);
+    return m_recovery->Offer(m_bench->Prompt(), this);
 }
 
 TFormEditor *TDesktop::ActiveEditor() const

@@ -88,8 +88,9 @@ QString swatchStyle(const TVornColor &c)
 
 } // namespace
 
-TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *parent)
-    : QDialog(parent), m_folders(folders), m_working(Preferences())
+TChangePreferences::TChangePreferences(const TProgramFolders &folders, TVornPreferences &preferences,
+                                       IUserPrompt &prompt, QWidget *parent)
+    : QDialog(parent), m_prompt(prompt), m_preferences(preferences), m_folders(folders), m_working(preferences)
 {
     setWindowTitle(tr("Preferências"));
     setObjectName(QStringLiteral("ChangePreferences"));
@@ -336,7 +337,7 @@ TChangePreferences::TChangePreferences(const TProgramFolders &folders, QWidget *
     auto *buttons = new QHBoxLayout;
     auto *restore = new QPushButton(tr("Restaurar Padrão"), this);
     connect(restore, &QPushButton::clicked, this, [this] {
-        if (UserPrompt().Message(tr("Deseja realmente descartar estas informações e restaurar estas opções para o padrão "
+        if (m_prompt.Message(tr("Deseja realmente descartar estas informações e restaurar estas opções para o padrão "
                                     "original da VornStudio?"),
                                  tr("Restaurar?"), PromptIcon::Question, PromptButtons::YesNo,
                                  PromptResult::No) == PromptResult::Yes) {
@@ -522,14 +523,14 @@ void TChangePreferences::accept()
     QString error;
     if (!SaveKeywordFile(m_folders, lists[0], lists[1], lists[2], &error)) {
         // The dialog stays: nothing was lost.
-        UserPrompt().ShowError(tr("Não foi possível gravar o arquivo de palavras reservadas: %1").arg(error));
+        m_prompt.ShowError(tr("Não foi possível gravar o arquivo de palavras reservadas: %1").arg(error));
         return;
     }
-    Preferences() = m_working;
+    m_preferences = m_working;
     PrivateProfile settings(ProgramSettingsFileName(m_folders));
-    SavePreferences(settings, Preferences());
+    SavePreferences(settings, m_preferences);
     if (!settings.Save(&error))
-        UserPrompt().ShowError(tr("Não foi possível gravar as preferências: %1").arg(error));
+        m_prompt.ShowError(tr("Não foi possível gravar as preferências: %1").arg(error));
     if (onApplied)
         onApplied();
     QDialog::accept();

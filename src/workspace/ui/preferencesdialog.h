@@ -4,6 +4,7 @@
 // the settings file), the keyword file, and applies both to the open editors;
 // Cancel changes nothing.
 
+#include "core/userprompt.h"
 #include "core/programfolders.h"
 #include "core/preferences.h"
 
@@ -30,7 +31,9 @@ class TChangePreferences : public QDialog
     Q_OBJECT
 public:
     // `folders`: where the preferences and the keyword file are written.
-    explicit TChangePreferences(const TProgramFolders &folders, QWidget *parent = nullptr);
+    // Edits `preferences` (the program's): written back, and saved, on OK.
+    TChangePreferences(const TProgramFolders &folders, TVornPreferences &preferences, IUserPrompt &prompt,
+                       QWidget *parent = nullptr);
 
     // The preferences as the controls show them now.
     TVornPreferences Working() const { return m_working; }
@@ -45,6 +48,8 @@ public:
     void accept() override;
 
 private:
+    IUserPrompt &m_prompt;
+    TVornPreferences &m_preferences;
     void fillFrom(const TVornPreferences &p);
     void readControls();
     void showColorItem(int index);

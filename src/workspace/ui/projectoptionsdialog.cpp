@@ -44,8 +44,8 @@ const std::pair<const char *, const char *> kTargetTypes[] = {
 
 } // namespace
 
-TProjectOptionsDialog::TProjectOptionsDialog(TProject &project, const TCompilerList &compilers, int mode, QWidget *parent)
-    : QDialog(parent), m_project(project), m_options(project, compilers), m_mode(mode)
+TProjectOptionsDialog::TProjectOptionsDialog(TProject &project, const TCompilerList &compilers, int mode, IUserPrompt &prompt, QWidget *parent)
+    : QDialog(parent), m_prompt(prompt), m_project(project), m_options(project, compilers), m_mode(mode)
 {
     setObjectName(QStringLiteral("ProjectOptions"));
     setWindowTitle(tr("Opções do Projeto"));
@@ -136,7 +136,7 @@ TProjectOptionsDialog::TProjectOptionsDialog(TProject &project, const TCompilerL
         request.filter = tr(
             "Programa (sem extensão)| *|Biblioteca (*.a)| *.a|Biblioteca Dinâmica (*.so)| *.so|Executável (*.EXE)| "
             "*.exe|Biblioteca (*.LIB)| *.lib|Biblioteca Dinâmica(*.DLL)| *.dll");
-        const std::optional<QString> chosen = UserPrompt().AskFileName(request);
+        const std::optional<QString> chosen = m_prompt.AskFileName(request);
         if (!chosen || chosen->isEmpty())
             return;
         // Kept against the root (where the build reads it), absolute outside it.
@@ -249,7 +249,7 @@ TProjectOptionsDialog::TProjectOptionsDialog(TProject &project, const TCompilerL
         if (!item)
             return;
         const QString file = item->data(Qt::UserRole).toString();
-        if (UserPrompt().Message(tr("Deseja realmente remover o arquivo \"%1\" do projeto?").arg(file),
+        if (m_prompt.Message(tr("Deseja realmente remover o arquivo \"%1\" do projeto?").arg(file),
                                  tr("Remover arquivo?"), PromptIcon::Question, PromptButtons::YesNo,
                                  PromptResult::No) != PromptResult::Yes)
             return;
@@ -257,7 +257,7 @@ TProjectOptionsDialog::TProjectOptionsDialog(TProject &project, const TCompilerL
         fillFiles();
     });
     connect(find, &QPushButton::clicked, this, [this] {
-        const auto name = UserPrompt().InputText(tr("Localizar arquivo"), tr("Qual o nome do arquivo que desejas localizar?"),
+        const auto name = m_prompt.InputText(tr("Localizar arquivo"), tr("Qual o nome do arquivo que desejas localizar?"),
                                                  QString());
         if (!name)
             return;
@@ -273,7 +273,7 @@ TProjectOptionsDialog::TProjectOptionsDialog(TProject &project, const TCompilerL
         if (row < 0)
             return;
         if (!m_options.Copy().MoveUnit(row, by, true)) {
-            UserPrompt().ShowError(tr("Não foi possível atualizar a posição do arquivo \"%1\" dentro do projeto atual.")
+            m_prompt.ShowError(tr("Não foi possível atualizar a posição do arquivo \"%1\" dentro do projeto atual.")
                                        .arg(m_files->currentItem()->text()));
             return;
         }
@@ -439,7 +439,7 @@ void TProjectOptionsDialog::accept()
     writeGeneral();
     QString error;
     if (!m_options.Save(m_project, &error)) {
-        UserPrompt().ShowError(error);
+        m_prompt.ShowError(error);
         return;
     }
     QDialog::accept();

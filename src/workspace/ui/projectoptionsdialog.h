@@ -3,6 +3,7 @@
 // parameters, the files with theirs, and the general options; edits a
 // working copy that reaches the project only with "Salvar".
 
+#include "core/userprompt.h"
 #include "builder/projectoptions.h"
 
 #include <QDialog>
@@ -24,7 +25,7 @@ class TProjectOptionsDialog : public QDialog
     Q_OBJECT
 public:
     // mode 1: a new project: the dialog starts by asking for its files.
-    TProjectOptionsDialog(TProject &project, const TCompilerList &compilers, int mode, QWidget *parent = nullptr);
+    TProjectOptionsDialog(TProject &project, const TCompilerList &compilers, int mode, IUserPrompt &prompt, QWidget *parent = nullptr);
 
     TProjectOptions &Options() { return m_options; }
     QTabWidget *Pages() const { return m_pages; }
@@ -50,6 +51,7 @@ public:
     void reject() override;
 
 private:
+    IUserPrompt &m_prompt;
     QStringList askForFiles();
     void fillDefinitions();
     void fillPresets();

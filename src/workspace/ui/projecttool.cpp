@@ -279,7 +279,7 @@ bool TProjectTool::ShowProjectOptions(int mode)
     if (!project || m_bench.Building())
         return false;
     // mode 2: the files page, asking for files first (the "add file" command).
-    TProjectOptionsDialog dialog(*project, m_bench.Compilers(), mode == 2 ? 1 : mode, m_bench.Window());
+    TProjectOptionsDialog dialog(*project, m_bench.Compilers(), mode == 2 ? 1 : mode, m_bench.Prompt(), m_bench.Window());
     if (mode == 2)
         dialog.Pages()->setCurrentIndex(2);
     if (askFiles)

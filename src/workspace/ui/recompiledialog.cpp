@@ -41,8 +41,8 @@ QGroupBox *group(QWidget *parent, const QString &title, const QString &text, QLi
 
 TProjectScriptRecompile::TProjectScriptRecompile(const std::vector<TRecompilePreset> &presets, const QString &defines,
                                                  const QString &prepare, const QString &finalize, const QString &root,
-                                                 QWidget *parent)
-    : QDialog(parent), m_presets(presets), m_root(root)
+                                                 IUserPrompt &prompt, QWidget *parent)
+    : QDialog(parent), m_prompt(prompt), m_presets(presets), m_root(root)
 {
     setObjectName(QStringLiteral("ProjectScriptRecompile"));
     setWindowTitle(tr("Scripts para Recompilação do Projeto"));
@@ -141,7 +141,7 @@ TProjectScriptRecompile::TProjectScriptRecompile(const std::vector<TRecompilePre
     connect(findPrepare, &QToolButton::clicked, this, [this] { findProgram(m_prepare); });
     connect(findFinalize, &QToolButton::clicked, this, [this] { findProgram(m_finalize); });
     connect(macros, &QPushButton::clicked, this, [this] {
-        UserPrompt().ShowInfo(MacroHelp(), QStringLiteral("Vorn Editor"));
+        m_prompt.ShowInfo(MacroHelp(), QStringLiteral("Vorn Editor"));
         m_list->setFocus();
     });
     connect(m_ok, &QPushButton::clicked, this, &TProjectScriptRecompile::Execute);
@@ -177,7 +177,7 @@ void TProjectScriptRecompile::MarkByCompilerName()
     QStringList captions;
     for (const TRecompilePreset &p : m_presets)
         captions << p.name;
-    const auto answer = UserPrompt().InputText(tr("Marcar Compiladores"),
+    const auto answer = m_prompt.InputText(tr("Marcar Compiladores"),
                                                tr("Separe com vírgula os compiladores que deseja marcar como ativos:"),
                                                MarkByCompilerProposal(captions));
     if (!answer)
@@ -192,23 +192,23 @@ void TProjectScriptRecompile::Execute()
 {
     const std::vector<TRecompilePreset> chosen = Checked();
     if (chosen.empty()) {
-        UserPrompt().ShowError(tr("Erro: nenhum compilador selecinado! Selecione ao menos um compilador para prosseguir com "
+        m_prompt.ShowError(tr("Erro: nenhum compilador selecinado! Selecione ao menos um compilador para prosseguir com "
                                   "a tarefa."));
         m_list->setFocus();
         return;
     }
-    if (UserPrompt().Message(tr("Deseja realmente recompilar seu projeto para os compiladores nas versões selecionadas e "
+    if (m_prompt.Message(tr("Deseja realmente recompilar seu projeto para os compiladores nas versões selecionadas e "
                                 "executar as tarefas especificadas?"),
                              tr("Recompilar?"), PromptIcon::Question, PromptButtons::YesNo,
                              PromptResult::No) != PromptResult::Yes)
         return;
     const bool ok = run && run(chosen, m_defines->text(), m_prepare->text(), m_finalize->text());
     if (!ok) {
-        UserPrompt().ShowError(tr("Erro ao processar as tarefas específicas solicitadas!"));
+        m_prompt.ShowError(tr("Erro ao processar as tarefas específicas solicitadas!"));
         m_list->setFocus();
         return;
     }
-    if (UserPrompt().Message(tr("Processo de recompilação foi concluído com êxito! Deseja continuar recompilando usando "
+    if (m_prompt.Message(tr("Processo de recompilação foi concluído com êxito! Deseja continuar recompilando usando "
                                 "outros parâmetros?"),
                              tr("Info"), PromptIcon::Question, PromptButtons::YesNo,
                              PromptResult::No) != PromptResult::Yes)

@@ -2,6 +2,7 @@
 // "Scripts para Recompilação do Projeto": the project rebuilt once for each
 // chosen preset, with a task before and a task after each build.
 
+#include "core/userprompt.h"
 #include "builder/recompile.h"
 
 #include <QDialog>
@@ -18,7 +19,7 @@ class TProjectScriptRecompile : public QDialog
     Q_OBJECT
 public:
     TProjectScriptRecompile(const std::vector<TRecompilePreset> &presets, const QString &defines, const QString &prepare,
-                            const QString &finalize, const QString &root, QWidget *parent = nullptr);
+                            const QString &finalize, const QString &root, IUserPrompt &prompt, QWidget *parent = nullptr);
 
     // Runs the chosen presets with the dialog's texts; true when all succeeded.
     std::function<bool(const std::vector<TRecompilePreset> &, const QString &defines, const QString &prepare,
@@ -39,6 +40,7 @@ public:
     static QString MacroHelp();
 
 private:
+    IUserPrompt &m_prompt;
     void findProgram(QLineEdit *edit);
 
     std::vector<TRecompilePreset> m_presets;

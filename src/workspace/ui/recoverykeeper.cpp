@@ -175,12 +175,12 @@ void TRecoveryKeeper::Finish()
     m_folder.reset();
 }
 
-TRecoveryDialog *TRecoveryKeeper::Offer(QWidget *parent)
+TRecoveryDialog *TRecoveryKeeper::Offer(IUserPrompt &prompt, QWidget *parent)
 {
     auto orphans = TRecoveryFolder::TakeOrphans(m_root, Folder());
     if (orphans.empty())
         return nullptr;
-    auto *dialog = new TRecoveryDialog(*this, std::move(orphans), parent);
+    auto *dialog = new TRecoveryDialog(*this, std::move(orphans), prompt, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     dialog->raise();
@@ -259,8 +259,8 @@ bool TRecoveryKeeper::Compare(const TRecoveryEntry &entry, QString *error)
 
 // ---------------------------------------------------------------------------
 
-TRecoveryDialog::TRecoveryDialog(TRecoveryKeeper &keeper, std::vector<std::unique_ptr<TRecoveryFolder>> folders, QWidget *parent)
-    : QDialog(parent), m_keeper(keeper), m_folders(std::move(folders))
+TRecoveryDialog::TRecoveryDialog(TRecoveryKeeper &keeper, std::vector<std::unique_ptr<TRecoveryFolder>> folders, IUserPrompt &prompt, QWidget *parent)
+    : QDialog(parent), m_prompt(prompt), m_keeper(keeper), m_folders(std::move(folders))
 {
     setObjectName(QStringLiteral("RecoveryDialog"));
     setWindowTitle(tr("Recuperar documentos"));
@@ -385,7 +385,7 @@ void TRecoveryDialog::recover(Row &row)
 {
     QString error;
     if (!m_keeper.Recover(*row.folder, row.entry, &error)) {
-        UserPrompt().ShowError(error);
+        m_prompt.ShowError(error);
         return;
     }
     finishRow(row, tr("Recuperado"));
@@ -395,7 +395,7 @@ void TRecoveryDialog::discard(Row &row)
 {
     QString error;
     if (!row.folder->Remove(row.entry.id, &error)) {
-        UserPrompt().ShowError(error);
+        m_prompt.ShowError(error);
         return;
     }
     finishRow(row, tr("Descartado"));
@@ -405,7 +405,7 @@ void TRecoveryDialog::compare(Row &row)
 {
     QString error;
     if (!m_keeper.Compare(row.entry, &error))
-        UserPrompt().ShowError(error);
+        m_prompt.ShowError(error);
 }
 
 } // namespace vorn

@@ -8,6 +8,7 @@
 // as an unsaved edit of their tab, compared with the file on disk, or
 // discarded.
 
+#include "core/userprompt.h"
 #include "workspace/recoverystore.h"
 
 #include <QDialog>
@@ -55,7 +56,7 @@ public:
     // Takes the documents ended instances left and shows the dialog that
     // offers them (not modal: the window stays usable to compare). None when
     // there is nothing to offer.
-    TRecoveryDialog *Offer(QWidget *parent);
+    TRecoveryDialog *Offer(IUserPrompt &prompt, QWidget *parent);
 
     // What the dialog does with one document. False with the reason.
     bool Recover(TRecoveryFolder &folder, const TRecoveryEntry &entry, QString *error);
@@ -84,7 +85,7 @@ class TRecoveryDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TRecoveryDialog(TRecoveryKeeper &keeper, std::vector<std::unique_ptr<TRecoveryFolder>> folders, QWidget *parent);
+    TRecoveryDialog(TRecoveryKeeper &keeper, std::vector<std::unique_ptr<TRecoveryFolder>> folders, IUserPrompt &prompt, QWidget *parent);
     ~TRecoveryDialog() override;
 
     QTreeWidget *List() const { return m_list; }
@@ -96,6 +97,7 @@ public:
     int Pending() const;
 
 private:
+    IUserPrompt &m_prompt;
     struct Row
     {
         TRecoveryFolder *folder;

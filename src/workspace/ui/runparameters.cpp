@@ -20,7 +20,7 @@
 
 namespace vorn {
 
-TRunParameters::TRunParameters(QWidget *parent) : QDialog(parent)
+TRunParameters::TRunParameters(IUserPrompt &prompt, QWidget *parent) : QDialog(parent), m_prompt(prompt)
 {
     setObjectName(QStringLiteral("RunParameters"));
     setWindowTitle(tr("Parâmetros para execução"));
@@ -106,7 +106,7 @@ bool TRunParameters::EditRunParameters(TProject *project)
     project->SetRunPath(m_folder->text());
     QString error;
     if (!project->Save(&error)) {
-        UserPrompt().ShowError(error);
+        m_prompt.ShowError(error);
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 // "Parâmetros para execução": the parameters and the folder the built
 // program runs with.
 
+#include "core/userprompt.h"
 #include <QDialog>
 
 class QCheckBox;
@@ -16,7 +17,7 @@ class TRunParameters : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TRunParameters(QWidget *parent = nullptr);
+    TRunParameters(IUserPrompt &prompt, QWidget *parent = nullptr);
 
     QLineEdit *Edit1() const { return m_params; }
     QLineEdit *Edit2() const { return m_folder; }
@@ -28,6 +29,7 @@ public:
     bool EditRunParameters(TProject *project);
 
 private:
+    IUserPrompt &m_prompt;
     void findDir();
 
     QLineEdit *m_params = nullptr;
