@@ -14,11 +14,6 @@ namespace vorn {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("TDapProjectHost", text);
-}
-
 // Passes every message on and keeps the errors' texts: a preset that is not
 // there, a missing tool go to the launch's answer as well, where the editor
 // shows them (not only to the adapter's standard error).
@@ -75,7 +70,7 @@ std::optional<TDebugTarget> TDapProjectHost::BuildForDebug(const TDapLaunch &lau
     TProjectList projects({&prompt, &messages, &compilers});
     const QString file = QFileInfo(launch.project).absoluteFilePath();
     if (!OpenProject(projects, file)) {
-        *error = prompt.WithReasons(tr("Não foi possível ler o projeto \"%1\".").arg(launch.project));
+        *error = prompt.WithReasons(QCoreApplication::translate("TDapProjectHost", "Não foi possível ler o projeto \"%1\".").arg(launch.project));
         return std::nullopt;
     }
     TProject &project = *projects.Current();
@@ -95,11 +90,11 @@ std::optional<TDebugTarget> TDapProjectHost::BuildForDebug(const TDapLaunch &lau
     const bool built = StartBuild(build, 0, false, true);
     cancel.OnCancel({});
     if (cancel.Cancelled()) {
-        *error = tr("A compilação para depuração de \"%1\" foi cancelada.").arg(launch.project);
+        *error = QCoreApplication::translate("TDapProjectHost", "A compilação para depuração de \"%1\" foi cancelada.").arg(launch.project);
         return std::nullopt;
     }
     if (!built || build.Processes().Sink().ErrorCount() > 0) {
-        *error = prompt.WithReasons(tr("A compilação para depuração de \"%1\" falhou.").arg(launch.project));
+        *error = prompt.WithReasons(QCoreApplication::translate("TDapProjectHost", "A compilação para depuração de \"%1\" falhou.").arg(launch.project));
         return std::nullopt;
     }
     TDebugTarget target{build.ProgramPathOf(project), TProjectBuild::RunFolderOf(project), {}};

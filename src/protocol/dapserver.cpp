@@ -14,11 +14,6 @@ namespace vorn {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("TDapServer", text);
-}
-
 // Scopes of a frame are references above every reference the program hands
 // out for arrays, hashes and objects.
 constexpr int kScopeBase = 1000000;
@@ -187,7 +182,7 @@ public:
         // behind the build of the first.
         m_table.Add(QStringLiteral("launch"), this, &Impl::launch, {.worker = true, .admit = [this](const TRequest &) {
                                                                        return m_launching.exchange(true)
-                                                                                  ? std::optional(TReply::Fail(tr("Já há um programa sendo depurado.")))
+                                                                                  ? std::optional(TReply::Fail(QCoreApplication::translate("TDapServer", "Já há um programa sendo depurado.")))
                                                                                   : std::nullopt;
                                                                    }});
         m_table.Add(QStringLiteral("setBreakpoints"), this, &Impl::setBreakpoints);
@@ -256,10 +251,10 @@ private:
         if (r.method == QLatin1String("disconnect"))
             return std::nullopt;
         if (!m_initialized && r.method != QLatin1String("initialize"))
-            return TReply::Fail(tr("\"%1\" antes de \"initialize\": o adaptador ainda não foi inicializado.").arg(r.method),
+            return TReply::Fail(QCoreApplication::translate("TDapServer", "\"%1\" antes de \"initialize\": o adaptador ainda não foi inicializado.").arg(r.method),
                                 TErrorCode::ServerNotInitialized);
         if (m_initialized && r.method == QLatin1String("initialize"))
-            return TReply::Fail(tr("O adaptador já foi inicializado: um só \"initialize\" por sessão."),
+            return TReply::Fail(QCoreApplication::translate("TDapServer", "O adaptador já foi inicializado: um só \"initialize\" por sessão."),
                                 TErrorCode::InvalidRequest);
         return std::nullopt;
     }
@@ -285,7 +280,7 @@ private:
 
     bool running() const { return m_session && m_session->IsRunning(); }
 
-    static TReply noProgram() { return TReply::Fail(tr("Nenhum programa está sendo depurado.")); }
+    static TReply noProgram() { return TReply::Fail(QCoreApplication::translate("TDapServer", "Nenhum programa está sendo depurado.")); }
 
     TReply initialize(const TInitializeArgs &args, const TRequest &)
     {
@@ -310,15 +305,15 @@ private:
     TReply launchOnWorker(const TDapLaunch &args, const TRequest &request)
     {
         if (request.cancel->Cancelled())
-            return TReply::Fail(tr("A compilação para depuração foi cancelada."));
+            return TReply::Fail(QCoreApplication::translate("TDapServer", "A compilação para depuração foi cancelada."));
         if (args.project.isEmpty() || !QFileInfo(args.project).isFile())
-            return TReply::Fail(tr("Projeto não encontrado: \"%1\"").arg(args.project));
+            return TReply::Fail(QCoreApplication::translate("TDapServer", "Projeto não encontrado: \"%1\"").arg(args.project));
         TCancelToken &cancel = *request.cancel;
         QString error;
         const std::optional<TDebugTarget> target = m_host.BuildForDebug(
             args, [this](const QString &line) { output(QStringLiteral("console"), line + u'\n'); }, cancel, &error);
         if (!target || cancel.Cancelled())
-            return TReply::Fail(error.isEmpty() ? tr("A compilação para depuração foi cancelada.") : error);
+            return TReply::Fail(error.isEmpty() ? QCoreApplication::translate("TDapServer", "A compilação para depuração foi cancelada.") : error);
 
         auto session = std::make_shared<TDebugSession>();
         m_ended.store(false);
@@ -348,7 +343,7 @@ private:
                 };
             } else {
                 output(QStringLiteral("console"),
-                       tr("O editor não executa programas no seu terminal (sem runInTerminal): a saída do programa "
+                       QCoreApplication::translate("TDapServer", "O editor não executa programas no seu terminal (sem runInTerminal): a saída do programa "
                           "vem para cá.\n"));
             }
         }
@@ -455,7 +450,7 @@ private:
     TReply scopes(const TScopesArgs &args, const TRequest &)
     {
         if (args.frameId < 0 || args.frameId > (kScopeBase - 10) / 10)
-            return TReply::Fail(tr("Não há o quadro %1.").arg(args.frameId), TErrorCode::InvalidParams);
+            return TReply::Fail(QCoreApplication::translate("TDapServer", "Não há o quadro %1.").arg(args.frameId), TErrorCode::InvalidParams);
         QJsonArray scopes;
         for (int i = 0; i < 4; ++i)
             scopes.append(QJsonObject{{QStringLiteral("name"), QLatin1String(kScopes[i])},

@@ -5,15 +5,6 @@
 
 namespace vorn {
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("TEndpoint", text);
-}
-
-} // namespace
-
 // --- Shapes --------------------------------------------------------------------------
 
 QString TDapShape::ArgumentsRoot() const
@@ -97,7 +88,7 @@ QJsonObject TJsonRpcShape::Response(const TRequest &request, const TReply &reply
     return {{QStringLiteral("id"), request.id},
             {QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), code},
                                                   {QStringLiteral("message"), cancelled && reply.message.isEmpty()
-                                                                                  ? tr("Cancelado.")
+                                                                                  ? QCoreApplication::translate("TEndpoint", "Cancelado.")
                                                                                   : reply.message}}}};
 }
 
@@ -248,7 +239,7 @@ void TEndpoint::dispatch(const TIncoming &message)
     }
     TRequest request{message.method, message.id, message.arguments};
     if (message.method.isEmpty()) {
-        Send(m_shape.Response(request, TReply::Fail(tr("Uma mensagem sem método."), TErrorCode::InvalidRequest), false));
+        Send(m_shape.Response(request, TReply::Fail(QCoreApplication::translate("TEndpoint", "Uma mensagem sem método."), TErrorCode::InvalidRequest), false));
         return;
     }
     if (gate) {
@@ -259,7 +250,7 @@ void TEndpoint::dispatch(const TIncoming &message)
     }
     const TMethodTable::Method *method = m_table.Find(message.method);
     if (!method) {
-        Send(m_shape.Response(request, TReply::Fail(tr("Pedido desconhecido: %1").arg(message.method), TErrorCode::MethodNotFound),
+        Send(m_shape.Response(request, TReply::Fail(QCoreApplication::translate("TEndpoint", "Pedido desconhecido: %1").arg(message.method), TErrorCode::MethodNotFound),
                               false));
         return;
     }

@@ -8,15 +8,10 @@ namespace vorn {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("TJsonPath", text);
-}
-
 bool expect(bool ok, TJsonPath &path, const char *what)
 {
     if (!ok)
-        path.Fail(tr(what));
+        path.Fail(QCoreApplication::translate("TJsonPath", what));
     return ok;
 }
 
@@ -112,7 +107,7 @@ TObjectReader::TObjectReader(const QJsonValue &v, TJsonPath &path, bool absentIs
 
 void TObjectReader::failMissing()
 {
-    m_path.Fail(tr(QT_TRANSLATE_NOOP("TJsonPath", "o campo é obrigatório e falta")));
+    m_path.Fail(QCoreApplication::translate("TJsonPath", "o campo é obrigatório e falta"));
     m_ok = false;
 }
 
