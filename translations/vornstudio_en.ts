@@ -353,6 +353,10 @@
         <source>O programa não parou em %1 s.</source>
         <translation>The program did not stop within %1 s.</translation>
     </message>
+    <message>
+        <source>A depuração foi cancelada antes de o programa se conectar.</source>
+        <translation>Debugging was cancelled before the program connected.</translation>
+    </message>
 </context>
 <context>
     <name>DiffReport</name>
@@ -1669,6 +1673,58 @@ Press ENTER now to run the program in the default folder.</translation>
     </message>
 </context>
 <context>
+    <name>TDapProjectHost</name>
+    <message>
+        <source>Não foi possível ler o projeto &quot;%1&quot;.</source>
+        <translation>The project &quot;%1&quot; cannot be read.</translation>
+    </message>
+    <message>
+        <source>A compilação para depuração de &quot;%1&quot; foi cancelada.</source>
+        <translation>The debug build of &quot;%1&quot; was cancelled.</translation>
+    </message>
+    <message>
+        <source>A compilação para depuração de &quot;%1&quot; falhou.</source>
+        <translation>The debug build of &quot;%1&quot; failed.</translation>
+    </message>
+</context>
+<context>
+    <name>TDapServer</name>
+    <message>
+        <source>Já há um programa sendo depurado.</source>
+        <translation>A program is being debugged already.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; antes de &quot;initialize&quot;: o adaptador ainda não foi inicializado.</source>
+        <translation>&quot;%1&quot; before &quot;initialize&quot;: the adapter is not initialized yet.</translation>
+    </message>
+    <message>
+        <source>O adaptador já foi inicializado: um só &quot;initialize&quot; por sessão.</source>
+        <translation>The adapter was initialized already: one &quot;initialize&quot; per session.</translation>
+    </message>
+    <message>
+        <source>Nenhum programa está sendo depurado.</source>
+        <translation>No program is being debugged.</translation>
+    </message>
+    <message>
+        <source>A compilação para depuração foi cancelada.</source>
+        <translation>The debug build was cancelled.</translation>
+    </message>
+    <message>
+        <source>Projeto não encontrado: &quot;%1&quot;</source>
+        <translation>Project not found: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>O editor não executa programas no seu terminal (sem runInTerminal): a saída do programa vem para cá.
+</source>
+        <translation>The editor cannot run programs in its terminal (no runInTerminal): the program&apos;s output comes here.
+</translation>
+    </message>
+    <message>
+        <source>Não há o quadro %1.</source>
+        <translation>There is no frame %1.</translation>
+    </message>
+</context>
+<context>
     <name>TDesignerTool</name>
     <message>
         <source>Páginas da Web (*.Sarp)|*.Sarp</source>
@@ -1739,6 +1795,52 @@ Press ENTER now to run the program in the default folder.</translation>
     <message>
         <source>Pasta inválida: </source>
         <translation>Invalid folder: </translation>
+    </message>
+</context>
+<context>
+    <name>TEndpoint</name>
+    <message>
+        <source>Cancelado.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>Uma mensagem sem método.</source>
+        <translation>A message without a method.</translation>
+    </message>
+    <message>
+        <source>Pedido desconhecido: %1</source>
+        <translation>Unknown request: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TJsonPath</name>
+    <message>
+        <source>esperava-se verdadeiro ou falso</source>
+        <translation>expected true or false</translation>
+    </message>
+    <message>
+        <source>esperava-se um número</source>
+        <translation>expected a number</translation>
+    </message>
+    <message>
+        <source>esperava-se um número inteiro</source>
+        <translation>expected a whole number</translation>
+    </message>
+    <message>
+        <source>esperava-se um texto</source>
+        <translation>expected a string</translation>
+    </message>
+    <message>
+        <source>esperava-se um objeto</source>
+        <translation>expected an object</translation>
+    </message>
+    <message>
+        <source>esperava-se uma lista</source>
+        <translation>expected a list</translation>
+    </message>
+    <message>
+        <source>o campo é obrigatório e falta</source>
+        <translation>required field missing</translation>
     </message>
 </context>
 <context>

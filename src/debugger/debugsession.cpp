@@ -448,6 +448,15 @@ bool TDebugSession::waitForConnection(const Launch &launch, QString *error)
             cleanupFolder();
             return false;
         }
+        if (launch.cancelled && launch.cancelled()) {
+            setError(error, QCoreApplication::translate("DebugSession", "A depuração foi cancelada antes de o programa se conectar."));
+            while (!candidates.empty())
+                drop(candidates.size() - 1);
+            Terminate();
+            closeChannel();
+            cleanupFolder();
+            return false;
+        }
         if (timer.elapsed() >= launch.connectTimeoutMs) {
             setError(error, QCoreApplication::translate("DebugSession", "O programa não se conectou ao depurador em %1 s: ele foi "
                                                                          "compilado para depuração (com a interface do depurador)?")

@@ -101,6 +101,9 @@ public:
         // (WriteInput), not the null device: the IDE's output page gives
         // the user an input line. Not for a program in a terminal.
         bool inputPipe = false;
+        // Polled while the session waits for the program to connect: true
+        // gives up and ends the program (the editor left meanwhile).
+        std::function<bool()> cancelled;
     };
 
     // The most of a string's value a request may ask for (maxLength): its

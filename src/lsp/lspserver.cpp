@@ -4,7 +4,7 @@
 #include "core/messagesink.h"
 #include "core/text.h"
 #include "core/truth.h"
-#include "debugger/dapframes.h"
+#include "protocol/framing.h"
 #include "help/harbourreference.h"
 #include "process/messageparser.h"
 #include "textutils/apilists.h"

@@ -1,6 +1,6 @@
-// The Debug Adapter Protocol's framing, fed as a pipe delivers bytes: split
+// The protocol servers' framing, fed as a pipe delivers bytes: split
 // anywhere, several messages at once, and frames a peer got wrong.
-#include "debugger/dapframes.h"
+#include "protocol/framing.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace {
 // the command of a message, or "!" and the reason of a skipped frame.
 QStringList read(const QByteArray &input, qsizetype piece)
 {
-    TDapFrameReader reader;
+    TFrameReader reader;
     QStringList out;
     for (qsizetype at = 0; at < input.size(); at += piece) {
         reader.Append(input.mid(at, piece));
@@ -24,10 +24,10 @@ QStringList read(const QByteArray &input, qsizetype piece)
     return out;
 }
 
-TEST(DapFrames, MessagesSplitAndJoined)
+TEST(Frames, MessagesSplitAndJoined)
 {
-    const QByteArray a = TDapFrameReader::Framed({{QStringLiteral("command"), QStringLiteral("initialize")}});
-    const QByteArray b = TDapFrameReader::Framed({{QStringLiteral("command"), QStringLiteral("launch")},
+    const QByteArray a = TFrameReader::Framed({{QStringLiteral("command"), QStringLiteral("initialize")}});
+    const QByteArray b = TFrameReader::Framed({{QStringLiteral("command"), QStringLiteral("launch")},
                                                   {QStringLiteral("text"), QStringLiteral("é\r\n\r\nx")}});
     for (qsizetype piece : {1, 2, 7, 1000}) {
         SCOPED_TRACE(piece);
@@ -35,9 +35,9 @@ TEST(DapFrames, MessagesSplitAndJoined)
     }
 }
 
-TEST(DapFrames, BadFramesAreSkipped)
+TEST(Frames, BadFramesAreSkipped)
 {
-    const QByteArray good = TDapFrameReader::Framed({{QStringLiteral("command"), QStringLiteral("threads")}});
+    const QByteArray good = TFrameReader::Framed({{QStringLiteral("command"), QStringLiteral("threads")}});
     const struct
     {
         const char *name;
@@ -63,9 +63,9 @@ TEST(DapFrames, BadFramesAreSkipped)
 }
 
 // A peer that never ends its header is not kept in memory for ever.
-TEST(DapFrames, EndlessHeaderIsDropped)
+TEST(Frames, EndlessHeaderIsDropped)
 {
-    TDapFrameReader reader;
+    TFrameReader reader;
     const QByteArray junk(4096, 'x');
     int dropped = 0;
     for (int i = 0; i < 40; ++i) {
@@ -74,7 +74,7 @@ TEST(DapFrames, EndlessHeaderIsDropped)
             dropped += frame->error.isEmpty() ? 0 : 1;
     }
     EXPECT_GE(dropped, 1);
-    EXPECT_LE(reader.Pending(), TDapFrameReader::kMaxHeader + junk.size());
+    EXPECT_LE(reader.Pending(), TFrameReader::kMaxHeader + junk.size());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "debugger/dapframes.h"
+#include "protocol/framing.h"
 
 #include <QJsonDocument>
 
@@ -7,7 +7,7 @@
 
 namespace vorn {
 
-std::optional<TDapFrameReader::Frame> TDapFrameReader::Next()
+std::optional<TFrameReader::Frame> TFrameReader::Next()
 {
     const qsizetype headerEnd = m_buffer.indexOf("\r\n\r\n");
     if (headerEnd < 0) {
@@ -41,13 +41,13 @@ std::optional<TDapFrameReader::Frame> TDapFrameReader::Next()
     return Frame{document.object(), {}};
 }
 
-QByteArray TDapFrameReader::Framed(const QJsonObject &message)
+QByteArray TFrameReader::Framed(const QJsonObject &message)
 {
     const QByteArray body = QJsonDocument(message).toJson(QJsonDocument::Compact);
     return "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
-bool TDapFrameReader::WriteFramed(int fd, const QJsonObject &message)
+bool TFrameReader::WriteFramed(int fd, const QJsonObject &message)
 {
     const QByteArray bytes = Framed(message);
     qsizetype done = 0;

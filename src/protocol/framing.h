@@ -1,7 +1,8 @@
 #pragma once
-// The framing of the Debug Adapter and Language Server Protocols: "Content-Length: N\r\n\r\n" and N
-// bytes of JSON. Bytes come in as they arrive (a message may be split
-// anywhere, several may come at once); whole messages come out. A frame
+// The framing both protocol servers share (debug adapter and language
+// server): "Content-Length: N\r\n\r\n" and N bytes of JSON. Bytes come in
+// as they arrive (a message may be split anywhere, several may come at
+// once); whole messages come out. A frame
 // that cannot be read is skipped with the reason, and nothing a peer sends
 // makes the reader keep more than its limits.
 
@@ -12,7 +13,7 @@
 
 namespace vorn {
 
-class TDapFrameReader
+class TFrameReader
 {
 public:
     static constexpr qsizetype kMaxHeader = 64 * 1024;
@@ -37,5 +38,9 @@ public:
 private:
     QByteArray m_buffer;
 };
+
+// The language server still reads with the reader's earlier name until it
+// moves onto the method table of this layer (docs/protocol.md).
+using TDapFrameReader = TFrameReader;
 
 } // namespace vorn
