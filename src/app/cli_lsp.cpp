@@ -17,6 +17,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace vorn::cli {
 
@@ -68,6 +71,12 @@ int lspCommand(Context &c, const QStringList &args)
         }
         return true;
     };
+#if defined(__GLIBC__)
+    // A server that lives long and takes a large document now and then: the
+    // blocks of a large text (its message, its UTF-8 copy for the parser)
+    // go back to the system when freed, not kept in the heap for ever.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // Standard output carries the protocol alone: nothing else may write there.
     c.out.flush();
     TLspServer server(STDIN_FILENO, STDOUT_FILENO, openProject);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QUrl>
+#include <algorithm>
 
 namespace vorn {
 
@@ -65,6 +66,65 @@ QString LspLineOf(const QString &text, int line)
     return text.mid(start, end - start);
 }
 
+TLspLineIndex::TLspLineIndex(QStringView text)
+{
+    for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1))
+        m_starts.push_back(i + 1);
+}
+
+qsizetype TLspLineIndex::OffsetOf(QStringView text, TLspPosition position) const
+{
+    const int line = std::max(0, position.line);
+    if (line >= LineCount())
+        return text.size();
+    const qsizetype offset = m_starts[size_t(line)];
+    qsizetype lineEnd = text.size();
+    if (line + 1 < LineCount()) {
+        lineEnd = m_starts[size_t(line) + 1] - 1; // at its "\n"
+        if (lineEnd > offset && text.at(lineEnd - 1) == u'\r')
+            --lineEnd;
+    }
+    return std::min(offset + std::max(0, position.character), lineEnd);
+}
+
+TLspPosition TLspLineIndex::PositionOf(QStringView text, qsizetype offset) const
+{
+    offset = std::clamp<qsizetype>(offset, 0, text.size());
+    // The lines that start at the offset or before it (the first always does).
+    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), offset);
+    const int line = int(after - m_starts.begin()) - 1;
+    return {line, int(offset - m_starts[size_t(line)])};
+}
+
+QStringView TLspLineIndex::Line(QStringView text, int line) const
+{
+    line = std::max(0, line);
+    if (line >= LineCount())
+        return {};
+    const qsizetype start = m_starts[size_t(line)];
+    qsizetype end = line + 1 < LineCount() ? m_starts[size_t(line) + 1] - 1 : text.size();
+    if (end > start && text.at(end - 1) == u'\r')
+        --end;
+    return text.sliced(start, end - start);
+}
+
+void TLspLineIndex::Replaced(QStringView text, qsizetype start, qsizetype removed, qsizetype inserted)
+{
+    // Lines that started inside the removed units go, those after move by
+    // the difference, and each "\n" inserted starts one.
+    const auto first = std::upper_bound(m_starts.begin(), m_starts.end(), start);
+    const auto last = std::upper_bound(first, m_starts.end(), start + removed);
+    std::vector<qsizetype> added;
+    const QStringView insertedText = text.sliced(start, inserted);
+    for (qsizetype i = insertedText.indexOf(u'\n'); i >= 0; i = insertedText.indexOf(u'\n', i + 1))
+        added.push_back(start + i + 1);
+    const qsizetype delta = inserted - removed;
+    const auto at = m_starts.erase(first, last);
+    const auto tail = m_starts.insert(at, added.begin(), added.end()) + qsizetype(added.size());
+    for (auto i = tail; i != m_starts.end(); ++i)
+        *i += delta;
+}
+
 QString LspPathOf(const QString &uri)
 {
     const QUrl url(uri);
@@ -83,7 +143,7 @@ QString LspUriOf(const QString &path)
 
 void TLspDocuments::Open(const QString &path, const QString &text, int version)
 {
-    m_documents.insert(path, {text, version});
+    m_documents.insert(path, {text, version, TLspLineIndex(text), ++m_revisions});
 }
 
 bool TLspDocuments::Change(const QString &path, const QJsonArray &changes, int version, QString *error)
@@ -94,28 +154,37 @@ bool TLspDocuments::Change(const QString &path, const QJsonArray &changes, int v
             *error = QStringLiteral("The document is not open: %1").arg(path);
         return false;
     }
-    QString text = it->text;
+    // Every event is looked at before any is applied: then the text is
+    // changed in place, never copied whole for one typed key.
     for (const QJsonValue &value : changes) {
-        const QJsonObject change = value.toObject();
-        if (!change.value(QLatin1String("text")).isString()) {
+        if (!value.toObject().value(QLatin1String("text")).isString()) {
             if (error)
                 *error = QStringLiteral("A change without its text.");
             return false;
         }
+    }
+    Document &d = *it;
+    for (const QJsonValue &value : changes) {
+        const QJsonObject change = value.toObject();
         const QString replacement = change.value(QLatin1String("text")).toString();
         if (!change.contains(QLatin1String("range"))) {
-            text = replacement;
+            d.text = replacement;
+            d.lines = TLspLineIndex(d.text);
             continue;
         }
         const QJsonObject range = change.value(QLatin1String("range")).toObject();
-        qsizetype start = LspOffsetOf(text, LspPositionFrom(range.value(QLatin1String("start")).toObject()));
-        qsizetype end = LspOffsetOf(text, LspPositionFrom(range.value(QLatin1String("end")).toObject()));
+        qsizetype start = d.lines.OffsetOf(d.text, LspPositionFrom(range.value(QLatin1String("start")).toObject()));
+        qsizetype end = d.lines.OffsetOf(d.text, LspPositionFrom(range.value(QLatin1String("end")).toObject()));
         if (end < start)
             std::swap(start, end);
-        text.replace(start, end - start, replacement);
+        // Room for the keys that follow, not the doubling a growing string takes.
+        if (const qsizetype needed = d.text.size() - (end - start) + replacement.size(); needed > d.text.capacity())
+            d.text.reserve(needed + needed / 16);
+        d.text.replace(start, end - start, replacement);
+        d.lines.Replaced(d.text, start, end - start, replacement.size());
     }
-    it->text = text;
-    it->version = version;
+    d.version = version;
+    d.revision = ++m_revisions;
     return true;
 }
 

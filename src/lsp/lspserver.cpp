@@ -1,5 +1,6 @@
 #include "lsp/lspserver.h"
 
+#include "lsp/lspanswer.h"
 #include "core/language.h"
 #include "core/messagesink.h"
 #include "core/text.h"
@@ -7,6 +8,7 @@
 #include "protocol/framing.h"
 #include "help/harbourreference.h"
 #include "process/messageparser.h"
+#include "process/platformchildprocess.h"
 #include "textutils/apilists.h"
 #include "textutils/completion.h"
 #include "textutils/sourceparser.h"
@@ -16,12 +18,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <cerrno>
@@ -50,6 +53,11 @@ constexpr qint64 kMaxIndexedBytes = 16 * 1024 * 1024;
 // Completion rows at most; the list says it is incomplete beyond.
 constexpr int kMaxCompletionItems = 300;
 constexpr int kMaxWorkspaceSymbols = 500;
+// Cancels kept for requests not read yet (a peer that sends one before its
+// request); any other cancel names a request that is answered already.
+constexpr size_t kMaxEarlyCancels = 32;
+// How long a compile for diagnostics may take.
+constexpr int kCompileTimeoutMs = 60000;
 
 bool isSourceFile(const QString &path)
 {
@@ -109,7 +117,7 @@ QStringList splitParams(const QString &params)
 }
 
 // Where `name` stands in `line` (ignoring case, as a whole word); -1 when not.
-int wordColumn(const QString &line, const QString &name)
+int wordColumn(QStringView line, const QString &name)
 {
     for (qsizetype at = line.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
          at = line.indexOf(name, at + 1, Qt::CaseInsensitive)) {
@@ -126,6 +134,77 @@ QString idKey(const QJsonValue &id)
 {
     return QString::fromUtf8(QJsonDocument(QJsonArray{id}).toJson(QJsonDocument::Compact));
 }
+
+// A value as JSON text, as QJsonDocument writes it inside a message.
+QByteArray jsonText(const QJsonValue &value)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+// Places in a text (line, column, length), packed as they come: the line as
+// the difference to the place before (zigzag), each number in 7-bit
+// groups; a use costs a few bytes.
+class TPackedPlaces
+{
+public:
+    void Add(int line, int column, int length)
+    {
+        const qint64 delta = qint64(line) - m_lastLine;
+        put(delta < 0 ? (quint64(-delta) << 1) - 1 : quint64(delta) << 1);
+        put(quint64(std::max(0, column)));
+        put(quint64(std::max(0, length)));
+        m_lastLine = line;
+        ++m_count;
+    }
+    size_t Count() const { return m_count; }
+
+    class Reader
+    {
+    public:
+        explicit Reader(const TPackedPlaces &places) : m_bytes(places.m_bytes) {}
+        bool Next(int &line, int &column, int &length)
+        {
+            if (m_at >= m_bytes.size())
+                return false;
+            const quint64 zigzag = get();
+            m_line += zigzag & 1 ? -qint64((zigzag + 1) >> 1) : qint64(zigzag >> 1);
+            line = int(m_line);
+            column = int(get());
+            length = int(get());
+            return true;
+        }
+
+    private:
+        quint64 get()
+        {
+            quint64 value = 0;
+            for (int shift = 0; m_at < m_bytes.size(); shift += 7) {
+                const uchar b = uchar(m_bytes.at(m_at++));
+                value |= quint64(b & 0x7f) << shift;
+                if (!(b & 0x80))
+                    break;
+            }
+            return value;
+        }
+        const QByteArray &m_bytes;
+        qsizetype m_at = 0;
+        qint64 m_line = 0;
+    };
+
+private:
+    void put(quint64 value)
+    {
+        while (value >= 0x80) {
+            m_bytes.append(char(value | 0x80));
+            value >>= 7;
+        }
+        m_bytes.append(char(value));
+    }
+    QByteArray m_bytes;
+    qint64 m_lastLine = 0;
+    size_t m_count = 0;
+};
 
 } // namespace
 
@@ -147,6 +226,9 @@ public:
         }
         return m_exit && m_shutdown ? 0 : 1;
     }
+
+    int CancelBookkeeping() const { return int(m_pending.size() + m_earlyCancels.size()); }
+    void SetCompileTimeout(int ms) { m_compileTimeoutMs = ms; }
 
 private:
     // Reads what the editor sent into the queue, waiting up to `timeoutMs`
@@ -175,13 +257,66 @@ private:
                 continue;
             }
             const QJsonObject &m = frame->message;
-            if (m.value(QLatin1String("method")).toString() == QLatin1String("$/cancelRequest")) {
-                m_cancelled.insert(idKey(m.value(QLatin1String("params")).toObject().value(QLatin1String("id"))));
+            const QJsonValue method = m.value(QLatin1String("method"));
+            if (method.toString() == QLatin1String("$/cancelRequest")) {
+                cancel(idKey(m.value(QLatin1String("params")).toObject().value(QLatin1String("id"))));
                 continue;
             }
+            if (method.toString() == QLatin1String("exit"))
+                m_exitRead = true;
+            if (method.isString() && m.contains(QLatin1String("id")))
+                expect(idKey(m.value(QLatin1String("id"))));
             m_queue.push_back(m);
         }
         return true;
+    }
+
+    // --- cancels: only what is queued or running is remembered ---
+
+    struct Pending
+    {
+        int count = 0; // requests of that id queued or running
+        bool cancelled = false;
+    };
+
+    // A request read: it waits in the queue (a cancel read before it counts).
+    void expect(const QString &key)
+    {
+        Pending &p = m_pending[key];
+        ++p.count;
+        if (const auto early = std::find(m_earlyCancels.begin(), m_earlyCancels.end(), key); early != m_earlyCancels.end()) {
+            m_earlyCancels.erase(early);
+            p.cancelled = true;
+        }
+    }
+
+    void cancel(const QString &key)
+    {
+        if (const auto p = m_pending.find(key); p != m_pending.end()) {
+            p->cancelled = true;
+            return;
+        }
+        // Not read yet, or answered already (its cancel came late, which is
+        // no fault): a few are kept, the oldest go.
+        if (std::find(m_earlyCancels.begin(), m_earlyCancels.end(), key) != m_earlyCancels.end())
+            return;
+        m_earlyCancels.push_back(key);
+        if (m_earlyCancels.size() > kMaxEarlyCancels)
+            m_earlyCancels.pop_front();
+    }
+
+    // The request is answered: nothing of it is kept.
+    void answered(const QString &key)
+    {
+        const auto p = m_pending.find(key);
+        if (p != m_pending.end() && --p->count <= 0)
+            m_pending.erase(p);
+    }
+
+    bool isCancelled(const QString &key) const
+    {
+        const auto p = m_pending.constFind(key);
+        return p != m_pending.constEnd() && p->cancelled;
     }
 
     // Whether the request `id` was cancelled; looks at the input without waiting.
@@ -189,13 +324,13 @@ private:
     {
         if (!m_inputEnded)
             readInput(0);
-        return m_cancelled.contains(idKey(id));
+        return isCancelled(idKey(id));
     }
 
     void write(QJsonObject message)
     {
         message.insert(QStringLiteral("jsonrpc"), QStringLiteral("2.0"));
-        if (!TDapFrameReader::WriteFramed(m_out, message))
+        if (!TFrameReader::WriteFramed(m_out, message))
             m_exit = true; // nobody reads any more
     }
 
@@ -222,6 +357,8 @@ private:
 
     void dispatch(const QJsonObject &message)
     {
+        // Each message sees the disk as it is now.
+        m_diskText = {};
         const bool isRequest = message.contains(QLatin1String("id"));
         const QJsonValue id = message.value(QLatin1String("id"));
         const QJsonValue methodValue = message.value(QLatin1String("method"));
@@ -234,7 +371,13 @@ private:
         }
         const QString method = methodValue.toString();
         const QJsonObject params = message.value(QLatin1String("params")).toObject();
-        if (isRequest && m_cancelled.remove(idKey(id))) {
+        // Whatever way the request is answered, its cancel is forgotten then.
+        const QString key = isRequest ? idKey(id) : QString();
+        const auto forget = qScopeGuard([&] {
+            if (isRequest)
+                answered(key);
+        });
+        if (isRequest && isCancelled(key)) {
             sendError(id, kRequestCancelled, QCoreApplication::translate("TLspServer", "Cancelado."));
             return;
         }
@@ -257,7 +400,10 @@ private:
         }
         QString error;
         int code = kInvalidParams;
+        m_answered = false;
         const std::optional<QJsonValue> result = handleRequest(method, params, id, &code, &error);
+        if (m_answered)
+            return; // written as it was made
         if (result)
             sendResult(id, *result);
         else
@@ -273,6 +419,11 @@ private:
             m_shutdown = true;
             return QJsonValue(QJsonValue::Null);
         }
+        // What changed since the last request is parsed now, once (the
+        // uses of a name are read from the texts themselves).
+        if (method != QLatin1String("textDocument/references") && method != QLatin1String("textDocument/prepareRename") &&
+            method != QLatin1String("textDocument/rename"))
+            reindexChanged();
         if (method == QLatin1String("workspace/symbol"))
             return workspaceSymbols(params.value(QLatin1String("query")).toString(), id, code, error);
         // The rest are about one position or one document.
@@ -299,11 +450,15 @@ private:
             return signatureHelp(path, position);
         if (method == QLatin1String("textDocument/definition"))
             return definition(path, position);
-        if (method == QLatin1String("textDocument/documentSymbol"))
-            return documentSymbols(path);
-        if (method == QLatin1String("textDocument/references"))
-            return references(path, position,
-                              params.value(QLatin1String("context")).toObject().value(QLatin1String("includeDeclaration")).toBool(true));
+        if (method == QLatin1String("textDocument/documentSymbol")) {
+            documentSymbols(path, id);
+            return std::nullopt;
+        }
+        if (method == QLatin1String("textDocument/references")) {
+            references(path, position,
+                       params.value(QLatin1String("context")).toObject().value(QLatin1String("includeDeclaration")).toBool(true), id);
+            return std::nullopt;
+        }
         if (method == QLatin1String("textDocument/prepareRename"))
             return prepareRename(path, position);
         if (method == QLatin1String("textDocument/rename")) {
@@ -325,20 +480,22 @@ private:
         const QString path = LspPathOf(document.value(QLatin1String("uri")).toString());
         if (method == QLatin1String("initialized") || path.isEmpty())
             return;
+        // Changes are applied to the text at once and parsed when a request
+        // needs the symbols: a run of typed keys costs one parse.
         if (method == QLatin1String("textDocument/didOpen")) {
             m_documents.Open(path, document.value(QLatin1String("text")).toString(),
                              document.value(QLatin1String("version")).toInt());
-            reindex(path);
+            m_changed.insert(path);
         } else if (method == QLatin1String("textDocument/didChange")) {
             QString error;
             if (!m_documents.Change(path, params.value(QLatin1String("contentChanges")).toArray(),
                                     document.value(QLatin1String("version")).toInt(), &error))
                 logMessage(error, 1);
             else
-                reindex(path);
+                m_changed.insert(path);
         } else if (method == QLatin1String("textDocument/didClose")) {
             m_documents.Close(path);
-            reindex(path); // what the disk holds again
+            m_changed.insert(path); // what the disk holds again
             // Diagnostics of a closed file that belongs to no workspace go.
             if (!m_files.contains(path))
                 publish(path, {});
@@ -447,15 +604,69 @@ private:
         }
     }
 
-    // The text of a file: the editor's when it is open, else the disk's.
-    QString textOf(const QString &path) const
+    // The text of a file: the editor's when it is open, else the disk's
+    // (read once per request for the file asked about last).
+    QString textOf(const QString &path)
     {
         if (const TLspDocuments::Document *d = m_documents.Find(path))
             return d->text;
-        QFile f(path);
-        if (!OpenRegularFile(f) || f.size() > kMaxIndexedBytes)
-            return {};
-        return DecodeTextBytes(f.readAll()).text;
+        return diskText(path).text;
+    }
+
+    struct DiskText
+    {
+        QString path;
+        QString text;
+        TLspLineIndex lines;
+        bool indexed = false;
+        bool valid = false;
+    };
+
+    DiskText &diskText(const QString &path)
+    {
+        if (!m_diskText.valid || m_diskText.path != path) {
+            m_diskText.path = path;
+            m_diskText.text.clear();
+            QFile f(path);
+            if (OpenRegularFile(f) && f.size() <= kMaxIndexedBytes)
+                m_diskText.text = DecodeTextBytes(f.readAll()).text;
+            m_diskText.indexed = false;
+            m_diskText.valid = true;
+        }
+        return m_diskText;
+    }
+
+    // A file's text with the index of its lines (valid until the next
+    // look at another file that is not open).
+    std::pair<const QString &, const TLspLineIndex &> textAndLines(const QString &path)
+    {
+        if (const TLspDocuments::Document *d = m_documents.Find(path))
+            return {d->text, d->lines};
+        DiskText &disk = diskText(path);
+        if (!disk.indexed) {
+            disk.lines = TLspLineIndex(disk.text);
+            disk.indexed = true;
+        }
+        return {disk.text, disk.lines};
+    }
+
+    // The line `line` of a file, as LspLineOf gives it.
+    QString lineOf(const QString &path, int line)
+    {
+        const auto [text, lines] = textAndLines(path);
+        const QStringView view = lines.Line(text, line);
+        // A text that is one line is not copied.
+        if (view.size() == text.size())
+            return text;
+        return view.toString();
+    }
+
+    // Parses what changed since the last request.
+    void reindexChanged()
+    {
+        const QSet<QString> changed = std::exchange(m_changed, {});
+        for (const QString &path : changed)
+            reindex(path);
     }
 
     void reindex(const QString &path)
@@ -464,7 +675,7 @@ private:
             return;
         const int32_t unit = FileIdOf(path);
         if (const TLspDocuments::Document *d = m_documents.Find(path)) {
-            m_tags.ParseFile(SplitSourceLines(d->text.toUtf8()), path, unit, true);
+            m_tags.ParseBytes(d->text.toUtf8(), path, unit, true);
             return;
         }
         QFile f(path);
@@ -475,7 +686,7 @@ private:
         const QByteArray bytes = f.readAll();
         // The parser reads a file's bytes as they are: UTF-8, else Windows-1252.
         const bool utf8 = DecodeTextBytes(bytes).encoding != TextEncoding::Windows1252;
-        m_tags.ParseFile(SplitSourceLines(bytes), path, unit, utf8);
+        m_tags.ParseBytes(bytes, path, unit, utf8);
     }
 
     TSymbolSource sourceFor(const QString &path) const
@@ -499,20 +710,49 @@ private:
         return files;
     }
 
-    TSymbolUses usesAt(const QString &path, TLspPosition position) const
+    TSymbolUses usesAt(const QString &path, TLspPosition position)
     {
         return FindSymbolUses(searchedFiles(), [this](const QString &file) { return textOf(file); }, path,
                               position.line, position.character);
     }
 
-    QJsonValue references(const QString &path, TLspPosition position, bool withDeclaration)
+    // The uses of the name at a place, answered to `id` as they are found:
+    // a name used a million times costs a list of small places, not one
+    // JSON object each, nor the whole answer at once.
+    void references(const QString &path, TLspPosition position, bool withDeclaration, const QJsonValue &id)
     {
-        QJsonArray out;
-        for (const TSymbolUse &use : usesAt(path, position).uses)
-            if (withDeclaration || use.kind != TSymbolUse::Declaration)
-                out.append(QJsonObject{{QStringLiteral("uri"), LspUriOf(use.file)},
-                                       {QStringLiteral("range"), LspRangeJson(use.line, use.column, use.line, use.column + use.length)}});
-        return out;
+        TPackedPlaces places;
+        std::vector<std::pair<size_t, QByteArray>> files; // the first place of each file, its address as JSON
+        QString lastFile;
+        ForEachSymbolUse(searchedFiles(), [this](const QString &file) { return textOf(file); }, path, position.line,
+                         position.character, [&](const TSymbolUse &use) {
+                             if (!withDeclaration && use.kind == TSymbolUse::Declaration)
+                                 return;
+                             if (files.empty() || use.file != lastFile) {
+                                 lastFile = use.file;
+                                 files.emplace_back(places.Count(), jsonText(LspUriOf(use.file)));
+                             }
+                             places.Add(use.line, use.column, use.length);
+                         });
+        m_answered = true;
+        const bool ok = WriteLspAnswer(m_out, id, [&](TLspAnswerWriter &w) {
+            w.Raw("[");
+            size_t file = 0;
+            TPackedPlaces::Reader reader(places);
+            int line = 0, column = 0, length = 0;
+            for (size_t i = 0; reader.Next(line, column, length); ++i) {
+                while (file + 1 < files.size() && files[file + 1].first <= i)
+                    ++file;
+                w.Raw(i > 0 ? ",{\"range\":" : "{\"range\":");
+                w.Range(line, column, line, column + length);
+                w.Raw(",\"uri\":");
+                w.Raw(files[file].second);
+                w.Raw("}");
+            }
+            w.Raw("]");
+        });
+        if (!ok)
+            m_exit = true; // nobody reads any more
     }
 
     QJsonValue prepareRename(const QString &path, TLspPosition position)
@@ -561,7 +801,7 @@ private:
 
     QJsonValue completion(const QString &path, TLspPosition position)
     {
-        const QString line = LspLineOf(textOf(path), position.line);
+        const QString line = lineOf(path, position.line);
         const int at = std::min(position.character, int(line.size()));
         const QString word = WordBefore(line, at);
         QJsonArray items;
@@ -633,7 +873,7 @@ private:
     QJsonValue hover(const QString &path, TLspPosition position)
     {
         const QString text = textOf(path);
-        const QString line = LspLineOf(text, position.line);
+        const QString line = lineOf(path, position.line);
         const int at = std::min(position.character, int(line.size()));
         const QString word = WordAt(line, at);
         if (word.isEmpty())
@@ -678,7 +918,7 @@ private:
     QJsonValue signatureHelp(const QString &path, TLspPosition position)
     {
         const QString text = textOf(path);
-        const QString line = LspLineOf(text, position.line);
+        const QString line = lineOf(path, position.line);
         const std::optional<TParamHint> hint =
             ParamHint(sourceFor(path), line.left(std::min(position.character, int(line.size()))));
         if (!hint || !hint->symbol)
@@ -746,7 +986,7 @@ private:
     QJsonObject locationOf(const TTagItem &item)
     {
         const int line = item.Line;
-        const QString text = LspLineOf(textOf(item.FileName), line);
+        const QString text = lineOf(item.FileName, line);
         const int column = wordColumn(text, item.SymbolName);
         const int start = std::max(0, column);
         const int end = column >= 0 ? column + int(item.SymbolName.size()) : 0;
@@ -756,7 +996,7 @@ private:
     QJsonValue definition(const QString &path, TLspPosition position)
     {
         const QString text = textOf(path);
-        const QString line = LspLineOf(text, position.line);
+        const QString line = lineOf(path, position.line);
         const int at = std::min(position.character, int(line.size()));
         const QString word = WordAt(line, at);
         QJsonArray locations;
@@ -783,18 +1023,21 @@ private:
         return isXbaseFile(path) ? NameRoleAt(path, text, line, column) : TNameRole::None;
     }
 
-    QJsonValue documentSymbols(const QString &path)
+    // The outline, answered to `id` in pieces (lspanswer.h): the symbols of
+    // a large document cost their list, no JSON object each.
+    void documentSymbols(const QString &path, const QJsonValue &id)
     {
         std::vector<const TTagItem *> items = m_tags.ItemsOf(FileIdOf(path), path);
         std::sort(items.begin(), items.end(), [](const TTagItem *a, const TTagItem *b) { return a->Line < b->Line; });
-        const QString text = textOf(path);
-        const int lastLine = LspPositionOf(text, text.size()).line;
+        // Lines through the index: each symbol's place costs no reading from the text's start.
+        const auto [text, lines] = textAndLines(path);
+        const int lastLine = lines.LineCount() - 1;
         // Each symbol reaches to the line before the next one of its level.
         struct Node
         {
             const TTagItem *item;
             int line;
-            QJsonArray children;
+            std::vector<const TTagItem *> children;
             int end;
         };
         std::vector<Node> top;
@@ -805,7 +1048,7 @@ private:
             const int line = item->Line;
             const auto owner = item->ClassName.isEmpty() ? classes.end() : classes.find(item->ClassName.toUpper());
             if ((item->Kind == ptMethod || item->Kind == ptMethodInline) && owner != classes.end()) {
-                top[owner->second].children.append(symbolJson(*item, text, line, line));
+                top[owner->second].children.push_back(item);
                 top[owner->second].end = std::max(top[owner->second].end, line);
                 continue;
             }
@@ -813,31 +1056,53 @@ private:
             if (item->Kind == ptClass)
                 classes[item->SymbolName.toUpper()] = top.size() - 1;
         }
-        QJsonArray out;
-        for (size_t i = 0; i < top.size(); ++i) {
-            const int next = i + 1 < top.size() ? top[i + 1].line - 1 : lastLine;
-            QJsonObject symbol = symbolJson(*top[i].item, text, top[i].line, std::max(top[i].end, next));
-            if (!top[i].children.isEmpty())
-                symbol.insert(QStringLiteral("children"), top[i].children);
-            out.append(symbol);
-        }
-        return out;
+        m_answered = true;
+        const bool ok = WriteLspAnswer(m_out, id, [&](TLspAnswerWriter &w) {
+            w.Raw("[");
+            for (size_t i = 0; i < top.size(); ++i) {
+                if (i > 0)
+                    w.Raw(",");
+                const int next = i + 1 < top.size() ? top[i + 1].line - 1 : lastLine;
+                writeSymbol(w, *top[i].item, text, lines, top[i].line, std::max(top[i].end, next), top[i].children);
+            }
+            w.Raw("]");
+        });
+        if (!ok)
+            m_exit = true; // nobody reads any more
     }
 
-    QJsonObject symbolJson(const TTagItem &item, const QString &text, int line, int endLine)
+    // {"children":[...],"detail":"(<a>)","kind":12,"name":"Total","range":...,"selectionRange":...}
+    void writeSymbol(TLspAnswerWriter &w, const TTagItem &item, const QString &text, const TLspLineIndex &lines, int line,
+                     int endLine, const std::vector<const TTagItem *> &children)
     {
-        const QString lineText = LspLineOf(text, line);
+        const QStringView lineText = lines.Line(text, line);
         const int column = std::max(0, wordColumn(lineText, item.SymbolName));
         endLine = std::max(line, endLine);
-        const int endColumn = int(LspLineOf(text, endLine).size());
-        QJsonObject symbol{{QStringLiteral("name"), item.SymbolName},
-                           {QStringLiteral("kind"), symbolKind(item)},
-                           {QStringLiteral("range"), LspRangeJson(line, 0, endLine, endColumn)},
-                           {QStringLiteral("selectionRange"),
-                            LspRangeJson(line, column, line, column + int(item.SymbolName.size()))}};
-        if (!item.Params.isEmpty())
-            symbol.insert(QStringLiteral("detail"), QStringLiteral("(%1)").arg(item.Params));
-        return symbol;
+        const int endColumn = int(lines.Line(text, endLine).size());
+        w.Raw("{");
+        if (!children.empty()) {
+            w.Raw("\"children\":[");
+            for (size_t k = 0; k < children.size(); ++k) {
+                if (k > 0)
+                    w.Raw(",");
+                writeSymbol(w, *children[k], text, lines, children[k]->Line, children[k]->Line, {});
+            }
+            w.Raw("],");
+        }
+        if (!item.Params.isEmpty()) {
+            w.Raw("\"detail\":");
+            w.String(QStringLiteral("(%1)").arg(item.Params));
+            w.Raw(",");
+        }
+        w.Raw("\"kind\":");
+        w.Number(symbolKind(item));
+        w.Raw(",\"name\":");
+        w.String(item.SymbolName);
+        w.Raw(",\"range\":");
+        w.Range(line, 0, endLine, endColumn);
+        w.Raw(",\"selectionRange\":");
+        w.Range(line, column, line, column + int(item.SymbolName.size()));
+        w.Raw("}");
     }
 
     std::optional<QJsonValue> workspaceSymbols(const QString &query, const QJsonValue &id, int *code, QString *error)
@@ -845,7 +1110,6 @@ private:
         QJsonArray out;
         for (int i = 0; i < m_tags.Count() && out.size() < kMaxWorkspaceSymbols; ++i) {
             if (i % 4096 == 4095 && cancelled(id)) {
-                m_cancelled.remove(idKey(id));
                 *code = kRequestCancelled;
                 *error = QCoreApplication::translate("TLspServer", "Cancelado.");
                 return std::nullopt;
@@ -901,27 +1165,41 @@ private:
         } else {
             return;
         }
-        QProcess process;
-        process.setWorkingDirectory(info.absolutePath());
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(program, arguments);
-        if (!process.waitForStarted(10000)) {
-            logMessage(QCoreApplication::translate("TLspServer", "%1 não pode ser iniciado: %2").arg(program, process.errorString()), 1);
+        // The compiler leads a process group of its own, which ends whole
+        // (gcc's cc1 with gcc) when it takes too long or the editor is gone
+        // (the input ended, or exit was read): nothing waits for it then.
+        TPlatformChildProcess child(false);
+        QElapsedTimer clock;
+        clock.start();
+        bool timedOut = false;
+        child.cancelRequested = [&] {
+            if (clock.elapsed() >= m_compileTimeoutMs)
+                timedOut = true;
+            else if (!m_inputEnded)
+                readInput(0);
+            return timedOut || m_inputEnded || m_exitRead;
+        };
+        try {
+            child.ExecuteProgram(program, arguments, info.absolutePath());
+        } catch (const EChildProcessException &e) {
+            logMessage(QCoreApplication::translate("TLspServer", "%1 não pode ser iniciado: %2").arg(program, e.message()), 1);
             return;
         }
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished(1000);
+        QList<QByteArray> output;
+        while (!child.Eof())
+            output << child.ReadOutputLine();
+        child.WaitFor();
+        if (timedOut) {
             logMessage(QCoreApplication::translate("TLspServer", "%1 não terminou em um minuto: sem diagnósticos.").arg(program), 2);
             return;
         }
-        const QByteArray output = process.readAll();
+        if (m_inputEnded || m_exitRead)
+            return;
 
         // The rows the build's message list would show, for this file.
         QJsonArray diagnostics;
         MessageList sink;
-        const QString text = textOf(path);
+        const auto [text, lines] = textAndLines(path);
         // The C compiler's column ("file:line:column: error: ..."), in bytes
         // of the line, for the row the parser makes of that output line.
         int byteColumn = 0;
@@ -932,7 +1210,7 @@ private:
             if (row.line <= 0 || QFileInfo(QDir(info.absolutePath()), row.file).fileName() != info.fileName())
                 return;
             const int line = row.line - 1;
-            const QString lineText = LspLineOf(text, line);
+            const QString lineText = lines.Line(text, line).toString();
             qsizetype first = 0, last = lineText.size();
             if (byteColumn > 0) {
                 // The place the compiler names: the word there, else its one character.
@@ -958,7 +1236,7 @@ private:
         };
         TMessageParser parser;
         const bool cFile = !isXbaseFile(path);
-        for (const QByteArray &raw : output.split('\n')) {
+        for (const QByteArray &raw : std::as_const(output)) {
             const QString outputLine = DecodeOutsideText(raw).trimmed();
             const QRegularExpressionMatch m = cFile ? columnPattern.match(outputLine) : QRegularExpressionMatch();
             byteColumn = m.hasMatch() ? m.captured(2).toInt() : 0;
@@ -988,15 +1266,21 @@ private:
     int m_in;
     int m_out;
     ProjectOpener m_openProject;
-    TDapFrameReader m_frames;
+    TFrameReader m_frames;
     std::deque<QJsonObject> m_queue;
-    QSet<QString> m_cancelled;
+    QHash<QString, Pending> m_pending;  // by id key
+    std::deque<QString> m_earlyCancels; // id keys, oldest first
+    bool m_answered = false;            // the request's answer is written already
+    bool m_exitRead = false;
+    int m_compileTimeoutMs = kCompileTimeoutMs;
     bool m_initialized = false;
     bool m_shutdown = false;
     bool m_exit = false;
     bool m_inputEnded = false;
     TLspWorkspace m_workspace;
     TLspDocuments m_documents;
+    QSet<QString> m_changed; // opened, changed or closed since the last parse
+    DiskText m_diskText; // of the file last asked about in this request
     TTagList m_tags;
     QSet<QString> m_files;
     std::shared_ptr<const THarbourReference> m_reference;
@@ -1012,6 +1296,16 @@ TLspServer::~TLspServer() = default;
 int TLspServer::Run()
 {
     return d->Run();
+}
+
+int TLspServer::CancelBookkeeping() const
+{
+    return d->CancelBookkeeping();
+}
+
+void TLspServer::SetCompileTimeout(int ms)
+{
+    d->SetCompileTimeout(ms);
 }
 
 } // namespace vorn

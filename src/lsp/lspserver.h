@@ -47,6 +47,12 @@ public:
     // exit, 1 otherwise (as the protocol asks).
     int Run();
 
+    // How many request ids are kept for cancels: those of requests queued
+    // or running, and a few cancels that came before their request.
+    int CancelBookkeeping() const;
+    // How long a compile for diagnostics may take (a minute).
+    void SetCompileTimeout(int ms);
+
 private:
     class Impl;
     std::unique_ptr<Impl> d;

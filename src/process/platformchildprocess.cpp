@@ -76,15 +76,26 @@ QString TPlatformChildProcess::FindProgram(const QString &program, const QString
 
 void TPlatformChildProcess::Execute(const QString &commandLine, const QString &folder)
 {
+    const TCommandLine command = TCommandLine::Parse(commandLine);
+    start(command.program, command.arguments, folder, commandLine);
+}
+
+void TPlatformChildProcess::ExecuteProgram(const QString &program, const QStringList &arguments, const QString &folder)
+{
+    start(program, arguments, folder, (QStringList{program} + arguments).join(u' '));
+}
+
+void TPlatformChildProcess::start(const QString &name, const QStringList &arguments, const QString &folder,
+                                  const QString &commandLine)
+{
     if (Environment.isEmpty())
         Environment << VornEnvironmentEntry();
     m_block = BuildEnvironmentBlock(Environment, true, QProcess::systemEnvironment());
     Environment.clear();
 
-    const TCommandLine command = TCommandLine::Parse(commandLine);
-    const QString program = command.IsEmpty() ? QString() : FindProgram(command.program, m_block);
+    const QString program = name.isEmpty() ? QString() : FindProgram(name, m_block);
     m_process.setProgram(program);
-    m_process.setArguments(command.arguments);
+    m_process.setArguments(arguments);
     m_process.setEnvironment(m_block);
     if (!folder.isEmpty())
         m_process.setWorkingDirectory(folder);

@@ -24,6 +24,11 @@ public:
     ~TPlatformChildProcess() override;
 
     void Execute(const QString &commandLine, const QString &folder = {}) override;
+    // The same with the program and its arguments apart (nothing to quote).
+    void ExecuteProgram(const QString &program, const QStringList &arguments, const QString &folder = {});
+    // The process group the child leads (0 before it started), to tell what
+    // it started from other processes.
+    qint64 ProcessGroup() const { return m_group; }
     int WaitFor() override;
     void Terminate() override;
 
@@ -38,6 +43,7 @@ private:
     bool waitForData();
     void waitOnce();
     void checkCancel();
+    void start(const QString &program, const QStringList &arguments, const QString &folder, const QString &commandLine);
 
     QProcess m_process;
     bool m_started = false;

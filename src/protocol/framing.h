@@ -25,10 +25,10 @@ public:
         QString error;       // why it was skipped
     };
 
-    void Append(const QByteArray &bytes) { m_buffer += bytes; }
+    void Append(const QByteArray &bytes);
     // The next whole frame; nothing while the next one is incomplete.
     std::optional<Frame> Next();
-    qsizetype Pending() const { return m_buffer.size(); }
+    qsizetype Pending() const { return m_buffer.size() - m_start; }
 
     // A message framed for sending.
     static QByteArray Framed(const QJsonObject &message);
@@ -36,7 +36,10 @@ public:
     static bool WriteFramed(int fd, const QJsonObject &message);
 
 private:
+    // Frames read are passed over, not cut off one by one: many small
+    // frames in one read would move the rest of the buffer each time.
     QByteArray m_buffer;
+    qsizetype m_start = 0;
 };
 
 // The language server still reads with the reader's earlier name until it

@@ -257,6 +257,33 @@ bool isClassMemberWord(const TSourceParser::Token &t)
 
 } // namespace
 
+bool TSourceParser::mayDeclare(const Token &first, const Token &second)
+{
+    // Any word the rules of Parse look for first (or second, after STATIC,
+    // INIT or EXIT); a directive always.
+    const auto keyword = [](const Token &t) {
+        const auto [p, n] = trimmed(t);
+        if (n > 0 && p[0] == '#')
+            return true;
+        // Most statements begin with no such word: known by its first letter.
+        if (n == 0 || !std::strchr("CEFHIMPS", upper(p[0])))
+            return false;
+        for (const char *word : {"ENDCLASS", "HB_FUNC", "HB_FUNC_STATIC", "HB_FUNC_TRANSLATE", "CLASS", "CREATE", "END",
+                                 "INIT", "EXIT"})
+            if (is(t, word))
+                return true;
+        for (const char *word : {"STATIC", "FUNCTION", "PROCEDURE", "METHOD"})
+            if (abbrev(t, word))
+                return true;
+        return false;
+    };
+    if (!keyword(first))
+        return false;
+    if (abbrev(first, "STATIC") || is(first, "INIT") || is(first, "EXIT"))
+        return keyword(second);
+    return true;
+}
+
 bool MatchesAbbrev(const char *word, qsizetype length, const char *keyword)
 {
     const qsizetype n = qsizetype(std::strlen(keyword));
@@ -305,7 +332,44 @@ QList<QByteArray> SplitSourceLines(const QByteArray &bytes)
     return lines;
 }
 
-TSourceParser::TSourceParser(const QList<QByteArray> &lines) : m_lines(lines)
+TSourceLines TSourceLines::OfBytes(const QByteArray &bytes)
+{
+    TSourceLines lines;
+    lines.m_bytes = &bytes;
+    const qsizetype n = bytes.size();
+    const char *data = bytes.constData();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = data[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        lines.m_starts.push_back(start);
+        if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.m_starts.push_back(start);
+    return lines;
+}
+
+QByteArray TSourceLines::operator[](qsizetype i) const
+{
+    if (m_list)
+        return QByteArray::fromRawData(m_list->at(i).constData(), m_list->at(i).size());
+    // A line runs to the next one's start, less its line end (a line holds
+    // no CR or LF of its own).
+    const qsizetype start = m_starts[size_t(i)];
+    qsizetype end = i + 1 < size() ? m_starts[size_t(i) + 1] : m_bytes->size();
+    const char *data = m_bytes->constData();
+    if (end > start && data[end - 1] == '\n')
+        --end;
+    if (end > start && data[end - 1] == '\r')
+        --end;
+    return QByteArray::fromRawData(data + start, end - start);
+}
+
+TSourceParser::TSourceParser(TSourceLines lines) : m_lines(std::move(lines))
 {
     m_tokenizer.ConfigureForProgram();
 }
@@ -319,54 +383,63 @@ bool TSourceParser::ReadLineTokens(int line, std::vector<Token> &tokens, bool &c
     // A block comment goes on from the line before; a line read out of turn starts afresh.
     if (line != m_rangeLine)
         m_range = TSynRange::Normal;
-    const std::vector<TSynAnySyn::Token> &found =
-        m_tokenizer.Tokenize(QByteArray::fromRawData(text.constData(), text.size()), m_range);
-    m_range = m_tokenizer.GetRange();
-    m_rangeLine = line + 1;
+    // The tokens are read one at a time: a line of megabytes is never held
+    // as a list of its tokens. Every token is read, also after the
+    // statement's end, for the state at the line's end.
+    m_tokenizer.Begin(text.constData(), text.size(), m_range);
 
-    bool preprocessor = false;
-    if (m_cMode) {
-        if (!tokens.empty()) {
-            preprocessor = tokens.front().length > 0 && tokens.front().text[0] == '#';
-        } else {
-            // The line's first token that is not a blank: "   #define X"
-            // (indented inside an #if) is a preprocessor line as well.
-            for (const TSynAnySyn::Token &f : found)
-                if (f.kind != tkSpace) {
-                    preprocessor = f.length > 0 && text[f.start] == '#';
-                    break;
-                }
-        }
-    }
-    if (preprocessor) {
-        // C joins a line that ends in "\" with the next one before it reads
-        // anything else, so the line's last character decides: a "&&" or a
-        // comment before it (which the xBase tokens take for a comment to
-        // the line's end) changes nothing.
+    // C joins a line that ends in "\" with the next one before it reads
+    // anything else, so the line's last character decides whether a
+    // preprocessor line goes on: a "&&" or a comment before it (which the
+    // xBase tokens take for a comment to the line's end) changes nothing.
+    const auto endsWithBackslash = [&] {
         qsizetype end = text.size();
         while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
             --end;
-        continued = end > 0 && text[end - 1] == '\\';
-        for (const TSynAnySyn::Token &f : found) {
-            const char *p = text.constData() + f.start;
-            const int n = int(f.length);
-            if (f.kind != tkSpace && f.kind != tkComment && !(n == 1 && p[0] == '\\'))
-                tokens.push_back({p, n, line - 1, int(f.start)});
+        return end > 0 && text[end - 1] == '\\';
+    };
+    // In C a line is a preprocessor line when its statement began with
+    // "#", or, at a statement's start, when its first token that is not a
+    // blank is one: "   #define X" (indented inside an #if) is one as well.
+    bool preprocessor = false;
+    bool decided = !m_cMode || !tokens.empty();
+    if (m_cMode && !tokens.empty())
+        preprocessor = tokens.front().length > 0 && tokens.front().text[0] == '#';
+    if (preprocessor)
+        continued = endsWithBackslash();
+    bool ended = false;
+    TSynAnySyn::Token f;
+    while (m_tokenizer.ReadToken(f)) {
+        if (ended)
+            continue;
+        if (!decided) {
+            if (f.kind == tkSpace) {
+                continued = true; // what a blank does on a line that is no directive
+                continue;
+            }
+            decided = true;
+            preprocessor = f.length > 0 && text[f.start] == '#';
+            if (preprocessor)
+                continued = endsWithBackslash();
         }
-        return true;
-    }
-    for (const TSynAnySyn::Token &f : found) {
         const char *p = text.constData() + f.start;
         const int n = int(f.length);
+        if (preprocessor) {
+            if (f.kind != tkSpace && f.kind != tkComment && !(n == 1 && p[0] == '\\'))
+                keep(tokens, {p, n, line - 1, int(f.start)});
+            continue;
+        }
         const bool blankOrComment = f.kind == tkSpace || f.kind == tkComment;
         if (m_cMode) {
             if (n == 1 && p[0] == '{') {
-                tokens.push_back({p, n, line - 1, int(f.start)});
+                keep(tokens, {p, n, line - 1, int(f.start)});
                 continued = false;
-                return true;
+                ended = true;
+                continue;
             } else if (n > 0 && (p[0] == ';' || p[0] == '}')) {
                 continued = false;
-                return true;
+                ended = true;
+                continue;
             } else {
                 continued = true;
             }
@@ -378,9 +451,24 @@ bool TSourceParser::ReadLineTokens(int line, std::vector<Token> &tokens, bool &c
             if (continued)
                 continue;
         }
-        tokens.push_back({p, n, line - 1, int(f.start)});
+        keep(tokens, {p, n, line - 1, int(f.start)});
     }
+    m_range = m_tokenizer.GetRange();
+    m_rangeLine = line + 1;
     return true;
+}
+
+void TSourceParser::keep(std::vector<Token> &tokens, const Token &token)
+{
+    if (&tokens == &m_statement && m_restDropped)
+        return;
+    tokens.push_back(token);
+    // An xBase statement declares only when its first words say so (a
+    // keyword, or STATIC, INIT or EXIT before one); the tokens of any other
+    // statement after its first two are never looked at. Not kept, a
+    // generated line of megabytes costs nothing.
+    if (&tokens == &m_statement && !m_cMode && tokens.size() == 2 && !mayDeclare(tokens[0], tokens[1]))
+        m_restDropped = true;
 }
 
 QByteArray TSourceParser::DirectiveAt(int line) const
@@ -411,6 +499,7 @@ void TSourceParser::SkipDirective(int &line)
 const std::vector<TSourceParser::Token> &TSourceParser::ReadStatement(int &line)
 {
     m_statement.clear();
+    m_restDropped = false;
     bool continued = false;
     if (!ReadLineTokens(line, m_statement, continued))
         return m_statement;
@@ -475,8 +564,11 @@ int TSourceParser::Parse(TTagList &list, const QString &fileName, int32_t unitID
     QString lastClass;
     const int lineCount = int(m_lines.size());
     std::string directive;
+    Tokens t;
     for (int i = 1; i <= lineCount; ++i) {
-        Tokens t = ReadStatement(i);
+        // The statement is taken over, not copied (both keep their room).
+        ReadStatement(i);
+        t.swap(m_statement);
         const int last = i; // 1-based last line of the statement
         if (t.empty())
             continue;
@@ -763,11 +855,11 @@ int TSourceParser::Parse(TTagList &list, const QString &fileName, int32_t unitID
     return list.Count();
 }
 
-int ParseSource(const QList<QByteArray> &lines, TTagList &list, const QString &fileName, int32_t unitID, bool utf8)
+int ParseSource(TSourceLines lines, TTagList &list, const QString &fileName, int32_t unitID, bool utf8)
 {
     if (!TSourceKind::Of(fileName).Supported())
         return 0;
-    TSourceParser parser(lines);
+    TSourceParser parser(std::move(lines));
     return parser.Parse(list, fileName, unitID, utf8);
 }
 

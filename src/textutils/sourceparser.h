@@ -36,6 +36,27 @@ struct TSourceKind
     static TSourceKind Of(const QString &fileName);
 };
 
+// The lines the parser reads: a list of them, or a file's bytes with where
+// each line starts (a line is then a view of the bytes, made when it is
+// read: the table costs 8 bytes a line, not a QByteArray each). The list
+// or the bytes must outlive it and the parser.
+class TSourceLines
+{
+public:
+    TSourceLines(const QList<QByteArray> &lines) : m_list(&lines) {}
+    // Split as SplitSourceLines splits them.
+    static TSourceLines OfBytes(const QByteArray &bytes);
+
+    qsizetype size() const { return m_list ? m_list->size() : qsizetype(m_starts.size()); }
+    QByteArray operator[](qsizetype i) const;
+
+private:
+    TSourceLines() = default;
+    const QList<QByteArray> *m_list = nullptr;
+    const QByteArray *m_bytes = nullptr;
+    std::vector<qsizetype> m_starts;
+};
+
 class TSourceParser
 {
 public:
@@ -49,7 +70,7 @@ public:
         QByteArray Bytes() const { return QByteArray(text, length); }
     };
 
-    explicit TSourceParser(const QList<QByteArray> &lines);
+    explicit TSourceParser(TSourceLines lines);
     void SetCMode(bool on) { m_cMode = on; }
     bool CMode() const { return m_cMode; }
 
@@ -71,8 +92,16 @@ private:
     // `line` becomes its last line.
     void SkipDirective(int &line);
 
-    const QList<QByteArray> &m_lines;
+    // Adds `token` to `tokens` unless it is the statement's and the rest of
+    // the statement is passed over (see mayDeclare).
+    void keep(std::vector<Token> &tokens, const Token &token);
+    // Whether an xBase statement whose first tokens are these may declare
+    // anything (false: the rules of Parse pass over it whatever follows).
+    static bool mayDeclare(const Token &first, const Token &second);
+
+    TSourceLines m_lines;
     TSynAnySyn m_tokenizer;
+    bool m_restDropped = false;
     TSynRange m_range = TSynRange::Normal;
     int m_rangeLine = 0; // the line whose start m_range describes
     bool m_cMode = false;
@@ -83,11 +112,11 @@ private:
 // per declaration to `list`; returns the list's count afterwards, 0 (adding
 // nothing) for a file kind that is not parsed. The caller removes the
 // file's old items first (TTagList::ParseFile does both).
-int ParseSource(const QList<QByteArray> &lines, TTagList &list, const QString &fileName, int32_t unitID,
-                bool utf8 = true);
+int ParseSource(TSourceLines lines, TTagList &list, const QString &fileName, int32_t unitID, bool utf8 = true);
 
 // The lines of a file's bytes (LF, CR LF or CR line ends); a last line end
 // starts no further line.
 QList<QByteArray> SplitSourceLines(const QByteArray &bytes);
+
 
 } // namespace vorn

@@ -4,10 +4,13 @@
 #include "textutils/synanysyn.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QObject>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -17,16 +20,15 @@ namespace vorn {
 namespace {
 
 // One word or punctuation character of code (strings and comments left out).
+// Small on purpose (a file holds one per word): the text is found through
+// the line, a name's upper-case key is a number of its file.
 struct Tok
 {
     int line = 0;
     int column = 0;
     int length = 0;
-    bool name = false; // an identifier
-    QString text;      // as written
-    QString key;       // upper case, for names
-    bool lineStart = false; // first token of its line
-    bool lineEnd = false;   // last token of its line
+    int key = -1; // an identifier's: index into FileModel::keys; -1 for any other token
+    bool IsName() const { return key >= 0; }
 };
 
 struct Function
@@ -63,29 +65,79 @@ struct Statement
 struct FileModel
 {
     QString path;
-    QStringList lines;
-    std::vector<Tok> toks;
+    QString text;
+    std::vector<qsizetype> lineStarts;        // TextLineStarts(text)
+    std::deque<Tok> toks; // (grows without moving what it holds)
+    QStringList keys;                         // the names' upper-case keys, each once
+    QHash<QString, int> keyIndex;             // key -> index into keys
     std::vector<Statement> statements;
-    std::vector<Function> functions; // functions[0] is the code before the first header
+    std::vector<Function> functions; // functions[0] is the code before the first header; their
+                                     // token ranges follow one another and cover every token
     std::map<QString, int> fileStatics;       // key -> declaration token
     std::map<QString, int> functionDecls;     // key -> header name token (function or procedure)
     std::set<QString> staticFunctions;        // keys of STATIC FUNCTION / PROCEDURE
-    std::vector<int> memberDecls;             // name tokens of CLASS members and METHOD implementations
-    std::vector<int> doTargets;               // name tokens after a statement's DO
-    std::vector<int> functionOf;              // token -> index into functions
+    std::vector<int> memberDecls;             // name tokens of CLASS members and METHOD implementations (ascending)
+    std::vector<int> doTargets;               // name tokens after a statement's DO (ascending)
+    std::vector<int> functionBegins;          // functions[f].begin, for functionOf
     std::vector<ClassDecl> classes;
-};
 
-QStringList splitLines(const QString &text)
-{
-    return text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-}
+    int LineCount() const { return int(lineStarts.size()); }
+    // The line `line` without its line end (LF, CR LF or CR).
+    QStringView Line(int line) const
+    {
+        if (line < 0 || line >= LineCount())
+            return {};
+        const qsizetype start = lineStarts[size_t(line)];
+        if (line + 1 == LineCount())
+            return QStringView(text).sliced(start);
+        qsizetype end = lineStarts[size_t(line) + 1] - 1;
+        if (text.at(end) == u'\n' && end > start && text.at(end - 1) == u'\r')
+            --end;
+        return QStringView(text).sliced(start, end - start);
+    }
+    QStringView Text(const Tok &t) const { return QStringView(text).sliced(lineStarts[size_t(t.line)] + t.column, t.length); }
+    QStringView Text(int i) const { return Text(toks[size_t(i)]); }
+    const QString &Key(const Tok &t) const { return keys[t.key]; }
+    // The key's number in this file; -2 when no name of the file has it.
+    int KeyId(const QString &key) const { return keyIndex.value(key, -2); }
+};
 
 bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
-bool isWord(const Tok &t, const char *keyword) { return t.name && MatchesAbbrev(t.text, QString::fromLatin1(keyword)); }
-bool isExactWord(const Tok &t, const char *word) { return t.name && t.key == QLatin1String(word); }
+bool isWord(const FileModel &m, const Tok &t, const char *keyword)
+{
+    return t.IsName() && MatchesAbbrev(m.Text(t).toString(), QString::fromLatin1(keyword));
+}
+bool isExactWord(const FileModel &m, const Tok &t, const char *word) { return t.IsName() && m.Key(t) == QLatin1String(word); }
+
+// The UTF-16 column of byte offsets of a line's UTF-8 form, asked for in
+// ascending order (a byte inside a character gives the character's column).
+class ColumnCursor
+{
+public:
+    explicit ColumnCursor(QStringView line) : m_line(line) {}
+    int operator()(qsizetype byte)
+    {
+        while (m_byte < byte && m_column < m_line.size()) {
+            const char16_t u = m_line[m_column].unicode();
+            const bool pair = m_line[m_column].isHighSurrogate() && m_column + 1 < m_line.size() &&
+                              m_line[m_column + 1].isLowSurrogate();
+            // A lone surrogate becomes U+FFFD: three bytes.
+            const int n = pair ? 4 : u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+            if (m_byte + n > byte)
+                break;
+            m_byte += n;
+            m_column += pair ? 2 : 1;
+        }
+        return int(m_column);
+    }
+
+private:
+    QStringView m_line;
+    qsizetype m_byte = 0;
+    qsizetype m_column = 0;
+};
 
 // Tokens of one file: the program's tokenizer tells code from strings and
 // comments (a block comment goes on over lines); the code is split here into
@@ -96,30 +148,15 @@ void tokenize(FileModel &m)
     TSynAnySyn tokenizer;
     tokenizer.ConfigureForProgram();
     TSynRange range = TSynRange::Normal;
-    for (int ln = 0; ln < m.lines.size(); ++ln) {
-        const QString &line = m.lines[ln];
+    for (int ln = 0; ln < m.LineCount(); ++ln) {
+        const QStringView line = m.Line(ln);
         const QByteArray bytes = line.toUtf8();
-        // Byte offset -> UTF-16 column (only needed when the line is not ASCII).
-        std::vector<int> columnOf;
-        if (bytes.size() != line.size()) {
-            columnOf.assign(size_t(bytes.size()) + 1, int(line.size()));
-            qsizetype b = 0;
-            for (int c = 0; c < line.size();) {
-                const char16_t u = line[c].unicode();
-                const bool pair = line[c].isHighSurrogate() && c + 1 < line.size() && line[c + 1].isLowSurrogate();
-                // A lone surrogate becomes U+FFFD: three bytes.
-                const int n = pair ? 4 : u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
-                for (int k = 0; k < n && b + k < bytes.size(); ++k)
-                    columnOf[size_t(b + k)] = c;
-                b += n;
-                c += pair ? 2 : 1;
-            }
-        }
-        auto column = [&](qsizetype byte) { return columnOf.empty() ? int(byte) : columnOf[size_t(byte)]; };
-        const std::vector<TSynAnySyn::Token> &found = tokenizer.Tokenize(bytes, range);
-        range = tokenizer.GetRange();
-        const size_t first = m.toks.size();
-        for (const TSynAnySyn::Token &f : found) {
+        const bool ascii = bytes.size() == line.size();
+        ColumnCursor cursor(line);
+        auto column = [&](qsizetype byte) { return ascii ? int(byte) : cursor(byte); };
+        tokenizer.Begin(bytes.constData(), bytes.size(), range);
+        TSynAnySyn::Token f;
+        while (tokenizer.ReadToken(f)) {
             if (f.kind == tkSpace || f.kind == tkComment || f.kind == tkString || f.kind == tkDot || f.kind == tkNull)
                 continue;
             const int from = column(f.start), to = column(f.start + f.length);
@@ -132,11 +169,11 @@ void tokenize(FileModel &m)
                 Tok t;
                 t.line = ln;
                 t.column = c;
-                if (isNameStart(ch)) {
+                const bool name = isNameStart(ch);
+                if (name) {
                     int e = c + 1;
                     while (e < to && isNameChar(line[e]))
                         ++e;
-                    t.name = true;
                     t.length = e - c;
                 } else if (ch.isDigit()) {
                     int e = c + 1;
@@ -146,34 +183,45 @@ void tokenize(FileModel &m)
                 } else {
                     t.length = 1;
                 }
-                t.text = line.mid(c, t.length);
-                if (t.name)
-                    t.key = t.text.toUpper();
-                m.toks.push_back(std::move(t));
-                c += m.toks.back().length;
+                if (name) {
+                    const QString key = line.sliced(c, t.length).toString().toUpper();
+                    const auto known = m.keyIndex.constFind(key);
+                    if (known != m.keyIndex.constEnd()) {
+                        t.key = *known;
+                    } else {
+                        t.key = int(m.keys.size());
+                        m.keyIndex.insert(key, t.key);
+                        m.keys << key;
+                    }
+                }
+                m.toks.push_back(t);
+                c += t.length;
             }
         }
-        if (m.toks.size() > first) {
-            m.toks[first].lineStart = true;
-            m.toks.back().lineEnd = true;
-        }
+        range = tokenizer.GetRange();
     }
 }
 
-bool isContinuation(const Tok &t) { return t.lineEnd && t.text == QLatin1String(";"); }
+// The first and the last token of its line.
+bool lineStart(const FileModel &m, int i) { return i == 0 || m.toks[size_t(i - 1)].line != m.toks[size_t(i)].line; }
+bool lineEnd(const FileModel &m, int i)
+{
+    return i + 1 == int(m.toks.size()) || m.toks[size_t(i + 1)].line != m.toks[size_t(i)].line;
+}
+
+bool isContinuation(const FileModel &m, int i) { return lineEnd(m, i) && m.Text(i) == QLatin1String(";"); }
 
 void splitStatements(FileModel &m)
 {
     int begin = 0;
     const int n = int(m.toks.size());
     for (int i = 0; i < n; ++i) {
-        const Tok &t = m.toks[size_t(i)];
-        const bool continued = i > 0 && isContinuation(m.toks[size_t(i - 1)]);
-        if (i > begin && t.lineStart && !continued) {
+        const bool continued = i > 0 && isContinuation(m, i - 1);
+        if (i > begin && lineStart(m, i) && !continued) {
             m.statements.push_back({begin, i});
             begin = i;
         }
-        if (t.text == QLatin1String(";") && !t.lineEnd) {
+        if (!lineEnd(m, i) && m.Text(i) == QLatin1String(";")) {
             m.statements.push_back({begin, i + 1});
             begin = i + 1;
         }
@@ -191,9 +239,9 @@ std::vector<int> declaredNames(const FileModel &m, int from, int end, int depthO
     bool expect = true;
     for (int i = from; i < end; ++i) {
         const Tok &t = m.toks[size_t(i)];
-        if (isContinuation(t))
+        if (isContinuation(m, i))
             continue;
-        const QString &s = t.text;
+        const QStringView s = m.Text(t);
         if (s == QLatin1String("(") || s == QLatin1String("[") || s == QLatin1String("{")) {
             ++depth;
             expect = depth == depthOfNames;
@@ -209,7 +257,7 @@ std::vector<int> declaredNames(const FileModel &m, int from, int end, int depthO
             continue;
         if (s == QLatin1String(",")) {
             expect = true;
-        } else if (t.name && expect) {
+        } else if (t.IsName() && expect) {
             out.push_back(i);
             expect = false;
         } else {
@@ -225,32 +273,33 @@ void analyse(FileModel &m)
     splitStatements(m);
     m.functions.push_back(Function{});
     bool inClass = false;
+    const auto word = [&m](const Tok *t, const char *w) { return isExactWord(m, *t, w); };
     for (const Statement &st : m.statements) {
         int i = st.begin;
         auto tok = [&](int k) -> const Tok * { return k < st.end ? &m.toks[size_t(k)] : nullptr; };
         const Tok *t0 = tok(i);
-        if (!t0 || !t0->name)
+        if (!t0 || !t0->IsName())
             continue;
         // CLASS ... ENDCLASS: members are declared, no code runs.
-        if (!inClass && ((isExactWord(*t0, "CLASS") && tok(i + 1) && tok(i + 1)->name && !isExactWord(*tok(i + 1), "VAR") &&
-                          !isExactWord(*tok(i + 1), "DATA") && !isExactWord(*tok(i + 1), "METHOD")) ||
-                         (isExactWord(*t0, "CREATE") && tok(i + 1) && isExactWord(*tok(i + 1), "CLASS")))) {
+        if (!inClass && ((word(t0, "CLASS") && tok(i + 1) && tok(i + 1)->IsName() && !word(tok(i + 1), "VAR") &&
+                          !word(tok(i + 1), "DATA") && !word(tok(i + 1), "METHOD")) ||
+                         (word(t0, "CREATE") && tok(i + 1) && word(tok(i + 1), "CLASS")))) {
             inClass = true;
             ClassDecl c;
             c.begin = st.begin;
             c.end = int(m.toks.size());
-            const int n = isExactWord(*t0, "CREATE") ? i + 2 : i + 1;
-            if (const Tok *name = tok(n); name && name->name) {
+            const int n = word(t0, "CREATE") ? i + 2 : i + 1;
+            if (const Tok *name = tok(n); name && name->IsName()) {
                 c.name = n;
                 // CLASS name FROM|INHERIT parent[, parent] [FUNCTION ...]
                 for (int k = n + 1; k < st.end; ++k) {
-                    if (!isExactWord(m.toks[size_t(k)], "FROM") && !isExactWord(m.toks[size_t(k)], "INHERIT"))
+                    if (!word(&m.toks[size_t(k)], "FROM") && !word(&m.toks[size_t(k)], "INHERIT"))
                         continue;
                     for (int p = k + 1; p < st.end; p += 2) {
-                        if (!m.toks[size_t(p)].name)
+                        if (!m.toks[size_t(p)].IsName())
                             break;
-                        c.parents << m.toks[size_t(p)].text;
-                        if (p + 1 >= st.end || m.toks[size_t(p + 1)].text != QLatin1String(","))
+                        c.parents << m.Text(p).toString();
+                        if (p + 1 >= st.end || m.Text(p + 1) != QLatin1String(","))
                             break;
                     }
                     break;
@@ -260,34 +309,33 @@ void analyse(FileModel &m)
             continue;
         }
         if (inClass) {
-            if (isExactWord(*t0, "ENDCLASS") || (isExactWord(*t0, "END") && tok(i + 1) && isExactWord(*tok(i + 1), "CLASS"))) {
+            if (word(t0, "ENDCLASS") || (word(t0, "END") && tok(i + 1) && word(tok(i + 1), "CLASS"))) {
                 inClass = false;
                 m.classes.back().end = st.end;
                 continue;
             }
             int k = i;
-            if (isExactWord(*t0, "CLASS"))
+            if (word(t0, "CLASS"))
                 ++k;
             const Tok *w = tok(k);
             if (!w)
                 continue;
             ClassDecl &owner = m.classes.back();
-            if (isExactWord(*w, "DATA") || isExactWord(*w, "VAR") || isExactWord(*w, "CLASSDATA") || isExactWord(*w, "CLASSVAR")) {
+            if (word(w, "DATA") || word(w, "VAR") || word(w, "CLASSDATA") || word(w, "CLASSVAR")) {
                 for (const int d : declaredNames(m, k + 1, st.end)) {
                     m.memberDecls.push_back(d);
                     owner.members.push_back({d, false, QString()});
                 }
-            } else if (isExactWord(*w, "METHOD") || isExactWord(*w, "ACCESS") || isExactWord(*w, "ASSIGN") ||
-                       isExactWord(*w, "MESSAGE")) {
-                if (const Tok *n = tok(k + 1); n && n->name) {
+            } else if (word(w, "METHOD") || word(w, "ACCESS") || word(w, "ASSIGN") || word(w, "MESSAGE")) {
+                if (const Tok *n = tok(k + 1); n && n->IsName()) {
                     m.memberDecls.push_back(k + 1);
                     // The parameters as written between the name's parentheses.
                     QString params;
-                    if (const Tok *open = tok(k + 2); open && open->text == QLatin1String("(") && open->line == n->line) {
-                        const QString &lineText = m.lines[open->line];
+                    if (const Tok *open = tok(k + 2); open && m.Text(*open) == QLatin1String("(") && open->line == n->line) {
+                        const QStringView lineText = m.Line(open->line);
                         const qsizetype close = lineText.indexOf(u')', open->column);
                         if (close > open->column)
-                            params = lineText.mid(open->column + 1, close - open->column - 1).simplified();
+                            params = lineText.sliced(open->column + 1, close - open->column - 1).toString().simplified();
                     }
                     owner.members.push_back({k + 1, true, params});
                 }
@@ -297,17 +345,17 @@ void analyse(FileModel &m)
         // Function headers: [STATIC|INIT|EXIT] FUNCTION|PROCEDURE name, METHOD name.
         int k = i;
         bool isStatic = false;
-        if (isExactWord(*t0, "STATIC") || isExactWord(*t0, "STAT") || isExactWord(*t0, "INIT") || isExactWord(*t0, "EXIT")) {
-            isStatic = t0->key.startsWith(QLatin1String("STAT"));
+        if (word(t0, "STATIC") || word(t0, "STAT") || word(t0, "INIT") || word(t0, "EXIT")) {
+            isStatic = m.Key(*t0).startsWith(QLatin1String("STAT"));
             ++k;
         }
         const Tok *w = tok(k);
-        const bool function = w && (isWord(*w, "FUNCTION") || isWord(*w, "PROCEDURE"));
-        const bool method = w && k == i && isExactWord(*w, "METHOD");
-        if ((function || method) && tok(k + 1) && tok(k + 1)->name) {
+        const bool function = w && (isWord(m, *w, "FUNCTION") || isWord(m, *w, "PROCEDURE"));
+        const bool method = w && k == i && word(w, "METHOD");
+        if ((function || method) && tok(k + 1) && tok(k + 1)->IsName()) {
             m.functions.back().end = st.begin;
             Function f;
-            f.name = tok(k + 1)->text;
+            f.name = m.Text(k + 1).toString();
             f.header = k + 1;
             f.begin = st.begin;
             f.isStatic = isStatic;
@@ -315,50 +363,58 @@ void analyse(FileModel &m)
             if (method) {
                 // METHOD name [( ... )] CLASS owner; without the clause, the class declared last.
                 for (int c = k + 2; c + 1 < st.end; ++c)
-                    if (isExactWord(m.toks[size_t(c)], "CLASS") && m.toks[size_t(c + 1)].name) {
-                        f.className = m.toks[size_t(c + 1)].text;
+                    if (word(&m.toks[size_t(c)], "CLASS") && m.toks[size_t(c + 1)].IsName()) {
+                        f.className = m.Text(c + 1).toString();
                         break;
                     }
                 if (f.className.isEmpty() && !m.classes.empty() && m.classes.back().name >= 0)
-                    f.className = m.toks[size_t(m.classes.back().name)].text;
+                    f.className = m.Text(m.classes.back().name).toString();
             }
             // The parameters: names inside the header's first parentheses.
-            if (const Tok *open = tok(k + 2); open && open->text == QLatin1String("("))
+            if (const Tok *open = tok(k + 2); open && m.Text(*open) == QLatin1String("("))
                 for (const int p : declaredNames(m, k + 2, st.end, 1))
-                    f.locals.emplace(m.toks[size_t(p)].key, p);
+                    f.locals.emplace(m.Key(m.toks[size_t(p)]), p);
             if (method) {
                 m.memberDecls.push_back(k + 1);
             } else {
-                m.functionDecls.emplace(tok(k + 1)->key, k + 1);
+                m.functionDecls.emplace(m.Key(*tok(k + 1)), k + 1);
                 if (isStatic)
-                    m.staticFunctions.insert(tok(k + 1)->key);
+                    m.staticFunctions.insert(m.Key(*tok(k + 1)));
             }
             m.functions.push_back(std::move(f));
             continue;
         }
         // Declarations of variables.
         Function &current = m.functions.back();
-        const bool local = isExactWord(*t0, "LOCAL") || isWord(*t0, "PARAMETERS") || isWord(*t0, "PRIVATE");
-        const bool stat = isWord(*t0, "STATIC") && !(tok(i + 1) && (isWord(*tok(i + 1), "FUNCTION") || isWord(*tok(i + 1), "PROCEDURE")));
+        const bool local = word(t0, "LOCAL") || isWord(m, *t0, "PARAMETERS") || isWord(m, *t0, "PRIVATE");
+        const bool stat = isWord(m, *t0, "STATIC") &&
+                          !(tok(i + 1) && (isWord(m, *tok(i + 1), "FUNCTION") || isWord(m, *tok(i + 1), "PROCEDURE")));
         if (local || stat) {
             for (const int d : declaredNames(m, i + 1, st.end)) {
                 if (stat && current.header < 0)
-                    m.fileStatics.emplace(m.toks[size_t(d)].key, d);
+                    m.fileStatics.emplace(m.Key(m.toks[size_t(d)]), d);
                 else
-                    current.locals.emplace(m.toks[size_t(d)].key, d);
+                    current.locals.emplace(m.Key(m.toks[size_t(d)]), d);
             }
             continue;
         }
-        if (isExactWord(*t0, "DO") && tok(i + 1) && tok(i + 1)->name && !isExactWord(*tok(i + 1), "WHILE") &&
-            !isExactWord(*tok(i + 1), "CASE"))
+        if (word(t0, "DO") && tok(i + 1) && tok(i + 1)->IsName() && !word(tok(i + 1), "WHILE") && !word(tok(i + 1), "CASE"))
             m.doTargets.push_back(i + 1);
     }
     m.functions.back().end = int(m.toks.size());
-    m.functionOf.assign(m.toks.size(), 0);
-    for (int f = 0; f < int(m.functions.size()); ++f)
-        for (int i = m.functions[size_t(f)].begin; i < m.functions[size_t(f)].end; ++i)
-            m.functionOf[size_t(i)] = f;
+    m.functionBegins.reserve(m.functions.size());
+    for (const Function &f : m.functions)
+        m.functionBegins.push_back(f.begin);
 }
+
+// The function a token belongs to: the last whose range begins at or
+// before it (an empty range before it gives way to the next).
+int functionOf(const FileModel &m, int i)
+{
+    return int(std::upper_bound(m.functionBegins.begin(), m.functionBegins.end(), i) - m.functionBegins.begin()) - 1;
+}
+
+const Function &functionAt(const FileModel &m, int i) { return m.functions[size_t(functionOf(m, i))]; }
 
 // What stands around a name token.
 struct Context
@@ -372,7 +428,7 @@ struct Context
 Context contextOf(const FileModel &m, int i)
 {
     Context c;
-    const auto text = [&](int k) { return k >= 0 && k < int(m.toks.size()) ? m.toks[size_t(k)].text : QString(); };
+    const auto text = [&](int k) { return k >= 0 && k < int(m.toks.size()) ? m.Text(k) : QStringView(); };
     // What ends the line before (a ":" typed and not yet followed) says
     // nothing of this name.
     const bool joined = i > 0 && m.toks[size_t(i - 1)].line == m.toks[size_t(i)].line;
@@ -383,59 +439,135 @@ Context contextOf(const FileModel &m, int i)
     return c;
 }
 
-bool contains(const std::vector<int> &v, int i) { return std::find(v.begin(), v.end(), i) != v.end(); }
+// Whether the ascending list `v` holds `i`.
+bool contains(const std::vector<int> &v, int i) { return std::binary_search(v.begin(), v.end(), i); }
 
+FileModel analysedFile(const QString &file, const QString &text)
+{
+    FileModel m;
+    m.path = file;
+    m.text = text;
+    m.lineStarts = TextLineStarts(text);
+    analyse(m);
+    return m;
+}
+
+// The files searched, each once, in the order given (`extra` last when it
+// is not among them); only xBase sources and headers. Each file's model is
+// made when it is needed: with `keepAll` every one is kept (a rename looks
+// at them again), otherwise only the file asked for (Find), the others
+// passed to ForEach one at a time and dropped.
 class Project
 {
 public:
-    Project(const QStringList &files, const TFileTextSource &textOf, const QString &extra)
+    Project(const QStringList &files, const TFileTextSource &textOf, const QString &extra, bool keepAll)
+        : m_textOf(textOf), m_keepAll(keepAll)
     {
-        QStringList all;
-        for (const QString &f : files)
-            if (!all.contains(f))
-                all << f;
-        if (!extra.isEmpty() && !all.contains(extra))
-            all << extra;
-        for (const QString &f : all) {
+        QSet<QString> seen;
+        auto add = [&](const QString &f) {
+            if (seen.contains(f))
+                return;
+            seen.insert(f);
             const TSourceKind kind = TSourceKind::Of(f);
-            if (!(kind.xbase || (kind.header && !kind.c)))
-                continue;
-            const QString text = textOf ? textOf(f) : QString();
-            if (text.isNull())
-                continue;
-            FileModel m;
-            m.path = f;
-            m.lines = splitLines(text);
-            analyse(m);
-            models.push_back(std::move(m));
+            if (kind.xbase || (kind.header && !kind.c))
+                m_paths << f;
+        };
+        for (const QString &f : files)
+            add(f);
+        if (!extra.isEmpty())
+            add(extra);
+        if (m_keepAll) {
+            for (const QString &f : std::as_const(m_paths))
+                if (std::optional<FileModel> m = analysed(f))
+                    m_models.push_back(std::move(*m));
         }
     }
     FileModel *Find(const QString &path)
     {
-        for (FileModel &m : models)
-            if (m.path == path)
-                return &m;
-        return nullptr;
+        if (m_keepAll) {
+            for (FileModel &m : m_models)
+                if (m.path == path)
+                    return &m;
+            return nullptr;
+        }
+        if (m_home && m_home->path == path)
+            return &*m_home;
+        if (!m_paths.contains(path))
+            return nullptr;
+        m_home = analysed(path);
+        return m_home ? &*m_home : nullptr;
     }
-    std::vector<FileModel> models;
+    // keepAll: every model.
+    const std::vector<FileModel> &Models() const { return m_models; }
+    // Every file's model in the files' order (those that cannot be read passed over).
+    void ForEach(const std::function<void(const FileModel &)> &each)
+    {
+        if (m_keepAll) {
+            for (const FileModel &m : m_models)
+                each(m);
+            return;
+        }
+        for (const QString &f : std::as_const(m_paths)) {
+            if (m_home && m_home->path == f) {
+                each(*m_home);
+            } else if (const std::optional<FileModel> m = analysed(f)) {
+                each(*m);
+            }
+        }
+    }
+
+private:
+    std::optional<FileModel> analysed(const QString &f) const
+    {
+        const QString text = m_textOf ? m_textOf(f) : QString();
+        if (text.isNull())
+            return std::nullopt;
+        return analysedFile(f, text);
+    }
+
+    TFileTextSource m_textOf;
+    bool m_keepAll;
+    QStringList m_paths;
+    std::vector<FileModel> m_models; // keepAll
+    std::optional<FileModel> m_home;  // otherwise
+};
+
+// Where the uses found go: a list (with each use's line) or, one at a
+// time, a caller's function (without it).
+struct UseSink
+{
+    QList<TSymbolUse> *list = nullptr;
+    const std::function<void(const TSymbolUse &)> *each = nullptr;
+    void Add(const FileModel &m, int i, TSymbolUse::Kind kind) const;
 };
 
 TSymbolUse useOf(const FileModel &m, int i, TSymbolUse::Kind kind)
 {
     const Tok &t = m.toks[size_t(i)];
-    return {m.path, t.line, t.column, t.length, kind, m.lines.value(t.line)};
+    return {m.path, t.line, t.column, t.length, kind, m.Line(t.line).toString()};
+}
+
+void UseSink::Add(const FileModel &m, int i, TSymbolUse::Kind kind) const
+{
+    if (list) {
+        list->append(useOf(m, i, kind));
+        return;
+    }
+    const Tok &t = m.toks[size_t(i)];
+    (*each)(TSymbolUse{m.path, t.line, t.column, t.length, kind, QString()});
 }
 
 // Which function-scope uses a file has of `key`: headers, calls and DO targets.
-void functionUses(const FileModel &m, const QString &key, QList<TSymbolUse> &out)
+void functionUses(const FileModel &m, const QString &key, const UseSink &out)
 {
+    const int id = m.KeyId(key);
+    const auto decl = m.functionDecls.find(key);
     for (int i = 0; i < int(m.toks.size()); ++i) {
         const Tok &t = m.toks[size_t(i)];
-        if (!t.name || t.key != key)
+        if (!t.IsName() || t.key != id)
             continue;
-        const auto decl = m.functionDecls.find(key);
         if (decl != m.functionDecls.end() && decl->second == i) {
-            out << useOf(m, i, TSymbolUse::Declaration);
+            out.Add(m, i, TSymbolUse::Declaration);
             continue;
         }
         // A method's declaration in its class or its METHOD header is the
@@ -443,72 +575,70 @@ void functionUses(const FileModel &m, const QString &key, QList<TSymbolUse> &out
         if (contains(m.memberDecls, i))
             continue;
         // A header of another function of the same name (a second STATIC one) counts too.
-        const Function &f = m.functions[size_t(m.functionOf[size_t(i)])];
+        const Function &f = functionAt(m, i);
         if (f.header == i && !f.isMethod) {
-            out << useOf(m, i, TSymbolUse::Declaration);
+            out.Add(m, i, TSymbolUse::Declaration);
             continue;
         }
         const Context c = contextOf(m, i);
         if (c.send || c.alias)
             continue;
         if (c.call)
-            out << useOf(m, i, c.at ? TSymbolUse::Reference : TSymbolUse::Call);
+            out.Add(m, i, c.at ? TSymbolUse::Reference : TSymbolUse::Call);
         else if (contains(m.doTargets, i))
-            out << useOf(m, i, TSymbolUse::Call);
+            out.Add(m, i, TSymbolUse::Call);
     }
 }
 
 // Uses of a variable `key` in tokens [begin, end) of a file, leaving out
 // functions that declare their own (`skipShadowing`).
-void variableUses(const FileModel &m, const QString &key, int begin, int end, bool skipShadowing, QList<TSymbolUse> &out,
+void variableUses(const FileModel &m, const QString &key, int begin, int end, bool skipShadowing, const UseSink &out,
                   const std::set<int> &declarations)
 {
+    const int id = m.KeyId(key);
     for (int i = begin; i < end; ++i) {
         const Tok &t = m.toks[size_t(i)];
-        if (!t.name || t.key != key)
+        if (!t.IsName() || t.key != id)
             continue;
-        if (skipShadowing) {
-            const Function &f = m.functions[size_t(m.functionOf[size_t(i)])];
-            if (f.locals.count(key))
-                continue;
-        }
-        const Function &f = m.functions[size_t(m.functionOf[size_t(i)])];
+        const Function &f = functionAt(m, i);
+        if (skipShadowing && f.locals.count(key))
+            continue;
         if (f.header == i)
             continue; // a function's own name
         const Context c = contextOf(m, i);
         if (c.send || c.alias || c.call)
             continue;
-        out << useOf(m, i, declarations.count(i) ? TSymbolUse::Declaration : TSymbolUse::Reference);
+        out.Add(m, i, declarations.count(i) ? TSymbolUse::Declaration : TSymbolUse::Reference);
     }
 }
 
-void memberUses(const FileModel &m, const QString &key, QList<TSymbolUse> &out)
+void memberUses(const FileModel &m, const QString &key, const UseSink &out)
 {
+    const int id = m.KeyId(key);
     for (int i = 0; i < int(m.toks.size()); ++i) {
         const Tok &t = m.toks[size_t(i)];
-        if (!t.name || t.key != key)
+        if (!t.IsName() || t.key != id)
             continue;
         if (contains(m.memberDecls, i))
-            out << useOf(m, i, TSymbolUse::Declaration);
+            out.Add(m, i, TSymbolUse::Declaration);
         else if (contextOf(m, i).send)
-            out << useOf(m, i, TSymbolUse::Send);
+            out.Add(m, i, TSymbolUse::Send);
     }
 }
 
 int tokenAt(const FileModel &m, int line, int column)
 {
-    for (int i = 0; i < int(m.toks.size()); ++i) {
-        const Tok &t = m.toks[size_t(i)];
-        if (t.line == line && t.name && column >= t.column && column <= t.column + t.length)
-            return i;
-        if (t.line > line)
-            break;
-    }
+    // The first token of the line, then along it.
+    const auto first = std::lower_bound(m.toks.begin(), m.toks.end(), line,
+                                         [](const Tok &t, int l) { return t.line < l; });
+    for (auto it = first; it != m.toks.end() && it->line == line; ++it)
+        if (it->IsName() && column >= it->column && column <= it->column + it->length)
+            return int(it - m.toks.begin());
     return -1;
 }
 
 // The uses and what the symbol is; `model`/`token` the place asked for.
-TSymbolUses findUses(Project &project, const QString &file, int line, int column)
+TSymbolUses findUses(Project &project, const QString &file, int line, int column, const UseSink &out)
 {
     TSymbolUses r;
     FileModel *m = project.Find(file);
@@ -522,29 +652,28 @@ TSymbolUses findUses(Project &project, const QString &file, int line, int column
         return r;
     }
     const Tok &t = m->toks[size_t(i)];
-    r.name = t.text;
-    const QString key = t.key;
+    r.name = m->Text(t).toString();
+    const QString key = m->Key(t);
     const Context c = contextOf(*m, i);
-    const Function &fn = m->functions[size_t(m->functionOf[size_t(i)])];
+    const Function &fn = functionAt(*m, i);
     const auto functionDecl = m->functionDecls.find(key);
     const bool isHeader = fn.header == i;
 
     if (c.send || contains(m->memberDecls, i) || (isHeader && fn.isMethod)) {
         r.scope = TSymbolScope::Member;
-        for (const FileModel &f : project.models)
-            memberUses(f, key, r.uses);
+        project.ForEach([&](const FileModel &f) { memberUses(f, key, out); });
     } else if (isHeader || c.call || contains(m->doTargets, i) || (functionDecl != m->functionDecls.end() && functionDecl->second == i)) {
         const bool isStatic = m->staticFunctions.count(key) > 0;
         r.scope = isStatic ? TSymbolScope::StaticFunction : TSymbolScope::Function;
         if (isStatic)
             r.where = QFileInfo(m->path).fileName();
-        for (const FileModel &f : project.models) {
+        project.ForEach([&](const FileModel &f) {
             // A STATIC function is seen in its file only; a file with its own
             // STATIC function of that name does not see the public one.
             if (isStatic ? &f != m : f.staticFunctions.count(key) > 0)
-                continue;
-            functionUses(f, key, r.uses);
-        }
+                return;
+            functionUses(f, key, out);
+        });
     } else if (fn.locals.count(key)) {
         r.scope = TSymbolScope::Local;
         r.where = fn.name;
@@ -552,36 +681,25 @@ TSymbolUses findUses(Project &project, const QString &file, int line, int column
         for (const auto &[k, d] : fn.locals)
             if (k == key)
                 declarations.insert(d);
-        variableUses(*m, key, fn.begin, fn.end, false, r.uses, declarations);
+        variableUses(*m, key, fn.begin, fn.end, false, out, declarations);
     } else if (m->fileStatics.count(key)) {
         r.scope = TSymbolScope::FileStatic;
         r.where = QFileInfo(m->path).fileName();
-        variableUses(*m, key, 0, int(m->toks.size()), true, r.uses, {m->fileStatics.at(key)});
+        variableUses(*m, key, 0, int(m->toks.size()), true, out, {m->fileStatics.at(key)});
     } else {
         // Not declared here (a PRIVATE of a caller, a field, a PUBLIC): its uses in this function.
         r.scope = TSymbolScope::Undeclared;
         r.where = fn.name;
-        variableUses(*m, key, fn.begin, fn.end, false, r.uses, {});
+        variableUses(*m, key, fn.begin, fn.end, false, out, {});
     }
     return r;
-}
-
-FileModel analysedFile(const QString &file, const QString &text)
-{
-    FileModel m;
-    m.path = file;
-    m.lines = splitLines(text);
-    analyse(m);
-    return m;
 }
 
 // The last token that starts on `line` or before it (-1: none).
 int lastTokenUpTo(const FileModel &m, int line)
 {
-    int found = -1;
-    for (int i = 0; i < int(m.toks.size()) && m.toks[size_t(i)].line <= line; ++i)
-        found = i;
-    return found;
+    const auto after = std::upper_bound(m.toks.begin(), m.toks.end(), line, [](int l, const Tok &t) { return l < t.line; });
+    return int(after - m.toks.begin()) - 1;
 }
 
 const char *const kReserved[] = {
@@ -630,12 +748,12 @@ QList<TClassInfo> ReadClasses(const QString &file, const QString &text)
         if (c.name < 0)
             continue;
         TClassInfo info;
-        info.name = m.toks[size_t(c.name)].text;
+        info.name = m.Text(c.name).toString();
         info.parents = c.parents;
         info.file = file;
         info.line = m.toks[size_t(c.name)].line;
         for (const ClassDecl::Member &member : c.members)
-            info.members.append({m.toks[size_t(member.token)].text, member.method, m.toks[size_t(member.token)].line, member.params});
+            info.members.append({m.Text(member.token).toString(), member.method, m.toks[size_t(member.token)].line, member.params});
         out.append(info);
     }
     return out;
@@ -650,8 +768,8 @@ QString ClassAtLine(const QString &text, int line)
     // Inside CLASS ... ENDCLASS (an INLINE method's code) it is that class.
     for (const ClassDecl &c : m.classes)
         if (c.name >= 0 && i >= c.begin && i < c.end)
-            return m.toks[size_t(c.name)].text;
-    const Function &f = m.functions[size_t(m.functionOf[size_t(i)])];
+            return m.Text(c.name).toString();
+    const Function &f = functionAt(m, i);
     return f.isMethod ? f.className : QString();
 }
 
@@ -662,10 +780,10 @@ std::optional<TVariableDeclaration> FindVariableDeclaration(const QString &file,
     if (i < 0)
         return std::nullopt;
     const Context c = contextOf(m, i);
-    const Function &fn = m.functions[size_t(m.functionOf[size_t(i)])];
+    const Function &fn = functionAt(m, i);
     if (c.send || c.alias || c.call || fn.header == i || contains(m.memberDecls, i))
         return std::nullopt;
-    const QString &key = m.toks[size_t(i)].key;
+    const QString &key = m.Key(m.toks[size_t(i)]);
     int declaration = -1;
     TVariableDeclaration out;
     if (const auto local = fn.locals.find(key); local != fn.locals.end()) {
@@ -676,7 +794,7 @@ std::optional<TVariableDeclaration> FindVariableDeclaration(const QString &file,
     } else {
         return std::nullopt;
     }
-    out.name = m.toks[size_t(i)].text;
+    out.name = m.Text(i).toString();
     out.declaration = useOf(m, declaration, TSymbolUse::Declaration);
     return out;
 }
@@ -688,7 +806,7 @@ TNameRole NameRoleAt(const QString &file, const QString &text, int line, int col
     if (i < 0)
         return TNameRole::None;
     const Context c = contextOf(m, i);
-    const Function &fn = m.functions[size_t(m.functionOf[size_t(i)])];
+    const Function &fn = functionAt(m, i);
     if (c.send || contains(m.memberDecls, i) || (fn.header == i && fn.isMethod))
         return TNameRole::Member;
     if (fn.header == i || c.call || contains(m.doTargets, i))
@@ -698,8 +816,19 @@ TNameRole NameRoleAt(const QString &file, const QString &text, int line, int col
 
 TSymbolUses FindSymbolUses(const QStringList &files, const TFileTextSource &textOf, const QString &file, int line, int column)
 {
-    Project project(files, textOf, file);
-    return findUses(project, file, line, column);
+    Project project(files, textOf, file, false);
+    TSymbolUses r;
+    QList<TSymbolUse> uses;
+    r = findUses(project, file, line, column, UseSink{&uses, nullptr});
+    r.uses = std::move(uses);
+    return r;
+}
+
+TSymbolUses ForEachSymbolUse(const QStringList &files, const TFileTextSource &textOf, const QString &file, int line,
+                             int column, const std::function<void(const TSymbolUse &use)> &each)
+{
+    Project project(files, textOf, file, false);
+    return findUses(project, file, line, column, UseSink{nullptr, &each});
 }
 
 int TRenamePlan::EditCount() const
@@ -716,8 +845,10 @@ TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, 
     TRenamePlan plan;
     const QString newName = newNameIn.trimmed();
     plan.newName = newName;
-    Project project(files, textOf, file);
-    plan.uses = findUses(project, file, line, column);
+    Project project(files, textOf, file, true);
+    QList<TSymbolUse> uses;
+    plan.uses = findUses(project, file, line, column, UseSink{&uses, nullptr});
+    plan.uses.uses = std::move(uses);
     plan.oldName = plan.uses.name;
     if (!plan.uses.error.isEmpty()) {
         plan.refusal = plan.uses.error;
@@ -759,7 +890,7 @@ TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, 
     auto clash = [&](const FileModel &m, int token, const QString &what) {
         const Tok &t = m.toks[size_t(token)];
         plan.refusal = QObject::tr("Já existe %1 \"%2\" em %3, linha %4.")
-                           .arg(what, t.text, QFileInfo(m.path).fileName())
+                           .arg(what, m.Text(t).toString(), QFileInfo(m.path).fileName())
                            .arg(t.line + 1);
     };
     if (isFunction && library && !caseOnly) {
@@ -776,16 +907,16 @@ TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, 
         if (scope == TSymbolScope::Function || scope == TSymbolScope::StaticFunction) {
             // Any function of that name, STATIC ones of other files too: the
             // calls of one file would go to the other.
-            for (const FileModel &m : project.models) {
+            for (const FileModel &m : project.Models()) {
                 if (const auto d = m.functionDecls.find(newKey); d != m.functionDecls.end()) {
                     clash(m, d->second, QObject::tr("uma função"));
                     return plan;
                 }
             }
         } else if (scope == TSymbolScope::Member) {
-            for (const FileModel &m : project.models)
+            for (const FileModel &m : project.Models())
                 for (const int d : m.memberDecls)
-                    if (m.toks[size_t(d)].key == newKey) {
+                    if (m.Key(m.toks[size_t(d)]) == newKey) {
                         clash(m, d, QObject::tr("um método ou membro"));
                         return plan;
                     }
@@ -797,7 +928,7 @@ TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, 
             std::set<int> functions;
             for (const TSymbolUse &u : plan.uses.uses)
                 if (const auto t = tokenAtPlace.find({u.line, u.column}); t != tokenAtPlace.end())
-                    functions.insert(home->functionOf[size_t(t->second)]);
+                    functions.insert(functionOf(*home, t->second));
             if (scope == TSymbolScope::FileStatic) {
                 if (const auto s = home->fileStatics.find(newKey); s != home->fileStatics.end()) {
                     clash(*home, s->second, QObject::tr("uma variável STATIC"));
@@ -806,10 +937,10 @@ TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, 
             }
             for (int i = 0; i < int(home->toks.size()); ++i) {
                 const Tok &t = home->toks[size_t(i)];
-                if (!t.name || t.key != newKey || !functions.count(home->functionOf[size_t(i)]))
+                if (!t.IsName() || home->Key(t) != newKey || !functions.count(functionOf(*home, i)))
                     continue;
                 const Context c = contextOf(*home, i);
-                if (c.send || c.call || home->functions[size_t(home->functionOf[size_t(i)])].header == i)
+                if (c.send || c.call || functionAt(*home, i).header == i)
                     continue;
                 clash(*home, i, QObject::tr("uma variável"));
                 return plan;

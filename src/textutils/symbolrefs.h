@@ -49,6 +49,12 @@ struct TSymbolUses
 // searched (the project's), `file` among them or not.
 TSymbolUses FindSymbolUses(const QStringList &files, const TFileTextSource &textOf, const QString &file, int line,
                            int column);
+// The same uses given to `each` one at a time as they are found, without
+// their lineText, and nothing listed (`uses` stays empty): a name used a
+// million times costs no list. Only one file's analysis is held at a time
+// besides the file asked about.
+TSymbolUses ForEachSymbolUse(const QStringList &files, const TFileTextSource &textOf, const QString &file, int line,
+                             int column, const std::function<void(const TSymbolUse &use)> &each);
 
 struct TTextEdit
 {

@@ -506,14 +506,27 @@ const std::vector<TSynAnySyn::Token> &TSynAnySyn::Tokenize(const QByteArray &lin
 {
     std::vector<Token> &out = m_tokens;
     out.clear();
+    Begin(line.constData(), line.size(), range);
+    Token token;
+    while (ReadToken(token))
+        out.push_back(token);
+    return out;
+}
+
+void TSynAnySyn::Begin(const char *data, qsizetype length, TSynRange range)
+{
     m_range = range;
     m_insideTag = false;
-    SetLine(line);
-    while (!GetEol()) {
-        out.push_back({m_tokenKind, m_tokenStart, m_run - m_tokenStart});
-        Next();
-    }
-    return out;
+    SetLine(data, length);
+}
+
+bool TSynAnySyn::ReadToken(Token &token)
+{
+    if (GetEol())
+        return false;
+    token = {m_tokenKind, m_tokenStart, m_run - m_tokenStart};
+    Next();
+    return true;
 }
 
 } // namespace vorn

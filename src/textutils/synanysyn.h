@@ -112,6 +112,11 @@ public:
     // `range`; the range at the line's end is left in GetRange().
     // The result is reused by the next call.
     const std::vector<Token> &Tokenize(const QByteArray &line, TSynRange range);
+    // The same tokens one at a time, none kept (a line of megabytes costs
+    // no list): Begin, then ReadToken until it is false. `data` stays
+    // valid meanwhile.
+    void Begin(const char *data, qsizetype length, TSynRange range);
+    bool ReadToken(Token &token);
 
     static bool IsIdentifierChar(char c);
 

@@ -279,6 +279,12 @@ void TTagList::ParseFile(const QList<QByteArray> &lines, const QString &fileName
     ParseSource(lines, *this, fileName, unitID, utf8);
 }
 
+void TTagList::ParseBytes(const QByteArray &bytes, const QString &fileName, int32_t unitID, bool utf8)
+{
+    RemoveFile(unitID, fileName);
+    ParseSource(TSourceLines::OfBytes(bytes), *this, fileName, unitID, utf8);
+}
+
 void TTagList::ParseFile(const QStringList &lines, const QString &fileName, int32_t unitID)
 {
     QList<QByteArray> bytes;

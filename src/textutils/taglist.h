@@ -80,6 +80,9 @@ public:
     // Replaces the symbols of one file with those its lines declare.
     void ParseFile(const QList<QByteArray> &lines, const QString &fileName, int32_t unitID, bool utf8 = true);
     void ParseFile(const QStringList &lines, const QString &fileName, int32_t unitID);
+    // The same from the file's bytes (split as SplitSourceLines splits
+    // them, without a copy of each line).
+    void ParseBytes(const QByteArray &bytes, const QString &fileName, int32_t unitID, bool utf8 = true);
 
     static QString keyOf(int32_t unitID) { return QString::number(unitID); }
 

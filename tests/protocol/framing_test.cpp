@@ -35,6 +35,22 @@ TEST(Frames, MessagesSplitAndJoined)
     }
 }
 
+// Many small frames in each piece (a flood of cancels): each comes out
+// once, in order, whatever the pieces.
+TEST(Frames, ManyFramesInEachPiece)
+{
+    QByteArray input;
+    QStringList expected;
+    for (int i = 0; i < 3000; ++i) {
+        expected << QStringLiteral("c%1").arg(i);
+        input += TFrameReader::Framed({{QStringLiteral("command"), expected.back()}});
+    }
+    for (const qsizetype piece : {qsizetype(777), qsizetype(65536), input.size()}) {
+        SCOPED_TRACE(piece);
+        EXPECT_EQ(read(input, piece), expected);
+    }
+}
+
 TEST(Frames, BadFramesAreSkipped)
 {
     const QByteArray good = TFrameReader::Framed({{QStringLiteral("command"), QStringLiteral("threads")}});

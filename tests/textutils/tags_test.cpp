@@ -31,10 +31,14 @@ QStringList rowsOf(const TTagList &list)
     return rows;
 }
 
+// The rows of a text parsed from its lines; from its bytes (ParseBytes)
+// they must be the same.
 QStringList parse(const QString &fileName, const QByteArray &text)
 {
-    TTagList list;
+    TTagList list, fromBytes;
     list.ParseFile(SplitSourceLines(text), fileName, FileIdOf(fileName));
+    fromBytes.ParseBytes(text, fileName, FileIdOf(fileName));
+    EXPECT_EQ(rowsOf(fromBytes), rowsOf(list)) << "from the bytes";
     return rowsOf(list);
 }
 
@@ -177,6 +181,34 @@ TEST(SourceParser, Abbreviations)
                           {"FUNCTIONS", "FUNCTION", false}, {"#xtr", "#XTRANSLATE", true}, {"stat", "STATIC", true}};
     for (const Case &c : cases)
         EXPECT_EQ(MatchesAbbrev(QString::fromLatin1(c.word), QString::fromLatin1(c.keyword)), c.matches) << c.word;
+}
+
+// What a statement declares is known by its first words: one that declares
+// nothing is passed over whatever follows, a line of a million words or
+// lines continued with ";"; line ends of every kind count alike.
+TEST(SourceParser, StatementsThatDeclareNothing)
+{
+    QByteArray numbers = "aData := {";
+    for (int i = 0; i < 200000; ++i)
+        numbers += " " + QByteArray::number(i) + ",";
+    numbers += " 0 }";
+    struct Case
+    {
+        const char *what;
+        QByteArray text;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"a generated line", numbers + "\nFUNCTION After()\n", {"After\tptFunction\tPUBLIC\t\t2"}},
+        {"a STATIC variable continued", "STATIC aList := { 1, ;\n   FUNCTION, 2 }\r\nSTATIC FUNCTION Real( a )\r",
+         {"Real\tptFunction\tSTATIC\t<a>\t3"}},
+        {"words of a declaration after the second", "x := FUNCTION Not()\rINIT PROCEDURE Start\r\nEXIT x FUNCTION No()\n",
+         {"Start\tptProcedure\tSTATIC\t\t2"}},
+        {"CREATE CLASS, END CLASS", "CREATE CLASS TA\nEND CLASS\n\n\rMETHOD Go() CLASS TA",
+         {"TA:Go\tptMethod\tPUBLIC\t\t5", "TA\tptClass\tPUBLIC\t\t1"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(parse(QStringLiteral("/p/a.prg"), c.text), c.rows) << c.what;
 }
 
 // Every byte sequence parses without a fault.

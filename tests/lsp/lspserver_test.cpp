@@ -1,0 +1,557 @@
+// The language server run in this process on sessions written in advance:
+// the editor's messages in a file read to its end, the answers in another.
+// What is kept for cancels stays small; changes read in a run give the
+// answers they give one by one and the final text gives; a large document's
+// outline and references are its parts' (as a small one gave them before
+// they were made linear); a compile for diagnostics that runs too long, or
+// outlives the editor, ends with everything it started.
+#include "protocol/framing.h"
+#include "lsp/lspserver.h"
+#include "support/files.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace vorn;
+
+// Values shown as their JSON text when a comparison fails.
+inline void PrintTo(const QJsonValue &value, std::ostream *out)
+{
+    *out << QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
+}
+
+namespace {
+
+QJsonObject rangeJson(int l1, int c1, int l2, int c2)
+{
+    return LspRangeJson(l1, c1, l2, c2);
+}
+
+QJsonObject positionJson(const QString &uri, int line, int character)
+{
+    return {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), uri}}},
+            {QStringLiteral("position"), LspPositionJson(line, character)}};
+}
+
+// The messages of one session, framed as an editor writes them.
+class Session
+{
+public:
+    // In a folder of its own, or in `folder`.
+    explicit Session(const QString &folder = {}) : m_folder(folder.isEmpty() ? m_dir.path() : folder) {}
+
+    QString Path(const QString &name) const { return QDir(m_folder).filePath(name); }
+    QString Uri(const QString &name) const { return QUrl::fromLocalFile(Path(name)).toString(); }
+
+    int Request(const QString &method, const QJsonValue &params = QJsonObject{})
+    {
+        Write({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), ++m_id},
+               {QStringLiteral("method"), method}, {QStringLiteral("params"), params}});
+        return m_id;
+    }
+    void Notify(const QString &method, const QJsonObject &params = {})
+    {
+        Write({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("method"), method},
+               {QStringLiteral("params"), params}});
+    }
+    void Write(const QJsonObject &message) { m_input += TFrameReader::Framed(message); }
+
+    void Initialize(const QJsonObject &options = {})
+    {
+        QJsonObject params{{QStringLiteral("rootUri"), QUrl::fromLocalFile(m_folder).toString()},
+                           {QStringLiteral("capabilities"), QJsonObject{}}};
+        if (!options.isEmpty())
+            params.insert(QStringLiteral("initializationOptions"), options);
+        Request(QStringLiteral("initialize"), params);
+        Notify(QStringLiteral("initialized"));
+    }
+    void Open(const QString &name, const QString &text)
+    {
+        Notify(QStringLiteral("textDocument/didOpen"),
+               {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), Uri(name)},
+                                                            {QStringLiteral("languageId"), QStringLiteral("harbour")},
+                                                            {QStringLiteral("version"), 1},
+                                                            {QStringLiteral("text"), text}}}});
+    }
+    void Change(const QString &name, const QJsonArray &events)
+    {
+        Notify(QStringLiteral("textDocument/didChange"),
+               {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), Uri(name)}, {QStringLiteral("version"), ++m_version}}},
+                {QStringLiteral("contentChanges"), events}});
+    }
+
+    // Serves the session to its end; the server is there for a look afterwards.
+    void Run(const std::function<void(TLspServer &)> &after = {})
+    {
+        const QString in = vorn::test::WriteFile(Path(QStringLiteral("session.in")), m_input);
+        const QString out = Path(QStringLiteral("session.out"));
+        const int inFd = ::open(QFile::encodeName(in).constData(), O_RDONLY);
+        const int outFd = ::open(QFile::encodeName(out).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(inFd, 0);
+        ASSERT_GE(outFd, 0);
+        {
+            TLspServer server(inFd, outFd, {});
+            server.Run();
+            if (after)
+                after(server);
+        }
+        ::close(inFd);
+        ::close(outFd);
+        m_output = vorn::test::ReadFile(out);
+        TFrameReader reader;
+        reader.Append(m_output);
+        while (auto frame = reader.Next()) {
+            ASSERT_TRUE(frame->error.isEmpty()) << frame->error.toStdString();
+            m_messages << frame->message;
+        }
+    }
+
+    const QList<QJsonObject> &Messages() const { return m_messages; }
+    const QByteArray &Output() const { return m_output; }
+    // The answer to request `id` (empty when there is none).
+    QJsonObject Answer(int id) const
+    {
+        for (const QJsonObject &m : m_messages)
+            if (m.value(QLatin1String("id")) == QJsonValue(id))
+                return m;
+        return {};
+    }
+    int Answers(int id) const
+    {
+        int n = 0;
+        for (const QJsonObject &m : m_messages)
+            n += m.value(QLatin1String("id")) == QJsonValue(id) ? 1 : 0;
+        return n;
+    }
+    QJsonValue Result(int id) const { return Answer(id).value(QLatin1String("result")); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+    QByteArray m_input;
+    QByteArray m_output;
+    QList<QJsonObject> m_messages;
+    int m_id = 0;
+    int m_version = 1;
+};
+
+QJsonObject cancelOf(const QJsonValue &id)
+{
+    return {{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+            {QStringLiteral("method"), QStringLiteral("$/cancelRequest")},
+            {QStringLiteral("params"), QJsonObject{{QStringLiteral("id"), id}}}};
+}
+
+int errorCode(const QJsonObject &answer)
+{
+    return answer.value(QLatin1String("error")).toObject().value(QLatin1String("code")).toInt();
+}
+
+// Cancels are remembered only for requests that wait or run: a flood of
+// cancels for ids never sent (or answered long ago) keeps a few at most,
+// while a request cancelled in the queue, or by a cancel that came just
+// before it, is still answered "cancelled", and every request once.
+TEST(LspServer, CancelsKeepNothingForUnknownRequests)
+{
+    Session s;
+    s.Initialize();
+    s.Open(QStringLiteral("a.prg"), QStringLiteral("FUNCTION Main()\n   RETURN NIL\n"));
+    const QJsonObject hover = positionJson(s.Uri(QStringLiteral("a.prg")), 0, 10);
+    const int queued = s.Request(QStringLiteral("textDocument/hover"), hover);
+    s.Write(cancelOf(queued));
+    const int answered = s.Request(QStringLiteral("textDocument/hover"), hover);
+    for (int i = 0; i < 20000; ++i)
+        s.Write(cancelOf(i % 2 ? QJsonValue(100000 + i) : QJsonValue(QStringLiteral("never-%1").arg(i))));
+    s.Write(cancelOf(answered)); // late: the request was answered before
+    s.Write(cancelOf(77));       // before its request
+    s.Write({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), 77},
+             {QStringLiteral("method"), QStringLiteral("textDocument/hover")}, {QStringLiteral("params"), hover}});
+    const int last = s.Request(QStringLiteral("workspace/symbol"), QJsonObject{{QStringLiteral("query"), QStringLiteral("Main")}});
+    int kept = -1;
+    s.Run([&](TLspServer &server) { kept = server.CancelBookkeeping(); });
+
+    EXPECT_LE(kept, 32) << "ids kept for cancels after 20,000 cancels of unknown requests";
+    EXPECT_EQ(errorCode(s.Answer(queued)), -32800);
+    EXPECT_EQ(errorCode(s.Answer(77)), -32800);
+    EXPECT_FALSE(s.Answer(answered).contains(QLatin1String("error")));
+    EXPECT_EQ(s.Result(last).toArray().size(), 1);
+    for (const int id : {queued, answered, 77, last})
+        EXPECT_EQ(s.Answers(id), 1) << id;
+}
+
+// --- changes ---
+
+QJsonObject edit(int l1, int c1, int l2, int c2, const QString &text)
+{
+    return {{QStringLiteral("range"), rangeJson(l1, c1, l2, c2)}, {QStringLiteral("text"), text}};
+}
+
+QJsonObject wholeText(const QString &text) { return {{QStringLiteral("text"), text}}; }
+
+// The text the old way: every position read from the text's start.
+QString applied(QString text, const QJsonArray &events)
+{
+    for (const QJsonValue &e : events) {
+        const QJsonObject o = e.toObject();
+        if (!o.contains(QLatin1String("range"))) {
+            text = o.value(QLatin1String("text")).toString();
+            continue;
+        }
+        const QJsonObject range = o.value(QLatin1String("range")).toObject();
+        qsizetype a = LspOffsetOf(text, LspPositionFrom(range.value(QLatin1String("start")).toObject()));
+        qsizetype b = LspOffsetOf(text, LspPositionFrom(range.value(QLatin1String("end")).toObject()));
+        if (b < a)
+            std::swap(a, b);
+        text.replace(a, b - a, o.value(QLatin1String("text")).toString());
+    }
+    return text;
+}
+
+// Changes read in one run (applied as they come, parsed once when a
+// request needs the symbols) give the answers that a parse after each
+// change gives, and that the final text opened afresh gives.
+TEST(LspServer, ChangesReadInARunAnswerAsOneByOne)
+{
+    const QString base = QStringLiteral("FUNCTION Main()\r\n"
+                                        "   LOCAL nA := Total( 1 )\r\n"
+                                        "   RETURN nA\r\n"
+                                        "\r\n"
+                                        "FUNCTION Total( n )\r\n"
+                                        "   RETURN n * 2");
+    QList<QJsonArray> typing;
+    const QString typed = QStringLiteral("\r\nFUNCTION Más( x )\r\n   RETURN Total( x )");
+    for (int i = 0, line = 5, column = 15; i < typed.size(); ++i) {
+        typing << QJsonArray{edit(line, column, line, column, typed.mid(i, 1))};
+        if (typed[i] == u'\n') {
+            ++line;
+            column = 0;
+        } else {
+            ++column;
+        }
+    }
+    const struct
+    {
+        const char *name;
+        QList<QJsonArray> changes; // one didChange each
+    } cases[] = {
+        {"a function typed key by key", typing},
+        {"accents and surrogate pairs, a pair cut in two",
+         {{edit(1, 3, 1, 3, QStringLiteral("\U0001F600"))},
+          {edit(1, 5, 1, 5, QStringLiteral("\u00e9 "))},
+          {edit(1, 4, 1, 5, QString())},
+          {edit(4, 9, 4, 14, QStringLiteral("T\u00f3tal\U0001F600"))},
+          {edit(1, 22, 1, 27, QStringLiteral("T\u00f3tal\U0001F600"))}}},
+        {"at the start, past line ends and past the text",
+         {{edit(0, 0, 0, 0, QStringLiteral("#define K 1\n"))},
+          {edit(2, 999, 2, 999, QStringLiteral(" // end"))},
+          {edit(99, 5, 99, 5, QStringLiteral("\r\nPROCEDURE Last()"))},
+          {edit(6, 1000, 200, 0, QStringLiteral("\r\n   RETURN"))}}},
+        {"a whole text, then ranges, in one change",
+         {{wholeText(QStringLiteral("FUNCTION A()\n   RETURN B()\n")), edit(2, 0, 2, 0, QStringLiteral("FUNCTION B()\n")),
+           edit(3, 0, 3, 0, QStringLiteral("   RETURN 1\n"))},
+          {edit(1, 10, 1, 11, QStringLiteral("C"))}}},
+        {"lines taken out, a CR LF cut, a reversed range",
+         {{edit(1, 0, 3, 0, QString())},
+          {edit(0, 15, 1, 0, QStringLiteral("\r"))},
+          {edit(1, 9, 0, 9, QStringLiteral("Ma"))},
+          {edit(0, 0, 0, 0, QStringLiteral("\n"))}}},
+        {"everything deleted, then typed again",
+         {{edit(0, 0, 100, 0, QString())}, {edit(0, 0, 0, 0, QStringLiteral("FUNCTION Z( a )\n   RETURN a"))},
+          {edit(1, 10, 1, 10, QStringLiteral(" + Z( 1 )"))}}},
+    };
+    const QString name = QStringLiteral("doc.prg");
+    const QTemporaryDir folder; // the same address in each way
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString final = base;
+        for (const QJsonArray &events : c.changes)
+            final = applied(final, events);
+        const int lines = int(final.count(u'\n')) + 1;
+
+        // The answers at the end: the outline, and at places over the text
+        // hover, completion, definition and references.
+        std::vector<QJsonValue> answers[3];
+        for (int way = 0; way < 3; ++way) {
+            Session s(folder.path());
+            s.Initialize();
+            s.Open(name, way == 2 ? final : base);
+            if (way < 2) {
+                for (const QJsonArray &events : c.changes) {
+                    s.Change(name, events);
+                    if (way == 0) // parsed after each change
+                        s.Request(QStringLiteral("textDocument/documentSymbol"),
+                                  QJsonObject{{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), s.Uri(name)}}}});
+                }
+            }
+            std::vector<int> ids;
+            ids.push_back(s.Request(QStringLiteral("textDocument/documentSymbol"),
+                                    QJsonObject{{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), s.Uri(name)}}}}));
+            for (int line = 0; line < lines; ++line) {
+                for (const int character : {4, 12, 17}) {
+                    const QJsonObject at = positionJson(s.Uri(name), line, character);
+                    for (const char *method : {"textDocument/hover", "textDocument/completion", "textDocument/definition",
+                                               "textDocument/references"})
+                        ids.push_back(s.Request(QLatin1String(method), at));
+                }
+            }
+            s.Run();
+            for (const int id : ids)
+                answers[way].push_back(s.Answer(id).value(QLatin1String("result")));
+        }
+        ASSERT_EQ(answers[0].size(), answers[2].size());
+        for (size_t i = 0; i < answers[2].size(); ++i) {
+            EXPECT_EQ(answers[0][i], answers[2][i]) << "parsed after each change, answer " << i;
+            EXPECT_EQ(answers[1][i], answers[2][i]) << "changes read in a run, answer " << i;
+        }
+        EXPECT_FALSE(answers[2][0].toArray().isEmpty()) << "the final text has an outline";
+    }
+}
+
+// --- a large document ---
+
+// A part of a document: routines, a constant, a class with its methods,
+// calls of Shared (in a string and a comment too) after accents and a
+// surrogate pair; "%1" is the part's number in five digits.
+const char *const kPart = "FUNCTION Fn%1( nA, nB )\n"
+                          "   LOCAL nSum%1 := nA + nB\n"
+                          "   nSum%1 += Shared( nSum%1 )\n"
+                          "   RETURN nSum%1\n"
+                          "\n"
+                          "STATIC PROCEDURE Pr%1()\n"
+                          "   ? \"\u00e9\U0001F600 Shared(\", Shared( 1 ) // Shared( in a comment\n"
+                          "   RETURN\n"
+                          "\n"
+                          "#define K%1 10\n"
+                          "\n"
+                          "CLASS TCls%1\n"
+                          "   VAR nVal\n"
+                          "   METHOD Go( n )\n"
+                          "   METHOD Stop() INLINE NIL\n"
+                          "ENDCLASS\n"
+                          "\n"
+                          "METHOD Go( n ) CLASS TCls%1\n"
+                          "   ::nVal := Shared( n ) + K%1\n"
+                          "   RETURN Self";
+constexpr int kPartLines = 20;
+const char *const kTail = "FUNCTION Shared( x )\n   RETURN x\n";
+
+// What the server answered for one part and the tail before the outline
+// and the references were made linear (recorded from that build).
+const char *const kSmallOutline =
+    R"j([{"detail":"(<nA>, <nB>)","kind":12,"name":"Fn00000","range":{"end":{"character":0,"line":4},"start":{"character":0,"line":0}},"selectionRange":{"end":{"character":16,"line":0},"start":{"character":9,"line":0}}},)j"
+    R"j({"kind":12,"name":"Pr00000","range":{"end":{"character":0,"line":8},"start":{"character":0,"line":5}},"selectionRange":{"end":{"character":24,"line":5},"start":{"character":17,"line":5}}},)j"
+    R"j({"kind":14,"name":"K00000","range":{"end":{"character":0,"line":10},"start":{"character":0,"line":9}},"selectionRange":{"end":{"character":14,"line":9},"start":{"character":8,"line":9}}},)j"
+    R"j({"children":[{"detail":"(<n>)","kind":6,"name":"Go","range":{"end":{"character":17,"line":13},"start":{"character":0,"line":13}},"selectionRange":{"end":{"character":12,"line":13},"start":{"character":10,"line":13}}},)j"
+    R"j({"kind":6,"name":"Stop","range":{"end":{"character":27,"line":14},"start":{"character":0,"line":14}},"selectionRange":{"end":{"character":14,"line":14},"start":{"character":10,"line":14}}},)j"
+    R"j({"detail":"(<n>)","kind":6,"name":"Go","range":{"end":{"character":30,"line":17},"start":{"character":0,"line":17}},"selectionRange":{"end":{"character":9,"line":17},"start":{"character":7,"line":17}}}],)j"
+    R"j("kind":5,"name":"TCls00000","range":{"end":{"character":14,"line":19},"start":{"character":0,"line":11}},"selectionRange":{"end":{"character":15,"line":11},"start":{"character":6,"line":11}}},)j"
+    R"j({"detail":"(<x>)","kind":12,"name":"Shared","range":{"end":{"character":0,"line":22},"start":{"character":0,"line":20}},"selectionRange":{"end":{"character":15,"line":20},"start":{"character":9,"line":20}}}])j";
+// References of Shared (asked at 2:20) and of nSum00000 (at 1:10).
+const char *const kSmallSharedUses =
+    R"j([{"range":{"end":{"character":22,"line":2},"start":{"character":16,"line":2}},"uri":"URI"},{"range":{"end":{"character":26,"line":6},"start":{"character":20,"line":6}},"uri":"URI"},)j"
+    R"j({"range":{"end":{"character":19,"line":18},"start":{"character":13,"line":18}},"uri":"URI"},{"range":{"end":{"character":15,"line":20},"start":{"character":9,"line":20}},"uri":"URI"}])j";
+const char *const kSmallLocalUses =
+    R"j([{"range":{"end":{"character":18,"line":1},"start":{"character":9,"line":1}},"uri":"URI"},{"range":{"end":{"character":12,"line":2},"start":{"character":3,"line":2}},"uri":"URI"},)j"
+    R"j({"range":{"end":{"character":33,"line":2},"start":{"character":24,"line":2}},"uri":"URI"},{"range":{"end":{"character":19,"line":3},"start":{"character":10,"line":3}},"uri":"URI"}])j";
+
+QString document(int parts)
+{
+    QStringList out;
+    for (int i = 0; i < parts; ++i)
+        out << QString::fromUtf8(kPart).replace(QLatin1String("%1"), QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')));
+    return out.join(u'\n') + u'\n' + QLatin1String(kTail);
+}
+
+// `value` with its lines moved by `lines` and "00000" in names made `part`'s number.
+QJsonValue moved(const QJsonValue &value, int lines, int part, const QString &uri)
+{
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &v : value.toArray())
+            out.append(moved(v, lines, part, uri));
+        return out;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject out;
+    const QJsonObject o = value.toObject();
+    for (auto i = o.begin(); i != o.end(); ++i) {
+        if (i.key() == QLatin1String("line"))
+            out.insert(i.key(), i.value().toInt() + lines);
+        else if (i.key() == QLatin1String("name"))
+            out.insert(i.key(), i.value().toString().replace(QLatin1String("00000"), QStringLiteral("%1").arg(part, 5, 10, QLatin1Char('0'))));
+        else if (i.key() == QLatin1String("uri"))
+            out.insert(i.key(), uri);
+        else
+            out.insert(i.key(), moved(i.value(), lines, part, uri));
+    }
+    return out;
+}
+
+// The outline and the references of a document of 1,500 parts are the
+// parts' own, as one part gave them before: each symbol in its part, the
+// uses of a function called in every part, a local's in its routine. The
+// answers are the text QJsonDocument writes for them.
+TEST(LspServer, ALargeDocumentIsItsParts)
+{
+    constexpr int kParts = 1500;
+    constexpr int kAsked = 1234; // the part asked about
+    Session s;
+    s.Initialize();
+    s.Open(QStringLiteral("big.prg"), document(kParts));
+    const QString uri = s.Uri(QStringLiteral("big.prg"));
+    const int outline = s.Request(QStringLiteral("textDocument/documentSymbol"),
+                                  QJsonObject{{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), uri}}}});
+    const int shared = s.Request(QStringLiteral("textDocument/references"), positionJson(uri, kAsked * kPartLines + 2, 20));
+    const int local = s.Request(QStringLiteral("textDocument/references"), positionJson(uri, kAsked * kPartLines + 1, 10));
+    s.Run();
+
+    const QJsonArray small = QJsonDocument::fromJson(kSmallOutline).array();
+    const QJsonArray sharedUses = QJsonDocument::fromJson(kSmallSharedUses).array();
+    QJsonArray expectedOutline, expectedShared;
+    const int tailShift = (kParts - 1) * kPartLines;
+    for (int part = 0; part < kParts; ++part) {
+        for (qsizetype i = 0; i + 1 < small.size(); ++i)
+            expectedOutline.append(moved(small[i], part * kPartLines, part, uri));
+        for (qsizetype i = 0; i + 1 < sharedUses.size(); ++i)
+            expectedShared.append(moved(sharedUses[i], part * kPartLines, part, uri));
+    }
+    expectedOutline.append(moved(small.last(), tailShift, 0, uri));
+    expectedShared.append(moved(sharedUses.last(), tailShift, 0, uri));
+    const QJsonValue expectedLocal = moved(QJsonDocument::fromJson(kSmallLocalUses).array(), kAsked * kPartLines, kAsked, uri);
+
+    const QJsonArray gotOutline = s.Result(outline).toArray();
+    ASSERT_EQ(gotOutline.size(), expectedOutline.size());
+    for (qsizetype i = 0; i < gotOutline.size(); ++i)
+        ASSERT_EQ(gotOutline[i], expectedOutline[i]) << "symbol " << i;
+    EXPECT_EQ(s.Result(shared), QJsonValue(expectedShared));
+    EXPECT_EQ(s.Result(local), expectedLocal);
+
+    // The answers' text, word for word as QJsonDocument writes them.
+    for (const int id : {outline, shared, local}) {
+        const QByteArray body = QJsonDocument(s.Answer(id)).toJson(QJsonDocument::Compact);
+        const QByteArray frame = "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        EXPECT_TRUE(s.Output().contains(frame)) << id;
+    }
+}
+
+// --- compiles for diagnostics ---
+
+// Whether a process of the group is left, its orphans reaped first (this
+// process takes them in: the machine's first process may not).
+bool groupAlive(pid_t group)
+{
+    while (::waitpid(-group, nullptr, WNOHANG) > 0) {
+    }
+    return ::kill(-group, 0) == 0 || errno != ESRCH;
+}
+
+// A compiler that starts a child of its own and waits; neither ends on
+// SIGTERM, so only a kill of the whole group ends them. It names its
+// group in a file beside it.
+const char *const kStubbornCompiler = "#!/bin/sh\n"
+                                      "trap '' TERM\n"
+                                      "echo $$ > \"$(dirname \"$0\")/group.tmp\"\n"
+                                      "mv \"$(dirname \"$0\")/group.tmp\" \"$(dirname \"$0\")/group\"\n"
+                                      "sleep 1000 &\n"
+                                      "wait\n"
+                                      "wait\n";
+
+// A compile that takes too long, and one the editor leaves (its input
+// ends, or it says exit), ends with every process it started: gcc's cc1
+// with gcc.
+TEST(LspServer, ACompileEndsWithItsWholeProcessGroup)
+{
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    enum class End { Timeout, InputEnds, Exit };
+    for (const End end : {End::Timeout, End::InputEnds, End::Exit}) {
+        SCOPED_TRACE(int(end));
+        QTemporaryDir dir;
+        const QString compiler = vorn::test::WriteExecutable(dir.filePath(QStringLiteral("harbour")), kStubbornCompiler);
+        vorn::test::WriteFile(dir.filePath(QStringLiteral("main.prg")), "PROCEDURE Main()\n   RETURN\n");
+        // (Not inherited by the compiler: an editor's end of the pipe is
+        // no descriptor of the server's.)
+        int in[2], out[2];
+        ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        const auto send = [&](const QJsonObject &m) {
+            const QByteArray bytes = TFrameReader::Framed(m);
+            ASSERT_EQ(::write(in[1], bytes.constData(), size_t(bytes.size())), bytes.size());
+        };
+        std::thread serving([&] {
+            TLspServer server(in[0], out[1], {});
+            if (end == End::Timeout)
+                server.SetCompileTimeout(300);
+            server.Run();
+            ::close(out[1]);
+        });
+        QByteArray answers;
+        std::thread reading([&] {
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+                answers.append(buffer, n);
+        });
+        send({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), 1}, {QStringLiteral("method"), QStringLiteral("initialize")},
+              {QStringLiteral("params"), QJsonObject{{QStringLiteral("rootUri"), QUrl::fromLocalFile(dir.path()).toString()},
+                                                     {QStringLiteral("initializationOptions"), QJsonObject{{QStringLiteral("harbour"), compiler}}}}}});
+        send({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("method"), QStringLiteral("textDocument/didSave")},
+              {QStringLiteral("params"), QJsonObject{{QStringLiteral("textDocument"),
+                                                      QJsonObject{{QStringLiteral("uri"), QUrl::fromLocalFile(dir.filePath(QStringLiteral("main.prg"))).toString()}}}}}});
+        // The compile runs: its group is known.
+        const QString groupFile = dir.filePath(QStringLiteral("group"));
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(groupFile) && clock.elapsed() < 30000)
+            QThread::msleep(10);
+        const pid_t group = pid_t(vorn::test::ReadFile(groupFile).trimmed().toInt());
+        ASSERT_GT(group, 0);
+        EXPECT_TRUE(groupAlive(group));
+        if (end == End::Exit)
+            send({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("method"), QStringLiteral("exit")}});
+        if (end == End::Timeout) {
+            // The server still reads its input while the group ends.
+            clock.restart();
+            while (groupAlive(group) && clock.elapsed() < 30000)
+                QThread::msleep(10);
+            EXPECT_FALSE(groupAlive(group)) << "the compile's group outlived its time";
+            send({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), 2}, {QStringLiteral("method"), QStringLiteral("shutdown")}});
+            send({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("method"), QStringLiteral("exit")}});
+        }
+        if (end == End::InputEnds)
+            ::close(in[1]);
+        serving.join();
+        reading.join();
+        if (end != End::InputEnds)
+            ::close(in[1]);
+        ::close(in[0]);
+        ::close(out[0]);
+        // The server's compile is over: nothing of its group is left (the
+        // last killed may need a moment to be gone).
+        clock.restart();
+        while (groupAlive(group) && clock.elapsed() < 10000)
+            QThread::msleep(10);
+        EXPECT_FALSE(groupAlive(group)) << "a process of the compile's group is left";
+        if (end == End::Timeout) {
+            EXPECT_TRUE(answers.contains("\"id\":2")) << answers.toStdString();
+            EXPECT_TRUE(answers.contains("\"type\":2")) << "the time out is told: " << answers.toStdString();
+        }
+    }
+}
+
+} // namespace
