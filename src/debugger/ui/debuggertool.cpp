@@ -781,6 +781,9 @@ void TDebuggerTool::addVariableRows(QTreeWidgetItem *parent, int start)
             parent, {tr("mais %1 de %2 (clique duas vezes para mostrar)").arg(total - shown).arg(total)});
         more->setData(0, kMoreRole, shown);
         more->setFlags(Qt::ItemIsEnabled);
+        // Across the columns: the name column is too narrow for the sentence.
+        more->setFirstColumnSpanned(true);
+        more->setToolTip(0, more->text(0));
     }
 }
 
