@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <climits>
 
 namespace vorn {
@@ -22,6 +23,10 @@ QString Tr(const char *text)
 using K = TPPKind;
 
 enum CmpMode { CmpCase, CmpStd, CmpDbase };
+
+// Substitutions in a row at one place before a rule counts as circular
+// (beyond one per rule of its kind), as the compiler counts them.
+constexpr int kMaxRepeats = 128;
 
 inline bool IsFirstId(char c)
 {
@@ -1854,7 +1859,7 @@ public:
                         if (PatternCmp(*it, l, i, false)) {
                             Replace(*it, l, i);
                             subst = repeat = true;
-                            if (++Cycle > Options.MaxCycles || ++cycle > 16 + int(Defines.size())
+                            if (++Cycle > Options.MaxCycles || ++cycle > kMaxRepeats + int(Defines.size())
                                 || l.size() > size_t(Options.MaxLineTokens)) {
                                 Cycle = Options.MaxCycles + 1;
                                 Diag(TPPDiagnostic::Error, Tr("Definição circular: %1").arg(QString::fromUtf8(it->Key)));
@@ -1892,7 +1897,7 @@ public:
                         if (PatternCmp(rule, l, i, false)) {
                             Replace(rule, l, i);
                             subst = repeat = true;
-                            if (++Cycle > Options.MaxCycles || ++cycle > 16 + int(Translations.size())
+                            if (++Cycle > Options.MaxCycles || ++cycle > kMaxRepeats + int(Translations.size())
                                 || l.size() > size_t(Options.MaxLineTokens)) {
                                 Cycle = Options.MaxCycles + 1;
                                 Diag(TPPDiagnostic::Error, Tr("Tradução circular: %1").arg(RuleName(rule)));
@@ -1930,7 +1935,7 @@ public:
                 if (PatternCmp(rule, l, 0, true)) {
                     Replace(rule, l, 0);
                     subst = repeat = true;
-                    if (++Cycle > Options.MaxCycles || ++cycle > 16 + int(Commands.size()) || l.size() > size_t(Options.MaxLineTokens)) {
+                    if (++Cycle > Options.MaxCycles || ++cycle > kMaxRepeats + int(Commands.size()) || l.size() > size_t(Options.MaxLineTokens)) {
                         Cycle = Options.MaxCycles + 1;
                         Diag(TPPDiagnostic::Error, Tr("Comando circular: %1").arg(RuleName(rule)));
                         return true;
@@ -2485,7 +2490,16 @@ public:
             if (end > 2 && end <= l.size())
                 l.erase(l.begin() + 2, l.begin() + long(end));
         }
+        const bool wholeLine = !l.empty() && std::find_if(l.begin(), l.end(), [](const TPPToken &t) {
+            return t.Kind == K::Eoc || t.Kind == K::Eol;
+        })->Kind == K::Eol;
         f.PendingLine += FreeCommand(l);
+        if (!Injected.empty()) {
+            if (!wholeLine)
+                Injected.back() = Made(";", K::Eoc, 0, Injected.back());
+            l.insert(l.begin(), Injected.begin(), Injected.end());
+            Injected.clear();
+        }
         handled = true;
     }
 
@@ -2522,6 +2536,50 @@ public:
         take(FuncEnd);
     }
 
+    // A file's text given whole to the stream's functions: their calls
+    // take the place of the #pragma line.
+    void StreamInclude(const QString &name, bool cstream, int column)
+    {
+        const QString path = FindInclude(name, false);
+        QByteArray bytes;
+        if (path.isEmpty() || !Read(path, bytes)) {
+            Diag(TPPDiagnostic::Fatal, Tr("Não foi possível abrir o arquivo incluído: %1").arg(name), -1, column);
+            return;
+        }
+        if (bytes.size() > 0x1000000) {
+            Diag(TPPDiagnostic::Fatal, Tr("Arquivo grande demais: %1").arg(name), -1, column);
+            return;
+        }
+        if (cstream)
+            bytes = RemoveEscapes(bytes.constData(), bytes.size());
+        TPPTokens calls;
+        const int savedTokens = LineTokens;
+        AddStreamFunc(calls, FuncOut, &bytes);
+        if (!FuncEnd.empty()) {
+            if (!FuncOut.empty()) {
+                TPPToken sep;
+                sep.Kind = K::Eoc;
+                sep.Value = ";";
+                sep.File = File->Id;
+                sep.Line = File->CurrentLine;
+                calls.push_back(sep);
+            }
+            AddStreamFunc(calls, FuncEnd, &bytes);
+        }
+        LineTokens = savedTokens;
+        if (calls.empty())
+            return;
+        TPPToken eol;
+        eol.Kind = K::Eol;
+        eol.Value = "\n";
+        eol.File = File->Id;
+        eol.Line = File->CurrentLine;
+        calls.push_back(eol);
+        Injected = std::move(calls);
+    }
+
+    TPPTokens Injected;
+
     void Pragma(TPPTokens &l, size_t i, int line, int column)
     {
         bool error = false;
@@ -2544,6 +2602,18 @@ public:
                 StreamFunctions(l, i + 1);
                 Stream = ValueIs(p, "__stream", CmpDbase) ? StreamPrg : StreamC;
                 StreamBuffer.clear();
+            } else if (ValueIs(p, "__streaminclude", CmpDbase) || ValueIs(p, "__cstreaminclude", CmpDbase)) {
+                if (!IsEoc(l, i + 1) && l[i + 1].Kind == K::String) {
+                    const bool cstream = ValueIs(p, "__cstreaminclude", CmpDbase);
+                    const QString name = QString::fromUtf8(l[i + 1].Value);
+                    StreamFunctions(l, i + 2);
+                    if (!CondCompile)
+                        StreamInclude(name, cstream, column);
+                    FuncOut.clear();
+                    FuncEnd.clear();
+                } else {
+                    error = true;
+                }
             } else if (ValueIs(p, "ESCAPEDSTRINGS", CmpDbase)) {
                 if (!IsEoc(l, i + 1)) {
                     const QByteArray v = l[i + 1].Value.toUpper();
@@ -2563,8 +2633,9 @@ public:
             SourceFile &f = *File;
             if (f.Pending.empty()) {
                 while (!f.Eof()) {
-                    f.PendingLine = f.CurrentLine + 1;
                     f.Pending = GetLine();
+                    // A command continued on more lines counts from its last.
+                    f.PendingLine = f.CurrentLine;
                     if (!f.Pending.empty())
                         break;
                 }
