@@ -15,11 +15,6 @@ namespace vorn {
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("vorn::TPreprocessor", text);
-}
-
 using K = TPPKind;
 
 enum CmpMode { CmpCase, CmpStd, CmpDbase };
@@ -631,7 +626,7 @@ public:
                     AddToken(list, RemoveEscapes(buf + u, std::max<qsizetype>(0, std::min(n, len) - u)), K::String, column);
                     if (n >= len) {
                         n = len;
-                        Diag(TPPDiagnostic::Error, Tr("String sem o fecho"), File->CurrentLine, column);
+                        Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "String sem o fecho"), File->CurrentLine, column);
                     } else {
                         ++n;
                     }
@@ -641,7 +636,7 @@ public:
                     }
                     AddToken(list, QByteArray(buf + 2, n - 2), (ch == 't' || ch == 'T') ? K::Timestamp : K::Date, column);
                     if (n == len)
-                        Diag(TPPDiagnostic::Error, Tr("String sem o fecho"), File->CurrentLine, column);
+                        Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "String sem o fecho"), File->CurrentLine, column);
                     else
                         ++n;
                 } else if (ch == '"' || ch == '\'' || ch == '`') {
@@ -650,7 +645,7 @@ public:
                     }
                     AddToken(list, QByteArray(buf + 1, n - 1), K::String, column);
                     if (n == len)
-                        Diag(TPPDiagnostic::Error, Tr("String sem o fecho"), File->CurrentLine, column);
+                        Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "String sem o fecho"), File->CurrentLine, column);
                     else
                         ++n;
                 } else if (ch == '[' && !Directive && CanQuote(CanNextLine || CanQuoteAfter(LastType), buf, len, 1, n)) {
@@ -705,7 +700,7 @@ public:
                 } else if (IsIllegal(ch)) {
                     AddToken(list, QByteArray(buf, ++n), K::Nul, column);
                     Diag(TPPDiagnostic::Error,
-                         Tr("Caractere inválido: 0x%1").arg(static_cast<unsigned char>(ch), 2, 16, QLatin1Char('0')),
+                         QCoreApplication::translate("vorn::TPreprocessor", "Caractere inválido: 0x%1").arg(static_cast<unsigned char>(ch), 2, 16, QLatin1Char('0')),
                          File->CurrentLine, column);
                 } else if (IsDigit(ch)) {
                     if (len >= 3 && buf[0] == '0' && (buf[1] == 'x' || buf[1] == 'X') && IsHex(buf[2])) {
@@ -796,11 +791,11 @@ public:
 
         if (Stream != StreamOff) {
             if (Stream == StreamComment)
-                Diag(TPPDiagnostic::Error, Tr("Comentário sem o fecho"));
+                Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Comentário sem o fecho"));
             else if (Stream == StreamDumpC)
                 DumpEnd();
             else if (File->Eof())
-                Diag(TPPDiagnostic::Error, Tr("Falta o ENDTEXT"));
+                Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Falta o ENDTEXT"));
         }
         if (LineTokens != 0) {
             TPPToken e;
@@ -1457,7 +1452,7 @@ public:
     bool ParseMatch(const TPPTokens &src, size_t &i, size_t end, TPPTokens &out, MarkerNames &names, bool optional, int depth)
     {
         if (depth > 64) {
-            Diag(TPPDiagnostic::Error, Tr("Cláusulas opcionais aninhadas demais"));
+            Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Cláusulas opcionais aninhadas demais"));
             return false;
         }
         bool quoted = false;
@@ -1472,7 +1467,7 @@ public:
                 TPPToken marker;
                 const int spaces = src[i].Spaces;
                 if (!ParseMatchMarker(src, i, end, marker, names)) {
-                    Diag(TPPDiagnostic::Error, Tr("Marcador de correspondência inválido"));
+                    Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Marcador de correspondência inválido"));
                     return false;
                 }
                 marker.Spaces = spaces;
@@ -1488,18 +1483,18 @@ public:
                 opt.Sub = std::make_shared<TPPTokens>();
                 ++i;
                 if (i >= end) {
-                    Diag(TPPDiagnostic::Error, Tr("Cláusula opcional sem o fecho"));
+                    Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Cláusula opcional sem o fecho"));
                     return false;
                 }
                 if (!ParseMatch(src, i, end, *opt.Sub, names, true, depth + 1))
                     return false;
                 if (opt.Sub->empty()) {
-                    Diag(TPPDiagnostic::Error, Tr("Cláusula opcional vazia"));
+                    Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Cláusula opcional vazia"));
                     return false;
                 }
                 if (lastWasOptional && !HasKeywords(*out.back().Sub)) {
                     if (!HasKeywords(*opt.Sub)) {
-                        Diag(TPPDiagnostic::Error, Tr("Padrão ambíguo: duas cláusulas opcionais sem palavras"));
+                        Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Padrão ambíguo: duas cláusulas opcionais sem palavras"));
                         return false;
                     }
                     std::swap(opt.Sub, out.back().Sub);
@@ -1514,7 +1509,7 @@ public:
             NextUnquoted(src, i, end, quoted);
         }
         if (optional) {
-            Diag(TPPDiagnostic::Error, Tr("Cláusula opcional sem o fecho"));
+            Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Cláusula opcional sem o fecho"));
             return false;
         }
         return true;
@@ -1558,12 +1553,12 @@ public:
             }
         }
         if (type == K::Nul) {
-            Diag(TPPDiagnostic::Error, Tr("Marcador de resultado inválido"));
+            Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Marcador de resultado inválido"));
             return false;
         }
         MarkerNames::Entry *e = names.Find(id);
         if (!e) {
-            Diag(TPPDiagnostic::Error, Tr("Marcador de resultado desconhecido: %1").arg(QString::fromUtf8(id)));
+            Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Marcador de resultado desconhecido: %1").arg(QString::fromUtf8(id)));
             return false;
         }
         if (!e->Index)
@@ -1609,7 +1604,7 @@ public:
             }
         }
         if (arrow == end) {
-            Diag(TPPDiagnostic::Error, Tr("Falta o separador => na regra"));
+            Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Falta o separador => na regra"));
             return;
         }
         if (arrow == kw + 1)
@@ -1656,7 +1651,7 @@ public:
                     target->push_back(std::move(marker));
                 } else if (!quoted && t.Kind == K::LeftSB) {
                     if (inOptional) {
-                        Diag(TPPDiagnostic::Error, Tr("Cláusulas opcionais aninhadas no resultado"));
+                        Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Cláusulas opcionais aninhadas no resultado"));
                         return;
                     }
                     inOptional = true;
@@ -1679,7 +1674,7 @@ public:
                 NextUnquoted(res, r, res.size(), quoted);
             }
             if (inOptional) {
-                Diag(TPPDiagnostic::Error, Tr("Cláusula opcional sem o fecho no resultado"));
+                Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Cláusula opcional sem o fecho no resultado"));
                 return;
             }
         }
@@ -1741,7 +1736,7 @@ public:
     {
         size_t m = kw + 1;
         if (IsEop(line, m, direct) || line[m].Kind != K::Keyword) {
-            Diag(TPPDiagnostic::Error, Tr("Sintaxe inválida em #define"));
+            Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Sintaxe inválida em #define"));
             return;
         }
         Rule rule;
@@ -1756,8 +1751,8 @@ public:
                 if (t < line.size() && (params.empty() || want == K::Comma) && line[t].Kind == K::RightPB)
                     break;
                 if (IsEop(line, t, direct) || line[t].Kind != want) {
-                    Diag(TPPDiagnostic::Error, want == K::Keyword ? Tr("Falta um nome de parâmetro em #define")
-                                                                 : Tr("Falta ')' em #define"));
+                    Diag(TPPDiagnostic::Error, want == K::Keyword ? QCoreApplication::translate("vorn::TPreprocessor", "Falta um nome de parâmetro em #define")
+                                                                 : QCoreApplication::translate("vorn::TPreprocessor", "Falta ')' em #define"));
                     return;
                 }
                 if (want == K::Keyword) {
@@ -1862,7 +1857,7 @@ public:
                             if (++Cycle > Options.MaxCycles || ++cycle > kMaxRepeats + int(Defines.size())
                                 || l.size() > size_t(Options.MaxLineTokens)) {
                                 Cycle = Options.MaxCycles + 1;
-                                Diag(TPPDiagnostic::Error, Tr("Definição circular: %1").arg(QString::fromUtf8(it->Key)));
+                                Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Definição circular: %1").arg(QString::fromUtf8(it->Key)));
                                 return true;
                             }
                             continue;
@@ -1900,7 +1895,7 @@ public:
                             if (++Cycle > Options.MaxCycles || ++cycle > kMaxRepeats + int(Translations.size())
                                 || l.size() > size_t(Options.MaxLineTokens)) {
                                 Cycle = Options.MaxCycles + 1;
-                                Diag(TPPDiagnostic::Error, Tr("Tradução circular: %1").arg(RuleName(rule)));
+                                Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Tradução circular: %1").arg(RuleName(rule)));
                                 return true;
                             }
                             k = Translations.size();
@@ -1937,7 +1932,7 @@ public:
                     subst = repeat = true;
                     if (++Cycle > Options.MaxCycles || ++cycle > kMaxRepeats + int(Commands.size()) || l.size() > size_t(Options.MaxLineTokens)) {
                         Cycle = Options.MaxCycles + 1;
-                        Diag(TPPDiagnostic::Error, Tr("Comando circular: %1").arg(RuleName(rule)));
+                        Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Comando circular: %1").arg(RuleName(rule)));
                         return true;
                     }
                     break;
@@ -2166,7 +2161,7 @@ public:
             error = true;
         if (error) {
             if (!quiet)
-                Diag(TPPDiagnostic::Error, Tr("Expressão inválida em #if"));
+                Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Expressão inválida em #if"));
             value = 0;
         }
         return value;
@@ -2190,7 +2185,7 @@ public:
     void PushCondition(bool cond)
     {
         if (CondStack.size() > 100000) {
-            Diag(TPPDiagnostic::Error, Tr("#if aninhados demais"));
+            Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "#if aninhados demais"));
             return;
         }
         CondStack.push_back(CondCompile);
@@ -2262,13 +2257,13 @@ public:
     void IncludeFile(const QString &name, bool system, int column)
     {
         if (int(Stack.size()) >= Options.MaxIncludeDepth) {
-            Diag(TPPDiagnostic::Fatal, Tr("Arquivos incluídos aninhados demais: %1").arg(name), -1, column);
+            Diag(TPPDiagnostic::Fatal, QCoreApplication::translate("vorn::TPreprocessor", "Arquivos incluídos aninhados demais: %1").arg(name), -1, column);
             return;
         }
         const QString path = FindInclude(name, system);
         QByteArray bytes;
         if (path.isEmpty() || !Read(path, bytes)) {
-            Diag(TPPDiagnostic::Fatal, Tr("Não foi possível abrir o arquivo incluído: %1").arg(name), -1, column);
+            Diag(TPPDiagnostic::Fatal, QCoreApplication::translate("vorn::TPreprocessor", "Não foi possível abrir o arquivo incluído: %1").arg(name), -1, column);
             return;
         }
         auto f = std::make_unique<SourceFile>();
@@ -2374,7 +2369,7 @@ public:
             if (ValueIs(kw, "IFDEF", CmpDbase) || ValueIs(kw, "IFNDEF", CmpDbase)) {
                 const bool isDef = ValueIs(kw, "IFDEF", CmpDbase);
                 if (IsEoc(l, 2) || l[2].Kind != K::Keyword || !IsEoc(l, 3)) {
-                    Diag(TPPDiagnostic::Error, Tr("Sintaxe inválida em #ifdef"), line, column);
+                    Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Sintaxe inválida em #ifdef"), line, column);
                 } else {
                     bool cond = false;
                     if (CondCompile == 0) {
@@ -2390,7 +2385,7 @@ public:
                 PushCondition(Calculate(l, 2, CondCompile != 0) != 0);
             } else if (ValueIs(kw, "ELIF", CmpDbase)) {
                 if (CondStack.empty()) {
-                    Diag(TPPDiagnostic::Error, Tr("#elif sem #if"), line, column);
+                    Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "#elif sem #if"), line, column);
                 } else if ((CondCompile & 2) == 0) {
                     if (CondCompile) {
                         CondDefined(l, 2);
@@ -2403,14 +2398,14 @@ public:
                 }
             } else if (ValueIs(kw, "ENDIF", CmpDbase)) {
                 if (CondStack.empty()) {
-                    Diag(TPPDiagnostic::Error, Tr("#endif sem #if"), line, column);
+                    Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "#endif sem #if"), line, column);
                 } else {
                     CondCompile = CondStack.back();
                     CondStack.pop_back();
                 }
             } else if (ValueIs(kw, "ELSE", CmpDbase)) {
                 if (CondStack.empty())
-                    Diag(TPPDiagnostic::Error, Tr("#else sem #if"), line, column);
+                    Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "#else sem #if"), line, column);
                 else
                     CondCompile ^= 1;
             } else if (ValueIs(kw, "PRAGMA", CmpDbase)) {
@@ -2434,9 +2429,9 @@ public:
                         handled = true;
                         return;
                     }
-                    Diag(TPPDiagnostic::Fatal, Tr("Nome de arquivo inválido em #include"), line, column);
+                    Diag(TPPDiagnostic::Fatal, QCoreApplication::translate("vorn::TPreprocessor", "Nome de arquivo inválido em #include"), line, column);
                 } else {
-                    Diag(TPPDiagnostic::Fatal, Tr("Nome de arquivo inválido em #include"), line, column);
+                    Diag(TPPDiagnostic::Fatal, QCoreApplication::translate("vorn::TPreprocessor", "Nome de arquivo inválido em #include"), line, column);
                 }
             } else if (ValueIs(kw, "REQUIRE", CmpStd)) {
             } else if (ValueIs(kw, "STDOUT", CmpDbase)) {
@@ -2450,7 +2445,7 @@ public:
                 consumesLine = true;
             } else if (ValueIs(kw, "UNDEF", CmpDbase)) {
                 if (IsEoc(l, 2) || l[2].Kind != K::Keyword || !IsEoc(l, 3))
-                    Diag(TPPDiagnostic::Error, Tr("Sintaxe inválida em #undef"), line, column);
+                    Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Sintaxe inválida em #undef"), line, column);
                 else
                     Defines.remove(l[2].Value);
             } else {
@@ -2481,7 +2476,7 @@ public:
             }
         }
         if (error)
-            Diag(TPPDiagnostic::Fatal, Tr("Diretiva inválida"), line, column);
+            Diag(TPPDiagnostic::Fatal, QCoreApplication::translate("vorn::TPreprocessor", "Diretiva inválida"), line, column);
         if (consumesLine) {
             // A rule written directly takes the whole line, its ';' too.
             size_t end = 2;
@@ -2543,11 +2538,11 @@ public:
         const QString path = FindInclude(name, false);
         QByteArray bytes;
         if (path.isEmpty() || !Read(path, bytes)) {
-            Diag(TPPDiagnostic::Fatal, Tr("Não foi possível abrir o arquivo incluído: %1").arg(name), -1, column);
+            Diag(TPPDiagnostic::Fatal, QCoreApplication::translate("vorn::TPreprocessor", "Não foi possível abrir o arquivo incluído: %1").arg(name), -1, column);
             return;
         }
         if (bytes.size() > 0x1000000) {
-            Diag(TPPDiagnostic::Fatal, Tr("Arquivo grande demais: %1").arg(name), -1, column);
+            Diag(TPPDiagnostic::Fatal, QCoreApplication::translate("vorn::TPreprocessor", "Arquivo grande demais: %1").arg(name), -1, column);
             return;
         }
         if (cstream)
@@ -2624,7 +2619,7 @@ public:
             error = true;
         }
         if (error && !CondCompile)
-            Diag(TPPDiagnostic::Error, Tr("#pragma inválido"), line, column);
+            Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "#pragma inválido"), line, column);
     }
 
     void Run()
@@ -2676,7 +2671,7 @@ public:
                 MoveCommand();
         }
         if (!CondStack.empty())
-            Diag(TPPDiagnostic::Error, Tr("Falta #endif"));
+            Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Falta #endif"));
     }
 
     void LoadStandardRules()
@@ -2694,7 +2689,7 @@ public:
             TPPDiagnostic d;
             d.Level = TPPDiagnostic::Error;
             d.File = entry;
-            d.Message = Tr("Não foi possível ler as regras padrão do compilador: %1").arg(entry);
+            d.Message = QCoreApplication::translate("vorn::TPreprocessor", "Não foi possível ler as regras padrão do compilador: %1").arg(entry);
             Out->Diagnostics.push_back(d);
             return;
         }
