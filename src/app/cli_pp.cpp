@@ -1,5 +1,5 @@
 // vorn pp FILE [-I DIR]... [-D NAME[=VALUE]]... [--project P.Vorn]
-// [--harbour DIR]: the file preprocessed as the Harbour compiler reads it,
+// [--harbour DIR] [-n] [-wN] [-b] [-l] [-a] [-v] [-z] [-esN]: the file preprocessed as the Harbour compiler reads it,
 // printed as `harbour -p` writes its .ppo (with its #line lines); the
 // diagnostics on standard error as "file(line:column): message".
 #include "app/clicommands.h"
@@ -68,6 +68,13 @@ int ppCommand(Context &c, const QStringList &args)
             options.IncludeFolders << a.mid(2);
         } else if (a.startsWith(QLatin1String("-D")) && a.size() > 2) {
             options.Defines << a.mid(2);
+        } else if (static const QRegularExpression sw(QStringLiteral("^-(n|w|es)(\\d?)$|^-(a|b|l|v|z)$")); sw.match(a).hasMatch()) {
+            // The compiler's switches that #if can read through __pragma().
+            const auto m = sw.match(a);
+            if (!m.captured(1).isEmpty())
+                options.Switches[m.captured(1)] = m.captured(2).isEmpty() ? 1 : m.captured(2).toInt();
+            else
+                options.Switches[m.captured(3)] = m.captured(3) == QLatin1String("l") ? 0 : 1;
         } else if (!a.startsWith(u'-') && file.isEmpty()) {
             file = a;
         } else {
@@ -123,11 +130,12 @@ int ppCommand(Context &c, const QStringList &args)
 
 const CommandRegistration registration{
     "pp",
-    "  pp FILE [-I DIR]... [-D NAME[=VALUE]]... [--project P.Vorn] [--harbour DIR]\n"
+    "  pp FILE [-I DIR]... [-D NAME[=VALUE]]... [--project P.Vorn] [--harbour DIR] [-n] [-wN]...\n"
     "                                  the file preprocessed as the Harbour compiler reads it, written\n"
     "                                  as `harbour -p` writes its .ppo (the standard rules from the\n"
     "                                  compiler's include folder: --harbour, VORN_HARBOUR_PREFIX or the\n"
-    "                                  harbour on PATH; --project adds its include folders and defines)\n",
+    "                                  harbour on PATH; --project adds its include folders and defines;\n"
+    "                                  -n, -wN, -b, -l, -a, -v, -z, -esN: the compiler's switches #if sees)\n",
     ppCommand};
 
 } // namespace

@@ -2172,8 +2172,25 @@ public:
         while (!IsEos(l, i)) {
             if (l[i].Kind == K::Keyword && (l[i].Value == "defined" || l[i].Value == "__pragma") && i + 3 < l.size()
                 && l[i + 1].Kind == K::LeftPB && l[i + 2].Kind == K::Keyword && l[i + 3].Kind == K::RightPB) {
+                QByteArray value;
                 if (l[i].Value == "defined") {
-                    l[i].Value = Defines.contains(l[i + 2].Value) ? "1" : "0";
+                    value = Defines.contains(l[i + 2].Value) ? "1" : "0";
+                } else {
+                    // __pragma( name ): the compiler switch's value.
+                    static const char *const names[][2] = {
+                        {"AUTOMEMVAR", "a"}, {"DEBUGINFO", "b"}, {"DYNAMICMEMVAR", "v"}, {"EXITSEVERITY", "es"},
+                        {"LINENUMBER", "l"}, {"NOSTARTPROC", "n"}, {"PREPROCESSING", "p"}, {"SHORTCUT", "z"},
+                        {"TRACE", "p+"}, {"WARNINGLEVEL", "w"}};
+                    QByteArray key = l[i + 2].Value;
+                    for (const auto &n : names)
+                        if (ValueIs(l[i + 2], n[0], CmpDbase))
+                            key = n[1];
+                    const auto it = Options.Switches.constFind(QString::fromLatin1(key));
+                    if (it != Options.Switches.constEnd())
+                        value = QByteArray::number(*it);
+                }
+                if (!value.isEmpty()) {
+                    l[i].Value = value;
                     l[i].Kind = K::Number;
                     l.erase(l.begin() + long(i + 1), l.begin() + long(i + 4));
                 }

@@ -63,6 +63,13 @@ struct TPPOptions
     QString CompilerInclude;
     // The INCLUDE variable's folders, searched last.
     QStringList EnvironmentInclude;
+    // The compiler switches #if reads through __pragma( name ), by the
+    // switch's letter ("w" warning level, "n" no start procedure, "l" line
+    // numbers, "p" preprocessing...), as a plain `harbour -p` has them.
+    QHash<QString, int> Switches = {{QStringLiteral("a"), 0}, {QStringLiteral("b"), 0}, {QStringLiteral("v"), 0},
+                                    {QStringLiteral("es"), 0}, {QStringLiteral("l"), 1}, {QStringLiteral("n"), 0},
+                                    {QStringLiteral("p"), 1}, {QStringLiteral("z"), 0}, {QStringLiteral("p+"), 0},
+                                    {QStringLiteral("w"), 0}};
     // Bounds that keep a run finite on any input.
     int MaxCycles = 4096;          // substitutions of one line
     int MaxLineTokens = 1 << 20;   // tokens one line may grow to
