@@ -1365,18 +1365,21 @@ public:
 
     // Takes the next token from `src` at `i` (after the one at i), with a
     // backslash quoting the one after it.
-    static bool NextUnquoted(const TPPTokens &src, size_t &i, size_t end, bool &quoted)
+    // The quoted token takes the backslash's blanks.
+    static bool NextUnquoted(TPPTokens &src, size_t &i, size_t end, bool &quoted)
     {
         quoted = false;
         ++i;
         if (i < end && src[i].Kind == K::Backslash) {
             quoted = true;
+            if (i + 1 < end)
+                src[i + 1].Spaces = src[i].Spaces;
             ++i;
         }
         return i < end;
     }
 
-    bool ParseMatchMarker(const TPPTokens &src, size_t &i, size_t end, TPPToken &marker, MarkerNames &names)
+    bool ParseMatchMarker(TPPTokens &src, size_t &i, size_t end, TPPToken &marker, MarkerNames &names)
     {
         // At '<'.
         bool q = false;
@@ -1449,7 +1452,7 @@ public:
     }
 
     // The match side from src[i..end) into out; inside [ ], up to its ].
-    bool ParseMatch(const TPPTokens &src, size_t &i, size_t end, TPPTokens &out, MarkerNames &names, bool optional, int depth)
+    bool ParseMatch(TPPTokens &src, size_t &i, size_t end, TPPTokens &out, MarkerNames &names, bool optional, int depth)
     {
         if (depth > 64) {
             Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Cláusulas opcionais aninhadas demais"));
@@ -1515,7 +1518,7 @@ public:
         return true;
     }
 
-    bool ParseResultMarker(const TPPTokens &src, size_t &i, size_t end, TPPToken &marker, MarkerNames &names, bool dump,
+    bool ParseResultMarker(TPPTokens &src, size_t &i, size_t end, TPPToken &marker, MarkerNames &names, bool dump,
                            bool optional, int &count, int spaces)
     {
         bool q = false;

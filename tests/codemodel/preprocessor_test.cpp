@@ -24,6 +24,11 @@ struct PPCase
 
 // Two include files beside the cases: outer.ch includes inner.ch.
 const PPCase kCases[] = {
+    // A rule that writes a rule: the quoted marker keeps the blanks before
+    // its backslash (each list element written apart keeps its own).
+    {"quoted",
+     "#xcommand MK <n> => #xcommand USE2 <n>(\\[ \\<x,...>] ) => DOIT <n>(\\[ \\<x>] )\nMK F\nUSE2 F( a - b, c )\n",
+     "\n\nDOIT F( a - b, c )\n"},
     {"regular",
      "#xcommand SHOW <x> => ShowIt( <x> )\nSHOW a + 1\n",
      "\nShowIt( a + 1 )\n"},
