@@ -5290,6 +5290,153 @@ compiler supported by this script.</translation>
     </message>
 </context>
 <context>
+    <name>vorn::TPreprocessor</name>
+    <message>
+        <source>Não foi possível ler o arquivo: %1</source>
+        <translation>Could not read the file: %1</translation>
+    </message>
+    <message>
+        <source>String sem o fecho</source>
+        <translation>Unterminated string</translation>
+    </message>
+    <message>
+        <source>Caractere inválido: 0x%1</source>
+        <translation>Invalid character: 0x%1</translation>
+    </message>
+    <message>
+        <source>Comentário sem o fecho</source>
+        <translation>Unterminated comment</translation>
+    </message>
+    <message>
+        <source>Falta o ENDTEXT</source>
+        <translation>Missing ENDTEXT</translation>
+    </message>
+    <message>
+        <source>Cláusulas opcionais aninhadas demais</source>
+        <translation>Optional clauses nested too deeply</translation>
+    </message>
+    <message>
+        <source>Marcador de correspondência inválido</source>
+        <translation>Invalid match marker</translation>
+    </message>
+    <message>
+        <source>Cláusula opcional sem o fecho</source>
+        <translation>Unclosed optional clause</translation>
+    </message>
+    <message>
+        <source>Cláusula opcional vazia</source>
+        <translation>Empty optional clause</translation>
+    </message>
+    <message>
+        <source>Padrão ambíguo: duas cláusulas opcionais sem palavras</source>
+        <translation>Ambiguous pattern: two optional clauses without words</translation>
+    </message>
+    <message>
+        <source>Marcador de resultado inválido</source>
+        <translation>Invalid result marker</translation>
+    </message>
+    <message>
+        <source>Marcador de resultado desconhecido: %1</source>
+        <translation>Unknown result marker: %1</translation>
+    </message>
+    <message>
+        <source>Falta o separador =&gt; na regra</source>
+        <translation>Missing =&gt; separator in the rule</translation>
+    </message>
+    <message>
+        <source>Cláusulas opcionais aninhadas no resultado</source>
+        <translation>Nested optional clauses in the result</translation>
+    </message>
+    <message>
+        <source>Cláusula opcional sem o fecho no resultado</source>
+        <translation>Unclosed optional clause in the result</translation>
+    </message>
+    <message>
+        <source>Sintaxe inválida em #define</source>
+        <translation>Invalid syntax in #define</translation>
+    </message>
+    <message>
+        <source>Falta um nome de parâmetro em #define</source>
+        <translation>Missing parameter name in #define</translation>
+    </message>
+    <message>
+        <source>Falta &apos;)&apos; em #define</source>
+        <translation>Missing &apos;)&apos; in #define</translation>
+    </message>
+    <message>
+        <source>Definição circular: %1</source>
+        <translation>Circular definition: %1</translation>
+    </message>
+    <message>
+        <source>Tradução circular: %1</source>
+        <translation>Circular translation: %1</translation>
+    </message>
+    <message>
+        <source>Comando circular: %1</source>
+        <translation>Circular command: %1</translation>
+    </message>
+    <message>
+        <source>Expressão inválida em #if</source>
+        <translation>Invalid expression in #if</translation>
+    </message>
+    <message>
+        <source>#if aninhados demais</source>
+        <translation>#if nested too deeply</translation>
+    </message>
+    <message>
+        <source>Arquivos incluídos aninhados demais: %1</source>
+        <translation>Included files nested too deeply: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o arquivo incluído: %1</source>
+        <translation>Could not open the included file: %1</translation>
+    </message>
+    <message>
+        <source>Sintaxe inválida em #ifdef</source>
+        <translation>Invalid syntax in #ifdef</translation>
+    </message>
+    <message>
+        <source>#elif sem #if</source>
+        <translation>#elif without #if</translation>
+    </message>
+    <message>
+        <source>#endif sem #if</source>
+        <translation>#endif without #if</translation>
+    </message>
+    <message>
+        <source>#else sem #if</source>
+        <translation>#else without #if</translation>
+    </message>
+    <message>
+        <source>Nome de arquivo inválido em #include</source>
+        <translation>Invalid file name in #include</translation>
+    </message>
+    <message>
+        <source>Sintaxe inválida em #undef</source>
+        <translation>Invalid syntax in #undef</translation>
+    </message>
+    <message>
+        <source>Diretiva inválida</source>
+        <translation>Invalid directive</translation>
+    </message>
+    <message>
+        <source>Arquivo grande demais: %1</source>
+        <translation>File too large: %1</translation>
+    </message>
+    <message>
+        <source>#pragma inválido</source>
+        <translation>Invalid #pragma</translation>
+    </message>
+    <message>
+        <source>Falta #endif</source>
+        <translation>Missing #endif</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler as regras padrão do compilador: %1</source>
+        <translation>Could not read the compiler's standard rules: %1</translation>
+    </message>
+</context>
+<context>
     <name>vorn::TProjectOptionsDialog</name>
     <message>
         <source>Opções do Projeto</source>
@@ -7412,6 +7559,20 @@ Click:</translation>
     <message>
         <source>uso: </source>
         <translation>usage: </translation>
+    </message>
+    <message>
+        <source>Aviso: a pasta include do compilador Harbour não foi encontrada; as regras padrão (std.ch) ficam de fora
+</source>
+        <translation>Warning: the Harbour compiler&apos;s include folder was not found; the standard rules (std.ch) are left out
+</translation>
+    </message>
+    <message>
+        <source>aviso</source>
+        <translation>warning</translation>
+    </message>
+    <message>
+        <source>erro</source>
+        <translation>error</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,107 @@
+#pragma once
+// The Harbour preprocessor, read as the compiler reads it: #define (with
+// and without parameters), #undef, #ifdef/#ifndef/#if/#elif/#else/#endif,
+// #include, #command/#xcommand/#ycommand and #translate/#xtranslate/
+// #ytranslate (and their #un... forms) with every match and result marker,
+// #pragma (BEGINDUMP/ENDDUMP blocks passed through, the TEXT streams),
+// #stdout, #error, #warning, #line; the compiler's standard rules read from
+// its include folder and its predefined names.
+//
+// Nothing stops it: what is wrong becomes a diagnostic with its place and
+// the work goes on. Rules that would expand forever stop at a bound on the
+// substitutions of a line and on the length of a line.
+
+#include "codemodel/pptoken.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace vorn {
+
+struct TPPDiagnostic
+{
+    enum Severity { Warning, Error, Fatal };
+    Severity Level = Error;
+    QString File;
+    int Line = 0;
+    int Column = 0;
+    QString Message;
+};
+
+// One output token and the place of the source it came from.
+struct TPPMapEntry
+{
+    int OutLine = 0;    // 1-based line of the output text
+    int OutColumn = 0;  // 1-based column of the output text
+    int File = -1;      // index into TPPResult::Files
+    int Line = 0;
+    int Column = 0;
+};
+
+struct TPPResult
+{
+    QByteArray Text;              // as `harbour -p` writes its .ppo
+    QStringList Files;            // every file read, the main one first
+    std::vector<TPPMapEntry> Map; // one entry per output token, in order
+    std::vector<TPPDiagnostic> Diagnostics;
+    QByteArray StdOut;            // what #stdout printed
+    int ErrorCount() const;
+};
+
+struct TPPOptions
+{
+    QStringList IncludeFolders;   // -I, searched in order
+    // -D: NAME or NAME=VALUE (the value is Harbour text).
+    QStringList Defines;
+    // The compiler's include folder (std.ch and the headers beside it);
+    // empty: no standard rules.
+    QString CompilerInclude;
+    // The INCLUDE variable's folders, searched last.
+    QStringList EnvironmentInclude;
+    // The compiler switches #if reads through __pragma( name ), by the
+    // switch's letter ("w" warning level, "n" no start procedure, "l" line
+    // numbers, "p" preprocessing...), as a plain `harbour -p` has them.
+    QHash<QString, int> Switches = {{QStringLiteral("a"), 0}, {QStringLiteral("b"), 0}, {QStringLiteral("v"), 0},
+                                    {QStringLiteral("es"), 0}, {QStringLiteral("l"), 1}, {QStringLiteral("n"), 0},
+                                    {QStringLiteral("p"), 1}, {QStringLiteral("z"), 0}, {QStringLiteral("p+"), 0},
+                                    {QStringLiteral("w"), 0}};
+    // Bounds that keep a run finite on any input.
+    int MaxCycles = 4096;          // substitutions of one line
+    int MaxLineTokens = 1 << 20;   // tokens one line may grow to
+    int MaxIncludeDepth = 64;
+    // Read a file (tests and the editor give their buffers); empty: the disk.
+    std::function<bool(const QString &path, QByteArray &bytes)> ReadFile;
+    // When set, the date and time the compiler would give __DATE__,
+    // __TIME__ and __TIMESTAMP__ (else the clock's).
+    QByteArray FixedDate, FixedTime;
+};
+
+class TPreprocessorPrivate;
+
+class TPreprocessor
+{
+public:
+    explicit TPreprocessor(const TPPOptions &options);
+    ~TPreprocessor();
+    TPreprocessor(const TPreprocessor &) = delete;
+    TPreprocessor &operator=(const TPreprocessor &) = delete;
+
+    // Preprocesses the file (read through the options' reader) or the text
+    // given for it. Each call starts from the standard rules and defines.
+    TPPResult ProcessFile(const QString &fileName);
+    TPPResult ProcessText(const QString &fileName, const QByteArray &text);
+
+private:
+    std::unique_ptr<TPreprocessorPrivate> d;
+};
+
+// The folders of an INCLUDE-style variable (separated by the platform's
+// list separator, ';' accepted too).
+QStringList PPSplitIncludeVariable(const QByteArray &value);
+
+} // namespace vorn

@@ -1,0 +1,234 @@
+// The preprocessor against the real compiler: each case's expected text is
+// what `harbour -p -u` (no standard rules) wrote for it, kept here so the
+// table checks without the compiler; where VORN_HARBOUR_PREFIX (or PATH)
+// gives one, the compiler is asked again and must still agree.
+#include "codemodel/preprocessor.h"
+
+#include "support/harbour.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace vorn;
+
+namespace {
+
+struct PPCase
+{
+    const char *Name;
+    const char *Source;
+    const char *Expected;
+};
+
+// Two include files beside the cases: outer.ch includes inner.ch.
+const PPCase kCases[] = {
+    // A rule that writes a rule: the quoted marker keeps the blanks before
+    // its backslash (each list element written apart keeps its own).
+    {"quoted",
+     "#xcommand MK <n> => #xcommand USE2 <n>(\\[ \\<x,...>] ) => DOIT <n>(\\[ \\<x>] )\nMK F\nUSE2 F( a - b, c )\n",
+     "\n\nDOIT F( a - b, c )\n"},
+    {"regular",
+     "#xcommand SHOW <x> => ShowIt( <x> )\nSHOW a + 1\n",
+     "\nShowIt( a + 1 )\n"},
+    {"list",
+     "#xcommand SHOW <x,...> => ShowIt( <x> )\nSHOW a, b + 1, c\n",
+     "\nShowIt( a, b + 1, c )\n"},
+    {"restricted",
+     "#xcommand MODE <m: FAST, SLOW> => SetMode( <\"m\"> )\nMODE fast\nMODE other\n",
+     "\nSetMode( \"fast\" )\nMODE other\n"},
+    {"wild",
+     "#xcommand NOTE2 <*x*> => Note( <\"x\"> )\nNOTE2 anything ( at , all\n",
+     "\nNote( \"anything ( at , all\" )\n"},
+    {"extended",
+     "#xcommand USE2 <(f)> => Use( <(f)> )\nUSE2 data.dbf\nUSE2 (cName)\n",
+     "\nUse( \"data.dbf\" )\nUse( (cName) )\n"},
+    {"optional",
+     "#xcommand OPEN <f> [ALIAS <a>] [<ex: EXCLUSIVE>] => DoOpen( <(f)>, <(a)>, <.ex.> )\nOPEN t ALIAS x EXCLUSIVE\nOPEN t\n",
+     "\nDoOpen( \"t\", \"x\", .T. )\nDoOpen( \"t\",, .F. )\n"},
+    {"nested",
+     "#xcommand BOX <t> [FROM <a> [TO <b>]] => DrawBox( <t>, <a>, <b> )\nBOX 1 FROM 2 TO 3\nBOX 1 FROM 2\n",
+     "\nDrawBox( 1, 2, 3 )\nDrawBox( 1, 2, )\n"},
+    {"repeated",
+     "#xcommand SETALL <v1> [, <vN>] => Set( <v1> ) [; Set( <vN> )]\nSETALL a, b, c\n",
+     "\nSet( a ) ; Set( b ) ; Set( c )\n"},
+    {"stringify",
+     "#xtranslate S(<x>) => { #<x>, <\"x\">, <(x)>, <{x}>, <.x.> }\nv := S(a + b)\nw := S(\"q\")\n",
+     "\nv := { \"a + b\", \"a + b\", \"a + b\", {||a + b}, .T. }\nw := { '\"q\"', '\"q\"', \"q\", {||\"q\"}, .T. }\n"},
+    {"blockify",
+     "#xcommand EVAL2 <x,...> => DoEval( <{x}> )\nEVAL2 a + 1, {|| b }\n",
+     "\nDoEval( {|| a + 1}, {|| b } )\n"},
+    {"define",
+     "#define A 10\n#define SUM(x, y) ((x) + (y))\nq := SUM(A, 2) * A\n#undef A\nr := A\n",
+     "\n\nq := ((10) + (2)) * 10\n\nr := A\n"},
+    {"ifexpr",
+     "#define V 3\n#if V > 2 .AND. defined(V)\na := 1\n#elif V == 1\na := 2\n#else\na := 3\n#endif\n#if 1 + 2 * 3 == 7\nb := 1\n#endif\n#ifndef W\nc := 1\n#endif\n",
+     "\n\na := 1\n\n\n\n\n\n\nb := 1\n\n\nc := 1\n"},
+    {"include",
+     "#include \"outer.ch\"\nx := OUTER\n",
+     "#line 2 \"include.prg\"\nx := 7 + 1\n"},
+    {"translate",
+     "#translate DOUBLE(<x>) => (<x> * 2)\n#xtranslate Ytr => yes\nx := double(3) + DOUB(1) + Ytr + ytr\n",
+     "\n\nx := (3 * 2) + (1 * 2) + yes + yes\n"},
+    {"ycommand",
+     "#ycommand Hello => Greet()\nHello\nhello\n",
+     "\nGreet()\nhello\n"},
+    {"dump",
+     "x := 1\n#pragma BEGINDUMP\nint c_code;\n#pragma ENDDUMP\ny := 2\n",
+     "x := 1\n#pragma BEGINDUMP\nint c_code;\n#pragma ENDDUMP\ny := 2\n"},
+    {"continuation",
+     "#xcommand SHOW <x> => ShowIt( <x> )\nSHOW a + ;\n   b ; SHOW c\n",
+     "\n\nShowIt( a +  b ) ; ShowIt( c )\n"},};
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A folder with the case's source and the include files; the file's path.
+QString Prepare(const QTemporaryDir &dir, const PPCase &c)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("inc"));
+    WriteFile(dir.filePath(QStringLiteral("inc/inner.ch")), "#define INNER 7\n");
+    WriteFile(dir.filePath(QStringLiteral("inc/outer.ch")), "#include \"inner.ch\"\n#define OUTER INNER + 1\n");
+    const QString file = dir.filePath(QString::fromLatin1(c.Name) + QStringLiteral(".prg"));
+    WriteFile(file, c.Source);
+    return file;
+}
+
+TPPResult Preprocess(const QString &file, const QString &folder)
+{
+    TPPOptions options;
+    options.IncludeFolders << folder + QStringLiteral("/inc");
+    TPreprocessor pp(options);
+    return pp.ProcessFile(file);
+}
+
+} // namespace
+
+TEST(Preprocessor, CasesGiveWhatTheCompilerWrites)
+{
+    for (const PPCase &c : kCases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir dir;
+        const QString file = Prepare(dir, c);
+        const TPPResult result = Preprocess(file, dir.path());
+        EXPECT_EQ(result.Text, QByteArray(c.Expected));
+        EXPECT_EQ(result.ErrorCount(), 0);
+    }
+}
+
+TEST(Preprocessor, TableAgreesWithTheRealCompiler)
+{
+    const QString bin = vorn::test::RealHarbourBin();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "no Harbour compiler (VORN_HARBOUR_PREFIX)";
+    for (const PPCase &c : kCases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir dir;
+        const QString file = Prepare(dir, c);
+        QProcess harbour;
+        harbour.setWorkingDirectory(dir.path());
+        harbour.start(bin + QStringLiteral("/harbour"),
+                      {QStringLiteral("-q0"), QStringLiteral("-u"), QStringLiteral("-p"), QStringLiteral("-s"), QStringLiteral("-n"),
+                       QStringLiteral("-Iinc"), QFileInfo(file).fileName()});
+        ASSERT_TRUE(harbour.waitForFinished(60000));
+        QFile ppo(dir.filePath(QString::fromLatin1(c.Name) + QStringLiteral(".ppo")));
+        ASSERT_TRUE(ppo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(ppo.readAll(), QByteArray(c.Expected));
+    }
+}
+
+// The standard rules come from the compiler's include folder, as the
+// compiler reads them.
+TEST(Preprocessor, StandardRulesFromTheCompilersFolder)
+{
+    const QString bin = vorn::test::RealHarbourBin();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "no Harbour compiler (VORN_HARBOUR_PREFIX)";
+    TPPOptions options;
+    options.CompilerInclude = QFileInfo(bin + QStringLiteral("/../include")).canonicalFilePath();
+    TPreprocessor pp(options);
+    const TPPResult result = pp.ProcessText(QStringLiteral("s.prg"),
+                                            "? 1, \"a\"\n@ 1, 2 SAY \"x\"\nSET DELETED ON\nUSE data ALIAS d NEW\n");
+    EXPECT_EQ(result.Text, QByteArray("QOut( 1, \"a\" )\nDevPos( 1, 2 ) ; DevOut( \"x\" )\nSet( 11, \"ON\" )\n"
+                                      "dbUseArea( .T.,, \"data\", \"d\", iif( .F. .OR. .F., ! .F., NIL ), .F. )\n"));
+    EXPECT_EQ(result.ErrorCount(), 0);
+}
+
+// What is wrong is told with its place, and the work goes on.
+TEST(Preprocessor, ErrorsAreDiagnosticsWithTheirPlace)
+{
+    struct Bad
+    {
+        const char *Source;
+        int Line;
+        QByteArray Output;
+    };
+    const Bad cases[] = {
+        {"x := 0\n#include \"nosuchfile.ch\"\nx := 1\n", 2, "x := 0\n\nx := 1\n"},
+        {"#xcommand BAD <x => y\nBAD 1\n", 1, "\nBAD 1\n"},
+        {"#xcommand BAD <x> => <y>\nBAD 1\n", 1, "\nBAD 1\n"},
+        {"#if 1 +\nx := 1\n#endif\n", 1, ""},
+        {"#endif\nx := 1\n", 1, "\nx := 1\n"},
+    };
+    for (const Bad &b : cases) {
+        SCOPED_TRACE(b.Source);
+        TPreprocessor pp(TPPOptions{});
+        const TPPResult result = pp.ProcessText(QStringLiteral("bad.prg"), b.Source);
+        ASSERT_FALSE(result.Diagnostics.empty());
+        EXPECT_EQ(result.Diagnostics.front().File, QStringLiteral("bad.prg"));
+        EXPECT_EQ(result.Diagnostics.front().Line, b.Line);
+        EXPECT_FALSE(result.Diagnostics.front().Message.isEmpty());
+        EXPECT_EQ(result.Text, b.Output);
+    }
+}
+
+// Rules that would expand forever stop at the compiler's bound (what it
+// writes), and a line that grows without end stops at the length bound.
+TEST(Preprocessor, RecursionStopsWithADiagnostic)
+{
+    TPreprocessor pp(TPPOptions{});
+    TPPResult result = pp.ProcessText(QStringLiteral("r.prg"), "#xtranslate LOOP => LOOP + 1\nx := LOOP\n");
+    QByteArray expected = "\nx := LOOP";
+    for (int i = 0; i < 130; ++i)
+        expected += " + 1";
+    EXPECT_EQ(result.Text, expected + '\n');
+    ASSERT_EQ(result.Diagnostics.size(), 1u);
+    EXPECT_EQ(result.Diagnostics.front().Line, 2);
+
+    TPPOptions small;
+    small.MaxLineTokens = 10000;
+    TPreprocessor grows(small);
+    result = grows.ProcessText(QStringLiteral("g.prg"), "#xtranslate A => A A A A\n#xtranslate B => A\nx := B\n");
+    EXPECT_GE(result.ErrorCount(), 1);
+    EXPECT_LT(result.Text.size(), 10000 * 8);
+}
+
+// Every output token maps back to where it was written, through includes
+// and through the rules (what a rule writes itself maps to the matched text).
+TEST(Preprocessor, OutputTokensMapToTheirSource)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("def.ch")), "#define TEN 10\n");
+    WriteFile(dir.filePath(QStringLiteral("m.prg")), "#include \"def.ch\"\n#xcommand SHOW <x> => ShowIt( <x> )\n  SHOW abc + TEN\n");
+    TPreprocessor pp(TPPOptions{});
+    const TPPResult result = pp.ProcessFile(dir.filePath(QStringLiteral("m.prg")));
+    EXPECT_EQ(result.Text, QByteArray("#line 3 \"m.prg\"\n  ShowIt( abc + 10 )\n"));
+    ASSERT_EQ(result.Map.size(), 6u); // ShowIt ( abc + 10 )
+    const TPPMapEntry &show = result.Map[0];
+    EXPECT_EQ(result.Files.at(show.File), dir.filePath(QStringLiteral("m.prg")));
+    EXPECT_EQ(show.Line, 3);
+    EXPECT_EQ(show.Column, 3);
+    const TPPMapEntry &abc = result.Map[2];
+    EXPECT_EQ(abc.OutLine, 2);
+    EXPECT_EQ(abc.OutColumn, 11);
+    EXPECT_EQ(abc.Line, 3);
+    EXPECT_EQ(abc.Column, 8);
+    const TPPMapEntry &ten = result.Map[4];
+    EXPECT_EQ(ten.Line, 3);
+    EXPECT_EQ(ten.Column, 14);
+}
