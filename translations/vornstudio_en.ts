@@ -1811,6 +1811,10 @@ Press ENTER now to run the program in the default folder.</translation>
         <source>Pedido desconhecido: %1</source>
         <translation>Unknown request: %1</translation>
     </message>
+    <message>
+        <source>Método desconhecido: %1</source>
+        <translation>Unknown method: %1</translation>
+    </message>
 </context>
 <context>
     <name>TJsonPath</name>
@@ -1853,32 +1857,12 @@ Press ENTER now to run the program in the default folder.</translation>
 <context>
     <name>TLspServer</name>
     <message>
-        <source>Uma mensagem sem método.</source>
-        <translation>A message without a method.</translation>
-    </message>
-    <message>
-        <source>Cancelado.</source>
-        <translation>Cancelled.</translation>
-    </message>
-    <message>
         <source>O servidor ainda não foi inicializado.</source>
         <translation>The server is not initialized yet.</translation>
     </message>
     <message>
         <source>O servidor está sendo encerrado.</source>
         <translation>The server is shutting down.</translation>
-    </message>
-    <message>
-        <source>Método desconhecido: %1</source>
-        <translation>Unknown method: %1</translation>
-    </message>
-    <message>
-        <source>O pedido não indica nenhum documento (textDocument.uri).</source>
-        <translation>The request names no document (textDocument.uri).</translation>
-    </message>
-    <message>
-        <source>O pedido não traz o novo nome (newName).</source>
-        <translation>The request has no new name (newName).</translation>
     </message>
     <message>
         <source>O projeto %1 não pode ser aberto: %2</source>

@@ -5,7 +5,7 @@
 #include "core/messagesink.h"
 #include "core/text.h"
 #include "core/truth.h"
-#include "protocol/framing.h"
+#include "protocol/endpoint.h"
 #include "help/harbourreference.h"
 #include "process/messageparser.h"
 #include "process/platformchildprocess.h"
@@ -24,27 +24,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
-#include <cerrno>
-#include <deque>
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
+#include <map>
+#include <mutex>
 
 namespace vorn {
 
 namespace {
 
-// JSON-RPC's and the protocol's error codes.
+// A message that is no JSON: JSON-RPC's parse error.
 constexpr int kParseError = -32700;
-constexpr int kInvalidRequest = -32600;
-constexpr int kMethodNotFound = -32601;
-constexpr int kInvalidParams = -32602;
-constexpr int kServerNotInitialized = -32002;
-constexpr int kRequestCancelled = -32800;
-constexpr int kRequestFailed = -32803;
 
 // Files a folder without a project brings, and how many at most.
 constexpr int kMaxWorkspaceFiles = 20000;
@@ -53,11 +43,11 @@ constexpr qint64 kMaxIndexedBytes = 16 * 1024 * 1024;
 // Completion rows at most; the list says it is incomplete beyond.
 constexpr int kMaxCompletionItems = 300;
 constexpr int kMaxWorkspaceSymbols = 500;
-// Cancels kept for requests not read yet (a peer that sends one before its
-// request); any other cancel names a request that is answered already.
-constexpr size_t kMaxEarlyCancels = 32;
 // How long a compile for diagnostics may take.
 constexpr int kCompileTimeoutMs = 60000;
+// The worker's lane of the compiles: the searches (references, rename) on
+// the first lane do not wait for a compile.
+constexpr int kCompileLane = 1;
 
 bool isSourceFile(const QString &path)
 {
@@ -128,11 +118,6 @@ int wordColumn(QStringView line, const QString &name)
             return int(at);
     }
     return -1;
-}
-
-QString idKey(const QJsonValue &id)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonArray{id}).toJson(QJsonDocument::Compact));
 }
 
 // A value as JSON text, as QJsonDocument writes it inside a message.
@@ -206,148 +191,348 @@ private:
     size_t m_count = 0;
 };
 
+// --- the requests' arguments ---
+
+struct TDocumentId
+{
+    QString uri;
+};
+bool FromJson(const QJsonValue &v, TDocumentId &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("uri", out.uri);
+}
+
+} // namespace
+
+// Beside TLspPosition, where the readers look for it.
+bool FromJson(const QJsonValue &v, TLspPosition &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("line", out.line).Required("character", out.character);
+}
+
+namespace {
+
+struct TDocumentArgs
+{
+    TDocumentId textDocument;
+};
+bool FromJson(const QJsonValue &v, TDocumentArgs &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("textDocument", out.textDocument);
+}
+
+struct TPositionArgs
+{
+    TDocumentId textDocument;
+    TLspPosition position;
+};
+bool FromJson(const QJsonValue &v, TPositionArgs &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("textDocument", out.textDocument).Required("position", out.position);
+}
+
+struct TReferenceContext
+{
+    bool includeDeclaration = true;
+};
+bool FromJson(const QJsonValue &v, TReferenceContext &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Optional("includeDeclaration", out.includeDeclaration);
+}
+
+struct TReferenceArgs
+{
+    TDocumentId textDocument;
+    TLspPosition position;
+    TReferenceContext context;
+};
+bool FromJson(const QJsonValue &v, TReferenceArgs &out, TJsonPath &path)
+{
+    return TObjectReader(v, path)
+        .Required("textDocument", out.textDocument)
+        .Required("position", out.position)
+        .Optional("context", out.context);
+}
+
+struct TRenameArgs
+{
+    TDocumentId textDocument;
+    TLspPosition position;
+    QString newName;
+};
+bool FromJson(const QJsonValue &v, TRenameArgs &out, TJsonPath &path)
+{
+    return TObjectReader(v, path)
+        .Required("textDocument", out.textDocument)
+        .Required("position", out.position)
+        .Required("newName", out.newName);
+}
+
+struct TWorkspaceSymbolArgs
+{
+    QString query;
+};
+bool FromJson(const QJsonValue &v, TWorkspaceSymbolArgs &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Optional("query", out.query);
+}
+
+struct TWorkspaceFolder
+{
+    QString uri;
+};
+bool FromJson(const QJsonValue &v, TWorkspaceFolder &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("uri", out.uri);
+}
+
+// What the editor may tell the server beyond the protocol: the project
+// file, the Harbour compiler.
+struct TInitializationOptions
+{
+    QString project;
+    QString harbour;
+};
+bool FromJson(const QJsonValue &v, TInitializationOptions &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Optional("project", out.project).Optional("harbour", out.harbour);
+}
+
+struct TInitializeArgs
+{
+    QString locale;
+    std::vector<TWorkspaceFolder> workspaceFolders;
+    QString rootUri;
+    QString rootPath;
+    TInitializationOptions initializationOptions;
+};
+bool FromJson(const QJsonValue &v, TInitializeArgs &out, TJsonPath &path)
+{
+    return TObjectReader(v, path)
+        .Optional("locale", out.locale)
+        .Optional("workspaceFolders", out.workspaceFolders)
+        .Optional("rootUri", out.rootUri)
+        .Optional("rootPath", out.rootPath)
+        .Optional("initializationOptions", out.initializationOptions);
+}
+
+struct TOpenedDocument
+{
+    QString uri;
+    QString text;
+    int version = 0;
+};
+bool FromJson(const QJsonValue &v, TOpenedDocument &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("uri", out.uri).Required("text", out.text).Optional("version", out.version);
+}
+
+struct TDidOpenArgs
+{
+    TOpenedDocument textDocument;
+};
+bool FromJson(const QJsonValue &v, TDidOpenArgs &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("textDocument", out.textDocument);
+}
+
+struct TVersionedDocument
+{
+    QString uri;
+    int version = 0;
+};
+bool FromJson(const QJsonValue &v, TVersionedDocument &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("uri", out.uri).Optional("version", out.version);
+}
+
+// The change events are read by the documents (lspdocuments.h), which say
+// which one is malformed.
+struct TDidChangeArgs
+{
+    TVersionedDocument textDocument;
+    QJsonValue contentChanges;
+};
+bool FromJson(const QJsonValue &v, TDidChangeArgs &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("textDocument", out.textDocument).Required("contentChanges", out.contentChanges);
+}
+
+struct TCancelArgs
+{
+    QJsonValue id;
+};
+bool FromJson(const QJsonValue &v, TCancelArgs &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("id", out.id);
+}
+
+// The texts requests read: the editor's open documents, else the disk's.
+// Work off the read loop takes a copy (the documents' texts are shared
+// until the loop changes them), so it reads the texts as they were when
+// its request came while the loop takes the editor's next changes.
+struct TTexts
+{
+    TLspDocuments documents;
+    QSet<QString> files; // the workspace's
+
+    struct DiskText
+    {
+        QString path;
+        QString text;
+        TLspLineIndex lines;
+        bool indexed = false;
+        bool valid = false;
+    };
+    DiskText disk; // of the file asked about last (forgotten at each message)
+
+    // The text of a file: the editor's when it is open, else the disk's.
+    QString textOf(const QString &path)
+    {
+        if (const TLspDocuments::Document *d = documents.Find(path))
+            return d->text;
+        return diskText(path).text;
+    }
+
+    DiskText &diskText(const QString &path)
+    {
+        if (!disk.valid || disk.path != path) {
+            disk.path = path;
+            disk.text.clear();
+            QFile f(path);
+            if (OpenRegularFile(f) && f.size() <= kMaxIndexedBytes)
+                disk.text = DecodeTextBytes(f.readAll()).text;
+            disk.indexed = false;
+            disk.valid = true;
+        }
+        return disk;
+    }
+
+    // A file's text with the index of its lines (valid until the next
+    // look at another file that is not open).
+    std::pair<const QString &, const TLspLineIndex &> textAndLines(const QString &path)
+    {
+        if (const TLspDocuments::Document *d = documents.Find(path))
+            return {d->text, d->lines};
+        DiskText &on = diskText(path);
+        if (!on.indexed) {
+            on.lines = TLspLineIndex(on.text);
+            on.indexed = true;
+        }
+        return {on.text, on.lines};
+    }
+
+    // The line `line` of a file, as LspLineOf gives it.
+    QString lineOf(const QString &path, int line)
+    {
+        const auto [text, lines] = textAndLines(path);
+        const QStringView view = lines.Line(text, line);
+        // A text that is one line is not copied.
+        if (view.size() == text.size())
+            return text;
+        return view.toString();
+    }
+
+    // The workspace's files and those open besides.
+    QStringList searchedFiles() const
+    {
+        QStringList out(files.begin(), files.end());
+        for (const QString &open : documents.Paths())
+            if (!files.contains(open))
+                out << open;
+        out.sort();
+        return out;
+    }
+};
+
 } // namespace
 
 class TLspServer::Impl
 {
 public:
-    Impl(int in, int out, ProjectOpener openProject) : m_in(in), m_out(out), m_openProject(std::move(openProject)) {}
+    Impl(int in, int out, ProjectOpener openProject)
+        : m_openProject(std::move(openProject)), m_transport(in, out), m_table(m_shape.ArgumentsRoot()),
+          m_endpoint(m_transport, m_shape, m_table)
+    {
+        // The worker's requests get the texts as they are when they come.
+        const auto handOver = [this](const TRequest &r) -> std::optional<TReply> {
+            std::shared_ptr<TSearch> snapshot = search();
+            std::lock_guard lock(m_searchesLock);
+            m_searches[r.cancel.get()] = std::move(snapshot);
+            return std::nullopt;
+        };
+        // Requests; the capability each gives is in the answer to initialize.
+        m_table.Add(QStringLiteral("initialize"), this, &Impl::initialize);
+        m_table.Add(QStringLiteral("shutdown"), this, &Impl::shutdown);
+        m_table.Add(QStringLiteral("textDocument/completion"), this, &Impl::onCompletion, {.capability = QStringLiteral("completionProvider")});
+        m_table.Add(QStringLiteral("textDocument/hover"), this, &Impl::onHover, {.capability = QStringLiteral("hoverProvider")});
+        m_table.Add(QStringLiteral("textDocument/signatureHelp"), this, &Impl::onSignatureHelp, {.capability = QStringLiteral("signatureHelpProvider")});
+        m_table.Add(QStringLiteral("textDocument/definition"), this, &Impl::onDefinition, {.capability = QStringLiteral("definitionProvider")});
+        m_table.Add(QStringLiteral("textDocument/documentSymbol"), this, &Impl::onDocumentSymbol, {.capability = QStringLiteral("documentSymbolProvider")});
+        m_table.Add(QStringLiteral("workspace/symbol"), this, &Impl::onWorkspaceSymbol, {.capability = QStringLiteral("workspaceSymbolProvider")});
+        // The uses of a name are searched in every file: on the worker, over
+        // the texts as they were when the request came.
+        m_table.Add(QStringLiteral("textDocument/references"), this, &Impl::onReferences,
+                    {.worker = true, .capability = QStringLiteral("referencesProvider"), .admit = handOver});
+        m_table.Add(QStringLiteral("textDocument/prepareRename"), this, &Impl::onPrepareRename, {.worker = true, .admit = handOver});
+        m_table.Add(QStringLiteral("textDocument/rename"), this, &Impl::onRename,
+                    {.worker = true, .capability = QStringLiteral("renameProvider"), .admit = handOver});
+        // Notifications.
+        m_table.Add(QStringLiteral("initialized"), this, &Impl::onInitialized);
+        m_table.Add(QStringLiteral("exit"), this, &Impl::onExit);
+        m_table.Add(QStringLiteral("$/cancelRequest"), this, &Impl::onCancel, {.early = true});
+        m_table.Add(QStringLiteral("textDocument/didOpen"), this, &Impl::onDidOpen, {.capability = QStringLiteral("textDocumentSync")});
+        m_table.Add(QStringLiteral("textDocument/didChange"), this, &Impl::onDidChange);
+        m_table.Add(QStringLiteral("textDocument/didClose"), this, &Impl::onDidClose);
+        m_table.Add(QStringLiteral("textDocument/didSave"), this, &Impl::onDidSave);
+
+        m_endpoint.gate = [this](const TRequest &r) -> std::optional<TReply> {
+            if (!m_initialized && r.method != QLatin1String("initialize"))
+                return TReply::Fail(QCoreApplication::translate("TLspServer", "O servidor ainda não foi inicializado."),
+                                    TErrorCode::ServerNotInitialized);
+            if (m_shutdown)
+                return TReply::Fail(QCoreApplication::translate("TLspServer", "O servidor está sendo encerrado."), TErrorCode::InvalidRequest);
+            return std::nullopt;
+        };
+        m_endpoint.onFrameError = [this](const QString &error) {
+            // JSON-RPC: a message that cannot be read is answered with no id.
+            m_endpoint.Send({{QStringLiteral("id"), QJsonValue::Null},
+                             {QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), kParseError}, {QStringLiteral("message"), error}}}});
+        };
+        m_endpoint.onNotificationFailed = [this](const TRequest &, const TReply &reply) { logMessage(reply.message, 1); };
+    }
+
+    ~Impl()
+    {
+        // Whatever still runs ends (a compile's process group with it).
+        endWork();
+    }
 
     int Run()
     {
-        while (!m_exit) {
-            if (m_queue.empty() && !readInput(-1))
-                break; // the editor is gone
-            while (!m_queue.empty() && !m_exit) {
-                const QJsonObject message = m_queue.front();
-                m_queue.pop_front();
-                dispatch(message);
-            }
+        while (!m_exit && m_endpoint.Pump(-1)) {
         }
+        endWork();
         return m_exit && m_shutdown ? 0 : 1;
     }
 
-    int CancelBookkeeping() const { return int(m_pending.size() + m_earlyCancels.size()); }
+    int CancelBookkeeping() const { return int(m_endpoint.CancelBookkeeping()); }
     void SetCompileTimeout(int ms) { m_compileTimeoutMs = ms; }
 
 private:
-    // Reads what the editor sent into the queue, waiting up to `timeoutMs`
-    // (-1: until something comes). False at the end of the input.
-    bool readInput(int timeoutMs)
+    // The editor is gone or said exit: requests and compiles still running
+    // are cancelled, and waited for.
+    void endWork()
     {
-        pollfd fd{m_in, POLLIN, 0};
-        const int ready = poll(&fd, 1, timeoutMs);
-        if (ready < 0)
-            return errno == EINTR;
-        if (ready == 0)
-            return true;
-        char buffer[65536];
-        const ssize_t n = read(m_in, buffer, sizeof buffer);
-        if (n < 0)
-            return errno == EINTR || errno == EAGAIN;
-        if (n == 0) {
-            m_inputEnded = true;
-            return false;
-        }
-        m_frames.Append(QByteArray(buffer, n));
-        while (auto frame = m_frames.Next()) {
-            if (!frame->error.isEmpty()) {
-                // JSON-RPC: a message that cannot be read is answered with no id.
-                sendError(QJsonValue::Null, kParseError, frame->error);
-                continue;
-            }
-            const QJsonObject &m = frame->message;
-            const QJsonValue method = m.value(QLatin1String("method"));
-            if (method.toString() == QLatin1String("$/cancelRequest")) {
-                cancel(idKey(m.value(QLatin1String("params")).toObject().value(QLatin1String("id"))));
-                continue;
-            }
-            if (method.toString() == QLatin1String("exit"))
-                m_exitRead = true;
-            if (method.isString() && m.contains(QLatin1String("id")))
-                expect(idKey(m.value(QLatin1String("id"))));
-            m_queue.push_back(m);
-        }
-        return true;
-    }
-
-    // --- cancels: only what is queued or running is remembered ---
-
-    struct Pending
-    {
-        int count = 0; // requests of that id queued or running
-        bool cancelled = false;
-    };
-
-    // A request read: it waits in the queue (a cancel read before it counts).
-    void expect(const QString &key)
-    {
-        Pending &p = m_pending[key];
-        ++p.count;
-        if (const auto early = std::find(m_earlyCancels.begin(), m_earlyCancels.end(), key); early != m_earlyCancels.end()) {
-            m_earlyCancels.erase(early);
-            p.cancelled = true;
-        }
-    }
-
-    void cancel(const QString &key)
-    {
-        if (const auto p = m_pending.find(key); p != m_pending.end()) {
-            p->cancelled = true;
-            return;
-        }
-        // Not read yet, or answered already (its cancel came late, which is
-        // no fault): a few are kept, the oldest go.
-        if (std::find(m_earlyCancels.begin(), m_earlyCancels.end(), key) != m_earlyCancels.end())
-            return;
-        m_earlyCancels.push_back(key);
-        if (m_earlyCancels.size() > kMaxEarlyCancels)
-            m_earlyCancels.pop_front();
-    }
-
-    // The request is answered: nothing of it is kept.
-    void answered(const QString &key)
-    {
-        const auto p = m_pending.find(key);
-        if (p != m_pending.end() && --p->count <= 0)
-            m_pending.erase(p);
-    }
-
-    bool isCancelled(const QString &key) const
-    {
-        const auto p = m_pending.constFind(key);
-        return p != m_pending.constEnd() && p->cancelled;
-    }
-
-    // Whether the request `id` was cancelled; looks at the input without waiting.
-    bool cancelled(const QJsonValue &id)
-    {
-        if (!m_inputEnded)
-            readInput(0);
-        return isCancelled(idKey(id));
-    }
-
-    void write(QJsonObject message)
-    {
-        message.insert(QStringLiteral("jsonrpc"), QStringLiteral("2.0"));
-        if (!TFrameReader::WriteFramed(m_out, message))
-            m_exit = true; // nobody reads any more
-    }
-
-    void sendResult(const QJsonValue &id, const QJsonValue &result)
-    {
-        write({{QStringLiteral("id"), id}, {QStringLiteral("result"), result}});
-    }
-
-    void sendError(const QJsonValue &id, int code, const QString &text)
-    {
-        write({{QStringLiteral("id"), id},
-               {QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), text}}}});
+        m_endpoint.CancelAll();
+        for (const auto &compile : m_compiles)
+            compile->Cancel();
+        m_endpoint.Drain();
     }
 
     void notify(const QString &method, const QJsonObject &params)
     {
-        write({{QStringLiteral("method"), method}, {QStringLiteral("params"), params}});
+        m_endpoint.Send({{QStringLiteral("method"), method}, {QStringLiteral("params"), params}});
     }
 
     void logMessage(const QString &text, int type = 3)
@@ -355,180 +540,235 @@ private:
         notify(QStringLiteral("window/logMessage"), {{QStringLiteral("type"), type}, {QStringLiteral("message"), text}});
     }
 
-    void dispatch(const QJsonObject &message)
+    // Before a request of the read loop: the disk is read afresh, and what
+    // changed since the last request is parsed now, once (the uses of a
+    // name are read from the texts themselves and need no parse).
+    void fresh(bool symbols = true)
     {
-        // Each message sees the disk as it is now.
-        m_diskText = {};
-        const bool isRequest = message.contains(QLatin1String("id"));
-        const QJsonValue id = message.value(QLatin1String("id"));
-        const QJsonValue methodValue = message.value(QLatin1String("method"));
-        if (!methodValue.isString()) {
-            // A response to a request of ours (none is sent) or no message at all.
-            if (!message.contains(QLatin1String("result")) && !message.contains(QLatin1String("error")))
-                sendError(isRequest ? id : QJsonValue(QJsonValue::Null), kInvalidRequest,
-                          QCoreApplication::translate("TLspServer", "Uma mensagem sem método."));
-            return;
-        }
-        const QString method = methodValue.toString();
-        const QJsonObject params = message.value(QLatin1String("params")).toObject();
-        // Whatever way the request is answered, its cancel is forgotten then.
-        const QString key = isRequest ? idKey(id) : QString();
-        const auto forget = qScopeGuard([&] {
-            if (isRequest)
-                answered(key);
-        });
-        if (isRequest && isCancelled(key)) {
-            sendError(id, kRequestCancelled, QCoreApplication::translate("TLspServer", "Cancelado."));
-            return;
-        }
-        if (method == QLatin1String("exit")) {
-            m_exit = true;
-            return;
-        }
-        if (!m_initialized && method != QLatin1String("initialize")) {
-            if (isRequest)
-                sendError(id, kServerNotInitialized, QCoreApplication::translate("TLspServer", "O servidor ainda não foi inicializado."));
-            return;
-        }
-        if (m_shutdown && isRequest) {
-            sendError(id, kInvalidRequest, QCoreApplication::translate("TLspServer", "O servidor está sendo encerrado."));
-            return;
-        }
-        if (!isRequest) {
-            handleNotification(method, params);
-            return;
-        }
-        QString error;
-        int code = kInvalidParams;
-        m_answered = false;
-        const std::optional<QJsonValue> result = handleRequest(method, params, id, &code, &error);
-        if (m_answered)
-            return; // written as it was made
-        if (result)
-            sendResult(id, *result);
-        else
-            sendError(id, code, error);
-    }
-
-    std::optional<QJsonValue> handleRequest(const QString &method, const QJsonObject &params, const QJsonValue &id,
-                                            int *code, QString *error)
-    {
-        if (method == QLatin1String("initialize"))
-            return initialize(params);
-        if (method == QLatin1String("shutdown")) {
-            m_shutdown = true;
-            return QJsonValue(QJsonValue::Null);
-        }
-        // What changed since the last request is parsed now, once (the
-        // uses of a name are read from the texts themselves).
-        if (method != QLatin1String("textDocument/references") && method != QLatin1String("textDocument/prepareRename") &&
-            method != QLatin1String("textDocument/rename"))
+        m_texts.disk = {};
+        if (symbols)
             reindexChanged();
-        if (method == QLatin1String("workspace/symbol"))
-            return workspaceSymbols(params.value(QLatin1String("query")).toString(), id, code, error);
-        // The rest are about one position or one document.
-        if (!method.startsWith(QLatin1String("textDocument/"))) {
-            *code = kMethodNotFound;
-            *error = QCoreApplication::translate("TLspServer", "Método desconhecido: %1").arg(method);
-            return std::nullopt;
-        }
-        const QJsonValue uri = params.value(QLatin1String("textDocument")).toObject().value(QLatin1String("uri"));
-        if (!uri.isString()) {
-            *error = QCoreApplication::translate("TLspServer", "O pedido não indica nenhum documento (textDocument.uri).");
-            return std::nullopt;
-        }
-        // A document that is no file (an unsaved buffer) is not known here.
-        const QString path = LspPathOf(uri.toString());
-        if (path.isEmpty())
-            return QJsonValue(QJsonValue::Null);
-        const TLspPosition position = LspPositionFrom(params.value(QLatin1String("position")).toObject());
-        if (method == QLatin1String("textDocument/completion"))
-            return completion(path, position);
-        if (method == QLatin1String("textDocument/hover"))
-            return hover(path, position);
-        if (method == QLatin1String("textDocument/signatureHelp"))
-            return signatureHelp(path, position);
-        if (method == QLatin1String("textDocument/definition"))
-            return definition(path, position);
-        if (method == QLatin1String("textDocument/documentSymbol")) {
-            documentSymbols(path, id);
-            return std::nullopt;
-        }
-        if (method == QLatin1String("textDocument/references")) {
-            references(path, position,
-                       params.value(QLatin1String("context")).toObject().value(QLatin1String("includeDeclaration")).toBool(true), id);
-            return std::nullopt;
-        }
-        if (method == QLatin1String("textDocument/prepareRename"))
-            return prepareRename(path, position);
-        if (method == QLatin1String("textDocument/rename")) {
-            const QJsonValue newName = params.value(QLatin1String("newName"));
-            if (!newName.isString()) {
-                *error = QCoreApplication::translate("TLspServer", "O pedido não traz o novo nome (newName).");
-                return std::nullopt;
-            }
-            return rename(path, position, newName.toString(), code, error);
-        }
-        *code = kMethodNotFound;
-        *error = QCoreApplication::translate("TLspServer", "Método desconhecido: %1").arg(method);
-        return std::nullopt;
     }
 
-    void handleNotification(const QString &method, const QJsonObject &params)
+    // The document a request is about; empty for one that is no file (an
+    // editor's unsaved buffer is not known here).
+    static QString pathOf(const TDocumentId &document) { return LspPathOf(document.uri); }
+
+    // --- the handshake and the notifications ---
+
+    TReply shutdown(const TNoArguments &, const TRequest &)
     {
-        const QJsonObject document = params.value(QLatin1String("textDocument")).toObject();
-        const QString path = LspPathOf(document.value(QLatin1String("uri")).toString());
-        if (method == QLatin1String("initialized") || path.isEmpty())
-            return;
-        // Changes are applied to the text at once and parsed when a request
-        // needs the symbols: a run of typed keys costs one parse.
-        if (method == QLatin1String("textDocument/didOpen")) {
-            m_documents.Open(path, document.value(QLatin1String("text")).toString(),
-                             document.value(QLatin1String("version")).toInt());
+        m_shutdown = true;
+        return TReply::Ok(QJsonValue(QJsonValue::Null));
+    }
+
+    TReply onInitialized(const TNoArguments &, const TRequest &) { return TReply::Ok(); }
+
+    TReply onExit(const TNoArguments &, const TRequest &)
+    {
+        m_exit = true;
+        m_endpoint.Stop(); // nothing after exit is read
+        // A compile running ends with its process group.
+        for (const auto &compile : m_compiles)
+            compile->Cancel();
+        return TReply::Ok();
+    }
+
+    TReply onCancel(const TCancelArgs &args, const TRequest &)
+    {
+        // A cancel read before its request is kept for it (a few at most).
+        m_endpoint.Cancel(args.id, true);
+        return TReply::Ok();
+    }
+
+    // Changes are applied to the text at once and parsed when a request
+    // needs the symbols: a run of typed keys costs one parse.
+    TReply onDidOpen(const TDidOpenArgs &args, const TRequest &)
+    {
+        const QString path = LspPathOf(args.textDocument.uri);
+        if (!m_initialized || path.isEmpty())
+            return TReply::Ok();
+        m_texts.documents.Open(path, args.textDocument.text, args.textDocument.version);
+        m_changed.insert(path);
+        return TReply::Ok();
+    }
+
+    TReply onDidChange(const TDidChangeArgs &args, const TRequest &)
+    {
+        const QString path = LspPathOf(args.textDocument.uri);
+        if (!m_initialized || path.isEmpty())
+            return TReply::Ok();
+        QString error;
+        if (!m_texts.documents.Change(path, args.contentChanges.toArray(), args.textDocument.version, &error))
+            logMessage(error, 1);
+        else
             m_changed.insert(path);
-        } else if (method == QLatin1String("textDocument/didChange")) {
-            QString error;
-            if (!m_documents.Change(path, params.value(QLatin1String("contentChanges")).toArray(),
-                                    document.value(QLatin1String("version")).toInt(), &error))
-                logMessage(error, 1);
-            else
-                m_changed.insert(path);
-        } else if (method == QLatin1String("textDocument/didClose")) {
-            m_documents.Close(path);
-            m_changed.insert(path); // what the disk holds again
-            // Diagnostics of a closed file that belongs to no workspace go.
-            if (!m_files.contains(path))
-                publish(path, {});
-        } else if (method == QLatin1String("textDocument/didSave")) {
-            diagnose(path);
-        }
+        return TReply::Ok();
+    }
+
+    TReply onDidClose(const TDocumentArgs &args, const TRequest &)
+    {
+        const QString path = pathOf(args.textDocument);
+        if (!m_initialized || path.isEmpty())
+            return TReply::Ok();
+        m_texts.documents.Close(path);
+        m_changed.insert(path); // what the disk holds again
+        // Diagnostics of a closed file that belongs to no workspace go.
+        if (!m_texts.files.contains(path))
+            publish(path, {});
+        return TReply::Ok();
+    }
+
+    // The compile for diagnostics runs on a lane of its own: requests on
+    // the read loop and on the worker are answered while it runs.
+    TReply onDidSave(const TDocumentArgs &args, const TRequest &)
+    {
+        const QString path = pathOf(args.textDocument);
+        if (!m_initialized || path.isEmpty())
+            return TReply::Ok();
+        m_texts.disk = {};
+        auto compile = std::make_shared<TCompile>();
+        compile->path = path;
+        compile->texts = m_texts;
+        compile->workspace = m_workspace;
+        compile->timeoutMs = m_compileTimeoutMs;
+        m_compiles.push_back(compile->cancel);
+        m_endpoint.Work(
+            [this, compile] {
+                diagnose(*compile);
+                m_endpoint.Post([this, token = compile->cancel] { std::erase(m_compiles, token); });
+            },
+            kCompileLane);
+        return TReply::Ok();
+    }
+
+    // --- requests ---
+
+    TReply onCompletion(const TPositionArgs &args, const TRequest &)
+    {
+        fresh();
+        const QString path = pathOf(args.textDocument);
+        return TReply::Ok(path.isEmpty() ? QJsonValue(QJsonValue::Null) : completion(path, args.position));
+    }
+
+    TReply onHover(const TPositionArgs &args, const TRequest &)
+    {
+        fresh();
+        const QString path = pathOf(args.textDocument);
+        return TReply::Ok(path.isEmpty() ? QJsonValue(QJsonValue::Null) : hover(path, args.position));
+    }
+
+    TReply onSignatureHelp(const TPositionArgs &args, const TRequest &)
+    {
+        fresh();
+        const QString path = pathOf(args.textDocument);
+        return TReply::Ok(path.isEmpty() ? QJsonValue(QJsonValue::Null) : signatureHelp(path, args.position));
+    }
+
+    TReply onDefinition(const TPositionArgs &args, const TRequest &)
+    {
+        fresh();
+        const QString path = pathOf(args.textDocument);
+        return TReply::Ok(path.isEmpty() ? QJsonValue(QJsonValue::Null) : definition(path, args.position));
+    }
+
+    TReply onDocumentSymbol(const TDocumentArgs &args, const TRequest &request)
+    {
+        fresh();
+        const QString path = pathOf(args.textDocument);
+        if (path.isEmpty())
+            return TReply::Ok(QJsonValue(QJsonValue::Null));
+        documentSymbols(path, request);
+        return TEndpoint::Deferred();
+    }
+
+    TReply onWorkspaceSymbol(const TWorkspaceSymbolArgs &args, const TRequest &request)
+    {
+        fresh();
+        return workspaceSymbols(args.query, request);
+    }
+
+    // What a worker's request reads: the texts as they are now, and what
+    // it needs of the workspace.
+    struct TSearch
+    {
+        TTexts texts;
+        QString definitionFile;
+        std::shared_ptr<const THarbourReference> reference;
+    };
+    std::shared_ptr<TSearch> search()
+    {
+        m_texts.disk = {};
+        return std::make_shared<TSearch>(TSearch{m_texts, m_workspace.definitionFile, m_reference});
+    }
+
+    // The worker's handlers run on the worker with what was handed over; the
+    // table reads their arguments on the loop, where the snapshot is taken
+    // (admit runs there too, right before the request is queued).
+    TReply onReferences(const TReferenceArgs &args, const TRequest &request)
+    {
+        const QString path = pathOf(args.textDocument);
+        std::shared_ptr<TSearch> s = takeSearch(request);
+        if (path.isEmpty() || !s)
+            return TReply::Ok(QJsonValue(QJsonValue::Null));
+        references(s->texts, path, args.position, args.context.includeDeclaration, request);
+        return TEndpoint::Deferred();
+    }
+
+    TReply onPrepareRename(const TPositionArgs &args, const TRequest &request)
+    {
+        const QString path = pathOf(args.textDocument);
+        std::shared_ptr<TSearch> s = takeSearch(request);
+        if (path.isEmpty() || !s)
+            return TReply::Ok(QJsonValue(QJsonValue::Null));
+        return TReply::Ok(prepareRename(s->texts, path, args.position));
+    }
+
+    TReply onRename(const TRenameArgs &args, const TRequest &request)
+    {
+        const QString path = pathOf(args.textDocument);
+        std::shared_ptr<TSearch> s = takeSearch(request);
+        if (path.isEmpty() || !s)
+            return TReply::Ok(QJsonValue(QJsonValue::Null));
+        return rename(*s, path, args.position, args.newName);
+    }
+
+    // The snapshot handed to the worker for `request`.
+    std::shared_ptr<TSearch> takeSearch(const TRequest &request)
+    {
+        std::lock_guard lock(m_searchesLock);
+        const auto it = m_searches.find(request.cancel.get());
+        if (it == m_searches.end())
+            return {};
+        std::shared_ptr<TSearch> s = std::move(it->second);
+        m_searches.erase(it);
+        return s;
     }
 
     // --- the workspace ---
 
-    QJsonObject initialize(const QJsonObject &params)
+    TReply initialize(const TInitializeArgs &args, const TRequest &)
     {
         m_initialized = true;
         // The client's language ("en", "en-US", "pt-BR") for what is said to
         // it; without one, the program's.
-        if (const QString locale = params.value(QLatin1String("locale")).toString().trimmed(); !locale.isEmpty()) {
+        if (const QString locale = args.locale.trimmed(); !locale.isEmpty()) {
             const ProgramLanguage language =
                 ChooseLanguage(QString(), QString(locale).replace(u'-', u'_'), QString(), QString());
             if (language != InstalledLanguage() && QCoreApplication::instance())
                 InstallLanguage(*QCoreApplication::instance(), language, false);
         }
         QStringList folders;
-        for (const QJsonValue &f : params.value(QLatin1String("workspaceFolders")).toArray())
-            folders << LspPathOf(f.toObject().value(QLatin1String("uri")).toString());
-        if (folders.isEmpty() && params.value(QLatin1String("rootUri")).isString())
-            folders << LspPathOf(params.value(QLatin1String("rootUri")).toString());
-        if (folders.isEmpty() && params.value(QLatin1String("rootPath")).isString())
-            folders << QFileInfo(params.value(QLatin1String("rootPath")).toString()).absoluteFilePath();
+        for (const TWorkspaceFolder &f : args.workspaceFolders)
+            folders << LspPathOf(f.uri);
+        if (folders.isEmpty() && !args.rootUri.isEmpty())
+            folders << LspPathOf(args.rootUri);
+        if (folders.isEmpty() && !args.rootPath.isEmpty())
+            folders << QFileInfo(args.rootPath).absoluteFilePath();
         folders.removeAll(QString());
         m_workspace.folders = folders;
 
-        const QJsonObject options = params.value(QLatin1String("initializationOptions")).toObject();
-        QString project = options.value(QLatin1String("project")).toString();
+        QString project = args.initializationOptions.project;
         if (project.startsWith(QLatin1String("file:")))
             project = LspPathOf(project);
         if (project.isEmpty() && folders.size() == 1) {
@@ -545,8 +785,8 @@ private:
             else
                 logMessage(QCoreApplication::translate("TLspServer", "O projeto %1 não pode ser aberto: %2").arg(project, why), 1);
         }
-        if (options.value(QLatin1String("harbour")).isString())
-            m_workspace.harbour = options.value(QLatin1String("harbour")).toString();
+        if (!args.initializationOptions.harbour.isEmpty())
+            m_workspace.harbour = args.initializationOptions.harbour;
         if (m_workspace.harbour.isEmpty())
             m_workspace.harbour = QStandardPaths::findExecutable(QStringLiteral("harbour"));
         if (m_workspace.cCompiler.isEmpty())
@@ -558,26 +798,34 @@ private:
         if (!referenceFolder.isEmpty())
             m_reference = SharedReference(referenceFolder);
 
-        const QJsonObject capabilities{
-            {QStringLiteral("positionEncoding"), QStringLiteral("utf-16")},
-            {QStringLiteral("textDocumentSync"),
-             QJsonObject{{QStringLiteral("openClose"), true},
-                         {QStringLiteral("change"), 2}, // incremental
-                         {QStringLiteral("save"), QJsonObject{{QStringLiteral("includeText"), false}}}}},
-            {QStringLiteral("completionProvider"),
-             QJsonObject{{QStringLiteral("triggerCharacters"), QJsonArray{QStringLiteral(":")}}}},
-            {QStringLiteral("signatureHelpProvider"),
-             QJsonObject{{QStringLiteral("triggerCharacters"), QJsonArray{QStringLiteral("("), QStringLiteral(",")}}}},
-            {QStringLiteral("hoverProvider"), true},
-            {QStringLiteral("definitionProvider"), true},
-            {QStringLiteral("documentSymbolProvider"), true},
-            {QStringLiteral("workspaceSymbolProvider"), true},
-            {QStringLiteral("referencesProvider"), true},
-            {QStringLiteral("renameProvider"), QJsonObject{{QStringLiteral("prepareProvider"), true}}},
+        return TReply::Ok(QJsonObject{
+            {QStringLiteral("capabilities"), capabilities()},
+            {QStringLiteral("serverInfo"),
+             QJsonObject{{QStringLiteral("name"), QStringLiteral("vorn lsp")}, {QStringLiteral("version"), QStringLiteral("1")}}}});
+    }
+
+    // What the registered handlers give; those that carry options get them here.
+    QJsonObject capabilities() const
+    {
+        QJsonObject out{{QStringLiteral("positionEncoding"), QStringLiteral("utf-16")}};
+        for (const QString &capability : m_table.Capabilities())
+            out.insert(capability, true);
+        const auto has = [this](const char *method) { return m_table.Find(QLatin1String(method)) != nullptr; };
+        const auto withOptions = [&out](const QString &capability, const QJsonObject &options) {
+            if (out.contains(capability))
+                out.insert(capability, options);
         };
-        return {{QStringLiteral("capabilities"), capabilities},
-                {QStringLiteral("serverInfo"),
-                 QJsonObject{{QStringLiteral("name"), QStringLiteral("vorn lsp")}, {QStringLiteral("version"), QStringLiteral("1")}}}};
+        QJsonObject sync{{QStringLiteral("openClose"), has("textDocument/didOpen") && has("textDocument/didClose")},
+                         {QStringLiteral("change"), has("textDocument/didChange") ? 2 : 0}}; // incremental
+        if (has("textDocument/didSave"))
+            sync.insert(QStringLiteral("save"), QJsonObject{{QStringLiteral("includeText"), false}});
+        withOptions(QStringLiteral("textDocumentSync"), sync);
+        withOptions(QStringLiteral("completionProvider"),
+                    {{QStringLiteral("triggerCharacters"), QJsonArray{QStringLiteral(":")}}});
+        withOptions(QStringLiteral("signatureHelpProvider"),
+                    {{QStringLiteral("triggerCharacters"), QJsonArray{QStringLiteral("("), QStringLiteral(",")}}});
+        withOptions(QStringLiteral("renameProvider"), {{QStringLiteral("prepareProvider"), has("textDocument/prepareRename")}});
+        return out;
     }
 
     void indexWorkspace()
@@ -599,67 +847,15 @@ private:
         }
         LoadApiLists();
         for (const QString &path : files) {
-            m_files.insert(path);
+            m_texts.files.insert(path);
             reindex(path);
         }
     }
 
-    // The text of a file: the editor's when it is open, else the disk's
-    // (read once per request for the file asked about last).
-    QString textOf(const QString &path)
-    {
-        if (const TLspDocuments::Document *d = m_documents.Find(path))
-            return d->text;
-        return diskText(path).text;
-    }
-
-    struct DiskText
-    {
-        QString path;
-        QString text;
-        TLspLineIndex lines;
-        bool indexed = false;
-        bool valid = false;
-    };
-
-    DiskText &diskText(const QString &path)
-    {
-        if (!m_diskText.valid || m_diskText.path != path) {
-            m_diskText.path = path;
-            m_diskText.text.clear();
-            QFile f(path);
-            if (OpenRegularFile(f) && f.size() <= kMaxIndexedBytes)
-                m_diskText.text = DecodeTextBytes(f.readAll()).text;
-            m_diskText.indexed = false;
-            m_diskText.valid = true;
-        }
-        return m_diskText;
-    }
-
-    // A file's text with the index of its lines (valid until the next
-    // look at another file that is not open).
-    std::pair<const QString &, const TLspLineIndex &> textAndLines(const QString &path)
-    {
-        if (const TLspDocuments::Document *d = m_documents.Find(path))
-            return {d->text, d->lines};
-        DiskText &disk = diskText(path);
-        if (!disk.indexed) {
-            disk.lines = TLspLineIndex(disk.text);
-            disk.indexed = true;
-        }
-        return {disk.text, disk.lines};
-    }
-
-    // The line `line` of a file, as LspLineOf gives it.
-    QString lineOf(const QString &path, int line)
-    {
-        const auto [text, lines] = textAndLines(path);
-        const QStringView view = lines.Line(text, line);
-        // A text that is one line is not copied.
-        if (view.size() == text.size())
-            return text;
-        return view.toString();
-    }
+    QString textOf(const QString &path) { return m_texts.textOf(path); }
+    std::pair<const QString &, const TLspLineIndex &> textAndLines(const QString &path) { return m_texts.textAndLines(path); }
+    QString lineOf(const QString &path, int line) { return m_texts.lineOf(path, line); }
+    QStringList searchedFiles() const { return m_texts.searchedFiles(); }
 
     // Parses what changed since the last request.
     void reindexChanged()
@@ -674,7 +870,7 @@ private:
         if (!isSourceFile(path))
             return;
         const int32_t unit = FileIdOf(path);
-        if (const TLspDocuments::Document *d = m_documents.Find(path)) {
+        if (const TLspDocuments::Document *d = m_texts.documents.Find(path)) {
             m_tags.ParseBytes(d->text.toUtf8(), path, unit, true);
             return;
         }
@@ -700,31 +896,21 @@ private:
 
     // --- requests ---
 
-    QStringList searchedFiles() const
+    static TSymbolUses usesAt(TTexts &texts, const QString &path, TLspPosition position)
     {
-        QStringList files(m_files.begin(), m_files.end());
-        for (const QString &open : m_documents.Paths())
-            if (!m_files.contains(open))
-                files << open;
-        files.sort();
-        return files;
-    }
-
-    TSymbolUses usesAt(const QString &path, TLspPosition position)
-    {
-        return FindSymbolUses(searchedFiles(), [this](const QString &file) { return textOf(file); }, path,
+        return FindSymbolUses(texts.searchedFiles(), [&texts](const QString &file) { return texts.textOf(file); }, path,
                               position.line, position.character);
     }
 
-    // The uses of the name at a place, answered to `id` as they are found:
-    // a name used a million times costs a list of small places, not one
-    // JSON object each, nor the whole answer at once.
-    void references(const QString &path, TLspPosition position, bool withDeclaration, const QJsonValue &id)
+    // The uses of the name at a place, answered as they are found: a name
+    // used a million times costs a list of small places, not one JSON
+    // object each, nor the whole answer at once. On the worker.
+    void references(TTexts &texts, const QString &path, TLspPosition position, bool withDeclaration, const TRequest &request)
     {
         TPackedPlaces places;
         std::vector<std::pair<size_t, QByteArray>> files; // the first place of each file, its address as JSON
         QString lastFile;
-        ForEachSymbolUse(searchedFiles(), [this](const QString &file) { return textOf(file); }, path, position.line,
+        ForEachSymbolUse(texts.searchedFiles(), [&texts](const QString &file) { return texts.textOf(file); }, path, position.line,
                          position.character, [&](const TSymbolUse &use) {
                              if (!withDeclaration && use.kind == TSymbolUse::Declaration)
                                  return;
@@ -734,8 +920,7 @@ private:
                              }
                              places.Add(use.line, use.column, use.length);
                          });
-        m_answered = true;
-        const bool ok = WriteLspAnswer(m_out, id, [&](TLspAnswerWriter &w) {
+        m_endpoint.RespondWith(request, [&](int fd) { return WriteLspAnswer(fd, request.id, [&](TLspAnswerWriter &w) {
             w.Raw("[");
             size_t file = 0;
             TPackedPlaces::Reader reader(places);
@@ -750,14 +935,12 @@ private:
                 w.Raw("}");
             }
             w.Raw("]");
-        });
-        if (!ok)
-            m_exit = true; // nobody reads any more
+        }); });
     }
 
-    QJsonValue prepareRename(const QString &path, TLspPosition position)
+    static QJsonValue prepareRename(TTexts &texts, const QString &path, TLspPosition position)
     {
-        const TSymbolUses uses = usesAt(path, position);
+        const TSymbolUses uses = usesAt(texts, path, position);
         for (const TSymbolUse &use : uses.uses)
             if (use.file == path && use.line == position.line && position.character >= use.column &&
                 position.character <= use.column + use.length)
@@ -766,23 +949,19 @@ private:
         return QJsonValue(QJsonValue::Null);
     }
 
-    std::optional<QJsonValue> rename(const QString &path, TLspPosition position, const QString &newName, int *code,
-                                     QString *error)
+    static TReply rename(TSearch &s, const QString &path, TLspPosition position, const QString &newName)
     {
         // The library's functions: the installed reference's, then the API list's.
-        const QString apiList = ApiListName(path, m_workspace.definitionFile);
-        const TLibraryFunctionLookup library = [this, apiList](const QString &name) {
-            if (const TReferenceEntry *entry = referenceOf(name); entry && entry->IsCallable())
+        const QString apiList = ApiListName(path, s.definitionFile);
+        const TLibraryFunctionLookup library = [&s, apiList](const QString &name) {
+            if (const TReferenceEntry *entry = s.reference ? s.reference->Find(name) : nullptr; entry && entry->IsCallable())
                 return entry->file;
             return ApiListRoutine(apiList, name);
         };
-        const TRenamePlan plan = PlanRename(searchedFiles(), [this](const QString &file) { return textOf(file); }, path,
-                                            position.line, position.character, newName, library);
-        if (!plan.Ok()) {
-            *code = kRequestFailed;
-            *error = plan.refusal;
-            return std::nullopt;
-        }
+        const TRenamePlan plan = PlanRename(s.texts.searchedFiles(), [&s](const QString &file) { return s.texts.textOf(file); },
+                                            path, position.line, position.character, newName, library);
+        if (!plan.Ok())
+            return TReply::Fail(plan.refusal, TErrorCode::RequestFailed);
         QJsonObject changes;
         for (const TFileEdits &file : plan.files) {
             QJsonArray edits;
@@ -791,7 +970,7 @@ private:
                                          {QStringLiteral("newText"), e.newText}});
             changes.insert(LspUriOf(file.file), edits);
         }
-        return QJsonObject{{QStringLiteral("changes"), changes}};
+        return TReply::Ok(QJsonObject{{QStringLiteral("changes"), changes}});
     }
 
     const TReferenceEntry *referenceOf(const QString &name) const
@@ -1023,9 +1202,9 @@ private:
         return isXbaseFile(path) ? NameRoleAt(path, text, line, column) : TNameRole::None;
     }
 
-    // The outline, answered to `id` in pieces (lspanswer.h): the symbols of
-    // a large document cost their list, no JSON object each.
-    void documentSymbols(const QString &path, const QJsonValue &id)
+    // The outline, answered in pieces (lspanswer.h): the symbols of a large
+    // document cost their list, no JSON object each.
+    void documentSymbols(const QString &path, const TRequest &request)
     {
         std::vector<const TTagItem *> items = m_tags.ItemsOf(FileIdOf(path), path);
         std::sort(items.begin(), items.end(), [](const TTagItem *a, const TTagItem *b) { return a->Line < b->Line; });
@@ -1056,8 +1235,7 @@ private:
             if (item->Kind == ptClass)
                 classes[item->SymbolName.toUpper()] = top.size() - 1;
         }
-        m_answered = true;
-        const bool ok = WriteLspAnswer(m_out, id, [&](TLspAnswerWriter &w) {
+        m_endpoint.RespondWith(request, [&](int fd) { return WriteLspAnswer(fd, request.id, [&](TLspAnswerWriter &w) {
             w.Raw("[");
             for (size_t i = 0; i < top.size(); ++i) {
                 if (i > 0)
@@ -1066,9 +1244,7 @@ private:
                 writeSymbol(w, *top[i].item, text, lines, top[i].line, std::max(top[i].end, next), top[i].children);
             }
             w.Raw("]");
-        });
-        if (!ok)
-            m_exit = true; // nobody reads any more
+        }); });
     }
 
     // {"children":[...],"detail":"(<a>)","kind":12,"name":"Total","range":...,"selectionRange":...}
@@ -1105,15 +1281,12 @@ private:
         w.Raw("}");
     }
 
-    std::optional<QJsonValue> workspaceSymbols(const QString &query, const QJsonValue &id, int *code, QString *error)
+    TReply workspaceSymbols(const QString &query, const TRequest &request)
     {
         QJsonArray out;
         for (int i = 0; i < m_tags.Count() && out.size() < kMaxWorkspaceSymbols; ++i) {
-            if (i % 4096 == 4095 && cancelled(id)) {
-                *code = kRequestCancelled;
-                *error = QCoreApplication::translate("TLspServer", "Cancelado.");
-                return std::nullopt;
-            }
+            if (i % 4096 == 4095 && request.cancel->Cancelled())
+                return TReply::Fail(QString(), TErrorCode::RequestCancelled);
             const TTagItem *item = m_tags.Items(i);
             if (!item || item->FileName.isEmpty() || (!IsListedKind(item->Kind) && item->Kind != ptConstant))
                 continue;
@@ -1126,40 +1299,55 @@ private:
                 symbol.insert(QStringLiteral("containerName"), item->ClassName);
             out.append(symbol);
         }
-        return out;
+        return TReply::Ok(out);
     }
 
     // --- diagnostics ---
 
-    void diagnose(const QString &path)
+    // A compile for diagnostics, with what it needs handed over from the
+    // read loop; on the worker's compile lane.
+    struct TCompile
     {
+        QString path;
+        TTexts texts;
+        TLspWorkspace workspace;
+        int timeoutMs = kCompileTimeoutMs;
+        // Set when the editor is gone or said exit: the compile's process
+        // group ends.
+        std::shared_ptr<TCancelToken> cancel = std::make_shared<TCancelToken>();
+    };
+
+    void diagnose(TCompile &compile)
+    {
+        const QString &path = compile.path;
+        const TLspWorkspace &workspace = compile.workspace;
         const QFileInfo info(path);
         QString program;
         QStringList arguments;
         if (isXbaseFile(path)) {
-            if (m_workspace.harbour.isEmpty()) {
+            if (workspace.harbour.isEmpty()) {
                 logMessage(QCoreApplication::translate("TLspServer", "Nenhum compilador Harbour é conhecido: sem diagnósticos para %1.").arg(path), 2);
                 return;
             }
-            program = m_workspace.harbour;
+            program = workspace.harbour;
             // A syntax check as a build compiles: no start procedure named
             // after the file, no output file, no banner.
             arguments << QStringLiteral("-n") << QStringLiteral("-s") << QStringLiteral("-q0") << QStringLiteral("-w1");
-            for (const QString &folder : includeFolders())
+            for (const QString &folder : includeFolders(workspace))
                 arguments << QStringLiteral("-i") + folder;
-            for (const QString &define : m_workspace.defines)
+            for (const QString &define : workspace.defines)
                 arguments << QStringLiteral("-d") + define;
             arguments << info.absoluteFilePath();
         } else if (info.suffix().toLower() == QLatin1String("c")) {
-            program = m_workspace.cCompiler;
+            program = workspace.cCompiler;
             arguments << QStringLiteral("-fsyntax-only");
             // gcc counts columns as shown (a tab to its stop); in bytes they
             // can be placed in the line. Other compilers count bytes already.
             if (QFileInfo(QStandardPaths::findExecutable(program)).canonicalFilePath().contains(QLatin1String("gcc")))
                 arguments << QStringLiteral("-fdiagnostics-column-unit=byte");
-            for (const QString &folder : includeFolders())
+            for (const QString &folder : includeFolders(workspace))
                 arguments << QStringLiteral("-I") + folder;
-            for (const QString &define : m_workspace.defines)
+            for (const QString &define : workspace.defines)
                 arguments << QStringLiteral("-D") + define;
             arguments << info.absoluteFilePath();
         } else {
@@ -1173,11 +1361,9 @@ private:
         clock.start();
         bool timedOut = false;
         child.cancelRequested = [&] {
-            if (clock.elapsed() >= m_compileTimeoutMs)
+            if (clock.elapsed() >= compile.timeoutMs)
                 timedOut = true;
-            else if (!m_inputEnded)
-                readInput(0);
-            return timedOut || m_inputEnded || m_exitRead;
+            return timedOut || compile.cancel->Cancelled();
         };
         try {
             child.ExecuteProgram(program, arguments, info.absolutePath());
@@ -1193,13 +1379,13 @@ private:
             logMessage(QCoreApplication::translate("TLspServer", "%1 não terminou em um minuto: sem diagnósticos.").arg(program), 2);
             return;
         }
-        if (m_inputEnded || m_exitRead)
+        if (compile.cancel->Cancelled())
             return;
 
         // The rows the build's message list would show, for this file.
         QJsonArray diagnostics;
         MessageList sink;
-        const auto [text, lines] = textAndLines(path);
+        const auto [text, lines] = compile.texts.textAndLines(path);
         // The C compiler's column ("file:line:column: error: ..."), in bytes
         // of the line, for the row the parser makes of that output line.
         int byteColumn = 0;
@@ -1245,12 +1431,12 @@ private:
         publish(path, diagnostics);
     }
 
-    QStringList includeFolders() const
+    static QStringList includeFolders(const TLspWorkspace &workspace)
     {
-        QStringList folders = m_workspace.includeFolders;
+        QStringList folders = workspace.includeFolders;
         // The compiler's own headers (hbapi.h, std.ch) beside it.
-        if (!m_workspace.harbour.isEmpty()) {
-            const QString include = QFileInfo(m_workspace.harbour).absoluteDir().filePath(QStringLiteral("../include"));
+        if (!workspace.harbour.isEmpty()) {
+            const QString include = QFileInfo(workspace.harbour).absoluteDir().filePath(QStringLiteral("../include"));
             if (QFileInfo(include).isDir())
                 folders << QDir::cleanPath(include);
         }
@@ -1263,27 +1449,25 @@ private:
                {{QStringLiteral("uri"), LspUriOf(path)}, {QStringLiteral("diagnostics"), diagnostics}});
     }
 
-    int m_in;
-    int m_out;
     ProjectOpener m_openProject;
-    TFrameReader m_frames;
-    std::deque<QJsonObject> m_queue;
-    QHash<QString, Pending> m_pending;  // by id key
-    std::deque<QString> m_earlyCancels; // id keys, oldest first
-    bool m_answered = false;            // the request's answer is written already
-    bool m_exitRead = false;
+    TJsonRpcShape m_shape;
+    TTransport m_transport;
+    TMethodTable m_table;
+    TEndpoint m_endpoint;
     int m_compileTimeoutMs = kCompileTimeoutMs;
     bool m_initialized = false;
     bool m_shutdown = false;
     bool m_exit = false;
-    bool m_inputEnded = false;
     TLspWorkspace m_workspace;
-    TLspDocuments m_documents;
+    TTexts m_texts;
     QSet<QString> m_changed; // opened, changed or closed since the last parse
-    DiskText m_diskText; // of the file last asked about in this request
     TTagList m_tags;
-    QSet<QString> m_files;
     std::shared_ptr<const THarbourReference> m_reference;
+    // The compiles that run or wait, each by its cancel (on the read loop).
+    std::vector<std::shared_ptr<TCancelToken>> m_compiles;
+    // The snapshots taken for the worker's requests, by their cancel token.
+    std::mutex m_searchesLock;
+    std::map<const TCancelToken *, std::shared_ptr<TSearch>> m_searches;
 };
 
 TLspServer::TLspServer(int in, int out, ProjectOpener openProject)

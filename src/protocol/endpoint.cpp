@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <algorithm>
 
 namespace vorn {
 
@@ -55,6 +56,11 @@ void TDapShape::Stamp(QJsonObject &message)
     message.insert(QStringLiteral("seq"), ++m_seq);
 }
 
+QString TDapShape::Unknown(const QString &method) const
+{
+    return QCoreApplication::translate("TEndpoint", "Pedido desconhecido: %1").arg(method);
+}
+
 QString TJsonRpcShape::ArgumentsRoot() const
 {
     return QStringLiteral("params"); // untranslated: the protocol's field name in error paths
@@ -97,6 +103,11 @@ void TJsonRpcShape::Stamp(QJsonObject &message)
     message.insert(QStringLiteral("jsonrpc"), QStringLiteral("2.0"));
 }
 
+QString TJsonRpcShape::Unknown(const QString &method) const
+{
+    return QCoreApplication::translate("TEndpoint", "Método desconhecido: %1").arg(method);
+}
+
 // --- The endpoint ----------------------------------------------------------------------
 
 TEndpoint::TEndpoint(TTransport &transport, IMessageShape &shape, TMethodTable &table)
@@ -111,8 +122,9 @@ TEndpoint::~TEndpoint()
         m_stopping = true;
     }
     m_wakeWorker.notify_all();
-    if (m_worker.joinable())
-        m_worker.join();
+    for (const auto &lane : m_lanes)
+        if (lane->thread.joinable())
+            lane->thread.join();
 }
 
 QString TEndpoint::keyOf(const QJsonValue &id)
@@ -143,11 +155,30 @@ void TEndpoint::Respond(const TRequest &request, TReply reply)
         reply.then();
 }
 
-bool TEndpoint::Cancel(const QJsonValue &id)
+bool TEndpoint::RespondWith(const TRequest &request, const std::function<bool(int fd)> &write)
 {
-    const auto it = m_pending.find(keyOf(id));
-    if (it == m_pending.end())
+    const bool ok = m_transport.SendWith(write);
+    Post([this, request] {
+        const auto it = m_pending.find(keyOf(request.id));
+        if (it != m_pending.end() && it->second == request.cancel)
+            m_pending.erase(it);
+    });
+    return ok;
+}
+
+bool TEndpoint::Cancel(const QJsonValue &id, bool early)
+{
+    const QString key = keyOf(id);
+    const auto it = m_pending.find(key);
+    if (it == m_pending.end()) {
+        // Not read yet, or answered already (a late cancel is no fault).
+        if (early && std::find(m_earlyCancels.begin(), m_earlyCancels.end(), key) == m_earlyCancels.end()) {
+            m_earlyCancels.push_back(key);
+            if (m_earlyCancels.size() > kMaxEarlyCancels)
+                m_earlyCancels.pop_front();
+        }
         return false;
+    }
     it->second->Cancel();
     return true;
 }
@@ -167,17 +198,25 @@ void TEndpoint::Post(std::function<void()> work)
     m_transport.Wake();
 }
 
+bool TEndpoint::idle() const
+{
+    for (const auto &lane : m_lanes)
+        if (lane->working || !lane->jobs.empty())
+            return false;
+    return true;
+}
+
 bool TEndpoint::WorkerBusy() const
 {
     std::lock_guard lock(m_lock);
-    return m_working || !m_jobs.empty();
+    return !idle();
 }
 
 void TEndpoint::Drain()
 {
     {
         std::unique_lock lock(m_lock);
-        m_idle.wait(lock, [this] { return !m_working && m_jobs.empty(); });
+        m_idle.wait(lock, [this] { return idle(); });
     }
     runPosted();
 }
@@ -201,17 +240,53 @@ bool TEndpoint::Pump(int timeoutMs, const std::vector<int> &watched)
 {
     const TTransport::Woke woke = m_transport.Wait(timeoutMs, watched);
     runPosted();
-    while (!m_stopped) {
-        auto frame = m_transport.Next();
-        if (!frame)
+    // Everything read so far, first looked over: each request gets its
+    // token now, and early notifications (cancels) run at once, so a
+    // cancel read with its request is seen before the request runs.
+    struct Read
+    {
+        std::optional<TFrameReader::Frame> frame;
+        TIncoming message;
+        std::shared_ptr<TCancelToken> token;
+        bool done = false;
+    };
+    std::vector<Read> batch;
+    while (auto frame = m_transport.Next()) {
+        Read r;
+        if (frame->error.isEmpty())
+            r.message = m_shape.Read(frame->message);
+        r.frame = std::move(frame);
+        batch.push_back(std::move(r));
+    }
+    for (Read &r : batch) {
+        if (r.message.kind == TIncoming::Request && !r.message.method.isEmpty()) {
+            r.token = std::make_shared<TCancelToken>();
+            const QString key = keyOf(r.message.id);
+            if (const auto early = std::find(m_earlyCancels.begin(), m_earlyCancels.end(), key); early != m_earlyCancels.end()) {
+                m_earlyCancels.erase(early);
+                r.token->Cancel();
+            }
+            m_pending[key] = r.token;
+        } else if (r.message.kind == TIncoming::Notification) {
+            const TMethodTable::Method *method = m_table.Find(r.message.method);
+            if (method && method->options.early) {
+                dispatch(r.message, nullptr);
+                r.done = true;
+            }
+        }
+    }
+    for (Read &r : batch) {
+        if (m_stopped)
             break;
-        if (!frame->error.isEmpty()) {
+        if (r.done)
+            continue;
+        if (!r.frame->error.isEmpty()) {
             // Skipped; the peer goes on.
             if (onFrameError)
-                onFrameError(frame->error);
+                onFrameError(r.frame->error);
             continue;
         }
-        dispatch(m_shape.Read(frame->message));
+        dispatch(r.message, r.token);
         runPosted();
         if (m_transport.Broken())
             return false;
@@ -219,7 +294,7 @@ bool TEndpoint::Pump(int timeoutMs, const std::vector<int> &watched)
     return !m_stopped && woke != TTransport::Woke::Ended && !m_transport.Broken();
 }
 
-void TEndpoint::dispatch(const TIncoming &message)
+void TEndpoint::dispatch(const TIncoming &message, std::shared_ptr<TCancelToken> token)
 {
     if (message.kind == TIncoming::Invalid)
         return;
@@ -229,7 +304,9 @@ void TEndpoint::dispatch(const TIncoming &message)
             // answer nobody wants.
             if (const TMethodTable::Method *method = m_table.Find(message.method)) {
                 TRequest request{message.method, message.id, message.arguments};
-                method->call(request);
+                const TReply reply = method->call(request);
+                if (!reply.ok && onNotificationFailed)
+                    onNotificationFailed(request, reply);
                 return;
             }
         }
@@ -242,33 +319,41 @@ void TEndpoint::dispatch(const TIncoming &message)
         Send(m_shape.Response(request, TReply::Fail(QCoreApplication::translate("TEndpoint", "Uma mensagem sem método."), TErrorCode::InvalidRequest), false));
         return;
     }
+    if (token)
+        request.cancel = std::move(token);
+    else
+        m_pending[keyOf(request.id)] = request.cancel;
+    // From here every answer goes through Respond, which forgets the
+    // request. One cancelled before it ran is not run.
+    if (request.cancel->Cancelled()) {
+        Respond(request, TReply::Fail(QString(), TErrorCode::RequestCancelled));
+        return;
+    }
     if (gate) {
         if (std::optional<TReply> refused = gate(request)) {
-            Send(m_shape.Response(request, *refused, false));
+            Respond(request, std::move(*refused));
             return;
         }
     }
     const TMethodTable::Method *method = m_table.Find(message.method);
     if (!method) {
-        Send(m_shape.Response(request, TReply::Fail(QCoreApplication::translate("TEndpoint", "Pedido desconhecido: %1").arg(message.method), TErrorCode::MethodNotFound),
-                              false));
+        Respond(request, TReply::Fail(m_shape.Unknown(message.method), TErrorCode::MethodNotFound));
         return;
     }
     // The arguments are read here, on the loop: a bad one is answered at
     // once, also for long work.
     auto bound = method->bind(request);
     if (auto *refused = std::get_if<TReply>(&bound)) {
-        Send(m_shape.Response(request, *refused, false));
+        Respond(request, std::move(*refused));
         return;
     }
     std::function<TReply()> work = std::move(std::get<std::function<TReply()>>(bound));
     if (method->options.worker && method->options.admit) {
         if (std::optional<TReply> refused = method->options.admit(request)) {
-            Send(m_shape.Response(request, *refused, false));
+            Respond(request, std::move(*refused));
             return;
         }
     }
-    m_pending[keyOf(request.id)] = request.cancel;
     if (!method->options.worker) {
         TReply reply = work();
         if (!reply.deferred)
@@ -276,35 +361,51 @@ void TEndpoint::dispatch(const TIncoming &message)
         return;
     }
     // Long work: on the worker, answered from the read loop.
-    {
-        std::lock_guard lock(m_lock);
-        m_jobs.push_back([this, work = std::move(work), request] {
-            // Cancelled before it started, the handler still runs (it may
-            // have things to settle) and sees its token cancelled.
+    queue(
+        [this, work = std::move(work), request] {
+            // Cancelled after it was queued, the handler still runs (it
+            // may have things to settle) and sees its token cancelled.
             TReply reply = work();
             if (!reply.deferred)
                 Post([this, request, reply = std::move(reply)]() mutable { Respond(request, std::move(reply)); });
-        });
-        if (!m_worker.joinable())
-            m_worker = std::thread([this] { workerLoop(); });
-    }
-    m_wakeWorker.notify_one();
+        },
+        method->options.lane);
 }
 
-void TEndpoint::workerLoop()
+void TEndpoint::Work(std::function<void()> job, int lane)
+{
+    queue(std::move(job), lane);
+}
+
+void TEndpoint::queue(std::function<void()> job, int lane)
+{
+    {
+        std::lock_guard lock(m_lock);
+        const size_t index = size_t(std::max(0, lane));
+        while (m_lanes.size() <= index)
+            m_lanes.push_back(std::make_unique<Lane>());
+        Lane &l = *m_lanes[index];
+        l.jobs.push_back(std::move(job));
+        if (!l.thread.joinable())
+            l.thread = std::thread([this, &l] { workerLoop(l); });
+    }
+    m_wakeWorker.notify_all();
+}
+
+void TEndpoint::workerLoop(Lane &lane)
 {
     std::unique_lock lock(m_lock);
     for (;;) {
-        m_wakeWorker.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-        if (m_jobs.empty())
+        m_wakeWorker.wait(lock, [this, &lane] { return m_stopping || !lane.jobs.empty(); });
+        if (lane.jobs.empty())
             return; // stopping, nothing left
-        std::function<void()> job = std::move(m_jobs.front());
-        m_jobs.pop_front();
-        m_working = true;
+        std::function<void()> job = std::move(lane.jobs.front());
+        lane.jobs.pop_front();
+        lane.working = true;
         lock.unlock();
         job();
         lock.lock();
-        m_working = false;
+        lane.working = false;
         m_idle.notify_all();
     }
 }

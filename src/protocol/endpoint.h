@@ -3,9 +3,10 @@
 // that reads messages through a protocol's shape (a debug adapter's
 // request/response/event, or JSON-RPC's request/notification/response),
 // looks requests up in a method table and answers them; handlers marked
-// `worker` run on a worker thread, so the read loop keeps answering
-// (disconnect, cancel, pause) while a build or a wait goes on. Answers of
-// the worker go out from the read loop, in the order the loop sees them.
+// `worker` run on a lane of the worker (a thread each), so the read loop
+// keeps answering (disconnect, cancel, pause, a hover) while a build, a
+// wait or a compile goes on. Answers of the worker go out from the read
+// loop, in the order the loop sees them.
 //
 //     transport -> shape.Read -> gate -> table -> handler (loop or worker)
 //                                                    -> shape.Response -> transport
@@ -42,6 +43,8 @@ public:
     virtual QJsonObject Response(const TRequest &request, const TReply &reply, bool cancelled) const = 0;
     // Every message on its way out, under the transport's lock (numbering).
     virtual void Stamp(QJsonObject &message) = 0;
+    // The answer's text for a method the table does not have.
+    virtual QString Unknown(const QString &method) const = 0;
 };
 
 // Debug adapter: {seq, type: "request", command, arguments} in;
@@ -53,6 +56,7 @@ public:
     TIncoming Read(const QJsonObject &message) const override;
     QJsonObject Response(const TRequest &request, const TReply &reply, bool cancelled) const override;
     void Stamp(QJsonObject &message) override;
+    QString Unknown(const QString &method) const override;
 
 private:
     int m_seq = 0;
@@ -66,6 +70,7 @@ public:
     TIncoming Read(const QJsonObject &message) const override;
     QJsonObject Response(const TRequest &request, const TReply &reply, bool cancelled) const override;
     void Stamp(QJsonObject &message) override;
+    QString Unknown(const QString &method) const override;
 };
 
 class TEndpoint
@@ -88,12 +93,24 @@ public:
     void Respond(const TRequest &request, TReply reply);
     // A handler's reply that says "answered later, with Respond".
     static TReply Deferred();
+    // From any thread: the answer of a request (whose handler returned
+    // Deferred()) written by `write` on the output under the transport's
+    // lock, for an answer too large to hold whole; the request is then
+    // forgotten on the read loop.
+    bool RespondWith(const TRequest &request, const std::function<bool(int fd)> &write);
+    // Long work that answers no request (a notification's), on a lane of
+    // the worker.
+    void Work(std::function<void()> job, int lane = 0);
 
     // Cancels the pending request `id`: its handler sees it (one on the
     // worker's queue sees it when it starts), and a failure it answers then
-    // is said as cancelled. False when none is pending.
-    bool Cancel(const QJsonValue &id);
+    // is said as cancelled. False when none is pending; with `early`, an
+    // id not read yet is kept (a few at most, the oldest go), so that its
+    // request, when it comes, is answered as cancelled.
+    bool Cancel(const QJsonValue &id, bool early = false);
     void CancelAll();
+    // The requests kept for cancels: pending ones and early cancels.
+    size_t CancelBookkeeping() const { return m_pending.size() + m_earlyCancels.size(); }
     // Runs `work` on the read loop at its next pass (from any thread).
     void Post(std::function<void()> work);
     // Waits until the worker has nothing left (on the read loop: what it
@@ -108,13 +125,27 @@ public:
     std::function<std::optional<TReply>(const TRequest &)> gate;
     // Notifications and responses to the server's own requests.
     std::function<void(const TIncoming &)> onOther;
+    // A notification of the table that failed (its arguments, mostly):
+    // nobody is answered, a person may be told.
+    std::function<void(const TRequest &, const TReply &)> onNotificationFailed;
     // Frames that could not be read, said where a person reads (standard error).
     std::function<void(const QString &)> onFrameError;
 
+    static constexpr size_t kMaxEarlyCancels = 32;
+
 private:
-    void dispatch(const TIncoming &message);
+    struct Lane
+    {
+        std::deque<std::function<void()>> jobs;
+        bool working = false;
+        std::thread thread;
+    };
+
+    void dispatch(const TIncoming &message, std::shared_ptr<TCancelToken> token);
     void runPosted();
-    void workerLoop();
+    void queue(std::function<void()> job, int lane);
+    void workerLoop(Lane &lane);
+    bool idle() const; // under m_lock
     static QString keyOf(const QJsonValue &id);
 
     TTransport &m_transport;
@@ -122,16 +153,15 @@ private:
     TMethodTable &m_table;
     // Requests received and not answered yet, by id.
     std::map<QString, std::shared_ptr<TCancelToken>> m_pending;
+    std::deque<QString> m_earlyCancels; // ids of requests not read yet, oldest first
 
-    mutable std::mutex m_lock; // the worker's queue, the posted work
+    mutable std::mutex m_lock; // the lanes' queues, the posted work
     std::condition_variable m_wakeWorker;
     std::condition_variable m_idle;
-    std::deque<std::function<void()>> m_jobs;
+    std::deque<std::unique_ptr<Lane>> m_lanes;
     std::deque<std::function<void()>> m_posted;
-    bool m_working = false;
     bool m_stopped = false;
     bool m_stopping = false;
-    std::thread m_worker;
 };
 
 } // namespace vorn

@@ -42,8 +42,4 @@ private:
     qsizetype m_start = 0;
 };
 
-// The language server still reads with the reader's earlier name until it
-// moves onto the method table of this layer (docs/protocol.md).
-using TDapFrameReader = TFrameReader;
-
 } // namespace vorn

@@ -30,6 +30,7 @@ enum class TErrorCode {
     InternalError = -32603,
     ServerNotInitialized = -32002,
     RequestCancelled = -32800,
+    RequestFailed = -32803,
 };
 
 // A request's cancel, seen by its handler (Cancelled) and acted on at once
@@ -85,8 +86,14 @@ struct TReply
 struct TMethodOptions
 {
     // On the endpoint's worker, off the read loop: long work (a build, a
-    // wait for a program). Workers' requests run one at a time, in order.
+    // wait for a program). Workers' requests run one at a time, in order,
+    // on their lane: a second lane keeps one kind of long work (a compile)
+    // from holding up the rest.
     bool worker = false;
+    int lane = 0;
+    // For a notification: run as soon as it is read, ahead of the requests
+    // read with it (a cancel overtakes the request it names).
+    bool early = false;
     // The capability the handler gives (a debug adapter's
     // "supportsTerminateRequest"); empty: none of its own.
     QString capability;

@@ -32,6 +32,16 @@ bool TTransport::Send(QJsonObject message, const std::function<void(QJsonObject 
     return !m_broken;
 }
 
+bool TTransport::SendWith(const std::function<bool(int fd)> &write)
+{
+    std::lock_guard lock(m_sendLock);
+    if (m_broken)
+        return false;
+    if (!write(m_out))
+        m_broken = true;
+    return !m_broken;
+}
+
 bool TTransport::Broken() const
 {
     std::lock_guard lock(m_sendLock);

@@ -28,6 +28,10 @@ public:
     // Sends `message` whole, after `stamp` (run under the lock, so numbers
     // it gives go out in order) changed it; false once nobody reads.
     bool Send(QJsonObject message, const std::function<void(QJsonObject &)> &stamp = {});
+    // A message too large to hold whole: `write` puts it on the output
+    // descriptor (framing included) under the same lock; false when it
+    // failed.
+    bool SendWith(const std::function<bool(int fd)> &write);
     bool Broken() const;
 
     enum class Woke { Input, Wake, Watched, Timeout, Ended };

@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <mutex>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -552,6 +553,277 @@ TEST(LspServer, ACompileEndsWithItsWholeProcessGroup)
             EXPECT_TRUE(answers.contains("\"type\":2")) << "the time out is told: " << answers.toStdString();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// --- arguments ---
+
+// A request's arguments of the wrong type get InvalidParams naming the
+// field by its path, before the handler runs; a notification's are told in
+// the log; the server goes on. The capabilities follow the handlers.
+TEST(LspServer, WrongArgumentsAreNamedByTheirPath)
+{
+    Session s;
+    const QString uri = s.Uri(QStringLiteral("a.prg"));
+    const QJsonObject document{{QStringLiteral("uri"), uri}};
+    // Before the handshake: initialize's own arguments.
+    const int badInitialize = s.Request(QStringLiteral("initialize"),
+                                        QJsonObject{{QStringLiteral("workspaceFolders"), QJsonArray{QJsonObject{{QStringLiteral("uri"), 1}}}}});
+    const int notInitialized = s.Request(QStringLiteral("textDocument/hover"), positionJson(uri, 0, 0));
+    s.Initialize();
+    const int initialize = 3;
+    s.Notify(QStringLiteral("textDocument/didOpen"),
+             {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), uri}, {QStringLiteral("text"), 5}}}});
+    s.Open(QStringLiteral("a.prg"), QStringLiteral("FUNCTION Main()\n   RETURN Main()\n"));
+    const struct
+    {
+        const char *method;
+        QJsonObject params;
+        const char *path; // the field named in the answer
+    } cases[] = {
+        {"textDocument/hover",
+         {{QStringLiteral("textDocument"), document},
+          {QStringLiteral("position"), QJsonObject{{QStringLiteral("line"), QStringLiteral("x")}, {QStringLiteral("character"), 0}}}},
+         "params.position.line"},
+        {"textDocument/completion", {{QStringLiteral("textDocument"), document}}, "params.position"},
+        {"textDocument/definition", {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), true}}}, {QStringLiteral("position"), LspPositionJson(0, 0)}},
+         "params.textDocument.uri"},
+        {"textDocument/signatureHelp",
+         {{QStringLiteral("textDocument"), document},
+          {QStringLiteral("position"), QJsonObject{{QStringLiteral("line"), 0}, {QStringLiteral("character"), 1.5}}}},
+         "params.position.character"},
+        {"textDocument/documentSymbol", {{QStringLiteral("textDocument"), QStringLiteral("a.prg")}}, "params.textDocument"},
+        {"textDocument/references",
+         {{QStringLiteral("textDocument"), document}, {QStringLiteral("position"), LspPositionJson(0, 10)},
+          {QStringLiteral("context"), QJsonObject{{QStringLiteral("includeDeclaration"), QStringLiteral("yes")}}}},
+         "params.context.includeDeclaration"},
+        {"textDocument/rename",
+         {{QStringLiteral("textDocument"), document}, {QStringLiteral("position"), LspPositionJson(0, 10)}, {QStringLiteral("newName"), 5}},
+         "params.newName"},
+        {"textDocument/prepareRename", {{QStringLiteral("position"), LspPositionJson(0, 10)}}, "params.textDocument"},
+        {"workspace/symbol", {{QStringLiteral("query"), 3}}, "params.query"},
+    };
+    std::vector<int> ids;
+    for (const auto &c : cases)
+        ids.push_back(s.Request(QLatin1String(c.method), c.params));
+    // The same requests well formed are answered.
+    const int hover = s.Request(QStringLiteral("textDocument/hover"), positionJson(uri, 0, 10));
+    QJsonObject rename = positionJson(uri, 0, 10);
+    rename.insert(QStringLiteral("newName"), QStringLiteral("Start"));
+    const int renamed = s.Request(QStringLiteral("textDocument/rename"), rename);
+    s.Run();
+
+    EXPECT_EQ(errorCode(s.Answer(badInitialize)), -32602);
+    EXPECT_TRUE(s.Answer(badInitialize).value(QLatin1String("error")).toObject().value(QLatin1String("message")).toString()
+                    .startsWith(QLatin1String("params.workspaceFolders[0].uri: ")));
+    EXPECT_EQ(errorCode(s.Answer(notInitialized)), -32002) << "a refused initialize initializes nothing";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].method);
+        const QJsonObject error = s.Answer(ids[i]).value(QLatin1String("error")).toObject();
+        EXPECT_EQ(error.value(QLatin1String("code")).toInt(), -32602);
+        EXPECT_TRUE(error.value(QLatin1String("message")).toString().startsWith(QLatin1String(cases[i].path) + QLatin1String(": ")))
+            << error.value(QLatin1String("message")).toString().toStdString();
+    }
+    bool told = false;
+    for (const QJsonObject &m : s.Messages())
+        told = told || (m.value(QLatin1String("method")).toString() == QLatin1String("window/logMessage") &&
+                        m.value(QLatin1String("params")).toObject().value(QLatin1String("message")).toString()
+                            .startsWith(QLatin1String("params.textDocument.text: ")));
+    EXPECT_TRUE(told) << "a didOpen without its text is told in the log";
+    EXPECT_TRUE(s.Result(hover).isObject());
+    EXPECT_EQ(s.Result(renamed).toObject().value(QLatin1String("changes")).toObject().value(uri).toArray().size(), 2);
+
+    // What the handlers give, with the options some carry.
+    const QJsonObject expected = QJsonDocument::fromJson(R"j({
+        "positionEncoding": "utf-16",
+        "textDocumentSync": {"openClose": true, "change": 2, "save": {"includeText": false}},
+        "completionProvider": {"triggerCharacters": [":"]},
+        "signatureHelpProvider": {"triggerCharacters": ["(", ","]},
+        "hoverProvider": true, "definitionProvider": true, "documentSymbolProvider": true,
+        "workspaceSymbolProvider": true, "referencesProvider": true,
+        "renameProvider": {"prepareProvider": true}})j").object();
+    EXPECT_EQ(QJsonValue(s.Result(initialize).toObject().value(QLatin1String("capabilities"))), QJsonValue(expected));
+}
+
+// --- the read loop during a compile ---
+
+// A compiler that names its group, compiles for ten seconds and reports an
+// error on the file's second line.
+const char *const kSlowCompiler = "#!/bin/sh\n"
+                                  "echo $$ > \"$(dirname \"$0\")/group.tmp\"\n"
+                                  "mv \"$(dirname \"$0\")/group.tmp\" \"$(dirname \"$0\")/group\"\n"
+                                  "for last; do :; done\n"
+                                  "sleep 10 &\n"
+                                  "wait\n"
+                                  "echo \"$last(2) Error E0030  Syntax error \\\"syntax error at 'X'\\\"\"\n";
+
+// A server over pipes, its output read as it comes.
+class PipeSession
+{
+public:
+    PipeSession()
+    {
+        EXPECT_EQ(::pipe2(m_in, O_CLOEXEC), 0);
+        EXPECT_EQ(::pipe2(m_out, O_CLOEXEC), 0);
+        m_serving = std::thread([this] {
+            TLspServer server(m_in[0], m_out[1], {});
+            m_exitCode = server.Run();
+            ::close(m_out[1]);
+        });
+        m_reading = std::thread([this] {
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(m_out[0], buffer, sizeof buffer)) > 0;) {
+                std::lock_guard lock(m_lock);
+                m_frames.Append(QByteArray(buffer, n));
+                while (auto frame = m_frames.Next())
+                    m_messages << frame->message;
+            }
+            std::lock_guard lock(m_lock);
+            m_ended = true;
+        });
+    }
+    ~PipeSession() { End(); }
+
+    void Send(const QJsonObject &m)
+    {
+        const QByteArray bytes = TFrameReader::Framed(m);
+        ASSERT_EQ(::write(m_in[1], bytes.constData(), size_t(bytes.size())), bytes.size());
+    }
+    void Request(int id, const QString &method, const QJsonObject &params)
+    {
+        Send({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), id}, {QStringLiteral("method"), method},
+              {QStringLiteral("params"), params}});
+    }
+    void Notify(const QString &method, const QJsonObject &params = {})
+    {
+        Send({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("method"), method}, {QStringLiteral("params"), params}});
+    }
+    // The index of the first message `match` takes, waiting for it (-1 when
+    // the server ended first).
+    int WaitFor(const std::function<bool(const QJsonObject &)> &match)
+    {
+        for (;;) {
+            {
+                std::lock_guard lock(m_lock);
+                for (qsizetype i = 0; i < m_messages.size(); ++i)
+                    if (match(m_messages[i]))
+                        return int(i);
+                if (m_ended)
+                    return -1;
+            }
+            QThread::msleep(10);
+        }
+    }
+    QJsonObject Message(int i)
+    {
+        std::lock_guard lock(m_lock);
+        return m_messages.value(i);
+    }
+    int WaitForAnswer(int id)
+    {
+        return WaitFor([id](const QJsonObject &m) { return m.value(QLatin1String("id")) == QJsonValue(id); });
+    }
+    // Ends the input; the server's exit code.
+    int End()
+    {
+        if (m_in[1] >= 0) {
+            ::close(m_in[1]);
+            m_in[1] = -1;
+        }
+        if (m_serving.joinable())
+            m_serving.join();
+        if (m_reading.joinable())
+            m_reading.join();
+        for (int *fd : {&m_in[0], &m_out[0]})
+            if (*fd >= 0) {
+                ::close(*fd);
+                *fd = -1;
+            }
+        return m_exitCode;
+    }
+    // The server ends by itself (exit): its reading ends with it.
+    int Join()
+    {
+        if (m_serving.joinable())
+            m_serving.join();
+        return End();
+    }
+
+private:
+    int m_in[2] = {-1, -1};
+    int m_out[2] = {-1, -1};
+    std::thread m_serving;
+    std::thread m_reading;
+    std::mutex m_lock;
+    TFrameReader m_frames;
+    QList<QJsonObject> m_messages;
+    bool m_ended = false;
+    int m_exitCode = -1;
+};
+
+// While a compile for diagnostics takes ten seconds, hover and completion
+// are answered (before the compile's diagnostics come); an exit during a
+// compile ends its whole process group.
+TEST(LspServer, RequestsAreAnsweredWhileACompileRuns)
+{
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    QTemporaryDir dir;
+    const QString compiler = vorn::test::WriteExecutable(dir.filePath(QStringLiteral("harbour")), kSlowCompiler);
+    const QString text = QStringLiteral("FUNCTION Main()\n   X\n   RETURN Total( 1 )\n\nFUNCTION Total( n )\n   RETURN n\n");
+    vorn::test::WriteFile(dir.filePath(QStringLiteral("main.prg")), text.toUtf8());
+    const QString uri = QUrl::fromLocalFile(dir.filePath(QStringLiteral("main.prg"))).toString();
+    const QString groupFile = dir.filePath(QStringLiteral("group"));
+    const auto compileGroup = [&] {
+        while (!QFileInfo::exists(groupFile))
+            QThread::msleep(10);
+        return pid_t(vorn::test::ReadFile(groupFile).trimmed().toInt());
+    };
+
+    PipeSession s;
+    s.Request(1, QStringLiteral("initialize"),
+              {{QStringLiteral("rootUri"), QUrl::fromLocalFile(dir.path()).toString()},
+               {QStringLiteral("initializationOptions"), QJsonObject{{QStringLiteral("harbour"), compiler}}}});
+    s.Notify(QStringLiteral("initialized"));
+    s.Notify(QStringLiteral("textDocument/didOpen"),
+             {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), uri}, {QStringLiteral("version"), 1},
+                                                          {QStringLiteral("text"), text}}}});
+    s.Notify(QStringLiteral("textDocument/didSave"), {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), uri}}}});
+    const pid_t first = compileGroup();
+    ASSERT_GT(first, 0);
+    // The compile runs; the requests come now.
+    s.Request(2, QStringLiteral("textDocument/hover"), positionJson(uri, 2, 11));
+    s.Request(3, QStringLiteral("textDocument/completion"), positionJson(uri, 2, 12));
+    const int hover = s.WaitForAnswer(2);
+    const int completion = s.WaitForAnswer(3);
+    const int diagnostics = s.WaitFor([](const QJsonObject &m) {
+        return m.value(QLatin1String("method")).toString() == QLatin1String("textDocument/publishDiagnostics");
+    });
+    ASSERT_GE(hover, 0);
+    ASSERT_GE(completion, 0);
+    ASSERT_GE(diagnostics, 0);
+    EXPECT_LT(hover, diagnostics) << "the hover waited for the compile";
+    EXPECT_LT(completion, diagnostics) << "the completion waited for the compile";
+    // The compile's own answer, on the line it names.
+    const QJsonArray found = s.Message(diagnostics).value(QLatin1String("params")).toObject().value(QLatin1String("diagnostics")).toArray();
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].toObject().value(QLatin1String("range")).toObject().value(QLatin1String("start")).toObject().value(QLatin1String("line")).toInt(), 1);
+    QFile::remove(groupFile);
+
+    // A second compile, and exit while it runs: its group ends, the run too.
+    s.Notify(QStringLiteral("textDocument/didSave"), {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), uri}}}});
+    const pid_t second = compileGroup();
+    ASSERT_GT(second, 0);
+    EXPECT_TRUE(groupAlive(second));
+    s.Notify(QStringLiteral("exit"));
+    EXPECT_EQ(s.Join(), 1) << "exit without shutdown";
+    QElapsedTimer clock;
+    clock.start();
+    while (groupAlive(second) && clock.elapsed() < 10000)
+        QThread::msleep(10);
+    EXPECT_FALSE(groupAlive(second)) << "a process of the compile's group is left";
 }
 
 } // namespace
