@@ -78,9 +78,12 @@ TIncoming TJsonRpcShape::Read(const QJsonObject &message) const
     } else if (message.contains(QLatin1String("result")) || message.contains(QLatin1String("error"))) {
         in.kind = TIncoming::Response;
         in.arguments = message;
-    } else if (message.contains(QLatin1String("id"))) {
-        // A request without a method: answered as invalid.
+    } else {
+        // No method and no answer: an invalid request, answered as one
+        // (with no id when it gave none, as JSON-RPC asks).
         in.kind = TIncoming::Request;
+        if (!message.contains(QLatin1String("id")))
+            in.id = QJsonValue(QJsonValue::Null);
     }
     return in;
 }

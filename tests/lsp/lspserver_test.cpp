@@ -564,6 +564,30 @@ namespace {
 // A request's arguments of the wrong type get InvalidParams naming the
 // field by its path, before the handler runs; a notification's are told in
 // the log; the server goes on. The capabilities follow the handlers.
+// A message that is neither a request, a notification nor an answer is an
+// invalid request: answered with no id (JSON-RPC), and the server goes on.
+TEST(LspServer, AMessageWithoutMethodIsAnsweredAsInvalid)
+{
+    Session s;
+    s.Initialize();
+    s.Write({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}});
+    s.Write({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), 77}});
+    const int shutdown = s.Request(QStringLiteral("shutdown"), QJsonValue());
+    s.Notify(QStringLiteral("exit"));
+    s.Run();
+    int invalid = 0;
+    QList<QJsonValue> ids;
+    for (const QJsonObject &m : s.Messages())
+        if (m.value(QLatin1String("error")).toObject().value(QLatin1String("code")).toInt() == -32600) {
+            ++invalid;
+            ids << m.value(QLatin1String("id"));
+        }
+    EXPECT_EQ(invalid, 2);
+    EXPECT_TRUE(ids.contains(QJsonValue(QJsonValue::Null)));
+    EXPECT_TRUE(ids.contains(QJsonValue(77)));
+    EXPECT_TRUE(s.Answer(shutdown).contains(QLatin1String("result")));
+}
+
 TEST(LspServer, WrongArgumentsAreNamedByTheirPath)
 {
     Session s;
