@@ -33,14 +33,27 @@ struct Tok
 
 struct Function
 {
-    QString name;
     int header = -1;    // token index of the name in the header (-1: code before any function)
     int begin = 0;      // token range [begin, end)
     int end = 0;
     bool isStatic = false;
     bool isMethod = false;
     QString className; // a method's class (its CLASS clause, else the class declared last)
-    std::map<QString, int> locals; // key -> token index of the declaration
+    // Key number -> token index of the declaration, the first of each name.
+    std::vector<std::pair<int, int>> locals;
+
+    int Local(int key) const
+    {
+        for (const auto &[k, token] : locals)
+            if (k == key)
+                return token;
+        return -1;
+    }
+    void AddLocal(int key, int token)
+    {
+        if (Local(key) < 0)
+            locals.emplace_back(key, token);
+    }
 };
 
 struct ClassDecl
@@ -73,9 +86,12 @@ struct FileModel
     std::vector<Statement> statements;
     std::vector<Function> functions; // functions[0] is the code before the first header; their
                                      // token ranges follow one another and cover every token
-    std::map<QString, int> fileStatics;       // key -> declaration token
-    std::map<QString, int> functionDecls;     // key -> header name token (function or procedure)
-    std::set<QString> staticFunctions;        // keys of STATIC FUNCTION / PROCEDURE
+    // By key number (the first of each name; -1 none): the declaration of
+    // a file-wide STATIC, the header name of a FUNCTION or PROCEDURE; and
+    // whether a STATIC FUNCTION or PROCEDURE has the name.
+    std::vector<int> fileStaticOf;
+    std::vector<int> functionDeclOf;
+    std::vector<char> staticFunction;
     std::vector<int> memberDecls;             // name tokens of CLASS members and METHOD implementations (ascending)
     std::vector<int> doTargets;               // name tokens after a statement's DO (ascending)
     std::vector<int> functionBegins;          // functions[f].begin, for functionOf
@@ -100,6 +116,21 @@ struct FileModel
     const QString &Key(const Tok &t) const { return keys[t.key]; }
     // The key's number in this file; -2 when no name of the file has it.
     int KeyId(const QString &key) const { return keyIndex.value(key, -2); }
+    int FileStatic(const QString &key) const
+    {
+        const int id = KeyId(key);
+        return id >= 0 ? fileStaticOf[size_t(id)] : -1;
+    }
+    int FunctionDecl(const QString &key) const
+    {
+        const int id = KeyId(key);
+        return id >= 0 ? functionDeclOf[size_t(id)] : -1;
+    }
+    bool IsStaticFunction(const QString &key) const
+    {
+        const int id = KeyId(key);
+        return id >= 0 && staticFunction[size_t(id)];
+    }
 };
 
 bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
@@ -267,10 +298,16 @@ std::vector<int> declaredNames(const FileModel &m, int from, int end, int depthO
     return out;
 }
 
+// The name of a function (empty for the code before the first one).
+QString functionName(const FileModel &m, const Function &f) { return f.header >= 0 ? m.Text(f.header).toString() : QString(); }
+
 void analyse(FileModel &m)
 {
     tokenize(m);
     splitStatements(m);
+    m.fileStaticOf.assign(size_t(m.keys.size()), -1);
+    m.functionDeclOf.assign(size_t(m.keys.size()), -1);
+    m.staticFunction.assign(size_t(m.keys.size()), 0);
     m.functions.push_back(Function{});
     bool inClass = false;
     const auto word = [&m](const Tok *t, const char *w) { return isExactWord(m, *t, w); };
@@ -355,7 +392,6 @@ void analyse(FileModel &m)
         if ((function || method) && tok(k + 1) && tok(k + 1)->IsName()) {
             m.functions.back().end = st.begin;
             Function f;
-            f.name = m.Text(k + 1).toString();
             f.header = k + 1;
             f.begin = st.begin;
             f.isStatic = isStatic;
@@ -373,13 +409,14 @@ void analyse(FileModel &m)
             // The parameters: names inside the header's first parentheses.
             if (const Tok *open = tok(k + 2); open && m.Text(*open) == QLatin1String("("))
                 for (const int p : declaredNames(m, k + 2, st.end, 1))
-                    f.locals.emplace(m.Key(m.toks[size_t(p)]), p);
+                    f.AddLocal(m.toks[size_t(p)].key, p);
             if (method) {
                 m.memberDecls.push_back(k + 1);
             } else {
-                m.functionDecls.emplace(m.Key(*tok(k + 1)), k + 1);
+                if (int &decl = m.functionDeclOf[size_t(tok(k + 1)->key)]; decl < 0)
+                    decl = k + 1;
                 if (isStatic)
-                    m.staticFunctions.insert(m.Key(*tok(k + 1)));
+                    m.staticFunction[size_t(tok(k + 1)->key)] = 1;
             }
             m.functions.push_back(std::move(f));
             continue;
@@ -391,10 +428,12 @@ void analyse(FileModel &m)
                           !(tok(i + 1) && (isWord(m, *tok(i + 1), "FUNCTION") || isWord(m, *tok(i + 1), "PROCEDURE")));
         if (local || stat) {
             for (const int d : declaredNames(m, i + 1, st.end)) {
-                if (stat && current.header < 0)
-                    m.fileStatics.emplace(m.Key(m.toks[size_t(d)]), d);
-                else
-                    current.locals.emplace(m.Key(m.toks[size_t(d)]), d);
+                if (stat && current.header < 0) {
+                    if (int &decl = m.fileStaticOf[size_t(m.toks[size_t(d)].key)]; decl < 0)
+                        decl = d;
+                } else {
+                    current.AddLocal(m.toks[size_t(d)].key, d);
+                }
             }
             continue;
         }
@@ -561,12 +600,12 @@ void UseSink::Add(const FileModel &m, int i, TSymbolUse::Kind kind) const
 void functionUses(const FileModel &m, const QString &key, const UseSink &out)
 {
     const int id = m.KeyId(key);
-    const auto decl = m.functionDecls.find(key);
+    const int decl = m.FunctionDecl(key);
     for (int i = 0; i < int(m.toks.size()); ++i) {
         const Tok &t = m.toks[size_t(i)];
         if (!t.IsName() || t.key != id)
             continue;
-        if (decl != m.functionDecls.end() && decl->second == i) {
+        if (decl == i) {
             out.Add(m, i, TSymbolUse::Declaration);
             continue;
         }
@@ -601,7 +640,7 @@ void variableUses(const FileModel &m, const QString &key, int begin, int end, bo
         if (!t.IsName() || t.key != id)
             continue;
         const Function &f = functionAt(m, i);
-        if (skipShadowing && f.locals.count(key))
+        if (skipShadowing && f.Local(id) >= 0)
             continue;
         if (f.header == i)
             continue; // a function's own name
@@ -656,40 +695,36 @@ TSymbolUses findUses(Project &project, const QString &file, int line, int column
     const QString key = m->Key(t);
     const Context c = contextOf(*m, i);
     const Function &fn = functionAt(*m, i);
-    const auto functionDecl = m->functionDecls.find(key);
+    const int functionDecl = m->FunctionDecl(key);
     const bool isHeader = fn.header == i;
 
     if (c.send || contains(m->memberDecls, i) || (isHeader && fn.isMethod)) {
         r.scope = TSymbolScope::Member;
         project.ForEach([&](const FileModel &f) { memberUses(f, key, out); });
-    } else if (isHeader || c.call || contains(m->doTargets, i) || (functionDecl != m->functionDecls.end() && functionDecl->second == i)) {
-        const bool isStatic = m->staticFunctions.count(key) > 0;
+    } else if (isHeader || c.call || contains(m->doTargets, i) || functionDecl == i) {
+        const bool isStatic = m->IsStaticFunction(key);
         r.scope = isStatic ? TSymbolScope::StaticFunction : TSymbolScope::Function;
         if (isStatic)
             r.where = QFileInfo(m->path).fileName();
         project.ForEach([&](const FileModel &f) {
             // A STATIC function is seen in its file only; a file with its own
             // STATIC function of that name does not see the public one.
-            if (isStatic ? &f != m : f.staticFunctions.count(key) > 0)
+            if (isStatic ? &f != m : f.IsStaticFunction(key))
                 return;
             functionUses(f, key, out);
         });
-    } else if (fn.locals.count(key)) {
+    } else if (const int local = fn.Local(t.key); local >= 0) {
         r.scope = TSymbolScope::Local;
-        r.where = fn.name;
-        std::set<int> declarations;
-        for (const auto &[k, d] : fn.locals)
-            if (k == key)
-                declarations.insert(d);
-        variableUses(*m, key, fn.begin, fn.end, false, out, declarations);
-    } else if (m->fileStatics.count(key)) {
+        r.where = functionName(*m, fn);
+        variableUses(*m, key, fn.begin, fn.end, false, out, {local});
+    } else if (const int fileStatic = m->FileStatic(key); fileStatic >= 0) {
         r.scope = TSymbolScope::FileStatic;
         r.where = QFileInfo(m->path).fileName();
-        variableUses(*m, key, 0, int(m->toks.size()), true, out, {m->fileStatics.at(key)});
+        variableUses(*m, key, 0, int(m->toks.size()), true, out, {fileStatic});
     } else {
         // Not declared here (a PRIVATE of a caller, a field, a PUBLIC): its uses in this function.
         r.scope = TSymbolScope::Undeclared;
-        r.where = fn.name;
+        r.where = functionName(*m, fn);
         variableUses(*m, key, fn.begin, fn.end, false, out, {});
     }
     return r;
@@ -786,11 +821,11 @@ std::optional<TVariableDeclaration> FindVariableDeclaration(const QString &file,
     const QString &key = m.Key(m.toks[size_t(i)]);
     int declaration = -1;
     TVariableDeclaration out;
-    if (const auto local = fn.locals.find(key); local != fn.locals.end()) {
-        declaration = local->second;
-        out.routine = fn.name;
-    } else if (const auto s = m.fileStatics.find(key); s != m.fileStatics.end()) {
-        declaration = s->second;
+    if (const int local = fn.Local(m.toks[size_t(i)].key); local >= 0) {
+        declaration = local;
+        out.routine = functionName(m, fn);
+    } else if (const int s = m.FileStatic(key); s >= 0) {
+        declaration = s;
     } else {
         return std::nullopt;
     }
@@ -908,8 +943,8 @@ TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, 
             // Any function of that name, STATIC ones of other files too: the
             // calls of one file would go to the other.
             for (const FileModel &m : project.Models()) {
-                if (const auto d = m.functionDecls.find(newKey); d != m.functionDecls.end()) {
-                    clash(m, d->second, QObject::tr("uma função"));
+                if (const int d = m.FunctionDecl(newKey); d >= 0) {
+                    clash(m, d, QObject::tr("uma função"));
                     return plan;
                 }
             }
@@ -930,8 +965,8 @@ TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, 
                 if (const auto t = tokenAtPlace.find({u.line, u.column}); t != tokenAtPlace.end())
                     functions.insert(functionOf(*home, t->second));
             if (scope == TSymbolScope::FileStatic) {
-                if (const auto s = home->fileStatics.find(newKey); s != home->fileStatics.end()) {
-                    clash(*home, s->second, QObject::tr("uma variável STATIC"));
+                if (const int s = home->FileStatic(newKey); s >= 0) {
+                    clash(*home, s, QObject::tr("uma variável STATIC"));
                     return plan;
                 }
             }
