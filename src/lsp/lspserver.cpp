@@ -425,7 +425,9 @@ struct TTexts
     // The line `line` of a file, as LspLineOf gives it.
     QString lineOf(const QString &path, int line)
     {
-        const auto [text, lines] = textAndLines(path);
+        const auto found = textAndLines(path);
+        const QString &text = found.first;
+        const TLspLineIndex &lines = found.second;
         const QStringView view = lines.Line(text, line);
         // A text that is one line is not copied.
         if (view.size() == text.size())
@@ -1209,7 +1211,10 @@ private:
         std::vector<const TTagItem *> items = m_tags.ItemsOf(FileIdOf(path), path);
         std::sort(items.begin(), items.end(), [](const TTagItem *a, const TTagItem *b) { return a->Line < b->Line; });
         // Lines through the index: each symbol's place costs no reading from the text's start.
-        const auto [text, lines] = textAndLines(path);
+        const auto found = textAndLines(path);
+        // Named, not bound: lambdas below take them (a structured binding cannot be captured in C++20).
+        const QString &text = found.first;
+        const TLspLineIndex &lines = found.second;
         const int lastLine = lines.LineCount() - 1;
         // Each symbol reaches to the line before the next one of its level.
         struct Node
@@ -1385,7 +1390,10 @@ private:
         // The rows the build's message list would show, for this file.
         QJsonArray diagnostics;
         MessageList sink;
-        const auto [text, lines] = compile.texts.textAndLines(path);
+        const auto found = compile.texts.textAndLines(path);
+        // Named, not bound: lambdas below take them (a structured binding cannot be captured in C++20).
+        const QString &text = found.first;
+        const TLspLineIndex &lines = found.second;
         // The C compiler's column ("file:line:column: error: ..."), in bytes
         // of the line, for the row the parser makes of that output line.
         int byteColumn = 0;
