@@ -361,7 +361,7 @@ bool TBuildTool::ShowCompilerOptions()
     const bool saved = dialog.exec() == QDialog::Accepted && dialog.Changed();
     // The user's copies are read from now on.
     if (dialog.CopiedFiles())
-        LoadBuildEnvironment(m_bench.Compilers(), UserPrompt(), m_bench.Folders());
+        LoadBuildEnvironment(m_bench.Compilers(), m_bench.Prompt(), m_bench.Folders());
     RefreshPresetMenu();
     m_bench.UpdateActions();
     return saved;

@@ -44,7 +44,6 @@ TCodeDocument::TCodeDocument(QObject *parent) : QObject(parent), m_text(std::mak
                     Q_EMIT edited();
                 }
             });
-    m_oemMode = Preferences().ForceDOSOem;
 }
 
 TCodeDocument::~TCodeDocument() = default;

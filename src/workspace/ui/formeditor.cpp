@@ -39,6 +39,23 @@ namespace {
 
 enum Panel { pnTextPos = 0, pnTextPos2 = 1, pnInsert = 2, pnAlterado = 3 };
 
+// A cell of the status row: its width when there is room, less (its text
+// clipped) when two views share the width.
+class TStatusCell : public QLabel
+{
+public:
+    TStatusCell(int width, QWidget *parent) : QLabel(parent), m_width(width) {}
+    QSize sizeHint() const override
+    {
+        const QSize hint = QLabel::sizeHint();
+        return {std::max(hint.width(), m_width), hint.height()};
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+private:
+    int m_width;
+};
+
 } // namespace
 
 TFormEditor::TFormEditor(QWidget *parent) : TFormEditor(static_cast<TCodeDocument *>(nullptr), parent) {}
@@ -136,12 +153,15 @@ TFormEditor::TFormEditor(TCodeDocument *document, QWidget *parent)
                        static_cast<unsigned long>(QsciScintilla::SCK_DELETE + (QsciScintilla::SCMOD_CTRL << 16)),
                        QsciScintilla::SCI_DELWORDRIGHT);
 
-    auto *statusRow = new QHBoxLayout;
+    // The status row takes the width it is given: two views side by side
+    // narrow their cells rather than widen the window.
+    auto *statusBox = new QWidget(this);
+    statusBox->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto *statusRow = new QHBoxLayout(statusBox);
     statusRow->setContentsMargins(2, 0, 2, 0);
     for (int i = 0; i < 4; ++i) {
-        m_status[i] = new QLabel(this);
+        m_status[i] = new TStatusCell(i == pnTextPos ? 140 : 90, statusBox);
         m_status[i]->setFrameShape(QFrame::StyledPanel);
-        m_status[i]->setMinimumWidth(i == pnTextPos ? 140 : 90);
         statusRow->addWidget(m_status[i], i == pnAlterado ? 0 : 0);
     }
     m_status[pnTextPos]->setObjectName(QStringLiteral("pnTextPos"));
@@ -161,7 +181,7 @@ TFormEditor::TFormEditor(TCodeDocument *document, QWidget *parent)
     layout->addWidget(m_notice);
     layout->addWidget(m_ruler);
     layout->addWidget(m_texto, 1);
-    layout->addLayout(statusRow);
+    layout->addWidget(statusBox);
 
     m_quickMenu = new QMenu(this);
     m_quickButton = new QToolButton(m_texto->viewport());
@@ -206,7 +226,8 @@ TFormEditor::TFormEditor(TCodeDocument *document, QWidget *parent)
     connect(m_document, &TCodeDocument::textReset, this, &TFormEditor::documentReset);
     connect(m_document, &TCodeDocument::readOnlyChanged, this, &TFormEditor::documentReadOnlyChanged);
 
-    ApplyPreferences(Preferences());
+    // The default look until whoever made the view gives it the user's.
+    ApplyPreferences(TVornPreferences());
     // A document may come with its text: the view shows it as loaded.
     documentLoaded();
 }

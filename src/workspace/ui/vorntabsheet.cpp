@@ -180,7 +180,9 @@ bool TVornTabSheet::Load(const TProjectList *projects, int untitledNumber)
     }
 
     m_document = new TCodeDocument(this);
+    m_document->SetOemMode(m_bench.Preferences().ForceDOSOem);
     m_editor = new TFormEditor(m_document, this);
+    m_editor->ApplyPreferences(m_bench.Preferences());
     const auto dropEditor = [this] {
         delete m_editor;
         m_editor = nullptr;
@@ -275,8 +277,12 @@ bool TVornTabSheet::SetSplit(bool on)
         layout()->replaceWidget(m_editor, m_splitter);
         m_splitter->addWidget(m_editor);
         m_second = new TFormEditor(m_document, m_splitter);
+        m_second->ApplyPreferences(m_bench.Preferences());
         m_second->setObjectName(QStringLiteral("SecondView"));
         m_splitter->addWidget(m_second);
+        // Two halves of the width the one view had.
+        const int half = std::max(1, m_splitter->width() / 2);
+        m_splitter->setSizes({half, half});
         wireView(m_second);
         // The second view opens where the first one is.
         int line = 0, index = 0;

@@ -1,4 +1,6 @@
-#include "workspace/ui/workbenchhost.h"
+// The window's side of the workbench door.
+
+#include "workspace/ui/mainwindow.h"
 
 #include "builder/compilerlist.h"
 #include "core/preferences.h"
@@ -9,7 +11,6 @@
 #include "workbench/ui/structurepanel.h"
 #include "workspace/ui/explorerpage.h"
 #include "workspace/ui/formeditor.h"
-#include "workspace/ui/mainwindow.h"
 #include "workspace/ui/symbolstool.h"
 #include "workspace/ui/vorntabsheet.h"
 #include "workspace/updatecheck.h"
@@ -159,6 +160,7 @@ QsciScintilla *TWorkbenchHost::ActiveCodeEditor() const
 std::pair<QWidget *, QsciScintilla *> TWorkbenchHost::MakeCodeEditor(QWidget *parent)
 {
     auto *editor = new TFormEditor(parent);
+    editor->ApplyPreferences(Preferences());
     return {editor, editor->Texto()};
 }
 
