@@ -2446,6 +2446,34 @@ Time: %4 s</translation>
         <source>E&amp;xecutar sem Debug</source>
         <translation>Run &amp;without Debugging</translation>
     </message>
+    <message>
+        <source>Pré-processar &amp;linha ou seleção</source>
+        <translation>Preprocess &amp;line or selection</translation>
+    </message>
+    <message>
+        <source>(o pré-processador não produz nada destas linhas)</source>
+        <translation>(the preprocessor makes nothing of these lines)</translation>
+    </message>
+    <message>
+        <source>Aviso: a pasta include do compilador Harbour não foi encontrada; as regras padrão (std.ch) ficam de fora</source>
+        <translation>Warning: the Harbour compiler's include folder was not found; the standard rules (std.ch) are left out</translation>
+    </message>
+    <message>
+        <source>Linha %1, coluna %2: %3</source>
+        <translation>Line %1, column %2: %3</translation>
+    </message>
+    <message>
+        <source>Pré-processado: %1, linha %2</source>
+        <translation>Preprocessed: %1, line %2</translation>
+    </message>
+    <message>
+        <source>Pré-processado: %1, linhas %2 a %3</source>
+        <translation>Preprocessed: %1, lines %2 to %3</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TChangePreferences</name>
@@ -5417,7 +5445,7 @@ compiler supported by this script.</translation>
     </message>
     <message>
         <source>Não foi possível ler as regras padrão do compilador: %1</source>
-        <translation>Could not read the compiler's standard rules: %1</translation>
+        <translation>Could not read the compiler&apos;s standard rules: %1</translation>
     </message>
 </context>
 <context>

@@ -6,7 +6,7 @@
 
 #include "builder/buildsetup.h"
 #include "builder/compilerlist.h"
-#include "builder/installfolders.h"
+#include "builder/ppoptions.h"
 #include "codemodel/preprocessor.h"
 #include "core/paths.h"
 #include "project/project.h"
@@ -20,32 +20,6 @@
 namespace vorn::cli {
 
 namespace {
-
-// The compiler's include folder: --harbour, else VORN_HARBOUR_PREFIX, else
-// the one beside the harbour found on PATH, else the newest one the setup
-// script left in the user's cache.
-QString CompilerInclude(const QString &given)
-{
-    if (!given.isEmpty())
-        return QFileInfo(given).fileName() == QLatin1String("include") || QFileInfo(given + QStringLiteral("/std.ch")).isFile()
-            ? given
-            : given + QStringLiteral("/include");
-    const QString prefix = qEnvironmentVariable("VORN_HARBOUR_PREFIX");
-    if (!prefix.isEmpty() && QFileInfo(prefix + QStringLiteral("/include/std.ch")).isFile())
-        return prefix + QStringLiteral("/include");
-    const QString harbour = QStandardPaths::findExecutable(QStringLiteral("harbour"));
-    if (!harbour.isEmpty()) {
-        const QString include = IncludeBesideCompiler(harbour);
-        if (!include.isEmpty())
-            return include;
-    }
-    const QDir cache(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/vornstudio/harbour"));
-    QStringList found;
-    for (const QString &entry : cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        if (QFileInfo(cache.filePath(entry) + QStringLiteral("/include/std.ch")).isFile())
-            found << cache.filePath(entry) + QStringLiteral("/include");
-    return found.isEmpty() ? QString() : found.last();
-}
 
 int ppCommand(Context &c, const QStringList &args)
 {
@@ -86,27 +60,26 @@ int ppCommand(Context &c, const QStringList &args)
         c.err << Usage();
         return 2;
     }
-    if (!projectFile.isEmpty()) {
-        TCompilerList compilers;
-        LoadBuildEnvironment(compilers, *c.prompt, c.folders);
-        TProjectList projects({c.prompt, c.messages, &compilers});
-        if (!OpenProject(projects, QFileInfo(projectFile).absoluteFilePath())) {
-            c.err << tr("Não foi possível abrir o projeto ") << projectFile << '\n';
-            return 1;
+    {
+        const QStringList given = options.IncludeFolders, defines = options.Defines;
+        const QHash<QString, int> switches = options.Switches;
+        if (projectFile.isEmpty()) {
+            options = PreprocessorOptionsFor(nullptr, nullptr, harbour);
+        } else {
+            TCompilerList compilers;
+            LoadBuildEnvironment(compilers, *c.prompt, c.folders);
+            TProjectList projects({c.prompt, c.messages, &compilers});
+            if (!OpenProject(projects, QFileInfo(projectFile).absoluteFilePath())) {
+                c.err << tr("Não foi possível abrir o projeto ") << projectFile << '\n';
+                return 1;
+            }
+            options = PreprocessorOptionsFor(projects.Current(), &compilers, harbour);
         }
-        const TProject &project = *projects.Current();
-        for (const QString &raw : project.PathCH().split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
-            QString folder = raw.trimmed();
-            folder.replace(QStringLiteral("($)"), IncludeTrailingSeparator(project.Root()), Qt::CaseInsensitive);
-            if (!folder.isEmpty())
-                options.IncludeFolders << ResolveAgainstRoot(folder, project.Root());
-        }
-        for (const QString &define : project.Defines().split(u';', Qt::SkipEmptyParts))
-            if (!define.trimmed().isEmpty())
-                options.Defines << define.trimmed();
+        // What the command line gives comes first, as the compiler's own -I and -D do.
+        options.IncludeFolders = given + options.IncludeFolders;
+        options.Defines = options.Defines + defines;
+        options.Switches = switches;
     }
-    options.CompilerInclude = CompilerInclude(harbour);
-    options.EnvironmentInclude = PPSplitIncludeVariable(qgetenv("INCLUDE"));
     if (!QFileInfo(file).isFile()) {
         c.err << tr("Arquivo não encontrado: ") << file << '\n';
         return 1;

@@ -122,6 +122,7 @@ inline constexpr QLatin1StringView HelpxHDNdoc{"actHelpxHDNdoc"};
 inline constexpr QLatin1StringView ProjectAddFile{"actProjectAddFile"};
 inline constexpr QLatin1StringView ProjectAlternateProjects{"actProjectAlternateProjects"};
 inline constexpr QLatin1StringView ProjectCompileToPPO{"actProjectCompileToPPO"};
+inline constexpr QLatin1StringView ProjectPreprocessLines{"actProjectPreprocessLines"};
 inline constexpr QLatin1StringView ProjectFileExplorer{"actProjectFileExplorer"};
 inline constexpr QLatin1StringView ProjectManager{"actProjectManager"};
 inline constexpr QLatin1StringView ProjectOpen{"actProjectOpen"};

@@ -39,6 +39,7 @@
 #include <QStandardPaths>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTreeView>
@@ -544,6 +545,61 @@ TEST(MainWindow, BuildsAndRunsTheHarbourExampleWithTheRealCompiler)
     }
     Preferences().RunInTerminal = true;
     qputenv("PATH", path);
+}
+
+// "Pré-processar linha ou seleção": the program's own preprocessor reads the
+// tab's unsaved text with the project's include folders and the open texts
+// of the headers, and shows only what the selected lines became, with the
+// errors placed on them.
+TEST(MainWindow, PreprocessedLinesShowWhatTheSelectionBecomes)
+{
+    test::ProgramHome home;
+    QTemporaryDir dir;
+    const QString example = QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg");
+    ASSERT_TRUE(copyHelloExample(example, dir));
+    test::WriteFile(dir.filePath(QStringLiteral("src/answer.ch")), "#define ANSWER 41\n");
+    test::ScriptedPrompt prompt;
+    TDesktop desktop(home.folders);
+    ASSERT_TRUE(desktop.OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
+    // The header is open and changed: its text counts, not the disk's.
+    TVornTabSheet *header = desktop.Editors()->OpenFile(dir.filePath(QStringLiteral("src/answer.ch")));
+    ASSERT_NE(header, nullptr);
+    header->Editor()->Texto()->setText(QStringLiteral("#define ANSWER 42\n"));
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(dir.filePath(QStringLiteral("src/hello.prg")));
+    ASSERT_NE(tab, nullptr);
+    QsciScintilla *text = tab->Editor()->Texto();
+    text->setText(QStringLiteral("#include \"answer.ch\"\n#define TWICE( x ) ( ( x ) * 2 )\n"
+                                 "FUNCTION Probe()\n   LOCAL n := TWICE( ANSWER )\n   n += ;\n      TWICE( 1 )\n"
+                                 "   #error stop here\n   RETURN n\n"));
+    QAction *action = desktop.Actions().Action(QString(cmd::ProjectPreprocessLines));
+    ASSERT_NE(action, nullptr);
+    desktop.UpdateActions();
+    ASSERT_TRUE(action->isEnabled());
+
+    const auto shown = [&] {
+        QDialog *dialog = desktop.Tool<TBuildTool>()->ShowPreprocessedLines();
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return QString();
+        const QString out = dialog->findChild<QPlainTextEdit *>(QStringLiteral("PreprocessedText"))->toPlainText();
+        dialog->close();
+        return out;
+    };
+    text->setCursorPosition(3, 5);
+    QString out = shown();
+    EXPECT_TRUE(out.contains(QStringLiteral("LOCAL n := ( ( 42 ) * 2 )"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("RETURN"))) << out.toStdString();
+    // A statement continued on the next line, selected from its first line
+    // to the start of the line after: one output line, no more.
+    text->setSelection(4, 0, 6, 0);
+    out = shown();
+    EXPECT_TRUE(out.simplified().contains(QStringLiteral("n += ( ( 1 ) * 2 )"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("stop here"))) << out.toStdString();
+    text->setCursorPosition(6, 0);
+    out = shown();
+    EXPECT_TRUE(out.contains(QStringLiteral("stop here"))) << out.toStdString();
+    EXPECT_TRUE(tab->Editor()->Modified()); // nothing saved for it
+    EXPECT_EQ(test::ReadFile(dir.filePath(QStringLiteral("src/answer.ch"))), QByteArray("#define ANSWER 41\n"));
 }
 
 // "Compilar para PPO": the real compiler's preprocessor output of the tab's

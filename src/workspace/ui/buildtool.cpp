@@ -4,8 +4,11 @@
 #include "builder/buildsetup.h"
 #include "builder/commandexecution.h"
 #include "builder/compilerlist.h"
+#include "builder/ppoptions.h"
+#include "codemodel/ppselection.h"
 #include "builder/projectbuild.h"
 #include "core/paths.h"
+#include "core/text.h"
 #include "process/ui/compilerform.h"
 #include "project/project.h"
 #include "workbench/ui/actionregistry.h"
@@ -27,6 +30,12 @@
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QEventLoop>
 #include <QMenu>
 #include <QPointer>
@@ -204,6 +213,12 @@ void TBuildTool::Initialise(IWorkbench &bench)
               const TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
               return m_bench.Projects().Current() != nullptr && !Building() && tab && tab->Editor() &&
                      !tab->FileName().isEmpty() && SameText(ExtractFileExt(tab->FileName()), QStringLiteral(".prg"));
+          });
+    a.Add(cmd::ProjectPreprocessLines, tr("Pré-processar &linha ou seleção"), QKeySequence(),
+          [this] { ShowPreprocessedLines(); },
+          [this] {
+              const TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
+              return tab && tab->Editor() && IsHarbourSource(tab->FileName());
           });
     a.Add(cmd::ProjectScriptRecompile, tr("S&cripts de Recompilação..."), QKeySequence(),
           [this] { ShowRecompileDialog(); }, [this] { return m_bench.Projects().Current() != nullptr && !Building(); });
@@ -405,4 +420,88 @@ void TBuildTool::CompileToPPO()
     m_thread->start();
     m_bench.UpdateActions();
 }
+
+namespace {
+
+// Sources the preprocessor reads as the compiler would: .prg and the headers.
+bool IsHarbourSourceName(const QString &fileName)
+{
+    const QString ext = ExtractFileExt(fileName);
+    return SameText(ext, QStringLiteral(".prg")) || SameText(ext, QStringLiteral(".ch")) || SameText(ext, QStringLiteral(".ppo"));
+}
+
+} // namespace
+
+bool TBuildTool::IsHarbourSource(const QString &fileName) { return IsHarbourSourceName(fileName); }
+
+QDialog *TBuildTool::ShowPreprocessedLines()
+{
+    TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
+    if (!tab || !tab->Editor() || !IsHarbourSource(tab->FileName()))
+        return nullptr;
+    QsciScintilla *text = m_bench.ActiveCodeEditor();
+    if (!text)
+        return nullptr;
+    int first = 0, firstIndex = 0, last = 0, lastIndex = 0;
+    if (text->hasSelectedText()) {
+        text->getSelection(&first, &firstIndex, &last, &lastIndex);
+        // A selection that ends at the start of a line does not take that line.
+        if (last > first && lastIndex == 0)
+            --last;
+    } else {
+        text->getCursorPosition(&first, &firstIndex);
+        last = first;
+    }
+    const QString fileName = tab->FileName();
+    TPPOptions options = PreprocessorOptionsFor(m_bench.Projects().Current(), &m_bench.Compilers());
+    // Open texts are read as they stand in their editors.
+    options.ReadFile = [this](const QString &path, QByteArray &bytes) {
+        if (const IDocument *document = m_bench.FindDocument(path)) {
+            bytes = document->Text().toUtf8();
+            return true;
+        }
+        QFile file(path);
+        if (!OpenRegularFile(file))
+            return false;
+        bytes = file.readAll();
+        return true;
+    };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TPreprocessor preprocessor(options);
+    const TPPResult result = preprocessor.ProcessText(fileName, tab->Editor()->Texto()->text().toUtf8());
+    const TPPSelection selection = PPOutputOfLines(result, first + 1, last + 1);
+    QApplication::restoreOverrideCursor();
+
+    QString shown = QString::fromUtf8(selection.Text);
+    if (shown.isEmpty())
+        shown = tr("(o pré-processador não produz nada destas linhas)");
+    if (options.CompilerInclude.isEmpty())
+        shown += u'\n' + tr("Aviso: a pasta include do compilador Harbour não foi encontrada; as regras padrão (std.ch) ficam de fora");
+    for (const TPPDiagnostic &d : selection.Diagnostics)
+        shown += u'\n' + tr("Linha %1, coluna %2: %3").arg(d.Line).arg(d.Column).arg(d.Message);
+
+    auto *dialog = new QDialog(m_bench.Window());
+    dialog->setObjectName(QStringLiteral("PreprocessedLines"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(first == last ? tr("Pré-processado: %1, linha %2").arg(ExtractFileName(fileName)).arg(first + 1)
+                                         : tr("Pré-processado: %1, linhas %2 a %3").arg(ExtractFileName(fileName)).arg(first + 1).arg(last + 1));
+    auto *layout = new QVBoxLayout(dialog);
+    auto *view = new QPlainTextEdit(dialog);
+    view->setObjectName(QStringLiteral("PreprocessedText"));
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    view->setPlainText(shown);
+    layout->addWidget(view);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    buttons->button(QDialogButtonBox::Close)->setText(tr("Fechar"));
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog->resize(720, 320);
+    if (m_bench.DialogHook())
+        QMetaObject::invokeMethod(dialog, [this, dialog] { m_bench.DialogHook()(*dialog); }, Qt::QueuedConnection);
+    dialog->show();
+    return dialog;
+}
+
 } // namespace vorn

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QDialog;
 class QMenu;
 class QThread;
 
@@ -56,6 +57,12 @@ public:
     void RefreshPresetMenu();
     // "Compilar para PPO": the current source's preprocessor output, in a read-only tab.
     void CompileToPPO();
+    // "Pré-processar linha ou seleção": what the preprocessor makes of the
+    // caret's line or the selected lines, read by the program itself (the
+    // open texts, the project's folders and defines), without a compile.
+    // Returns the dialog shown (null when nothing could be read).
+    QDialog *ShowPreprocessedLines();
+    static bool IsHarbourSource(const QString &fileName);
     // "Scripts de Recompilação...": the project rebuilt once per chosen preset.
     void ShowRecompileDialog();
     // "Compiladores": the definitions' presets; true when saved.

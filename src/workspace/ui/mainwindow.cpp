@@ -528,7 +528,7 @@ void TDesktop::createMenus()
     QMenu *run = menuBar()->addMenu(tr("E&xecutar"));
     run->setObjectName(QStringLiteral("run"));
     add(run, {cmd::RunCompileOnly, cmd::RunCompileAndRun,
-              cmd::RunCompileAll, cmd::ProjectCompileToPPO, QString(),
+              cmd::RunCompileAll, cmd::ProjectCompileToPPO, cmd::ProjectPreprocessLines, QString(),
               cmd::ProjectRun, cmd::ProjectRunWithoutDebug,
               cmd::ProjectParameters, QString(), cmd::RunInTerminal,
               cmd::RunTerminalCommand, QString()});
