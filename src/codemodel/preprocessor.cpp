@@ -326,6 +326,15 @@ struct SourceFile
     bool Eof() const { return Pos >= Data.size(); }
     TPPTokens Pending;
     int PendingLine = 0;
+    // The pending commands came out of a rule (a rule that writes rules).
+    bool MadeByRule = false;
+    // The compiler counts a line of an extended code block again for the
+    // line end each leaves in the block, and its line numbers run behind
+    // the file's by as many (CurrentLine follows it, for __LINE__ and the
+    // #line lines): the lines it is behind, and by how many it was behind
+    // when the pending line was read. Token places are the file's lines.
+    int Shift = 0;
+    int PendingShift = 0;
 };
 
 enum StreamMode { StreamOff, StreamComment, StreamDumpC, StreamClipper, StreamPrg, StreamC };
@@ -376,6 +385,42 @@ public:
     K LastOut = K::Nul;
     int OutLine = 1;
     int OutColumn = 1;
+    // The opening line of a TEXT (or __stream) block, for its region.
+    int TextLine = 0, DumpFirstLine = 0;
+    // Reading the compiler's standard rules: nothing of them is listed.
+    bool LoadingStandard = false;
+    // The standard rules as read once (the same for every file of this
+    // preprocessor's runs): later runs start from a copy.
+    struct StandardRules
+    {
+        QString Folder;
+        QHash<QByteArray, Rule> Defines;
+        std::vector<Rule> Translations, Commands;
+        std::vector<TPPDiagnostic> Diagnostics;
+    };
+    std::unique_ptr<StandardRules> Standard;
+
+    bool Keeping() const { return Options.KeepTokens && !LoadingStandard; }
+
+    void AddRegion(TPPRegion::Kind kind, int first, const QByteArray &content = {})
+    {
+        if (!Keeping() || CondCompile || !File)
+            return;
+        TPPRegion r;
+        r.Type = kind;
+        r.File = File->Id;
+        r.FirstLine = first;
+        r.LastLine = File->CurrentLine + File->PendingShift;
+        r.Content = content;
+        Out->Regions.push_back(std::move(r));
+    }
+
+    void AddRuleDeclaration(TPPRuleDeclaration::Kind kind, const TPPToken &name, const QByteArray &params = {})
+    {
+        if (!Keeping() || name.Kind != K::Keyword || name.File < 0 || (File && File->MadeByRule))
+            return;
+        Out->Rules.push_back({kind, name.Value, params, name.File, name.Line, name.Column});
+    }
 
     // Per-line lexer state.
     int Spaces = 0, SpacesMin = 0, SpacesNL = 0;
@@ -451,7 +496,7 @@ public:
         t.Value = value;
         t.Spaces = Spaces;
         t.File = File->Id;
-        t.Line = File->CurrentLine;
+        t.Line = File->CurrentLine + File->PendingShift;
         t.Column = column;
         list.push_back(std::move(t));
         ++LineTokens;
@@ -467,7 +512,7 @@ public:
         t.Value = ";";
         t.Spaces = SpacesNL;
         t.File = File->Id;
-        t.Line = File->CurrentLine;
+        t.Line = File->CurrentLine + File->PendingShift;
         list.push_back(std::move(t));
         ++LineTokens;
         NewStatement = true;
@@ -489,14 +534,14 @@ public:
                     s.Value = *value;
                     s.Spaces = t.Spaces;
                     s.File = File->Id;
-                    s.Line = File->CurrentLine;
+                    s.Line = File->CurrentLine + File->PendingShift;
                     list.push_back(std::move(s));
                     ++LineTokens;
                 }
             } else {
                 TPPToken c = t;
                 c.File = File->Id;
-                c.Line = File->CurrentLine;
+                c.Line = File->CurrentLine + File->PendingShift;
                 list.push_back(std::move(c));
                 ++LineTokens;
             }
@@ -511,6 +556,7 @@ public:
             DumpBuffer.clear();
             return;
         }
+        AddRegion(TPPRegion::Dump, DumpFirstLine, DumpBuffer);
         QByteArray &text = Out->Text;
         if (File->GenLineInfo) {
             text.append("#line ").append(QByteArray::number(DumpLine)).append(" \"").append(File->Name.toUtf8()).append("\"\n");
@@ -532,6 +578,7 @@ public:
     TPPTokens GetLine()
     {
         TPPTokens list;
+        File->PendingShift = File->Shift;
         Spaces = SpacesMin = 0;
         CanNextLine = Directive = false;
         NewStatement = true;
@@ -589,6 +636,7 @@ public:
                             DumpBuffer.append(buf, len).append('\n');
                         }
                     } else if (HasCommand(buf, len, n, {"ENDTEXT"}) || HasCommand(buf, len, n, {"#", "pragma", "__endtext"})) {
+                        AddRegion(TPPRegion::Text, TextLine);
                         if (Stream == StreamClipper) {
                             AddStreamFunc(list, FuncEnd, nullptr);
                         } else {
@@ -767,7 +815,7 @@ public:
                     e.Kind = K::Eol;
                     e.Value = "\n";
                     e.File = File->Id;
-                    e.Line = startLine;
+                    e.Line = startLine + File->PendingShift;
                     eols.push_back(e);
                     ++LineTokens;
                     ++startLine;
@@ -802,10 +850,11 @@ public:
             e.Kind = K::Eol;
             e.Value = "\n";
             e.File = File->Id;
-            e.Line = File->CurrentLine;
+            e.Line = File->CurrentLine + File->PendingShift;
             list.push_back(e);
         }
         File->CurrentLine -= extraLines;
+        File->Shift += extraLines;
         return list;
     }
 
@@ -1317,7 +1366,7 @@ public:
                 if (p.Value == "__FILE__")
                     out.push_back(Made(File ? File->Name.toUtf8() : QByteArray(), K::String, 0, origin));
                 else
-                    out.push_back(Made(QByteArray::number(origin.Line), K::Number, 0, origin));
+                    out.push_back(Made(QByteArray::number(origin.Line - (File ? File->PendingShift : 0)), K::Number, 0, origin));
             } else if (p.Kind == K::RNul) {
             } else {
                 TPPToken c = p;
@@ -1704,6 +1753,8 @@ public:
             RebuildKeys();
             return;
         }
+        if (kw + 1 < line.size())
+            AddRuleDeclaration(command ? TPPRuleDeclaration::Command : TPPRuleDeclaration::Translate, line[kw + 1]);
         if (rule.Key.isEmpty())
             (command ? CommandAny : TranslateAny) = true;
         else
@@ -1797,6 +1848,15 @@ public:
             rule.Markers.resize(size_t(count));
         }
         rule.Key = rule.Match.front().Value;
+        if (Keeping()) {
+            QByteArray written;
+            if (!params.empty()) {
+                written.clear();
+                for (size_t p = 0; p < params.size(); ++p)
+                    written.append(p ? ", " : "").append(params[p]);
+            }
+            AddRuleDeclaration(TPPRuleDeclaration::Define, line[m], written);
+        }
         Defines.insert(rule.Key, std::move(rule));
     }
 
@@ -1955,6 +2015,7 @@ public:
             FuncEnd.push_back(Made("(", K::LeftPB, 0, l[3]));
             FuncEnd.push_back(Made(")", K::RightPB, 1, l[3]));
             Stream = StreamClipper;
+            TextLine = l[0].Line;
             FreeCommand(l);
             subst = true;
         }
@@ -2315,6 +2376,8 @@ public:
         if (t.Kind == K::Eol) {
             ++OutLine;
             OutColumn = 1;
+            if (Options.KeepTokens)
+                Out->Tokens.push_back({t.Kind, t.File, t.Line, t.Column, QByteArray()});
             return;
         }
         qsizetype start = before;
@@ -2322,6 +2385,8 @@ public:
             ++start;
         Out->Map.push_back({OutLine, OutColumn + int(start - before), t.File, t.Line, t.Column});
         OutColumn += int(text.size() - before);
+        if (Options.KeepTokens)
+            Out->Tokens.push_back({t.Kind, t.File, t.Line, t.Column, t.Value});
     }
 
     void EmitRaw(const QByteArray &bytes)
@@ -2576,7 +2641,7 @@ public:
                 sep.Kind = K::Eoc;
                 sep.Value = ";";
                 sep.File = File->Id;
-                sep.Line = File->CurrentLine;
+                sep.Line = File->CurrentLine + File->Shift;
                 calls.push_back(sep);
             }
             AddStreamFunc(calls, FuncEnd, &bytes);
@@ -2588,7 +2653,7 @@ public:
         eol.Kind = K::Eol;
         eol.Value = "\n";
         eol.File = File->Id;
-        eol.Line = File->CurrentLine;
+        eol.Line = File->CurrentLine + File->Shift;
         calls.push_back(eol);
         Injected = std::move(calls);
     }
@@ -2607,14 +2672,17 @@ public:
             if (ValueIs(p, "begindump", CmpDbase)) {
                 Stream = StreamDumpC;
                 DumpLine = line;
+                DumpFirstLine = line + (File ? File->Shift : 0);
                 DumpBuffer.clear();
             } else if (ValueIs(p, "enddump", CmpDbase) || ValueIs(p, "__endtext", CmpDbase)) {
                 Stream = StreamOff;
             } else if (ValueIs(p, "__text", CmpDbase)) {
                 StreamFunctions(l, i + 1);
                 Stream = StreamClipper;
+                TextLine = line + (File ? File->Shift : 0);
             } else if (ValueIs(p, "__stream", CmpDbase) || ValueIs(p, "__cstream", CmpDbase)) {
                 StreamFunctions(l, i + 1);
+                TextLine = line + (File ? File->Shift : 0);
                 Stream = ValueIs(p, "__stream", CmpDbase) ? StreamPrg : StreamC;
                 StreamBuffer.clear();
             } else if (ValueIs(p, "__streaminclude", CmpDbase) || ValueIs(p, "__cstreaminclude", CmpDbase)) {
@@ -2649,6 +2717,7 @@ public:
             if (f.Pending.empty()) {
                 while (!f.Eof()) {
                     f.Pending = GetLine();
+                    f.MadeByRule = false;
                     // A command continued on more lines counts from its last.
                     f.PendingLine = f.CurrentLine;
                     if (!f.Pending.empty())
@@ -2676,15 +2745,16 @@ public:
             while (!IsEoc(l, 0) && Cycle <= Options.MaxCycles) {
                 if (l[0].Kind == K::Directive || l[0].Kind == K::Hash) {
                     directive = true;
+                    f.MadeByRule = true;
                     break;
                 }
                 ConcatenateKeywords(l);
                 if (ProcessDefines(l, 0))
                     continue;
-                if (ProcessTranslates(l))
+                if (ProcessTranslates(l) || ProcessCommands(l)) {
+                    f.MadeByRule = true;
                     continue;
-                if (ProcessCommands(l))
-                    continue;
+                }
                 break;
             }
             if (!directive && !l.empty())
@@ -2698,6 +2768,27 @@ public:
     {
         if (Options.CompilerInclude.isEmpty())
             return;
+        if (Standard && Standard->Folder == Options.CompilerInclude) {
+            Defines = Standard->Defines;
+            Commands = Standard->Commands;
+            Translations = Standard->Translations;
+            RebuildKeys();
+            Out->Diagnostics.insert(Out->Diagnostics.end(), Standard->Diagnostics.begin(), Standard->Diagnostics.end());
+            return;
+        }
+        LoadingStandard = true;
+        LoadStandardRulesFromDisk();
+        LoadingStandard = false;
+        Standard = std::make_unique<StandardRules>();
+        Standard->Folder = Options.CompilerInclude;
+        Standard->Defines = Defines;
+        Standard->Commands = Commands;
+        Standard->Translations = Translations;
+        Standard->Diagnostics = Out->Diagnostics;
+    }
+
+    void LoadStandardRulesFromDisk()
+    {
         QDir dir(Options.CompilerInclude);
         // The compiler builds its table of rules from hbstdgen.ch (std.ch
         // with the build's settings) when it is there.
@@ -2865,6 +2956,7 @@ TPPResult TPreprocessor::ProcessText(const QString &fileName, const QByteArray &
     result.Files.clear();
     result.Map.clear();
     result.Text.clear();
+    result.Tokens.clear();
     p.DynamicDefines();
     p.CommandLineDefines();
     p.RunText(fileName, text, false);

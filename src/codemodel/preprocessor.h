@@ -43,6 +43,46 @@ struct TPPMapEntry
     int Column = 0;
 };
 
+// One token of the output for a reader of the code (the parser): its
+// kind, its text as the compiler gets it and the place of the source it
+// came from (a token a rule made has the place of the line that used the
+// rule). Line ends and ';' between commands are tokens too (Eol, Eoc).
+struct TPPOutToken
+{
+    TPPKind Kind = TPPKind::Nul;
+    int File = -1; // index into TPPResult::Files
+    int Line = 0;
+    int Column = 0;
+    QByteArray Value;
+};
+
+// A part of a file the compiler does not read as Harbour statements: the C
+// code of a #pragma BEGINDUMP block, or the lines of a TEXT ... ENDTEXT (or
+// #pragma __stream) block, from its first line to its last.
+struct TPPRegion
+{
+    enum Kind { Dump, Text };
+    Kind Type = Dump;
+    int File = -1;
+    int FirstLine = 0;
+    int LastLine = 0;
+    QByteArray Content; // the C code of a dump
+};
+
+// A #define, #command or #translate (any of their forms) read from the
+// files of the run (the compiler's standard rules are not listed): its name
+// (the first word of a rule's pattern) and where that name is written.
+struct TPPRuleDeclaration
+{
+    enum Kind { Define, Command, Translate };
+    Kind Type = Define;
+    QByteArray Name;
+    QByteArray Params; // "a, b" of a #define with parameters
+    int File = -1;
+    int Line = 0;
+    int Column = 0;
+};
+
 struct TPPResult
 {
     QByteArray Text;              // as `harbour -p` writes its .ppo
@@ -50,6 +90,10 @@ struct TPPResult
     std::vector<TPPMapEntry> Map; // one entry per output token, in order
     std::vector<TPPDiagnostic> Diagnostics;
     QByteArray StdOut;            // what #stdout printed
+    // Filled only when TPPOptions::KeepTokens is set.
+    std::vector<TPPOutToken> Tokens;
+    std::vector<TPPRegion> Regions;
+    std::vector<TPPRuleDeclaration> Rules;
     int ErrorCount() const;
 };
 
@@ -74,6 +118,9 @@ struct TPPOptions
     int MaxCycles = 4096;          // substitutions of one line
     int MaxLineTokens = 1 << 20;   // tokens one line may grow to
     int MaxIncludeDepth = 64;
+    // Keep the output as tokens, the opaque regions and the rules' places
+    // (for the parser); the text is written all the same.
+    bool KeepTokens = false;
     // Read a file (tests and the editor give their buffers); empty: the disk.
     std::function<bool(const QString &path, QByteArray &bytes)> ReadFile;
     // When set, the date and time the compiler would give __DATE__,

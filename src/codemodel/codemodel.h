@@ -1,0 +1,147 @@
+#pragma once
+// The project index: the code model of every file of a project or
+// workspace, kept on worker threads. It is told the files, the
+// preprocessor's options and the editors' texts as they change; a change
+// re-analyses that file alone (and, for a header, the files that include
+// it). Queries never wait for the analysis: they read an immutable
+// snapshot of what is analysed so far (take one with Snapshot() and ask
+// it; it stays valid and unchanged as long as it is held).
+//
+// Harbour files (.prg and the like) are preprocessed and parsed; C files
+// (.c, .cpp, .h...) are scanned for HB_FUNC and C function definitions;
+// headers (.ch) are read through the files that include them.
+
+#include "codemodel/filemodel.h"
+#include "codemodel/preprocessor.h"
+#include "codemodel/sourcetext.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vorn {
+
+struct TCodeModelOptions
+{
+    // Include folders, -D defines, the compiler's include folder. Its
+    // KeepTokens and ReadFile are the model's own.
+    TPPOptions Preprocessor;
+    TOemFileRule OemFile;
+    int Workers = 1; // analysing threads (1 or 2)
+};
+
+// A declaration found by a query, with the file it is in.
+struct TSymbolInfo
+{
+    QString File;
+    TDeclaration Decl;
+    QByteArray ContainerName; // the routine or class it belongs to
+};
+
+struct TLocation
+{
+    QString File;
+    int Line = 0;
+    int Column = 0; // 1-based byte column
+    int Length = 0;
+    TUseKind Kind = TUseKind::Reference;
+    bool Generated = false; // a rule wrote it (the line that used the rule)
+    friend bool operator==(const TLocation &a, const TLocation &b)
+    {
+        return a.File == b.File && a.Line == b.Line && a.Column == b.Column;
+    }
+};
+
+struct TCompletionCandidate
+{
+    QByteArray Name;
+    TDeclKind Kind = TDeclKind::Function;
+    QByteArray Params;
+    QString File;
+};
+
+// One state of the index. Cheap to hold; never changes.
+class TCodeModelSnapshot
+{
+public:
+    std::vector<std::shared_ptr<const TFileModel>> Models;
+    QHash<QString, int> ByPath; // into Models
+    std::shared_ptr<TNameTable> Names;
+
+    const TFileModel *Model(const QString &path) const;
+    // The model that holds the file: its own, or for a header the first
+    // analysed file that includes it; `fileIndex` gets the file's index in it.
+    const TFileModel *ModelHolding(const QString &path, int &fileIndex) const;
+
+    // The structure of a file: routines, classes and their members,
+    // #defines and rules written in it (not the variables), in file order.
+    std::vector<TSymbolInfo> Symbols(const QString &path) const;
+    // The global declarations of a name: functions and procedures (the
+    // STATIC ones of `fromFile` too), classes, members, C functions and
+    // HB_FUNCs, #defines.
+    std::vector<TSymbolInfo> Declarations(const QByteArray &name, const QString &fromFile = {}) const;
+    // Every use of the symbol at the place (declarations included), from
+    // the index: a LOCAL within its routine, a STATIC function within its
+    // file, a function across the project, a member by its sends and
+    // declarations. Empty when no name is there.
+    std::vector<TLocation> References(const QString &path, int line, int column) const;
+    // What the name at the place is declared as (for hovers and going to
+    // the declaration): its declarations, parameters included.
+    std::vector<TSymbolInfo> DeclarationsAt(const QString &path, int line, int column) const;
+    // Names to offer at a place: after ':' the members of the project's
+    // classes; else the routine's locals, statics and parameters, the file's
+    // statics and #defines, the project's functions. `prefix` filters
+    // (any case).
+    std::vector<TCompletionCandidate> Completions(const QString &path, int line, int column, const QByteArray &prefix,
+                                                  bool afterSend) const;
+    // The routine at a place; nullopt when none.
+    std::optional<TSymbolInfo> RoutineAt(const QString &path, int line, int column) const;
+    size_t MemoryBytes() const;
+};
+
+class TCodeModelPrivate;
+
+class TCodeModel
+{
+public:
+    explicit TCodeModel(const TCodeModelOptions &options = {});
+    ~TCodeModel();
+    TCodeModel(const TCodeModel &) = delete;
+    TCodeModel &operator=(const TCodeModel &) = delete;
+
+    // New options: everything is analysed again.
+    void SetOptions(const TCodeModelOptions &options);
+    // The files of the project or workspace (absolute paths). Files no
+    // longer listed (and not open in an editor) leave the index.
+    void SetFiles(const QStringList &files);
+    // An editor's text of a file (it wins over the disk, for the file and
+    // for the files that include it); ClearText goes back to the disk.
+    void SetText(const QString &path, const QString &text);
+    void ClearText(const QString &path);
+    // The file changed on the disk.
+    void FileChanged(const QString &path);
+
+    std::shared_ptr<const TCodeModelSnapshot> Snapshot() const;
+    // Waits until the file's analysis is up to date with every change told
+    // so far; false when the time ran out.
+    bool WaitForFile(const QString &path, int timeoutMs);
+    // Waits until nothing is left to analyse.
+    bool WaitIdle(int timeoutMs);
+    // Called on a worker thread after a file's analysis landed in the
+    // snapshot (a window marshals it to its thread).
+    void SetAnalysedCallback(std::function<void(const QString &path)> callback);
+
+private:
+    std::unique_ptr<TCodeModelPrivate> d;
+};
+
+// Which reader a file goes to.
+enum class TSourceLanguage { None, Harbour, Header, C };
+TSourceLanguage SourceLanguageOf(const QString &path);
+
+} // namespace vorn

@@ -1,0 +1,942 @@
+#include "codemodel/filemodel.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <climits>
+
+namespace vorn {
+
+// ---- names ------------------------------------------------------------------
+
+QByteArray FoldName(QByteArrayView name)
+{
+    QByteArray out = name.first(std::min<qsizetype>(name.size(), 63)).toByteArray();
+    for (char &c : out)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return out;
+}
+
+TNameTable::TNameTable()
+{
+    m_texts.emplace_back(); // 0: no name
+}
+
+TNameId TNameTable::Intern(QByteArrayView name)
+{
+    const QByteArray folded = FoldName(name);
+    {
+        std::shared_lock lock(m_lock);
+        const auto it = m_ids.constFind(folded);
+        if (it != m_ids.constEnd())
+            return it.value();
+    }
+    std::unique_lock lock(m_lock);
+    const auto it = m_ids.constFind(folded);
+    if (it != m_ids.constEnd())
+        return it.value();
+    const TNameId id = TNameId(m_texts.size());
+    m_texts.push_back(folded);
+    m_ids.insert(folded, id);
+    return id;
+}
+
+TNameId TNameTable::Find(QByteArrayView name) const
+{
+    const QByteArray folded = FoldName(name);
+    std::shared_lock lock(m_lock);
+    return m_ids.value(folded, 0);
+}
+
+QByteArray TNameTable::Text(TNameId id) const
+{
+    std::shared_lock lock(m_lock);
+    return id < m_texts.size() ? m_texts[id] : QByteArray();
+}
+
+size_t TNameTable::Count() const
+{
+    std::shared_lock lock(m_lock);
+    return m_texts.size() - 1;
+}
+
+size_t TNameTable::MemoryBytes() const
+{
+    std::shared_lock lock(m_lock);
+    size_t bytes = m_texts.capacity() * sizeof(QByteArray) + size_t(m_ids.capacity()) * (sizeof(QByteArray) + sizeof(TNameId) + 16);
+    for (const QByteArray &t : m_texts)
+        bytes += size_t(t.capacity()) + 24;
+    return bytes;
+}
+
+// ---- kinds ------------------------------------------------------------------
+
+const char *DeclKindName(TDeclKind kind)
+{
+    static const char *const names[] = {"function", "procedure", "method", "class", "data", "classdata",
+                                        "local", "static", "private", "public", "memvar", "field", "parameter",
+                                        "define", "command", "translate", "cfunction"};
+    return names[int(kind)];
+}
+
+bool IsRoutineKind(TDeclKind kind)
+{
+    return kind == TDeclKind::Function || kind == TDeclKind::Procedure || kind == TDeclKind::Method;
+}
+
+bool IsVariableKind(TDeclKind kind)
+{
+    return kind >= TDeclKind::Local && kind <= TDeclKind::Parameter;
+}
+
+const char *ResolutionName(TResolution res)
+{
+    static const char *const names[] = {"unresolved", "local", "static", "parameter", "memvar", "field",
+                                        "private", "public", "filestatic", "function", "member"};
+    return names[int(res)];
+}
+
+// ---- the file model -----------------------------------------------------------
+
+int TFileModel::RoutineAt(int file, int line, int column) const
+{
+    int best = -1;
+    auto before = [](const TSrcPlace &a, int line, int column) {
+        return a.Line < line || (a.Line == line && a.Column <= column);
+    };
+    for (size_t i = 0; i < Decls.size(); ++i) {
+        const TDeclaration &d = Decls[i];
+        if (!IsRoutineKind(d.Kind) || d.Range.Begin.File != file || d.Range.End.File != file)
+            continue;
+        if (!before(d.Range.Begin, line, column))
+            continue;
+        // A routine's range runs to the end of its last line.
+        if (d.Range.End.Line < line)
+            continue;
+        if (best < 0 || before(Decls[size_t(best)].Range.Begin, d.Range.Begin.Line, d.Range.Begin.Column))
+            best = int(i);
+    }
+    return best;
+}
+
+int TFileModel::FileIndex(const QString &path) const
+{
+    return int(Files.indexOf(path));
+}
+
+size_t TFileModel::MemoryBytes() const
+{
+    size_t bytes = sizeof(*this) + Decls.capacity() * sizeof(TDeclaration) + Uses.capacity() * sizeof(TUse)
+                   + (DeclIndex.capacity() + UseIndex.capacity()) * sizeof(std::pair<TNameId, int>)
+                   + Diagnostics.capacity() * sizeof(TCodeDiagnostic);
+    for (const TDeclaration &d : Decls)
+        bytes += size_t(d.Spelling.capacity() + d.Params.capacity());
+    for (const QString &f : Files)
+        bytes += size_t(f.capacity()) * 2 + 24;
+    for (const TCodeDiagnostic &d : Diagnostics)
+        bytes += size_t(d.Message.capacity()) * 2;
+    return bytes;
+}
+
+void TFileModel::BuildIndexes()
+{
+    DeclIndex.clear();
+    UseIndex.clear();
+    DeclIndex.reserve(Decls.size());
+    UseIndex.reserve(Uses.size());
+    for (size_t i = 0; i < Decls.size(); ++i)
+        DeclIndex.emplace_back(Decls[i].Name, int(i));
+    for (size_t i = 0; i < Uses.size(); ++i)
+        UseIndex.emplace_back(Uses[i].Name, int(i));
+    std::sort(DeclIndex.begin(), DeclIndex.end());
+    std::sort(UseIndex.begin(), UseIndex.end());
+}
+
+namespace {
+
+using S = TSyntaxKind;
+
+bool IsIdent(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+           || static_cast<unsigned char>(c) >= 0x80;
+}
+
+class Summariser
+{
+public:
+    Summariser(const TSyntaxTree &tree, TNameTable &names, TFileModel &model, const QByteArray &text)
+        : T(tree), Names(names), M(model), Text(text)
+    {
+        if (!Text.isEmpty()) {
+            LineStarts.push_back(0);
+            for (qsizetype i = 0; i < Text.size(); ++i)
+                if (Text.at(i) == '\n')
+                    LineStarts.push_back(i + 1);
+        }
+        Scopes.emplace_back();
+    }
+
+    void Run()
+    {
+        // The rules first: the #defines of the file and its headers.
+        for (const TPPRuleDeclaration &r : T.Rules) {
+            TDeclaration d;
+            d.Name = Names.Intern(r.Name);
+            d.Spelling = r.Name;
+            d.Kind = r.Type == TPPRuleDeclaration::Define ? TDeclKind::Define
+                     : r.Type == TPPRuleDeclaration::Command ? TDeclKind::Command : TDeclKind::Translate;
+            d.NameRange.Begin = {r.File, r.Line, r.Column};
+            d.NameRange.End = {r.File, r.Line, r.Column + int(r.Name.size())};
+            d.Range = d.NameRange;
+            d.Params = r.Params;
+            const int id = AddDecl(std::move(d));
+            AddUse(M.Decls[size_t(id)].Name, TUseKind::Declaration, TResolution::Unresolved, id, M.Decls[size_t(id)].NameRange.Begin,
+                   int(r.Name.size()));
+        }
+        int previous = -1;
+        T.ForEachChild(0, [&](int c) {
+            Top(c, previous);
+            previous = c;
+        });
+        // Each class's range runs to the end of its function (ENDCLASS).
+        for (const auto &[classDecl, routineDecl] : ClassFunctions)
+            M.Decls[size_t(classDecl)].Range.End = M.Decls[size_t(routineDecl)].Range.End;
+    }
+
+private:
+    const TSyntaxTree &T;
+    TNameTable &Names;
+    TFileModel &M;
+    const QByteArray &Text;
+    std::vector<qsizetype> LineStarts;
+    // Innermost last: the file's, the routine's, then each code block's.
+    std::vector<std::vector<std::pair<TNameId, int>>> Scopes;
+    int Routine = -1;
+    int LastClass = -1; // the declaration of the class just read
+    // A method's function (by name) -> the class declaration and the message.
+    QHash<TNameId, std::pair<int, QByteArray>> MethodBodies;
+    QHash<TNameId, int> ClassDecls;
+    std::vector<std::pair<int, int>> ClassFunctions;
+    int Depth = 0;
+
+    const TSyntaxNode &N(int node) const { return T.Nodes[size_t(node)]; }
+
+    int AddDecl(TDeclaration d)
+    {
+        M.Decls.push_back(std::move(d));
+        return int(M.Decls.size()) - 1;
+    }
+
+    void AddUse(TNameId name, TUseKind kind, TResolution res, int decl, TSrcPlace place, int length)
+    {
+        TUse u;
+        u.Name = name;
+        u.Kind = kind;
+        u.Res = res;
+        u.Decl = decl;
+        u.Routine = Routine;
+        u.Place = place;
+        u.Length = length;
+        u.Generated = length > 0 && !Written(place, QByteArrayView(Names.Text(name)).first(std::min<qsizetype>(length, 63)));
+        M.Uses.push_back(u);
+    }
+
+    // Whether the source holds `word` at the place (else a rule wrote it).
+    bool Written(const TSrcPlace &p, QByteArrayView word) const
+    {
+        if (p.File != 0 || LineStarts.empty())
+            return true;
+        if (p.Line < 1 || size_t(p.Line) > LineStarts.size())
+            return false;
+        const qsizetype at = LineStarts[size_t(p.Line - 1)] + p.Column - 1;
+        if (at < 0 || at + word.size() > Text.size())
+            return false;
+        if (qstrnicmp(Text.constData() + at, word.size(), word.data(), word.size()) != 0)
+            return false;
+        return at + word.size() == Text.size() || !IsIdent(Text.at(at + word.size()));
+    }
+
+    // The word on the place's line, when a rule moved the name elsewhere.
+    bool FindOnLine(TSrcPlace &p, QByteArrayView word) const
+    {
+        if (p.File != 0 || LineStarts.empty() || p.Line < 1 || size_t(p.Line) > LineStarts.size() || word.isEmpty())
+            return false;
+        const qsizetype start = LineStarts[size_t(p.Line - 1)];
+        qsizetype end = Text.indexOf('\n', start);
+        if (end < 0)
+            end = Text.size();
+        for (qsizetype at = start; at + word.size() <= end; ++at) {
+            if ((at == start || !IsIdent(Text.at(at - 1))) && qstrnicmp(Text.constData() + at, word.size(), word.data(), word.size()) == 0
+                && (at + word.size() == end || !IsIdent(Text.at(at + word.size())))) {
+                p.Column = int(at - start) + 1;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    TSrcRange NameRangeOf(int token, QByteArrayView spelling, bool &generated)
+    {
+        TSrcPlace p = T.PlaceOf(token);
+        generated = false;
+        if (!Written(p, spelling) && !FindOnLine(p, spelling)) {
+            // ASSIGN x declares the message _x.
+            if (spelling.startsWith('_') && FindOnLine(p, spelling.sliced(1)))
+                spelling = spelling.sliced(1);
+            else
+                generated = true;
+        }
+        TSrcPlace e = p;
+        e.Column += int(spelling.size());
+        return {p, e};
+    }
+
+    // A declaration with its name's use.
+    int Declare(TDeclKind kind, int nameToken, QByteArray spelling, TSrcRange range, int container, bool isStatic = false)
+    {
+        TDeclaration d;
+        d.Name = Names.Intern(spelling);
+        d.Spelling = spelling;
+        d.Kind = kind;
+        d.IsStatic = isStatic;
+        d.Container = container;
+        d.Range = range;
+        d.NameRange = NameRangeOf(nameToken, d.Spelling, d.Generated);
+        const TNameId name = d.Name;
+        const TSrcPlace at = d.NameRange.Begin;
+        const int length = d.NameRange.End.Column - at.Column;
+        const bool generated = d.Generated;
+        const int id = AddDecl(std::move(d));
+        AddUse(name, TUseKind::Declaration, ResolutionOfDecl(kind, container), id, at, length);
+        M.Uses.back().Generated = generated;
+        return id;
+    }
+
+    TResolution ResolutionOfDecl(TDeclKind kind, int container) const
+    {
+        switch (kind) {
+        case TDeclKind::Local: return TResolution::Local;
+        case TDeclKind::Static: return container < 0 ? TResolution::FileStatic : TResolution::Static;
+        case TDeclKind::Parameter: return TResolution::Parameter;
+        case TDeclKind::Memvar: return TResolution::Memvar;
+        case TDeclKind::Field: return TResolution::Field;
+        case TDeclKind::Private: return TResolution::Private;
+        case TDeclKind::Public: return TResolution::Public;
+        case TDeclKind::Method: case TDeclKind::Data: case TDeclKind::ClassData: return TResolution::Member;
+        case TDeclKind::Function: case TDeclKind::Procedure: case TDeclKind::CFunction: return TResolution::Function;
+        default: return TResolution::Unresolved;
+        }
+    }
+
+    QByteArray ParamsText(int owner) const
+    {
+        int first = -1, last = -1;
+        T.ForEachChild(owner, [&](int c) {
+            if (N(c).Kind == S::Param) {
+                if (first < 0)
+                    first = N(c).FirstToken;
+                last = std::max(N(c).LastToken, N(c).FirstToken);
+            }
+        });
+        QByteArray out;
+        for (int t = first; t >= 0 && t <= last; ++t) {
+            const TPPOutToken &tok = T.Tokens[size_t(t)];
+            if (tok.Kind == TPPKind::Comma) {
+                out.append(", ");
+                continue;
+            }
+            if (!out.isEmpty() && !out.endsWith(' ') && tok.Kind != TPPKind::Reference && !out.endsWith('@'))
+                out.append(' ');
+            out.append(tok.Value);
+        }
+        return out;
+    }
+
+    void Top(int node, int previous)
+    {
+        const TSyntaxNode &n = N(node);
+        switch (n.Kind) {
+        case S::Routine:
+            RoutineNode(node, previous);
+            return;
+        case S::Class:
+            ClassNode(node);
+            return;
+        case S::Opaque:
+            if (n.Flags == 0) {
+                const TPPRegion &r = T.Regions[size_t(-1 - n.FirstToken)];
+                ScanCDeclarations(r.Content, r.File, r.FirstLine + 1, M, Names);
+            }
+            return;
+        default:
+            Walk(node);
+        }
+    }
+
+    void ClassNode(int node)
+    {
+        const TSyntaxNode &n = N(node);
+        Scopes.resize(1);
+        Routine = -1;
+        const int cls = Declare(TDeclKind::Class, n.NameToken, n.Name, T.RangeOf(node), -1);
+        LastClass = cls;
+        ClassDecls.insert(M.Decls[size_t(cls)].Name, cls);
+        const TNameId className = M.Decls[size_t(cls)].Name;
+        T.ForEachChild(node, [&](int c) {
+            const TSyntaxNode &m = N(c);
+            if (m.Kind != S::Member)
+                return;
+            const bool data = m.Flags & kMemberData;
+            const int d = Declare(data ? TDeclKind::Data : TDeclKind::Method, m.NameToken, m.Name, T.RangeOf(c), cls);
+            M.Decls[size_t(d)].ClassName = className;
+            if (!data)
+                M.Decls[size_t(d)].Params = ParamsText(c);
+        });
+    }
+
+    // `local Self AS CLASS <name> := QSelf()`: the class a method body
+    // (made by hbclass.ch) belongs to; 0 when the routine is no method.
+    TNameId SelfClass(int routine) const
+    {
+        for (int c = N(routine).FirstChild; c >= 0; c = N(c).NextSibling) {
+            if (N(c).Kind == S::Param)
+                continue;
+            if (N(c).Kind != S::VarDecl)
+                return 0;
+            const int v = N(c).FirstChild;
+            if (v < 0 || qstricmp(N(v).Name.constData(), "Self") != 0)
+                return 0;
+            for (int t = N(v).FirstToken; t + 2 <= N(v).LastToken; ++t) {
+                if (qstricmp(T.Tokens[size_t(t)].Value.constData(), "AS") == 0
+                    && qstricmp(T.Tokens[size_t(t + 1)].Value.constData(), "CLASS") == 0)
+                    return Names.Intern(T.Tokens[size_t(t + 2)].Value);
+            }
+            return 0;
+        }
+        return 0;
+    }
+
+    void RoutineNode(int node, int previous)
+    {
+        const TSyntaxNode &n = N(node);
+        Scopes.resize(1);
+        Routine = -1;
+        const TNameId fname = Names.Intern(n.Name);
+        TDeclKind kind = (n.Flags & kRoutineProcedure) ? TDeclKind::Procedure : TDeclKind::Function;
+        QByteArray spelling = n.Name;
+        int container = -1;
+        TNameId className = 0;
+        const auto body = MethodBodies.constFind(fname);
+        if (body != MethodBodies.constEnd()) {
+            kind = TDeclKind::Method;
+            container = body->first;
+            spelling = body->second;
+            className = M.Decls[size_t(container)].Name;
+        } else if (const TNameId cls = SelfClass(node)) {
+            kind = TDeclKind::Method;
+            className = cls;
+            container = ClassDecls.value(cls, -1);
+            const QByteArray prefix = Names.Text(cls) + '_';
+            if (FoldName(spelling).startsWith(prefix))
+                spelling = spelling.mid(prefix.size());
+        }
+        const bool classFunction = previous >= 0 && N(previous).Kind == S::Class && LastClass >= 0;
+        if (classFunction)
+            container = LastClass;
+        const int r = Declare(kind, n.NameToken, spelling, T.RangeOf(node), container,
+                              kind != TDeclKind::Method && (n.Flags & kRoutineStatic));
+        M.Decls[size_t(r)].ClassName = className;
+        M.Decls[size_t(r)].Params = ParamsText(node);
+        if (classFunction)
+            ClassFunctions.emplace_back(LastClass, r);
+        Routine = r;
+        Scopes.emplace_back();
+        T.ForEachChild(node, [&](int c) {
+            if (N(c).Kind == S::Param)
+                Param(c);
+            else
+                Walk(c);
+        });
+    }
+
+    void Param(int c)
+    {
+        const TSyntaxNode &p = N(c);
+        if (p.Name == "...")
+            return;
+        const int d = Declare(TDeclKind::Parameter, p.NameToken, p.Name, T.RangeOf(c), Routine);
+        Scopes.back().emplace_back(M.Decls[size_t(d)].Name, d);
+    }
+
+    TResolution Lookup(TNameId name, int &decl) const
+    {
+        for (auto scope = Scopes.rbegin(); scope != Scopes.rend(); ++scope) {
+            for (auto it = scope->rbegin(); it != scope->rend(); ++it) {
+                if (it->first == name) {
+                    decl = it->second;
+                    const TDeclaration &d = M.Decls[size_t(decl)];
+                    return ResolutionOfDecl(d.Kind, d.Container);
+                }
+            }
+        }
+        decl = -1;
+        return TResolution::Unresolved;
+    }
+
+    void NameUse(int token, QByteArrayView name)
+    {
+        const TNameId id = Names.Intern(name);
+        int decl = -1;
+        const TResolution res = Lookup(id, decl);
+        AddUse(id, TUseKind::Reference, res, decl, T.PlaceOf(token), int(name.size()));
+    }
+
+    void Walk(int node)
+    {
+        if (node < 0 || Depth > 4000)
+            return;
+        ++Depth;
+        WalkNode(node);
+        --Depth;
+    }
+
+    void WalkChildren(int node)
+    {
+        T.ForEachChild(node, [&](int c) { Walk(c); });
+    }
+
+    void WalkNode(int node)
+    {
+        const TSyntaxNode &n = N(node);
+        switch (n.Kind) {
+        case S::VarDecl: {
+            static const TDeclKind kinds[] = {TDeclKind::Local, TDeclKind::Static, TDeclKind::Private, TDeclKind::Public,
+                                              TDeclKind::Memvar, TDeclKind::Field, TDeclKind::Parameter};
+            const TDeclKind kind = kinds[std::min<int>(n.Flags, 6)];
+            T.ForEachChild(node, [&](int v) {
+                const TSyntaxNode &var = N(v);
+                if (var.Kind != S::Variable)
+                    return;
+                WalkChildren(v); // the initial value sees the names before this one
+                if (T.Tokens[size_t(var.NameToken)].Kind != TPPKind::Keyword)
+                    return; // PRIVATE &cName
+                const int d = Declare(kind, var.NameToken, var.Name, T.RangeOf(v), Routine, kind == TDeclKind::Static);
+                Scopes.back().emplace_back(M.Decls[size_t(d)].Name, d);
+            });
+            return;
+        }
+        case S::Name:
+            NameUse(n.NameToken, n.Name);
+            return;
+        case S::Call:
+            AddUse(Names.Intern(n.Name), TUseKind::Call, TResolution::Function, -1, T.PlaceOf(n.NameToken), int(n.Name.size()));
+            WalkChildren(node);
+            return;
+        case S::FuncRef:
+            AddUse(Names.Intern(n.Name), TUseKind::Reference, TResolution::Function, -1, T.PlaceOf(n.NameToken), int(n.Name.size()));
+            return;
+        case S::Send:
+            WalkChildren(node);
+            if (n.NameToken >= 0) {
+                AddUse(Names.Intern(n.Name), TUseKind::Send, TResolution::Member, -1, T.PlaceOf(n.NameToken), int(n.Name.size()));
+                ClassRegistration(node);
+            }
+            return;
+        case S::Macro:
+            if (n.NameToken >= 0 && n.Name.startsWith('&')) {
+                QByteArray var = n.Name.mid(1);
+                if (var.endsWith('.'))
+                    var.chop(1);
+                if (!var.isEmpty() && !var.contains('&')) {
+                    const TNameId id = Names.Intern(var);
+                    int decl = -1;
+                    const TResolution res = Lookup(id, decl);
+                    TSrcPlace at = T.PlaceOf(n.NameToken);
+                    ++at.Column;
+                    AddUse(id, TUseKind::Reference, res, decl, at, int(var.size()));
+                }
+            }
+            WalkChildren(node);
+            return;
+        case S::Alias: {
+            const int child = n.FirstChild;
+            if (n.NameToken >= 0 && child >= 0 && N(child).Kind == S::Name) {
+                const QByteArray alias = FoldName(n.Name);
+                const bool memvar = alias == "M" || alias == "MEMVAR" || alias == "MEMV" || alias == "MEMVA";
+                AddUse(Names.Intern(N(child).Name), TUseKind::Reference, memvar ? TResolution::Memvar : TResolution::Field, -1,
+                       T.PlaceOf(N(child).NameToken), int(N(child).Name.size()));
+                return;
+            }
+            WalkChildren(node);
+            return;
+        }
+        case S::Block: {
+            Scopes.emplace_back();
+            T.ForEachChild(node, [&](int c) {
+                if (N(c).Kind == S::Param)
+                    Param(c);
+                else
+                    Walk(c);
+            });
+            Scopes.pop_back();
+            return;
+        }
+        case S::Routine:
+        case S::Class:
+            Top(node, -1); // one a code block held by mistake
+            return;
+        default:
+            WalkChildren(node);
+        }
+    }
+
+    // oClass:AddMethod( "New", @TFoo_New(), ... ) in a class's function:
+    // TFoo_New is the body of the message New.
+    void ClassRegistration(int send)
+    {
+        const TSyntaxNode &s = N(send);
+        if (LastClass < 0 || !(s.Flags & kSendCall))
+            return;
+        const QByteArray msg = FoldName(s.Name);
+        if (msg != "ADDMETHOD" && msg != "ADDCLSMETHOD")
+            return;
+        int arg = s.FirstChild >= 0 ? N(s.FirstChild).NextSibling : -1; // past the object
+        if (arg < 0 || N(arg).Kind != S::Literal || T.Tokens[size_t(N(arg).FirstToken)].Kind != TPPKind::String)
+            return;
+        const QByteArray message = N(arg).Name;
+        const int fn = N(arg).NextSibling;
+        if (fn < 0 || N(fn).Kind != S::FuncRef)
+            return;
+        MethodBodies.insert(Names.Intern(N(fn).Name), {LastClass, message});
+    }
+};
+
+} // namespace
+
+TFileModel BuildFileModel(const QString &path, const TSyntaxTree &tree, const std::vector<TPPDiagnostic> &ppDiagnostics,
+                          TNameTable &names, const QByteArray &mainText)
+{
+    TFileModel m;
+    m.Path = path;
+    m.Files = tree.Files;
+    if (m.Files.isEmpty())
+        m.Files << path;
+    m.Files[0] = path;
+    Summariser(tree, names, m, mainText).Run();
+    for (const TPPDiagnostic &d : ppDiagnostics) {
+        TCodeDiagnostic c;
+        c.Level = d.Level == TPPDiagnostic::Warning ? TCodeDiagnostic::Warning : TCodeDiagnostic::Error;
+        c.File = d.File.isEmpty() ? 0 : int(m.Files.indexOf(d.File));
+        if (c.File < 0) {
+            c.File = int(m.Files.size());
+            m.Files << d.File;
+        }
+        c.Line = d.Line;
+        c.Column = d.Column;
+        c.Message = d.Message;
+        m.Diagnostics.push_back(c);
+    }
+    for (const TSyntaxDiagnostic &d : tree.Diagnostics)
+        m.Diagnostics.push_back({TCodeDiagnostic::Error, std::max(d.Place.File, 0), d.Place.Line, d.Place.Column, d.Message});
+    m.BuildIndexes();
+    return m;
+}
+
+// ---- symbols ----------------------------------------------------------------
+
+int UseAt(const TFileModel &model, int file, int line, int column)
+{
+    int best = -1;
+    for (size_t i = 0; i < model.Uses.size(); ++i) {
+        const TUse &u = model.Uses[i];
+        if (u.Place.File != file || u.Place.Line != line || u.Generated)
+            continue;
+        if (column >= u.Place.Column && column <= u.Place.Column + u.Length)
+            if (best < 0 || u.Kind == TUseKind::Declaration)
+                best = int(i);
+    }
+    return best;
+}
+
+namespace {
+
+bool DeclaresStaticFunction(const TFileModel &model, TNameId name)
+{
+    bool found = false;
+    model.ForEachDeclOf(name, [&](int d) {
+        const TDeclaration &decl = model.Decls[size_t(d)];
+        found = found || (decl.IsStatic && (decl.Kind == TDeclKind::Function || decl.Kind == TDeclKind::Procedure || decl.Kind == TDeclKind::CFunction));
+    });
+    return found;
+}
+
+bool IsFunctionDecl(const TDeclaration &d)
+{
+    return d.Kind == TDeclKind::Function || d.Kind == TDeclKind::Procedure || d.Kind == TDeclKind::CFunction
+           || d.Kind == TDeclKind::Class;
+}
+
+bool IsMemberDecl(const TDeclaration &d)
+{
+    return d.Kind == TDeclKind::Method || d.Kind == TDeclKind::Data || d.Kind == TDeclKind::ClassData;
+}
+
+} // namespace
+
+TSymbol SymbolOfUse(const TFileModel &model, int use)
+{
+    TSymbol s;
+    if (use < 0 || size_t(use) >= model.Uses.size())
+        return s;
+    const TUse &u = model.Uses[size_t(use)];
+    s.Name = u.Name;
+    const TDeclaration *decl = u.Decl >= 0 ? &model.Decls[size_t(u.Decl)] : nullptr;
+    if (decl && IsVariableKind(decl->Kind)) {
+        s.Type = TSymbol::Variable;
+        s.Decl = u.Decl;
+    } else if (decl && (decl->Kind == TDeclKind::Define || decl->Kind == TDeclKind::Command || decl->Kind == TDeclKind::Translate)) {
+        s.Type = TSymbol::Rule;
+    } else if (decl && IsMemberDecl(*decl)) {
+        s.Type = TSymbol::Member;
+    } else if (u.Res == TResolution::Member) {
+        s.Type = TSymbol::Member;
+    } else if (u.Res == TResolution::Function || (decl && IsFunctionDecl(*decl))) {
+        s.Type = DeclaresStaticFunction(model, u.Name) ? TSymbol::StaticFunction : TSymbol::Function;
+    } else {
+        s.Type = TSymbol::Dynamic;
+    }
+    return s;
+}
+
+bool UseMatches(const TFileModel &model, const TUse &use, const TSymbol &symbol, const TFileModel *home)
+{
+    if (use.Name != symbol.Name)
+        return false;
+    const TDeclaration *decl = use.Decl >= 0 ? &model.Decls[size_t(use.Decl)] : nullptr;
+    switch (symbol.Type) {
+    case TSymbol::Variable:
+        return &model == home && use.Decl == symbol.Decl;
+    case TSymbol::Function:
+        if (&model != home && DeclaresStaticFunction(model, use.Name))
+            return false; // this file's calls go to its own STATIC one
+        return decl ? IsFunctionDecl(*decl) && !decl->IsStatic : use.Res == TResolution::Function;
+    case TSymbol::StaticFunction:
+        return &model == home && (decl ? IsFunctionDecl(*decl) : use.Res == TResolution::Function);
+    case TSymbol::Member:
+        return decl ? IsMemberDecl(*decl) : use.Kind == TUseKind::Send;
+    case TSymbol::Rule:
+        return decl && (decl->Kind == TDeclKind::Define || decl->Kind == TDeclKind::Command || decl->Kind == TDeclKind::Translate);
+    case TSymbol::Dynamic:
+        return &model == home && !decl && (use.Res == TResolution::Unresolved || use.Res == TResolution::Memvar || use.Res == TResolution::Field);
+    default:
+        return false;
+    }
+}
+
+bool DeclMatches(const TFileModel &model, int decl, const TSymbol &symbol, const TFileModel *home)
+{
+    const TDeclaration &d = model.Decls[size_t(decl)];
+    if (d.Name != symbol.Name)
+        return false;
+    switch (symbol.Type) {
+    case TSymbol::Variable:
+        return &model == home && decl == symbol.Decl;
+    case TSymbol::Function:
+        return IsFunctionDecl(d) && !d.IsStatic;
+    case TSymbol::StaticFunction:
+        return &model == home && IsFunctionDecl(d);
+    case TSymbol::Member:
+        return IsMemberDecl(d);
+    case TSymbol::Rule:
+        return d.Kind == TDeclKind::Define || d.Kind == TDeclKind::Command || d.Kind == TDeclKind::Translate;
+    default:
+        return false;
+    }
+}
+
+// ---- C files ---------------------------------------------------------------
+
+void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel &model, TNameTable &names)
+{
+    const char *p = text.data();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    int line = firstLine;
+    qsizetype lineStart = 0;
+    int depth = 0;
+    bool isStatic = false;
+    bool lineBegin = true;
+    // The last identifier at depth 0 and where it is.
+    QByteArray lastIdent;
+    int identLine = 0, identColumn = 0;
+    auto addDecl = [&](const QByteArray &name, TDeclKind kind, bool st, int l, int c) {
+        TDeclaration d;
+        d.Name = names.Intern(name);
+        d.Spelling = name;
+        d.Kind = kind;
+        d.IsStatic = st;
+        d.NameRange.Begin = {file, l, c};
+        d.NameRange.End = {file, l, c + int(name.size())};
+        d.Range = d.NameRange;
+        model.Decls.push_back(d);
+        TUse u;
+        u.Name = d.Name;
+        u.Kind = TUseKind::Declaration;
+        u.Res = TResolution::Function;
+        u.Decl = int(model.Decls.size()) - 1;
+        u.Place = d.NameRange.Begin;
+        u.Length = int(name.size());
+        model.Uses.push_back(u);
+    };
+    auto newline = [&]() {
+        ++line;
+        lineStart = i + 1;
+        lineBegin = true;
+    };
+    while (i < n) {
+        const char c = p[i];
+        if (c == '\n') {
+            newline();
+            ++i;
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\f') {
+            ++i;
+            continue;
+        }
+        if (c == '#' && lineBegin) {
+            // A preprocessor line, with its continuations.
+            while (i < n && p[i] != '\n') {
+                if (p[i] == '\\' && i + 1 < n && p[i + 1] == '\n') {
+                    ++i;
+                    newline();
+                } else if (p[i] == '\\' && i + 2 < n && p[i + 1] == '\r' && p[i + 2] == '\n') {
+                    i += 2;
+                    newline();
+                }
+                ++i;
+            }
+            continue;
+        }
+        lineBegin = false;
+        if (c == '/' && i + 1 < n && p[i + 1] == '/') {
+            while (i < n && p[i] != '\n')
+                ++i;
+            continue;
+        }
+        if (c == '/' && i + 1 < n && p[i + 1] == '*') {
+            i += 2;
+            while (i < n && !(p[i] == '*' && i + 1 < n && p[i + 1] == '/')) {
+                if (p[i] == '\n')
+                    newline();
+                ++i;
+            }
+            lineBegin = false;
+            i += 2;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            ++i;
+            while (i < n && p[i] != c && p[i] != '\n') {
+                if (p[i] == '\\')
+                    ++i;
+                ++i;
+            }
+            ++i;
+            continue;
+        }
+        if (IsIdent(c) && !(c >= '0' && c <= '9')) {
+            const qsizetype s = i;
+            while (i < n && IsIdent(p[i]))
+                ++i;
+            if (depth == 0) {
+                lastIdent = QByteArray(p + s, i - s);
+                identLine = line;
+                identColumn = int(s - lineStart) + 1;
+                if (lastIdent == "static")
+                    isStatic = true;
+            }
+            continue;
+        }
+        if (c >= '0' && c <= '9') {
+            while (i < n && IsIdent(p[i]))
+                ++i;
+            continue;
+        }
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (depth > 0)
+                --depth;
+            if (depth == 0)
+                isStatic = false;
+        } else if (c == ';' && depth == 0) {
+            isStatic = false;
+            lastIdent.clear();
+        } else if (c == '(' && depth == 0 && !lastIdent.isEmpty()) {
+            const QByteArray ident = lastIdent;
+            const int l = identLine, col = identColumn;
+            lastIdent.clear();
+            // The parenthesised list, then what follows it.
+            int parens = 0;
+            qsizetype j = i;
+            QByteArray inner;
+            int innerLine = 0, innerColumn = 0;
+            for (; j < n; ++j) {
+                if (p[j] == '\n') {
+                    ++line;
+                    lineStart = j + 1;
+                }
+                if (p[j] == '(')
+                    ++parens;
+                else if (p[j] == ')' && --parens == 0)
+                    break;
+                else if (parens == 1 && IsIdent(p[j]) && inner.isEmpty()) {
+                    qsizetype e = j;
+                    while (e < n && IsIdent(p[e]))
+                        ++e;
+                    inner = QByteArray(p + j, e - j);
+                    innerLine = line;
+                    innerColumn = int(j - lineStart) + 1;
+                    j = e - 1;
+                }
+            }
+            i = j + 1;
+            if (ident == "HB_FUNC" || ident == "HB_FUNC_STATIC") {
+                if (!inner.isEmpty())
+                    addDecl(inner, TDeclKind::Function, ident == "HB_FUNC_STATIC", innerLine, innerColumn);
+                isStatic = false;
+                continue;
+            }
+            qsizetype k = i;
+            while (k < n && (p[k] == ' ' || p[k] == '\t' || p[k] == '\r' || p[k] == '\n'))
+                ++k;
+            static const char *const notFunctions[] = {"if", "while", "for", "switch", "return", "sizeof", "HB_FUNC_EXTERN",
+                                                       "HB_FUNC_TRANSLATE", "HB_FUNC_INIT", "HB_FUNC_EXIT"};
+            bool skip = false;
+            for (const char *w : notFunctions)
+                skip = skip || ident == w;
+            if (!skip && k < n && p[k] == '{')
+                addDecl(ident, TDeclKind::CFunction, isStatic, l, col);
+            continue;
+        } else if (depth == 0) {
+            lastIdent.clear();
+        }
+        ++i;
+    }
+}
+
+TFileModel BuildCFileModel(const QString &path, const QByteArray &utf8, TNameTable &names)
+{
+    TFileModel m;
+    m.Path = path;
+    m.Files << path;
+    m.IsC = true;
+    ScanCDeclarations(utf8, 0, 1, m, names);
+    m.BuildIndexes();
+    return m;
+}
+
+} // namespace vorn
