@@ -2322,6 +2322,25 @@ Time: %4 s</translation>
     </message>
 </context>
 <context>
+    <name>vorn::SourceText</name>
+    <message>
+        <source>Arquivo grande demais para a análise do código (mais de 16 MB): %1</source>
+        <translation>File too large for code analysis (over 16 MB): %1</translation>
+    </message>
+    <message>
+        <source>Arquivo grande demais para a análise do código (mais de 16 MB)</source>
+        <translation>File too large for code analysis (over 16 MB)</translation>
+    </message>
+    <message>
+        <source>Arquivo não encontrado: %1</source>
+        <translation>File not found: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o arquivo: %1</source>
+        <translation>Could not read the file: %1</translation>
+    </message>
+</context>
+<context>
     <name>vorn::TBrowserFindBar</name>
     <message>
         <source>Localizar na página</source>
@@ -2456,7 +2475,7 @@ Time: %4 s</translation>
     </message>
     <message>
         <source>Aviso: a pasta include do compilador Harbour não foi encontrada; as regras padrão (std.ch) ficam de fora</source>
-        <translation>Warning: the Harbour compiler's include folder was not found; the standard rules (std.ch) are left out</translation>
+        <translation>Warning: the Harbour compiler&apos;s include folder was not found; the standard rules (std.ch) are left out</translation>
     </message>
     <message>
         <source>Linha %1, coluna %2: %3</source>

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace vorn {
 
@@ -56,25 +55,6 @@ QString PresetInclude(const TProject &project, const TCompilerList &compilers, Q
 }
 
 } // namespace
-
-QString HarbourIncludeFolder(const QString &given)
-{
-    if (!given.isEmpty())
-        return HoldsStandardRules(given) || QFileInfo(given).fileName() == QLatin1String("include") ? given
-                                                                                                    : given + QStringLiteral("/include");
-    const QString prefix = qEnvironmentVariable("VORN_HARBOUR_PREFIX");
-    if (!prefix.isEmpty() && HoldsStandardRules(prefix + QStringLiteral("/include")))
-        return prefix + QStringLiteral("/include");
-    if (const QString harbour = QStandardPaths::findExecutable(QStringLiteral("harbour")); !harbour.isEmpty())
-        if (const QString include = IncludeBesideCompiler(harbour); !include.isEmpty())
-            return include;
-    const QDir cache(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/vornstudio/harbour"));
-    QString found;
-    for (const QString &entry : cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        if (HoldsStandardRules(cache.filePath(entry) + QStringLiteral("/include")))
-            found = cache.filePath(entry) + QStringLiteral("/include");
-    return found;
-}
 
 TPPOptions PreprocessorOptionsFor(const TProject *project, const TCompilerList *compilers, const QString &harbour)
 {

@@ -5,6 +5,7 @@
 // folder (std.ch and the headers beside it) and INCLUDE. The command line,
 // the window and the code model ask here, so they read a file alike.
 
+#include "codemodel/analysis.h"
 #include "codemodel/preprocessor.h"
 
 #include <QString>
@@ -13,12 +14,6 @@ namespace vorn {
 
 class TCompilerList;
 class TProject;
-
-// The Harbour include folder that holds std.ch: `given` (the folder, or the
-// installation above it), else VORN_HARBOUR_PREFIX's, else the one beside
-// the harbour on PATH, else the newest the setup script left in the user's
-// cache; empty when none is found.
-QString HarbourIncludeFolder(const QString &given = QString());
 
 // The options for `project`'s sources (none: the standard rules only).
 // `harbour`: an installation to use for the standard rules when the

@@ -1,5 +1,8 @@
 #include "textutils/taglist.h"
 
+#include "core/text.h"
+#include "textutils/modeltags.h"
+
 #include "core/datetext.h"
 #include "core/error.h"
 #include "core/paths.h"
@@ -277,12 +280,18 @@ void TTagList::ParseFile(const QList<QByteArray> &lines, const QString &fileName
 {
     RemoveFile(unitID, fileName);
     ParseSource(lines, *this, fileName, unitID, utf8);
+    if (SourceModelReads(fileName)) {
+        QByteArray text = lines.join('\n');
+        AddModelOnlyTags(utf8 ? text : DecodeBytes(text, TextEncoding::Windows1252).toUtf8(), *this, fileName, unitID, m_sourceOptions);
+    }
 }
 
 void TTagList::ParseBytes(const QByteArray &bytes, const QString &fileName, int32_t unitID, bool utf8)
 {
     RemoveFile(unitID, fileName);
     ParseSource(TSourceLines::OfBytes(bytes), *this, fileName, unitID, utf8);
+    if (SourceModelReads(fileName))
+        AddModelOnlyTags(utf8 ? bytes : DecodeBytes(bytes, TextEncoding::Windows1252).toUtf8(), *this, fileName, unitID, m_sourceOptions);
 }
 
 void TTagList::ParseFile(const QStringList &lines, const QString &fileName, int32_t unitID)

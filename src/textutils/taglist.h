@@ -20,6 +20,8 @@
 
 namespace vorn {
 
+struct TPPOptions;
+
 class IUserPrompt;
 
 class TTagList : public ISymbolStore
@@ -77,7 +79,13 @@ public:
     // The symbol file's text (CR LF line ends).
     QByteArray FileText() const;
 
-    // Replaces the symbols of one file with those its lines declare.
+    // What the list's sources are read with (their project's include
+    // folders and defines); none: the standard rules of the Harbour found.
+    void SetSourceOptions(std::shared_ptr<const TPPOptions> options) { m_sourceOptions = std::move(options); }
+    const std::shared_ptr<const TPPOptions> &SourceOptions() const { return m_sourceOptions; }
+
+    // Replaces the symbols of one file with those its lines declare, as the
+    // code model reads them.
     void ParseFile(const QList<QByteArray> &lines, const QString &fileName, int32_t unitID, bool utf8 = true);
     void ParseFile(const QStringList &lines, const QString &fileName, int32_t unitID);
     // The same from the file's bytes (split as SplitSourceLines splits
@@ -96,6 +104,7 @@ private:
     mutable std::map<QString, int> m_firstIndex;
     mutable bool m_flatValid = true;
     std::function<bool(const QString &)> m_belongs;
+    std::shared_ptr<const TPPOptions> m_sourceOptions;
     IUserPrompt *m_prompt = nullptr;
     QString m_lastError;
 };

@@ -123,6 +123,14 @@ TEST(SourceParser, DeclarationsOfEachForm)
         {"/p/x.c",
          "#define TWICE( v ) \\\n   ( ( v ) * 2 )\nchar *name( void )\n{\n   return 0;\n}\nHB_FUNC_STATIC( HIDDEN )\n{\n}\n",
          {"HIDDEN\tptFunction\tSTATIC\t\t7", "name\tptCFunction\tPUBLIC\t\t3", "TWICE\tptPseudoFUNC\tSTATIC\t<v>\t2"}},
+        // What the compiler sees and the text does not say: a function a
+        // user's command declares, a procedure a #translate writes; a
+        // #define used like a call is no function.
+        {"/p/a.prg",
+         "#xcommand HANDLER <n> => FUNCTION <n>( oSender )\n#xtranslate TASK <n> => PROCEDURE <n>()\n"
+         "#define Twice( x ) ( ( x ) * 2 )\nHANDLER OnClick\n   RETURN Twice( 1 )\nTASK Nightly\n",
+         {"OnClick\tptFunction\tPUBLIC\t<oSender>\t4", "Nightly\tptProcedure\tPUBLIC\t\t6",
+          "Twice\tptPseudoFUNC\tSTATIC\t<x>\t3", "TASK\tptPseudoFUNC\tPUBLIC\t<n>\t2"}},
         // Files of other kinds give nothing.
         {"/p/notes.txt", "FUNCTION Main()\n", {}},
     };

@@ -1,0 +1,143 @@
+#include "textutils/modeltags.h"
+
+#include "codemodel/analysis.h"
+#include "codemodel/codemodel.h"
+#include "textutils/taglist.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <mutex>
+
+namespace vorn {
+
+namespace {
+
+// "a, b" as written -> "<a>, <b>" as the lists show parameters.
+QString ShownParams(const QByteArray &params)
+{
+    QStringList out;
+    for (const QByteArray &raw : params.split(',')) {
+        const QString p = QString::fromUtf8(raw.trimmed());
+        if (p.isEmpty())
+            continue;
+        out << (p == QLatin1String("...") ? p : u'<' + p + u'>');
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+TTagKind TagKindOf(const TFileModel &model, const TDeclaration &d)
+{
+    switch (d.Kind) {
+    case TDeclKind::Function: return model.IsC ? ptCFunction : ptFunction;
+    case TDeclKind::Procedure: return ptProcedure;
+    case TDeclKind::Method: return ptMethod;
+    case TDeclKind::Class: return ptClass;
+    case TDeclKind::CFunction: return ptCFunction;
+    case TDeclKind::Define:
+    case TDeclKind::Translate: return d.Params.isEmpty() ? ptConstant : ptPseudoFUNC;
+    default: return ptNone;
+    }
+}
+
+// Each thread keeps the preprocessor of the options it read last: the
+// standard rules are read once for a run of files.
+struct TCachedPreprocessor
+{
+    TSourceOptions options;
+    std::unique_ptr<TPreprocessor> pp;
+};
+
+TPreprocessor &PreprocessorFor(const TSourceOptions &options)
+{
+    thread_local TCachedPreprocessor cached;
+    if (!cached.pp || cached.options != options) {
+        cached.options = options;
+        cached.pp = MakeAnalysisPreprocessor(*options);
+    }
+    return *cached.pp;
+}
+
+} // namespace
+
+TSourceOptions DefaultSourceOptions()
+{
+    static std::once_flag once;
+    static TSourceOptions options;
+    std::call_once(once, [] {
+        auto o = std::make_shared<TPPOptions>();
+        o->CompilerInclude = HarbourIncludeFolder();
+        o->EnvironmentInclude = PPSplitIncludeVariable(qgetenv("INCLUDE"));
+        options = std::move(o);
+    });
+    return options;
+}
+
+void AddModelTags(TTagList &list, const TFileModel &model, const TNameTable &names, const QString &fileName, int32_t unitID)
+{
+    for (const TDeclaration &d : model.Decls) {
+        if (d.NameRange.Begin.File != 0 || d.Spelling.isEmpty())
+            continue;
+        const TTagKind kind = TagKindOf(model, d);
+        if (kind == ptNone)
+            continue;
+        TTagItem &item = list.NewItem(unitID);
+        item.Kind = kind;
+        item.SymbolName = QString::fromUtf8(d.Spelling);
+        item.ClassName = kind == ptMethod && d.ClassName ? QString::fromUtf8(names.Text(d.ClassName)) : QString();
+        // A class keeps its name's spelling where it is declared.
+        if (kind == ptMethod && d.Container >= 0 && size_t(d.Container) < model.Decls.size()
+            && model.Decls[size_t(d.Container)].Kind == TDeclKind::Class)
+            item.ClassName = QString::fromUtf8(model.Decls[size_t(d.Container)].Spelling);
+        item.Params = ShownParams(d.Params);
+        // A #define in a header is everyone's; in a source, the file's own.
+        const bool header = SourceLanguageOf(fileName) == TSourceLanguage::Header;
+        item.IsStatic = (kind == ptConstant || kind == ptPseudoFUNC) ? !header : d.IsStatic;
+        item.Scope = item.IsStatic ? QStringLiteral("STATIC") : QStringLiteral("PUBLIC");
+        item.FileName = fileName;
+        item.Line = std::max(0, d.NameRange.Begin.Line - 1);
+        item.IsCallable = IsCallableKind(kind);
+    }
+}
+
+int ParseSourceModel(const QByteArray &utf8, TTagList &list, const QString &fileName, int32_t unitID, const TSourceOptions &options)
+{
+    if (SourceLanguageOf(fileName) == TSourceLanguage::None)
+        return 0;
+    TNameTable names;
+    const TFileModel model = AnalyseSource(PreprocessorFor(options ? options : DefaultSourceOptions()), fileName, utf8, names);
+    AddModelTags(list, model, names, fileName, unitID);
+    return list.Count();
+}
+
+bool SourceModelReads(const QString &fileName) { return SourceLanguageOf(fileName) == TSourceLanguage::Harbour; }
+
+void AddModelOnlyTags(const QByteArray &utf8, TTagList &list, const QString &fileName, int32_t unitID, const TSourceOptions &options)
+{
+    if (!SourceModelReads(fileName))
+        return;
+    // A file with no rule of its own and no header but the class rules
+    // gives the model nothing the line reader missed: it is not read twice.
+    static const QRegularExpression rules(QStringLiteral("^\\s*#\\s*(x|y)?(command|translate|include)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    if (!rules.match(QString::fromUtf8(utf8)).hasMatch())
+        return;
+    QSet<QString> known;
+    for (const TTagItem *item : list.ItemsOf(unitID, fileName))
+        known.insert(item->SymbolName.toUpper());
+    TNameTable names;
+    const TFileModel model = AnalyseSource(PreprocessorFor(options ? options : DefaultSourceOptions()), fileName, utf8, names);
+    TTagList found;
+    AddModelTags(found, model, names, fileName, unitID);
+    for (int i = 0; i < found.Count(); ++i) {
+        const TTagItem *item = found.Items(i);
+        if (!item || known.contains(item->SymbolName.toUpper()))
+            continue;
+        if (item->Kind != ptFunction && item->Kind != ptProcedure && item->Kind != ptClass && item->Kind != ptMethod)
+            continue;
+        known.insert(item->SymbolName.toUpper());
+        list.NewItem(unitID).Assign(item);
+    }
+}
+
+} // namespace vorn

@@ -1,0 +1,45 @@
+#pragma once
+// The symbol lists' items made by the code model: a file is read as the
+// compiler reads it (its #includes, the standard rules, the project's
+// folders and defines), and what it declares becomes the items the
+// structure page, completion, hints and the symbol files show.
+
+#include "codemodel/filemodel.h"
+#include "codemodel/preprocessor.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace vorn {
+
+class TTagList;
+
+// What a source of a list is read with. Lists made without options use the
+// standard rules of the Harbour that is found (DefaultSourceOptions).
+using TSourceOptions = std::shared_ptr<const TPPOptions>;
+TSourceOptions DefaultSourceOptions();
+
+// Adds to `list` the items of what `model` declares in its own file (not in
+// the headers it includes).
+void AddModelTags(TTagList &list, const TFileModel &model, const TNameTable &names, const QString &fileName, int32_t unitID);
+
+// Analyses `utf8` (the text of `fileName`) and adds its items to `list`;
+// returns the list's count afterwards (0 and nothing added for a file kind
+// that is not read). The caller removes the file's old items first.
+int ParseSourceModel(const QByteArray &utf8, TTagList &list, const QString &fileName, int32_t unitID,
+                     const TSourceOptions &options);
+
+// Whether AddModelOnlyTags reads a file of that name (Harbour sources).
+bool SourceModelReads(const QString &fileName);
+
+// The line reader of the lists (sourceparser.h) sees what the text says;
+// the compiler sees more: routines and classes that a user's command, a
+// #translate or a header's rules write. Adds, for `fileName`'s text, the
+// routines and classes the model finds that `list` does not hold yet for
+// that file.
+void AddModelOnlyTags(const QByteArray &utf8, TTagList &list, const QString &fileName, int32_t unitID,
+                      const TSourceOptions &options);
+
+} // namespace vorn
