@@ -9,8 +9,12 @@
 #include "help/harbourreference.h"
 #include "process/messageparser.h"
 #include "process/platformchildprocess.h"
+#include "codemodel/analysis.h"
+#include "codemodel/codemodel.h"
+#include "codemodel/sourcetext.h"
 #include "textutils/apilists.h"
 #include "textutils/completion.h"
+#include "textutils/modeltags.h"
 #include "textutils/sourceparser.h"
 #include "textutils/symbolrefs.h"
 #include "textutils/taglist.h"
@@ -471,7 +475,10 @@ public:
         m_table.Add(QStringLiteral("textDocument/signatureHelp"), this, &Impl::onSignatureHelp, {.capability = QStringLiteral("signatureHelpProvider")});
         m_table.Add(QStringLiteral("textDocument/definition"), this, &Impl::onDefinition, {.capability = QStringLiteral("definitionProvider")});
         m_table.Add(QStringLiteral("textDocument/documentSymbol"), this, &Impl::onDocumentSymbol, {.capability = QStringLiteral("documentSymbolProvider")});
-        m_table.Add(QStringLiteral("workspace/symbol"), this, &Impl::onWorkspaceSymbol, {.capability = QStringLiteral("workspaceSymbolProvider")});
+        // The workspace's symbols come from the code model's snapshot: on the
+        // worker, the read loop goes on.
+        m_table.Add(QStringLiteral("workspace/symbol"), this, &Impl::onWorkspaceSymbol,
+                    {.worker = true, .capability = QStringLiteral("workspaceSymbolProvider"), .admit = handOver});
         // The uses of a name are searched in every file: on the worker, over
         // the texts as they were when the request came.
         m_table.Add(QStringLiteral("textDocument/references"), this, &Impl::onReferences,
@@ -548,8 +555,26 @@ private:
     void fresh(bool symbols = true)
     {
         m_texts.disk = {};
+        tellModel();
         if (symbols)
             reindexChanged();
+    }
+
+    // The code model hears the editors' texts that changed since it last
+    // heard (a run of typed keys is one text).
+    void tellModel()
+    {
+        if (!m_model)
+            return;
+        for (const QString &path : std::exchange(m_modelChanged, {})) {
+            if (const TLspDocuments::Document *d = m_texts.documents.Find(path)) {
+                m_model->SetText(path, d->text);
+            } else {
+                // Closed: the disk's text again, which may have changed meanwhile.
+                m_model->ClearText(path);
+                m_model->FileChanged(path);
+            }
+        }
     }
 
     // The document a request is about; empty for one that is no file (an
@@ -592,6 +617,7 @@ private:
             return TReply::Ok();
         m_texts.documents.Open(path, args.textDocument.text, args.textDocument.version);
         m_changed.insert(path);
+        m_modelChanged.insert(path);
         return TReply::Ok();
     }
 
@@ -601,10 +627,12 @@ private:
         if (!m_initialized || path.isEmpty())
             return TReply::Ok();
         QString error;
-        if (!m_texts.documents.Change(path, args.contentChanges.toArray(), args.textDocument.version, &error))
+        if (!m_texts.documents.Change(path, args.contentChanges.toArray(), args.textDocument.version, &error)) {
             logMessage(error, 1);
-        else
+        } else {
             m_changed.insert(path);
+            m_modelChanged.insert(path);
+        }
         return TReply::Ok();
     }
 
@@ -615,6 +643,7 @@ private:
             return TReply::Ok();
         m_texts.documents.Close(path);
         m_changed.insert(path); // what the disk holds again
+        m_modelChanged.insert(path);
         // Diagnostics of a closed file that belongs to no workspace go.
         if (!m_texts.files.contains(path))
             publish(path, {});
@@ -686,8 +715,10 @@ private:
 
     TReply onWorkspaceSymbol(const TWorkspaceSymbolArgs &args, const TRequest &request)
     {
-        fresh();
-        return workspaceSymbols(args.query, request);
+        std::shared_ptr<TSearch> s = takeSearch(request);
+        if (!s)
+            return TReply::Ok(QJsonArray());
+        return workspaceSymbols(s->texts, args.query, request);
     }
 
     // What a worker's request reads: the texts as they are now, and what
@@ -701,6 +732,7 @@ private:
     std::shared_ptr<TSearch> search()
     {
         m_texts.disk = {};
+        tellModel();
         return std::make_shared<TSearch>(TSearch{m_texts, m_workspace.definitionFile, m_reference});
     }
 
@@ -848,6 +880,25 @@ private:
                 logMessage(QCoreApplication::translate("TLspServer", "Somente os primeiros %1 arquivos fonte são lidos.").arg(kMaxWorkspaceFiles), 2);
         }
         LoadApiLists();
+        // The code model reads the files as the compiler does, on its own
+        // threads: the project's include folders and defines, the
+        // standard rules of the Harbour the workspace compiles with.
+        TCodeModelOptions options;
+        options.Preprocessor.IncludeFolders = m_workspace.includeFolders;
+        options.Preprocessor.Defines = m_workspace.defines;
+        options.Preprocessor.CompilerInclude =
+            m_workspace.harbour.isEmpty() ? HarbourIncludeFolder()
+                                          : HarbourIncludeFolder(QFileInfo(QFileInfo(m_workspace.harbour).absolutePath()).absolutePath());
+        if (options.Preprocessor.CompilerInclude.isEmpty() || !QFileInfo::exists(options.Preprocessor.CompilerInclude + QStringLiteral("/std.ch")))
+            options.Preprocessor.CompilerInclude = HarbourIncludeFolder();
+        options.Preprocessor.EnvironmentInclude = PPSplitIncludeVariable(qgetenv("INCLUDE"));
+        m_tags.SetSourceOptions(std::make_shared<TPPOptions>(options.Preprocessor));
+        m_model = std::make_unique<TCodeModel>(options);
+        QStringList modelled;
+        for (const QString &path : files)
+            if (SourceLanguageOf(path) != TSourceLanguage::None)
+                modelled << path;
+        m_model->SetFiles(modelled);
         for (const QString &path : files) {
             m_texts.files.insert(path);
             reindex(path);
@@ -912,16 +963,19 @@ private:
         TPackedPlaces places;
         std::vector<std::pair<size_t, QByteArray>> files; // the first place of each file, its address as JSON
         QString lastFile;
-        ForEachSymbolUse(texts.searchedFiles(), [&texts](const QString &file) { return texts.textOf(file); }, path, position.line,
-                         position.character, [&](const TSymbolUse &use) {
-                             if (!withDeclaration && use.kind == TSymbolUse::Declaration)
-                                 return;
-                             if (files.empty() || use.file != lastFile) {
-                                 lastFile = use.file;
-                                 files.emplace_back(places.Count(), jsonText(LspUriOf(use.file)));
-                             }
-                             places.Add(use.line, use.column, use.length);
-                         });
+        const auto add = [&](const QString &file, int line, int column, int length) {
+            if (files.empty() || file != lastFile) {
+                lastFile = file;
+                files.emplace_back(places.Count(), jsonText(LspUriOf(file)));
+            }
+            places.Add(line, column, length);
+        };
+        if (!modelReferences(texts, path, position, withDeclaration, add))
+            ForEachSymbolUse(texts.searchedFiles(), [&texts](const QString &file) { return texts.textOf(file); }, path, position.line,
+                             position.character, [&](const TSymbolUse &use) {
+                                 if (withDeclaration || use.kind != TSymbolUse::Declaration)
+                                     add(use.file, use.line, use.column, use.length);
+                             });
         m_endpoint.RespondWith(request, [&](int fd) { return WriteLspAnswer(fd, request.id, [&](TLspAnswerWriter &w) {
             w.Raw("[");
             size_t file = 0;
@@ -938,6 +992,91 @@ private:
             }
             w.Raw("]");
         }); });
+    }
+
+    // --- the code model's answers ---
+
+    // How long a request waits for the analysis of its file to catch up
+    // with the last change (a file is analysed in milliseconds; a request
+    // made while a whole workspace is read first waits no longer than this).
+    static constexpr int kModelWaitMs = 2000;
+
+    // The model's byte column (1-based) of an LSP position in a line.
+    static int byteColumnOf(const QString &lineText, int character)
+    {
+        return int(lineText.left(std::clamp(character, 0, int(lineText.size()))).toUtf8().size()) + 1;
+    }
+
+    // The snapshot that knows the file as it stands now.
+    std::shared_ptr<const TCodeModelSnapshot> modelFor(const QString &path) const
+    {
+        if (!m_model)
+            return {};
+        m_model->WaitForFile(path, kModelWaitMs);
+        return m_model->Snapshot();
+    }
+
+    // The uses of the symbol at a place from the model's index, given to
+    // `add` by file, then line and column; false when the model knows no
+    // symbol there (the line reader then searches).
+    template<class Add>
+    bool modelReferences(TTexts &texts, const QString &path, TLspPosition position, bool withDeclaration, const Add &add) const
+    {
+        const std::shared_ptr<const TCodeModelSnapshot> model = modelFor(path);
+        if (!model)
+            return false;
+        const QString asked = texts.lineOf(path, position.line);
+        const QString word = WordAt(asked, std::min(position.character, int(asked.size())));
+        std::vector<TLocation> found = model->References(path, position.line + 1, byteColumnOf(asked, position.character));
+        if (found.empty() || word.isEmpty())
+            return false;
+        std::sort(found.begin(), found.end(), [](const TLocation &a, const TLocation &b) {
+            return std::tie(a.File, a.Line, a.Column) < std::tie(b.File, b.Line, b.Column);
+        });
+        for (const TLocation &use : found) {
+            if (!withDeclaration && use.Kind == TUseKind::Declaration)
+                continue;
+            const QByteArray line = texts.lineOf(use.File, use.Line - 1).toUtf8();
+            // A place a rule wrote counts where the name stands in the source.
+            if (line.mid(use.Column - 1, use.Length).compare(word.toUtf8(), Qt::CaseInsensitive) != 0)
+                continue;
+            add(use.File, use.Line - 1, Utf16Column(line, use.Column) - 1, int(word.size()));
+        }
+        return true;
+    }
+
+    // The declarations of the name at a place, as the model resolves it (a
+    // local in its routine, a method by its send, a function across files).
+    std::vector<TSymbolInfo> modelDeclarations(const QString &path, TLspPosition position)
+    {
+        const std::shared_ptr<const TCodeModelSnapshot> model = modelFor(path);
+        if (!model)
+            return {};
+        const QString line = lineOf(path, position.line);
+        return model->DeclarationsAt(path, position.line + 1, byteColumnOf(line, position.character));
+    }
+
+    QJsonObject modelLocation(const TSymbolInfo &info)
+    {
+        const TSrcPlace &at = info.Decl.NameRange.Begin;
+        const QByteArray line = lineOf(info.File, at.Line - 1).toUtf8();
+        const int column = Utf16Column(line, at.Column) - 1;
+        const int length = int(QString::fromUtf8(info.Decl.Spelling).size());
+        return {{QStringLiteral("uri"), LspUriOf(info.File)},
+                {QStringLiteral("range"), LspRangeJson(at.Line - 1, column, at.Line - 1, column + length)}};
+    }
+
+    // What a hover says of a declaration: a variable's declaring line, a
+    // routine's or class's entry as the lists show it.
+    QString modelHoverPart(const TSymbolInfo &info)
+    {
+        if (IsVariableKind(info.Decl.Kind) || info.Decl.Kind == TDeclKind::Parameter || info.Decl.Kind == TDeclKind::Data
+            || info.Decl.Kind == TDeclKind::ClassData)
+            return QStringLiteral("```harbour\n%1\n```").arg(lineOf(info.File, info.Decl.NameRange.Begin.Line - 1).trimmed());
+        const TTagItem item = TagOfDeclaration(info.Decl, info.File, QString::fromUtf8(info.ContainerName));
+        if (item.Kind == ptNone)
+            return QStringLiteral("```harbour\n%1\n```").arg(lineOf(info.File, info.Decl.NameRange.Begin.Line - 1).trimmed());
+        return QStringLiteral("```\n%1\n```").arg(item.GetText());
     }
 
     static QJsonValue prepareRename(TTexts &texts, const QString &path, TLspPosition position)
@@ -1060,9 +1199,12 @@ private:
         if (word.isEmpty())
             return QJsonValue(QJsonValue::Null);
         QStringList parts;
+        for (const TSymbolInfo &info : modelDeclarations(path, position))
+            if (const QString part = modelHoverPart(info); !parts.contains(part))
+                parts << part;
         const TSymbolSource source = sourceFor(path);
         // A local or parameter: the line that declares it.
-        if (isXbaseFile(path))
+        if (parts.isEmpty() && isXbaseFile(path))
             if (const auto variable = FindVariableDeclaration(path, text, position.line, at))
                 parts << QStringLiteral("```harbour\n%1\n```").arg(variable->declaration.lineText.trimmed());
         const TNameRole role = parts.isEmpty() ? roleAt(path, text, position.line, at) : TNameRole::None;
@@ -1183,6 +1325,10 @@ private:
         QJsonArray locations;
         if (word.isEmpty())
             return locations;
+        for (const TSymbolInfo &info : modelDeclarations(path, position))
+            locations.append(modelLocation(info));
+        if (!locations.isEmpty())
+            return locations;
         // A local or parameter: its declaration in its routine.
         if (isXbaseFile(path)) {
             if (const auto variable = FindVariableDeclaration(path, text, position.line, at)) {
@@ -1286,23 +1432,48 @@ private:
         w.Raw("}");
     }
 
-    TReply workspaceSymbols(const QString &query, const TRequest &request)
+    // On the worker: what the model has analysed (a request that comes
+    // while the workspace is read first waits for it, up to a bound).
+    TReply workspaceSymbols(TTexts &texts, const QString &query, const TRequest &request)
     {
+        if (!m_model)
+            return TReply::Ok(QJsonArray());
+        m_model->WaitIdle(kModelWaitMs);
+        const std::shared_ptr<const TCodeModelSnapshot> model = m_model->Snapshot();
+        const QByteArray wanted = query.toUtf8();
         QJsonArray out;
-        for (int i = 0; i < m_tags.Count() && out.size() < kMaxWorkspaceSymbols; ++i) {
-            if (i % 4096 == 4095 && request.cancel->Cancelled())
+        for (size_t i = 0; i < model->Models.size() && out.size() < kMaxWorkspaceSymbols; ++i) {
+            if (request.cancel->Cancelled())
                 return TReply::Fail(QString(), TErrorCode::RequestCancelled);
-            const TTagItem *item = m_tags.Items(i);
-            if (!item || item->FileName.isEmpty() || (!IsListedKind(item->Kind) && item->Kind != ptConstant))
-                continue;
-            if (!query.isEmpty() && !item->SymbolName.contains(query, Qt::CaseInsensitive))
-                continue;
-            QJsonObject symbol{{QStringLiteral("name"), item->SymbolName},
-                               {QStringLiteral("kind"), symbolKind(*item)},
-                               {QStringLiteral("location"), locationOf(*item)}};
-            if (!item->ClassName.isEmpty())
-                symbol.insert(QStringLiteral("containerName"), item->ClassName);
-            out.append(symbol);
+            const TFileModel &m = *model->Models[i];
+            for (const TDeclaration &d : m.Decls) {
+                if (out.size() >= kMaxWorkspaceSymbols)
+                    break;
+                // Each declaration once: in the file that writes it.
+                if (d.NameRange.Begin.File != 0 || d.Spelling.isEmpty())
+                    continue;
+                if (!wanted.isEmpty() && !d.Spelling.contains(wanted) && !QString::fromUtf8(d.Spelling).contains(query, Qt::CaseInsensitive))
+                    continue;
+                QString className;
+                if (d.Container >= 0 && size_t(d.Container) < m.Decls.size() && m.Decls[size_t(d.Container)].Kind == TDeclKind::Class)
+                    className = QString::fromUtf8(m.Decls[size_t(d.Container)].Spelling);
+                else if (d.ClassName)
+                    className = QString::fromUtf8(model->Names->Text(d.ClassName));
+                const TTagItem item = TagOfDeclaration(d, m.Path, className);
+                if (item.Kind == ptNone || (!IsListedKind(item.Kind) && item.Kind != ptConstant))
+                    continue;
+                const QByteArray line = texts.lineOf(m.Path, d.NameRange.Begin.Line - 1).toUtf8();
+                const int column = Utf16Column(line, d.NameRange.Begin.Column) - 1;
+                QJsonObject symbol{{QStringLiteral("name"), item.SymbolName},
+                                   {QStringLiteral("kind"), symbolKind(item)},
+                                   {QStringLiteral("location"),
+                                    QJsonObject{{QStringLiteral("uri"), LspUriOf(m.Path)},
+                                                {QStringLiteral("range"), LspRangeJson(item.Line, column, item.Line,
+                                                                                       column + int(item.SymbolName.size()))}}}};
+                if (!item.ClassName.isEmpty())
+                    symbol.insert(QStringLiteral("containerName"), item.ClassName);
+                out.append(symbol);
+            }
         }
         return TReply::Ok(out);
     }
@@ -1470,6 +1641,10 @@ private:
     TTexts m_texts;
     QSet<QString> m_changed; // opened, changed or closed since the last parse
     TTagList m_tags;
+    // The code model of the workspace (made at initialize), and the open
+    // texts it has not heard yet.
+    std::unique_ptr<TCodeModel> m_model;
+    QSet<QString> m_modelChanged;
     std::shared_ptr<const THarbourReference> m_reference;
     // The compiles that run or wait, each by its cancel (on the read loop).
     std::vector<std::shared_ptr<TCancelToken>> m_compiles;

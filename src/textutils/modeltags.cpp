@@ -26,10 +26,10 @@ QString ShownParams(const QByteArray &params)
     return out.join(QStringLiteral(", "));
 }
 
-TTagKind TagKindOf(const TFileModel &model, const TDeclaration &d)
+TTagKind TagKindOf(bool c, const TDeclaration &d)
 {
     switch (d.Kind) {
-    case TDeclKind::Function: return model.IsC ? ptCFunction : ptFunction;
+    case TDeclKind::Function: return c ? ptCFunction : ptFunction;
     case TDeclKind::Procedure: return ptProcedure;
     case TDeclKind::Method: return ptMethod;
     case TDeclKind::Class: return ptClass;
@@ -73,30 +73,41 @@ TSourceOptions DefaultSourceOptions()
     return options;
 }
 
+TTagItem TagOfDeclaration(const TDeclaration &d, const QString &file, const QString &className)
+{
+    TTagItem item;
+    item.Kind = TagKindOf(SourceLanguageOf(file) == TSourceLanguage::C, d);
+    if (item.Kind == ptNone)
+        return item;
+    item.SymbolName = QString::fromUtf8(d.Spelling);
+    item.ClassName = item.Kind == ptMethod ? className : QString();
+    item.Params = ShownParams(d.Params);
+    // A #define in a header is everyone's; in a source, the file's own.
+    const bool header = SourceLanguageOf(file) == TSourceLanguage::Header;
+    item.IsStatic = (item.Kind == ptConstant || item.Kind == ptPseudoFUNC) ? !header : d.IsStatic;
+    item.Scope = item.IsStatic ? QStringLiteral("STATIC") : QStringLiteral("PUBLIC");
+    item.FileName = file;
+    item.Line = std::max(0, d.NameRange.Begin.Line - 1);
+    item.IsCallable = IsCallableKind(item.Kind);
+    return item;
+}
+
 void AddModelTags(TTagList &list, const TFileModel &model, const TNameTable &names, const QString &fileName, int32_t unitID)
 {
     for (const TDeclaration &d : model.Decls) {
         if (d.NameRange.Begin.File != 0 || d.Spelling.isEmpty())
             continue;
-        const TTagKind kind = TagKindOf(model, d);
-        if (kind == ptNone)
+        // A method's class keeps the spelling of its declaration.
+        QString className = d.ClassName ? QString::fromUtf8(names.Text(d.ClassName)) : QString();
+        if (d.Container >= 0 && size_t(d.Container) < model.Decls.size() && model.Decls[size_t(d.Container)].Kind == TDeclKind::Class)
+            className = QString::fromUtf8(model.Decls[size_t(d.Container)].Spelling);
+        TTagItem item = TagOfDeclaration(d, fileName, className);
+        if (item.Kind == ptNone)
             continue;
-        TTagItem &item = list.NewItem(unitID);
-        item.Kind = kind;
-        item.SymbolName = QString::fromUtf8(d.Spelling);
-        item.ClassName = kind == ptMethod && d.ClassName ? QString::fromUtf8(names.Text(d.ClassName)) : QString();
-        // A class keeps its name's spelling where it is declared.
-        if (kind == ptMethod && d.Container >= 0 && size_t(d.Container) < model.Decls.size()
-            && model.Decls[size_t(d.Container)].Kind == TDeclKind::Class)
-            item.ClassName = QString::fromUtf8(model.Decls[size_t(d.Container)].Spelling);
-        item.Params = ShownParams(d.Params);
-        // A #define in a header is everyone's; in a source, the file's own.
-        const bool header = SourceLanguageOf(fileName) == TSourceLanguage::Header;
-        item.IsStatic = (kind == ptConstant || kind == ptPseudoFUNC) ? !header : d.IsStatic;
-        item.Scope = item.IsStatic ? QStringLiteral("STATIC") : QStringLiteral("PUBLIC");
-        item.FileName = fileName;
-        item.Line = std::max(0, d.NameRange.Begin.Line - 1);
-        item.IsCallable = IsCallableKind(kind);
+        if (model.IsC && item.Kind == ptFunction)
+            item.Kind = ptCFunction;
+        item.UnitID = unitID;
+        list.NewItem(unitID).Assign(&item);
     }
 }
 

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "textutils/tagitem.h"
+
 #include <memory>
 
 namespace vorn {
@@ -20,6 +22,10 @@ class TTagList;
 // standard rules of the Harbour that is found (DefaultSourceOptions).
 using TSourceOptions = std::shared_ptr<const TPPOptions>;
 TSourceOptions DefaultSourceOptions();
+
+// The list item a declaration of `file` stands for (kind ptNone for what
+// the lists do not keep: variables, data members, commands).
+TTagItem TagOfDeclaration(const TDeclaration &d, const QString &file, const QString &className);
 
 // Adds to `list` the items of what `model` declares in its own file (not in
 // the headers it includes).

@@ -330,6 +330,42 @@ TEST_F(LspTest, TheLanguageReference)
     }
 }
 
+// What the compiler sees and the text does not say: a function that a
+// user's command declares is found from its calls in another file, its
+// declaration counts among its references, and a #define used like a call
+// leads to the #define, not to a function; a name in an accented
+// Windows-1252 comment is no use.
+TEST_F(LspTest, TheCompilersReadingOfCommandsAndDefines)
+{
+    writeFile(path("events.prg"), "#xcommand HANDLER <n> => FUNCTION <n>( oSender )\n" // 0
+                                  "#define Twice( x ) ( ( x ) * 2 )\n"                    // 1
+                                  "HANDLER OnClick\n"                                     // 2
+                                  "   RETURN Twice( 1 )\n");                              // 3
+    QByteArray latin = "PROCEDURE Main()\n"         // 0
+                       "   // \xe9 OnClick\n"      // 1
+                       "   ? \"\xe1\", OnClick( NIL )\n" // 2
+                       "   RETURN\n";               // 3
+    writeFile(path("main1252.prg"), latin);
+    LspClient client;
+    initialize(client);
+    const auto places = [](const QJsonValue &locations) {
+        QStringList out;
+        for (const QJsonValue &l : locations.toArray()) {
+            const QJsonObject start = l.toObject().value(QLatin1String("range")).toObject().value(QLatin1String("start")).toObject();
+            out << QStringLiteral("%1:%2:%3").arg(QUrl(l.toObject().value(QLatin1String("uri")).toString()).fileName())
+                       .arg(start.value(QLatin1String("line")).toInt()).arg(start.value(QLatin1String("character")).toInt());
+        }
+        out.sort();
+        return out.join(u' ');
+    };
+    EXPECT_EQ(places(client.Call(QStringLiteral("textDocument/definition"), position(uri("main1252.prg"), 2, 14))),
+              QStringLiteral("events.prg:2:8"));
+    EXPECT_EQ(places(client.Call(QStringLiteral("textDocument/references"), position(uri("main1252.prg"), 2, 14))),
+              QStringLiteral("events.prg:2:8 main1252.prg:2:10"));
+    EXPECT_EQ(places(client.Call(QStringLiteral("textDocument/definition"), position(uri("events.prg"), 3, 12))),
+              QStringLiteral("events.prg:1:8"));
+}
+
 // Locals and parameters have hover and definition inside their routine; a
 // message completes with the classes' members ("::" the method's class and
 // its parents, "o:" every class's), never functions; FUNCTION Run and
