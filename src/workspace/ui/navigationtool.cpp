@@ -14,7 +14,11 @@
 #include "workspace/desktopsettings.h"
 #include "core/preferences.h"
 #include "project/project.h"
+#include "codemodel/codemodel.h"
+#include "codemodel/sourcetext.h"
 #include "textutils/completion.h"
+#include "textutils/modeluses.h"
+#include "workspace/ui/symbolstool.h"
 #include "textutils/projecttags.h"
 #include "textutils/synanysyn.h"
 #include "workbench/ui/actionregistry.h"
@@ -45,6 +49,11 @@
 #include <QVBoxLayout>
 
 namespace vorn {
+
+namespace {
+// How long going to a declaration waits for the model to catch up with the text.
+constexpr int kModelWaitMs = 2000;
+} // namespace
 
 TNavigationTool::TNavigationTool(IWindowBench &bench) : m_bench(bench) {}
 
@@ -174,6 +183,38 @@ bool TNavigationTool::FindDeclaration(const QString &name, bool interactive, TNa
         return true;
     }
     return false;
+}
+
+bool TNavigationTool::goToModelDeclaration(int line, int index)
+{
+    TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
+    TCodeModel *model = m_bench.Tool<TSymbolsTool>() ? m_bench.Tool<TSymbolsTool>()->CodeModel() : nullptr;
+    if (!tab || !tab->Editor() || tab->FileName().isEmpty() || !model)
+        return false;
+    const QString file = QDir::cleanPath(QFileInfo(tab->FileName()).absoluteFilePath());
+    if (tab->Editor()->Modified())
+        model->SetText(file, tab->Editor()->Text());
+    if (!model->WaitForFile(file, kModelWaitMs))
+        return false;
+    const std::shared_ptr<const TCodeModelSnapshot> snapshot = model->Snapshot();
+    const std::vector<TSymbolInfo> found =
+        snapshot->DeclarationsAt(file, line + 1, ModelByteColumn(tab->Editor()->Texto()->text(line), index));
+    if (found.size() != 1)
+        return false;
+    const TSymbolInfo &declaration = found.front();
+    const TSrcPlace &at = declaration.Decl.NameRange.Begin;
+    // The column in the declaring line's characters.
+    QString lineText;
+    if (const IDocument *open = m_bench.FindDocument(declaration.File))
+        lineText = open->Text().section(u'\n', at.Line - 1, at.Line - 1);
+    else if (const TSourceText source = ReadSourceText(declaration.File); source.Ok())
+        lineText = QString::fromUtf8(source.Utf8).section(u'\n', at.Line - 1, at.Line - 1);
+    const int column = Utf16Column(lineText.toUtf8(), at.Column);
+    const QString back = tab->PositionText();
+    m_bench.Editors()->SetPendingPosition(column, at.Line);
+    m_bench.Editors()->OpenFile(declaration.File, QString(), true);
+    pushBack(back);
+    return true;
 }
 
 std::optional<TTagItem> TNavigationTool::ChooseSymbol(const QString &preset)
@@ -436,6 +477,8 @@ void TNavigationTool::Initialise(IWorkbench &bench)
                   word = text ? QString() : WordAt(sci->text(line), index);
                   // A local variable or parameter: its declaration in this routine.
                   if (!word.isEmpty()) {
+                      if (goToModelDeclaration(line, index))
+                          return;
                       const QString back = m_bench.Editors()->GetTab(-1) ? m_bench.Editors()->GetTab(-1)->PositionText() : QString();
                       if (editor->GoToVariableDeclaration(line, index)) {
                           if (!back.isEmpty())

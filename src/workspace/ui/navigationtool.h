@@ -43,6 +43,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Goes to the one declaration the code model finds for the name at the
+    // caret (a local in its routine, a function a command declares, a
+    // #define); false when it finds none or several.
+    bool goToModelDeclaration(int line, int index);
     void pushBack(const QString &position);
     void goToSymbol(const TTagItem &symbol, const QString &backPosition);
     void goToLine();

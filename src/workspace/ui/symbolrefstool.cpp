@@ -1,5 +1,9 @@
 #include "workspace/ui/symbolrefstool.h"
 
+#include "codemodel/codemodel.h"
+#include "textutils/modeluses.h"
+#include "workspace/ui/symbolstool.h"
+
 #include "core/text.h"
 #include "core/userprompt.h"
 #include "project/project.h"
@@ -36,6 +40,8 @@ namespace {
 constexpr int kFileRole = Qt::UserRole + 1;
 constexpr int kLineRole = Qt::UserRole + 2;
 constexpr int kColumnRole = Qt::UserRole + 3;
+// How long a search waits for the model to catch up with the text.
+constexpr int kModelWaitMs = 2000;
 
 QString cleanPath(const QString &file) { return file.isEmpty() ? file : QDir::cleanPath(QFileInfo(file).absoluteFilePath()); }
 
@@ -250,8 +256,16 @@ bool TSymbolRefsTool::FindReferences()
     int line = 0, column = 0;
     if (!caret(file, line, column))
         return false;
+    // The model's index answers once the file's text is analysed as it stands.
+    std::shared_ptr<const TCodeModelSnapshot> model;
+    if (TCodeModel *codeModel = m_bench.Tool<TSymbolsTool>() ? m_bench.Tool<TSymbolsTool>()->CodeModel() : nullptr) {
+        if (TVornTabSheet *tab = m_bench.Editors()->GetTab(-1); tab && tab->Editor() && tab->Editor()->Modified())
+            codeModel->SetText(file, tab->Editor()->Text());
+        if (codeModel->WaitForFile(file, kModelWaitMs))
+            model = codeModel->Snapshot();
+    }
     const TSymbolUses uses =
-        FindSymbolUses(searchedFiles(file), [this](const QString &f) { return textOf(f); }, file, line, column);
+        FindSymbolUsesIn(model.get(), searchedFiles(file), [this](const QString &f) { return textOf(f); }, file, line, column);
     if (!uses.error.isEmpty()) {
         m_bench.Prompt().ShowInfo(uses.error);
         return false;

@@ -3,6 +3,8 @@
 
 #include "workspace/ui/windowbench.h"
 #include "builder/compilerlist.h"
+#include "builder/ppoptions.h"
+#include "codemodel/codemodel.h"
 #include "process/messagelistmodel.h"
 #include "project/projectlist.h"
 #include "project/projecttree.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QTabWidget>
 #include <QThread>
@@ -36,6 +39,49 @@ TSymbolsTool::TSymbolsTool(IWindowBench &bench) : m_bench(bench) {}
 
 TSymbolsTool::~TSymbolsTool() { StopProjectSymbolsRefresh(); }
 
+void TSymbolsTool::modelProject()
+{
+    const TProject *project = m_bench.Projects().Current();
+    if (!project) {
+        m_model.reset();
+        m_modelProject.clear();
+        return;
+    }
+    TCodeModelOptions options;
+    options.Preprocessor = PreprocessorOptionsFor(project, &m_bench.Compilers());
+    QStringList files;
+    for (const TRebuildFile &file : ProjectSymbolFiles(*project))
+        if (SourceLanguageOf(file.fileName) != TSourceLanguage::None)
+            files << file.fileName;
+    if (!m_model || m_modelProject != project->FileName()) {
+        m_model = std::make_unique<TCodeModel>(options);
+        m_modelProject = project->FileName();
+    } else {
+        m_model->SetOptions(options);
+    }
+    m_model->SetFiles(files);
+    // The open texts stand for their files.
+    for (int i = 0; i < m_bench.Editors()->Count(); ++i)
+        if (TVornTabSheet *tab = m_bench.Editors()->GetTab(i); tab && tab->Editor() && tab->Editor()->Modified())
+            tellModel(tab);
+}
+
+TCodeModel *TSymbolsTool::CodeModel() const
+{
+    const TProject *project = m_bench.Projects().Current();
+    return project && project->FileName() == m_modelProject ? m_model.get() : nullptr;
+}
+
+void TSymbolsTool::tellModel(TVornTabSheet *tab)
+{
+    if (!m_model || !tab || !tab->Editor() || tab->FileName().isEmpty())
+        return;
+    const QString file = QFileInfo(tab->FileName()).absoluteFilePath();
+    if (SourceLanguageOf(file) == TSourceLanguage::None)
+        return;
+    m_model->SetText(file, tab->Editor()->Text());
+}
+
 void TSymbolsTool::Initialise(IWorkbench &bench)
 {
     connect(&m_bench.Structure(), &TStructurePanel::symbolActivated, this, &TSymbolsTool::OpenSymbol);
@@ -48,6 +94,11 @@ void TSymbolsTool::Initialise(IWorkbench &bench)
         followCaret();
     });
     connect(m_bench.Editors(), &TEditorPages::tabOpened, this, &TSymbolsTool::watchTab);
+    // A tab closed without saving: the model reads the disk again.
+    connect(m_bench.Editors(), &TEditorPages::tabClosing, this, [this](TVornTabSheet *tab) {
+        if (m_model && tab && !tab->FileName().isEmpty())
+            m_model->ClearText(QFileInfo(tab->FileName()).absoluteFilePath());
+    });
 
     TActionRegistry &a = bench.Actions();
     const auto hasProject = [this] { return m_bench.Projects().Current() != nullptr; };
@@ -72,6 +123,19 @@ void TSymbolsTool::SetProjectTreeSort(int sort)
 
 void TSymbolsTool::watchTab(TVornTabSheet *tab)
 {
+    // The model hears the text when the symbols are parsed again (a pause
+    // in typing), and the disk's after a save.
+    connect(tab, &TVornTabSheet::symbolsChanged, this, [this, tab] {
+        if (tab->Editor() && tab->Editor()->Modified())
+            tellModel(tab);
+    });
+    connect(tab, &TVornTabSheet::saved, this, [this](const QString &fileName) {
+        if (m_model) {
+            const QString file = QFileInfo(fileName).absoluteFilePath();
+            m_model->ClearText(file);
+            m_model->FileChanged(file);
+        }
+    });
     connect(tab, &TVornTabSheet::symbolsChanged, this, [this, tab] {
         if (m_bench.Editors()->GetTab(-1) == tab && !m_bench.Restoring())
             RefreshStructure(true);
@@ -143,6 +207,7 @@ void TSymbolsTool::StopProjectSymbolsRefresh()
 
 void TSymbolsTool::RefreshProjectSymbolsInBackground()
 {
+    modelProject();
     StopProjectSymbolsRefresh();
     TProject *project = m_bench.Projects().Current();
     if (!project || !ProjectTagList(*project))

@@ -15,6 +15,7 @@ class QThread;
 
 namespace vorn {
 
+class TCodeModel;
 class TVornTabSheet;
 
 class TSymbolsTool : public QObject, public IWorkbenchTool
@@ -38,6 +39,10 @@ public:
     bool RefreshingProjectSymbols() const { return m_thread != nullptr; }
     // Ends a refresh still running (its results are dropped).
     void StopProjectSymbolsRefresh();
+    // The code model of the current project: its files as the compiler
+    // reads them, the open texts as they are typed (after a pause), on its
+    // own thread. Null without a project.
+    TCodeModel *CodeModel() const;
     // Goes to a symbol's declaration (the line after a function's header).
     void OpenSymbol(const TTagItem &symbol);
     // 1: the structure in source order; 0: by name.
@@ -51,6 +56,13 @@ Q_SIGNALS:
 private:
     void watchTab(TVornTabSheet *tab);
     void followCaret();
+    // The model made for the current project (or dropped without one).
+    void modelProject();
+    // The model hears a tab's text (after a pause in typing) and its save.
+    void tellModel(TVornTabSheet *tab);
+
+    std::unique_ptr<TCodeModel> m_model;
+    QString m_modelProject;
 
     IWindowBench &m_bench;
     int m_caretLine = -1;
