@@ -2322,6 +2322,25 @@ Time: %4 s</translation>
     </message>
 </context>
 <context>
+    <name>vorn::SourceText</name>
+    <message>
+        <source>Arquivo grande demais para a análise do código (mais de 16 MB): %1</source>
+        <translation>File too large for code analysis (over 16 MB): %1</translation>
+    </message>
+    <message>
+        <source>Arquivo grande demais para a análise do código (mais de 16 MB)</source>
+        <translation>File too large for code analysis (over 16 MB)</translation>
+    </message>
+    <message>
+        <source>Arquivo não encontrado: %1</source>
+        <translation>File not found: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o arquivo: %1</source>
+        <translation>Could not read the file: %1</translation>
+    </message>
+</context>
+<context>
     <name>vorn::TBrowserFindBar</name>
     <message>
         <source>Localizar na página</source>
@@ -5417,7 +5436,7 @@ compiler supported by this script.</translation>
     </message>
     <message>
         <source>Não foi possível ler as regras padrão do compilador: %1</source>
-        <translation>Could not read the compiler's standard rules: %1</translation>
+        <translation>Could not read the compiler&apos;s standard rules: %1</translation>
     </message>
 </context>
 <context>
@@ -6610,6 +6629,101 @@ No: make the new project<byte value="xd"/>
     <message>
         <source>Cancelar</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TSyntax</name>
+    <message>
+        <source>Fim de instrução esperado, encontrado &apos;%1&apos;</source>
+        <translation>End of statement expected, found &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Bloco sem o seu fim (%1)</source>
+        <translation>Block without its end (%1)</translation>
+    </message>
+    <message>
+        <source>Blocos aninhados demais</source>
+        <translation>Blocks nested too deeply</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; sem o início do seu bloco</source>
+        <translation>&apos;%1&apos; without the start of its block</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; fora do seu bloco</source>
+        <translation>&apos;%1&apos; outside its block</translation>
+    </message>
+    <message>
+        <source>Nome de variável esperado</source>
+        <translation>Variable name expected</translation>
+    </message>
+    <message>
+        <source>IN esperado</source>
+        <translation>IN expected</translation>
+    </message>
+    <message>
+        <source>TO esperado</source>
+        <translation>TO expected</translation>
+    </message>
+    <message>
+        <source>END sem um bloco aberto</source>
+        <translation>END without an open block</translation>
+    </message>
+    <message>
+        <source>Nome de função esperado</source>
+        <translation>Function name expected</translation>
+    </message>
+    <message>
+        <source>Nome de parâmetro esperado</source>
+        <translation>Parameter name expected</translation>
+    </message>
+    <message>
+        <source>&apos;,&apos; ou fim dos parâmetros esperado</source>
+        <translation>&apos;,&apos; or end of the parameters expected</translation>
+    </message>
+    <message>
+        <source>Nome de classe esperado</source>
+        <translation>Class name expected</translation>
+    </message>
+    <message>
+        <source>Nome de membro esperado</source>
+        <translation>Member name expected</translation>
+    </message>
+    <message>
+        <source>&apos;]&apos; esperado</source>
+        <translation>&apos;]&apos; expected</translation>
+    </message>
+    <message>
+        <source>Expressão aninhada demais</source>
+        <translation>Expression nested too deeply</translation>
+    </message>
+    <message>
+        <source>&apos;)&apos; esperado</source>
+        <translation>&apos;)&apos; expected</translation>
+    </message>
+    <message>
+        <source>Nome de mensagem esperado</source>
+        <translation>Message name expected</translation>
+    </message>
+    <message>
+        <source>Expressão esperada</source>
+        <translation>Expression expected</translation>
+    </message>
+    <message>
+        <source>Expressão incompleta</source>
+        <translation>Incomplete expression</translation>
+    </message>
+    <message>
+        <source>Expressão esperada, encontrado &apos;%1&apos;</source>
+        <translation>Expression expected, found &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Nome esperado</source>
+        <translation>Name expected</translation>
+    </message>
+    <message>
+        <source>&apos;}&apos; esperado</source>
+        <translation>&apos;}&apos; expected</translation>
     </message>
 </context>
 <context>
