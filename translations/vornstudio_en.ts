@@ -6660,6 +6660,101 @@ No: make the new project<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>vorn::TSyntax</name>
+    <message>
+        <source>Fim de instrução esperado, encontrado &apos;%1&apos;</source>
+        <translation>End of statement expected, found &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Bloco sem o seu fim (%1)</source>
+        <translation>Block without its end (%1)</translation>
+    </message>
+    <message>
+        <source>Blocos aninhados demais</source>
+        <translation>Blocks nested too deeply</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; sem o início do seu bloco</source>
+        <translation>&apos;%1&apos; without the start of its block</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; fora do seu bloco</source>
+        <translation>&apos;%1&apos; outside its block</translation>
+    </message>
+    <message>
+        <source>Nome de variável esperado</source>
+        <translation>Variable name expected</translation>
+    </message>
+    <message>
+        <source>IN esperado</source>
+        <translation>IN expected</translation>
+    </message>
+    <message>
+        <source>TO esperado</source>
+        <translation>TO expected</translation>
+    </message>
+    <message>
+        <source>END sem um bloco aberto</source>
+        <translation>END without an open block</translation>
+    </message>
+    <message>
+        <source>Nome de função esperado</source>
+        <translation>Function name expected</translation>
+    </message>
+    <message>
+        <source>Nome de parâmetro esperado</source>
+        <translation>Parameter name expected</translation>
+    </message>
+    <message>
+        <source>&apos;,&apos; ou fim dos parâmetros esperado</source>
+        <translation>&apos;,&apos; or end of the parameters expected</translation>
+    </message>
+    <message>
+        <source>Nome de classe esperado</source>
+        <translation>Class name expected</translation>
+    </message>
+    <message>
+        <source>Nome de membro esperado</source>
+        <translation>Member name expected</translation>
+    </message>
+    <message>
+        <source>&apos;]&apos; esperado</source>
+        <translation>&apos;]&apos; expected</translation>
+    </message>
+    <message>
+        <source>Expressão aninhada demais</source>
+        <translation>Expression nested too deeply</translation>
+    </message>
+    <message>
+        <source>&apos;)&apos; esperado</source>
+        <translation>&apos;)&apos; expected</translation>
+    </message>
+    <message>
+        <source>Nome de mensagem esperado</source>
+        <translation>Message name expected</translation>
+    </message>
+    <message>
+        <source>Expressão esperada</source>
+        <translation>Expression expected</translation>
+    </message>
+    <message>
+        <source>Expressão incompleta</source>
+        <translation>Incomplete expression</translation>
+    </message>
+    <message>
+        <source>Expressão esperada, encontrado &apos;%1&apos;</source>
+        <translation>Expression expected, found &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Nome esperado</source>
+        <translation>Name expected</translation>
+    </message>
+    <message>
+        <source>&apos;}&apos; esperado</source>
+        <translation>&apos;}&apos; expected</translation>
+    </message>
+</context>
+<context>
     <name>vorn::TTemplateEditor</name>
     <message>
         <source>Editar Template - </source>

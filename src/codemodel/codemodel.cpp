@@ -3,6 +3,7 @@
 #include "codemodel/syntax.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSet>
 
@@ -326,8 +327,19 @@ public:
                 Enqueue(m->Path, true);
     }
 
-    bool ReadText(const QString &path, QByteArray &utf8, QString &error)
+    // Headers read by many files are read from the disk once (again when
+    // their time or size changes).
+    struct CachedHeader
     {
+        QDateTime Modified;
+        qint64 Size = -1;
+        QByteArray Utf8;
+    };
+    QHash<QString, CachedHeader> Headers; // under Lock
+
+    bool ReadText(const QString &path, QByteArray &utf8, QString &error, bool header = false)
+    {
+        const QFileInfo info(path);
         {
             std::lock_guard lock(Lock);
             const auto it = Texts.constFind(path);
@@ -335,13 +347,26 @@ public:
                 utf8 = *it;
                 return true;
             }
+            if (header) {
+                const auto h = Headers.constFind(path);
+                if (h != Headers.constEnd() && h->Size == info.size() && h->Modified == info.lastModified() && info.isFile()) {
+                    utf8 = h->Utf8;
+                    return true;
+                }
+            }
         }
+        if (header && !info.isFile())
+            return false;
         TSourceText text = ReadSourceText(path, Options.OemFile);
         if (!text.Ok()) {
             error = text.Error;
             return false;
         }
         utf8 = std::move(text.Utf8);
+        if (header) {
+            std::lock_guard lock(Lock);
+            Headers.insert(path, {info.lastModified(), info.size(), utf8});
+        }
         return true;
     }
 
@@ -374,7 +399,7 @@ public:
         o.KeepTokens = true;
         o.ReadFile = [this](const QString &path, QByteArray &bytes) {
             QString error;
-            return ReadText(path, bytes, error);
+            return ReadText(path, bytes, error, true);
         };
         return o;
     }

@@ -229,7 +229,9 @@ private:
         return int(M.Decls.size()) - 1;
     }
 
-    void AddUse(TNameId name, TUseKind kind, TResolution res, int decl, TSrcPlace place, int length)
+    // `spelling`: the name as the token has it, to tell whether the source
+    // has it there.
+    void AddUse(TNameId name, TUseKind kind, TResolution res, int decl, TSrcPlace place, int length, QByteArrayView spelling = {})
     {
         TUse u;
         u.Name = name;
@@ -239,7 +241,7 @@ private:
         u.Routine = Routine;
         u.Place = place;
         u.Length = length;
-        u.Generated = length > 0 && !Written(place, QByteArrayView(Names.Text(name)).first(std::min<qsizetype>(length, 63)));
+        u.Generated = length > 0 && !spelling.isEmpty() && !Written(place, spelling);
         M.Uses.push_back(u);
     }
 
@@ -490,7 +492,7 @@ private:
         const TNameId id = Names.Intern(name);
         int decl = -1;
         const TResolution res = Lookup(id, decl);
-        AddUse(id, TUseKind::Reference, res, decl, T.PlaceOf(token), int(name.size()));
+        AddUse(id, TUseKind::Reference, res, decl, T.PlaceOf(token), int(name.size()), name);
     }
 
     void Walk(int node)
@@ -531,16 +533,16 @@ private:
             NameUse(n.NameToken, n.Name);
             return;
         case S::Call:
-            AddUse(Names.Intern(n.Name), TUseKind::Call, TResolution::Function, -1, T.PlaceOf(n.NameToken), int(n.Name.size()));
+            AddUse(Names.Intern(n.Name), TUseKind::Call, TResolution::Function, -1, T.PlaceOf(n.NameToken), int(n.Name.size()), n.Name);
             WalkChildren(node);
             return;
         case S::FuncRef:
-            AddUse(Names.Intern(n.Name), TUseKind::Reference, TResolution::Function, -1, T.PlaceOf(n.NameToken), int(n.Name.size()));
+            AddUse(Names.Intern(n.Name), TUseKind::Reference, TResolution::Function, -1, T.PlaceOf(n.NameToken), int(n.Name.size()), n.Name);
             return;
         case S::Send:
             WalkChildren(node);
             if (n.NameToken >= 0) {
-                AddUse(Names.Intern(n.Name), TUseKind::Send, TResolution::Member, -1, T.PlaceOf(n.NameToken), int(n.Name.size()));
+                AddUse(Names.Intern(n.Name), TUseKind::Send, TResolution::Member, -1, T.PlaceOf(n.NameToken), int(n.Name.size()), n.Name);
                 ClassRegistration(node);
             }
             return;
@@ -555,7 +557,7 @@ private:
                     const TResolution res = Lookup(id, decl);
                     TSrcPlace at = T.PlaceOf(n.NameToken);
                     ++at.Column;
-                    AddUse(id, TUseKind::Reference, res, decl, at, int(var.size()));
+                    AddUse(id, TUseKind::Reference, res, decl, at, int(var.size()), var);
                 }
             }
             WalkChildren(node);
@@ -566,7 +568,7 @@ private:
                 const QByteArray alias = FoldName(n.Name);
                 const bool memvar = alias == "M" || alias == "MEMVAR" || alias == "MEMV" || alias == "MEMVA";
                 AddUse(Names.Intern(N(child).Name), TUseKind::Reference, memvar ? TResolution::Memvar : TResolution::Field, -1,
-                       T.PlaceOf(N(child).NameToken), int(N(child).Name.size()));
+                       T.PlaceOf(N(child).NameToken), int(N(child).Name.size()), N(child).Name);
                 return;
             }
             WalkChildren(node);

@@ -284,6 +284,9 @@ struct Rule
     std::vector<Marker> Markers;
     bool Standard = false;
     int NextExpr = 0;
+    // The first token's key (see FastRuleKey; 0 for any): rules are tried
+    // only on tokens that can start them.
+    quint32 Fast = 0;
     // The first token's key (see RuleKey): rules are tried only on tokens
     // that can start them.
     QByteArray Key;
@@ -303,6 +306,24 @@ QByteArray TokenKey(const TPPToken &t)
     return QByteArray::number(static_cast<int>(t.Kind));
 }
 
+// The same key as a number, made without allocating (it is asked for every
+// token of every line): a keyword's first four letters in upper case, or
+// the kind of any other token; 0 for none.
+quint32 FastTokenKey(const TPPToken &t)
+{
+    if (t.Kind != K::Keyword)
+        return 0xFF000000u | static_cast<quint32>(t.Kind);
+    quint32 key = 0;
+    const qsizetype n = std::min<qsizetype>(4, t.Value.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char c = t.Value.at(i);
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        key |= quint32(static_cast<unsigned char>(c)) << (8 * i);
+    }
+    return key ? key : 0xFE000000u;
+}
+
 QByteArray RuleKey(const TPPTokens &match)
 {
     if (match.empty())
@@ -311,6 +332,16 @@ QByteArray RuleKey(const TPPTokens &match)
     if (t.Kind == K::Keyword || !(static_cast<int>(t.Kind) >= static_cast<int>(K::MRegular)))
         return TokenKey(t);
     return {}; // a marker: any token
+}
+
+quint32 FastRuleKey(const TPPTokens &match)
+{
+    if (match.empty())
+        return 0;
+    const TPPToken &t = match.front();
+    if (t.Kind == K::Keyword || !(static_cast<int>(t.Kind) >= static_cast<int>(K::MRegular)))
+        return FastTokenKey(t);
+    return 0;
 }
 
 struct SourceFile
@@ -367,8 +398,37 @@ public:
     SourceFile *File = nullptr;
 
     QHash<QByteArray, Rule> Defines;
+    // A filter in front of Defines, asked for every word of every line: a
+    // clear bit says no #define has the name (a set one may be wrong; names
+    // #undefined keep theirs).
+    std::vector<quint64> DefineFilter = std::vector<quint64>(1024);
+    static quint32 DefineBit(const QByteArray &name)
+    {
+        const qsizetype n = name.size();
+        if (!n)
+            return 0;
+        const auto first = static_cast<unsigned char>(name.at(0)), last = static_cast<unsigned char>(name.at(n - 1));
+        const auto second = n > 1 ? static_cast<unsigned char>(name.at(1)) : 0u;
+        return (quint32(n) * 40503u + first * 977u + second * 31u + last) & 0xFFFFu;
+    }
+    void NoteDefine(const QByteArray &name)
+    {
+        const quint32 bit = DefineBit(name);
+        DefineFilter[bit >> 6] |= quint64(1) << (bit & 63);
+    }
+    bool MayBeDefine(const QByteArray &name) const
+    {
+        const quint32 bit = DefineBit(name);
+        return DefineFilter[bit >> 6] & (quint64(1) << (bit & 63));
+    }
+    void RebuildDefineFilter()
+    {
+        std::fill(DefineFilter.begin(), DefineFilter.end(), 0);
+        for (auto it = Defines.cbegin(); it != Defines.cend(); ++it)
+            NoteDefine(it.key());
+    }
     std::vector<Rule> Translations, Commands;
-    QSet<QByteArray> TranslateKeys, CommandKeys;
+    QSet<quint32> TranslateKeys, CommandKeys;
     bool TranslateAny = false, CommandAny = false;
 
     std::vector<int> CondStack;
@@ -1736,6 +1796,7 @@ public:
                 rule.Markers[size_t(e.Index - 1)].CanRepeat = e.CanRepeat;
         SetMatchIndexes(rule.Match, names);
         rule.Key = RuleKey(rule.Match);
+        rule.Fast = FastRuleKey(rule.Match);
 
         std::vector<Rule> &rules = command ? Commands : Translations;
         if (remove) {
@@ -1755,10 +1816,10 @@ public:
         }
         if (kw + 1 < line.size())
             AddRuleDeclaration(command ? TPPRuleDeclaration::Command : TPPRuleDeclaration::Translate, line[kw + 1]);
-        if (rule.Key.isEmpty())
+        if (!rule.Fast)
             (command ? CommandAny : TranslateAny) = true;
         else
-            (command ? CommandKeys : TranslateKeys).insert(rule.Key);
+            (command ? CommandKeys : TranslateKeys).insert(rule.Fast);
         rules.push_back(std::move(rule));
     }
 
@@ -1781,9 +1842,9 @@ public:
         TranslateKeys.clear();
         CommandAny = TranslateAny = false;
         for (const Rule &r : Commands)
-            r.Key.isEmpty() ? void(CommandAny = true) : void(CommandKeys.insert(r.Key));
+            !r.Fast ? void(CommandAny = true) : void(CommandKeys.insert(r.Fast));
         for (const Rule &r : Translations)
-            r.Key.isEmpty() ? void(TranslateAny = true) : void(TranslateKeys.insert(r.Key));
+            !r.Fast ? void(TranslateAny = true) : void(TranslateKeys.insert(r.Fast));
     }
 
     void NewDefine(const TPPTokens &line, size_t kw, bool direct)
@@ -1857,6 +1918,7 @@ public:
             }
             AddRuleDeclaration(TPPRuleDeclaration::Define, line[m], written);
         }
+        NoteDefine(rule.Key);
         Defines.insert(rule.Key, std::move(rule));
     }
 
@@ -1881,6 +1943,7 @@ public:
                     rule.Result.push_back(t);
         }
         rule.Key = rule.Match.front().Value;
+        NoteDefine(rule.Key);
         Defines.insert(rule.Key, std::move(rule));
     }
 
@@ -1911,7 +1974,7 @@ public:
             prevStart = -1;
             repeat = false;
             while (!IsEos(l, i)) {
-                if (l[i].Kind == K::Keyword) {
+                if (l[i].Kind == K::Keyword && MayBeDefine(l[i].Value)) {
                     auto it = Defines.find(l[i].Value);
                     if (it != Defines.end()) {
                         if (PatternCmp(*it, l, i, false)) {
@@ -1947,10 +2010,11 @@ public:
             repeat = false;
             size_t i = 0;
             while (!IsEos(l, i)) {
-                if (TranslateAny || TranslateKeys.contains(TokenKey(l[i]))) {
+                const quint32 key = FastTokenKey(l[i]);
+                if (TranslateAny || TranslateKeys.contains(key)) {
                     for (size_t k = Translations.size(); k-- > 0;) {
                         Rule &rule = Translations[k];
-                        if (!rule.Key.isEmpty() && rule.Key != TokenKey(l[i]))
+                        if (rule.Fast && rule.Fast != FastTokenKey(l[i]))
                             continue;
                         if (PatternCmp(rule, l, i, false)) {
                             Replace(rule, l, i);
@@ -1984,11 +2048,12 @@ public:
     {
         bool subst = false, repeat = true;
         int cycle = 0;
-        while (repeat && !IsEoc(l, 0) && (CommandAny || CommandKeys.contains(TokenKey(l[0])))) {
+        while (repeat && !IsEoc(l, 0) && (CommandAny || CommandKeys.contains(FastTokenKey(l[0])))) {
             repeat = false;
+            const quint32 key = FastTokenKey(l[0]);
             for (size_t k = Commands.size(); k-- > 0;) {
                 Rule &rule = Commands[k];
-                if (!rule.Key.isEmpty() && rule.Key != TokenKey(l[0]))
+                if (rule.Fast && rule.Fast != key)
                     continue;
                 if (PatternCmp(rule, l, 0, true)) {
                     Replace(rule, l, 0);
@@ -2770,6 +2835,7 @@ public:
             return;
         if (Standard && Standard->Folder == Options.CompilerInclude) {
             Defines = Standard->Defines;
+            RebuildDefineFilter();
             Commands = Standard->Commands;
             Translations = Standard->Translations;
             RebuildKeys();
@@ -2944,6 +3010,7 @@ TPPResult TPreprocessor::ProcessText(const QString &fileName, const QByteArray &
     TPreprocessorPrivate &p = *d;
     p.Out = &result;
     p.Defines.clear();
+    p.RebuildDefineFilter();
     p.Commands.clear();
     p.Translations.clear();
     p.RebuildKeys();

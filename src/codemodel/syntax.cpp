@@ -9,11 +9,6 @@ namespace {
 using K = TPPKind;
 using S = TSyntaxKind;
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("vorn::TSyntax", text);
-}
-
 bool IsAssignOp(K k)
 {
     return k == K::Assign || k == K::PlusEq || k == K::MinusEq || k == K::MultEq || k == K::DivEq || k == K::ModEq
@@ -109,6 +104,9 @@ private:
 
     int Node(S kind, int first, int parent)
     {
+        // A node asked for at the end of the tokens (an empty last argument)
+        // stands on the last one.
+        first = std::clamp(first, 0, std::max(N - 1, 0));
         TSyntaxNode n;
         n.Kind = kind;
         n.FirstToken = first;
@@ -129,11 +127,14 @@ private:
     TSyntaxNode &At(int node) { return T.Nodes[size_t(node)]; }
     void Named(int node, int token)
     {
+        if (token >= N)
+            return;
         At(node).NameToken = token;
         At(node).Name = Tok(token).Value;
     }
     void Finish(int node, int lastToken)
     {
+        lastToken = std::min(lastToken, N - 1);
         if (node > 0 && lastToken >= At(node).LastToken)
             At(node).LastToken = lastToken;
     }
@@ -188,7 +189,7 @@ private:
             }
             Statement();
             if (!Bad && !AtEnd(P) && !(inBlock && KindAt(P) == K::RightCB))
-                Fail(P, Tr("Fim de instrução esperado, encontrado '%1'").arg(QString::fromUtf8(Tok(P).Value)));
+                Fail(P, QCoreApplication::translate("vorn::TSyntax", "Fim de instrução esperado, encontrado '%1'").arg(QString::fromUtf8(Tok(P).Value)));
             if (Bad) {
                 while (P < N && !AtEnd(P))
                     ++P;
@@ -225,7 +226,7 @@ private:
     {
         while (int(Stack.size()) > StackBase) {
             if (!quiet)
-                Diag(token, Tr("Bloco sem o seu fim (%1)").arg(QString::fromUtf8(Tok(At(Stack.back().Node).FirstToken).Value)));
+                Diag(token, QCoreApplication::translate("vorn::TSyntax", "Bloco sem o seu fim (%1)").arg(QString::fromUtf8(Tok(At(Stack.back().Node).FirstToken).Value)));
             Stack.pop_back();
         }
     }
@@ -239,7 +240,7 @@ private:
     void Push(Block kind, int node, int container)
     {
         if (int(Stack.size()) >= O.MaxBlockDepth) {
-            Fail(At(node).FirstToken, Tr("Blocos aninhados demais"));
+            Fail(At(node).FirstToken, QCoreApplication::translate("vorn::TSyntax", "Blocos aninhados demais"));
             return;
         }
         Stack.push_back({kind, node, container});
@@ -261,11 +262,11 @@ private:
     {
         const int at = FindOpen(kinds);
         if (at < 0) {
-            Fail(first, Tr("'%1' sem o início do seu bloco").arg(QString::fromUtf8(Tok(first).Value)));
+            Fail(first, QCoreApplication::translate("vorn::TSyntax", "'%1' sem o início do seu bloco").arg(QString::fromUtf8(Tok(first).Value)));
             return;
         }
         while (int(Stack.size()) - 1 > at) {
-            Diag(first, Tr("Bloco sem o seu fim (%1)").arg(QString::fromUtf8(Tok(At(Stack.back().Node).FirstToken).Value)));
+            Diag(first, QCoreApplication::translate("vorn::TSyntax", "Bloco sem o seu fim (%1)").arg(QString::fromUtf8(Tok(At(Stack.back().Node).FirstToken).Value)));
             Stack.pop_back();
         }
         // The rest of the line (ENDIF's comment words, NEXT's variable) is not read.
@@ -281,7 +282,7 @@ private:
     int Clause(Block kind, S clause, int first)
     {
         if (int(Stack.size()) <= StackBase || Stack.back().Kind != kind) {
-            Fail(first, Tr("'%1' fora do seu bloco").arg(QString::fromUtf8(Tok(first).Value)));
+            Fail(first, QCoreApplication::translate("vorn::TSyntax", "'%1' fora do seu bloco").arg(QString::fromUtf8(Tok(first).Value)));
             return -1;
         }
         Open &o = Stack.back();
@@ -440,12 +441,12 @@ private:
                 if (KindAt(P) == K::Reference)
                     ++P;
                 if (KindAt(P) != K::Keyword)
-                    return Fail(P, Tr("Nome de variável esperado"));
+                    return Fail(P, QCoreApplication::translate("vorn::TSyntax", "Nome de variável esperado"));
                 Named(v, P);
                 ++P;
             } while (KindAt(P) == K::Comma);
             if (!Word(P, "IN"))
-                return Fail(P, Tr("IN esperado"));
+                return Fail(P, QCoreApplication::translate("vorn::TSyntax", "IN esperado"));
             ++P;
             do {
                 if (KindAt(P) == K::Comma)
@@ -469,7 +470,7 @@ private:
                     ExprChild(n);
                 }
             } else if (!Bad) {
-                return Fail(P, Tr("TO esperado"));
+                return Fail(P, QCoreApplication::translate("vorn::TSyntax", "TO esperado"));
             }
             Push(Block::For, n, n);
             return;
@@ -523,7 +524,7 @@ private:
         if (Exact(P, "END")) {
             ++P;
             if (int(Stack.size()) <= StackBase)
-                return Fail(first, Tr("END sem um bloco aberto"));
+                return Fail(first, QCoreApplication::translate("vorn::TSyntax", "END sem um bloco aberto"));
             const Block top = Stack.back().Kind;
             Close({top}, first);
             return;
@@ -614,7 +615,7 @@ private:
             flags |= kRoutineProcedure;
         ++P;
         if (KindAt(P) != K::Keyword)
-            return Fail(P, Tr("Nome de função esperado"));
+            return Fail(P, QCoreApplication::translate("vorn::TSyntax", "Nome de função esperado"));
         const int n = Node(S::Routine, first, 0);
         At(n).Flags = flags;
         Named(n, P);
@@ -661,12 +662,12 @@ private:
                 SkipTyping();
                 Finish(p, P - 1);
             } else {
-                return Fail(P, Tr("Nome de parâmetro esperado"));
+                return Fail(P, QCoreApplication::translate("vorn::TSyntax", "Nome de parâmetro esperado"));
             }
             if (KindAt(P) == close)
                 return;
             if (KindAt(P) != K::Comma)
-                return Fail(P, Tr("',' ou fim dos parâmetros esperado"));
+                return Fail(P, QCoreApplication::translate("vorn::TSyntax", "',' ou fim dos parâmetros esperado"));
             ++P;
         }
     }
@@ -686,7 +687,7 @@ private:
         const int first = P;
         ++P;
         if (KindAt(P) != K::Keyword)
-            return Fail(P, Tr("Nome de classe esperado"));
+            return Fail(P, QCoreApplication::translate("vorn::TSyntax", "Nome de classe esperado"));
         CloseAll(first);
         const int n = Node(S::Class, first, 0);
         Named(n, P);
@@ -717,7 +718,7 @@ private:
                     At(m).Flags = kMemberData;
                     Named(m, P);
                 } else if (KindAt(P) != K::Comma) {
-                    return Fail(P, Tr("Nome de membro esperado"));
+                    return Fail(P, QCoreApplication::translate("vorn::TSyntax", "Nome de membro esperado"));
                 }
                 ++P;
             }
@@ -726,7 +727,7 @@ private:
             return;
         }
         if (KindAt(P) != K::Keyword)
-            return Fail(P, Tr("Nome de membro esperado"));
+            return Fail(P, QCoreApplication::translate("vorn::TSyntax", "Nome de membro esperado"));
         const int m = Node(S::Member, first, owner);
         Named(m, P);
         ++P;
@@ -752,7 +753,7 @@ private:
             if (KindAt(P) == K::Reference)
                 ++P;
             if (KindAt(P) != K::Keyword && KindAt(P) != K::MacroVar && KindAt(P) != K::MacroText)
-                return Fail(P, Tr("Nome de variável esperado"));
+                return Fail(P, QCoreApplication::translate("vorn::TSyntax", "Nome de variável esperado"));
             const int v = Node(S::Variable, P, n);
             Named(v, P);
             ++P;
@@ -763,7 +764,7 @@ private:
                 if (Bad)
                     return;
                 if (KindAt(P) != K::RightSB)
-                    return Fail(P, Tr("']' esperado"));
+                    return Fail(P, QCoreApplication::translate("vorn::TSyntax", "']' esperado"));
                 ++P;
             }
             SkipTyping();
@@ -798,7 +799,7 @@ private:
     {
         DepthGuard guard(*this);
         if (Depth > O.MaxExpressionDepth) {
-            Fail(P, Tr("Expressão aninhada demais"));
+            Fail(P, QCoreApplication::translate("vorn::TSyntax", "Expressão aninhada demais"));
             return -1;
         }
         // Built detached, then hung under the parent.
@@ -853,7 +854,7 @@ private:
         if (k == K::Not || k == K::Minus || k == K::Plus || k == K::Inc || k == K::Dec) {
             DepthGuard guard(*this);
             if (Depth > O.MaxExpressionDepth) {
-                Fail(P, Tr("Expressão aninhada demais"));
+                Fail(P, QCoreApplication::translate("vorn::TSyntax", "Expressão aninhada demais"));
                 return -1;
             }
             const int op = P++;
@@ -879,7 +880,7 @@ private:
                 ++P;
                 Arguments(ix, K::RightSB);
                 if (KindAt(P) != K::RightSB) {
-                    Fail(P, Tr("']' esperado"));
+                    Fail(P, QCoreApplication::translate("vorn::TSyntax", "']' esperado"));
                     return ix;
                 }
                 Finish(ix, P++);
@@ -905,7 +906,7 @@ private:
                 ++P;
                 Arguments(node, K::RightPB);
                 if (KindAt(P) != K::RightPB) {
-                    Fail(P, Tr("')' esperado"));
+                    Fail(P, QCoreApplication::translate("vorn::TSyntax", "')' esperado"));
                     return node;
                 }
                 Finish(node, P++);
@@ -932,7 +933,7 @@ private:
             ++P;
             Primary(); // the parenthesised name expression, dropped
         } else {
-            Fail(P, Tr("Nome de mensagem esperado"));
+            Fail(P, QCoreApplication::translate("vorn::TSyntax", "Nome de mensagem esperado"));
             return s;
         }
         if (KindAt(P) == K::LeftPB) {
@@ -940,7 +941,7 @@ private:
             ++P;
             Arguments(s, K::RightPB);
             if (KindAt(P) != K::RightPB) {
-                Fail(P, Tr("')' esperado"));
+                Fail(P, QCoreApplication::translate("vorn::TSyntax", "')' esperado"));
                 return s;
             }
             ++P;
@@ -970,7 +971,7 @@ private:
                 continue;
             }
             if (!closed())
-                Fail(P, close == K::RightSB ? Tr("']' esperado") : Tr("')' esperado"));
+                Fail(P, close == K::RightSB ? QCoreApplication::translate("vorn::TSyntax", "']' esperado") : QCoreApplication::translate("vorn::TSyntax", "')' esperado"));
             return;
         }
     }
@@ -992,7 +993,7 @@ private:
                 P += 2;
                 Arguments(c, K::RightPB);
                 if (!Bad && KindAt(P) != K::RightPB)
-                    Fail(P, Tr("')' esperado"));
+                    Fail(P, QCoreApplication::translate("vorn::TSyntax", "')' esperado"));
                 if (Bad)
                     return c;
                 Finish(c, P++);
@@ -1027,7 +1028,7 @@ private:
         }
         case K::Ampersand: {
             if (KindAt(P + 1) != K::LeftPB) {
-                Fail(P, Tr("Expressão esperada"));
+                Fail(P, QCoreApplication::translate("vorn::TSyntax", "Expressão esperada"));
                 return -1;
             }
             const int m = Node(S::Macro, P, -1);
@@ -1064,7 +1065,7 @@ private:
                 ++P;
             }
             if (KindAt(P) != K::RightPB) {
-                Fail(P, Tr("')' esperado"));
+                Fail(P, QCoreApplication::translate("vorn::TSyntax", "')' esperado"));
                 return n;
             }
             Finish(n, P++);
@@ -1083,9 +1084,9 @@ private:
             break;
         }
         if (AtEnd(P))
-            Fail(P > 0 ? P - 1 : P, Tr("Expressão incompleta"));
+            Fail(P > 0 ? P - 1 : P, QCoreApplication::translate("vorn::TSyntax", "Expressão incompleta"));
         else
-            Fail(first, Tr("Expressão esperada, encontrado '%1'").arg(QString::fromUtf8(t.Value)));
+            Fail(first, QCoreApplication::translate("vorn::TSyntax", "Expressão esperada, encontrado '%1'").arg(QString::fromUtf8(t.Value)));
         return -1;
     }
 
@@ -1097,7 +1098,7 @@ private:
                 Named(m, P++);
                 return m;
             }
-            Fail(P, Tr("Nome esperado"));
+            Fail(P, QCoreApplication::translate("vorn::TSyntax", "Nome esperado"));
             return -1;
         }
         const int n = Node(S::Name, P, -1);
@@ -1117,7 +1118,7 @@ private:
         ++P; // the closing |
         DepthGuard guard(*this);
         if (Depth > O.MaxExpressionDepth) {
-            Fail(P, Tr("Expressão aninhada demais"));
+            Fail(P, QCoreApplication::translate("vorn::TSyntax", "Expressão aninhada demais"));
             return b;
         }
         if (KindAt(P) == K::Eol) {
@@ -1140,7 +1141,7 @@ private:
             }
         }
         if (KindAt(P) != K::RightCB) {
-            Fail(P, Tr("'}' esperado"));
+            Fail(P, QCoreApplication::translate("vorn::TSyntax", "'}' esperado"));
             return b;
         }
         Finish(b, P++);
@@ -1175,7 +1176,7 @@ private:
                 continue;
             }
             if (KindAt(P) != K::RightCB) {
-                Fail(P, Tr("'}' esperado"));
+                Fail(P, QCoreApplication::translate("vorn::TSyntax", "'}' esperado"));
                 return a;
             }
         }
