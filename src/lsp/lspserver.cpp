@@ -1443,7 +1443,7 @@ private:
         const QByteArray wanted = query.toUtf8();
         QJsonArray out;
         for (size_t i = 0; i < model->Models.size() && out.size() < kMaxWorkspaceSymbols; ++i) {
-            if (request.cancel->Cancelled())
+            if (i % 256 == 255 && request.cancel->Cancelled())
                 return TReply::Fail(QString(), TErrorCode::RequestCancelled);
             const TFileModel &m = *model->Models[i];
             for (const TDeclaration &d : m.Decls) {

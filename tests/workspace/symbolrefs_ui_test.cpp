@@ -242,3 +242,40 @@ TEST(SymbolRefsUi, ARenameIsOneStepBackAndAllOrNothing)
     }
     EXPECT_GT(writes, 0);
 }
+
+// What only the compiler's reading finds: a function that a user's command
+// declares. Its references list the command's line, and going to the
+// declaration from a call in another (unsaved) tab lands on that line.
+TEST(SymbolRefsUi, AFunctionACommandDeclaresIsFoundAsTheCompilerReadsIt)
+{
+    Example p;
+    test::WriteFile(p.root + "/src/greeting.prg",
+                    "#xcommand GREETER <n> => FUNCTION <n>( cName )\n"
+                    "\n"
+                    "GREETER Greeting\n"
+                    "   RETURN \"Hello, \" + cName\n");
+    test::ScriptedPrompt prompt;
+    TDesktop desktop(p.home.folders);
+    ASSERT_TRUE(desktop.OpenProjectFile(p.root + "/hello.Vorn"));
+    TVornTabSheet *hello = desktop.Editors()->OpenFile(p.root + "/src/hello.prg");
+    ASSERT_NE(hello, nullptr);
+    QsciScintilla *sci = hello->Editor()->Texto();
+    sci->insertAt(QStringLiteral("// a line typed, not saved\n"), 0, 0);
+    const int callLine = 11;
+    ASSERT_TRUE(sci->text(callLine).contains(QStringLiteral("Greeting(")));
+    sci->setCursorPosition(callLine, int(sci->text(callLine).indexOf(QStringLiteral("Greeting"))) + 3);
+
+    ASSERT_TRUE(desktop.Tool<TSymbolRefsTool>()->FindReferences()) << prompt.Texts().join(u'\n').toStdString();
+    QTreeWidget *page = desktop.Tool<TSymbolRefsTool>()->ReferencesPage();
+    ASSERT_EQ(page->topLevelItemCount(), 2);
+    ASSERT_EQ(page->topLevelItem(1)->childCount(), 1);
+    EXPECT_EQ(page->topLevelItem(1)->child(0)->text(2), QStringLiteral("GREETER Greeting"));
+    EXPECT_EQ(page->topLevelItem(0)->child(0)->text(0), QStringLiteral("linha 12"));
+
+    desktop.UpdateActions();
+    desktop.Actions().Action(QStringLiteral("actSearchFindDeclaration"))->trigger();
+    TVornTabSheet *shown = desktop.Editors()->GetTab(-1);
+    ASSERT_TRUE(shown->FileName().endsWith(QStringLiteral("/src/greeting.prg"))) << shown->FileName().toStdString();
+    EXPECT_EQ(shown->Editor()->CaretLine(), 3);
+    EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'\n').toStdString();
+}
