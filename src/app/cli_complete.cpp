@@ -4,6 +4,8 @@
 // declaration search goes.
 #include "app/clicommands.h"
 
+#include "codemodel/sourcetext.h"
+
 #include "builder/buildsetup.h"
 #include "builder/compilerlist.h"
 #include "core/text.h"
@@ -54,20 +56,21 @@ int completeCommand(Context &c, const QStringList &args)
         c.err << Usage();
         return 2;
     }
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        c.err << tr("Não foi possível ler ") << plain[0] << '\n';
+    // Read as the editor and the code model read it (UTF-8, else Windows-1252).
+    const TSourceText source = ReadSourceText(file);
+    if (!source.Ok()) {
+        c.err << tr("Não foi possível ler ") << plain[0] << ": " << source.Error << '\n';
         return 1;
     }
-    const QByteArray bytes = f.readAll();
-    const QString text = DecodeTextBytes(bytes).text;
+    const QByteArray &bytes = source.Utf8;
+    const QString text = QString::fromUtf8(bytes);
 
     // The file's symbols as a load gives them: into its project's list, or a list of its own.
     TCompilerList compilers;
     TProjectList projects({c.prompt, c.messages, &compilers});
     TTagList own;
-    TSymbolSource source;
-    source.fileName = file;
+    TSymbolSource symbols;
+    symbols.fileName = file;
     QString definition;
     if (!projectFile.isEmpty()) {
         LoadBuildEnvironment(compilers, *c.prompt, c.folders);
@@ -83,15 +86,15 @@ int completeCommand(Context &c, const QStringList &args)
     const TProjectList::UnitRef ref = projects.FindByFileName(file);
     TTagList *list = ref.project ? ProjectTagList(*ref.project) : nullptr;
     if (list) {
-        source.fileName = ref.project->UnitAt(ref.index)->Filename();
-        list->ParseFile(SplitSourceLines(bytes), source.fileName, ref.project->UnitAt(ref.index)->UniqueID());
-        source.list = list;
+        symbols.fileName = ref.project->UnitAt(ref.index)->Filename();
+        list->ParseBytes(bytes, symbols.fileName, ref.project->UnitAt(ref.index)->UniqueID());
+        symbols.list = list;
     } else {
-        own.ParseFile(SplitSourceLines(bytes), file, FileIdOf(file));
-        source.list = &own;
+        own.ParseBytes(bytes, file, FileIdOf(file));
+        symbols.list = &own;
     }
     LoadApiLists();
-    source.api = FindApiList(ApiListName(file, definition));
+    symbols.api = FindApiList(ApiListName(file, definition));
 
     const QStringList lines = text.split(QStringLiteral("\n"));
     QString lineText = lines.value(line - 1);
@@ -100,11 +103,11 @@ int completeCommand(Context &c, const QStringList &args)
     const int at = std::min(column - 1, int(lineText.size()));
     switch (mode) {
     case Entries:
-        for (const TTagItem *item : CompletionEntries(source, WordBefore(lineText, at)))
+        for (const TTagItem *item : CompletionEntries(symbols, WordBefore(lineText, at)))
             c.out << item->SymbolName << '\t' << item->GetText() << '\n';
         return 0;
     case Hint: {
-        const std::optional<TParamHint> hint = ParamHint(source, lineText.left(at));
+        const std::optional<TParamHint> hint = ParamHint(symbols, lineText.left(at));
         if (!hint)
             return 1;
         c.out << hint->symbol->SymbolName << '\t' << hint->index << '\t' << hint->hits << '\t'
@@ -112,7 +115,7 @@ int completeCommand(Context &c, const QStringList &args)
         return 0;
     }
     case Declaration: {
-        const std::vector<const TTagItem *> found = DeclarationsOf(source, WordAt(lineText, at));
+        const std::vector<const TTagItem *> found = DeclarationsOf(symbols, WordAt(lineText, at));
         for (const TTagItem *item : found)
             c.out << item->FileName << ':' << DeclarationLine(*item) << '\n';
         return found.empty() ? 1 : 0;

@@ -6,6 +6,8 @@
 // 1-based line, separated by tabs.
 #include "app/clicommands.h"
 
+#include "codemodel/sourcetext.h"
+
 #include "builder/buildsetup.h"
 #include "builder/compilerlist.h"
 #include "core/paths.h"
@@ -91,15 +93,14 @@ int tagsCommand(Context &c, const QStringList &args)
     int result = 0;
     for (const QString &name : args) {
         const QString file = QFileInfo(name).absoluteFilePath();
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) {
-            c.err << tr("Não foi possível ler ") << name << '\n';
+        // Read as the editor and the code model read it (UTF-8, else Windows-1252).
+        const TSourceText source = ReadSourceText(file);
+        if (!source.Ok()) {
+            c.err << tr("Não foi possível ler ") << name << ": " << source.Error << '\n';
             result = 1;
             continue;
         }
-        const QByteArray bytes = f.readAll();
-        const bool utf8 = QString::fromUtf8(bytes).toUtf8() == bytes;
-        list.ParseFile(SplitSourceLines(bytes), file, FileIdOf(file), utf8);
+        list.ParseBytes(source.Utf8, file, FileIdOf(file), true);
     }
     print(c, list);
     return result;
