@@ -4,6 +4,8 @@
 // declaration search goes.
 #include "app/clicommands.h"
 
+#include "builder/ppoptions.h"
+#include "codemodel/codemodel.h"
 #include "codemodel/sourcetext.h"
 
 #include "builder/buildsetup.h"
@@ -15,7 +17,9 @@
 #include "textutils/apilists.h"
 #include "textutils/completion.h"
 #include "textutils/formattedtext.h"
+#include "textutils/modeluses.h"
 #include "textutils/projecttags.h"
+#include "textutils/tagrebuild.h"
 #include "textutils/sourceparser.h"
 
 #include <QFile>
@@ -24,6 +28,9 @@
 namespace vorn::cli {
 
 namespace {
+
+// How long the command waits for the project's files to be analysed.
+constexpr int kModelWaitMs = 20000;
 
 int completeCommand(Context &c, const QStringList &args)
 {
@@ -85,7 +92,22 @@ int completeCommand(Context &c, const QStringList &args)
     }
     const TProjectList::UnitRef ref = projects.FindByFileName(file);
     TTagList *list = ref.project ? ProjectTagList(*ref.project) : nullptr;
+    std::unique_ptr<TCodeModel> model;
     if (list) {
+        // The project's symbols as the window has them once it has read the
+        // project: every file, read as its build reads it.
+        const TPPOptions options = PreprocessorOptionsFor(ref.project, &compilers);
+        list->SetSourceOptions(std::make_shared<TPPOptions>(options));
+        TTagRebuild rebuild(TTagRebuild::CacheFileFor(c.folders, ref.project->SymbolFileName()));
+        rebuild.Run(ProjectSymbolFiles(*ref.project), *list, false);
+        // The code model answers where a declaration is.
+        TCodeModelOptions modelOptions;
+        modelOptions.Preprocessor = options;
+        model = std::make_unique<TCodeModel>(modelOptions);
+        QStringList files;
+        for (const TRebuildFile &f : ProjectSymbolFiles(*ref.project))
+            files << QFileInfo(f.fileName).absoluteFilePath();
+        model->SetFiles(files);
         symbols.fileName = ref.project->UnitAt(ref.index)->Filename();
         list->ParseBytes(bytes, symbols.fileName, ref.project->UnitAt(ref.index)->UniqueID());
         symbols.list = list;
@@ -115,6 +137,14 @@ int completeCommand(Context &c, const QStringList &args)
         return 0;
     }
     case Declaration: {
+        if (model && model->WaitIdle(kModelWaitMs)) {
+            const std::vector<TSymbolInfo> declared =
+                model->Snapshot()->DeclarationsAt(file, line, ModelByteColumn(lineText, at));
+            for (const TSymbolInfo &d : declared)
+                c.out << d.File << ':' << d.Decl.NameRange.Begin.Line << '\n';
+            if (!declared.empty())
+                return 0;
+        }
         const std::vector<const TTagItem *> found = DeclarationsOf(symbols, WordAt(lineText, at));
         for (const TTagItem *item : found)
             c.out << item->FileName << ':' << DeclarationLine(*item) << '\n';

@@ -6,6 +6,7 @@
 // 1-based line, separated by tabs.
 #include "app/clicommands.h"
 
+#include "builder/ppoptions.h"
 #include "codemodel/sourcetext.h"
 
 #include "builder/buildsetup.h"
@@ -75,6 +76,8 @@ int tagsCommand(Context &c, const QStringList &args)
         // The rebuild replaces the symbol file: the old one is not read.
         TProject &project = *projects.Current();
         project.SetTagList(NewProjectTagList(project));
+        // Its files read as its build reads them (include folders, defines).
+        ProjectTagList(project)->SetSourceOptions(std::make_shared<TPPOptions>(PreprocessorOptionsFor(&project, &compilers)));
         TTagRebuild rebuild(TTagRebuild::CacheFileFor(c.folders, project.SymbolFileName()));
         const TProjectRebuild done = RebuildProjectTags(project, args.size() == 3, rebuild);
         for (const QString &line : done.statistics.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))

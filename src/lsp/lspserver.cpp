@@ -1022,9 +1022,13 @@ private:
     template<class Add>
     bool modelReferences(TTexts &texts, const QString &path, TLspPosition position, bool withDeclaration, const Add &add) const
     {
-        const std::shared_ptr<const TCodeModelSnapshot> model = modelFor(path);
-        if (!model)
+        if (!m_model)
             return false;
+        // Uses are searched in every file: the whole workspace analysed first
+        // (only a request made while it is read the first time waits).
+        m_model->WaitForFile(path, kModelWaitMs);
+        m_model->WaitIdle(kModelWaitMs);
+        const std::shared_ptr<const TCodeModelSnapshot> model = m_model->Snapshot();
         const QString asked = texts.lineOf(path, position.line);
         const QString word = WordAt(asked, std::min(position.character, int(asked.size())));
         std::vector<TLocation> found = model->References(path, position.line + 1, byteColumnOf(asked, position.character));

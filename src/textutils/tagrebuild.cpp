@@ -66,7 +66,8 @@ struct FileResult
 // texts with "\" escapes for backslash, tab, LF and CR.
 // The number counts the parser's versions too: what an older parser found
 // is no answer of this one.
-const QByteArray kCacheForm = "vorn-tagcache 3";
+// 4: what only the compiler's reading finds (a command's FUNCTION) joined the items.
+const QByteArray kCacheForm = "vorn-tagcache 4";
 constexpr qint64 kLargestCache = 512 * 1024 * 1024;
 
 QByteArray escaped(const QString &text)
@@ -187,7 +188,7 @@ QByteArray cacheText(const std::vector<TRebuildFile> &files, const std::vector<F
     return out;
 }
 
-void parseInto(const TRebuildFile &file, FileResult &result)
+void parseInto(const TRebuildFile &file, FileResult &result, const std::shared_ptr<const TPPOptions> &options)
 {
     QFile f(file.fileName);
     if (!OpenRegularFile(f))
@@ -199,7 +200,8 @@ void parseInto(const TRebuildFile &file, FileResult &result)
     const QList<QByteArray> lines = SplitSourceLines(bytes);
     result.lines = lines.size();
     TTagList scratch;
-    ParseSource(lines, scratch, file.fileName, file.unitID, validUtf8(bytes));
+    scratch.SetSourceOptions(options);
+    scratch.ParseFile(lines, file.fileName, file.unitID, validUtf8(bytes));
     // The list keeps later declarations first: back to the parser's order.
     result.items = scratch.TakeAll();
     std::reverse(result.items.begin(), result.items.end());
@@ -220,6 +222,8 @@ TRebuildResult TTagRebuild::Run(const std::vector<TRebuildFile> &all, TTagList &
                                 const std::function<void(int, int)> &progress)
 {
     m_cancel = false;
+    // Read as the list reads its files, unless told otherwise.
+    const std::shared_ptr<const TPPOptions> options = m_sourceOptions ? m_sourceOptions : list.SourceOptions();
     TRebuildResult outcome;
     std::vector<TRebuildFile> files;
     std::vector<FileResult> results;
@@ -271,7 +275,7 @@ TRebuildResult TTagRebuild::Run(const std::vector<TRebuildFile> &all, TTagList &
         for (int w = 0; w < threads; ++w)
             workers.emplace_back([&] {
                 for (size_t k = next++; k < toParse.size() && !m_cancel; k = next++) {
-                    parseInto(files[toParse[k]], results[toParse[k]]);
+                    parseInto(files[toParse[k]], results[toParse[k]], options);
                     ++done;
                 }
                 const std::lock_guard guard(lock);

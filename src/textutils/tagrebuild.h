@@ -11,6 +11,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace vorn {
@@ -45,6 +46,8 @@ public:
     void Cancel() { m_cancel = true; }
     // Helper threads (0: one per processor).
     void SetThreads(int threads) { m_threads = threads; }
+    // What the files are read with (TTagList::SetSourceOptions).
+    void SetSourceOptions(std::shared_ptr<const TPPOptions> options) { m_sourceOptions = std::move(options); }
 
     // The cache file for a project's symbol file, in the cache folder of `folders`.
     static QString CacheFileFor(const TProgramFolders &folders, const QString &symbolFile);
@@ -56,6 +59,7 @@ private:
     QString m_cacheFile;
     std::atomic<bool> m_cancel{false};
     int m_threads = 0;
+    std::shared_ptr<const TPPOptions> m_sourceOptions;
 };
 
 } // namespace vorn

@@ -10,16 +10,24 @@
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
 #include "workbench/ui/actionregistry.h"
+#include "textutils/completion.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/symbolrefstool.h"
+#include "workspace/ui/symbolstool.h"
 #include "workspace/ui/vorntabsheet.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -278,4 +286,185 @@ TEST(SymbolRefsUi, AFunctionACommandDeclaresIsFoundAsTheCompilerReadsIt)
     ASSERT_TRUE(shown->FileName().endsWith(QStringLiteral("/src/greeting.prg"))) << shown->FileName().toStdString();
     EXPECT_EQ(shown->Editor()->CaretLine(), 3);
     EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'\n').toStdString();
+}
+
+namespace {
+
+// `vorn lsp` as a process, spoken to in its frames.
+class LspProcess
+{
+public:
+    explicit LspProcess(const QString &home)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+        m_process.setProcessEnvironment(env);
+        m_process.start(QStringLiteral(VORN_BIN), {QStringLiteral("lsp")});
+        m_process.waitForStarted();
+    }
+    ~LspProcess()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+    QJsonValue Call(const QString &method, const QJsonObject &params)
+    {
+        const int id = ++m_id;
+        write({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), id},
+               {QStringLiteral("method"), method}, {QStringLiteral("params"), params}});
+        for (;;) {
+            const QJsonObject message = read();
+            if (message.isEmpty())
+                return QJsonValue(QJsonValue::Undefined);
+            if (message.value(QLatin1String("id")).toInt(-1) == id)
+                return message.value(QLatin1String("result"));
+        }
+    }
+    void Notify(const QString &method, const QJsonObject &params)
+    {
+        write({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("method"), method}, {QStringLiteral("params"), params}});
+    }
+
+private:
+    void write(const QJsonObject &message)
+    {
+        const QByteArray body = QJsonDocument(message).toJson(QJsonDocument::Compact);
+        m_process.write("Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    }
+    QJsonObject read()
+    {
+        for (;;) {
+            const qsizetype end = m_buffer.indexOf("\r\n\r\n");
+            if (end >= 0) {
+                const qsizetype at = m_buffer.indexOf("Content-Length:");
+                const int length = m_buffer.mid(at + 15, end - at - 15).trimmed().toInt();
+                if (m_buffer.size() >= end + 4 + length) {
+                    const QByteArray body = m_buffer.mid(end + 4, length);
+                    m_buffer.remove(0, end + 4 + length);
+                    return QJsonDocument::fromJson(body).object();
+                }
+            }
+            if (!m_process.waitForReadyRead(10000))
+                return {};
+            m_buffer += m_process.readAllStandardOutput();
+        }
+    }
+    QProcess m_process;
+    QByteArray m_buffer;
+    int m_id = 0;
+};
+
+QJsonObject At(const QString &file, int line, int character)
+{
+    return {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), QUrl::fromLocalFile(file).toString()}}},
+            {QStringLiteral("position"), QJsonObject{{QStringLiteral("line"), line}, {QStringLiteral("character"), character}}}};
+}
+
+} // namespace
+
+// One answer whoever asks: the window, `vorn lsp` and `vorn complete` give
+// the same declaration, uses, hover and completion for a function whose
+// file is Windows-1252 with accented words in its comments and strings
+// before the name.
+TEST(SymbolRefsUi, TheWindowTheLanguageServerAndTheCommandLineAgree)
+{
+    Example p;
+    const QString greeting = p.root + "/src/greeting.prg";
+    test::WriteFile(greeting, "/* Sauda\xe7\xe3o: o texto que o exemplo mostra */\n"
+                              "STATIC s_cOla := \"Ol\xe1\"\n"
+                              "\n"
+                              "FUNCTION Greeting( cName ) // \xe9 a fun\xe7\xe3o\n"
+                              "   RETURN s_cOla + \" \" + AllTrim( cName )\n");
+    const QString hello = p.root + "/src/hello.prg";
+    const int callLine = 10; // "   ? Greeting( cName )"
+    const QString callText = QString::fromUtf8(test::ReadFile(hello)).split(u'\n').value(callLine);
+    ASSERT_TRUE(callText.contains(QStringLiteral("Greeting("))) << callText.toStdString();
+    const int callColumn = int(callText.indexOf(QStringLiteral("Greeting"))) + 3;
+
+    // The window.
+    test::ScriptedPrompt prompt;
+    TDesktop desktop(p.home.folders);
+    ASSERT_TRUE(desktop.OpenProjectFile(p.root + "/hello.Vorn"));
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(hello);
+    ASSERT_NE(tab, nullptr);
+    // The project's symbols are read in the background when it opens.
+    ASSERT_TRUE(test::WaitFor([&] { return !desktop.Tool<TSymbolsTool>()->RefreshingProjectSymbols(); }, 20000));
+    tab->Editor()->Texto()->setCursorPosition(callLine, callColumn);
+    ASSERT_TRUE(desktop.Tool<TSymbolRefsTool>()->FindReferences());
+    QStringList windowUses;
+    QTreeWidget *page = desktop.Tool<TSymbolRefsTool>()->ReferencesPage();
+    for (int f = 0; f < page->topLevelItemCount(); ++f)
+        for (int r = 0; r < page->topLevelItem(f)->childCount(); ++r)
+            windowUses << QStringLiteral("%1:%2").arg(page->topLevelItem(f)->text(0), page->topLevelItem(f)->child(r)->text(0));
+    windowUses.sort();
+    const QString windowHover = tab->Editor()->HoverTextAt(callLine, callColumn);
+    QStringList windowCompletion;
+    for (const TTagItem *item : CompletionEntries(tab->Editor()->symbolSource(), QStringLiteral("Gree")))
+        windowCompletion << item->SymbolName;
+    desktop.UpdateActions();
+    desktop.Actions().Action(QStringLiteral("actSearchFindDeclaration"))->trigger();
+    TVornTabSheet *declared = desktop.Editors()->GetTab(-1);
+    const QString windowDeclaration =
+        QStringLiteral("%1:%2").arg(QFileInfo(declared->FileName()).fileName()).arg(declared->Editor()->CaretLine());
+
+    // The language server.
+    LspProcess lsp(p.home.path());
+    lsp.Call(QStringLiteral("initialize"), {{QStringLiteral("processId"), QJsonValue::Null},
+                                            {QStringLiteral("rootUri"), QUrl::fromLocalFile(p.root).toString()},
+                                            {QStringLiteral("capabilities"), QJsonObject{}}});
+    lsp.Notify(QStringLiteral("initialized"), {});
+    const QJsonArray definition = lsp.Call(QStringLiteral("textDocument/definition"), At(hello, callLine, callColumn)).toArray();
+    ASSERT_EQ(definition.size(), 1);
+    const QString lspDeclaration = QStringLiteral("%1:%2")
+                                       .arg(QUrl(definition.at(0).toObject().value(QLatin1String("uri")).toString()).fileName())
+                                       .arg(definition.at(0).toObject().value(QLatin1String("range")).toObject()
+                                                .value(QLatin1String("start")).toObject().value(QLatin1String("line")).toInt() + 1);
+    QStringList lspUses;
+    QJsonObject references = At(hello, callLine, callColumn);
+    references.insert(QStringLiteral("context"), QJsonObject{{QStringLiteral("includeDeclaration"), true}});
+    for (const QJsonValue &r : lsp.Call(QStringLiteral("textDocument/references"), references).toArray())
+        lspUses << QStringLiteral("%1:linha %2").arg(QUrl(r.toObject().value(QLatin1String("uri")).toString()).fileName())
+                       .arg(r.toObject().value(QLatin1String("range")).toObject().value(QLatin1String("start")).toObject()
+                                .value(QLatin1String("line")).toInt() + 1);
+    lspUses.sort();
+    const QString lspHover = lsp.Call(QStringLiteral("textDocument/hover"), At(hello, callLine, callColumn))
+                                 .toObject().value(QLatin1String("contents")).toObject().value(QLatin1String("value")).toString();
+    QStringList lspCompletion;
+    for (const QJsonValue &item : lsp.Call(QStringLiteral("textDocument/completion"), At(hello, callLine, callColumn))
+                                      .toObject().value(QLatin1String("items")).toArray())
+        if (item.toObject().value(QLatin1String("label")).toString().startsWith(QLatin1String("Gree"), Qt::CaseInsensitive))
+            lspCompletion << item.toObject().value(QLatin1String("label")).toString();
+
+    // The command line.
+    QProcess complete;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), p.home.path());
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), p.home.path() + QStringLiteral("/cache"));
+    complete.setProcessEnvironment(env);
+    const QStringList place{QStringLiteral("complete"), QStringLiteral("--project"), p.root + "/hello.Vorn", hello, QString::number(callLine + 1),
+                            QString::number(callColumn + 1)};
+    complete.start(QStringLiteral(VORN_BIN), place + QStringList{QStringLiteral("--declaration")});
+    ASSERT_TRUE(complete.waitForFinished(20000));
+    const QString cliDeclaration = QString::fromUtf8(complete.readAllStandardOutput()).trimmed();
+    EXPECT_EQ(complete.exitCode(), 0) << complete.readAllStandardError().toStdString();
+    complete.start(QStringLiteral(VORN_BIN), {QStringLiteral("complete"), QStringLiteral("--project"), p.root + "/hello.Vorn", hello,
+                                              QString::number(callLine + 1), QString::number(callText.indexOf(QStringLiteral("Greeting")) + 5)});
+    ASSERT_TRUE(complete.waitForFinished(20000));
+    QStringList cliCompletion;
+    for (const QString &row : QString::fromUtf8(complete.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        cliCompletion << row.section(u'\t', 0, 0);
+
+    EXPECT_EQ(windowDeclaration, QStringLiteral("greeting.prg:4"));
+    EXPECT_EQ(lspDeclaration, windowDeclaration);
+    EXPECT_EQ(QString(QFileInfo(cliDeclaration.section(u':', 0, 0)).fileName() + u':' + cliDeclaration.section(u':', 1)),
+              windowDeclaration);
+    EXPECT_EQ(windowUses, (QStringList{QStringLiteral("greeting.prg:linha 4"), QStringLiteral("hello.prg:linha 11")}));
+    EXPECT_EQ(lspUses, windowUses);
+    EXPECT_TRUE(windowHover.contains(QStringLiteral("Greeting(&lt;cName&gt;)"))) << windowHover.toStdString();
+    EXPECT_TRUE(lspHover.contains(QStringLiteral("Greeting(<cName>)"))) << lspHover.toStdString();
+    EXPECT_EQ(windowCompletion, QStringList{QStringLiteral("Greeting")});
+    EXPECT_EQ(lspCompletion, windowCompletion);
+    EXPECT_EQ(cliCompletion, windowCompletion);
 }

@@ -261,7 +261,8 @@ bool TSymbolRefsTool::FindReferences()
     if (TCodeModel *codeModel = m_bench.Tool<TSymbolsTool>() ? m_bench.Tool<TSymbolsTool>()->CodeModel() : nullptr) {
         if (TVornTabSheet *tab = m_bench.Editors()->GetTab(-1); tab && tab->Editor() && tab->Editor()->Modified())
             codeModel->SetText(file, tab->Editor()->Text());
-        if (codeModel->WaitForFile(file, kModelWaitMs))
+        // Uses are searched in every file: the project's analysed first.
+        if (codeModel->WaitForFile(file, kModelWaitMs) && codeModel->WaitIdle(kModelWaitMs))
             model = codeModel->Snapshot();
     }
     const TSymbolUses uses =

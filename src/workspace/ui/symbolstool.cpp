@@ -49,6 +49,9 @@ void TSymbolsTool::modelProject()
     }
     TCodeModelOptions options;
     options.Preprocessor = PreprocessorOptionsFor(project, &m_bench.Compilers());
+    // The project's symbol list reads its files alike.
+    if (TTagList *list = ProjectTagList(*project))
+        list->SetSourceOptions(std::make_shared<TPPOptions>(options.Preprocessor));
     QStringList files;
     for (const TRebuildFile &file : ProjectSymbolFiles(*project))
         if (SourceLanguageOf(file.fileName) != TSourceLanguage::None)
@@ -217,6 +220,7 @@ void TSymbolsTool::RefreshProjectSymbolsInBackground()
     refresh->files = ProjectSymbolFiles(*project);
     // One helper: the window and a build keep the rest of the machine.
     refresh->rebuild.SetThreads(1);
+    refresh->rebuild.SetSourceOptions(ProjectTagList(*project)->SourceOptions());
     m_refresh = refresh;
     m_thread = QThread::create([refresh] { refresh->result = refresh->rebuild.Run(refresh->files, refresh->scratch, false); });
     connect(m_thread, &QThread::finished, this, [this, refresh] {
@@ -250,6 +254,7 @@ void TSymbolsTool::RebuildProjectTags()
     if (!list)
         return;
     TTagRebuild rebuild(TTagRebuild::CacheFileFor(m_bench.Folders(), project->SymbolFileName()));
+    rebuild.SetSourceOptions(list->SourceOptions());
     const std::vector<TRebuildFile> files = ProjectSymbolFiles(*project);
     TTagList scratch;
     TRebuildResult result;
