@@ -19,12 +19,10 @@
 
 namespace vorn::cli {
 
-namespace {
-
 // The compiler's include folder: --harbour, else VORN_HARBOUR_PREFIX, else
 // the one beside the harbour found on PATH, else the newest one the setup
 // script left in the user's cache.
-QString CompilerInclude(const QString &given)
+QString CompilerIncludeFolder(const QString &given)
 {
     if (!given.isEmpty())
         return QFileInfo(given).fileName() == QLatin1String("include") || QFileInfo(given + QStringLiteral("/std.ch")).isFile()
@@ -46,6 +44,8 @@ QString CompilerInclude(const QString &given)
             found << cache.filePath(entry) + QStringLiteral("/include");
     return found.isEmpty() ? QString() : found.last();
 }
+
+namespace {
 
 int ppCommand(Context &c, const QStringList &args)
 {
@@ -105,7 +105,7 @@ int ppCommand(Context &c, const QStringList &args)
             if (!define.trimmed().isEmpty())
                 options.Defines << define.trimmed();
     }
-    options.CompilerInclude = CompilerInclude(harbour);
+    options.CompilerInclude = CompilerIncludeFolder(harbour);
     options.EnvironmentInclude = PPSplitIncludeVariable(qgetenv("INCLUDE"));
     if (!QFileInfo(file).isFile()) {
         c.err << tr("Arquivo não encontrado: ") << file << '\n';
