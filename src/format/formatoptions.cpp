@@ -59,12 +59,16 @@ bool ParseCase(const QString &v, TFormatOptions::Case &out)
 
 void ReadFormatSettings(const QString &iniText, TFormatOptions &o, QStringList *errors)
 {
-    PrivateProfile ini;
-    ini.LoadFromText(iniText);
     // A .vornformat keeps its keys in [format]; hbformat.ini has no section.
-    QStringList sections = ini.Sections();
-    if (!sections.contains(QString()))
-        sections.prepend(QString());
+    const bool sectioned = [&] {
+        for (QStringView line : QStringView(iniText).split(u'\n'))
+            if (line.trimmed().startsWith(u'['))
+                return true;
+        return false;
+    }();
+    PrivateProfile ini;
+    ini.LoadFromText(sectioned ? iniText : QStringLiteral("[format]\n") + iniText);
+    const QStringList sections = ini.Sections();
     auto bad = [&](const QString &key, const QString &value) {
         if (errors)
             *errors << QCoreApplication::translate("vorn::TFormatter", "Valor não entendido para %1: %2").arg(key, value);

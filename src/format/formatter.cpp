@@ -178,7 +178,8 @@ struct Work
                 if (open && (l.LineMode == TFmtLine::Raw || l.LineMode == TFmtLine::Blank)) {
                     // a comment or blank line inside a continued statement
                     cur.LastLine = i;
-                    StmtOfLine[size_t(i)] = int(Stmts.size());
+                    if (StmtOfLine[size_t(i)] < 0)
+                        StmtOfLine[size_t(i)] = int(Stmts.size());
                     if (l.LineMode == TFmtLine::Raw)
                         cur.Frozen = true;
                 }
@@ -193,7 +194,8 @@ struct Work
                     cur.FirstLine = i;
                 }
                 cur.LastLine = i;
-                StmtOfLine[size_t(i)] = int(Stmts.size());
+                if (StmtOfLine[size_t(i)] < 0)
+                    StmtOfLine[size_t(i)] = int(Stmts.size());
                 cur.Tokens.push_back({i, t});
                 if (l.Error)
                     cur.Frozen = true;
@@ -473,7 +475,6 @@ struct Work
             f.Blocks.clear();
             segments.push_back({line, false});
         };
-        int stmt = 0;
         for (int i = 0; i < lines; ++i) {
             const TFmtLine &l = Src.Lines[size_t(i)];
             if (l.LineMode == TFmtLine::Directive) {
@@ -507,14 +508,12 @@ struct Work
             segmentOfLine[size_t(i)] = int(segments.size()) - 1;
             if (l.LineMode == TFmtLine::Blank || (l.LineMode == TFmtLine::Raw && StmtOfLine[size_t(i)] < 0))
                 continue;
-            // Lines of a statement begun above: placed with it.
-            while (stmt < int(Stmts.size()) && Stmts[size_t(stmt)].LastLine < i)
-                ++stmt;
             if (StmtOfLine[size_t(i)] < 0)
                 continue;
-            const int si = StmtOfLine[size_t(i)];
-            const Statement &s = Stmts[size_t(si)];
-            if (s.FirstLine != i)
+            int si = StmtOfLine[size_t(i)];
+            while (si < int(Stmts.size()) && Stmts[size_t(si)].FirstLine < i)
+                ++si;
+            if (si >= int(Stmts.size()) || Stmts[size_t(si)].FirstLine != i)
                 continue;
             // Every statement that starts on this line; the first decides
             // the line's indentation.
@@ -780,9 +779,8 @@ struct Work
                 gap = orig > 0 ? -1 : 0;
                 if (tb.Kind == K::Comment && orig == 0)
                     gap = -1;
-            } else if (ta.Kind == K::Macro || tb.Kind == K::Macro || ta.Kind == K::Other || tb.Kind == K::Other
-                       || IsOp(a, ".") || IsOp(b, ".") || IsOp(a, "\\") || IsOp(b, "\\") || IsOp(a, "...") || IsOp(b, "...")
-                       || IsOp(a, "&") || IsOp(b, "&")) {
+            } else if (ta.Kind == K::Other || tb.Kind == K::Other || IsOp(a, ".") || IsOp(b, ".") || IsOp(a, "\\")
+                       || IsOp(b, "\\") || IsOp(a, "...") || IsOp(b, "...") || IsOp(a, "&")) {
                 gap = orig > 0 ? 1 : 0;
                 if (orig > 0 && (ta.Kind == K::Other || tb.Kind == K::Other))
                     gap = 1;
@@ -1046,11 +1044,6 @@ TFormatResult TFormatter::Format(const QString &fileName, const QByteArray &byte
             if (e.File == 0 && e.Line > 0 && e.Line <= lines)
                 w.SeenByPP[size_t(e.Line - 1)] = 1;
         w.HavePP = !d->PPOptions.CompilerInclude.isEmpty();
-        for (const TPPDiagnostic &diag : pp.Diagnostics) {
-            if (diag.Level != TPPDiagnostic::Warning && diag.Line > 0 && (diag.File.isEmpty() || diag.File == fileName)
-                && diag.Line <= lines)
-                w.Diags.push_back({diag.Line - 1, diag.Message});
-        }
     }
     if (oddEnd) {
         w.Diags.push_back({0, QCoreApplication::translate("vorn::TFormatter", "O arquivo tem um caractere de fim (^Z) antes do fim; fica como está")});
