@@ -42,11 +42,11 @@ QByteArray UnifiedDiff(const QString &name, const QByteArray &before, const std:
     out += "--- " + name.toUtf8() + "\n+++ " + name.toUtf8() + "\n";
     constexpr int context = 3;
     size_t e = 0;
-    auto line = [](char mark, QString text) {
+    auto line = [](char mark, const QString &text) -> QByteArray {
         QByteArray b = text.toLatin1();
         if (!b.endsWith('\n'))
             b += "\n\\ No newline at end of file\n";
-        return mark + b;
+        return QByteArray(1, mark) + b;
     };
     while (e < edits.size()) {
         // A hunk: the edits whose contexts touch.
