@@ -4841,6 +4841,41 @@ compiler supported by this script.</translation>
     </message>
 </context>
 <context>
+    <name>vorn::TFormatter</name>
+    <message>
+        <source>Valor não entendido para %1: %2</source>
+        <translation>Value not understood for %1: %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler %1</source>
+        <translation>Could not read %1</translation>
+    </message>
+    <message>
+        <source>Bloco sem o fim antes desta rotina; o trecho fica como está</source>
+        <translation>Block without its end before this routine; the section is left as it is</translation>
+    </message>
+    <message>
+        <source>Palavra de bloco fora do seu bloco; o trecho fica como está</source>
+        <translation>Block word outside its block; the section is left as it is</translation>
+    </message>
+    <message>
+        <source>Fim de bloco sem o seu início; o trecho fica como está</source>
+        <translation>End of block without its start; the section is left as it is</translation>
+    </message>
+    <message>
+        <source>Bloco sem o fim no fim do arquivo; o trecho fica como está</source>
+        <translation>Block without its end at the end of the file; the section is left as it is</translation>
+    </message>
+    <message>
+        <source>O arquivo tem um caractere de fim (^Z) antes do fim; fica como está</source>
+        <translation>The file has an end character (^Z) before its end; it is left as it is</translation>
+    </message>
+    <message>
+        <source>Linha que o formatador não lê (string sem o fecho ou caractere inválido); fica como está</source>
+        <translation>Line the formatter cannot read (unterminated string or invalid character); it is left as it is</translation>
+    </message>
+</context>
+<context>
     <name>vorn::THelpManager</name>
     <message>
         <source>Gerenciador de Ajuda</source>
@@ -5417,7 +5452,7 @@ compiler supported by this script.</translation>
     </message>
     <message>
         <source>Não foi possível ler as regras padrão do compilador: %1</source>
-        <translation>Could not read the compiler's standard rules: %1</translation>
+        <translation>Could not read the compiler&apos;s standard rules: %1</translation>
     </message>
 </context>
 <context>
@@ -7557,6 +7592,18 @@ Click:</translation>
     <message>
         <source>erro</source>
         <translation>error</translation>
+    </message>
+    <message>
+        <source>Vários arquivos: use --check, --diff ou -i
+</source>
+        <translation>Several files: use --check, --diff or -i
+</translation>
+    </message>
+    <message>
+        <source>Aviso: a pasta include do compilador Harbour não foi encontrada; os comandos ficam com os brancos como estão
+</source>
+        <translation>Warning: the Harbour compiler&apos;s include folder was not found; commands keep their blanks as they are
+</translation>
     </message>
 </context>
 </TS>

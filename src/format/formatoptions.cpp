@@ -132,6 +132,8 @@ void ReadFormatSettings(const QString &iniText, TFormatOptions &o, QStringList *
                 boolKey(o.SpaceInParentheses);
             else if (key == QLatin1String("spaceinbrackets"))
                 boolKey(o.SpaceInBrackets);
+            else if (key == QLatin1String("keepalignment"))
+                boolKey(o.KeepAlignment);
             else if (key == QLatin1String("keywordcase") || key == QLatin1String("ncasecmd"))
                 caseKey(o.KeywordCase);
             else if (key == QLatin1String("logicalcase") || key == QLatin1String("ncaseboo"))

@@ -26,6 +26,7 @@ struct TFormatOptions
     bool Spacing = true;
     bool SpaceInParentheses = true;  // f( a ) rather than f(a)
     bool SpaceInBrackets = true;     // a[ 1 ], { 1, 2 }
+    bool KeepAlignment = true;       // more blanks than one, away from brackets and commas, stay
 
     Case KeywordCase = Upper;
     Case LogicalCase = Upper;        // .AND. .OR. .NOT. .T. .F.

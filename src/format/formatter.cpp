@@ -253,8 +253,11 @@ struct Work
                 return First(r) == '[' || (First(r) == '(' && !parenOk);
             if (t.Kind != K::Operator)
                 return false;
-            static const char *const kAssign[] = {":=", "=", "+=", "-=", "*=", "/=", "%=", "^=", "**=", "++", "--", ":", "->", "::", "=="};
+            static const char *const kAssign[] = {":=", "=", "+=", "-=", "*=", "/=", "%=", "^=", "**=", "->", "=="};
             const QByteArray v = TokText(r);
+            // x++, o:m but IF ::x, IF :x (WITH OBJECT), RETURN ++n
+            if (v == "++" || v == "--" || v == ":")
+                return t.Gap == 0 && r.Line == s.Tokens[size_t(sig[n - 1])].Line;
             for (const char *a : kAssign)
                 if (v == a)
                     return true;
@@ -271,7 +274,9 @@ struct Work
             info.CommandLike = Tok(r).Kind == K::Other || IsOp(r, "@");
             return info;
         }
-        const bool plainName = assigned(1, false);
+        // IF (...), WHILE (...), RETURN (...): the keyword's expression.
+        const bool parenOk = w0 == "IF" || Is(w0, "ELSEIF") || Is(w0, "WHILE") || w0 == "CASE" || Is(w0, "RETURN") || Is(w0, "SWITCH");
+        const bool plainName = assigned(1, parenOk);
         // Routines.
         size_t at = 0;
         if (!plainName && (w0 == "STATIC" || w0 == "INIT" || Is(w0, "EXIT") || w0 == "UTILITY") && sig.size() > 2)
@@ -431,6 +436,7 @@ struct Work
     struct Frame
     {
         std::vector<Block> Blocks;
+        std::vector<int> OpenedAt; // the line of each block's start
         bool InRoutine = false;
         bool InClass = false;
     };
@@ -471,8 +477,9 @@ struct Work
         };
         auto newSegment = [&](int line) {
             if (!f.Blocks.empty())
-                bad(line - 1, QCoreApplication::translate("vorn::TFormatter", "Bloco sem o fim antes desta rotina; o trecho fica como está"));
+                bad(f.OpenedAt.back(), QCoreApplication::translate("vorn::TFormatter", "Bloco sem o fim antes da rotina seguinte; o trecho fica como está"));
             f.Blocks.clear();
+            f.OpenedAt.clear();
             segments.push_back({line, false});
         };
         for (int i = 0; i < lines; ++i) {
@@ -534,7 +541,7 @@ struct Work
                         f.InRoutine = info.Kind == Role::Routine;
                         col = O.IndentRoutineHeaders ? O.RoutineIndent : 0;
                         if (info.Kind == Role::ClassStart)
-                            f.Blocks.push_back(Block::Class);
+                            f.Blocks.push_back(Block::Class), f.OpenedAt.push_back(i);
                         RoutineLine[size_t(i)] = 1;
                     }
                     if (info.Kind == Role::ClassStart)
@@ -542,6 +549,7 @@ struct Work
                     break;
                 case Role::Open:
                     f.Blocks.push_back(info.Opens);
+                    f.OpenedAt.push_back(i);
                     break;
                 case Role::Middle:
                     if (f.Blocks.empty() || !(info.Accepts & Bit(f.Blocks.back())))
@@ -555,6 +563,7 @@ struct Work
                     } else {
                         const bool cls = f.Blocks.back() == Block::Class;
                         f.Blocks.pop_back();
+                        f.OpenedAt.pop_back();
                         col = column(int(f.Blocks.size()));
                         if (cls) {
                             f.InClass = false;
@@ -574,7 +583,7 @@ struct Work
             }
         }
         if (!f.Blocks.empty())
-            bad(lines - 1, QCoreApplication::translate("vorn::TFormatter", "Bloco sem o fim no fim do arquivo; o trecho fica como está"));
+            bad(f.OpenedAt.back(), QCoreApplication::translate("vorn::TFormatter", "Bloco sem o fim no fim do arquivo; o trecho fica como está"));
         // Bad segments stay as written.
         for (int i = 0; i < lines; ++i)
             if (segments[size_t(segmentOfLine[size_t(i)])].Bad)
@@ -828,7 +837,9 @@ struct Work
                     gap = (unary[size_t(n - 1)] == 1) ? 0 : 1;
                 else
                     gap = norm();
-            } else if (IsOp(a, "->") || IsOp(b, "->") || IsOp(b, ":") || IsOp(a, ":") || IsOp(a, "::")) {
+            } else if (IsOp(b, ":")) {
+                gap = norm(); // o:m, but IF :x in WITH OBJECT keeps its blank
+            } else if (IsOp(a, "->") || IsOp(b, "->") || IsOp(a, ":") || IsOp(a, "::")) {
                 gap = 0;
             } else if (IsOp(b, "::")) {
                 gap = opA ? 1 : norm();
@@ -855,6 +866,10 @@ struct Work
             }
             if (gap == 0 && orig > 0 && !JoinSafe(a, b))
                 gap = 1;
+            // Columns lined up by hand (names, :=, AS ...) stay lined up.
+            if (gap == 1 && orig > 1 && O.KeepAlignment && ta.Kind != K::Open && ta.Kind != K::Comma && tb.Kind != K::Close
+                && tb.Kind != K::Comma && tb.Kind != K::Open)
+                gap = -1;
             if (gap >= 0 && gap != orig)
                 Gap[size_t(b.Line)][size_t(b.Index)] = gap;
             else if (gap >= 0 && orig > 0 && gap == orig) {
@@ -942,6 +957,7 @@ TFormatOptions TFormatOptions::AllOn()
     o.MaxBlankLines = 1;
     o.BlankLinesBeforeRoutine = 2;
     o.IndentRoutineHeaders = true;
+    o.KeepAlignment = false;
     return o;
 }
 
@@ -1051,13 +1067,6 @@ TFormatResult TFormatter::Format(const QString &fileName, const QByteArray &byte
         result.Diagnostics = std::move(w.Diags);
         return result;
     }
-    for (int i = 0; i < lines; ++i) {
-        if (w.RawLine[size_t(i)] && w.Src.Lines[size_t(i)].LineMode != TFmtLine::Raw) {
-            w.Src.Lines[size_t(i)].LineMode = TFmtLine::Raw;
-            w.Src.Lines[size_t(i)].RawBody = true;
-            w.Src.Lines[size_t(i)].Tokens.clear();
-        }
-    }
     w.Gap.resize(size_t(lines));
     w.Text.resize(size_t(lines));
     for (int i = 0; i < lines; ++i) {
@@ -1067,7 +1076,7 @@ TFormatResult TFormatter::Format(const QString &fileName, const QByteArray &byte
     w.Split();
     for (Statement &s : w.Stmts) {
         for (int i = s.FirstLine; i <= s.LastLine; ++i) {
-            if (w.AsText[size_t(i)])
+            if (w.AsText[size_t(i)] || w.RawLine[size_t(i)])
                 s.Frozen = true;
             if (w.Src.Lines[size_t(i)].Error) {
                 s.Frozen = true;
@@ -1077,6 +1086,12 @@ TFormatResult TFormatter::Format(const QString &fileName, const QByteArray &byte
     }
     w.Collect();
     w.Layout();
+    // Lines the preprocessor passed on as text (a stream or C code of a
+    // rule the formatter does not know): every byte stays; their words
+    // still count for the blocks around them.
+    for (int i = 0; i < lines; ++i)
+        if (w.RawLine[size_t(i)] && w.Src.Lines[size_t(i)].LineMode != TFmtLine::Raw)
+            w.Verbatim[size_t(i)] = 1;
     for (size_t si = 0; si < w.Stmts.size(); ++si) {
         Statement &s = w.Stmts[si];
         if (w.Verbatim[size_t(s.FirstLine)])

@@ -73,6 +73,15 @@ const Case kConstructs[] = {
     {"comment lines follow the code",
      "procedure p()\n// one\nif a\n/* two */\nb() // three\nendif\nreturn\n",
      "PROCEDURE p()\n   // one\n   IF a\n      /* two */\n      b() // three\n   ENDIF\n   RETURN\n"},
+    {"a keyword before a parenthesis",
+     "procedure p()\nif (a)\nwhile (b)\nenddo\nelseif(c)\nendif\nreturn (a)\n",
+     "PROCEDURE p()\n   IF ( a )\n      WHILE ( b )\n      ENDDO\n   ELSEIF( c )\n   ENDIF\n   RETURN ( a )\n"},
+    {"a keyword before a send or a sign",
+     "method m() class c\nif ::x\nendif\nwith object o\nif :y\nendif\nendwith\nreturn ++n\n",
+     "METHOD m() class c\n   IF ::x\n   ENDIF\n   WITH OBJECT o\n      IF :y\n      ENDIF\n   ENDWITH\n   RETURN ++n\n"},
+    {"columns lined up stay",
+     "x    := 1  // one\nlong := 2  // two\nf(  a,   b  )\n",
+     "x    := 1  // one\nlong := 2  // two\nf( a, b )\n"},
     {"directives stay",
      "procedure p()\n#ifdef X\nif a\n#else\nif b\n#endif\nc()\nendif\nreturn\n",
      "PROCEDURE p()\n#ifdef X\n   IF a\n#else\n   IF b\n#endif\n      c()\n   ENDIF\n   RETURN\n"},
@@ -190,7 +199,7 @@ TEST(Formatter, CodeItCannotReadStaysAsWritten)
     EXPECT_EQ(r.Text, "proc a()\nif x\ny:=1\nreturn\n\nPROC b()\n   IF x\n      y := 1\n   ENDIF\n   RETURN\n\n"
                       "proc c()\nendif\nreturn\n\nPROC d()\n   x:=\"open\n   y := 2\n   RETURN\n");
     ASSERT_EQ(r.Diagnostics.size(), 3u);
-    EXPECT_EQ(r.Diagnostics[0].Line, 4);  // before b(): the IF of a() has no end
+    EXPECT_EQ(r.Diagnostics[0].Line, 1);  // the IF of a() has no end
     EXPECT_EQ(r.Diagnostics[1].Line, 12); // the ENDIF of c()
     EXPECT_EQ(r.Diagnostics[2].Line, 16); // the string of d()
 }
