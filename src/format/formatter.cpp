@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 
 namespace vorn {
 
@@ -124,6 +125,7 @@ struct Work
     std::vector<std::vector<int>> Gap;
     std::vector<std::vector<QByteArray>> Text;
     std::vector<char> RoutineLine;      // a routine or class begins on this line
+    std::vector<StmtInfo> Infos;        // per statement, as Layout read it
     QHash<QByteArray, QByteArray> Declared; // upper name -> spelling
     QSet<QByteArray> Defined;           // upper first words of # rules and defines
 
@@ -137,7 +139,12 @@ struct Work
         const TFmtToken &t = Tok(r);
         return Src.TokenData(Src.Lines[size_t(r.Line)], t)[t.Length - 1];
     }
-    bool IsOp(const TokRef &r, const char *op) const { return Tok(r).Kind == K::Operator && qstricmp(TokText(r).constData(), op) == 0; }
+    bool IsOp(const TokRef &r, const char *op) const
+    {
+        const TFmtToken &t = Tok(r);
+        return t.Kind == K::Operator && size_t(t.Length) == strlen(op)
+            && qstrnicmp(Src.TokenData(Src.Lines[size_t(r.Line)], t), op, t.Length) == 0;
+    }
 
     void Diag(int line, const QString &message) { Diags.push_back({line, message}); }
 
@@ -463,7 +470,8 @@ struct Work
         std::vector<Cond> conds;
         std::vector<Segment> segments{{0, false}};
         std::vector<int> segmentOfLine(size_t(lines), 0);
-        std::vector<StmtInfo> infos(Stmts.size());
+        std::vector<StmtInfo> &infos = Infos;
+        infos.assign(Stmts.size(), StmtInfo());
 
         auto column = [&](int depth) {
             const int base = (f.InRoutine || f.InClass) ? O.RoutineIndent : 0;
@@ -1100,8 +1108,7 @@ TFormatResult TFormatter::Format(const QString &fileName, const QByteArray &byte
         for (int i = s.FirstLine; i <= s.LastLine && seen; ++i)
             if (!w.SeenByPP[size_t(i)] && w.Src.Lines[size_t(i)].LineMode == TFmtLine::Code)
                 seen = false;
-        const StmtInfo info = w.Classify(s, false);
-        const bool keep = info.CommandLike && !seen;
+        const bool keep = w.Infos[si].CommandLike && !seen;
         w.Space(s, keep);
         if (s.Frozen) {
             // Not read: its bytes stay, and its continued lines' places.
