@@ -4851,10 +4851,6 @@ compiler supported by this script.</translation>
         <translation>Could not read %1</translation>
     </message>
     <message>
-        <source>Bloco sem o fim antes desta rotina; o trecho fica como está</source>
-        <translation>Block without its end before this routine; the section is left as it is</translation>
-    </message>
-    <message>
         <source>Palavra de bloco fora do seu bloco; o trecho fica como está</source>
         <translation>Block word outside its block; the section is left as it is</translation>
     </message>
@@ -4873,6 +4869,10 @@ compiler supported by this script.</translation>
     <message>
         <source>Linha que o formatador não lê (string sem o fecho ou caractere inválido); fica como está</source>
         <translation>Line the formatter cannot read (unterminated string or invalid character); it is left as it is</translation>
+    </message>
+    <message>
+        <source>Bloco sem o fim antes da rotina seguinte; o trecho fica como está</source>
+        <translation>Block without its end before the next routine; the section is left as it is</translation>
     </message>
 </context>
 <context>
