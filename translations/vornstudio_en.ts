@@ -4888,6 +4888,41 @@ compiler supported by this script.</translation>
     </message>
 </context>
 <context>
+    <name>vorn::TFormatter</name>
+    <message>
+        <source>Valor não entendido para %1: %2</source>
+        <translation>Value not understood for %1: %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler %1</source>
+        <translation>Could not read %1</translation>
+    </message>
+    <message>
+        <source>Palavra de bloco fora do seu bloco; o trecho fica como está</source>
+        <translation>Block word outside its block; the section is left as it is</translation>
+    </message>
+    <message>
+        <source>Fim de bloco sem o seu início; o trecho fica como está</source>
+        <translation>End of block without its start; the section is left as it is</translation>
+    </message>
+    <message>
+        <source>Bloco sem o fim no fim do arquivo; o trecho fica como está</source>
+        <translation>Block without its end at the end of the file; the section is left as it is</translation>
+    </message>
+    <message>
+        <source>O arquivo tem um caractere de fim (^Z) antes do fim; fica como está</source>
+        <translation>The file has an end character (^Z) before its end; it is left as it is</translation>
+    </message>
+    <message>
+        <source>Linha que o formatador não lê (string sem o fecho ou caractere inválido); fica como está</source>
+        <translation>Line the formatter cannot read (unterminated string or invalid character); it is left as it is</translation>
+    </message>
+    <message>
+        <source>Bloco sem o fim antes da rotina seguinte; o trecho fica como está</source>
+        <translation>Block without its end before the next routine; the section is left as it is</translation>
+    </message>
+</context>
+<context>
     <name>vorn::THelpManager</name>
     <message>
         <source>Gerenciador de Ajuda</source>
@@ -7699,6 +7734,18 @@ Click:</translation>
     <message>
         <source>erro</source>
         <translation>error</translation>
+    </message>
+    <message>
+        <source>Vários arquivos: use --check, --diff ou -i
+</source>
+        <translation>Several files: use --check, --diff or -i
+</translation>
+    </message>
+    <message>
+        <source>Aviso: a pasta include do compilador Harbour não foi encontrada; os comandos ficam com os brancos como estão
+</source>
+        <translation>Warning: the Harbour compiler&apos;s include folder was not found; commands keep their blanks as they are
+</translation>
     </message>
 </context>
 </TS>

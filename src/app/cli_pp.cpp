@@ -19,6 +19,11 @@
 
 namespace vorn::cli {
 
+// The compiler's include folder: --harbour, else VORN_HARBOUR_PREFIX, else
+// the one beside the harbour found on PATH, else the newest one the setup
+// script left in the user's cache.
+QString CompilerIncludeFolder(const QString &given) { return HarbourIncludeFolder(given); }
+
 namespace {
 
 int ppCommand(Context &c, const QStringList &args)

@@ -49,4 +49,9 @@ int Run(const QStringList &args, const TProgramFolders &folders, QTextStream &ou
 QString MessageRowText(const MessageRow &row);
 QString Usage();
 
+// The Harbour compiler's include folder (std.ch): `given` (a prefix or the
+// folder itself), else VORN_HARBOUR_PREFIX, else the one beside the harbour
+// on PATH, else the newest one in the user's cache; empty when none.
+QString CompilerIncludeFolder(const QString &given);
+
 } // namespace vorn::cli

@@ -693,6 +693,7 @@ public:
                             DumpEnd();
                         } else {
                             n = len;
+                            LineAsText();
                             DumpBuffer.append(buf, len).append('\n');
                         }
                     } else if (HasCommand(buf, len, n, {"ENDTEXT"}) || HasCommand(buf, len, n, {"#", "pragma", "__endtext"})) {
@@ -713,10 +714,12 @@ public:
                         Stream = StreamOff;
                     } else if (Stream == StreamClipper) {
                         n = len;
+                        LineAsText();
                         const QByteArray value(buf, len);
                         AddStreamFunc(list, FuncOut, &value);
                     } else {
                         n = len;
+                        LineAsText();
                         if (Stream == StreamC)
                             StreamBuffer.append(RemoveEscapes(buf, len));
                         else
@@ -1271,6 +1274,18 @@ public:
 
     static TPPToken Clone(const TPPToken &t) { return t; }
 
+    void SourceAsText(const TPPToken &t) const
+    {
+        if (Options.OnSourceAsText && t.File >= 0)
+            Options.OnSourceAsText(t.File, t.Line, t.Column);
+    }
+
+    void LineAsText() const
+    {
+        if (Options.OnSourceAsText && File)
+            Options.OnSourceAsText(File->Id, File->CurrentLine, 0);
+    }
+
     void AddResultList(TPPTokens &out, int spaces, K type, const TPPTokens &l, size_t tok, size_t stop)
     {
         bool first = true;
@@ -1309,6 +1324,7 @@ public:
                     } else {
                         QByteArray v;
                         PPAppendTokenText(v, t, false, false, K::Nul);
+                        SourceAsText(t);
                         out.push_back(Made(v, K::String, first ? spaces : t.Spaces, t));
                     }
                     ++tok;
@@ -1334,6 +1350,7 @@ public:
                     QByteArray v;
                     do {
                         PPAppendTokenText(v, l[tok], withSpaces, false, K::Nul);
+                        SourceAsText(l[tok]);
                         withSpaces = true;
                         ++tok;
                     } while (until(tok) && tok < l.size());
@@ -1388,6 +1405,7 @@ public:
                 bool withSpaces = false;
                 for (int t = r->first; t < r->second && size_t(t) < l.size(); ++t) {
                     PPAppendTokenText(v, l[size_t(t)], withSpaces, false, K::Nul);
+                    SourceAsText(l[size_t(t)]);
                     withSpaces = true;
                 }
             }

@@ -126,6 +126,13 @@ struct TPPOptions
     // When set, the date and time the compiler would give __DATE__,
     // __TIME__ and __TIMESTAMP__ (else the clock's).
     QByteArray FixedDate, FixedTime;
+    // Told of every place of the source whose text the output keeps as
+    // text: each token a rule's result marker writes into a string (<"x">,
+    // #<x>, <(x)>, a macro made a string...) and each line of a TEXT stream
+    // or of a BEGINDUMP block (column 0). File is the index into
+    // TPPResult::Files; a token made by a rule carries the place of the
+    // source it replaced. It changes nothing in the output.
+    std::function<void(int file, int line, int column)> OnSourceAsText;
 };
 
 class TPreprocessorPrivate;

@@ -1,0 +1,212 @@
+// vorn format [--check] [--diff] [-i] [--config F] [-I DIR]... [-D NAME]...
+// [--harbour DIR] FILE|FOLDER...: Harbour sources formatted (format/formatter.h).
+// One file: its formatted text on standard output; --check lists the files
+// that would change (exit 1 when one would); --diff prints a unified diff;
+// -i rewrites each file that changes, all or nothing. A folder stands for
+// its .prg, .ch and .hb files, subfolders included. The settings come from
+// --config, else the .vornformat (or hbformat.ini) found upward from each file.
+#include "app/clicommands.h"
+
+#include "codemodel/preprocessor.h"
+#include "core/text.h"
+#include "format/formatter.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <map>
+
+namespace vorn::cli {
+
+namespace {
+
+QStringList SplitLines(const QByteArray &text)
+{
+    QStringList lines;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype nl = text.indexOf('\n', at);
+        const qsizetype end = nl < 0 ? text.size() : nl + 1;
+        lines << QString::fromLatin1(text.mid(at, end - at));
+        at = end;
+    }
+    return lines;
+}
+
+// A unified diff made from the formatter's edits (lines as bytes, shown
+// through Latin-1 so every byte comes back as it was).
+QByteArray UnifiedDiff(const QString &name, const QByteArray &before, const std::vector<TFormatEdit> &edits)
+{
+    const QStringList a = SplitLines(before);
+    QByteArray out;
+    out += "--- " + name.toUtf8() + "\n+++ " + name.toUtf8() + "\n";
+    constexpr int context = 3;
+    size_t e = 0;
+    auto line = [](char mark, const QString &text) -> QByteArray {
+        QByteArray b = text.toLatin1();
+        if (!b.endsWith('\n'))
+            b += "\n\\ No newline at end of file\n";
+        return QByteArray(1, mark) + b;
+    };
+    while (e < edits.size()) {
+        // A hunk: the edits whose contexts touch.
+        size_t last = e;
+        while (last + 1 < edits.size() && edits[last + 1].FirstLine - (edits[last].FirstLine + edits[last].LineCount) <= 2 * context)
+            ++last;
+        const int from = std::max(0, edits[e].FirstLine - context);
+        const int to = std::min(int(a.size()), edits[last].FirstLine + edits[last].LineCount + context);
+        QByteArray body;
+        int oldCount = 0, newCount = 0;
+        int at = from;
+        for (size_t k = e; k <= last; ++k) {
+            for (; at < edits[k].FirstLine; ++at, ++oldCount, ++newCount)
+                body += line(' ', a[at]);
+            for (int i = 0; i < edits[k].LineCount; ++i, ++at, ++oldCount)
+                body += line('-', a[at]);
+            for (const QString &n : SplitLines(edits[k].Text)) {
+                body += line('+', n);
+                ++newCount;
+            }
+        }
+        for (; at < to; ++at, ++oldCount, ++newCount)
+            body += line(' ', a[at]);
+        out += "@@ -" + QByteArray::number(oldCount ? from + 1 : from) + ',' + QByteArray::number(oldCount) + " +"
+            + QByteArray::number(newCount ? from + 1 : from) + ',' + QByteArray::number(newCount) + " @@\n" + body;
+        e = last + 1;
+    }
+    return out;
+}
+
+int formatCommand(Context &c, const QStringList &args)
+{
+    bool check = false, diff = false, inPlace = false;
+    QString config, harbour;
+    QStringList paths;
+    TPPOptions pp;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--check")) {
+            check = true;
+        } else if (a == QLatin1String("--diff")) {
+            diff = true;
+        } else if (a == QLatin1String("-i")) {
+            inPlace = true;
+        } else if ((a == QLatin1String("--config") || a == QLatin1String("-I") || a == QLatin1String("-D") || a == QLatin1String("--harbour"))
+                   && i + 1 < args.size()) {
+            const QString &v = args[++i];
+            if (a == QLatin1String("--config"))
+                config = v;
+            else if (a == QLatin1String("-I"))
+                pp.IncludeFolders << v;
+            else if (a == QLatin1String("-D"))
+                pp.Defines << v;
+            else
+                harbour = v;
+        } else if (a.startsWith(QLatin1String("-I")) && a.size() > 2) {
+            pp.IncludeFolders << a.mid(2);
+        } else if (a.startsWith(QLatin1String("-D")) && a.size() > 2) {
+            pp.Defines << a.mid(2);
+        } else if (!a.startsWith(u'-')) {
+            paths << a;
+        } else {
+            c.err << Usage();
+            return 2;
+        }
+    }
+    if (paths.isEmpty() || int(check) + int(diff) + int(inPlace) > 1) {
+        c.err << Usage();
+        return 2;
+    }
+    QStringList files;
+    for (const QString &p : paths) {
+        const QFileInfo info(p);
+        if (info.isDir()) {
+            QStringList found;
+            QDirIterator it(p, {QStringLiteral("*.prg"), QStringLiteral("*.ch"), QStringLiteral("*.hb")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                found << it.next();
+            found.sort();
+            files += found;
+        } else if (info.isFile()) {
+            files << p;
+        } else {
+            c.err << tr("Arquivo não encontrado: ") << p << '\n';
+            return 1;
+        }
+    }
+    if (files.size() > 1 && !check && !diff && !inPlace) {
+        c.err << tr("Vários arquivos: use --check, --diff ou -i\n");
+        return 2;
+    }
+    pp.CompilerInclude = CompilerIncludeFolder(harbour);
+    pp.EnvironmentInclude = PPSplitIncludeVariable(qgetenv("INCLUDE"));
+    if (pp.CompilerInclude.isEmpty())
+        c.err << tr("Aviso: a pasta include do compilador Harbour não foi encontrada; os comandos ficam com os brancos como estão\n");
+
+    // One formatter per settings file: the preprocessor reads std.ch once.
+    std::map<QString, std::unique_ptr<TFormatter>> formatters;
+    int failed = 0, changed = 0;
+    for (const QString &file : files) {
+        QByteArray bytes;
+        if (!ReadFileBytes(file, bytes, qint64(1) << 30)) {
+            c.err << tr("Não foi possível ler ") << file << '\n';
+            ++failed;
+            continue;
+        }
+        const QString settings = config.isEmpty() ? FindFormatSettings(file) : config;
+        auto &formatter = formatters[settings];
+        if (!formatter) {
+            QStringList errors;
+            const TFormatOptions options = FormatOptionsFor(file, settings, &errors);
+            for (const QString &e : errors)
+                c.err << settings << ": " << e << '\n';
+            formatter = std::make_unique<TFormatter>(options, pp);
+        }
+        const TFormatResult r = formatter->Format(QFileInfo(file).absoluteFilePath(), bytes);
+        for (const TFormatDiagnostic &d : r.Diagnostics)
+            c.err << QDir::toNativeSeparators(file) << '(' << d.Line + 1 << "): " << d.Message << '\n';
+        if (r.Changed())
+            ++changed;
+        if (check) {
+            if (r.Changed())
+                c.out << QDir::toNativeSeparators(file) << '\n';
+        } else if (diff) {
+            if (r.Changed()) {
+                c.out.flush();
+                const QByteArray d = UnifiedDiff(QDir::fromNativeSeparators(file), bytes, r.Edits);
+                c.out.device() ? void(c.out.device()->write(d)) : void(c.out << QString::fromLatin1(d));
+                c.out.flush();
+            }
+        } else if (inPlace) {
+            if (r.Changed()) {
+                QString error;
+                if (!WriteFileAtomically(file, r.Text, &error)) {
+                    c.err << error << '\n';
+                    ++failed;
+                }
+            }
+        } else {
+            c.out.flush();
+            c.out.device() ? void(c.out.device()->write(r.Text)) : void(c.out << QString::fromLatin1(r.Text));
+            c.out.flush();
+        }
+    }
+    if (failed)
+        return 1;
+    return (check || diff) && changed ? 1 : 0;
+}
+
+const CommandRegistration registration{
+    "format",
+    "  format [--check] [--diff] [-i] [--config F] [-I DIR]... [-D NAME[=VALUE]]... [--harbour DIR] FILE|FOLDER...\n"
+    "                                  Harbour sources formatted without changing the program: one file\n"
+    "                                  printed; --check lists the files that would change (exit 1);\n"
+    "                                  --diff prints a unified diff (exit 1 when any); -i rewrites them\n"
+    "                                  in place; settings from --config or the .vornformat (or\n"
+    "                                  hbformat.ini) found upward from each file\n",
+    formatCommand};
+
+} // namespace
+
+} // namespace vorn::cli
