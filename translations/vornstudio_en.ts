@@ -4372,6 +4372,30 @@ compiler supported by this script.</translation>
         <source>Dividir edi&amp;tor</source>
         <translation>Spli&amp;t Editor</translation>
     </message>
+    <message>
+        <source>&amp;Formatar documento</source>
+        <translation>&amp;Format document</translation>
+    </message>
+    <message>
+        <source>Formatar &amp;seleção</source>
+        <translation>Format &amp;selection</translation>
+    </message>
+    <message>
+        <source>Formatar a&amp;o salvar</source>
+        <translation>Format &amp;on save</translation>
+    </message>
+    <message>
+        <source>Só fontes Harbour (.prg, .ch) são formatados.</source>
+        <translation>Only Harbour sources (.prg, .ch) are formatted.</translation>
+    </message>
+    <message>
+        <source>Linha %1: %2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>Trechos deixados como estavam:</source>
+        <translation>Parts left as they were:</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TEditorPages</name>

@@ -141,7 +141,7 @@ const Field kFields[] = {
     {"AutoCompletion", &P::AutoCompletion},   {"AutoCompletionChars", &P::AutoCompletionChars, 1},
     {"SaveCursorPos", &P::SaveCursorPos},     {"SaveBookmark", &P::SaveBookmark},
     {"TrimLines", &P::TrimLines},             {"TabToSpaces", &P::TabToSpaces},
-    {"FindFromBeginDoc", &P::FindFromBeginDoc}, {"ForceDOSOem", &P::ForceDOSOem},
+    {"FindFromBeginDoc", &P::FindFromBeginDoc}, {"ForceDOSOem", &P::ForceDOSOem}, {"FormatOnSave", &P::FormatOnSave},
     {"DateFormat", &P::DateFormat},           {"TimeFormat", &P::TimeFormat},
     {"Jobs", &P::Jobs, 0},                   {"Launcher", &P::Launcher},
     {"Language", &P::Language},              {"KeyScheme", &P::KeyScheme},

@@ -100,6 +100,8 @@ struct TVornPreferences
     bool TabToSpaces = false;
     bool FindFromBeginDoc = false;
     bool ForceDOSOem = false;
+    // Harbour sources formatted as they are saved ("Formatar ao salvar").
+    bool FormatOnSave = false;
     QString DateFormat = QStringLiteral("dd/mm/yyyy");
     QString TimeFormat = QStringLiteral("hh:nn:ss");
     TVornColorPrefs Colors;

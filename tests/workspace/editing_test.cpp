@@ -240,3 +240,55 @@ TEST(Editing, RectanglesFromTheBlockMarksAndFromARange)
     EXPECT_EQ(sci->SendScintilla(QsciScintilla::SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE), 0);
     EXPECT_EQ(editor->StatusText(0), QStringLiteral("Lin: 4 de 5")) << "the status follows the caret's corner";
 }
+
+// "Formatar documento", "Formatar seleção" and "Formatar ao salvar": each
+// one undo step; a selection inside a block keeps the block's indentation
+// and leaves the rest alone; formatting on save writes the formatted text,
+// CR LF line ends and the Windows-1252 bytes of the file kept.
+TEST(Editing, FormattingADocumentASelectionAndOnSave)
+{
+    test::ProgramHome home;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.prg"));
+    test::WriteFile(file, "function main()\r\nlocal x:=1 // ol\xe1\r\nif x==1\r\n? x+1\r\n? x+2\r\nendif\r\nreturn nil\r\n");
+    test::ScriptedPrompt prompt;
+    TDesktop desktop(home.folders);
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(file);
+    ASSERT_NE(tab, nullptr);
+    QsciScintilla *sci = tab->Editor()->Texto();
+    const QString before = tab->Editor()->Text();
+    TEditingTool *tool = desktop.Tool<TEditingTool>();
+
+    // The selection: the first line of the IF's body only.
+    sci->setSelection(3, 0, 4, 0);
+    desktop.UpdateActions();
+    ASSERT_TRUE(desktop.Actions().Action(QStringLiteral("actEditFormatSelection"))->isEnabled());
+    ASSERT_TRUE(tool->FormatActive(true));
+    const QStringList lines = tab->Editor()->Text().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.value(3), QStringLiteral("      ? x + 1")) << tab->Editor()->Text().toStdString();
+    EXPECT_EQ(lines.value(4), QStringLiteral("? x+2"));
+    EXPECT_EQ(lines.value(2), QStringLiteral("if x==1"));
+    sci->undo();
+    EXPECT_EQ(tab->Editor()->Text(), before) << "one undo step";
+
+    // The document.
+    ASSERT_TRUE(tool->FormatActive(false));
+    const QString formatted = tab->Editor()->Text();
+    EXPECT_TRUE(formatted.startsWith(QString::fromUtf8("FUNCTION main()\r\n   LOCAL x := 1 // ol\xc3\xa1\r\n"))) << formatted.toStdString();
+    EXPECT_TRUE(formatted.contains(QStringLiteral("\r\n   IF x == 1\r\n      ? x + 1\r\n"))) << formatted.toStdString();
+    EXPECT_FALSE(tool->FormatActive(false)) << "formatting again changes nothing";
+    sci->undo();
+    EXPECT_EQ(tab->Editor()->Text(), before);
+
+    // On save.
+    Preferences().FormatOnSave = true;
+    desktop.UpdateActions();
+    EXPECT_TRUE(desktop.Actions().Action(QStringLiteral("actEditFormatOnSave"))->isChecked());
+    tab->Editor()->SetModified(true);
+    ASSERT_TRUE(tab->Save());
+    const QByteArray saved = test::ReadFile(file);
+    EXPECT_TRUE(saved.contains("   LOCAL x := 1 // ol\xe1\r\n")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("x:=1"));
+    Preferences().FormatOnSave = false;
+    EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(u'\n').toStdString();
+}

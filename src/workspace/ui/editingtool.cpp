@@ -4,6 +4,9 @@
 
 #include "workspace/ui/windowbench.h"
 #include "builder/compilerlist.h"
+#include "builder/ppoptions.h"
+#include "codemodel/codemodel.h"
+#include "format/formatter.h"
 #include "process/messagelistmodel.h"
 #include "project/projectlist.h"
 #include "project/project.h"
@@ -138,6 +141,13 @@ void TEditingTool::Initialise(IWorkbench &bench)
 {
     TActionRegistry &a = bench.Actions();
     // Keys the code editor hands over (Ctrl+/ ...) run the command of that name.
+    // "Formatar ao salvar": a Harbour source is formatted as it is saved.
+    connect(m_bench.Editors(), &TEditorPages::tabOpened, this, [this](TVornTabSheet *tab) {
+        tab->beforeSave = [this, tab](const QString &) {
+            if (m_bench.Preferences().FormatOnSave)
+                FormatTab(tab, false, false);
+        };
+    });
     connect(m_bench.Editors(), &TEditorPages::tabOpened, this, [this](TVornTabSheet *tab) {
         ForEachView(tab, this, [this](TFormEditor *editor) {
             connect(editor, &TFormEditor::commandRequested, this, [this](const QString &name) {
@@ -181,6 +191,23 @@ void TEditingTool::Initialise(IWorkbench &bench)
         return tab && tab->Split();
     });
     a.Add(cmd::EditPasteSpecial, tr("Colar especial..."), QKeySequence(), [] {}, never)->setVisible(false);
+    const auto harbourSource = [this](bool selection) {
+        return [this, selection] {
+            const TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
+            return tab && tab->Editor() && !tab->Editor()->ReadOnly() && SourceLanguageOf(tab->FileName()) != TSourceLanguage::C
+                   && SourceLanguageOf(tab->FileName()) != TSourceLanguage::None
+                   && (!selection || tab->Editor()->Texto()->hasSelectedText());
+        };
+    };
+    a.Add(cmd::EditFormatDocument, tr("&Formatar documento"), QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F),
+          [this] { FormatActive(false); }, harbourSource(false));
+    a.Add(cmd::EditFormatSelection, tr("Formatar &seleção"), QKeySequence(), [this] { FormatActive(true); },
+          harbourSource(true));
+    a.Add(cmd::EditFormatOnSave, tr("Formatar a&o salvar"), QKeySequence(), [this] {
+        m_bench.Preferences().FormatOnSave = !m_bench.Preferences().FormatOnSave;
+        m_bench.UpdateActions();
+    });
+    a.SetChecked(cmd::EditFormatOnSave, [this] { return m_bench.Preferences().FormatOnSave; });
     a.Add(cmd::EditDuplicateLine, tr("Duplicar linha"), QKeySequence(Qt::CTRL | Qt::Key_D),
           text("duplicate"), writable);
     a.Add(cmd::EditInsertDateTime, tr("Data e hora"), QKeySequence(Qt::SHIFT | Qt::Key_F7), [this] {
@@ -666,6 +693,72 @@ void TEditingTool::chooseBookmark()
     const int line = list->currentItem()->data(0, Qt::UserRole).toInt();
     e->Texto()->setCursorPosition(line, 0);
     e->Texto()->ensureLineVisible(line);
+}
+
+bool TEditingTool::FormatActive(bool selectionOnly)
+{
+    return FormatTab(m_bench.Editors()->GetTab(-1), selectionOnly, true);
+}
+
+bool TEditingTool::FormatTab(TVornTabSheet *tab, bool selectionOnly, bool interactive)
+{
+    TFormEditor *editor = tab ? tab->Editor() : nullptr;
+    if (!editor || editor->ReadOnly())
+        return false;
+    const QString fileName = tab->FileName().isEmpty() ? QStringLiteral("sem-nome.prg") : tab->FileName();
+    const TSourceLanguage language = SourceLanguageOf(fileName);
+    if (language == TSourceLanguage::None || language == TSourceLanguage::C) {
+        if (interactive)
+            m_bench.Prompt().ShowInfo(tr("Só fontes Harbour (.prg, .ch) são formatados."));
+        return false;
+    }
+    QsciScintilla *sci = editor->Texto();
+    TFormatRange range;
+    if (selectionOnly) {
+        int line1 = 0, index1 = 0, line2 = 0, index2 = 0;
+        sci->getSelection(&line1, &index1, &line2, &index2);
+        if (line1 < 0)
+            return false;
+        // A selection that ends at the start of a line does not take that line.
+        if (line2 > line1 && index2 == 0)
+            --line2;
+        range = {line1, line2};
+    }
+    // The project's folders and defines, the settings file found for the source.
+    const TProject *project = m_bench.Projects().Current();
+    if (tab->UnitID() != 0)
+        if (const TProjectList::UnitRef ref = m_bench.Projects().FindByUnitID(tab->UnitID(), tab->FileName()); ref.project)
+            project = ref.project;
+    QStringList settingsErrors;
+    const TFormatOptions options = FormatOptionsFor(fileName, QString(), &settingsErrors);
+    const TFormatResult result =
+        FormatSource(fileName, editor->Text().toUtf8(), options, PreprocessorOptionsFor(project, &m_bench.Compilers()), range);
+    if (result.Changed()) {
+        // Each changed run of lines replaced, from the last up: one undo step.
+        int caretLine = 0, caretIndex = 0;
+        sci->getCursorPosition(&caretLine, &caretIndex);
+        sci->beginUndoAction();
+        for (auto it = result.Edits.rbegin(); it != result.Edits.rend(); ++it) {
+            const long from = sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(it->FirstLine));
+            const int endLine = it->FirstLine + it->LineCount;
+            const long to = endLine < sci->lines() ? sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(endLine))
+                                                   : sci->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+            sci->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, static_cast<unsigned long>(from));
+            sci->SendScintilla(QsciScintilla::SCI_SETTARGETEND, static_cast<unsigned long>(to));
+            sci->SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(it->Text.size()), it->Text.constData());
+        }
+        sci->endUndoAction();
+        sci->setCursorPosition(std::min(caretLine, std::max(0, sci->lines() - 1)), 0);
+        sci->SendScintilla(QsciScintilla::SCI_VCHOME);
+    }
+    if (interactive) {
+        QStringList notes = settingsErrors;
+        for (const TFormatDiagnostic &d : result.Diagnostics)
+            notes << tr("Linha %1: %2").arg(d.Line + 1).arg(d.Message);
+        if (!notes.isEmpty())
+            m_bench.Prompt().ShowInfo(tr("Trechos deixados como estavam:") + u'\n' + notes.mid(0, 20).join(u'\n'));
+    }
+    return result.Changed();
 }
 
 } // namespace vorn

@@ -13,6 +13,8 @@ namespace vorn {
 
 struct TTextCommand;
 
+class TVornTabSheet;
+
 class TEditingTool : public QObject, public IWorkbenchTool
 {
     Q_OBJECT
@@ -27,6 +29,12 @@ public:
     void ShowPreferences();
     // The preferences as they are now, on every open code editor.
     void ApplyPreferencesToEditors();
+    // "Formatar documento" / "Formatar seleção": the active Harbour source
+    // (or the lines of its selection) formatted, as one undo step; false when
+    // nothing changed or nothing could be formatted (said why).
+    bool FormatActive(bool selectionOnly);
+    // The same on a tab's text, silent (formatting on save).
+    bool FormatTab(TVornTabSheet *tab, bool selectionOnly, bool interactive);
 
 private:
     void insertText(const QString &text);

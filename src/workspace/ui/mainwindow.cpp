@@ -463,7 +463,8 @@ void TDesktop::createMenus()
                cmd::EditCopy, cmd::EditPaste, cmd::EditDelete, QString(),
                cmd::EditSelectAll, QString(), cmd::EditReadOnly});
     edit->addSeparator();
-    add(edit, {cmd::EditPasteSpecial, cmd::EditDuplicateLine, cmd::EditComplete, QString()});
+    add(edit, {cmd::EditPasteSpecial, cmd::EditDuplicateLine, cmd::EditComplete, QString(),
+               cmd::EditFormatDocument, cmd::EditFormatSelection, cmd::EditFormatOnSave, QString()});
     QMenu *insert = edit->addMenu(tr("&Inserir"));
     add(insert, {cmd::EditInsertDateTime, cmd::EditInsertFuncName,
                  cmd::EditInsertColorHTML, cmd::EditInsertColorRGB,

@@ -394,6 +394,9 @@ bool TVornTabSheet::Save()
         m_bench.Prompt().ShowError(tr("Arquivo não pode ser salvo: interface não reconhecida!"));
         return false;
     }
+    // Whoever asked may change the text first (formatting on save), as one undo step.
+    if (beforeSave)
+        beforeSave(m_fileName);
     const TVornPreferences &p = m_bench.Preferences();
     if (p.CreateBackup && p.CreateMaxBackup > 0 && m_changed && QFileInfo::exists(m_fileName))
         MakeBackup(m_fileName, p.CreateMaxBackup - 1); // a failed backup does not stop the save
