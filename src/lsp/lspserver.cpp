@@ -1,6 +1,7 @@
 #include "lsp/lspserver.h"
 
 #include "lsp/lspanswer.h"
+#include "lsp/lspformat.h"
 #include "core/language.h"
 #include "core/messagesink.h"
 #include "core/text.h"
@@ -272,6 +273,41 @@ bool FromJson(const QJsonValue &v, TRenameArgs &out, TJsonPath &path)
         .Required("newName", out.newName);
 }
 
+struct TLspRangeArgs
+{
+    TLspPosition start, end;
+};
+bool FromJson(const QJsonValue &v, TLspRangeArgs &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("start", out.start).Required("end", out.end);
+}
+
+// textDocument/formatting and rangeFormatting (the editor's tab options are
+// the settings file's business); onTypeFormatting with the character typed.
+struct TFormattingArgs
+{
+    TDocumentId textDocument;
+    std::optional<TLspRangeArgs> range;
+};
+bool FromJson(const QJsonValue &v, TFormattingArgs &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("textDocument", out.textDocument).Optional("range", out.range);
+}
+
+struct TOnTypeFormattingArgs
+{
+    TDocumentId textDocument;
+    TLspPosition position;
+    QString ch;
+};
+bool FromJson(const QJsonValue &v, TOnTypeFormattingArgs &out, TJsonPath &path)
+{
+    return TObjectReader(v, path)
+        .Required("textDocument", out.textDocument)
+        .Required("position", out.position)
+        .Required("ch", out.ch);
+}
+
 struct TWorkspaceSymbolArgs
 {
     QString query;
@@ -486,6 +522,13 @@ public:
         m_table.Add(QStringLiteral("textDocument/prepareRename"), this, &Impl::onPrepareRename, {.worker = true, .admit = handOver});
         m_table.Add(QStringLiteral("textDocument/rename"), this, &Impl::onRename,
                     {.worker = true, .capability = QStringLiteral("renameProvider"), .admit = handOver});
+        // Formatting never changes what the compiler reads (format/formatter.h).
+        m_table.Add(QStringLiteral("textDocument/formatting"), this, &Impl::onFormatting,
+                    {.capability = QStringLiteral("documentFormattingProvider")});
+        m_table.Add(QStringLiteral("textDocument/rangeFormatting"), this, &Impl::onFormatting,
+                    {.capability = QStringLiteral("documentRangeFormattingProvider")});
+        m_table.Add(QStringLiteral("textDocument/onTypeFormatting"), this, &Impl::onTypeFormatting,
+                    {.capability = QStringLiteral("documentOnTypeFormattingProvider")});
         // Notifications.
         m_table.Add(QStringLiteral("initialized"), this, &Impl::onInitialized);
         m_table.Add(QStringLiteral("exit"), this, &Impl::onExit);
@@ -703,6 +746,27 @@ private:
         return TReply::Ok(path.isEmpty() ? QJsonValue(QJsonValue::Null) : definition(path, args.position));
     }
 
+    TReply onFormatting(const TFormattingArgs &args, const TRequest &)
+    {
+        const QString path = pathOf(args.textDocument);
+        if (path.isEmpty())
+            return TReply::Ok(QJsonArray());
+        const int first = args.range ? args.range->start.line : -1;
+        int last = args.range ? args.range->end.line : -1;
+        // A range that ends at a line's start does not take that line.
+        if (args.range && args.range->end.character == 0 && last > first)
+            --last;
+        return TReply::Ok(LspFormatEdits(path, textOf(path), m_ppOptions, first, last));
+    }
+
+    TReply onTypeFormatting(const TOnTypeFormattingArgs &args, const TRequest &)
+    {
+        const QString path = pathOf(args.textDocument);
+        if (path.isEmpty() || args.ch != QLatin1String("\n"))
+            return TReply::Ok(QJsonArray());
+        return TReply::Ok(LspOnTypeEdits(path, textOf(path), m_ppOptions, args.position.line));
+    }
+
     TReply onDocumentSymbol(const TDocumentArgs &args, const TRequest &request)
     {
         fresh();
@@ -849,6 +913,8 @@ private:
             if (out.contains(capability))
                 out.insert(capability, options);
         };
+        withOptions(QStringLiteral("documentOnTypeFormattingProvider"),
+                    QJsonObject{{QStringLiteral("firstTriggerCharacter"), QStringLiteral("\n")}});
         QJsonObject sync{{QStringLiteral("openClose"), has("textDocument/didOpen") && has("textDocument/didClose")},
                          {QStringLiteral("change"), has("textDocument/didChange") ? 2 : 0}}; // incremental
         if (has("textDocument/didSave"))
@@ -893,6 +959,7 @@ private:
             options.Preprocessor.CompilerInclude = HarbourIncludeFolder();
         options.Preprocessor.EnvironmentInclude = PPSplitIncludeVariable(qgetenv("INCLUDE"));
         m_tags.SetSourceOptions(std::make_shared<TPPOptions>(options.Preprocessor));
+        m_ppOptions = options.Preprocessor;
         m_model = std::make_unique<TCodeModel>(options);
         QStringList modelled;
         for (const QString &path : files)
@@ -1649,6 +1716,8 @@ private:
     // texts it has not heard yet.
     std::unique_ptr<TCodeModel> m_model;
     QSet<QString> m_modelChanged;
+    // How the workspace's files are read (formatting asks the preprocessor too).
+    TPPOptions m_ppOptions;
     std::shared_ptr<const THarbourReference> m_reference;
     // The compiles that run or wait, each by its cancel (on the read loop).
     std::vector<std::shared_ptr<TCancelToken>> m_compiles;

@@ -851,3 +851,53 @@ TEST(LspServer, RequestsAreAnsweredWhileACompileRuns)
 }
 
 } // namespace
+
+// --- formatting ---
+
+// The text `edits` (whole-line replacements and insertions, in order, not
+// overlapping) make of `text`.
+QString withEdits(const QString &text, const QJsonArray &edits)
+{
+    QString out = text;
+    for (qsizetype i = edits.size() - 1; i >= 0; --i) {
+        const QJsonObject e = edits.at(i).toObject();
+        const QJsonObject range = e.value(QLatin1String("range")).toObject();
+        const qsizetype a = LspOffsetOf(out, LspPositionFrom(range.value(QLatin1String("start")).toObject()));
+        const qsizetype b = LspOffsetOf(out, LspPositionFrom(range.value(QLatin1String("end")).toObject()));
+        out.replace(a, b - a, e.value(QLatin1String("newText")).toString());
+    }
+    return out;
+}
+
+// The document, a range of its lines (the rest as written) and the line
+// ended by Enter (a block's end back in its block's column, the new line
+// indented for its place); nothing for a file that is no Harbour source.
+TEST(LspServer, FormattingTheDocumentARangeAndOnType)
+{
+    Session s;
+    s.Initialize();
+    const QString text = QStringLiteral("function main()\nlocal x:=1\nif x==1\n? x+1\n? x+2\n   endif\n\nreturn nil\n");
+    s.Open(QStringLiteral("f.prg"), text);
+    s.Open(QStringLiteral("f.c"), QStringLiteral("int main(){return 0;}\n"));
+    const QJsonObject doc{{QStringLiteral("uri"), s.Uri(QStringLiteral("f.prg"))}};
+    const QJsonObject tabs{{QStringLiteral("tabSize"), 3}, {QStringLiteral("insertSpaces"), true}};
+    const int whole = s.Request(QStringLiteral("textDocument/formatting"), QJsonObject{{QStringLiteral("textDocument"), doc}, {QStringLiteral("options"), tabs}});
+    const int range = s.Request(QStringLiteral("textDocument/rangeFormatting"),
+                                QJsonObject{{QStringLiteral("textDocument"), doc}, {QStringLiteral("range"), rangeJson(3, 0, 4, 0)},
+                                            {QStringLiteral("options"), tabs}});
+    const int onType = s.Request(QStringLiteral("textDocument/onTypeFormatting"),
+                                 QJsonObject{{QStringLiteral("textDocument"), doc}, {QStringLiteral("position"), LspPositionJson(6, 0)},
+                                             {QStringLiteral("ch"), QStringLiteral("\n")}, {QStringLiteral("options"), tabs}});
+    const int c = s.Request(QStringLiteral("textDocument/formatting"),
+                            QJsonObject{{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), s.Uri(QStringLiteral("f.c"))}}},
+                                        {QStringLiteral("options"), tabs}});
+    s.Run();
+
+    EXPECT_EQ(withEdits(text, s.Result(whole).toArray()),
+              QStringLiteral("FUNCTION main()\n   LOCAL x := 1\n   IF x == 1\n      ? x + 1\n      ? x + 2\n   ENDIF\n\n   RETURN nil\n"));
+    EXPECT_EQ(withEdits(text, s.Result(range).toArray()),
+              QStringLiteral("function main()\nlocal x:=1\nif x==1\n      ? x + 1\n? x+2\n   endif\n\nreturn nil\n"));
+    EXPECT_EQ(withEdits(text, s.Result(onType).toArray()),
+              QStringLiteral("function main()\nlocal x:=1\nif x==1\n? x+1\n? x+2\n   ENDIF\n   \nreturn nil\n"));
+    EXPECT_TRUE(s.Result(c).toArray().isEmpty());
+}
