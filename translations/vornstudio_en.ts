@@ -2320,6 +2320,26 @@ Time: %4 s</translation>
         <source>%1 arquivo(s) excluído(s), </source>
         <translation>%1 file(s) deleted, </translation>
     </message>
+    <message>
+        <source>arquivo C deixado como está: nenhum estilo (.clang-format ou .ucf) encontrado</source>
+        <translation>C file left as it is: no style (.clang-format or .ucf) found</translation>
+    </message>
+    <message>
+        <source>arquivo C deixado como está: %1 não está instalado</source>
+        <translation>C file left as it is: %1 is not installed</translation>
+    </message>
+    <message>
+        <source>%1 não pôde ser iniciado: %2</source>
+        <translation>%1 could not be started: %2</translation>
+    </message>
+    <message>
+        <source>%1 não terminou em %2 s; o arquivo fica como está</source>
+        <translation>%1 did not finish in %2 s; the file stays as it is</translation>
+    </message>
+    <message>
+        <source>%1 falhou (%2); o arquivo fica como está: %3</source>
+        <translation>%1 failed (%2); the file stays as it is: %3</translation>
+    </message>
 </context>
 <context>
     <name>vorn::SourceText</name>
@@ -7769,6 +7789,12 @@ Click:</translation>
         <source>Aviso: a pasta include do compilador Harbour não foi encontrada; os comandos ficam com os brancos como estão
 </source>
         <translation>Warning: the Harbour compiler&apos;s include folder was not found; commands keep their blanks as they are
+</translation>
+    </message>
+    <message>
+        <source>%1 arquivos C deixados como estão (%2)
+</source>
+        <translation>%1 C files left as they are (%2)
 </translation>
     </message>
 </context>

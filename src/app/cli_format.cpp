@@ -9,6 +9,7 @@
 
 #include "codemodel/preprocessor.h"
 #include "core/text.h"
+#include "format/cformat.h"
 #include "format/formatter.h"
 
 #include <QDirIterator>
@@ -122,8 +123,9 @@ int formatCommand(Context &c, const QStringList &args)
         const QFileInfo info(p);
         if (info.isDir()) {
             QStringList found;
-            QDirIterator it(p, {QStringLiteral("*.prg"), QStringLiteral("*.ch"), QStringLiteral("*.hb")}, QDir::Files,
-                            QDirIterator::Subdirectories);
+            QDirIterator it(p, {QStringLiteral("*.prg"), QStringLiteral("*.ch"), QStringLiteral("*.hb"), QStringLiteral("*.c"),
+                                QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                            QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext())
                 found << it.next();
             found.sort();
@@ -146,7 +148,8 @@ int formatCommand(Context &c, const QStringList &args)
 
     // One formatter per settings file: the preprocessor reads std.ch once.
     std::map<QString, std::unique_ptr<TFormatter>> formatters;
-    int failed = 0, changed = 0;
+    int failed = 0, changed = 0, cLeft = 0;
+    QString cNote;
     for (const QString &file : files) {
         QByteArray bytes;
         if (!ReadFileBytes(file, bytes, qint64(1) << 30)) {
@@ -154,6 +157,19 @@ int formatCommand(Context &c, const QStringList &args)
             ++failed;
             continue;
         }
+        TFormatResult r;
+        if (IsCFormatSource(file)) {
+            // C: the project's own tool and style, or left alone.
+            TCFormatResult formatted = FormatCSource(QFileInfo(file).absoluteFilePath(), bytes);
+            if (formatted.Tool.isEmpty()) {
+                // One note for a run over many files.
+                if (files.size() == 1)
+                    c.err << QDir::toNativeSeparators(file) << ": " << formatted.Note << '\n';
+                cNote = formatted.Note;
+                ++cLeft;
+            }
+            r = std::move(formatted.Result);
+        } else {
         const QString settings = config.isEmpty() ? FindFormatSettings(file) : config;
         auto &formatter = formatters[settings];
         if (!formatter) {
@@ -163,7 +179,8 @@ int formatCommand(Context &c, const QStringList &args)
                 c.err << settings << ": " << e << '\n';
             formatter = std::make_unique<TFormatter>(options, pp);
         }
-        const TFormatResult r = formatter->Format(QFileInfo(file).absoluteFilePath(), bytes);
+        r = formatter->Format(QFileInfo(file).absoluteFilePath(), bytes);
+        }
         for (const TFormatDiagnostic &d : r.Diagnostics)
             c.err << QDir::toNativeSeparators(file) << '(' << d.Line + 1 << "): " << d.Message << '\n';
         if (r.Changed())
@@ -192,6 +209,8 @@ int formatCommand(Context &c, const QStringList &args)
             c.out.flush();
         }
     }
+    if (cLeft > 1)
+        c.err << tr("%1 arquivos C deixados como estão (%2)\n").arg(cLeft).arg(cNote);
     if (failed)
         return 1;
     return (check || diff) && changed ? 1 : 0;
@@ -204,7 +223,8 @@ const CommandRegistration registration{
     "                                  printed; --check lists the files that would change (exit 1);\n"
     "                                  --diff prints a unified diff (exit 1 when any); -i rewrites them\n"
     "                                  in place; settings from --config or the .vornformat (or\n"
-    "                                  hbformat.ini) found upward from each file\n",
+    "                                  hbformat.ini) found upward from each file; C files through\n"
+    "                                  clang-format or uncrustify with the style file found upward\n",
     formatCommand};
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -58,4 +59,31 @@ TEST(CliFormat, PrintsChecksDiffsAndRewritesInPlace)
     EXPECT_EQ(test::RunCli({QStringLiteral("format"), a, b}).code, 2);
     EXPECT_EQ(test::RunCli({QStringLiteral("format"), QStringLiteral("--check"), QStringLiteral("--diff"), a}).code, 2);
     EXPECT_EQ(test::RunCli({QStringLiteral("format"), dir.filePath(QStringLiteral("none.prg"))}).code, 1);
+}
+
+// C files: left alone, with the reason, while no style file is found above
+// them; formatted by clang-format with the .clang-format found (where
+// clang-format is installed), only the changed lines in the diff, -i
+// writing the file.
+TEST(CliFormat, CFilesThroughTheToolTheirStyleNames)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("src"));
+    const QString c = dir.filePath(QStringLiteral("src/a.c"));
+    const QByteArray text = "/* kept */\nint  main( void ){return 0;}\n";
+    test::WriteFile(c, text);
+    const test::CliResult alone = test::RunCli({QStringLiteral("format"), c});
+    EXPECT_EQ(alone.code, 0);
+    EXPECT_EQ(alone.out.toUtf8(), text);
+    EXPECT_TRUE(alone.err.contains(QStringLiteral(".clang-format"))) << alone.err.toStdString();
+
+    if (QStandardPaths::findExecutable(QStringLiteral("clang-format")).isEmpty())
+        GTEST_SKIP() << "clang-format is not installed";
+    test::WriteFile(dir.filePath(QStringLiteral(".clang-format")), "BasedOnStyle: LLVM\n");
+    const test::CliResult diff = test::RunCli({QStringLiteral("format"), QStringLiteral("--diff"), c});
+    EXPECT_EQ(diff.code, 1) << diff.err.toStdString();
+    EXPECT_TRUE(diff.out.contains(QStringLiteral("-int  main( void ){return 0;}\n+int main(void) { return 0; }\n"))) << diff.out.toStdString();
+    EXPECT_FALSE(diff.out.contains(QStringLiteral("-/* kept */"))) << "unchanged lines are no part of the change";
+    EXPECT_EQ(test::RunCli({QStringLiteral("format"), QStringLiteral("-i"), c}).code, 0);
+    EXPECT_EQ(test::ReadFile(c), QByteArray("/* kept */\nint main(void) { return 0; }\n"));
 }
