@@ -14,6 +14,11 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <algorithm>
+#include <thread>
+#include <atomic>
+#include <QThread>
+#include <QSet>
 
 #include <map>
 
@@ -146,67 +151,108 @@ int formatCommand(Context &c, const QStringList &args)
     if (pp.CompilerInclude.isEmpty())
         c.err << tr("Aviso: a pasta include do compilador Harbour não foi encontrada; os comandos ficam com os brancos como estão\n");
 
-    // One formatter per settings file: the preprocessor reads std.ch once.
-    std::map<QString, std::unique_ptr<TFormatter>> formatters;
-    int failed = 0, changed = 0, cLeft = 0;
-    QString cNote;
-    for (const QString &file : files) {
+    // The work of one file: read, formatted, what to say of it.
+    struct Job
+    {
+        bool read = false;
+        TFormatResult result;
         QByteArray bytes;
-        if (!ReadFileBytes(file, bytes, qint64(1) << 30)) {
-            c.err << tr("Não foi possível ler ") << file << '\n';
-            ++failed;
-            continue;
-        }
-        TFormatResult r;
+        QStringList errors;  // settings errors, said once
+        QString cNote;       // a C file left alone: why
+    };
+    // Files are formatted on as many threads as the machine has, a batch at a
+    // time (a batch's texts are all that is held), and reported in order.
+    // Each thread keeps one formatter per settings file: its preprocessor
+    // reads std.ch once.
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, 8);
+    std::vector<std::map<QString, std::unique_ptr<TFormatter>>> formatters(static_cast<size_t>(threads));
+    QSet<QString> settingsSeen;
+    const auto work = [&](const QString &file, Job &job, std::map<QString, std::unique_ptr<TFormatter>> &mine) {
+        if (!ReadFileBytes(file, job.bytes, qint64(1) << 30))
+            return;
+        job.read = true;
         if (IsCFormatSource(file)) {
             // C: the project's own tool and style, or left alone.
-            TCFormatResult formatted = FormatCSource(QFileInfo(file).absoluteFilePath(), bytes);
-            if (formatted.Tool.isEmpty()) {
-                // One note for a run over many files.
-                if (files.size() == 1)
-                    c.err << QDir::toNativeSeparators(file) << ": " << formatted.Note << '\n';
-                cNote = formatted.Note;
-                ++cLeft;
-            }
-            r = std::move(formatted.Result);
-        } else {
+            TCFormatResult formatted = FormatCSource(QFileInfo(file).absoluteFilePath(), job.bytes);
+            if (formatted.Tool.isEmpty())
+                job.cNote = formatted.Note;
+            job.result = std::move(formatted.Result);
+            return;
+        }
         const QString settings = config.isEmpty() ? FindFormatSettings(file) : config;
-        auto &formatter = formatters[settings];
+        auto &formatter = mine[settings];
         if (!formatter) {
-            QStringList errors;
-            const TFormatOptions options = FormatOptionsFor(file, settings, &errors);
-            for (const QString &e : errors)
-                c.err << settings << ": " << e << '\n';
+            const TFormatOptions options = FormatOptionsFor(file, settings, &job.errors);
+            for (QString &e : job.errors)
+                e = settings + QStringLiteral(": ") + e;
             formatter = std::make_unique<TFormatter>(options, pp);
         }
-        r = formatter->Format(QFileInfo(file).absoluteFilePath(), bytes);
-        }
-        for (const TFormatDiagnostic &d : r.Diagnostics)
-            c.err << QDir::toNativeSeparators(file) << '(' << d.Line + 1 << "): " << d.Message << '\n';
-        if (r.Changed())
-            ++changed;
-        if (check) {
-            if (r.Changed())
-                c.out << QDir::toNativeSeparators(file) << '\n';
-        } else if (diff) {
-            if (r.Changed()) {
-                c.out.flush();
-                const QByteArray d = UnifiedDiff(QDir::fromNativeSeparators(file), bytes, r.Edits);
-                c.out.device() ? void(c.out.device()->write(d)) : void(c.out << QString::fromLatin1(d));
-                c.out.flush();
+        job.result = formatter->Format(QFileInfo(file).absoluteFilePath(), job.bytes);
+    };
+    int failed = 0, changed = 0, cLeft = 0;
+    QString cNote;
+    constexpr qsizetype kBatch = 64;
+    for (qsizetype from = 0; from < files.size(); from += kBatch) {
+        const qsizetype count = std::min(kBatch, files.size() - from);
+        std::vector<Job> jobs(static_cast<size_t>(count));
+        std::atomic<qsizetype> next{0};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < std::min<qsizetype>(threads, count); ++t)
+            workers.emplace_back([&, t] {
+                for (qsizetype k = next++; k < count; k = next++)
+                    work(files[from + k], jobs[size_t(k)], formatters[size_t(t)]);
+            });
+        for (std::thread &w : workers)
+            w.join();
+        for (qsizetype k = 0; k < count; ++k) {
+            const QString &file = files[from + k];
+            Job &job = jobs[size_t(k)];
+            if (!job.read) {
+                c.err << tr("Não foi possível ler ") << file << '\n';
+                ++failed;
+                continue;
             }
-        } else if (inPlace) {
-            if (r.Changed()) {
-                QString error;
-                if (!WriteFileAtomically(file, r.Text, &error)) {
-                    c.err << error << '\n';
-                    ++failed;
+            for (const QString &e : job.errors)
+                if (!settingsSeen.contains(e)) {
+                    settingsSeen.insert(e);
+                    c.err << e << '\n';
                 }
+            if (!job.cNote.isEmpty()) {
+                // One note for a run over many files.
+                if (files.size() == 1)
+                    c.err << QDir::toNativeSeparators(file) << ": " << job.cNote << '\n';
+                cNote = job.cNote;
+                ++cLeft;
             }
-        } else {
-            c.out.flush();
-            c.out.device() ? void(c.out.device()->write(r.Text)) : void(c.out << QString::fromLatin1(r.Text));
-            c.out.flush();
+            const TFormatResult &r = job.result;
+            const QByteArray &bytes = job.bytes;
+            for (const TFormatDiagnostic &d : r.Diagnostics)
+                c.err << QDir::toNativeSeparators(file) << '(' << d.Line + 1 << "): " << d.Message << '\n';
+            if (r.Changed())
+                ++changed;
+            if (check) {
+                if (r.Changed())
+                    c.out << QDir::toNativeSeparators(file) << '\n';
+            } else if (diff) {
+                if (r.Changed()) {
+                    c.out.flush();
+                    const QByteArray d = UnifiedDiff(QDir::fromNativeSeparators(file), bytes, r.Edits);
+                    c.out.device() ? void(c.out.device()->write(d)) : void(c.out << QString::fromLatin1(d));
+                    c.out.flush();
+                }
+            } else if (inPlace) {
+                if (r.Changed()) {
+                    QString error;
+                    if (!WriteFileAtomically(file, r.Text, &error)) {
+                        c.err << error << '\n';
+                        ++failed;
+                    }
+                }
+            } else {
+                c.out.flush();
+                c.out.device() ? void(c.out.device()->write(r.Text)) : void(c.out << QString::fromLatin1(r.Text));
+                c.out.flush();
+            }
         }
     }
     if (cLeft > 1)
