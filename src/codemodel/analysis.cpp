@@ -45,6 +45,7 @@ QString HarbourIncludeFolder(const QString &given)
 std::unique_ptr<TPreprocessor> MakeAnalysisPreprocessor(TPPOptions options)
 {
     options.KeepTokens = true;
+    options.TokensOnly = true;
     return std::make_unique<TPreprocessor>(options);
 }
 

@@ -397,6 +397,7 @@ public:
     {
         TPPOptions o = Options.Preprocessor;
         o.KeepTokens = true;
+        o.TokensOnly = true;
         o.ReadFile = [this](const QString &path, QByteArray &bytes) {
             QString error;
             return ReadText(path, bytes, error, true);

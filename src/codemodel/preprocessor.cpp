@@ -2452,6 +2452,14 @@ public:
 
     void Emit(const TPPToken &t)
     {
+        if (Options.TokensOnly && Options.KeepTokens) {
+            // The parser's tokens alone: no text written, no map kept.
+            LastOut = t.Kind;
+            if (t.Kind == K::Eol)
+                ++OutLine;
+            Out->Tokens.push_back({t.Kind, t.File, t.Line, t.Column, t.Kind == K::Eol ? QByteArray() : t.Value});
+            return;
+        }
         QByteArray &text = Out->Text;
         const qsizetype before = text.size();
         PPAppendTokenText(text, t, true, true, LastOut);

@@ -119,8 +119,11 @@ struct TPPOptions
     int MaxLineTokens = 1 << 20;   // tokens one line may grow to
     int MaxIncludeDepth = 64;
     // Keep the output as tokens, the opaque regions and the rules' places
-    // (for the parser); the text is written all the same.
+    // (for the parser); the text is written all the same unless TokensOnly.
     bool KeepTokens = false;
+    // With KeepTokens: the tokens are all that is wanted (no .ppo text, no
+    // map of its tokens), as the code model reads a file.
+    bool TokensOnly = false;
     // Read a file (tests and the editor give their buffers); empty: the disk.
     std::function<bool(const QString &path, QByteArray &bytes)> ReadFile;
     // When set, the date and time the compiler would give __DATE__,

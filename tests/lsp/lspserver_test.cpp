@@ -668,7 +668,9 @@ TEST(LspServer, WrongArgumentsAreNamedByTheirPath)
         "signatureHelpProvider": {"triggerCharacters": ["(", ","]},
         "hoverProvider": true, "definitionProvider": true, "documentSymbolProvider": true,
         "workspaceSymbolProvider": true, "referencesProvider": true,
-        "renameProvider": {"prepareProvider": true}})j").object();
+        "renameProvider": {"prepareProvider": true},
+        "documentFormattingProvider": true, "documentRangeFormattingProvider": true,
+        "documentOnTypeFormattingProvider": {"firstTriggerCharacter": "\n"}})j").object();
     EXPECT_EQ(QJsonValue(s.Result(initialize).toObject().value(QLatin1String("capabilities"))), QJsonValue(expected));
 }
 
