@@ -113,7 +113,9 @@ int main(int argc, char **argv)
         QString text = QString::fromUtf8(bytes);
         std::vector<double> times;
         const qsizetype at = text.indexOf(QLatin1Char('\n'), text.size() / 2);
-        for (int round = 0; round < 7; ++round) {
+        // VORN_TYPING_ROUNDS: more rounds (for a profile of this part).
+        const int rounds = std::max(7, qEnvironmentVariableIntValue("VORN_TYPING_ROUNDS"));
+        for (int round = 0; round < rounds; ++round) {
             text.insert(at, round % 2 ? QStringLiteral(" ") : QStringLiteral("x"));
             QElapsedTimer t;
             t.start();
