@@ -84,4 +84,47 @@ void PPAppendTokenText(QByteArray &out, const TPPToken &token, bool withSpaces, 
     }
 }
 
+bool PPCanQuote(bool quote, const char *p, qsizetype len, qsizetype n, qsizetype &at, bool tabIsText)
+{
+    char q = 0;
+    while (n < len) {
+        if (p[n] == ']') {
+            if (q && !quote) {
+                qsizetype u = n + 1;
+                q = 0;
+                while (u < len) {
+                    if (q) {
+                        if (p[u] == q)
+                            q = 0;
+                    } else if (p[u] == '`') {
+                        q = '\'';
+                    } else if (p[u] == '\'' || p[u] == '"') {
+                        q = p[u];
+                    } else if (p[u] == '[') {
+                        PPCanQuote(true, p, len, u + 1, u, tabIsText);
+                    }
+                    ++u;
+                }
+                quote = q == 0;
+            }
+            if (quote)
+                at = n;
+            return quote;
+        } else if (!quote) {
+            if (q) {
+                if (p[n] == q)
+                    q = 0;
+            } else if (p[n] == '`') {
+                q = '\'';
+            } else if (p[n] == '\'' || p[n] == '"') {
+                q = p[n];
+            } else if (const unsigned char ch = static_cast<unsigned char>(p[n]); (ch < 32 && !(tabIsText && p[n] == '\t')) || ch == 127) {
+                quote = true;
+            }
+        }
+        ++n;
+    }
+    return false;
+}
+
 } // namespace vorn

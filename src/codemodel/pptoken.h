@@ -57,4 +57,11 @@ inline bool PPIsOperatorFrom(TPPKind k, TPPKind from)
 // timestamps with their prefixes.
 void PPAppendTokenText(QByteArray &out, const TPPToken &token, bool withSpaces, bool quote, TPPKind last);
 
+// Whether the `[` just before p[n] opens a string (Clipper's rule, which
+// the compiler keeps): it does when a `]` closes it before the line's end
+// and what follows reads as code; `at` gets the `]`'s place. `tabIsText`:
+// a tab counts as text (else as the other characters below 32 do, which
+// make the brackets a string).
+bool PPCanQuote(bool quote, const char *p, qsizetype len, qsizetype n, qsizetype &at, bool tabIsText = false);
+
 } // namespace vorn

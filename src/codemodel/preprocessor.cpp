@@ -105,11 +105,6 @@ bool CanQuoteAfter(K k)
         && k != K::Logical;
 }
 
-bool IsExpVal(K k)
-{
-    return k == K::Keyword || k == K::MacroVar || k == K::MacroText || k == K::String || k == K::Number
-        || k == K::Date || k == K::Timestamp;
-}
 bool IsCloseBr(K k)
 {
     return k == K::RightPB || k == K::RightSB || k == K::RightCB;
@@ -154,49 +149,6 @@ bool HasCommand(const char *p, qsizetype len, qsizetype &at, std::initializer_li
     return false;
 }
 
-// The [ ... ] that follows can be a string (Clipper's rule, kept as it is).
-bool CanQuote(bool quote, const char *p, qsizetype len, qsizetype n, qsizetype &at)
-{
-    char q = 0;
-    while (n < len) {
-        if (p[n] == ']') {
-            if (q && !quote) {
-                qsizetype u = n + 1;
-                q = 0;
-                while (u < len) {
-                    if (q) {
-                        if (p[u] == q)
-                            q = 0;
-                    } else if (p[u] == '`') {
-                        q = '\'';
-                    } else if (p[u] == '\'' || p[u] == '"') {
-                        q = p[u];
-                    } else if (p[u] == '[') {
-                        CanQuote(true, p, len, u + 1, u);
-                    }
-                    ++u;
-                }
-                quote = q == 0;
-            }
-            if (quote)
-                at = n;
-            return quote;
-        } else if (!quote) {
-            if (q) {
-                if (p[n] == q)
-                    q = 0;
-            } else if (p[n] == '`') {
-                q = '\'';
-            } else if (p[n] == '\'' || p[n] == '"') {
-                q = p[n];
-            } else if (IsIllegal(p[n])) {
-                quote = true;
-            }
-        }
-        ++n;
-    }
-    return false;
-}
 
 // Escape sequences of e"..." strings.
 QByteArray RemoveEscapes(const char *p, qsizetype len)
@@ -759,7 +711,7 @@ public:
                         Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "String sem o fecho"), File->CurrentLine, column);
                     else
                         ++n;
-                } else if (ch == '[' && !Directive && CanQuote(CanNextLine || CanQuoteAfter(LastType), buf, len, 1, n)) {
+                } else if (ch == '[' && !Directive && PPCanQuote(CanNextLine || CanQuoteAfter(LastType), buf, len, 1, n)) {
                     AddToken(list, QByteArray(buf + 1, n - 1), K::String, column);
                     ++n;
                 } else if ((ch == '/' || ch == '&') && len > 1 && buf[1] == ch) {

@@ -1,5 +1,7 @@
 #include "format/fmtlexer.h"
 
+#include "codemodel/pptoken.h"
+
 #include <QtGlobal>
 
 #include <cstring>
@@ -98,49 +100,6 @@ bool StartsWords(const char *p, qsizetype len, std::initializer_list<const char 
     return true;
 }
 
-// The [ ... ] that follows can be a string: the preprocessor's rule.
-bool CanQuote(bool quote, const char *p, qsizetype len, qsizetype n, qsizetype &at)
-{
-    char q = 0;
-    while (n < len) {
-        if (p[n] == ']') {
-            if (q && !quote) {
-                qsizetype u = n + 1;
-                q = 0;
-                while (u < len) {
-                    if (q) {
-                        if (p[u] == q)
-                            q = 0;
-                    } else if (p[u] == '`') {
-                        q = '\'';
-                    } else if (p[u] == '\'' || p[u] == '"') {
-                        q = p[u];
-                    } else if (p[u] == '[') {
-                        CanQuote(true, p, len, u + 1, u);
-                    }
-                    ++u;
-                }
-                quote = q == 0;
-            }
-            if (quote)
-                at = n;
-            return quote;
-        } else if (!quote) {
-            if (q) {
-                if (p[n] == q)
-                    q = 0;
-            } else if (p[n] == '`') {
-                q = '\'';
-            } else if (p[n] == '\'' || p[n] == '"') {
-                q = p[n];
-            } else if (IsIllegal(p[n])) {
-                quote = true;
-            }
-        }
-        ++n;
-    }
-    return false;
-}
 
 bool CanQuoteAfter(TFmtKind k, const char *last, int lastLength)
 {
@@ -247,8 +206,8 @@ struct Lexer
             } else if (ch == '[' && !directive
                        && [&] {
                               qsizetype at = 0;
-                              const bool quote = CanQuote(LastKind == TFmtKind::Semicolon || CanQuoteAfter(LastKind, LastText, LastLength),
-                                                          p, len, n + 1, at);
+                              const bool quote = PPCanQuote(LastKind == TFmtKind::Semicolon || CanQuoteAfter(LastKind, LastText, LastLength),
+                                                          p, len, n + 1, at, true);
                               if (quote)
                                   n = at + 1;
                               return quote;
