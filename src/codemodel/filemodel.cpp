@@ -1,5 +1,7 @@
 #include "codemodel/filemodel.h"
 
+#include "codemodel/warnings.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -129,13 +131,15 @@ size_t TFileModel::MemoryBytes() const
 {
     size_t bytes = sizeof(*this) + Decls.capacity() * sizeof(TDeclaration) + Uses.capacity() * sizeof(TUse)
                    + (DeclIndex.capacity() + UseIndex.capacity()) * sizeof(std::pair<TNameId, int>)
-                   + Diagnostics.capacity() * sizeof(TCodeDiagnostic);
+                   + (Diagnostics.capacity() + Warnings.capacity()) * sizeof(TCodeDiagnostic);
     for (const TDeclaration &d : Decls)
         bytes += size_t(d.Spelling.capacity() + d.Params.capacity());
     for (const QString &f : Files)
         bytes += size_t(f.capacity()) * 2 + 24;
     for (const TCodeDiagnostic &d : Diagnostics)
         bytes += size_t(d.Message.capacity()) * 2;
+    for (const TCodeDiagnostic &d : Warnings)
+        bytes += size_t(d.Message.capacity()) * 2 + size_t(d.Code.capacity());
     return bytes;
 }
 
@@ -642,6 +646,7 @@ TFileModel BuildFileModel(const QString &path, const TSyntaxTree &tree, const st
     }
     for (const TSyntaxDiagnostic &d : tree.Diagnostics)
         m.Diagnostics.push_back({TCodeDiagnostic::Error, std::max(d.Place.File, 0), d.Place.Line, d.Place.Column, d.Message});
+    m.Warnings = CompilerWarnings(tree);
     m.BuildIndexes();
     return m;
 }

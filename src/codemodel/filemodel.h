@@ -101,6 +101,12 @@ struct TCodeDiagnostic
     int Line = 0;
     int Column = 0;
     QString Message;
+    // A warning or error the compiler gives too: its code ("W0003") and the
+    // end of what it marks (0: the word at Column); the line the compiler
+    // names in its output (0: Line).
+    QByteArray Code;
+    int EndColumn = 0;
+    int ReportLine = 0;
 };
 
 struct TFileModel
@@ -111,6 +117,8 @@ struct TFileModel
     std::vector<TDeclaration> Decls;
     std::vector<TUse> Uses;
     std::vector<TCodeDiagnostic> Diagnostics;
+    // What the compiler's -w3 would warn of (codemodel/warnings.h).
+    std::vector<TCodeDiagnostic> Warnings;
     // (name, index) sorted: the declarations and the uses of a name.
     std::vector<std::pair<TNameId, int>> DeclIndex, UseIndex;
 

@@ -304,9 +304,11 @@ private:
             return;
         }
         const K next = KindAt(P + 1);
-        // A keyword used as a variable: `case := 1`, `next[1]`, `end:x`.
-        const bool asName = IsAssignOp(next) || next == K::LeftSB || next == K::Send || next == K::Alias
-                            || next == K::Inc || next == K::Dec;
+        // A keyword used as a variable: `case := 1`, `next[1]`, `end:x`, `i++`
+        // (not `IF ::lVisible`: the object's own send follows the keyword;
+        // nor `IF ++n > 3`).
+        const bool asName = IsAssignOp(next) || next == K::LeftSB || (next == K::Send && KindAt(P + 2) != K::Send)
+                            || next == K::Alias || ((next == K::Inc || next == K::Dec) && AtEnd(P + 2));
         if (asName) {
             ExpressionStatement();
             return;

@@ -2,6 +2,7 @@
 
 #include "lsp/lspanswer.h"
 #include "lsp/lspformat.h"
+#include "lsp/lspfeatures.h"
 #include "core/language.h"
 #include "core/messagesink.h"
 #include "core/text.h"
@@ -529,6 +530,12 @@ public:
                     {.capability = QStringLiteral("documentRangeFormattingProvider")});
         m_table.Add(QStringLiteral("textDocument/onTypeFormatting"), this, &Impl::onTypeFormatting,
                     {.capability = QStringLiteral("documentOnTypeFormattingProvider")});
+        // From the code model: what it found wrong in a file (the client
+        // asks), the folds of a file, the uses of a symbol in its file.
+        m_table.Add(QStringLiteral("textDocument/diagnostic"), this, &Impl::onDiagnostic, {.capability = QStringLiteral("diagnosticProvider")});
+        m_table.Add(QStringLiteral("textDocument/foldingRange"), this, &Impl::onFoldingRange, {.capability = QStringLiteral("foldingRangeProvider")});
+        m_table.Add(QStringLiteral("textDocument/documentHighlight"), this, &Impl::onDocumentHighlight,
+                    {.capability = QStringLiteral("documentHighlightProvider")});
         // Notifications.
         m_table.Add(QStringLiteral("initialized"), this, &Impl::onInitialized);
         m_table.Add(QStringLiteral("exit"), this, &Impl::onExit);
@@ -661,6 +668,8 @@ private:
         m_texts.documents.Open(path, args.textDocument.text, args.textDocument.version);
         m_changed.insert(path);
         m_modelChanged.insert(path);
+        // The model reads the text on its worker; its diagnostics follow.
+        tellModel();
         return TReply::Ok();
     }
 
@@ -675,6 +684,10 @@ private:
         } else {
             m_changed.insert(path);
             m_modelChanged.insert(path);
+            // The compiler's diagnostics were of the saved text; the model's
+            // follow the typing.
+            m_compilerDiagnostics.remove(path);
+            tellModel();
         }
         return TReply::Ok();
     }
@@ -688,8 +701,10 @@ private:
         m_changed.insert(path); // what the disk holds again
         m_modelChanged.insert(path);
         // Diagnostics of a closed file that belongs to no workspace go.
-        if (!m_texts.files.contains(path))
+        if (!m_texts.files.contains(path)) {
+            m_compilerDiagnostics.remove(path);
             publish(path, {});
+        }
         return TReply::Ok();
     }
 
@@ -925,6 +940,8 @@ private:
         withOptions(QStringLiteral("signatureHelpProvider"),
                     {{QStringLiteral("triggerCharacters"), QJsonArray{QStringLiteral("("), QStringLiteral(",")}}});
         withOptions(QStringLiteral("renameProvider"), {{QStringLiteral("prepareProvider"), has("textDocument/prepareRename")}});
+        withOptions(QStringLiteral("diagnosticProvider"),
+                    {{QStringLiteral("interFileDependencies"), true}, {QStringLiteral("workspaceDiagnostics"), false}});
         return out;
     }
 
@@ -961,6 +978,8 @@ private:
         m_tags.SetSourceOptions(std::make_shared<TPPOptions>(options.Preprocessor));
         m_ppOptions = options.Preprocessor;
         m_model = std::make_unique<TCodeModel>(options);
+        // An open file's analysis landed: its diagnostics, on the read loop.
+        m_model->SetAnalysedCallback([this](const QString &path) { m_endpoint.Post([this, path] { onAnalysed(path); }); });
         QStringList modelled;
         for (const QString &path : files)
             if (SourceLanguageOf(path) != TSourceLanguage::None)
@@ -1678,7 +1697,69 @@ private:
             byteColumn = m.hasMatch() ? m.captured(2).toInt() : 0;
             parser.HandleOutputLine(outputLine, sink, nullptr);
         }
-        publish(path, diagnostics);
+        // With the model's, on the read loop (the model's are kept there).
+        m_endpoint.Post([this, path, diagnostics] {
+            m_compilerDiagnostics.insert(path, diagnostics);
+            publishDiagnostics(path);
+        });
+    }
+
+    // What the model found in a file it analysed: published when the file is
+    // open (the workspace's other files are read without a word).
+    void onAnalysed(const QString &path)
+    {
+        if (m_texts.documents.Find(path) && !m_exit)
+            publishDiagnostics(path);
+    }
+
+    // The model's diagnostics of a file with the compiler's last ones.
+    QJsonArray diagnosticsOf(const QString &path)
+    {
+        QJsonArray model;
+        if (m_model) {
+            const std::shared_ptr<const TCodeModelSnapshot> snapshot = m_model->Snapshot();
+            if (const TFileModel *m = snapshot->Model(path))
+                model = LspModelDiagnostics(*m, [&](int line) { return lineOf(path, line); });
+        }
+        return LspMergeDiagnostics(model, m_compilerDiagnostics.value(path));
+    }
+
+    void publishDiagnostics(const QString &path)
+    {
+        m_texts.disk = {};
+        publish(path, diagnosticsOf(path));
+    }
+
+    TReply onDiagnostic(const TDocumentArgs &args, const TRequest &)
+    {
+        fresh(false);
+        const QString path = pathOf(args.textDocument);
+        if (!path.isEmpty() && m_model)
+            m_model->WaitForFile(path, kModelWaitMs);
+        return TReply::Ok(QJsonObject{{QStringLiteral("kind"), QStringLiteral("full")},
+                                      {QStringLiteral("items"), path.isEmpty() ? QJsonArray() : diagnosticsOf(path)}});
+    }
+
+    TReply onFoldingRange(const TDocumentArgs &args, const TRequest &)
+    {
+        fresh(false);
+        const QString path = pathOf(args.textDocument);
+        const std::shared_ptr<const TCodeModelSnapshot> snapshot = path.isEmpty() ? nullptr : modelFor(path);
+        const TFileModel *m = snapshot ? snapshot->Model(path) : nullptr;
+        if (!m)
+            return TReply::Ok(QJsonArray());
+        return TReply::Ok(LspFoldingRanges(*m, textOf(path)));
+    }
+
+    TReply onDocumentHighlight(const TPositionArgs &args, const TRequest &)
+    {
+        fresh(false);
+        const QString path = pathOf(args.textDocument);
+        const std::shared_ptr<const TCodeModelSnapshot> snapshot = path.isEmpty() ? nullptr : modelFor(path);
+        if (!snapshot)
+            return TReply::Ok(QJsonValue(QJsonValue::Null));
+        return TReply::Ok(LspDocumentHighlights(*snapshot, path, args.position.line, args.position.character,
+                                                [&](int line) { return lineOf(path, line); }));
     }
 
     static QStringList includeFolders(const TLspWorkspace &workspace)
@@ -1718,6 +1799,8 @@ private:
     QSet<QString> m_modelChanged;
     // How the workspace's files are read (formatting asks the preprocessor too).
     TPPOptions m_ppOptions;
+    // The compiler's diagnostics of a file on its last save (until it is changed).
+    QHash<QString, QJsonArray> m_compilerDiagnostics;
     std::shared_ptr<const THarbourReference> m_reference;
     // The compiles that run or wait, each by its cancel (on the read loop).
     std::vector<std::shared_ptr<TCancelToken>> m_compiles;

@@ -670,7 +670,9 @@ TEST(LspServer, WrongArgumentsAreNamedByTheirPath)
         "workspaceSymbolProvider": true, "referencesProvider": true,
         "renameProvider": {"prepareProvider": true},
         "documentFormattingProvider": true, "documentRangeFormattingProvider": true,
-        "documentOnTypeFormattingProvider": {"firstTriggerCharacter": "\n"}})j").object();
+        "documentOnTypeFormattingProvider": {"firstTriggerCharacter": "\n"},
+        "diagnosticProvider": {"interFileDependencies": true, "workspaceDiagnostics": false},
+        "foldingRangeProvider": true, "documentHighlightProvider": true})j").object();
     EXPECT_EQ(QJsonValue(s.Result(initialize).toObject().value(QLatin1String("capabilities"))), QJsonValue(expected));
 }
 
@@ -824,8 +826,14 @@ TEST(LspServer, RequestsAreAnsweredWhileACompileRuns)
     s.Request(3, QStringLiteral("textDocument/completion"), positionJson(uri, 2, 12));
     const int hover = s.WaitForAnswer(2);
     const int completion = s.WaitForAnswer(3);
+    // The compile's diagnostics (the code model publishes its own besides).
     const int diagnostics = s.WaitFor([](const QJsonObject &m) {
-        return m.value(QLatin1String("method")).toString() == QLatin1String("textDocument/publishDiagnostics");
+        if (m.value(QLatin1String("method")).toString() != QLatin1String("textDocument/publishDiagnostics"))
+            return false;
+        for (const QJsonValue &d : m.value(QLatin1String("params")).toObject().value(QLatin1String("diagnostics")).toArray())
+            if (d.toObject().value(QLatin1String("source")).toString() == QLatin1String("harbour"))
+                return true;
+        return false;
     });
     ASSERT_GE(hover, 0);
     ASSERT_GE(completion, 0);
@@ -850,6 +858,151 @@ TEST(LspServer, RequestsAreAnsweredWhileACompileRuns)
     while (groupAlive(second) && clock.elapsed() < 10000)
         QThread::msleep(10);
     EXPECT_FALSE(groupAlive(second)) << "a process of the compile's group is left";
+}
+
+// What the code model finds is published as the user types: an unused
+// LOCAL (with the compiler's code and text, on its name), nothing once it
+// is used, the parser's error on a broken line.
+TEST(LspServer, DiagnosticsFollowTheTyping)
+{
+    QTemporaryDir dir;
+    const QString uri = QUrl::fromLocalFile(dir.filePath(QStringLiteral("main.prg"))).toString();
+    const auto published = [&](const QJsonObject &m, const std::function<bool(const QJsonArray &)> &test) {
+        if (m.value(QLatin1String("method")).toString() != QLatin1String("textDocument/publishDiagnostics"))
+            return false;
+        const QJsonObject params = m.value(QLatin1String("params")).toObject();
+        return params.value(QLatin1String("uri")).toString() == uri && test(params.value(QLatin1String("diagnostics")).toArray());
+    };
+    const auto withCode = [](const char *code) {
+        return [code](const QJsonArray &found) {
+            for (const QJsonValue &d : found)
+                if (d.toObject().value(QLatin1String("code")).toString() == QLatin1String(code))
+                    return true;
+            return false;
+        };
+    };
+    const auto change = [&](PipeSession &s, int version, const QString &text) {
+        s.Notify(QStringLiteral("textDocument/didChange"),
+                 {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), uri}, {QStringLiteral("version"), version}}},
+                  {QStringLiteral("contentChanges"), QJsonArray{QJsonObject{{QStringLiteral("text"), text}}}}});
+    };
+
+    PipeSession s;
+    s.Request(1, QStringLiteral("initialize"), {{QStringLiteral("rootUri"), QUrl::fromLocalFile(dir.path()).toString()}});
+    s.Notify(QStringLiteral("initialized"));
+    s.Notify(QStringLiteral("textDocument/didOpen"),
+             {{QStringLiteral("textDocument"),
+               QJsonObject{{QStringLiteral("uri"), uri}, {QStringLiteral("version"), 1},
+                           {QStringLiteral("text"), QStringLiteral("FUNCTION Main()\n   LOCAL nUnused\n   RETURN 1\n")}}}});
+    const int unused = s.WaitFor([&](const QJsonObject &m) { return published(m, withCode("W0003")); });
+    ASSERT_GE(unused, 0);
+    const QJsonArray found = s.Message(unused).value(QLatin1String("params")).toObject().value(QLatin1String("diagnostics")).toArray();
+    ASSERT_EQ(found.size(), 1);
+    const QJsonObject warning = found[0].toObject();
+    EXPECT_EQ(warning.value(QLatin1String("range")), QJsonValue(rangeJson(1, 9, 1, 16)));
+    EXPECT_EQ(warning.value(QLatin1String("severity")).toInt(), 2);
+    EXPECT_EQ(warning.value(QLatin1String("message")).toString(), QStringLiteral("Variable 'NUNUSED' declared but not used in function 'MAIN(2)'"));
+
+    change(s, 2, QStringLiteral("FUNCTION Main()\n   LOCAL nUsed := 1\n   RETURN nUsed\n"));
+    EXPECT_GE(s.WaitFor([&](const QJsonObject &m) { return published(m, [](const QJsonArray &d) { return d.isEmpty(); }); }), 0);
+
+    change(s, 3, QStringLiteral("FUNCTION Main()\n   x := * 2\n   RETURN 1\n"));
+    const int broken = s.WaitFor([&](const QJsonObject &m) {
+        return published(m, [](const QJsonArray &found) {
+            for (const QJsonValue &d : found)
+                if (d.toObject().value(QLatin1String("severity")).toInt() == 1)
+                    return true;
+            return false;
+        });
+    });
+    ASSERT_GE(broken, 0);
+    s.Request(2, QStringLiteral("shutdown"), {});
+    s.Notify(QStringLiteral("exit"));
+    EXPECT_EQ(s.Join(), 0);
+}
+
+// The client may ask for a file's diagnostics: the model's, as up to date
+// as the last change.
+TEST(LspServer, DiagnosticsAreAnsweredWhenAsked)
+{
+    Session s;
+    s.Initialize();
+    s.Open(QStringLiteral("a.prg"), QStringLiteral("PROCEDURE Main()\n   ? x\n   RETURN 1\n"));
+    const int asked = s.Request(QStringLiteral("textDocument/diagnostic"),
+                                QJsonObject{{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), s.Uri(QStringLiteral("a.prg"))}}}});
+    s.Run();
+    const QJsonObject result = s.Result(asked).toObject();
+    EXPECT_EQ(result.value(QLatin1String("kind")).toString(), QStringLiteral("full"));
+    QStringList got;
+    for (const QJsonValue &d : result.value(QLatin1String("items")).toArray()) {
+        const QJsonObject o = d.toObject();
+        const QJsonObject start = o.value(QLatin1String("range")).toObject().value(QLatin1String("start")).toObject();
+        got << QStringLiteral("%1:%2 %3").arg(start.value(QLatin1String("line")).toInt()).arg(start.value(QLatin1String("character")).toInt())
+                   .arg(o.value(QLatin1String("code")).toString());
+    }
+    got.sort();
+    EXPECT_EQ(got, QStringList({QStringLiteral("1:5 W0001"), QStringLiteral("2:3 W0006")}));
+}
+
+// Folds: comment runs, routines, statement blocks and #if sections; the
+// capability is given.
+TEST(LspServer, FoldingRangesOfAFile)
+{
+    Session s;
+    s.Initialize();
+    s.Open(QStringLiteral("a.prg"), QStringLiteral("// one\n"
+                                                   "// two\n"
+                                                   "FUNCTION Main()\n"
+                                                   "   LOCAL i\n"
+                                                   "   FOR i := 1 TO 3\n"
+                                                   "      ? i\n"
+                                                   "   NEXT\n"
+                                                   "#ifdef X\n"
+                                                   "   ? 1\n"
+                                                   "#endif\n"
+                                                   "   RETURN 1\n"
+                                                   "\n"
+                                                   "FUNCTION Two()\n"
+                                                   "   RETURN 2\n"));
+    const int asked = s.Request(QStringLiteral("textDocument/foldingRange"),
+                                QJsonObject{{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), s.Uri(QStringLiteral("a.prg"))}}}});
+    s.Run();
+    EXPECT_TRUE(s.Result(1).toObject().value(QLatin1String("capabilities")).toObject().value(QLatin1String("foldingRangeProvider")).toBool());
+    QStringList got;
+    for (const QJsonValue &f : s.Result(asked).toArray()) {
+        const QJsonObject o = f.toObject();
+        got << QStringLiteral("%1-%2 %3").arg(o.value(QLatin1String("startLine")).toInt()).arg(o.value(QLatin1String("endLine")).toInt())
+                   .arg(o.value(QLatin1String("kind")).toString());
+    }
+    EXPECT_EQ(got, QStringList({QStringLiteral("0-1 comment"), QStringLiteral("2-10 "), QStringLiteral("4-5 "),
+                                QStringLiteral("7-9 region"), QStringLiteral("12-13 ")}));
+}
+
+// The uses of a LOCAL in its routine, its declaration marked as a store;
+// the same name in another routine is another variable.
+TEST(LspServer, DocumentHighlightsAreTheSymbolsUses)
+{
+    Session s;
+    s.Initialize();
+    s.Open(QStringLiteral("a.prg"), QStringLiteral("FUNCTION Main()\n"
+                                                   "   LOCAL n := 1\n"
+                                                   "   n := n + 1\n"
+                                                   "   RETURN n\n"
+                                                   "FUNCTION Two( n )\n"
+                                                   "   RETURN n\n"));
+    const int asked = s.Request(QStringLiteral("textDocument/documentHighlight"), positionJson(s.Uri(QStringLiteral("a.prg")), 2, 8));
+    s.Run();
+    QStringList got;
+    for (const QJsonValue &h : s.Result(asked).toArray()) {
+        const QJsonObject o = h.toObject();
+        const QJsonObject range = o.value(QLatin1String("range")).toObject();
+        const QJsonObject start = range.value(QLatin1String("start")).toObject();
+        got << QStringLiteral("%1:%2-%3 %4").arg(start.value(QLatin1String("line")).toInt()).arg(start.value(QLatin1String("character")).toInt())
+                   .arg(range.value(QLatin1String("end")).toObject().value(QLatin1String("character")).toInt())
+                   .arg(o.value(QLatin1String("kind")).toInt());
+    }
+    got.sort();
+    EXPECT_EQ(got, QStringList({QStringLiteral("1:9-10 3"), QStringLiteral("2:3-4 2"), QStringLiteral("2:8-9 2"), QStringLiteral("3:10-11 2")}));
 }
 
 } // namespace
