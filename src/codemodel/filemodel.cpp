@@ -131,6 +131,7 @@ size_t TFileModel::MemoryBytes() const
 {
     size_t bytes = sizeof(*this) + Decls.capacity() * sizeof(TDeclaration) + Uses.capacity() * sizeof(TUse)
                    + (DeclIndex.capacity() + UseIndex.capacity()) * sizeof(std::pair<TNameId, int>)
+                   + ClassParents.capacity() * sizeof(std::pair<int, TNameId>)
                    + (Diagnostics.capacity() + Warnings.capacity()) * sizeof(TCodeDiagnostic);
     for (const TDeclaration &d : Decls)
         bytes += size_t(d.Spelling.capacity() + d.Params.capacity());
@@ -548,6 +549,7 @@ private:
             if (n.NameToken >= 0) {
                 AddUse(Names.Intern(n.Name), TUseKind::Send, TResolution::Member, -1, T.PlaceOf(n.NameToken), int(n.Name.size()), n.Name);
                 ClassRegistration(node);
+                ClassCreation(node);
             }
             return;
         case S::Macro:
@@ -616,6 +618,37 @@ private:
         if (fn < 0 || N(fn).Kind != S::FuncRef)
             return;
         MethodBodies.insert(Names.Intern(N(fn).Name), {LastClass, message});
+    }
+
+    // HBClass():New( "TFoo", { @TParent() }, ... ) in a class's function:
+    // hbclass.ch hands the parents of INHERIT/FROM over as function
+    // references; the HBObject() it adds when none is written is no parent
+    // the source names.
+    void ClassCreation(int send)
+    {
+        const TSyntaxNode &s = N(send);
+        if (LastClass < 0 || !(s.Flags & kSendCall) || FoldName(s.Name) != "NEW")
+            return;
+        const int object = s.FirstChild;
+        if (object < 0 || N(object).Kind != S::Call || FoldName(N(object).Name) != "HBCLASS")
+            return;
+        const int name = N(object).NextSibling;
+        const int parents = name >= 0 ? N(name).NextSibling : -1;
+        if (parents >= 0)
+            ParentsIn(parents, 0);
+    }
+
+    void ParentsIn(int node, int depth)
+    {
+        if (depth > 8)
+            return;
+        const TSyntaxNode &n = N(node);
+        if (n.Kind == S::FuncRef) {
+            if (n.NameToken >= 0 && Written(T.PlaceOf(n.NameToken), n.Name))
+                M.ClassParents.emplace_back(LastClass, Names.Intern(n.Name));
+            return;
+        }
+        T.ForEachChild(node, [&](int c) { ParentsIn(c, depth + 1); });
     }
 };
 

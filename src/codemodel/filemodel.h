@@ -119,6 +119,9 @@ struct TFileModel
     std::vector<TCodeDiagnostic> Diagnostics;
     // What the compiler's -w3 would warn of (codemodel/warnings.h).
     std::vector<TCodeDiagnostic> Warnings;
+    // The classes a class inherits from (CLASS ... INHERIT/FROM): its
+    // declaration and each parent's name, in the order written.
+    std::vector<std::pair<int, TNameId>> ClassParents;
     // (name, index) sorted: the declarations and the uses of a name.
     std::vector<std::pair<TNameId, int>> DeclIndex, UseIndex;
 
