@@ -1884,6 +1884,30 @@ Press ENTER now to run the program in the default folder.</translation>
         <source>%1 não terminou em um minuto: sem diagnósticos.</source>
         <translation>%1 did not finish within a minute: no diagnostics.</translation>
     </message>
+    <message>
+        <source>Declarar MEMVAR %1</source>
+        <translation>Declare MEMVAR %1</translation>
+    </message>
+    <message>
+        <source>Declarar LOCAL %1</source>
+        <translation>Declare LOCAL %1</translation>
+    </message>
+    <message>
+        <source>Remover a variável não usada %1</source>
+        <translation>Remove the unused variable %1</translation>
+    </message>
+    <message>
+        <source>Tornar %1 STATIC</source>
+        <translation>Make %1 STATIC</translation>
+    </message>
+    <message>
+        <source>1 referência</source>
+        <translation>1 reference</translation>
+    </message>
+    <message>
+        <source>%1 referências</source>
+        <translation>%1 references</translation>
+    </message>
 </context>
 <context>
     <name>TTableTool</name>

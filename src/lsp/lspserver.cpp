@@ -3,6 +3,7 @@
 #include "lsp/lspanswer.h"
 #include "lsp/lspformat.h"
 #include "lsp/lspfeatures.h"
+#include "lsp/lspnavigation.h"
 #include "core/language.h"
 #include "core/messagesink.h"
 #include "core/text.h"
@@ -283,6 +284,69 @@ bool FromJson(const QJsonValue &v, TLspRangeArgs &out, TJsonPath &path)
     return TObjectReader(v, path).Required("start", out.start).Required("end", out.end);
 }
 
+// semanticTokens/full/delta: the result the editor holds.
+struct TSemanticTokensDeltaArgs
+{
+    TDocumentId textDocument;
+    QString previousResultId;
+};
+bool FromJson(const QJsonValue &v, TSemanticTokensDeltaArgs &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("textDocument", out.textDocument).Required("previousResultId", out.previousResultId);
+}
+
+// An item of the call or type hierarchy, known again by its file and the
+// start of its name.
+struct THierarchyItem
+{
+    QString uri;
+    TLspRangeArgs selectionRange;
+};
+bool FromJson(const QJsonValue &v, THierarchyItem &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("uri", out.uri).Required("selectionRange", out.selectionRange);
+}
+
+struct THierarchyArgs
+{
+    THierarchyItem item;
+};
+bool FromJson(const QJsonValue &v, THierarchyArgs &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("item", out.item);
+}
+
+struct TCodeActionContext
+{
+    QStringList only;
+};
+bool FromJson(const QJsonValue &v, TCodeActionContext &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Optional("only", out.only);
+}
+
+// codeAction, inlayHint: a range of a document.
+struct TDocumentRangeArgs
+{
+    TDocumentId textDocument;
+    TLspRangeArgs range;
+    TCodeActionContext context;
+};
+bool FromJson(const QJsonValue &v, TDocumentRangeArgs &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("textDocument", out.textDocument).Required("range", out.range).Optional("context", out.context);
+}
+
+struct TSelectionRangeArgs
+{
+    TDocumentId textDocument;
+    std::vector<TLspPosition> positions;
+};
+bool FromJson(const QJsonValue &v, TSelectionRangeArgs &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("textDocument", out.textDocument).Required("positions", out.positions);
+}
+
 // textDocument/formatting and rangeFormatting (the editor's tab options are
 // the settings file's business); onTypeFormatting with the character typed.
 struct TFormattingArgs
@@ -536,6 +600,23 @@ public:
         m_table.Add(QStringLiteral("textDocument/foldingRange"), this, &Impl::onFoldingRange, {.capability = QStringLiteral("foldingRangeProvider")});
         m_table.Add(QStringLiteral("textDocument/documentHighlight"), this, &Impl::onDocumentHighlight,
                     {.capability = QStringLiteral("documentHighlightProvider")});
+        // The code model's walks beyond one name (lspnavigation.h).
+        m_table.Add(QStringLiteral("textDocument/semanticTokens/full"), this, &Impl::onSemanticTokens,
+                    {.capability = QStringLiteral("semanticTokensProvider")});
+        m_table.Add(QStringLiteral("textDocument/semanticTokens/full/delta"), this, &Impl::onSemanticTokensDelta);
+        m_table.Add(QStringLiteral("textDocument/prepareCallHierarchy"), this, &Impl::onPrepareCallHierarchy,
+                    {.capability = QStringLiteral("callHierarchyProvider")});
+        m_table.Add(QStringLiteral("callHierarchy/incomingCalls"), this, &Impl::onIncomingCalls);
+        m_table.Add(QStringLiteral("callHierarchy/outgoingCalls"), this, &Impl::onOutgoingCalls);
+        m_table.Add(QStringLiteral("textDocument/prepareTypeHierarchy"), this, &Impl::onPrepareTypeHierarchy,
+                    {.capability = QStringLiteral("typeHierarchyProvider")});
+        m_table.Add(QStringLiteral("typeHierarchy/supertypes"), this, &Impl::onSupertypes);
+        m_table.Add(QStringLiteral("typeHierarchy/subtypes"), this, &Impl::onSubtypes);
+        m_table.Add(QStringLiteral("textDocument/codeAction"), this, &Impl::onCodeAction, {.capability = QStringLiteral("codeActionProvider")});
+        m_table.Add(QStringLiteral("textDocument/selectionRange"), this, &Impl::onSelectionRange,
+                    {.capability = QStringLiteral("selectionRangeProvider")});
+        m_table.Add(QStringLiteral("textDocument/inlayHint"), this, &Impl::onInlayHint, {.capability = QStringLiteral("inlayHintProvider")});
+        m_table.Add(QStringLiteral("textDocument/codeLens"), this, &Impl::onCodeLens, {.capability = QStringLiteral("codeLensProvider")});
         // Notifications.
         m_table.Add(QStringLiteral("initialized"), this, &Impl::onInitialized);
         m_table.Add(QStringLiteral("exit"), this, &Impl::onExit);
@@ -698,6 +779,7 @@ private:
         if (!m_initialized || path.isEmpty())
             return TReply::Ok();
         m_texts.documents.Close(path);
+        m_semanticResults.remove(path);
         m_changed.insert(path); // what the disk holds again
         m_modelChanged.insert(path);
         // Diagnostics of a closed file that belongs to no workspace go.
@@ -942,6 +1024,12 @@ private:
         withOptions(QStringLiteral("renameProvider"), {{QStringLiteral("prepareProvider"), has("textDocument/prepareRename")}});
         withOptions(QStringLiteral("diagnosticProvider"),
                     {{QStringLiteral("interFileDependencies"), true}, {QStringLiteral("workspaceDiagnostics"), false}});
+        withOptions(QStringLiteral("semanticTokensProvider"),
+                    {{QStringLiteral("legend"), LspSemanticTokensLegend()},
+                     {QStringLiteral("full"), QJsonObject{{QStringLiteral("delta"), has("textDocument/semanticTokens/full/delta")}}}});
+        withOptions(QStringLiteral("codeActionProvider"),
+                    {{QStringLiteral("codeActionKinds"), QJsonArray{QStringLiteral("quickfix"), QStringLiteral("refactor.rewrite")}}});
+        withOptions(QStringLiteral("codeLensProvider"), {{QStringLiteral("resolveProvider"), false}});
         return out;
     }
 
@@ -1762,6 +1850,174 @@ private:
                                                 [&](int line) { return lineOf(path, line); }));
     }
 
+    // --- what the model gives beyond one name ---
+
+    // The snapshot with the file's model up to date, and the model.
+    std::pair<std::shared_ptr<const TCodeModelSnapshot>, const TFileModel *> fileModel(const QString &path)
+    {
+        fresh(false);
+        std::shared_ptr<const TCodeModelSnapshot> snapshot = path.isEmpty() ? nullptr : modelFor(path);
+        const TFileModel *m = snapshot ? snapshot->Model(path) : nullptr;
+        return {std::move(snapshot), m};
+    }
+
+    // The same once the whole project is analysed: for answers that speak of
+    // other files (only a request made while it is read the first time waits).
+    std::pair<std::shared_ptr<const TCodeModelSnapshot>, const TFileModel *> projectModel(const QString &path)
+    {
+        if (!fileModel(path).first)
+            return {};
+        m_model->WaitIdle(kModelWaitMs);
+        std::shared_ptr<const TCodeModelSnapshot> snapshot = m_model->Snapshot();
+        const TFileModel *m = snapshot->Model(path);
+        return {std::move(snapshot), m};
+    }
+
+    TLspFileLineText fileLines()
+    {
+        return [this](const QString &path, int line) { return lineOf(path, line); };
+    }
+
+    // A file's syntax tree, read again for the answers that need more than
+    // the model keeps (the nesting of statements, a call's arguments).
+    TSyntaxTree syntaxOf(const QString &path, const QString &text)
+    {
+        if (!m_navigationPreprocessor)
+            m_navigationPreprocessor = MakeAnalysisPreprocessor(m_ppOptions);
+        const QByteArray utf8 = text.toUtf8();
+        if (qint64(utf8.size()) > kMaxSourceBytes || SourceLanguageOf(path) == TSourceLanguage::C)
+            return {};
+        return ParseSyntax(m_navigationPreprocessor->ProcessText(path, utf8));
+    }
+
+    // Full tokens, and the edits from the result the editor holds when it is
+    // the last one given for the document.
+    QJsonObject semanticTokens(const QString &path, const QString *previousResultId)
+    {
+        const auto [snapshot, m] = fileModel(path);
+        std::vector<int> data;
+        if (m)
+            data = LspSemanticTokens(*snapshot, *m, textOf(path));
+        const QString id = QString::number(++m_semanticSerial);
+        TSemanticResult &last = m_semanticResults[path];
+        QJsonObject out{{QStringLiteral("resultId"), id}};
+        if (previousResultId && *previousResultId == last.id && !last.id.isEmpty()) {
+            out.insert(QStringLiteral("edits"), LspSemanticTokensEdits(last.data, data));
+        } else {
+            QJsonArray array;
+            for (const int n : data)
+                array.append(n);
+            out.insert(QStringLiteral("data"), array);
+        }
+        last = {id, std::move(data)};
+        return out;
+    }
+
+    TReply onSemanticTokens(const TDocumentArgs &args, const TRequest &)
+    {
+        return TReply::Ok(semanticTokens(pathOf(args.textDocument), nullptr));
+    }
+
+    TReply onSemanticTokensDelta(const TSemanticTokensDeltaArgs &args, const TRequest &)
+    {
+        return TReply::Ok(semanticTokens(pathOf(args.textDocument), &args.previousResultId));
+    }
+
+    // The hierarchies: null when nothing is there to start from.
+    static QJsonValue itemsOrNull(const QJsonArray &items) { return items.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(items); }
+
+    TReply onPrepareCallHierarchy(const TPositionArgs &args, const TRequest &)
+    {
+        const QString path = pathOf(args.textDocument);
+        const auto [snapshot, m] = projectModel(path);
+        if (!snapshot)
+            return TReply::Ok(QJsonValue(QJsonValue::Null));
+        return TReply::Ok(itemsOrNull(LspPrepareCallHierarchy(*snapshot, path, args.position, fileLines())));
+    }
+
+    TReply onIncomingCalls(const THierarchyArgs &args, const TRequest &)
+    {
+        const QString path = LspPathOf(args.item.uri);
+        const auto [snapshot, m] = projectModel(path);
+        if (!snapshot)
+            return TReply::Ok(QJsonArray());
+        return TReply::Ok(LspIncomingCalls(*snapshot, path, args.item.selectionRange.start, fileLines()));
+    }
+
+    TReply onOutgoingCalls(const THierarchyArgs &args, const TRequest &)
+    {
+        const QString path = LspPathOf(args.item.uri);
+        const auto [snapshot, m] = projectModel(path);
+        if (!snapshot)
+            return TReply::Ok(QJsonArray());
+        return TReply::Ok(LspOutgoingCalls(*snapshot, path, args.item.selectionRange.start, fileLines()));
+    }
+
+    TReply onPrepareTypeHierarchy(const TPositionArgs &args, const TRequest &)
+    {
+        const QString path = pathOf(args.textDocument);
+        const auto [snapshot, m] = projectModel(path);
+        if (!snapshot)
+            return TReply::Ok(QJsonValue(QJsonValue::Null));
+        return TReply::Ok(itemsOrNull(LspPrepareTypeHierarchy(*snapshot, path, args.position, fileLines())));
+    }
+
+    TReply onSupertypes(const THierarchyArgs &args, const TRequest &)
+    {
+        const QString path = LspPathOf(args.item.uri);
+        const auto [snapshot, m] = projectModel(path);
+        if (!snapshot)
+            return TReply::Ok(QJsonArray());
+        return TReply::Ok(LspSupertypes(*snapshot, path, args.item.selectionRange.start, fileLines()));
+    }
+
+    TReply onSubtypes(const THierarchyArgs &args, const TRequest &)
+    {
+        const QString path = LspPathOf(args.item.uri);
+        const auto [snapshot, m] = projectModel(path);
+        if (!snapshot)
+            return TReply::Ok(QJsonArray());
+        return TReply::Ok(LspSubtypes(*snapshot, path, args.item.selectionRange.start, fileLines()));
+    }
+
+    TReply onCodeAction(const TDocumentRangeArgs &args, const TRequest &)
+    {
+        const QString path = pathOf(args.textDocument);
+        const auto [snapshot, m] = projectModel(path);
+        if (!m)
+            return TReply::Ok(QJsonArray());
+        return TReply::Ok(LspCodeActions(*snapshot, path, textOf(path), args.range.start.line, args.range.end.line,
+                                         args.context.only));
+    }
+
+    TReply onSelectionRange(const TSelectionRangeArgs &args, const TRequest &)
+    {
+        const QString path = pathOf(args.textDocument);
+        if (path.isEmpty())
+            return TReply::Ok(QJsonArray());
+        const QString text = textOf(path);
+        return TReply::Ok(LspSelectionRanges(syntaxOf(path, text), text, args.positions));
+    }
+
+    TReply onInlayHint(const TDocumentRangeArgs &args, const TRequest &)
+    {
+        const QString path = pathOf(args.textDocument);
+        const auto [snapshot, m] = projectModel(path);
+        if (!m)
+            return TReply::Ok(QJsonArray());
+        const QString text = textOf(path);
+        return TReply::Ok(LspInlayHints(*snapshot, syntaxOf(path, text), path, text, args.range.start.line, args.range.end.line));
+    }
+
+    TReply onCodeLens(const TDocumentArgs &args, const TRequest &)
+    {
+        const QString path = pathOf(args.textDocument);
+        const auto [snapshot, m] = projectModel(path);
+        if (!m)
+            return TReply::Ok(QJsonArray());
+        return TReply::Ok(LspCodeLenses(*snapshot, path, textOf(path)));
+    }
+
     static QStringList includeFolders(const TLspWorkspace &workspace)
     {
         QStringList folders = workspace.includeFolders;
@@ -1799,6 +2055,16 @@ private:
     QSet<QString> m_modelChanged;
     // How the workspace's files are read (formatting asks the preprocessor too).
     TPPOptions m_ppOptions;
+    // The last semantic tokens given for each document, for the next delta.
+    struct TSemanticResult
+    {
+        QString id;
+        std::vector<int> data;
+    };
+    QHash<QString, TSemanticResult> m_semanticResults;
+    quint64 m_semanticSerial = 0;
+    // Reads files again for the answers that need their syntax tree.
+    std::unique_ptr<TPreprocessor> m_navigationPreprocessor;
     // The compiler's diagnostics of a file on its last save (until it is changed).
     QHash<QString, QJsonArray> m_compilerDiagnostics;
     std::shared_ptr<const THarbourReference> m_reference;

@@ -672,7 +672,13 @@ TEST(LspServer, WrongArgumentsAreNamedByTheirPath)
         "documentFormattingProvider": true, "documentRangeFormattingProvider": true,
         "documentOnTypeFormattingProvider": {"firstTriggerCharacter": "\n"},
         "diagnosticProvider": {"interFileDependencies": true, "workspaceDiagnostics": false},
-        "foldingRangeProvider": true, "documentHighlightProvider": true})j").object();
+        "foldingRangeProvider": true, "documentHighlightProvider": true,
+        "semanticTokensProvider": {"legend": {
+            "tokenTypes": ["function", "method", "class", "parameter", "variable", "property", "macro"],
+            "tokenModifiers": ["declaration", "static", "readonly"]}, "full": {"delta": true}},
+        "callHierarchyProvider": true, "typeHierarchyProvider": true,
+        "codeActionProvider": {"codeActionKinds": ["quickfix", "refactor.rewrite"]},
+        "selectionRangeProvider": true, "inlayHintProvider": true, "codeLensProvider": {"resolveProvider": false}})j").object();
     EXPECT_EQ(QJsonValue(s.Result(initialize).toObject().value(QLatin1String("capabilities"))), QJsonValue(expected));
 }
 
@@ -1055,4 +1061,344 @@ TEST(LspServer, FormattingTheDocumentARangeAndOnType)
     EXPECT_EQ(withEdits(text, s.Result(onType).toArray()),
               QStringLiteral("function main()\nlocal x:=1\nif x==1\n? x+1\n? x+2\n   ENDIF\n   \nreturn nil\n"));
     EXPECT_TRUE(s.Result(c).toArray().isEmpty());
+}
+
+// --- what the code model gives beyond one name ---
+
+namespace {
+
+QJsonObject documentJson(const QString &uri)
+{
+    return {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), uri}}}};
+}
+
+// "line:character-line:character" of a range.
+QString rangeText(const QJsonValue &range)
+{
+    const QJsonObject start = range.toObject().value(QLatin1String("start")).toObject();
+    const QJsonObject end = range.toObject().value(QLatin1String("end")).toObject();
+    return QStringLiteral("%1:%2-%3:%4")
+        .arg(start.value(QLatin1String("line")).toInt())
+        .arg(start.value(QLatin1String("character")).toInt())
+        .arg(end.value(QLatin1String("line")).toInt())
+        .arg(end.value(QLatin1String("character")).toInt());
+}
+
+// The packed semantic tokens read back: "line:character length type modifiers".
+QStringList tokenTexts(const QJsonArray &data, const QJsonObject &legend)
+{
+    const QJsonArray types = legend.value(QLatin1String("tokenTypes")).toArray();
+    const QJsonArray modifiers = legend.value(QLatin1String("tokenModifiers")).toArray();
+    QStringList out;
+    int line = 0, start = 0;
+    for (qsizetype i = 0; i + 4 < data.size(); i += 5) {
+        const int dl = data[i].toInt();
+        start = dl ? data[i + 1].toInt() : start + data[i + 1].toInt();
+        line += dl;
+        QStringList mods;
+        for (int bit = 0; bit < modifiers.size(); ++bit)
+            if (data[i + 4].toInt() & (1 << bit))
+                mods << modifiers[bit].toString();
+        out << QStringLiteral("%1:%2 %3 %4 %5").arg(line).arg(start).arg(data[i + 2].toInt()).arg(types[data[i + 3].toInt()].toString(),
+                                                                                                   mods.join(u','));
+    }
+    return out;
+}
+
+QJsonArray withDataEdits(QJsonArray data, const QJsonArray &edits)
+{
+    for (qsizetype i = edits.size() - 1; i >= 0; --i) {
+        const QJsonObject e = edits[i].toObject();
+        const int start = e.value(QLatin1String("start")).toInt();
+        for (int n = e.value(QLatin1String("deleteCount")).toInt(); n > 0; --n)
+            data.removeAt(start);
+        const QJsonArray insert = e.value(QLatin1String("data")).toArray();
+        for (qsizetype k = insert.size() - 1; k >= 0; --k)
+            data.insert(start, insert[k]);
+    }
+    return data;
+}
+
+bool harbourHeaders()
+{
+    const QString prefix = qEnvironmentVariable("VORN_HARBOUR_PREFIX");
+    return !prefix.isEmpty() && QFileInfo::exists(prefix + QStringLiteral("/include/hbclass.ch"));
+}
+
+} // namespace
+
+// Each name coloured by what it is: the #define where declared and where
+// written (not in a string), a file-wide STATIC, parameters, LOCALs, calls
+// of this file's STATIC function. After an edit the delta from the last
+// result gives what a full answer gives; a stale result id gets the full data.
+TEST(LspServer, SemanticTokensAndTheirDelta)
+{
+    Session s;
+    s.Initialize();
+    const QString uri = s.Uri(QStringLiteral("a.prg"));
+    s.Open(QStringLiteral("a.prg"), QStringLiteral("#define LIMIT 10\n"
+                                                   "STATIC s_n := 0\n"
+                                                   "FUNCTION Main( nArg )\n"
+                                                   "   LOCAL x := LIMIT\n"
+                                                   "   x := Helper( x, nArg ) + Len( \"LIMIT\" )\n"
+                                                   "   RETURN x\n"
+                                                   "STATIC FUNCTION Helper( a, b )\n"
+                                                   "   RETURN a + b + s_n\n"));
+    const int full = s.Request(QStringLiteral("textDocument/semanticTokens/full"), documentJson(uri));
+    s.Change(QStringLiteral("a.prg"), QJsonArray{QJsonObject{{QStringLiteral("range"), rangeJson(5, 10, 5, 11)},
+                                                             {QStringLiteral("text"), QStringLiteral("nArg")}}});
+    QJsonObject deltaArgs = documentJson(uri);
+    deltaArgs.insert(QStringLiteral("previousResultId"), QStringLiteral("1"));
+    const int delta = s.Request(QStringLiteral("textDocument/semanticTokens/full/delta"), deltaArgs);
+    const int after = s.Request(QStringLiteral("textDocument/semanticTokens/full"), documentJson(uri));
+    deltaArgs.insert(QStringLiteral("previousResultId"), QStringLiteral("stale"));
+    const int stale = s.Request(QStringLiteral("textDocument/semanticTokens/full/delta"), deltaArgs);
+    s.Run();
+
+    const QJsonObject legend = s.Result(1).toObject().value(QLatin1String("capabilities")).toObject()
+                                   .value(QLatin1String("semanticTokensProvider")).toObject().value(QLatin1String("legend")).toObject();
+    const QJsonObject first = s.Result(full).toObject();
+    EXPECT_EQ(tokenTexts(first.value(QLatin1String("data")).toArray(), legend),
+              QStringList({"0:8 5 macro declaration,readonly", "1:7 3 variable declaration,static",
+                           "2:9 4 function declaration", "2:15 4 parameter declaration",
+                           "3:9 1 variable declaration", "3:14 5 macro readonly",
+                           "4:3 1 variable ", "4:8 6 function static", "4:16 1 variable ", "4:19 4 parameter ", "4:28 3 function ",
+                           "5:10 1 variable ",
+                           "6:16 6 function declaration,static", "6:24 1 parameter declaration", "6:27 1 parameter declaration",
+                           "7:10 1 parameter ", "7:14 1 parameter ", "7:18 3 variable static"}));
+    const QJsonObject changed = s.Result(delta).toObject();
+    ASSERT_TRUE(changed.contains(QLatin1String("edits"))) << "the delta from the last result";
+    EXPECT_NE(changed.value(QLatin1String("resultId")), first.value(QLatin1String("resultId")));
+    EXPECT_EQ(withDataEdits(first.value(QLatin1String("data")).toArray(), changed.value(QLatin1String("edits")).toArray()),
+              s.Result(after).toObject().value(QLatin1String("data")).toArray());
+    EXPECT_TRUE(tokenTexts(s.Result(after).toObject().value(QLatin1String("data")).toArray(), legend).contains("5:10 4 parameter "));
+    EXPECT_EQ(s.Result(stale).toObject().value(QLatin1String("data")), s.Result(after).toObject().value(QLatin1String("data")));
+}
+
+// Who calls a routine and whom it calls, across files: a STATIC function
+// is called from its file alone, a public one from anywhere; calls of
+// functions the project does not declare are left out.
+TEST(LspServer, CallHierarchyAcrossFiles)
+{
+    Session s;
+    vorn::test::WriteFile(s.Path(QStringLiteral("b.prg")), "FUNCTION Other()\n"
+                                                           "   Helper()\n"
+                                                           "   RETURN Main()\n"
+                                                           "FUNCTION Helper()\n"
+                                                           "   RETURN 2\n");
+    s.Initialize();
+    const QString a = s.Uri(QStringLiteral("a.prg"));
+    s.Open(QStringLiteral("a.prg"), QStringLiteral("FUNCTION Main()\n"
+                                                   "   Helper( 1 )\n"
+                                                   "   QOut( Helper( 2 ) )\n"
+                                                   "   RETURN Other()\n"
+                                                   "STATIC FUNCTION Helper( n )\n"
+                                                   "   RETURN n\n"));
+    const int prepared = s.Request(QStringLiteral("textDocument/prepareCallHierarchy"), positionJson(a, 1, 4));
+    const int nothing = s.Request(QStringLiteral("textDocument/prepareCallHierarchy"), positionJson(a, 2, 4));
+    const auto item = [&](const QString &uri, int line, int character) {
+        return QJsonObject{{QStringLiteral("item"), QJsonObject{{QStringLiteral("uri"), uri}, {QStringLiteral("name"), QStringLiteral("x")},
+                                                                {QStringLiteral("selectionRange"), rangeJson(line, character, line, character)}}}};
+    };
+    const int intoHelper = s.Request(QStringLiteral("callHierarchy/incomingCalls"), item(a, 4, 16));
+    const int intoMain = s.Request(QStringLiteral("callHierarchy/incomingCalls"), item(a, 0, 9));
+    const int fromMain = s.Request(QStringLiteral("callHierarchy/outgoingCalls"), item(a, 0, 9));
+    s.Run();
+
+    const QJsonArray items = s.Result(prepared).toArray();
+    ASSERT_EQ(items.size(), 1);
+    const QJsonObject helper = items[0].toObject();
+    EXPECT_EQ(helper.value(QLatin1String("name")).toString(), QStringLiteral("Helper"));
+    EXPECT_EQ(helper.value(QLatin1String("uri")).toString(), a) << "this file's STATIC one";
+    EXPECT_EQ(rangeText(helper.value(QLatin1String("selectionRange"))), QStringLiteral("4:16-4:22"));
+    EXPECT_TRUE(s.Result(nothing).isNull()) << "QOut is not the project's";
+
+    const auto calls = [&](int id, const char *end) {
+        QStringList out;
+        for (const QJsonValue &c : s.Result(id).toArray()) {
+            const QJsonObject o = c.toObject().value(QLatin1String(end)).toObject();
+            QStringList ranges;
+            for (const QJsonValue &r : c.toObject().value(QLatin1String("fromRanges")).toArray())
+                ranges << rangeText(r);
+            out << QStringLiteral("%1 %2 %3").arg(o.value(QLatin1String("name")).toString(),
+                                                  QFileInfo(QUrl(o.value(QLatin1String("uri")).toString()).toLocalFile()).fileName(),
+                                                  ranges.join(u' '));
+        }
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(calls(intoHelper, "from"), QStringList({"Main a.prg 1:3-1:9 2:9-2:15"}));
+    EXPECT_EQ(calls(intoMain, "from"), QStringList({"Other b.prg 2:10-2:14"}));
+    EXPECT_EQ(calls(fromMain, "to"), QStringList({"Helper a.prg 1:3-1:9 2:9-2:15", "Other b.prg 3:10-3:15"}));
+}
+
+// A class's parents (INHERIT and FROM, several) and the classes that
+// inherit from it, from a call of the class's function.
+TEST(LspServer, TypeHierarchyOfClasses)
+{
+    if (!harbourHeaders())
+        GTEST_SKIP() << "no Harbour compiler (VORN_HARBOUR_PREFIX)";
+    Session s;
+    vorn::test::WriteFile(s.Path(QStringLiteral("base.prg")), "#include \"hbclass.ch\"\n"
+                                                              "CREATE CLASS TBase\n"
+                                                              "ENDCLASS\n");
+    s.Initialize();
+    const QString uri = s.Uri(QStringLiteral("a.prg"));
+    s.Open(QStringLiteral("a.prg"), QStringLiteral("#include \"hbclass.ch\"\n"
+                                                   "CREATE CLASS TMid INHERIT TBase\n"
+                                                   "ENDCLASS\n"
+                                                   "CLASS TLeaf FROM TMid, TBase\n"
+                                                   "ENDCLASS\n"
+                                                   "PROCEDURE Main()\n"
+                                                   "   ? TLeaf():New()\n"
+                                                   "   RETURN\n"));
+    const int leaf = s.Request(QStringLiteral("textDocument/prepareTypeHierarchy"), positionJson(uri, 6, 6));
+    const int none = s.Request(QStringLiteral("textDocument/prepareTypeHierarchy"), positionJson(uri, 5, 12));
+    const auto item = [&](const QString &file, int line, int character) {
+        return QJsonObject{{QStringLiteral("item"), QJsonObject{{QStringLiteral("uri"), s.Uri(file)},
+                                                                {QStringLiteral("selectionRange"), rangeJson(line, character, line, character)}}}};
+    };
+    const int leafParents = s.Request(QStringLiteral("typeHierarchy/supertypes"), item(QStringLiteral("a.prg"), 3, 6));
+    const int baseChildren = s.Request(QStringLiteral("typeHierarchy/subtypes"), item(QStringLiteral("base.prg"), 1, 13));
+    const int baseParents = s.Request(QStringLiteral("typeHierarchy/supertypes"), item(QStringLiteral("base.prg"), 1, 13));
+    s.Run();
+
+    const auto names = [&](int id) {
+        QStringList out;
+        for (const QJsonValue &i : s.Result(id).toArray())
+            out << i.toObject().value(QLatin1String("name")).toString() + QLatin1Char(' ') + rangeText(i.toObject().value(QLatin1String("selectionRange")));
+        return out;
+    };
+    EXPECT_EQ(names(leaf), QStringList({"TLeaf 3:6-3:11"}));
+    EXPECT_TRUE(s.Result(none).isNull()) << "Main is no class";
+    EXPECT_EQ(names(leafParents), QStringList({"TMid 1:13-1:17", "TBase 1:13-1:18"}));
+    QStringList children = names(baseChildren);
+    children.sort();
+    EXPECT_EQ(children, QStringList({"TLeaf 3:6-3:11", "TMid 1:13-1:17"}));
+    EXPECT_TRUE(names(baseParents).isEmpty()) << "HBObject, which hbclass.ch adds, is no class of the source";
+}
+
+// The quick fixes of the compiler's warnings and the STATIC a function
+// only its file calls can be, each applied to its text.
+TEST(LspServer, CodeActionsEditTheSource)
+{
+    const struct
+    {
+        const char *text;
+        int line; // asked for
+        const char *title;
+        const char *fixed; // empty: no action
+    } cases[] = {
+        {"FUNCTION Main()\n   LOCAL a := 1\n   b := a\n   RETURN b\n", 2, "Declarar LOCAL b",
+         "FUNCTION Main()\n   LOCAL a := 1\n   LOCAL b\n   b := a\n   RETURN b\n"},
+        {"FUNCTION Main( x, ;\n      y )\n\n  ? x + y + z\n   RETURN 1\n", 3, "Declarar LOCAL z",
+         "FUNCTION Main( x, ;\n      y )\n  LOCAL z\n\n  ? x + y + z\n   RETURN 1\n"},
+        {"PROCEDURE Main()\n   PRIVATE cName := \"x\"\n   ? cName\n   RETURN\n", 1, "Declarar MEMVAR cName",
+         "PROCEDURE Main()\n   MEMVAR cName\n   PRIVATE cName := \"x\"\n   ? cName\n   RETURN\n"},
+        {"FUNCTION Main()\n   LOCAL a, b, c := 1\n   RETURN a + c\n", 1, "Remover a variável não usada b",
+         "FUNCTION Main()\n   LOCAL a, c := 1\n   RETURN a + c\n"},
+        {"FUNCTION Main()\n   LOCAL a := 1, b // b\n   RETURN a\n", 1, "Remover a variável não usada b",
+         "FUNCTION Main()\n   LOCAL a := 1 // b\n   RETURN a\n"},
+        {"FUNCTION Main()\n   LOCAL b\n   RETURN 1\n", 1, "Remover a variável não usada b", "FUNCTION Main()\n   RETURN 1\n"},
+        {"FUNCTION Main()\n   RETURN Helper()\n\nfunction Helper()\n   RETURN 2\n", 3, "Tornar Helper STATIC",
+         "FUNCTION Main()\n   RETURN Helper()\n\nSTATIC function Helper()\n   RETURN 2\n"},
+        // Called from another file, or by nobody: it stays as it is.
+        {"FUNCTION Main()\n   RETURN Shared()\nFUNCTION Shared()\n   RETURN 2\n", 2, "", ""},
+        {"FUNCTION Main()\n   RETURN 1\n", 0, "", ""},
+    };
+    Session s;
+    vorn::test::WriteFile(s.Path(QStringLiteral("other.prg")), "PROCEDURE Other()\n   ? Shared()\n   RETURN\n");
+    s.Initialize();
+    std::vector<int> ids;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString name = QStringLiteral("c%1.prg").arg(i);
+        s.Open(name, QString::fromUtf8(cases[i].text));
+        QJsonObject args = documentJson(s.Uri(name));
+        args.insert(QStringLiteral("range"), rangeJson(cases[i].line, 0, cases[i].line, 0));
+        args.insert(QStringLiteral("context"), QJsonObject{{QStringLiteral("diagnostics"), QJsonArray()}});
+        ids.push_back(s.Request(QStringLiteral("textDocument/codeAction"), args));
+    }
+    s.Run();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].text);
+        const QJsonArray actions = s.Result(ids[i]).toArray();
+        if (!*cases[i].fixed) {
+            EXPECT_TRUE(actions.isEmpty()) << actions.size();
+            continue;
+        }
+        ASSERT_EQ(actions.size(), 1);
+        const QJsonObject action = actions[0].toObject();
+        EXPECT_EQ(action.value(QLatin1String("title")).toString(), QString::fromUtf8(cases[i].title));
+        const QJsonObject changes = action.value(QLatin1String("edit")).toObject().value(QLatin1String("changes")).toObject();
+        ASSERT_EQ(changes.keys(), QStringList({s.Uri(QStringLiteral("c%1.prg").arg(i))}));
+        EXPECT_EQ(withEdits(QString::fromUtf8(cases[i].text), changes.begin()->toArray()), QString::fromUtf8(cases[i].fixed));
+    }
+}
+
+// From the word out: the expression, the call, the statement, the IF
+// block, the routine; each range holds the one before.
+TEST(LspServer, SelectionRangesGrowOutward)
+{
+    Session s;
+    s.Initialize();
+    const QString uri = s.Uri(QStringLiteral("a.prg"));
+    s.Open(QStringLiteral("a.prg"), QStringLiteral("FUNCTION Main()\n"
+                                                   "   LOCAL x := 1\n"
+                                                   "   IF x > 0\n"
+                                                   "      x := Foo( x + 1 )\n"
+                                                   "   ENDIF\n"
+                                                   "   RETURN x\n"));
+    QJsonObject args = documentJson(uri);
+    args.insert(QStringLiteral("positions"), QJsonArray{LspPositionJson(3, 16), LspPositionJson(5, 3)});
+    const int asked = s.Request(QStringLiteral("textDocument/selectionRange"), args);
+    s.Run();
+    const auto chain = [](QJsonObject range) {
+        QStringList out;
+        for (; !range.isEmpty(); range = range.value(QLatin1String("parent")).toObject())
+            out << rangeText(range.value(QLatin1String("range")));
+        return out;
+    };
+    const QJsonArray found = s.Result(asked).toArray();
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(chain(found[0].toObject()), QStringList({"3:16-3:17", "3:16-3:21", "3:11-3:23", "3:6-3:23", "2:3-4:8", "0:0-5:11"}));
+    EXPECT_EQ(chain(found[1].toObject()), QStringList({"5:3-5:9", "5:3-5:11", "0:0-5:11"}));
+}
+
+// The parameters' names before the arguments of the project's functions;
+// none for a variable of the parameter's name, for arguments beyond the
+// list, for functions the project does not declare. Above each routine,
+// the count of its references.
+TEST(LspServer, InlayHintsAndReferenceLenses)
+{
+    Session s;
+    s.Initialize();
+    const QString uri = s.Uri(QStringLiteral("a.prg"));
+    s.Open(QStringLiteral("a.prg"), QStringLiteral("FUNCTION Main()\n"
+                                                   "   LOCAL nCount := 2\n"
+                                                   "   Show( \"é\", nCount, 3 )\n"
+                                                   "   QOut( Show( nCount + 1 ) )\n"
+                                                   "   RETURN NIL\n"
+                                                   "FUNCTION Show( cText, nCount )\n"
+                                                   "   RETURN NIL\n"));
+    QJsonObject args = documentJson(uri);
+    args.insert(QStringLiteral("range"), rangeJson(0, 0, 6, 0));
+    const int hints = s.Request(QStringLiteral("textDocument/inlayHint"), args);
+    const int lenses = s.Request(QStringLiteral("textDocument/codeLens"), documentJson(uri));
+    s.Run();
+    QStringList got;
+    for (const QJsonValue &h : s.Result(hints).toArray()) {
+        const QJsonObject o = h.toObject();
+        const QJsonObject at = o.value(QLatin1String("position")).toObject();
+        got << QStringLiteral("%1:%2 %3").arg(at.value(QLatin1String("line")).toInt()).arg(at.value(QLatin1String("character")).toInt())
+                   .arg(o.value(QLatin1String("label")).toString());
+    }
+    got.sort();
+    EXPECT_EQ(got, QStringList({"2:9 cText:", "3:15 cText:"}));
+    got.clear();
+    for (const QJsonValue &l : s.Result(lenses).toArray()) {
+        const QJsonObject o = l.toObject();
+        got << rangeText(o.value(QLatin1String("range"))) + QLatin1Char(' ')
+                   + o.value(QLatin1String("command")).toObject().value(QLatin1String("title")).toString().section(u' ', 0, 0);
+    }
+    EXPECT_EQ(got, QStringList({"0:9-0:13 0", "5:9-5:13 2"}));
 }
