@@ -282,7 +282,7 @@ void TProblemsTool::refreshPage()
         item->setData(ColSeverity, kLineRole, std::max(d.Line, 1));
         item->setData(ColSeverity, kColumnRole, d.Line > 0 ? d.Column : 0);
     }
-    for (int c : {ColSeverity, ColCode, ColLine})
+    for (int c : {ColSeverity, ColCode, ColFile, ColLine})
         m_page->resizeColumnToContents(c);
 }
 
