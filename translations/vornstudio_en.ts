@@ -4915,6 +4915,22 @@ compiler supported by this script.</translation>
         <source>linha %1</source>
         <translation>line %1</translation>
     </message>
+    <message>
+        <source>Mostra a página Problemas</source>
+        <translation>Shows the Problems page</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Aviso</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Dica</source>
+        <translation>Hint</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TFormWebClient</name>
@@ -5568,6 +5584,89 @@ compiler supported by this script.</translation>
     <message>
         <source>Não foi possível ler as regras padrão do compilador: %1</source>
         <translation>Could not read the compiler&apos;s standard rules: %1</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TProblemsTool</name>
+    <message>
+        <source>1 erro</source>
+        <translation>1 error</translation>
+    </message>
+    <message>
+        <source>%1 erros</source>
+        <translation>%1 errors</translation>
+    </message>
+    <message>
+        <source>1 aviso</source>
+        <translation>1 warning</translation>
+    </message>
+    <message>
+        <source>%1 avisos</source>
+        <translation>%1 warnings</translation>
+    </message>
+    <message>
+        <source>Erros e avisos</source>
+        <translation>Errors and warnings</translation>
+    </message>
+    <message>
+        <source>Só erros</source>
+        <translation>Errors only</translation>
+    </message>
+    <message>
+        <source>Só avisos</source>
+        <translation>Warnings only</translation>
+    </message>
+    <message>
+        <source>Só o arquivo atual</source>
+        <translation>Current file only</translation>
+    </message>
+    <message>
+        <source>Gravidade</source>
+        <translation>Severity</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Mensagem</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Problemas</source>
+        <translation>Problems</translation>
+    </message>
+    <message>
+        <source>&amp;Problemas</source>
+        <translation>&amp;Problems</translation>
+    </message>
+    <message>
+        <source>Mostrar &amp;avisos</source>
+        <translation>Show &amp;warnings</translation>
+    </message>
+    <message>
+        <source>Mostrar variáveis &amp;não usadas</source>
+        <translation>Show &amp;unused variables</translation>
+    </message>
+    <message>
+        <source>Sem projeto: os problemas aparecem nos arquivos de um projeto.</source>
+        <translation>No project: problems are shown for the files of a project.</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Aviso</source>
+        <translation>Warning</translation>
     </message>
 </context>
 <context>

@@ -235,6 +235,8 @@ void LoadPreferences(const PrivateProfile &settings, TVornPreferences &p)
     }
     p.RunInTerminal = settings.ReadBool(QStringLiteral("Run"), QStringLiteral("RunInTerminal"), true);
     p.TerminalCommand = settings.ReadString(QStringLiteral("Run"), QStringLiteral("TerminalCommand"));
+    p.ProblemWarnings = settings.ReadBool(QStringLiteral("Problems"), QStringLiteral("Warnings"), true);
+    p.ProblemUnusedVariables = settings.ReadBool(QStringLiteral("Problems"), QStringLiteral("UnusedVariables"), true);
 }
 
 void SavePreferences(PrivateProfile &settings, const TVornPreferences &p)
@@ -250,6 +252,8 @@ void SavePreferences(PrivateProfile &settings, const TVornPreferences &p)
     }
     settings.WriteBool(QStringLiteral("Run"), QStringLiteral("RunInTerminal"), p.RunInTerminal);
     settings.WriteString(QStringLiteral("Run"), QStringLiteral("TerminalCommand"), p.TerminalCommand);
+    settings.WriteBool(QStringLiteral("Problems"), QStringLiteral("Warnings"), p.ProblemWarnings);
+    settings.WriteBool(QStringLiteral("Problems"), QStringLiteral("UnusedVariables"), p.ProblemUnusedVariables);
 }
 
 } // namespace vorn

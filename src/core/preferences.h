@@ -124,6 +124,11 @@ struct TVornPreferences
     QString Launcher;
     // The keys of the commands: "Classic" (the program's own) or "VSCode".
     QString KeyScheme = QStringLiteral("Classic");
+    // Which of the code model's diagnostics the editors and the
+    // "Problemas" page show (errors always): the warnings, and among them
+    // those of variables and parameters never used.
+    bool ProblemWarnings = true;
+    bool ProblemUnusedVariables = true;
 
     QString EditorFont() const { return TextFont.trimmed().isEmpty() ? QStringLiteral("Courier New") : TextFont; }
     void AssignFrom(const TVornPreferences &other) { *this = other; }

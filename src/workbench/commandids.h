@@ -192,6 +192,9 @@ inline constexpr QLatin1StringView ViewPropsByCategory{"actViewPropsByCategory"}
 inline constexpr QLatin1StringView ViewPropsByName{"actViewPropsByName"};
 inline constexpr QLatin1StringView ViewShowRules{"actViewShowRules"};
 inline constexpr QLatin1StringView ViewSplitEditor{"actViewSplitEditor"};
+inline constexpr QLatin1StringView ViewProblems{"actViewProblems"};
+inline constexpr QLatin1StringView ViewProblemsWarnings{"actViewProblemsWarnings"};
+inline constexpr QLatin1StringView ViewProblemsUnused{"actViewProblemsUnused"};
 inline constexpr QLatin1StringView WSarpToogleGridVisible{"actWSarpToogleGridVisible"};
 inline constexpr QLatin1StringView WindowList{"actWindowList"};
 inline constexpr QLatin1StringView WindowNext{"actWindowNext"};

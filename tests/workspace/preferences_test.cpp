@@ -19,6 +19,7 @@ TEST(Preferences, SettingsRoundTrip)
     p.Colors[ciComment].ForeColor = TVornColor::Rgb(0x123456);
     p.Colors[ciSymbol].ForeColor = TVornColor::Default();
     p.Colors[ciStrings].BackColor = TVornColor::System("clInfoBk");
+    p.ProblemUnusedVariables = false;
     PrivateProfile settings;
     SavePreferences(settings, p);
     EXPECT_EQ(settings.ReadString(QStringLiteral("Preferences.Comment"), QStringLiteral("FontStyle")), QStringLiteral("BU"));
@@ -34,6 +35,8 @@ TEST(Preferences, SettingsRoundTrip)
     EXPECT_TRUE(back.Colors[ciSymbol].ForeColor == TVornColor::Default()) << "default and none stay apart";
     EXPECT_TRUE(back.Colors[ciSymbol].BackColor == TVornColor::None());
     EXPECT_TRUE(back.Colors[ciStrings].BackColor == TVornColor::System("clInfoBk"));
+    EXPECT_FALSE(back.ProblemUnusedVariables);
+    EXPECT_TRUE(back.ProblemWarnings);
 
     // A cleared value sticks: it is written, empty, over the old one.
     back.ProjectPath.clear();

@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include "search/ui/findbar.h"
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace vorn {
@@ -114,6 +116,21 @@ TFormEditor::TFormEditor(TCodeDocument *document, QWidget *parent)
         m_texto->markerDefine(QsciScintilla::Background, kErrorLineMarker);
         m_texto->SendScintilla(QsciScintilla::SCI_INDICSETSTYLE, kErrorTextIndicator, QsciScintilla::INDIC_TEXTFORE);
     }
+    // The code model's diagnostics: the squiggles are drawn under the text
+    // so the selection and the colours stay readable over them.
+    const struct
+    {
+        int indicator;
+        int style;
+        QColor colour;
+    } squiggles[] = {{kErrorSquiggleIndicator, QsciScintilla::INDIC_SQUIGGLEPIXMAP, QColor(0xE0, 0x10, 0x10)},
+                     {kWarningSquiggleIndicator, QsciScintilla::INDIC_SQUIGGLEPIXMAP, QColor(0xD0, 0x90, 0x00)},
+                     {kHintIndicator, QsciScintilla::INDIC_DOTS, QColor(0x70, 0x70, 0x70)}};
+    for (const auto &q : squiggles) {
+        m_texto->SendScintilla(QsciScintilla::SCI_INDICSETSTYLE, q.indicator, q.style);
+        m_texto->SendScintilla(QsciScintilla::SCI_INDICSETFORE, q.indicator, q.colour);
+        m_texto->SendScintilla(QsciScintilla::SCI_INDICSETUNDER, q.indicator, 1L);
+    }
     m_debugger.OnMarksChange = [this](TDebugger &, int line) { markErrorLine(line); };
     m_debugger.OnStateChange = [](TDebugger &marks, int, int state) {
         if (state == TDebugger::kLinesChanged)
@@ -169,6 +186,13 @@ TFormEditor::TFormEditor(TCodeDocument *document, QWidget *parent)
     m_status[pnInsert]->setObjectName(QStringLiteral("pnInsert"));
     m_status[pnAlterado]->setObjectName(QStringLiteral("pnAlterado"));
     statusRow->addStretch(1);
+    m_problems = new QToolButton(statusBox);
+    m_problems->setObjectName(QStringLiteral("pnProblems"));
+    m_problems->setAutoRaise(true);
+    m_problems->setToolTip(tr("Mostra a página Problemas"));
+    m_problems->hide();
+    connect(m_problems, &QToolButton::clicked, this, [this] { Q_EMIT commandRequested(cmd::ViewProblems); });
+    statusRow->addWidget(m_problems);
 
     m_notice = new TNoticeBar(this);
     m_notice->setObjectName(QStringLiteral("EditorNotice"));
@@ -985,7 +1009,15 @@ bool TFormEditor::eventFilter(QObject *watched, QEvent *event)
             int line = -1, column = -1;
             if (!word.isEmpty())
                 positionAt(mouse->position().toPoint(), line, column);
-            offerLink(m_texto->hasFocus() ? word : QString(), mouse->globalPosition().toPoint(), line, column);
+            QString problem;
+            if (!m_diagnostics.empty()) {
+                const QPoint at = mouse->position().toPoint();
+                const long pos = m_texto->SendScintilla(QsciScintilla::SCI_POSITIONFROMPOINTCLOSE, at.x(), at.y());
+                problem = pos >= 0 ? DiagnosticTextAt(pos) : QString();
+            }
+            const bool focus = m_texto->hasFocus();
+            offerLink(focus ? word : QString(), mouse->globalPosition().toPoint(), line, column,
+                      focus ? problem : QString());
         }
     } else if (event->type() == QEvent::MouseButtonPress && watched == m_texto->viewport()) {
         // The mouse's back and forward buttons.
@@ -1016,16 +1048,18 @@ bool TFormEditor::eventFilter(QObject *watched, QEvent *event)
         if (m_link && !m_link->underMouse()) {
             m_link->hide();
             m_linkWord.clear();
+            m_linkProblem.clear();
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TFormEditor::offerLink(const QString &word, const QPoint &global, int line, int column)
+void TFormEditor::offerLink(const QString &word, const QPoint &global, int line, int column, const QString &problem)
 {
-    if (word == m_linkWord && (word.isEmpty() || line == m_linkLine))
+    if (word == m_linkWord && problem == m_linkProblem && (word.isEmpty() || line == m_linkLine))
         return;
     m_linkWord = word;
+    m_linkProblem = problem;
     m_linkLine = line;
     m_linkColumn = column;
     if (m_link)
@@ -1035,14 +1069,14 @@ void TFormEditor::offerLink(const QString &word, const QPoint &global, int line,
         m_linkTimer->setSingleShot(true);
         m_linkTimer->setInterval(2000);
         connect(m_linkTimer, &QTimer::timeout, this, [this] {
-            if (!m_link || m_linkWord.isEmpty())
+            if (!m_link || (m_linkWord.isEmpty() && m_linkProblem.isEmpty()))
                 return;
             m_link->adjustSize();
             m_link->show(); // without taking the focus
         });
     }
     m_linkTimer->stop();
-    if (word.isEmpty())
+    if (word.isEmpty() && problem.isEmpty())
         return;
     if (!m_link) {
         m_link = new QLabel(m_texto, Qt::ToolTip | Qt::FramelessWindowHint);
@@ -1053,10 +1087,93 @@ void TFormEditor::offerLink(const QString &word, const QPoint &global, int line,
         m_link->setCursor(Qt::PointingHandCursor);
         m_link->installEventFilter(this);
     }
-    m_link->setText(line >= 0 ? HoverTextAt(line, column) : HoverText(word));
+    const QString about = word.isEmpty() ? QString() : line >= 0 ? HoverTextAt(line, column) : HoverText(word);
+    m_link->setText(problem.isEmpty() ? about : about.isEmpty() ? problem : problem + QStringLiteral("<hr>") + about);
     m_link->move(global + QPoint(8, 16));
     m_linkTimer->start();
 }
+
+void TFormEditor::SetDiagnostics(const std::vector<TDiagnosticMark> &marks)
+{
+    m_diagnostics = marks;
+    const long length = m_texto->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    for (int indicator : {kErrorSquiggleIndicator, kWarningSquiggleIndicator, kHintIndicator}) {
+        m_texto->SendScintilla(QsciScintilla::SCI_SETINDICATORCURRENT, indicator);
+        m_texto->SendScintilla(QsciScintilla::SCI_INDICATORCLEARRANGE, 0UL, length);
+    }
+    const int lines = m_texto->lines();
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const TDiagnosticMark &m = marks[i];
+        if (m.Line < 0 || m.Line >= lines)
+            continue;
+        const long lineStart = m_texto->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, m.Line);
+        const long lineEnd = m_texto->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, m.Line);
+        long start = lineStart, end = lineEnd;
+        if (m.Column < 0) {
+            while (start < lineEnd && std::isspace(int(m_texto->SendScintilla(QsciScintilla::SCI_GETCHARAT, start)) & 0xFF))
+                ++start;
+        } else {
+            start = std::min(lineStart + m.Column, lineEnd);
+            end = m.EndColumn > m.Column ? std::min<long>(lineStart + m.EndColumn, lineEnd)
+                                         : m_texto->SendScintilla(QsciScintilla::SCI_WORDENDPOSITION, start, 1L);
+        }
+        if (end <= start) {
+            // No word there: the character at the place, or before the line's end.
+            if (start >= lineEnd)
+                start = std::max(lineStart, long(m_texto->SendScintilla(QsciScintilla::SCI_POSITIONBEFORE, lineEnd)));
+            end = std::min(lineEnd, long(m_texto->SendScintilla(QsciScintilla::SCI_POSITIONAFTER, start)));
+            if (end <= start)
+                continue; // an empty line has nothing to draw under
+        }
+        const int indicator = m.Level == TDiagnosticMark::Error     ? kErrorSquiggleIndicator
+                              : m.Level == TDiagnosticMark::Warning ? kWarningSquiggleIndicator
+                                                                    : kHintIndicator;
+        m_texto->SendScintilla(QsciScintilla::SCI_SETINDICATORCURRENT, indicator);
+        // The value finds the mark again under the mouse.
+        m_texto->SendScintilla(QsciScintilla::SCI_SETINDICATORVALUE, static_cast<unsigned long>(i + 1));
+        m_texto->SendScintilla(QsciScintilla::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start), end - start);
+    }
+}
+
+QString TFormEditor::DiagnosticTextAt(long position) const
+{
+    QStringList texts;
+    std::vector<size_t> shown;
+    const auto add = [&](size_t index) {
+        if (std::find(shown.begin(), shown.end(), index) != shown.end())
+            return;
+        shown.push_back(index);
+        const TDiagnosticMark &m = m_diagnostics[index];
+        const QString level = m.Level == TDiagnosticMark::Error     ? tr("Erro")
+                              : m.Level == TDiagnosticMark::Warning ? tr("Aviso")
+                                                                    : tr("Dica");
+        const char *colour = m.Level == TDiagnosticMark::Error ? "#C00000" : m.Level == TDiagnosticMark::Warning ? "#A06000" : "#606060";
+        texts << QStringLiteral("<b style=\"color:%1\">%2%3</b>: %4")
+                     .arg(QLatin1String(colour), level.toHtmlEscaped(),
+                          m.Code.isEmpty() ? QString() : QStringLiteral(" ") + m.Code.toHtmlEscaped(), m.Message.toHtmlEscaped());
+    };
+    for (int indicator : {kErrorSquiggleIndicator, kWarningSquiggleIndicator, kHintIndicator}) {
+        const long value = m_texto->SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, indicator, position);
+        if (value < 1 || size_t(value) > m_diagnostics.size())
+            continue;
+        // Marks of one place share its squiggle (the last one drawn keeps the value).
+        const TDiagnosticMark &hit = m_diagnostics[size_t(value - 1)];
+        for (size_t i = 0; i < m_diagnostics.size(); ++i) {
+            const TDiagnosticMark &m = m_diagnostics[i];
+            if (m.Line == hit.Line && m.Column == hit.Column && m.EndColumn == hit.EndColumn)
+                add(i);
+        }
+    }
+    return texts.join(QStringLiteral("<br>"));
+}
+
+void TFormEditor::SetProblemsStatus(const QString &text)
+{
+    m_problems->setText(text);
+    m_problems->setVisible(!text.isEmpty());
+}
+
+QString TFormEditor::ProblemsStatus() const { return m_problems->isHidden() ? QString() : m_problems->text(); }
 
 QString TFormEditor::HoverText(const QString &word) const
 {

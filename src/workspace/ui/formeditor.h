@@ -141,6 +141,35 @@ public:
     static constexpr int kErrorLineMarker = 18;
     static constexpr int kErrorGlyphMarker = 19;
     static constexpr int kErrorTextIndicator = 9;
+    // What the code model finds wrong in the text, drawn under it (a red
+    // squiggle under an error, an amber one under a warning, dots under a
+    // hint) and told when the mouse rests on it. Lines and columns are
+    // 0-based, columns in the UTF-8 bytes of the line (as the document
+    // counts); an end at or before the start marks the word there, a column
+    // of -1 the line from its first non-blank. The marks move with the text
+    // typed before them until the next ones come.
+    struct TDiagnosticMark
+    {
+        enum Severity { Error, Warning, Hint };
+        Severity Level = Error;
+        int Line = 0;
+        int Column = 0;
+        int EndColumn = 0;
+        QString Code; // the compiler's ("W0003"), when it has one
+        QString Message;
+        friend bool operator==(const TDiagnosticMark &, const TDiagnosticMark &) = default;
+    };
+    void SetDiagnostics(const std::vector<TDiagnosticMark> &marks);
+    const std::vector<TDiagnosticMark> &Diagnostics() const { return m_diagnostics; }
+    // What the marks at a document position say (rich text; empty: none).
+    QString DiagnosticTextAt(long position) const;
+    static constexpr int kErrorSquiggleIndicator = 10;
+    static constexpr int kWarningSquiggleIndicator = 11;
+    static constexpr int kHintIndicator = 12;
+    // The count of problems in the status row (empty: the cell hidden); a
+    // click on it asks for their page.
+    void SetProblemsStatus(const QString &text);
+    QString ProblemsStatus() const;
     // Bookmarks take markers 0 to 9: Scintilla keeps 25 to 31 for folding, and
     // a margin showing any of those draws the fold tree of the lexer's fold
     // levels with their pictures (numbered boxes down every #if block of C).
@@ -198,6 +227,9 @@ private:
     QLabel *m_link = nullptr;       // the symbol link over a name
     QTimer *m_linkTimer = nullptr;
     QString m_linkWord;
+    QString m_linkProblem;
+    std::vector<TDiagnosticMark> m_diagnostics;
+    QToolButton *m_problems = nullptr; // the status row's count
     int m_linkLine = -1, m_linkColumn = -1; // where the offered word stands
     TParameterHint *m_paramHint = nullptr;
     std::optional<TTagItem> m_lastCompleted;
@@ -213,7 +245,9 @@ private:
     // A change of the text about to be made (Scintilla's position, type, text and length).
     void textAboutToChange(int position, int type, const char *text, int length);
     // The name under the mouse, offered to the symbol link (shown after 2 s).
-    void offerLink(const QString &word, const QPoint &global, int line = -1, int column = -1);
+    // `problem`: what the diagnostics under the mouse say, shown above it.
+    void offerLink(const QString &word, const QPoint &global, int line = -1, int column = -1,
+                   const QString &problem = QString());
     // The 0-based line and column of the character under a point (-1: none).
     void positionAt(const QPoint &point, int &line, int &column) const;
     // The name under a point of the text, when it is one (not in a string or comment).

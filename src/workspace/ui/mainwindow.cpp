@@ -550,7 +550,7 @@ void TDesktop::createMenus()
                cmd::ViewPropsByCategory, QString(), cmd::ViewProjectTreeSourceByName,
                cmd::ViewProjectTreeSourceNormal, QString(), cmd::ViewPainelToogle,
                cmd::ViewPainelToogleLeft, cmd::ViewPainelToogleRight,
-               cmd::ViewPainelToogleBottom, QString(), cmd::ViewShowRules, cmd::ViewSplitEditor});
+               cmd::ViewPainelToogleBottom, cmd::ViewProblems, QString(), cmd::ViewShowRules, cmd::ViewSplitEditor});
     QToolBar *tools = addToolBar(tr("Padrão"));
     tools->setObjectName(QStringLiteral("MainToolBar"));
     for (const QLatin1StringView name : {cmd::FileNewSource, cmd::FileOpen, cmd::FileSave, QLatin1StringView(), cmd::RunCompileOnly,
@@ -663,6 +663,7 @@ void TDesktop::CloseCurrentProject()
         return;
     Tool<TSymbolsTool>()->StopProjectSymbolsRefresh();
     CloseProject(m_projects, false);
+    Tool<TSymbolsTool>()->ProjectClosed();
     RefreshProjectTree();
     Tool<TBuildTool>()->RefreshPresetMenu();
     UpdateActions();

@@ -258,7 +258,7 @@ private:
     bool confirmManyFiles(int count);
     void refreshRecentMenus();
     void saveTabState(TVornTabSheet *tab);
-    void restoreTabState(TVornTabSheet *tab);
+    void restoreTabState(TVornTabSheet *tab, bool atPlace);
 
     const TProgramFolders m_folders;
     TActionRegistry *m_actions = nullptr;

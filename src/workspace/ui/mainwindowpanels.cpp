@@ -293,9 +293,9 @@ void TDesktop::saveTabState(TVornTabSheet *tab)
     profile.Save();
 }
 
-void TDesktop::restoreTabState(TVornTabSheet *tab)
+void TDesktop::restoreTabState(TVornTabSheet *tab, bool atPlace)
 {
-    if (!tab || !tab->Editor() || tab->FileName().isEmpty())
+    if (atPlace || !tab || !tab->Editor() || tab->FileName().isEmpty())
         return;
     const PrivateProfile profile(ProfileFileName(m_folders));
     const QString text = profile.ReadString(ViewStatesSection(), tab->FileName());

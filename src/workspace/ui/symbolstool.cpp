@@ -43,8 +43,7 @@ void TSymbolsTool::modelProject()
 {
     const TProject *project = m_bench.Projects().Current();
     if (!project) {
-        m_model.reset();
-        m_modelProject.clear();
+        ProjectClosed();
         return;
     }
     TCodeModelOptions options;
@@ -59,6 +58,12 @@ void TSymbolsTool::modelProject()
     if (!m_model || m_modelProject != project->FileName()) {
         m_model = std::make_unique<TCodeModel>(options);
         m_modelProject = project->FileName();
+        m_told.clear();
+        // Told on a worker thread; the window hears it on its own. The model
+        // ends its workers before this object goes.
+        m_model->SetAnalysedCallback([this](const QString &path) {
+            QMetaObject::invokeMethod(this, [this, path] { Q_EMIT fileAnalysed(path); }, Qt::QueuedConnection);
+        });
     } else {
         m_model->SetOptions(options);
     }
@@ -67,6 +72,23 @@ void TSymbolsTool::modelProject()
     for (int i = 0; i < m_bench.Editors()->Count(); ++i)
         if (TVornTabSheet *tab = m_bench.Editors()->GetTab(i); tab && tab->Editor() && tab->Editor()->Modified())
             tellModel(tab);
+    Q_EMIT modelChanged();
+}
+
+void TSymbolsTool::ProjectClosed()
+{
+    if (!m_model)
+        return;
+    m_model.reset();
+    m_modelProject.clear();
+    m_told.clear();
+    Q_EMIT modelChanged();
+}
+
+bool TSymbolsTool::ModelReads(const QString &file, const QString &text, bool modified) const
+{
+    const auto told = m_told.constFind(QFileInfo(file).absoluteFilePath());
+    return told == m_told.constEnd() ? !modified : *told == text;
 }
 
 TCodeModel *TSymbolsTool::CodeModel() const
@@ -82,7 +104,18 @@ void TSymbolsTool::tellModel(TVornTabSheet *tab)
     const QString file = QFileInfo(tab->FileName()).absoluteFilePath();
     if (SourceLanguageOf(file) == TSourceLanguage::None)
         return;
-    m_model->SetText(file, tab->Editor()->Text());
+    const QString text = tab->Editor()->Text();
+    m_told.insert(file, text);
+    m_model->SetText(file, text);
+}
+
+void TSymbolsTool::forgetText(const QString &fileName)
+{
+    if (!m_model || fileName.isEmpty())
+        return;
+    const QString file = QFileInfo(fileName).absoluteFilePath();
+    m_told.remove(file);
+    m_model->ClearText(file);
 }
 
 void TSymbolsTool::Initialise(IWorkbench &bench)
@@ -99,8 +132,8 @@ void TSymbolsTool::Initialise(IWorkbench &bench)
     connect(m_bench.Editors(), &TEditorPages::tabOpened, this, &TSymbolsTool::watchTab);
     // A tab closed without saving: the model reads the disk again.
     connect(m_bench.Editors(), &TEditorPages::tabClosing, this, [this](TVornTabSheet *tab) {
-        if (m_model && tab && !tab->FileName().isEmpty())
-            m_model->ClearText(QFileInfo(tab->FileName()).absoluteFilePath());
+        if (tab)
+            forgetText(tab->FileName());
     });
 
     TActionRegistry &a = bench.Actions();
@@ -128,15 +161,17 @@ void TSymbolsTool::watchTab(TVornTabSheet *tab)
 {
     // The model hears the text when the symbols are parsed again (a pause
     // in typing), and the disk's after a save.
+    // Changes taken back to the saved text: the disk's again.
     connect(tab, &TVornTabSheet::symbolsChanged, this, [this, tab] {
         if (tab->Editor() && tab->Editor()->Modified())
             tellModel(tab);
+        else if (!tab->FileName().isEmpty() && m_told.contains(QFileInfo(tab->FileName()).absoluteFilePath()))
+            forgetText(tab->FileName());
     });
     connect(tab, &TVornTabSheet::saved, this, [this](const QString &fileName) {
         if (m_model) {
-            const QString file = QFileInfo(fileName).absoluteFilePath();
-            m_model->ClearText(file);
-            m_model->FileChanged(file);
+            forgetText(fileName);
+            m_model->FileChanged(QFileInfo(fileName).absoluteFilePath());
         }
     });
     connect(tab, &TVornTabSheet::symbolsChanged, this, [this, tab] {

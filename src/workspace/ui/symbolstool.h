@@ -7,6 +7,7 @@
 #include "textutils/tagitem.h"
 #include "workspace/ui/windowbench.h"
 
+#include <QHash>
 #include <QObject>
 
 #include <memory>
@@ -43,6 +44,11 @@ public:
     // reads them, the open texts as they are typed (after a pause), on its
     // own thread. Null without a project.
     TCodeModel *CodeModel() const;
+    // Whether the model's analysis of a file is of this text: the text told
+    // it last, or the disk's when none was told and the editor holds no change.
+    bool ModelReads(const QString &file, const QString &text, bool modified) const;
+    // The project closed: its model goes (its threads and memory with it).
+    void ProjectClosed();
     // Goes to a symbol's declaration (the line after a function's header).
     void OpenSymbol(const TTagItem &symbol);
     // 1: the structure in source order; 0: by name.
@@ -52,6 +58,10 @@ public:
 Q_SIGNALS:
     // The project's symbols were brought up to date in the background.
     void projectSymbolsRefreshed();
+    // The model of a file landed (on the window's thread).
+    void fileAnalysed(const QString &file);
+    // The model was made, made anew for another project, or dropped.
+    void modelChanged();
 
 private:
     void watchTab(TVornTabSheet *tab);
@@ -60,9 +70,13 @@ private:
     void modelProject();
     // The model hears a tab's text (after a pause in typing) and its save.
     void tellModel(TVornTabSheet *tab);
+    // The model reads a file from the disk again.
+    void forgetText(const QString &fileName);
 
     std::unique_ptr<TCodeModel> m_model;
     QString m_modelProject;
+    // The texts told the model, by file (none: it reads the disk).
+    QHash<QString, QString> m_told;
 
     IWindowBench &m_bench;
     int m_caretLine = -1;

@@ -12,6 +12,7 @@
 #include "workspace/ui/editingtool.h"
 #include "workspace/ui/findcommands.h"
 #include "workspace/ui/navigationtool.h"
+#include "workspace/ui/problemstool.h"
 #include "workspace/ui/projecttool.h"
 #include "workspace/ui/quickopentool.h"
 #include "workspace/ui/symbolrefstool.h"
@@ -32,6 +33,7 @@ std::vector<std::unique_ptr<IWorkbenchTool>> MakeTools(IWindowBench &bench)
     tools.push_back(std::make_unique<TFindCommands>(bench));
     tools.push_back(std::make_unique<TNavigationTool>(bench));
     tools.push_back(std::make_unique<TSymbolRefsTool>(bench));
+    tools.push_back(std::make_unique<TProblemsTool>(bench));
     auto buildTool = std::make_unique<TBuildTool>(bench);
     TBuildTool &build = *buildTool;
     tools.push_back(std::move(buildTool));

@@ -843,8 +843,7 @@ TVornTabSheet *TEditorPages::OpenFile(const QString &nameIn, const QString &kind
         });
     if ((!factory || !factory->NeedsNoFile()) && !tab->FileName().isEmpty())
         Q_EMIT recentFileUsed(tab->FileName());
-    if (!pendingGiven)
-        Q_EMIT tabOpened(tab);
+    Q_EMIT tabOpened(tab, pendingGiven);
     m_pages->setCurrentIndex(index);
     if (activate && tab->Editor())
         tab->Editor()->Texto()->setFocus();

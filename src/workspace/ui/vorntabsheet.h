@@ -264,7 +264,9 @@ Q_SIGNALS:
     void recentFileUsed(const QString &fileName);
     void activeTabChanged();
     // A tab loaded its document / is about to close (its view state is kept).
-    void tabOpened(TVornTabSheet *tab);
+    // `atPlace`: it was opened at a place asked for (an error, a
+    // declaration), which its saved view state must not move.
+    void tabOpened(TVornTabSheet *tab, bool atPlace);
     void tabClosing(TVornTabSheet *tab);
 
 private:
