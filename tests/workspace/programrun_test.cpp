@@ -192,8 +192,9 @@ TEST(ProgramRun, TheOutputPageTakesTheProgramsInput)
             << c.what;
         EXPECT_TRUE(page.InputLine()->isEnabled()) << c.what;
         // What the program writes first (a screen's prompt) arrives before the input.
-        if (const QString prompt = QString::fromLatin1(c.expected).section(u'\n', 0, 0); prompt.endsWith(u':'))
+        if (const QString prompt = QString::fromLatin1(c.expected).section(u'\n', 0, 0); prompt.endsWith(u':')) {
             ASSERT_TRUE(test::WaitFor([&] { return page.Text().contains(u'\n' + prompt); }, 10000)) << c.what;
+        }
         for (const QString &line : c.typed)
             type(line);
         if (c.endInput) {

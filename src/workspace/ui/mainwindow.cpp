@@ -265,8 +265,6 @@ void TDesktop::createActions()
     QStyle *s = style();
     auto tab = [this] { return m_editors->GetTab(-1); };
     auto hasTab = [tab] { return tab() != nullptr; };
-    auto hasProject = [this] { return m_projects.Current() != nullptr; };
-    auto idle = [this] { return !isBuilding(); };
 
     // File commands.
     a.Add(cmd::FileOpen, tr("&Abrir"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {

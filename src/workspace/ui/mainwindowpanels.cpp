@@ -424,8 +424,6 @@ void TDesktop::createMoreCommands()
     TActionRegistry &a = *m_actions;
     auto tab = [this] { return m_editors->GetTab(-1); };
     auto hasTab = [tab] { return tab() != nullptr; };
-    auto hasCodeEditor = [tab] { return tab() && tab()->Editor() != nullptr; };
-    auto hasProject = [this] { return m_projects.Current() != nullptr; };
     auto never = [] { return false; };
 
     // Commands this platform has no way to do yet stay out of the menus (never shown dead).
