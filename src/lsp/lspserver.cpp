@@ -1926,58 +1926,52 @@ private:
     // The hierarchies: null when nothing is there to start from.
     static QJsonValue itemsOrNull(const QJsonArray &items) { return items.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(items); }
 
+    // A hierarchy asked of the project's model at a place of `path`: a
+    // prepare answers null when nothing is there, the others an empty list.
+    template<class Ask>
+    TReply fromProject(const QString &path, bool prepare, const Ask &ask)
+    {
+        const auto found = projectModel(path);
+        if (!found.first)
+            return TReply::Ok(prepare ? QJsonValue(QJsonValue::Null) : QJsonValue(QJsonArray()));
+        const QJsonArray items = ask(*found.first);
+        return TReply::Ok(prepare ? itemsOrNull(items) : QJsonValue(items));
+    }
+
     TReply onPrepareCallHierarchy(const TPositionArgs &args, const TRequest &)
     {
         const QString path = pathOf(args.textDocument);
-        const auto [snapshot, m] = projectModel(path);
-        if (!snapshot)
-            return TReply::Ok(QJsonValue(QJsonValue::Null));
-        return TReply::Ok(itemsOrNull(LspPrepareCallHierarchy(*snapshot, path, args.position, fileLines())));
+        return fromProject(path, true, [&](const TCodeModelSnapshot &s) { return LspPrepareCallHierarchy(s, path, args.position, fileLines()); });
     }
 
     TReply onIncomingCalls(const THierarchyArgs &args, const TRequest &)
     {
         const QString path = LspPathOf(args.item.uri);
-        const auto [snapshot, m] = projectModel(path);
-        if (!snapshot)
-            return TReply::Ok(QJsonArray());
-        return TReply::Ok(LspIncomingCalls(*snapshot, path, args.item.selectionRange.start, fileLines()));
+        return fromProject(path, false, [&](const TCodeModelSnapshot &s) { return LspIncomingCalls(s, path, args.item.selectionRange.start, fileLines()); });
     }
 
     TReply onOutgoingCalls(const THierarchyArgs &args, const TRequest &)
     {
         const QString path = LspPathOf(args.item.uri);
-        const auto [snapshot, m] = projectModel(path);
-        if (!snapshot)
-            return TReply::Ok(QJsonArray());
-        return TReply::Ok(LspOutgoingCalls(*snapshot, path, args.item.selectionRange.start, fileLines()));
+        return fromProject(path, false, [&](const TCodeModelSnapshot &s) { return LspOutgoingCalls(s, path, args.item.selectionRange.start, fileLines()); });
     }
 
     TReply onPrepareTypeHierarchy(const TPositionArgs &args, const TRequest &)
     {
         const QString path = pathOf(args.textDocument);
-        const auto [snapshot, m] = projectModel(path);
-        if (!snapshot)
-            return TReply::Ok(QJsonValue(QJsonValue::Null));
-        return TReply::Ok(itemsOrNull(LspPrepareTypeHierarchy(*snapshot, path, args.position, fileLines())));
+        return fromProject(path, true, [&](const TCodeModelSnapshot &s) { return LspPrepareTypeHierarchy(s, path, args.position, fileLines()); });
     }
 
     TReply onSupertypes(const THierarchyArgs &args, const TRequest &)
     {
         const QString path = LspPathOf(args.item.uri);
-        const auto [snapshot, m] = projectModel(path);
-        if (!snapshot)
-            return TReply::Ok(QJsonArray());
-        return TReply::Ok(LspSupertypes(*snapshot, path, args.item.selectionRange.start, fileLines()));
+        return fromProject(path, false, [&](const TCodeModelSnapshot &s) { return LspSupertypes(s, path, args.item.selectionRange.start, fileLines()); });
     }
 
     TReply onSubtypes(const THierarchyArgs &args, const TRequest &)
     {
         const QString path = LspPathOf(args.item.uri);
-        const auto [snapshot, m] = projectModel(path);
-        if (!snapshot)
-            return TReply::Ok(QJsonArray());
-        return TReply::Ok(LspSubtypes(*snapshot, path, args.item.selectionRange.start, fileLines()));
+        return fromProject(path, false, [&](const TCodeModelSnapshot &s) { return LspSubtypes(s, path, args.item.selectionRange.start, fileLines()); });
     }
 
     TReply onCodeAction(const TDocumentRangeArgs &args, const TRequest &)
