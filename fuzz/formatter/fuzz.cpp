@@ -17,10 +17,17 @@ QByteArray Tokens(const QByteArray &text, bool foldCase)
     QByteArray out;
     for (const vorn::TFmtLine &l : src.Lines) {
         if (l.LineMode == vorn::TFmtLine::Code) {
-            for (const vorn::TFmtToken &t : l.Tokens)
-                out += (foldCase && t.Kind != vorn::TFmtKind::String && t.Kind != vorn::TFmtKind::Comment ? src.TokenText(l, t).toUpper()
-                                                                                                           : src.TokenText(l, t))
-                    + '\x01';
+            for (const vorn::TFmtToken &t : l.Tokens) {
+                QByteArray text = foldCase && t.Kind != vorn::TFmtKind::String && t.Kind != vorn::TFmtKind::Comment
+                                      ? src.TokenText(l, t).toUpper()
+                                      : src.TokenText(l, t);
+                // The blanks that end a line's comment are the line's trailing
+                // blanks, which the formatter removes.
+                if (t.Kind == vorn::TFmtKind::Comment)
+                    while (text.endsWith(' ') || text.endsWith('\t'))
+                        text.chop(1);
+                out += text + '\x01';
+            }
         } else if (l.LineMode != vorn::TFmtLine::Blank) {
             out += src.LineText(l).trimmed() + '\x01';
         }

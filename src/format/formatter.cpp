@@ -920,6 +920,11 @@ struct Work
         while (lead < orig.size() && (orig[lead] == ' ' || orig[lead] == '\t'))
             ++lead;
         const QByteArray indent = Indent[size_t(i)] >= 0 ? IndentText(Indent[size_t(i)]) : orig.mid(from, lead - from);
+        // A line the formatter cannot read (a string with no end takes the
+        // line's last blanks into its text): every byte after its
+        // indentation stays.
+        if (l.Error)
+            return prefix + indent + orig.mid(lead);
         if (l.LineMode == TFmtLine::Raw || l.LineMode == TFmtLine::Directive || l.Tokens.empty()) {
             QByteArray body = orig.mid(lead);
             if (l.LineMode != TFmtLine::Raw || !l.RawBody) {
