@@ -1246,15 +1246,8 @@ public:
             bool fStop = false;
             if (SkipExp(l, next, nullptr, long(stop), CmpCase, &fStop) && (fStop ? tok : tok + 1) != next) {
                 auto until = [&](size_t t) { return (fStop ? t : t + 1) != next; };
-                if (type == K::RBlock) {
-                    const bool isBlock = l[tok].Kind == K::LeftCB && tok + 1 < l.size() && (fStop ? tok + 1 : tok + 2) != next
-                        && l[tok + 1].Kind == K::Pipe;
-                    if (!isBlock) {
-                        out.push_back(Made("{", K::LeftCB, first ? spaces : 1, l[tok]));
-                        out.push_back(Made("|", K::Pipe, 0, l[tok]));
-                        out.push_back(Made("|", K::Pipe, 0, l[tok]));
-                        first = false;
-                    }
+                // The argument's tokens as they stand (the first with the marker's blanks).
+                const auto copyArgument = [&] {
                     do {
                         TPPToken c = l[tok];
                         if (first) {
@@ -1264,6 +1257,17 @@ public:
                         out.push_back(std::move(c));
                         ++tok;
                     } while (until(tok) && tok < l.size());
+                };
+                if (type == K::RBlock) {
+                    const bool isBlock = l[tok].Kind == K::LeftCB && tok + 1 < l.size() && (fStop ? tok + 1 : tok + 2) != next
+                        && l[tok + 1].Kind == K::Pipe;
+                    if (!isBlock) {
+                        out.push_back(Made("{", K::LeftCB, first ? spaces : 1, l[tok]));
+                        out.push_back(Made("|", K::Pipe, 0, l[tok]));
+                        out.push_back(Made("|", K::Pipe, 0, l[tok]));
+                        first = false;
+                    }
+                    copyArgument();
                     if (!isBlock)
                         out.push_back(Made("}", K::RightCB, 0, l[tok > 0 ? tok - 1 : 0]));
                 } else if ((l[tok].Kind == K::MacroVar || l[tok].Kind == K::MacroText) && (fStop ? tok + 1 : tok + 2) == next) {
@@ -1286,15 +1290,7 @@ public:
                                && l[tok + 1].Kind == K::LeftPB)) {
                     if (l[tok].Kind == K::Ampersand)
                         ++tok;
-                    do {
-                        TPPToken c = l[tok];
-                        if (first) {
-                            c.Spaces = spaces;
-                            first = false;
-                        }
-                        out.push_back(std::move(c));
-                        ++tok;
-                    } while (until(tok) && tok < l.size());
+                    copyArgument();
                 } else {
                     bool withSpaces = false;
                     int sp = first ? spaces : l[tok].Spaces;

@@ -101,6 +101,25 @@ bool StartsWords(const char *p, qsizetype len, std::initializer_list<const char 
 }
 
 
+// Where the macro parts that start at p[n] end: &name, &name.suffix and
+// runs of them, and a closing &.
+qsizetype MacroEnd(const char *p, qsizetype len, qsizetype n)
+{
+    while (len - n > 1 && p[n] == '&' && IsFirstId(p[n + 1])) {
+        ++n;
+        while (n < len && IsNextId(p[n]))
+            ++n;
+        if (n < len && p[n] == '.') {
+            ++n;
+            while (n < len && IsNextId(p[n]))
+                ++n;
+        }
+    }
+    if (n < len && p[n] == '&')
+        ++n;
+    return n;
+}
+
 bool CanQuoteAfter(TFmtKind k, const char *last, int lastLength)
 {
     switch (k) {
@@ -239,18 +258,7 @@ struct Lexer
                     n = len;
                     Add(line, TFmtKind::Comment, start, n - start, gap);
                 } else if (n < len && p[n] == '&') {
-                    while (len - n > 1 && p[n] == '&' && IsFirstId(p[n + 1])) {
-                        ++n;
-                        while (n < len && IsNextId(p[n]))
-                            ++n;
-                        if (n < len && p[n] == '.') {
-                            ++n;
-                            while (n < len && IsNextId(p[n]))
-                                ++n;
-                        }
-                    }
-                    if (n < len && p[n] == '&')
-                        ++n;
+                    n = MacroEnd(p, len, n);
                     Add(line, TFmtKind::Macro, start, n - start, gap);
                 } else {
                     Add(line, TFmtKind::Word, start, n - start, gap);
@@ -288,18 +296,7 @@ struct Lexer
                 n += 3;
                 Add(line, TFmtKind::Logical, start, 3, gap);
             } else if (ch == '&' && rest > 1 && IsFirstId(p[n + 1])) {
-                while (len - n > 1 && p[n] == '&' && IsFirstId(p[n + 1])) {
-                    ++n;
-                    while (n < len && IsNextId(p[n]))
-                        ++n;
-                    if (n < len && p[n] == '.') {
-                        ++n;
-                        while (n < len && IsNextId(p[n]))
-                            ++n;
-                    }
-                }
-                if (n < len && p[n] == '&')
-                    ++n;
+                n = MacroEnd(p, len, n);
                 Add(line, TFmtKind::Macro, start, n - start, gap);
             } else if (ch == '(' || ch == '[' || ch == '{') {
                 ++n;
