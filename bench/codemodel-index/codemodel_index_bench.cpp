@@ -7,8 +7,11 @@
 // `harbour -s -p` over the same .prg files as two jobs at once, and the
 // ratio; the time of the answer after one character typed in
 // utils/hbmk2/hbmk2.prg; the time of a function's references across the
-// tree from the index; the index's memory.
+// tree from the index; the index's memory. VORN_TYPING_ONLY=1: only the
+// typing figure and its stages (the file alone in the index), for profiling.
+#include "codemodel/analysis.h"
 #include "codemodel/codemodel.h"
+#include "codemodel/syntax.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,10 +22,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace vorn;
 
 namespace {
+
+double ThreadMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+double ProcessMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 long RssKiB()
 {
@@ -93,25 +111,29 @@ int main(int argc, char **argv)
     options.Preprocessor.CompilerInclude = prefix + QStringLiteral("/include");
     options.Workers = 2;
     const long rssBefore = RssKiB();
+    const bool typingOnly = qEnvironmentVariableIntValue("VORN_TYPING_ONLY") != 0;
+    const QString hbmk2 = root + QStringLiteral("/utils/hbmk2/hbmk2.prg");
     TCodeModel model(options);
     QElapsedTimer timer;
     timer.start();
-    model.SetFiles(all);
+    model.SetFiles(typingOnly ? QStringList{hbmk2} : all);
     model.WaitIdle(3600 * 1000);
     const qint64 indexMs = timer.elapsed();
     const long rssAfter = RssKiB();
 
-    const qint64 harbourMs = RunHarbour(prefix + QStringLiteral("/bin/harbour"), prg, includes);
-    std::printf("index from cold (2 workers): %.2f s  harbour -s -p (2 jobs): %.2f s  ratio (index / harbour): %.2f (goal <= 1.0)\n",
-                indexMs / 1000.0, harbourMs / 1000.0, double(indexMs) / double(std::max<qint64>(harbourMs, 1)));
+    if (!typingOnly) {
+        const qint64 harbourMs = RunHarbour(prefix + QStringLiteral("/bin/harbour"), prg, includes);
+        std::printf("index from cold (2 workers): %.2f s  harbour -s -p (2 jobs): %.2f s  ratio (index / harbour): %.2f (goal <= 1.0)\n",
+                    indexMs / 1000.0, harbourMs / 1000.0, double(indexMs) / double(std::max<qint64>(harbourMs, 1)));
+    }
 
     // One character typed in a large file: the time until its fresh model.
-    const QString hbmk2 = root + QStringLiteral("/utils/hbmk2/hbmk2.prg");
     QFile f(hbmk2);
     if (f.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = f.readAll();
         QString text = QString::fromUtf8(bytes);
         std::vector<double> times;
+        const double cpuBefore = ProcessMs();
         const qsizetype at = text.indexOf(QLatin1Char('\n'), text.size() / 2);
         // VORN_TYPING_ROUNDS: more rounds (for a profile of this part).
         const int rounds = std::max(7, qEnvironmentVariableIntValue("VORN_TYPING_ROUNDS"));
@@ -124,15 +146,58 @@ int main(int argc, char **argv)
             times.push_back(t.nsecsElapsed() / 1e6);
             text.remove(at, 1);
         }
+        const double cpuEach = (ProcessMs() - cpuBefore) / rounds;
         std::sort(times.begin(), times.end());
         const TFileModel *m = model.Snapshot()->Model(hbmk2);
         std::printf("answer after one character in utils/hbmk2/hbmk2.prg (%lld lines): median %.1f ms, best %.1f ms (goal < 50 ms)\n",
                     qint64(bytes.count('\n')), times[times.size() / 2], times.front());
+        std::printf("  processor time of each answer: %.1f ms\n", cpuEach);
         if (m)
             std::printf("  its model: %zu declarations, %zu uses\n", m->Decls.size(), m->Uses.size());
         model.ClearText(hbmk2);
         model.WaitForFile(hbmk2, 60000);
+
+        // Where that time goes: the stages of one analysis on this thread,
+        // as the thread's processor time (steady on a busy machine).
+        TPPOptions ppOptions = options.Preprocessor;
+        auto pp = MakeAnalysisPreprocessor(ppOptions);
+        TNameTable names;
+        std::vector<double> ppMs, parseMs, modelMs;
+        for (int round = 0; round < 15; ++round) {
+            double t = ThreadMs();
+            TPPResult result = pp->ProcessText(hbmk2, bytes);
+            ppMs.push_back(ThreadMs() - t);
+            const std::vector<TPPDiagnostic> diagnostics = std::move(result.Diagnostics);
+            t = ThreadMs();
+            const TSyntaxTree tree = ParseSyntax(std::move(result));
+            parseMs.push_back(ThreadMs() - t);
+            t = ThreadMs();
+            const TFileModel fm = BuildFileModel(hbmk2, tree, diagnostics, names, bytes);
+            modelMs.push_back(ThreadMs() - t);
+        }
+        // The preprocessor again with the lines of its last run kept, as the
+        // index reads a file typed in (one character changed each time).
+        ppOptions.LineMemo = MakePPLineMemo();
+        auto memoPP = MakeAnalysisPreprocessor(ppOptions);
+        std::vector<double> memoMs;
+        QByteArray edited = bytes;
+        const qsizetype middle = edited.indexOf('\n', edited.size() / 2);
+        for (int round = 0; round < 17; ++round) {
+            edited.insert(middle, round % 2 ? " " : "x");
+            const double t = ThreadMs();
+            const TPPResult result = memoPP->ProcessText(hbmk2, edited);
+            if (round >= 2)
+                memoMs.push_back(ThreadMs() - t);
+            edited.remove(middle, 1);
+        }
+        for (auto *v : {&ppMs, &parseMs, &modelMs, &memoMs})
+            std::sort(v->begin(), v->end());
+        std::printf("  its stages (thread time, median/best): preprocessor %.1f/%.1f ms, parser %.1f/%.1f ms, summary and warnings %.1f/%.1f ms\n",
+                    ppMs[7], ppMs[0], parseMs[7], parseMs[0], modelMs[7], modelMs[0]);
+        std::printf("  the preprocessor with its last run's lines kept: %.1f/%.1f ms\n", memoMs[7], memoMs[0]);
     }
+    if (typingOnly)
+        return 0;
 
     // References of a function across the tree, from the index.
     const auto snapshot = model.Snapshot();

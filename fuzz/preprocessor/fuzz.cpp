@@ -1,7 +1,8 @@
 // Any bytes as a source file (and, after the first NUL byte, as the one
 // file it may include): the preprocessor must end, within its bounds, with
 // its output and diagnostics; every token of the map must point into a file
-// it read, at a line that file has.
+// it read, at a line that file has. Read again with the lines of its last
+// run kept, after a change in its middle, it gives what a fresh read gives.
 #include "codemodel/preprocessor.h"
 
 #include <cstdint>
@@ -37,5 +38,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (result.Text.size() > 64 * 1024 * 1024)
         std::abort();
+
+    vorn::TPPOptions tokens = options;
+    tokens.KeepTokens = tokens.TokensOnly = true;
+    vorn::TPPOptions kept = tokens;
+    kept.LineMemo = vorn::MakePPLineMemo();
+    vorn::TPreprocessor memo(kept);
+    const QString path = QStringLiteral("/f/main.prg");
+    memo.ProcessText(path, main);
+    memo.ProcessText(path, main);
+    QByteArray edited = main;
+    edited.insert(edited.size() / 2, main.size() % 2 ? "\n" : "x");
+    const vorn::TPPResult again = memo.ProcessText(path, edited);
+    const vorn::TPPResult fresh = vorn::TPreprocessor(tokens).ProcessText(path, edited);
+    if (again.Tokens.size() != fresh.Tokens.size() || again.Diagnostics.size() != fresh.Diagnostics.size())
+        std::abort();
+    for (size_t i = 0; i < fresh.Tokens.size(); ++i) {
+        const vorn::TPPOutToken &a = again.Tokens[i], &b = fresh.Tokens[i];
+        if (a.Kind != b.Kind || a.File != b.File || a.Line != b.Line || a.Column != b.Column || a.Value != b.Value)
+            std::abort();
+    }
     return 0;
 }

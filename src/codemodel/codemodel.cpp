@@ -273,6 +273,9 @@ public:
     quint64 OptionsGeneration = 0;
     std::shared_ptr<const TCodeModelSnapshot> Current = std::make_shared<TCodeModelSnapshot>();
     std::function<void(const QString &)> Analysed;
+    // The lines of the files analysed again and again (the ones typed in),
+    // shared by the workers' preprocessors; made anew with the options.
+    std::shared_ptr<TPPLineMemo> LineMemo = MakePPLineMemo();
     bool Stop = false;
     std::vector<std::thread> Threads;
 
@@ -398,6 +401,7 @@ public:
         TPPOptions o = Options.Preprocessor;
         o.KeepTokens = true;
         o.TokensOnly = true;
+        o.LineMemo = LineMemo;
         o.ReadFile = [this](const QString &path, QByteArray &bytes) {
             QString error;
             return ReadText(path, bytes, error, true);
@@ -505,6 +509,7 @@ void TCodeModel::SetOptions(const TCodeModelOptions &options)
     d->Halt();
     std::lock_guard lock(d->Lock);
     d->Options = options;
+    d->LineMemo = MakePPLineMemo();
     ++d->OptionsGeneration;
     for (const auto &m : d->Current->Models)
         d->Enqueue(m->Path, false);

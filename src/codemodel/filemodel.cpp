@@ -13,7 +13,7 @@ namespace vorn {
 
 QByteArray FoldName(QByteArrayView name)
 {
-    QByteArray out = name.first(std::min<qsizetype>(name.size(), 63)).toByteArray();
+    QByteArray out = name.first(std::min<qsizetype>(name.size(), 63)).toByteArray(); // the compiler's limit
     for (char &c : out)
         if (c >= 'a' && c <= 'z')
             c = char(c - 'a' + 'A');
@@ -23,32 +23,93 @@ QByteArray FoldName(QByteArrayView name)
 TNameTable::TNameTable()
 {
     m_texts.emplace_back(); // 0: no name
+    m_hashes.push_back(0);
+    m_slots.assign(1024, 0);
+}
+
+namespace {
+
+constexpr qsizetype kMaxNameLength = 63;
+
+inline char UpperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
+// FNV-1a over the name as FoldName writes it.
+quint32 FoldedNameHash(QByteArrayView name)
+{
+    const qsizetype n = std::min(name.size(), kMaxNameLength);
+    quint32 h = 2166136261u;
+    for (qsizetype i = 0; i < n; ++i) {
+        h ^= static_cast<unsigned char>(UpperAscii(name[i]));
+        h *= 16777619u;
+    }
+    return h;
+}
+
+TNameId TNameTable::Lookup(QByteArrayView name, quint32 hash) const
+{
+    const qsizetype n = std::min(name.size(), kMaxNameLength);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const TNameId id = m_slots[at];
+        if (id == 0)
+            return 0;
+        if (m_hashes[id] != hash)
+            continue;
+        const QByteArray &text = m_texts[id];
+        if (text.size() != n)
+            continue;
+        qsizetype i = 0;
+        while (i < n && UpperAscii(name[i]) == text.at(i))
+            ++i;
+        if (i == n)
+            return id;
+    }
+}
+
+void TNameTable::Place(TNameId id)
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t at = m_hashes[id] & mask;
+    while (m_slots[at] != 0)
+        at = (at + 1) & mask;
+    m_slots[at] = id;
 }
 
 TNameId TNameTable::Intern(QByteArrayView name)
 {
-    const QByteArray folded = FoldName(name);
+    const quint32 hash = FoldedNameHash(name);
     {
         std::shared_lock lock(m_lock);
-        const auto it = m_ids.constFind(folded);
-        if (it != m_ids.constEnd())
-            return it.value();
+        if (const TNameId id = Lookup(name, hash))
+            return id;
     }
     std::unique_lock lock(m_lock);
-    const auto it = m_ids.constFind(folded);
-    if (it != m_ids.constEnd())
-        return it.value();
+    if (const TNameId id = Lookup(name, hash))
+        return id;
     const TNameId id = TNameId(m_texts.size());
-    m_texts.push_back(folded);
-    m_ids.insert(folded, id);
+    m_texts.push_back(FoldName(name));
+    m_hashes.push_back(hash);
+    // At most half full, so a search ends soon at a free slot.
+    if (m_texts.size() * 2 > m_slots.size()) {
+        m_slots.assign(m_slots.size() * 2, 0);
+        for (TNameId i = 1; i < TNameId(m_texts.size()); ++i)
+            Place(i);
+    } else {
+        Place(id);
+    }
     return id;
 }
 
 TNameId TNameTable::Find(QByteArrayView name) const
 {
-    const QByteArray folded = FoldName(name);
+    const quint32 hash = FoldedNameHash(name);
     std::shared_lock lock(m_lock);
-    return m_ids.value(folded, 0);
+    return Lookup(name, hash);
 }
 
 QByteArray TNameTable::Text(TNameId id) const
@@ -66,7 +127,8 @@ size_t TNameTable::Count() const
 size_t TNameTable::MemoryBytes() const
 {
     std::shared_lock lock(m_lock);
-    size_t bytes = m_texts.capacity() * sizeof(QByteArray) + size_t(m_ids.capacity()) * (sizeof(QByteArray) + sizeof(TNameId) + 16);
+    size_t bytes = m_texts.capacity() * sizeof(QByteArray) + m_hashes.capacity() * sizeof(quint32)
+        + m_slots.capacity() * sizeof(TNameId);
     for (const QByteArray &t : m_texts)
         bytes += size_t(t.capacity()) + 24;
     return bytes;

@@ -37,13 +37,23 @@ public:
     size_t MemoryBytes() const;
 
 private:
+    // The id of the name (compared without case, its first 63 characters),
+    // 0 when absent; with the lock held.
+    TNameId Lookup(QByteArrayView name, quint32 hash) const;
+    void Place(TNameId id);
+
     mutable std::shared_mutex m_lock;
-    QHash<QByteArray, TNameId> m_ids;
+    // Open addressing by the folded name's hash (0: a free slot); a name is
+    // found without folding it into a new string first.
+    std::vector<TNameId> m_slots;
+    std::vector<quint32> m_hashes; // by id
     std::vector<QByteArray> m_texts;
 };
 
 // The name as the table keeps it: upper case, at most 63 characters.
 QByteArray FoldName(QByteArrayView name);
+// A hash of FoldName(name), made without folding it into a new string.
+quint32 FoldedNameHash(QByteArrayView name);
 
 enum class TDeclKind : unsigned char {
     Function, Procedure, Method, Class, Data, ClassData,

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <deque>
+#include <mutex>
 
 namespace vorn {
 
@@ -91,8 +94,13 @@ const OperatorDef kOperators[] = {
 
 const OperatorDef *FindOperator(const char *p, qsizetype len)
 {
+    // Only the dotted words have letters; the first character rules out
+    // nearly every entry before a comparison.
+    const char first = p[0];
     for (const OperatorDef &op : kOperators) {
-        if (op.Length <= len && qstrnicmp(op.Source, p, op.Length) == 0)
+        if (op.Source[0] != first || op.Length > len)
+            continue;
+        if (op.Length == 1 || qstrnicmp(op.Source + 1, p + 1, op.Length - 1) == 0)
             return &op;
     }
     return nullptr;
@@ -341,6 +349,92 @@ QStringList PPSplitIncludeVariable(const QByteArray &value)
     return out;
 }
 
+// ---- lines kept from a file's last run --------------------------------------
+
+namespace {
+
+// One logical line of a file's last run: the bytes it was read from, how far
+// it moved the reading, and the tokens it gave, their lines counted from the
+// line before its first.
+struct MemoLine
+{
+    QByteArray Bytes;
+    quint64 State = 0; // the directives read before it
+    bool EscapedStrings = false;
+    int Lines = 0; // added to the file's current line
+    int Shift = 0; // added to the file's line shift
+    std::vector<TPPOutToken> Out;
+};
+
+// A file's lines by a hash of the state and the first line's bytes.
+using MemoLines = QHash<quint64, std::shared_ptr<const MemoLine>>;
+
+} // namespace
+
+class TPPLineMemo
+{
+public:
+    explicit TPPLineMemo(int files)
+        : m_capacity(std::max(1, files))
+    {
+    }
+
+    // The lines of the path's last run, taken out while a run reads them;
+    // `keep` says whether this run keeps its lines (from the path's second
+    // run on).
+    std::shared_ptr<MemoLines> Take(const QString &path, bool &keep)
+    {
+        std::lock_guard lock(m_lock);
+        for (auto it = m_files.begin(); it != m_files.end(); ++it) {
+            if (it->first == path) {
+                std::shared_ptr<MemoLines> lines = std::move(it->second);
+                m_files.erase(it);
+                keep = true;
+                return lines;
+            }
+        }
+        keep = std::find(m_seen.begin(), m_seen.end(), path) != m_seen.end();
+        if (!keep) {
+            m_seen.push_back(path);
+            if (m_seen.size() > 64)
+                m_seen.pop_front();
+        }
+        return {};
+    }
+
+    void Give(const QString &path, std::shared_ptr<MemoLines> lines)
+    {
+        std::lock_guard lock(m_lock);
+        m_files.emplace_back(path, std::move(lines));
+        if (int(m_files.size()) > m_capacity)
+            m_files.pop_front();
+    }
+
+private:
+    std::mutex m_lock;
+    const int m_capacity;
+    std::deque<std::pair<QString, std::shared_ptr<MemoLines>>> m_files; // the latest last
+    std::deque<QString> m_seen;
+};
+
+std::shared_ptr<TPPLineMemo> MakePPLineMemo(int files)
+{
+    return std::make_shared<TPPLineMemo>(files);
+}
+
+namespace {
+
+quint64 MixState(quint64 state, const TPPTokens &line)
+{
+    for (const TPPToken &t : line) {
+        state = (state ^ quint64(t.Kind)) * 1099511628211ull;
+        state = qHashBits(t.Value.constData(), size_t(t.Value.size()), size_t(state)) * 1099511628211ull + 1;
+    }
+    return state;
+}
+
+} // namespace
+
 class TPreprocessorPrivate
 {
 public:
@@ -356,12 +450,14 @@ public:
     std::vector<quint64> DefineFilter = std::vector<quint64>(1024);
     static quint32 DefineBit(const QByteArray &name)
     {
-        const qsizetype n = name.size();
-        if (!n)
-            return 0;
-        const auto first = static_cast<unsigned char>(name.at(0)), last = static_cast<unsigned char>(name.at(n - 1));
-        const auto second = n > 1 ? static_cast<unsigned char>(name.at(1)) : 0u;
-        return (quint32(n) * 40503u + first * 977u + second * 31u + last) & 0xFFFFu;
+        // FNV-1a of the whole name: the standard rules and a program's
+        // headers define hundreds of names, many alike at their ends.
+        quint32 h = 2166136261u;
+        for (const char c : name) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 16777619u;
+        }
+        return (h ^ (h >> 16)) & 0xFFFFu;
     }
     void NoteDefine(const QByteArray &name)
     {
@@ -414,6 +510,114 @@ public:
 
     bool Keeping() const { return Options.KeepTokens && !LoadingStandard; }
 
+    // ---- lines kept from the file's last run (Options.LineMemo) ----------
+    std::shared_ptr<MemoLines> MemoOld; // the last run's, read
+    std::shared_ptr<MemoLines> MemoNew; // this run's, kept for the next
+    quint64 RuleState = 0;              // the directives read so far
+    bool UsedDynamic = false;           // __LINE__ or __FILE__ was written
+    // The logical line being read, kept when it ends as it began: in the
+    // main file, no directive, no diagnostic, nothing but tokens out.
+    struct
+    {
+        bool Open = false;
+        const SourceFile *File = nullptr;
+        qsizetype Pos = 0;
+        int Line = 0, Shift = 0;
+        size_t Tokens = 0, Diagnostics = 0, Regions = 0, Rules = 0;
+        quint64 Key = 0, State = 0;
+        bool EscapedStrings = false;
+    } Candidate;
+
+    bool MemoReadable(const SourceFile &f) const
+    {
+        return Stack.size() == 1 && File == &f && Stream == StreamOff && !CondCompile;
+    }
+
+    quint64 MemoKey(const SourceFile &f) const
+    {
+        const char *data = f.Data.constData() + f.Pos;
+        const size_t rest = size_t(f.Data.size() - f.Pos);
+        const void *end = memchr(data, '\n', rest);
+        const size_t len = end ? size_t(static_cast<const char *>(end) - data) : rest;
+        return qHashBits(data, len, size_t(RuleState ^ (EscStr ? 0x9e3779b97f4a7c15ull : 0)));
+    }
+
+    // The next line as the last run read it, when it reads the same.
+    bool ReuseLine(SourceFile &f)
+    {
+        if (!MemoOld || !MemoReadable(f))
+            return false;
+        const quint64 key = MemoKey(f);
+        const auto it = MemoOld->constFind(key);
+        if (it == MemoOld->constEnd())
+            return false;
+        const MemoLine &m = **it;
+        if (m.State != RuleState || m.EscapedStrings != EscStr || f.Data.size() - f.Pos < m.Bytes.size()
+            || memcmp(f.Data.constData() + f.Pos, m.Bytes.constData(), size_t(m.Bytes.size())) != 0)
+            return false;
+        const int base = f.CurrentLine + f.Shift;
+        for (const TPPOutToken &t : m.Out) {
+            Out->Tokens.push_back(t);
+            Out->Tokens.back().Line += base;
+            Out->Tokens.back().File = f.Id;
+        }
+        if (!m.Out.empty())
+            LastOut = m.Out.back().Kind;
+        f.Pos += m.Bytes.size();
+        f.CurrentLine += m.Lines;
+        f.Shift += m.Shift;
+        f.PendingShift = f.Shift;
+        MemoNew->insert(key, *it);
+        return true;
+    }
+
+    void OpenCandidate(const SourceFile &f)
+    {
+        Candidate.Open = MemoNew && MemoReadable(f);
+        if (!Candidate.Open)
+            return;
+        Candidate.File = &f;
+        Candidate.Pos = f.Pos;
+        Candidate.Line = f.CurrentLine;
+        Candidate.Shift = f.Shift;
+        Candidate.Tokens = Out->Tokens.size();
+        Candidate.Diagnostics = Out->Diagnostics.size();
+        Candidate.Regions = Out->Regions.size();
+        Candidate.Rules = Out->Rules.size();
+        Candidate.Key = MemoKey(f);
+        Candidate.State = RuleState;
+        Candidate.EscapedStrings = EscStr;
+        UsedDynamic = false;
+    }
+
+    // The line read since OpenCandidate is kept, when nothing but tokens
+    // of the main file came of it.
+    void CloseCandidate()
+    {
+        if (!Candidate.Open)
+            return;
+        Candidate.Open = false;
+        const SourceFile &f = *Candidate.File;
+        if (File != &f || !MemoReadable(f) || UsedDynamic || !f.Pending.empty() || Out->Tokens.size() == Candidate.Tokens
+            || Out->Diagnostics.size() != Candidate.Diagnostics || Out->Regions.size() != Candidate.Regions
+            || Out->Rules.size() != Candidate.Rules || RuleState != Candidate.State || EscStr != Candidate.EscapedStrings)
+            return;
+        auto m = std::make_shared<MemoLine>();
+        m->Bytes = f.Data.mid(Candidate.Pos, f.Pos - Candidate.Pos);
+        m->State = Candidate.State;
+        m->EscapedStrings = Candidate.EscapedStrings;
+        m->Lines = f.CurrentLine - Candidate.Line;
+        m->Shift = f.Shift - Candidate.Shift;
+        const int base = Candidate.Line + Candidate.Shift;
+        m->Out.assign(Out->Tokens.begin() + long(Candidate.Tokens), Out->Tokens.end());
+        for (TPPOutToken &t : m->Out) {
+            if (t.File != f.Id)
+                return;
+            t.Line -= base;
+        }
+        MemoNew->insert(Candidate.Key, std::move(m));
+    }
+
     void AddRegion(TPPRegion::Kind kind, int first, const QByteArray &content = {})
     {
         if (!Keeping() || CondCompile || !File)
@@ -459,18 +663,29 @@ public:
     QByteArray ReadLine()
     {
         SourceFile &f = *File;
-        QByteArray line;
         const bool first = f.CurrentLine == 0;
-        while (f.Pos < f.Data.size()) {
-            const char ch = f.Data.at(f.Pos++);
-            if (ch == '\n' || ch == '\x1a')
-                break;
-            if (ch != '\r')
-                line.append(ch);
+        const char *data = f.Data.constData();
+        const qsizetype size = f.Data.size();
+        const qsizetype start = f.Pos;
+        qsizetype end = start;
+        bool cr = false;
+        while (end < size && data[end] != '\n' && data[end] != '\x1a') {
+            cr = cr || data[end] == '\r';
+            ++end;
         }
-        if (first && line.startsWith("\xEF\xBB\xBF"))
-            line.remove(0, 3);
+        f.Pos = end < size ? end + 1 : end;
         ++f.CurrentLine;
+        qsizetype from = start;
+        if (first && end - start >= 3 && memcmp(data + start, "\xEF\xBB\xBF", 3) == 0)
+            from += 3;
+        if (!cr)
+            return QByteArray(data + from, end - from);
+        // Carriage returns anywhere in the line are dropped.
+        QByteArray line;
+        line.reserve(end - from);
+        for (qsizetype i = from; i < end; ++i)
+            if (data[i] != '\r')
+                line.append(data[i]);
         return line;
     }
 
@@ -590,6 +805,7 @@ public:
     TPPTokens GetLine()
     {
         TPPTokens list;
+        list.reserve(16);
         File->PendingShift = File->Shift;
         Spaces = SpacesMin = 0;
         CanNextLine = Directive = false;
@@ -810,7 +1026,7 @@ public:
                     AddToken(list, QByteArray(buf, n), parts == 1 ? K::MacroVar : K::MacroText, column);
                 } else {
                     if (const OperatorDef *op = FindOperator(buf, len)) {
-                        AddToken(list, QByteArray(op->Value), op->Kind, column);
+                        AddToken(list, QByteArray::fromRawData(op->Value, qstrlen(op->Value)), op->Kind, column);
                         n = op->Length;
                     } else {
                         AddToken(list, QByteArray(buf, ++n), K::Other, column);
@@ -1389,6 +1605,7 @@ public:
                         Stuff(rule, k, *p.Sub, out, l, origin);
                 }
             } else if (p.Kind == K::RDynVal) {
+                UsedDynamic = true;
                 if (p.Value == "__FILE__")
                     out.push_back(Made(File ? File->Name.toUtf8() : QByteArray(), K::String, 0, origin));
                 else
@@ -2430,7 +2647,8 @@ public:
 
     void EmitRaw(const QByteArray &bytes)
     {
-        Out->Text.append(bytes);
+        if (!(Options.TokensOnly && Options.KeepTokens))
+            Out->Text.append(bytes);
         OutLine += int(bytes.count('\n'));
         OutColumn = 1;
         LastOut = K::Eol;
@@ -2754,7 +2972,12 @@ public:
         while (File) {
             SourceFile &f = *File;
             if (f.Pending.empty()) {
+                bool reused = false;
                 while (!f.Eof()) {
+                    CloseCandidate();
+                    if ((reused = ReuseLine(f)))
+                        break;
+                    OpenCandidate(f);
                     f.Pending = GetLine();
                     f.MadeByRule = false;
                     // A command continued on more lines counts from its last.
@@ -2762,7 +2985,10 @@ public:
                     if (!f.Pending.empty())
                         break;
                 }
+                if (reused)
+                    continue;
                 if (f.Pending.empty()) {
+                    CloseCandidate();
                     if (Stack.size() == 1)
                         break;
                     CloseInclude();
@@ -2771,11 +2997,15 @@ public:
             }
             TPPTokens &l = f.Pending;
             if (l[0].Kind == K::Directive || l[0].Kind == K::Hash) {
+                Candidate.Open = false;
+                if (MemoNew)
+                    RuleState = MixState(RuleState, l);
                 bool handled = false;
                 Directive_(handled);
                 continue;
             }
             if (CondCompile) {
+                Candidate.Open = false;
                 f.PendingLine += FreeCommand(l);
                 continue;
             }
@@ -2796,9 +3026,12 @@ public:
                 }
                 break;
             }
-            if (!directive && !l.empty())
+            if (directive)
+                Candidate.Open = false;
+            else if (!l.empty())
                 MoveCommand();
         }
+        CloseCandidate();
         if (!CondStack.empty())
             Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Falta #endif"));
     }
@@ -3000,7 +3233,20 @@ TPPResult TPreprocessor::ProcessText(const QString &fileName, const QByteArray &
     result.Tokens.clear();
     p.DynamicDefines();
     p.CommandLineDefines();
+    if (p.Options.KeepTokens)
+        result.Tokens.reserve(size_t(text.size() / 5)); // about one token in five bytes of code
+    bool keep = false;
+    if (p.Options.LineMemo && p.Options.KeepTokens && p.Options.TokensOnly && !p.Options.OnSourceAsText)
+        p.MemoOld = p.Options.LineMemo->Take(fileName, keep);
+    if (keep)
+        p.MemoNew = std::make_shared<MemoLines>();
+    p.RuleState = 0;
+    p.Candidate.Open = false;
     p.RunText(fileName, text, false);
+    if (p.MemoNew)
+        p.Options.LineMemo->Give(fileName, std::move(p.MemoNew));
+    p.MemoOld.reset();
+    p.MemoNew.reset();
     p.Out = nullptr;
     return result;
 }

@@ -97,6 +97,13 @@ struct TPPResult
     int ErrorCount() const;
 };
 
+// What the preprocessors of one index keep of a file's last run, to read
+// it again after a small change without matching every line against the
+// rules once more. Shared by the preprocessors given it; thread-safe.
+class TPPLineMemo;
+// A memo that keeps the lines of the `files` files read most recently.
+std::shared_ptr<TPPLineMemo> MakePPLineMemo(int files = 8);
+
 struct TPPOptions
 {
     QStringList IncludeFolders;   // -I, searched in order
@@ -124,6 +131,11 @@ struct TPPOptions
     // With KeepTokens: the tokens are all that is wanted (no .ppo text, no
     // map of its tokens), as the code model reads a file.
     bool TokensOnly = false;
+    // With TokensOnly: a line of the main file read as in the memo's last
+    // run of that file (the same bytes after the same directives) takes that
+    // run's tokens, moved to where the line is now. A file's lines are kept
+    // from its second run on (the first runs of an index are not slowed).
+    std::shared_ptr<TPPLineMemo> LineMemo;
     // Read a file (tests and the editor give their buffers); empty: the disk.
     std::function<bool(const QString &path, QByteArray &bytes)> ReadFile;
     // When set, the date and time the compiler would give __DATE__,

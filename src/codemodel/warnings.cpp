@@ -93,9 +93,18 @@ public:
             Routine(c, report);
         }
         // STATIC functions no code of the file calls.
+        QSet<quint32> staticHashes;
+        for (auto it = routines.constBegin(); it != routines.constEnd(); ++it)
+            if (N(it.value()).Flags & kRoutineStatic)
+                staticHashes.insert(FoldedNameHash(it.key()));
+        QSet<QByteArray> called;
+        if (!staticHashes.isEmpty())
+            for (QByteArrayView name : Called)
+                if (staticHashes.contains(FoldedNameHash(name)))
+                    called.insert(FoldName(name));
         for (auto it = routines.constBegin(); it != routines.constEnd(); ++it) {
             const TSyntaxNode &r = N(it.value());
-            if ((r.Flags & kRoutineStatic) && !(r.Flags & (kRoutineInit | kRoutineExit)) && !Called.contains(it.key()))
+            if ((r.Flags & kRoutineStatic) && !(r.Flags & (kRoutineInit | kRoutineExit)) && !called.contains(it.key()))
                 Add(r.NameToken, "W0034", QString::fromLatin1(kStaticUnused).arg(QString::fromUtf8(it.key())), EndLine);
         }
         std::stable_sort(Out.begin(), Out.end(), [](const TCodeDiagnostic &a, const TCodeDiagnostic &b) {
@@ -119,7 +128,9 @@ private:
     bool HasParameters = false;
     bool HasError = false;
     bool Executed = false; // an executable statement was read in the routine
-    QSet<QByteArray> Called;
+    // The names the file calls, as written (views into the tree): most
+    // name no STATIC function, so they are folded only when one may match.
+    std::vector<QByteArrayView> Called;
     int Depth = 0;
     // The last line of the expression being read: the compiler reads a
     // statement whole before it names what it found there.
@@ -313,11 +324,11 @@ private:
             return;
         }
         case S::Call:
-            Called.insert(FoldName(n.Name));
+            Called.push_back(n.Name);
             Children(node);
             return;
         case S::FuncRef:
-            Called.insert(FoldName(n.Name));
+            Called.push_back(n.Name);
             return;
         case S::Macro:
             if (n.NameToken >= 0 && n.Name.startsWith('&')) {
@@ -507,7 +518,7 @@ private:
             const int call = n.FirstChild;
             if (call < 0)
                 return;
-            Called.insert(FoldName(N(call).Name));
+            Called.push_back(N(call).Name);
             // DO ... WITH passes variables by reference.
             T.ForEachChild(call, [&](int a) {
                 if (N(a).Kind == S::Name)
@@ -520,7 +531,7 @@ private:
         case S::Request:
             T.ForEachChild(node, [&](int c) {
                 if (N(c).Kind == S::FuncRef)
-                    Called.insert(FoldName(N(c).Name));
+                    Called.push_back(N(c).Name);
             });
             return;
         case S::Error:

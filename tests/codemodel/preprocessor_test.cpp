@@ -232,3 +232,79 @@ TEST(Preprocessor, OutputTokensMapToTheirSource)
     EXPECT_EQ(ten.Line, 3);
     EXPECT_EQ(ten.Column, 14);
 }
+
+// A file read again with its last run's lines kept gives what a fresh read
+// gives: each edit below changes what a kept line means (a #define before
+// it, a header's rule, a continuation, an opened comment, __LINE__, a code
+// block over several lines, a TEXT block) or moves the lines after it.
+TEST(Preprocessor, LinesKeptFromTheLastRunReadAsAFreshRun)
+{
+    QTemporaryDir dir;
+    const QString header = dir.filePath(QStringLiteral("rules.ch"));
+    WriteFile(header, "#xcommand SHOW <x> => ShowIt( <x> )\n");
+    const QByteArray base = "#include \"rules.ch\"\n"
+                            "#define LIMIT 10\n"
+                            "PROCEDURE Main()\n"
+                            "   LOCAL a := LIMIT, b := { |x| x + ;\n"
+                            "      1 }\n"
+                            "   SHOW a ; SHOW b\n"
+                            "   ? __LINE__, Eval( { |n|\n"
+                            "      RETURN n * 2\n"
+                            "      }, a )\n"
+                            "   TEXT\n"
+                            "   some text\n"
+                            "   ENDTEXT\n"
+                            "   SHOW LIMIT\n"
+                            "   RETURN\n";
+    struct Edit
+    {
+        const char *Name;
+        QByteArray Text;
+        QByteArray Header; // empty: unchanged
+    };
+    auto replaced = [&](const char *from, const char *to) { return QByteArray(base).replace(from, to); };
+    const Edit edits[] = {
+        {"a character typed", replaced("SHOW a ;", "SHOW ax ;"), {}},
+        {"a line added above", replaced("PROCEDURE Main()\n", "PROCEDURE Main()\n\n"), {}},
+        {"a line removed", replaced("   SHOW a ; SHOW b\n", ""), {}},
+        {"a define changed", replaced("LIMIT 10", "LIMIT 20"), {}},
+        {"a define added in the middle", replaced("   SHOW a ;", "#define a 7\n   SHOW a ;"), {}},
+        {"the header's rule changed", base, "#xcommand SHOW <x> => OtherShow( <x> )\n"},
+        {"a comment opened", replaced("   SHOW a ;", "/*\n   SHOW a ;"), {}},
+        {"a continuation added", replaced("LOCAL a := LIMIT,", "LOCAL a := LIMIT ;\n,"), {}},
+        {"the code block's lines", replaced("RETURN n * 2\n", "RETURN n * 2\n\n"), {}},
+        {"a TEXT line changed", replaced("some text", "other text"), {}},
+        {"unchanged", base, {}},
+    };
+    auto same = [](const TPPResult &a, const TPPResult &b) {
+        if (a.Tokens.size() != b.Tokens.size() || a.Diagnostics.size() != b.Diagnostics.size() || a.Regions.size() != b.Regions.size()
+            || a.Rules.size() != b.Rules.size())
+            return false;
+        for (size_t i = 0; i < a.Tokens.size(); ++i) {
+            const TPPOutToken &x = a.Tokens[i], &y = b.Tokens[i];
+            if (x.Kind != y.Kind || x.File != y.File || x.Line != y.Line || x.Column != y.Column || x.Value != y.Value)
+                return false;
+        }
+        return true;
+    };
+    const QString file = dir.filePath(QStringLiteral("m.prg"));
+    TPPOptions fresh;
+    fresh.KeepTokens = fresh.TokensOnly = true;
+    TPPOptions kept = fresh;
+    kept.LineMemo = MakePPLineMemo();
+    for (const Edit &e : edits) {
+        SCOPED_TRACE(e.Name);
+        WriteFile(header, "#xcommand SHOW <x> => ShowIt( <x> )\n");
+        TPreprocessor memo(kept);
+        // The first run of a file keeps nothing, the second keeps its lines.
+        memo.ProcessText(file, base);
+        memo.ProcessText(file, base);
+        if (!e.Header.isEmpty())
+            WriteFile(header, e.Header);
+        const TPPResult again = memo.ProcessText(file, e.Text);
+        const TPPResult expected = TPreprocessor(fresh).ProcessText(file, e.Text);
+        EXPECT_TRUE(same(again, expected));
+        // And once more, from the edited run's lines.
+        EXPECT_TRUE(same(memo.ProcessText(file, base), TPreprocessor(fresh).ProcessText(file, base)));
+    }
+}
