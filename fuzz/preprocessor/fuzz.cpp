@@ -51,8 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     edited.insert(edited.size() / 2, main.size() % 2 ? "\n" : "x");
     const vorn::TPPResult again = memo.ProcessText(path, edited);
     const vorn::TPPResult fresh = vorn::TPreprocessor(tokens).ProcessText(path, edited);
-    if (again.Tokens.size() != fresh.Tokens.size() || again.Diagnostics.size() != fresh.Diagnostics.size())
+    if (again.Tokens.size() != fresh.Tokens.size() || again.Diagnostics.size() != fresh.Diagnostics.size()
+        || again.RuleUses.size() != fresh.RuleUses.size())
         std::abort();
+    for (size_t i = 0; i < fresh.RuleUses.size(); ++i)
+        if (again.RuleUses[i].Line != fresh.RuleUses[i].Line || again.RuleUses[i].Column != fresh.RuleUses[i].Column)
+            std::abort();
     for (size_t i = 0; i < fresh.Tokens.size(); ++i) {
         const vorn::TPPOutToken &a = again.Tokens[i], &b = fresh.Tokens[i];
         if (a.Kind != b.Kind || a.File != b.File || a.Line != b.Line || a.Column != b.Column || a.Value != b.Value)

@@ -145,7 +145,8 @@ std::vector<TLocation> TCodeModelSnapshot::References(const QString &path, int l
             for (size_t k = out.size(); k-- > 0 && (x.Place.File != 0 || out[k].File == file);)
                 if (out[k].File == file && out[k].Line == x.Place.Line && out[k].Column == x.Place.Column)
                     return;
-            out.push_back({file, x.Place.Line, x.Place.Column, x.Length, x.Kind, x.Generated});
+            out.push_back({file, x.Place.Line, x.Place.Column, x.Length, x.Kind, x.Generated,
+                           x.InSource && m.LineIsAscii(x.Place.Line)});
         });
     };
     if (symbol.Type == TSymbol::Variable || symbol.Type == TSymbol::StaticFunction || symbol.Type == TSymbol::Dynamic) {

@@ -51,6 +51,9 @@ struct TLocation
     int Length = 0;
     TUseKind Kind = TUseKind::Reference;
     bool Generated = false; // a rule wrote it (the line that used the rule)
+    // The name stands at the place in the file's text as analysed, on a
+    // line of ASCII alone (its byte column is its UTF-16 one).
+    bool PlainText = false;
     friend bool operator==(const TLocation &a, const TLocation &b)
     {
         return a.File == b.File && a.Line == b.Line && a.Column == b.Column;

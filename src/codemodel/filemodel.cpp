@@ -193,7 +193,7 @@ size_t TFileModel::MemoryBytes() const
 {
     size_t bytes = sizeof(*this) + Decls.capacity() * sizeof(TDeclaration) + Uses.capacity() * sizeof(TUse)
                    + (DeclIndex.capacity() + UseIndex.capacity()) * sizeof(std::pair<TNameId, int>)
-                   + ClassParents.capacity() * sizeof(std::pair<int, TNameId>)
+                   + ClassParents.capacity() * sizeof(std::pair<int, TNameId>) + NonAsciiLines.capacity() * sizeof(int)
                    + (Diagnostics.capacity() + Warnings.capacity()) * sizeof(TCodeDiagnostic);
     for (const TDeclaration &d : Decls)
         bytes += size_t(d.Spelling.capacity() + d.Params.capacity());
@@ -238,9 +238,20 @@ public:
     {
         if (!Text.isEmpty()) {
             LineStarts.push_back(0);
-            for (qsizetype i = 0; i < Text.size(); ++i)
-                if (Text.at(i) == '\n')
+            bool ascii = true;
+            for (qsizetype i = 0; i < Text.size(); ++i) {
+                const char c = Text.at(i);
+                if (c == '\n') {
+                    if (!ascii)
+                        M.NonAsciiLines.push_back(int(LineStarts.size()));
+                    ascii = true;
                     LineStarts.push_back(i + 1);
+                } else if (static_cast<unsigned char>(c) >= 0x80) {
+                    ascii = false;
+                }
+            }
+            if (!ascii)
+                M.NonAsciiLines.push_back(int(LineStarts.size()));
         }
         Scopes.emplace_back();
     }
@@ -248,6 +259,7 @@ public:
     void Run()
     {
         // The rules first: the #defines of the file and its headers.
+        QHash<TNameId, int> ruleDecls;
         for (const TPPRuleDeclaration &r : T.Rules) {
             TDeclaration d;
             d.Name = Names.Intern(r.Name);
@@ -260,7 +272,16 @@ public:
             d.Params = r.Params;
             const int id = AddDecl(std::move(d));
             AddUse(M.Decls[size_t(id)].Name, TUseKind::Declaration, TResolution::Unresolved, id, M.Decls[size_t(id)].NameRange.Begin,
-                   int(r.Name.size()));
+                   int(r.Name.size()), r.Name);
+            ruleDecls.insert(M.Decls[size_t(id)].Name, id);
+        }
+        // Where those rules were used (a rule of a header the file did not
+        // read is not one of its declarations: its uses count elsewhere).
+        for (const TPPRuleUse &r : T.RuleUses) {
+            const TNameId name = Names.Find(r.Name);
+            const int decl = name ? ruleDecls.value(name, -1) : -1;
+            if (decl >= 0)
+                AddUse(name, TUseKind::Reference, TResolution::Unresolved, decl, {r.File, r.Line, r.Column}, int(r.Name.size()), r.Name);
         }
         int previous = -1;
         T.ForEachChild(0, [&](int c) {
@@ -308,7 +329,11 @@ private:
         u.Routine = Routine;
         u.Place = place;
         u.Length = length;
-        u.Generated = length > 0 && !spelling.isEmpty() && !Written(place, spelling);
+        if (length > 0 && !spelling.isEmpty()) {
+            const bool written = Written(place, spelling);
+            u.Generated = !written;
+            u.InSource = written && place.File == 0 && !LineStarts.empty();
+        }
         M.Uses.push_back(u);
     }
 
@@ -380,6 +405,9 @@ private:
         const int id = AddDecl(std::move(d));
         AddUse(name, TUseKind::Declaration, ResolutionOfDecl(kind, container), id, at, length);
         M.Uses.back().Generated = generated;
+        const QByteArray &written = M.Decls[size_t(id)].Spelling;
+        M.Uses.back().InSource = !generated && length > 0 && length <= written.size() && at.File == 0 && !LineStarts.empty()
+                                 && Written(at, QByteArrayView(written).last(length));
         return id;
     }
 

@@ -101,6 +101,9 @@ struct TUse
     TSrcPlace Place;
     int Length = 0;
     bool Generated = false; // a rule wrote it: not in the source at Place
+    // The name was found written at Place in the file's own text (a face
+    // can show the place without reading the file again).
+    bool InSource = false;
 };
 
 struct TCodeDiagnostic
@@ -134,6 +137,10 @@ struct TFileModel
     std::vector<std::pair<int, TNameId>> ClassParents;
     // (name, index) sorted: the declarations and the uses of a name.
     std::vector<std::pair<TNameId, int>> DeclIndex, UseIndex;
+    // The lines (1-based, sorted) of the file's own text with bytes past
+    // ASCII: on the others a byte column is a UTF-16 one.
+    std::vector<int> NonAsciiLines;
+    bool LineIsAscii(int line) const { return !std::binary_search(NonAsciiLines.begin(), NonAsciiLines.end(), line); }
 
     // The indexes into Decls / Uses of a name.
     template<class F> void ForEachDeclOf(TNameId name, F &&f) const { ForEachIn(DeclIndex, name, f); }

@@ -364,6 +364,7 @@ struct MemoLine
     int Lines = 0; // added to the file's current line
     int Shift = 0; // added to the file's line shift
     std::vector<TPPOutToken> Out;
+    std::vector<TPPRuleUse> RuleUses; // lines counted as Out's
 };
 
 // A file's lines by a hash of the state and the first line's bytes.
@@ -523,7 +524,7 @@ public:
         const SourceFile *File = nullptr;
         qsizetype Pos = 0;
         int Line = 0, Shift = 0;
-        size_t Tokens = 0, Diagnostics = 0, Regions = 0, Rules = 0;
+        size_t Tokens = 0, Diagnostics = 0, Regions = 0, Rules = 0, RuleUses = 0;
         quint64 Key = 0, State = 0;
         bool EscapedStrings = false;
     } Candidate;
@@ -563,6 +564,11 @@ public:
         }
         if (!m.Out.empty())
             LastOut = m.Out.back().Kind;
+        for (const TPPRuleUse &u : m.RuleUses) {
+            Out->RuleUses.push_back(u);
+            Out->RuleUses.back().Line += base;
+            Out->RuleUses.back().File = f.Id;
+        }
         f.Pos += m.Bytes.size();
         f.CurrentLine += m.Lines;
         f.Shift += m.Shift;
@@ -584,6 +590,7 @@ public:
         Candidate.Diagnostics = Out->Diagnostics.size();
         Candidate.Regions = Out->Regions.size();
         Candidate.Rules = Out->Rules.size();
+        Candidate.RuleUses = Out->RuleUses.size();
         Candidate.Key = MemoKey(f);
         Candidate.State = RuleState;
         Candidate.EscapedStrings = EscStr;
@@ -614,6 +621,12 @@ public:
             if (t.File != f.Id)
                 return;
             t.Line -= base;
+        }
+        m->RuleUses.assign(Out->RuleUses.begin() + long(Candidate.RuleUses), Out->RuleUses.end());
+        for (TPPRuleUse &u : m->RuleUses) {
+            if (u.File != f.Id)
+                return;
+            u.Line -= base;
         }
         MemoNew->insert(Candidate.Key, std::move(m));
     }
@@ -1626,6 +1639,8 @@ public:
     {
         TPPTokens result;
         const TPPToken origin = l[at];
+        if (!rule.Standard && Keeping() && origin.Kind == K::Keyword && origin.File >= 0)
+            Out->RuleUses.push_back({origin.Value, origin.File, origin.Line, origin.Column});
         Stuff(rule, 0, rule.Result, result, l, origin);
         if (!result.empty())
             result.front().Spaces = origin.Spaces;
@@ -3231,6 +3246,7 @@ TPPResult TPreprocessor::ProcessText(const QString &fileName, const QByteArray &
     result.Map.clear();
     result.Text.clear();
     result.Tokens.clear();
+    result.RuleUses.clear();
     p.DynamicDefines();
     p.CommandLineDefines();
     if (p.Options.KeepTokens)

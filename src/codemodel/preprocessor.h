@@ -83,6 +83,17 @@ struct TPPRuleDeclaration
     int Column = 0;
 };
 
+// Where a rule of the run's files (the compiler's standard rules aside)
+// was applied: the word it matched first (a #define's name, a command's or
+// translation's first word) and the place of the source that word is from.
+struct TPPRuleUse
+{
+    QByteArray Name; // as written
+    int File = -1;
+    int Line = 0;
+    int Column = 0;
+};
+
 struct TPPResult
 {
     QByteArray Text;              // as `harbour -p` writes its .ppo
@@ -94,6 +105,7 @@ struct TPPResult
     std::vector<TPPOutToken> Tokens;
     std::vector<TPPRegion> Regions;
     std::vector<TPPRuleDeclaration> Rules;
+    std::vector<TPPRuleUse> RuleUses;
     int ErrorCount() const;
 };
 

@@ -1288,6 +1288,7 @@ TSyntaxTree ParseSyntax(TPPResult &&pp, const TParseOptions &options)
     tree.Tokens = std::move(pp.Tokens);
     tree.Regions = std::move(pp.Regions);
     tree.Rules = std::move(pp.Rules);
+    tree.RuleUses = std::move(pp.RuleUses);
     Parser parser(tree, options);
     parser.Run();
     parser.AddRegions();

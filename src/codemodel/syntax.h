@@ -107,6 +107,7 @@ struct TSyntaxTree
     std::vector<TSyntaxDiagnostic> Diagnostics;
     std::vector<TPPRegion> Regions;
     std::vector<TPPRuleDeclaration> Rules;
+    std::vector<TPPRuleUse> RuleUses;
 
     TSrcPlace PlaceOf(int token) const;
     TSrcPlace EndOf(int token) const; // just after the token

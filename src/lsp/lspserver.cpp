@@ -1211,9 +1211,17 @@ private:
         std::sort(found.begin(), found.end(), [](const TLocation &a, const TLocation &b) {
             return std::tie(a.File, a.Line, a.Column) < std::tie(b.File, b.Line, b.Column);
         });
+        const qsizetype wordBytes = word.toUtf8().size();
         for (const TLocation &use : found) {
             if (!withDeclaration && use.Kind == TUseKind::Declaration)
                 continue;
+            // Most places need no look at their file: the model saw the name
+            // there, on a line of ASCII (but an open file may have changed
+            // since its analysis).
+            if (use.PlainText && use.Length == wordBytes && !texts.documents.Find(use.File)) {
+                add(use.File, use.Line - 1, use.Column - 1, int(word.size()));
+                continue;
+            }
             const QByteArray line = texts.lineOf(use.File, use.Line - 1).toUtf8();
             // A place a rule wrote counts where the name stands in the source.
             if (line.mid(use.Column - 1, use.Length).compare(word.toUtf8(), Qt::CaseInsensitive) != 0)

@@ -285,7 +285,14 @@ TEST(Preprocessor, LinesKeptFromTheLastRunReadAsAFreshRun)
             if (x.Kind != y.Kind || x.File != y.File || x.Line != y.Line || x.Column != y.Column || x.Value != y.Value)
                 return false;
         }
-        return true;
+        if (a.RuleUses.size() != b.RuleUses.size())
+            return false;
+        for (size_t i = 0; i < a.RuleUses.size(); ++i) {
+            const TPPRuleUse &x = a.RuleUses[i], &y = b.RuleUses[i];
+            if (x.Name != y.Name || x.File != y.File || x.Line != y.Line || x.Column != y.Column)
+                return false;
+        }
+        return !a.RuleUses.empty();
     };
     const QString file = dir.filePath(QStringLiteral("m.prg"));
     TPPOptions fresh;
