@@ -121,6 +121,20 @@ int ParseSourceModel(const QByteArray &utf8, TTagList &list, const QString &file
     return list.Count();
 }
 
+std::shared_ptr<const TCodeModelSnapshot> AnalyseAlone(const QString &fileName, const QByteArray &utf8,
+                                                       const TSourceOptions &options)
+{
+    auto snapshot = std::make_shared<TCodeModelSnapshot>();
+    snapshot->Names = std::make_shared<TNameTable>();
+    if (SourceLanguageOf(fileName) == TSourceLanguage::None)
+        return snapshot;
+    auto model = std::make_shared<TFileModel>(
+        AnalyseSource(PreprocessorFor(options ? options : DefaultSourceOptions()), fileName, utf8, *snapshot->Names));
+    snapshot->ByPath.insert(fileName, 0);
+    snapshot->Models.push_back(std::move(model));
+    return snapshot;
+}
+
 bool SourceModelReads(const QString &fileName) { return SourceLanguageOf(fileName) == TSourceLanguage::Harbour; }
 
 void AddModelOnlyTags(const QByteArray &utf8, TTagList &list, const QString &fileName, int32_t unitID, const TSourceOptions &options)
