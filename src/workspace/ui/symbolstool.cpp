@@ -29,15 +29,71 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <atomic>
 
 namespace vorn {
 
+namespace {
+
+// How long completion asked for by hand waits for the text just typed to be analysed.
+constexpr int kFreshModelWaitMs = 250;
+
+} // namespace
+
+struct TSymbolsTool::Pending
+{
+    QPointer<TFormEditor> editor;
+    QString file;
+    bool everything = false;
+    std::function<void()> answer;
+};
+
 TSymbolsTool::TSymbolsTool(IWindowBench &bench) : m_bench(bench) {}
 
 TSymbolsTool::~TSymbolsTool() { StopProjectSymbolsRefresh(); }
+
+bool TSymbolsTool::AnalysedOrLater(TVornTabSheet *tab, const QString &file, bool everything, std::function<void()> answer)
+{
+    TCodeModel *model = CodeModel();
+    if (!model || (model->WaitForFile(file, 0) && (!everything || model->WaitIdle(0))))
+        return true;
+    dropPending();
+    m_pending = std::make_unique<Pending>(Pending{tab ? tab->Editor() : nullptr, file, everything, std::move(answer)});
+    if (m_pending->editor)
+        m_pending->editor->SetWorkStatus(tr("Analisando o projeto…"));
+    return false;
+}
+
+void TSymbolsTool::dropPending()
+{
+    if (!m_pending)
+        return;
+    if (m_pending->editor)
+        m_pending->editor->SetWorkStatus(QString());
+    m_pending.reset();
+}
+
+void TSymbolsTool::answerPending()
+{
+    if (!m_pending)
+        return;
+    TCodeModel *model = CodeModel();
+    if (!model) {
+        dropPending();
+        return;
+    }
+    if (!model->WaitForFile(m_pending->file, 0) || (m_pending->everything && !model->WaitIdle(0))) {
+        // A file counts as analysed only after its signal was sent: look again soon.
+        QTimer::singleShot(50, this, &TSymbolsTool::answerPending);
+        return;
+    }
+    const std::function<void()> answer = std::move(m_pending->answer);
+    dropPending();
+    answer();
+}
 
 void TSymbolsTool::modelProject()
 {
@@ -56,6 +112,7 @@ void TSymbolsTool::modelProject()
         if (SourceLanguageOf(file.fileName) != TSourceLanguage::None)
             files << file.fileName;
     if (!m_model || m_modelProject != project->FileName()) {
+        dropPending();
         m_model = std::make_unique<TCodeModel>(options);
         m_modelProject = project->FileName();
         m_told.clear();
@@ -71,12 +128,13 @@ void TSymbolsTool::modelProject()
     // The open texts stand for their files.
     for (int i = 0; i < m_bench.Editors()->Count(); ++i)
         if (TVornTabSheet *tab = m_bench.Editors()->GetTab(i); tab && tab->Editor() && tab->Editor()->Modified())
-            tellModel(tab);
+            TellModel(tab);
     Q_EMIT modelChanged();
 }
 
 void TSymbolsTool::ProjectClosed()
 {
+    dropPending();
     if (!m_model)
         return;
     m_model.reset();
@@ -97,7 +155,7 @@ TCodeModel *TSymbolsTool::CodeModel() const
     return project && project->FileName() == m_modelProject ? m_model.get() : nullptr;
 }
 
-void TSymbolsTool::tellModel(TVornTabSheet *tab)
+void TSymbolsTool::TellModel(TVornTabSheet *tab)
 {
     if (!m_model || !tab || !tab->Editor() || tab->FileName().isEmpty())
         return;
@@ -105,6 +163,8 @@ void TSymbolsTool::tellModel(TVornTabSheet *tab)
     if (SourceLanguageOf(file) == TSourceLanguage::None)
         return;
     const QString text = tab->Editor()->Text();
+    if (const auto told = m_told.constFind(file); told != m_told.constEnd() && *told == text)
+        return;
     m_told.insert(file, text);
     m_model->SetText(file, text);
 }
@@ -120,6 +180,7 @@ void TSymbolsTool::forgetText(const QString &fileName)
 
 void TSymbolsTool::Initialise(IWorkbench &bench)
 {
+    connect(this, &TSymbolsTool::fileAnalysed, this, &TSymbolsTool::answerPending);
     connect(&m_bench.Structure(), &TStructurePanel::symbolActivated, this, &TSymbolsTool::OpenSymbol);
     connect(&m_bench.Structure(), &TStructurePanel::orderButtonClicked, this,
             [this] { SetProjectTreeSort(ProjectTreeSort() == 1 ? 0 : 1); });
@@ -164,7 +225,7 @@ void TSymbolsTool::watchTab(TVornTabSheet *tab)
     // Changes taken back to the saved text: the disk's again.
     connect(tab, &TVornTabSheet::symbolsChanged, this, [this, tab] {
         if (tab->Editor() && tab->Editor()->Modified())
-            tellModel(tab);
+            TellModel(tab);
         else if (!tab->FileName().isEmpty() && m_told.contains(QFileInfo(tab->FileName()).absoluteFilePath()))
             forgetText(tab->FileName());
     });
@@ -179,6 +240,23 @@ void TSymbolsTool::watchTab(TVornTabSheet *tab)
             RefreshStructure(true);
     });
     ForEachView(tab, this, [this, tab](TFormEditor *editor) {
+        // Completion, hints and hovers ask the project's model.
+        editor->codeModel = [this, tab](bool fresh) -> std::shared_ptr<const TCodeModelSnapshot> {
+            TCodeModel *model = CodeModel();
+            if (!model)
+                return {};
+            // Asked for by hand (Ctrl+Space): the text typed since the last
+            // pause is told now. A file is analysed in milliseconds; the wait
+            // is short even while the project is read the first time.
+            if (fresh && tab->Editor() && !tab->FileName().isEmpty()) {
+                const QString file = QFileInfo(tab->FileName()).absoluteFilePath();
+                if (!ModelReads(file, tab->Editor()->Text(), tab->Editor()->Modified())) {
+                    TellModel(tab);
+                    model->WaitForFile(file, kFreshModelWaitMs);
+                }
+            }
+            return model->Snapshot();
+        };
         connect(editor, &TFormEditor::statusChanged, this, [this, tab] {
             if (m_bench.Editors()->GetTab(-1) == tab)
                 followCaret();
