@@ -54,5 +54,7 @@ bool SourceModelReads(const QString &fileName);
 // that file.
 void AddModelOnlyTags(const QByteArray &utf8, TTagList &list, const QString &fileName, int32_t unitID,
                       const TSourceOptions &options);
+// The same from a model made already (the project's analysis of the text).
+void AddModelOnlyTags(const TFileModel &model, const TNameTable &names, TTagList &list, const QString &fileName, int32_t unitID);
 
 } // namespace vorn

@@ -13,6 +13,8 @@
 #include "project/project.h"
 #include "textutils/apilists.h"
 #include "textutils/completion.h"
+#include "textutils/modeltags.h"
+#include "textutils/taglist.h"
 #include "textutils/projecttags.h"
 #include "core/preferences.h"
 #include "workbench/ui/actionregistry.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QEventLoop>
+#include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QTabWidget>
@@ -181,6 +184,11 @@ void TSymbolsTool::forgetText(const QString &fileName)
 void TSymbolsTool::Initialise(IWorkbench &bench)
 {
     connect(this, &TSymbolsTool::fileAnalysed, this, &TSymbolsTool::answerPending);
+    connect(this, &TSymbolsTool::fileAnalysed, this, [this](const QString &file) {
+        for (int i = 0; i < m_bench.Editors()->Count(); ++i)
+            if (TVornTabSheet *tab = m_bench.Editors()->GetTab(i))
+                addModelTags(tab, file);
+    });
     connect(&m_bench.Structure(), &TStructurePanel::symbolActivated, this, &TSymbolsTool::OpenSymbol);
     connect(&m_bench.Structure(), &TStructurePanel::orderButtonClicked, this,
             [this] { SetProjectTreeSort(ProjectTreeSort() == 1 ? 0 : 1); });
@@ -218,8 +226,41 @@ void TSymbolsTool::SetProjectTreeSort(int sort)
     m_bench.UpdateActions();
 }
 
+void TSymbolsTool::addModelTags(TVornTabSheet *tab, const QString &analysed)
+{
+    TCodeModel *model = CodeModel();
+    if (!model || !tab->Editor() || tab->FileName().isEmpty() || !tab->modelAnalysesText || !tab->modelAnalysesText())
+        return;
+    const QString file = QDir::cleanPath(QFileInfo(tab->FileName()).absoluteFilePath());
+    if (!analysed.isEmpty() && QDir::cleanPath(analysed) != file)
+        return;
+    // Only an analysis of the text the tab holds.
+    if (!ModelReads(file, tab->Editor()->Text(), tab->Editor()->Modified()) || !model->WaitForFile(file, 0))
+        return;
+    const std::shared_ptr<const TCodeModelSnapshot> snapshot = model->Snapshot();
+    const TFileModel *fileModel = snapshot->Model(file);
+    if (!fileModel && !analysed.isEmpty())
+        fileModel = snapshot->Model(analysed);
+    const TVornTabSheet::SymbolSource source = tab->Symbols();
+    if (!fileModel || !snapshot->Names || !source.list)
+        return;
+    const int before = int(source.list->ItemsOf(source.key, source.fileName).size());
+    AddModelOnlyTags(*fileModel, *snapshot->Names, *source.list, source.fileName, source.key);
+    if (int(source.list->ItemsOf(source.key, source.fileName).size()) != before && m_bench.Editors()->GetTab(-1) == tab
+        && !m_bench.Restoring())
+        RefreshStructure(true);
+}
+
 void TSymbolsTool::watchTab(TVornTabSheet *tab)
 {
+    // The project's model reads the tab's text (a file of the project, or a
+    // text told it): its analysis gives the symbols the line reader misses.
+    tab->modelAnalysesText = [this, tab] {
+        if (!CodeModel() || !SourceModelReads(tab->FileName()))
+            return false;
+        const TProjectList::UnitRef ref = m_bench.Projects().FindByFileName(tab->FileName());
+        return ref.project && ref.project == m_bench.Projects().Current();
+    };
     // The model hears the text when the symbols are parsed again (a pause
     // in typing), and the disk's after a save.
     // Changes taken back to the saved text: the disk's again.
@@ -228,6 +269,8 @@ void TSymbolsTool::watchTab(TVornTabSheet *tab)
             TellModel(tab);
         else if (!tab->FileName().isEmpty() && m_told.contains(QFileInfo(tab->FileName()).absoluteFilePath()))
             forgetText(tab->FileName());
+        // An analysis of this text landed already: its symbols now; else when it lands.
+        addModelTags(tab, QString());
     });
     connect(tab, &TVornTabSheet::saved, this, [this](const QString &fileName) {
         if (m_model) {

@@ -76,6 +76,10 @@ Q_SIGNALS:
 
 private:
     void watchTab(TVornTabSheet *tab);
+    // Adds to a tab's symbols what the model's analysis of its text finds
+    // beyond the line reader (once that analysis is of the tab's text;
+    // `analysed`: the file an analysis just landed for, empty: any).
+    void addModelTags(TVornTabSheet *tab, const QString &analysed);
     void followCaret();
     // The model made for the current project (or dropped without one).
     void modelProject();
