@@ -6860,6 +6860,10 @@ No: make the new project<byte value="xd"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Analisando o projeto…</source>
+        <translation>Analysing the project…</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TSyntax</name>

@@ -12,11 +12,13 @@
 #include "builder/compilerlist.h"
 #include "core/text.h"
 #include "core/truth.h"
+#include "help/harbourreference.h"
 #include "project/project.h"
 #include "project/projectlist.h"
 #include "textutils/apilists.h"
 #include "textutils/completion.h"
 #include "textutils/formattedtext.h"
+#include "textutils/modelcompletion.h"
 #include "textutils/modeluses.h"
 #include "textutils/projecttags.h"
 #include "textutils/tagrebuild.h"
@@ -116,7 +118,20 @@ int completeCommand(Context &c, const QStringList &args)
         symbols.list = &own;
     }
     LoadApiLists();
+    // The language's reference joins the lists, as in the window and the language server.
+    if (const QString referenceFolder = InstalledReferenceFolder(); !referenceFolder.isEmpty())
+        if (const std::shared_ptr<const THarbourReference> reference = SharedReference(referenceFolder))
+            AddToApiLists(QStringLiteral("prg.txt"), ReferenceApiEntries(*reference));
     symbols.api = FindApiList(ApiListName(file, definition));
+    // The code model answers completion and hints: the project's, or the file read alone.
+    std::shared_ptr<const TCodeModelSnapshot> snapshot;
+    if (model) {
+        model->WaitIdle(kModelWaitMs);
+        snapshot = model->Snapshot();
+    } else {
+        snapshot = AnalyseAlone(file, bytes);
+    }
+    TModelSymbols modelSymbols(snapshot, file, symbols.api);
 
     const QStringList lines = text.split(QStringLiteral("\n"));
     QString lineText = lines.value(line - 1);
@@ -125,11 +140,17 @@ int completeCommand(Context &c, const QStringList &args)
     const int at = std::min(column - 1, int(lineText.size()));
     switch (mode) {
     case Entries:
+        if (modelSymbols.Knows()) {
+            for (const TTagItem &item : modelSymbols.Completions(line - 1, lineText, at))
+                c.out << item.SymbolName << '\t' << item.GetText() << '\n';
+            return 0;
+        }
         for (const TTagItem *item : CompletionEntries(symbols, WordBefore(lineText, at)))
             c.out << item->SymbolName << '\t' << item->GetText() << '\n';
         return 0;
     case Hint: {
-        const std::optional<TParamHint> hint = ParamHint(symbols, lineText.left(at));
+        const std::optional<TParamHint> hint =
+            modelSymbols.Knows() ? modelSymbols.Hint(lineText.left(at)) : ParamHint(symbols, lineText.left(at));
         if (!hint)
             return 1;
         c.out << hint->symbol->SymbolName << '\t' << hint->index << '\t' << hint->hits << '\t'
@@ -137,9 +158,8 @@ int completeCommand(Context &c, const QStringList &args)
         return 0;
     }
     case Declaration: {
-        if (model && model->WaitIdle(kModelWaitMs)) {
-            const std::vector<TSymbolInfo> declared =
-                model->Snapshot()->DeclarationsAt(file, line, ModelByteColumn(lineText, at));
+        if (modelSymbols.Knows()) {
+            const std::vector<TSymbolInfo> declared = modelSymbols.DeclarationsAt(line - 1, lineText, at);
             for (const TSymbolInfo &d : declared)
                 c.out << d.File << ':' << d.Decl.NameRange.Begin.Line << '\n';
             if (!declared.empty())

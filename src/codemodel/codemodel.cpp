@@ -202,7 +202,13 @@ std::vector<TCompletionCandidate> TCodeModelSnapshot::Completions(const QString 
         if (!key.startsWith(folded) || seen.contains(key))
             return;
         seen.insert(key);
-        out.push_back({d.Spelling, d.Kind, d.Params, m.Files.value(d.NameRange.Begin.File, m.Path)});
+        QByteArray className;
+        if (d.Container >= 0 && size_t(d.Container) < m.Decls.size() && m.Decls[size_t(d.Container)].Kind == TDeclKind::Class)
+            className = m.Decls[size_t(d.Container)].Spelling;
+        else if (d.ClassName && Names)
+            className = Names->Text(d.ClassName);
+        out.push_back({d.Spelling, d.Kind, d.Params, m.Files.value(d.NameRange.Begin.File, m.Path), d.NameRange.Begin.Line,
+                       d.IsStatic, className});
     };
     int file = -1;
     const TFileModel *home = ModelHolding(path, file);

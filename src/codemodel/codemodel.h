@@ -66,6 +66,9 @@ struct TCompletionCandidate
     TDeclKind Kind = TDeclKind::Function;
     QByteArray Params;
     QString File;
+    int Line = 0;          // 1-based line of the name
+    bool IsStatic = false;
+    QByteArray ClassName;  // of a method or data member
 };
 
 // One state of the index. Cheap to hold; never changes.

@@ -16,6 +16,7 @@
 #include "codemodel/codemodel.h"
 #include "codemodel/sourcetext.h"
 #include "textutils/apilists.h"
+#include "textutils/modelcompletion.h"
 #include "textutils/completion.h"
 #include "textutils/modeltags.h"
 #include "textutils/sourceparser.h"
@@ -86,6 +87,7 @@ int completionKind(const TTagItem &item)
     case ptClass: return 7;                        // Class
     case ptMethod: case ptMethodInline: return 2;  // Method
     case ptConstant: return 21;                    // Constant
+    case ptNone: return item.ClassName.isEmpty() ? 6 : 5; // Variable, Field
     default: return 3;                             // Function
     }
 }
@@ -986,12 +988,13 @@ private:
             m_workspace.harbour = QStandardPaths::findExecutable(QStringLiteral("harbour"));
         if (m_workspace.cCompiler.isEmpty())
             m_workspace.cCompiler = QStringLiteral("cc");
-        indexWorkspace();
-        // The language's own reference, beside the compiler.
+        // The language's own reference, beside the compiler (its functions
+        // join the API lists as the window's do).
         const QString referenceFolder =
             m_workspace.harbour.isEmpty() ? InstalledReferenceFolder() : ReferenceFolderFor(m_workspace.harbour);
         if (!referenceFolder.isEmpty())
             m_reference = SharedReference(referenceFolder);
+        indexWorkspace();
 
         return TReply::Ok(QJsonObject{
             {QStringLiteral("capabilities"), capabilities()},
@@ -1051,6 +1054,8 @@ private:
                 logMessage(QCoreApplication::translate("TLspServer", "Somente os primeiros %1 arquivos fonte são lidos.").arg(kMaxWorkspaceFiles), 2);
         }
         LoadApiLists();
+        if (m_reference)
+            AddToApiLists(QStringLiteral("prg.txt"), ReferenceApiEntries(*m_reference));
         // The code model reads the files as the compiler does, on its own
         // threads: the project's include folders and defines, the
         // standard rules of the Harbour the workspace compiles with.
@@ -1252,17 +1257,11 @@ private:
                 {QStringLiteral("range"), LspRangeJson(at.Line - 1, column, at.Line - 1, column + length)}};
     }
 
-    // What a hover says of a declaration: a variable's declaring line, a
-    // routine's or class's entry as the lists show it.
+    // What a hover says of a declaration, as the window says it.
     QString modelHoverPart(const TSymbolInfo &info)
     {
-        if (IsVariableKind(info.Decl.Kind) || info.Decl.Kind == TDeclKind::Parameter || info.Decl.Kind == TDeclKind::Data
-            || info.Decl.Kind == TDeclKind::ClassData)
-            return QStringLiteral("```harbour\n%1\n```").arg(lineOf(info.File, info.Decl.NameRange.Begin.Line - 1).trimmed());
-        const TTagItem item = TagOfDeclaration(info.Decl, info.File, QString::fromUtf8(info.ContainerName));
-        if (item.Kind == ptNone)
-            return QStringLiteral("```harbour\n%1\n```").arg(lineOf(info.File, info.Decl.NameRange.Begin.Line - 1).trimmed());
-        return QStringLiteral("```\n%1\n```").arg(item.GetText());
+        const THoverPart part = ModelHoverPart(info, [this](const QString &file, int line) { return lineOf(file, line); });
+        return QStringLiteral("```%1\n%2\n```").arg(part.harbourCode ? QStringLiteral("harbour") : QString(), part.text);
     }
 
     static QJsonValue prepareRename(TTexts &texts, const QString &path, TLspPosition position)
@@ -1312,6 +1311,26 @@ private:
         const QString word = WordBefore(line, at);
         QJsonArray items;
         bool incomplete = false;
+        // The code model's rows, as the window and `vorn complete` offer them.
+        // A message's members are every class's: the workspace analysed first.
+        std::shared_ptr<const TCodeModelSnapshot> model = modelFor(path);
+        if (model && SendBefore(line.left(at)).send && m_model->WaitIdle(kModelWaitMs))
+            model = m_model->Snapshot();
+        if (const TModelSymbols symbols(model, path, FindApiList(ApiListName(path, m_workspace.definitionFile))); symbols.Knows()) {
+            for (const TTagItem &item : symbols.Completions(position.line, line, at)) {
+                if (items.size() >= kMaxCompletionItems) {
+                    incomplete = true;
+                    break;
+                }
+                QJsonObject row{{QStringLiteral("label"), item.SymbolName},
+                                {QStringLiteral("kind"), completionKind(item)},
+                                {QStringLiteral("detail"), item.GetText()}};
+                if (!item.Description.isEmpty())
+                    row.insert(QStringLiteral("documentation"), item.Description);
+                items.append(row);
+            }
+            return QJsonObject{{QStringLiteral("isIncomplete"), incomplete}, {QStringLiteral("items"), items}};
+        }
         // A message: the classes' members, not the functions.
         if (const TSendBefore send = SendBefore(line.left(at)); send.send && isXbaseFile(path)) {
             QList<TClassInfo> classes;
@@ -1426,10 +1445,11 @@ private:
 
     QJsonValue signatureHelp(const QString &path, TLspPosition position)
     {
-        const QString text = textOf(path);
         const QString line = lineOf(path, position.line);
-        const std::optional<TParamHint> hint =
-            ParamHint(sourceFor(path), line.left(std::min(position.character, int(line.size()))));
+        const QString lineToCaret = line.left(std::min(position.character, int(line.size())));
+        // The model's declaration of the called function first, as the window's hint.
+        TModelSymbols symbols(modelFor(path), path, FindApiList(ApiListName(path, m_workspace.definitionFile)));
+        const std::optional<TParamHint> hint = symbols.Knows() ? symbols.Hint(lineToCaret) : ParamHint(sourceFor(path), lineToCaret);
         if (!hint || !hint->symbol)
             return referenceSignature(line.left(std::min(position.character, int(line.size()))));
         const QStringList params = splitParams(hint->symbol->Params);
@@ -1438,6 +1458,8 @@ private:
             parameters.append(QJsonObject{{QStringLiteral("label"), p}});
         const QString label = QStringLiteral("%1(%2)").arg(hint->symbol->SymbolName, params.join(QStringLiteral(", ")));
         QJsonObject signature{{QStringLiteral("label"), label}, {QStringLiteral("parameters"), parameters}};
+        if (!hint->symbol->Description.isEmpty())
+            signature.insert(QStringLiteral("documentation"), hint->symbol->Description);
         return QJsonObject{{QStringLiteral("signatures"), QJsonArray{signature}},
                            {QStringLiteral("activeSignature"), 0},
                            {QStringLiteral("activeParameter"), std::min(hint->index, int(std::max<qsizetype>(0, params.size() - 1)))}};

@@ -99,6 +99,11 @@ TCallable FindCallable(const TSymbolSource &source, const QString &name)
 
 std::optional<TParamHint> ParamHint(const TSymbolSource &source, const QString &lineToCaret, const TTagItem *lastCompleted)
 {
+    return ParamHint([&source](const QString &name) { return FindCallable(source, name); }, lineToCaret, lastCompleted);
+}
+
+std::optional<TParamHint> ParamHint(const TCallableLookup &find, const QString &lineToCaret, const TTagItem *lastCompleted)
+{
     int i = int(lineToCaret.size());
     while (i > 0) {
         // Backwards to the "(" of the call the caret is in: balanced groups
@@ -138,7 +143,7 @@ std::optional<TParamHint> ParamHint(const TSymbolSource &source, const QString &
                 hint.symbol = lastCompleted;
                 hint.hits = 1;
             } else {
-                const TCallable found = FindCallable(source, name);
+                const TCallable found = find(name);
                 hint.symbol = found.first;
                 hint.hits = found.hits;
             }

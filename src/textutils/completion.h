@@ -5,6 +5,7 @@
 #include "textutils/symbolrefs.h"
 #include "textutils/taglist.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,11 @@ struct TParamHint
     int hits = 0;
 };
 std::optional<TParamHint> ParamHint(const TSymbolSource &source, const QString &lineToCaret,
+                                    const TTagItem *lastCompleted = nullptr);
+// The same with the callables found by `find` (the code model's, see
+// modelcompletion.h).
+using TCallableLookup = std::function<TCallable(const QString &name)>;
+std::optional<TParamHint> ParamHint(const TCallableLookup &find, const QString &lineToCaret,
                                     const TTagItem *lastCompleted = nullptr);
 
 // A message being typed before the caret: "::na" or "Self:na" (to the

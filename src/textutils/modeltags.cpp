@@ -121,6 +121,20 @@ int ParseSourceModel(const QByteArray &utf8, TTagList &list, const QString &file
     return list.Count();
 }
 
+std::shared_ptr<const TCodeModelSnapshot> AnalyseAlone(const QString &fileName, const QByteArray &utf8,
+                                                       const TSourceOptions &options)
+{
+    auto snapshot = std::make_shared<TCodeModelSnapshot>();
+    snapshot->Names = std::make_shared<TNameTable>();
+    if (SourceLanguageOf(fileName) == TSourceLanguage::None)
+        return snapshot;
+    auto model = std::make_shared<TFileModel>(
+        AnalyseSource(PreprocessorFor(options ? options : DefaultSourceOptions()), fileName, utf8, *snapshot->Names));
+    snapshot->ByPath.insert(fileName, 0);
+    snapshot->Models.push_back(std::move(model));
+    return snapshot;
+}
+
 bool SourceModelReads(const QString &fileName) { return SourceLanguageOf(fileName) == TSourceLanguage::Harbour; }
 
 void AddModelOnlyTags(const QByteArray &utf8, TTagList &list, const QString &fileName, int32_t unitID, const TSourceOptions &options)
@@ -133,11 +147,16 @@ void AddModelOnlyTags(const QByteArray &utf8, TTagList &list, const QString &fil
                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     if (!rules.match(QString::fromUtf8(utf8)).hasMatch())
         return;
+    TNameTable names;
+    const TFileModel model = AnalyseSource(PreprocessorFor(options ? options : DefaultSourceOptions()), fileName, utf8, names);
+    AddModelOnlyTags(model, names, list, fileName, unitID);
+}
+
+void AddModelOnlyTags(const TFileModel &model, const TNameTable &names, TTagList &list, const QString &fileName, int32_t unitID)
+{
     QSet<QString> known;
     for (const TTagItem *item : list.ItemsOf(unitID, fileName))
         known.insert(item->SymbolName.toUpper());
-    TNameTable names;
-    const TFileModel model = AnalyseSource(PreprocessorFor(options ? options : DefaultSourceOptions()), fileName, utf8, names);
     TTagList found;
     AddModelTags(found, model, names, fileName, unitID);
     for (int i = 0; i < found.Count(); ++i) {

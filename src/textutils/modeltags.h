@@ -17,6 +17,7 @@
 namespace vorn {
 
 class TTagList;
+class TCodeModelSnapshot;
 
 // What a source of a list is read with. Lists made without options use the
 // standard rules of the Harbour that is found (DefaultSourceOptions).
@@ -37,6 +38,12 @@ void AddModelTags(TTagList &list, const TFileModel &model, const TNameTable &nam
 int ParseSourceModel(const QByteArray &utf8, TTagList &list, const QString &fileName, int32_t unitID,
                      const TSourceOptions &options);
 
+// The model of one file read alone (no project), as a snapshot the
+// project's queries can ask: as the compiler reads it, with the standard
+// rules when no options are given.
+std::shared_ptr<const TCodeModelSnapshot> AnalyseAlone(const QString &fileName, const QByteArray &utf8,
+                                                       const TSourceOptions &options = {});
+
 // Whether AddModelOnlyTags reads a file of that name (Harbour sources).
 bool SourceModelReads(const QString &fileName);
 
@@ -47,5 +54,7 @@ bool SourceModelReads(const QString &fileName);
 // that file.
 void AddModelOnlyTags(const QByteArray &utf8, TTagList &list, const QString &fileName, int32_t unitID,
                       const TSourceOptions &options);
+// The same from a model made already (the project's analysis of the text).
+void AddModelOnlyTags(const TFileModel &model, const TNameTable &names, TTagList &list, const QString &fileName, int32_t unitID);
 
 } // namespace vorn

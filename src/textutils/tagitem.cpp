@@ -109,6 +109,11 @@ QString TTagItem::GetText() const
     case ptConstant: text = QStringLiteral("constant "); break;
     case ptPseudoFUNC: text = QStringLiteral("pseudofunc "); break;
     case ptClass: text = QStringLiteral("class "); break;
+    case ptNone:
+        // A variable offered by completion: its kind's word.
+        if (ClassName.isEmpty() && !Scope.isEmpty())
+            text = Scope.toLower() + u' ';
+        break;
     default: break;
     }
     text += SymbolName;
@@ -141,6 +146,8 @@ QString TTagItem::GetFormatedText() const
         // A class's data (DATA, VAR) offered after ":".
         if (!ClassName.isEmpty())
             text = QStringLiteral(" \\color{clNavy}data") + tail;
+        else if (!Scope.isEmpty()) // a variable
+            text = QStringLiteral(" \\color{clNavy}") + Scope.toLower() + tail;
         break;
     default: break;
     }

@@ -294,6 +294,16 @@ void TTagList::ParseBytes(const QByteArray &bytes, const QString &fileName, int3
         AddModelOnlyTags(utf8 ? bytes : DecodeBytes(bytes, TextEncoding::Windows1252).toUtf8(), *this, fileName, unitID, m_sourceOptions);
 }
 
+void TTagList::ParseFileLines(const QStringList &lines, const QString &fileName, int32_t unitID)
+{
+    QList<QByteArray> bytes;
+    bytes.reserve(lines.size());
+    for (const QString &line : lines)
+        bytes << line.toUtf8();
+    RemoveFile(unitID, fileName);
+    ParseSource(bytes, *this, fileName, unitID, true);
+}
+
 void TTagList::ParseFile(const QStringList &lines, const QString &fileName, int32_t unitID)
 {
     QList<QByteArray> bytes;

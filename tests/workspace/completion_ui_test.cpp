@@ -11,6 +11,8 @@
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/vorntabsheet.h"
+#include "workspace/ui/symbolstool.h"
+#include "support/waitfor.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QCoreApplication>
@@ -29,6 +31,13 @@ void press(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, con
 {
     QKeyEvent down(QEvent::KeyPress, key, mods, text);
     QCoreApplication::sendEvent(w, &down);
+}
+
+// The window answers a question once the project's model has analysed
+// what it needs (without holding the window meanwhile).
+bool Answered(TDesktop &desktop)
+{
+    return test::WaitFor([&] { return !desktop.Tool<TSymbolsTool>()->AnswerPending(); }, 20000);
 }
 
 } // namespace
@@ -283,6 +292,7 @@ TEST(CompletionPopup, LocalsHoverAndDeclarations)
     for (const Case &c : {Case{15, 11, 11}, Case{9, 17, 7}, Case{14, 3, 12}, Case{9, 12, 11}}) {
         sci->setCursorPosition(c.line, c.column);
         find->trigger();
+        ASSERT_TRUE(Answered(desktop));
         int line = 0, index = 0;
         desktop.ActiveEditor()->Texto()->getCursorPosition(&line, &index);
         EXPECT_EQ(line, c.toLine) << c.line << ':' << c.column;

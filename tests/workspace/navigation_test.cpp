@@ -14,6 +14,7 @@
 #include "workspace/ui/navigationtool.h"
 #include "workspace/ui/findcommands.h"
 #include "workspace/ui/vorntabsheet.h"
+#include "codemodel/codemodel.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -48,6 +50,13 @@ struct Project
     }
 };
 
+// The window answers a question once the project's model has analysed
+// what it needs (without holding the window meanwhile).
+bool Answered(TDesktop &desktop)
+{
+    return test::WaitFor([&] { return !desktop.Tool<TSymbolsTool>()->AnswerPending(); }, 20000);
+}
+
 } // namespace
 
 TEST(Navigation, DeclarationAndBack)
@@ -64,6 +73,7 @@ TEST(Navigation, DeclarationAndBack)
     desktop.UpdateActions();
     EXPECT_FALSE(desktop.Actions().Action(QStringLiteral("actSearchBack"))->isEnabled());
     desktop.Actions().Action(QStringLiteral("actSearchFindDeclaration"))->trigger();
+    ASSERT_TRUE(Answered(desktop));
     TVornTabSheet *greeting = desktop.Editors()->GetTab(-1);
     ASSERT_NE(greeting, hello);
     EXPECT_TRUE(greeting->FileName().endsWith(QLatin1String("/src/greeting.prg")));
@@ -88,8 +98,58 @@ TEST(Navigation, DeclarationAndBack)
     desktop.Editors()->OpenFile(p.root + "/src/hello.prg");
     hello->Editor()->GotoPosition(19, 9);
     desktop.Actions().Action(QStringLiteral("actSearchFindDeclaration"))->trigger();
+    ASSERT_TRUE(Answered(desktop));
     ASSERT_FALSE(prompt.shown.empty());
     EXPECT_EQ(prompt.shown.back().text, QStringLiteral("Atributo inválido para pesquisa encontrado sob o cursor!"));
+}
+
+// F12 on a name the model has not read yet (a LOCAL typed just now): the
+// window is not held; the editor says the project is being analysed, and
+// the caret goes to the declaration once the analysis lands.
+TEST(Navigation, DeclarationAskedBeforeTheAnalysisComesWhenItLands)
+{
+    Project p;
+    test::ScriptedPrompt prompt;
+    TDesktop desktop(p.home.folders);
+    ASSERT_TRUE(desktop.OpenProjectFile(p.root + "/hello.Vorn"));
+    TVornTabSheet *hello = desktop.Editors()->OpenFile(p.root + "/src/hello.prg");
+    ASSERT_NE(hello, nullptr);
+    TSymbolsTool *symbols = desktop.Tool<TSymbolsTool>();
+    ASSERT_NE(symbols->CodeModel(), nullptr);
+    ASSERT_TRUE(symbols->CodeModel()->WaitIdle(20000));
+    // The model's thread busy with a long text (a file is analysed in
+    // milliseconds: this one takes long enough to ask before it is done).
+    QString longText = QStringLiteral("FUNCTION Long()\n   LOCAL n := 0\n");
+    for (int i = 0; i < 40000; ++i)
+        longText += QStringLiteral("   n := n + %1 * Len( \"abc\" )\n").arg(i);
+    longText += QStringLiteral("   RETURN n\n");
+    symbols->CodeModel()->SetText(p.root + "/src/greeting.prg", longText);
+    QTest::qWait(50);
+    // Line 7 declares it, line 8 uses it (1-based); nothing told the model yet.
+    hello->Editor()->Texto()->insertAt(QStringLiteral("   LOCAL nTyped := 1\n   ? nTyped\n"), 6, 0);
+    hello->Editor()->GotoPosition(7, 8);
+    desktop.UpdateActions();
+    desktop.Actions().Action(QStringLiteral("actSearchFindDeclaration"))->trigger();
+    // The text is analysed on the model's thread while the window goes on.
+    EXPECT_TRUE(symbols->AnswerPending());
+    EXPECT_EQ(hello->Editor()->WorkStatus(), QStringLiteral("Analisando o projeto…"));
+    EXPECT_EQ(hello->Editor()->CaretLine(), 8);
+    ASSERT_TRUE(test::WaitFor([&] { return !symbols->AnswerPending(); }, 20000));
+    EXPECT_EQ(desktop.Editors()->GetTab(-1), hello);
+    EXPECT_EQ(hello->Editor()->CaretLine(), 7) << "the LOCAL's line";
+    EXPECT_TRUE(hello->Editor()->WorkStatus().isEmpty());
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join(u'|').toStdString();
+
+    // Asked again and the caret moved away before the answer: it stays where the user went.
+    symbols->CodeModel()->SetText(p.root + "/src/greeting.prg", longText + QStringLiteral("\n"));
+    QTest::qWait(50);
+    hello->Editor()->Texto()->insertAt(QStringLiteral("   ? nTyped\n"), 8, 0);
+    hello->Editor()->GotoPosition(7, 9);
+    desktop.Actions().Action(QStringLiteral("actSearchFindDeclaration"))->trigger();
+    ASSERT_TRUE(symbols->AnswerPending());
+    hello->Editor()->GotoPosition(1, 1);
+    ASSERT_TRUE(test::WaitFor([&] { return !symbols->AnswerPending(); }, 20000));
+    EXPECT_EQ(hello->Editor()->CaretLine(), 1);
 }
 
 TEST(Navigation, AnAmbiguousNameOpensTheChooser)

@@ -162,6 +162,40 @@ TEST(Structure, AFileWithoutDeclarationsShowsThatNothingIsThere)
     EXPECT_EQ(desktop.Bench().Structure().ShownKey(), -1);
 }
 
+// What only the compiler's reading declares shows in the page once the
+// project's model has analysed the tab's text (typed, not saved): a class
+// made by CREATE CLASS with its method's body, a function a user's
+// #xcommand declares; the line reader's symbols are there at once.
+TEST(Structure, ShowsWhatTheCompilersReadingDeclares)
+{
+    Fixture f;
+    test::ScriptedPrompt prompt;
+    TDesktop desktop(f.home.folders);
+    ASSERT_TRUE(desktop.OpenProjectFile(f.root + "/hello.Vorn"));
+    TVornTabSheet *tab = desktop.Editors()->OpenFile(f.root + "/src/hello.prg");
+    ASSERT_NE(tab, nullptr);
+    desktop.Tool<TSymbolsTool>()->SetProjectTreeSort(1);
+    QTreeWidget *tree = desktop.Bench().Structure().Tree();
+    tab->Editor()->Texto()->append(QStringLiteral("\n#include \"hbclass.ch\"\n"
+                                                  "#xcommand HANDLER <n> => FUNCTION <n>( oSender )\n"
+                                                  "CREATE CLASS TShape\n"
+                                                  "   METHOD Area()\n"
+                                                  "ENDCLASS\n"
+                                                  "METHOD Area() CLASS TShape\n"
+                                                  "   RETURN 0\n"
+                                                  "HANDLER OnClick\n"
+                                                  "   RETURN NIL\n"));
+    tab->ParseSymbols();
+    EXPECT_TRUE(treeTexts(tree).contains(QStringLiteral("Objeto TShape"))) << treeTexts(tree).join(u'|').toStdString();
+    ASSERT_TRUE(test::WaitFor([&] { return treeTexts(tree).contains(QStringLiteral("OnClick")); }, 20000))
+        << treeTexts(tree).join(u'|').toStdString();
+    const QStringList shown = treeTexts(tree);
+    EXPECT_EQ(shown.mid(shown.indexOf(QStringLiteral("Objeto TShape")), 2), (QStringList{"Objeto TShape", "  Area"}))
+        << shown.join(u'|').toStdString();
+    EXPECT_EQ(shown.count(QStringLiteral("OnClick")), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Alpha"))) << shown.join(u'|').toStdString();
+}
+
 TEST(StructureFollow, NearestDeclarationUsesOneLineBase)
 {
     // Functions declared on editor lines 1, 10 and 20 (0-based 0, 9, 19), later ones first.

@@ -5,12 +5,15 @@
 // changing nothing.
 #include "builder/buildsetup.h"
 #include "builder/compilerlist.h"
+#include "codemodel/codemodel.h"
 #include "support/files.h"
 #include "support/programhome.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
 #include "workbench/ui/actionregistry.h"
 #include "textutils/completion.h"
+#include "textutils/formattedtext.h"
+#include "workspace/ui/completionpopup.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/symbolrefstool.h"
@@ -30,6 +33,8 @@
 #include <QUrl>
 #include <QTest>
 #include <QTreeWidget>
+#include <QListView>
+#include <tuple>
 #include <gtest/gtest.h>
 #include "core/text.h"
 
@@ -49,6 +54,13 @@ struct Example
         LoadBuildEnvironment(CompilerList(), UserPrompt(), home.folders);
     }
 };
+
+// The window answers a question once the project's model has analysed
+// what it needs (without holding the window meanwhile).
+bool Answered(TDesktop &desktop)
+{
+    return test::WaitFor([&] { return !desktop.Tool<TSymbolsTool>()->AnswerPending(); }, 20000);
+}
 
 } // namespace
 
@@ -75,6 +87,7 @@ TEST(SymbolRefsUi, FindReferencesThenRename)
     ASSERT_NE(find, nullptr);
     EXPECT_EQ(find->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F12));
     find->trigger();
+    ASSERT_TRUE(Answered(desktop));
     QTreeWidget *page = tool->ReferencesPage();
     EXPECT_TRUE(page->isVisibleTo(&desktop)) << "the page comes to the front";
     ASSERT_EQ(page->topLevelItemCount(), 2) << prompt.Texts().join(u'\n').toStdString();
@@ -178,6 +191,7 @@ TEST(SymbolRefsUi, ARenameIsOneStepBackAndAllOrNothing)
         if (const qsizetype at = sci->text(line).indexOf(QStringLiteral("? Saudacao(")); at >= 0)
             sci->setCursorPosition(line, int(at) + 4);
     ASSERT_TRUE(tool->FindReferences());
+    ASSERT_TRUE(Answered(desktop));
     QApplication::setActiveWindow(&desktop);
     tool->ReferencesPage()->setFocus();
     ASSERT_TRUE(test::WaitFor([&] { return tool->ReferencesPage()->hasFocus(); }));
@@ -274,6 +288,7 @@ TEST(SymbolRefsUi, AFunctionACommandDeclaresIsFoundAsTheCompilerReadsIt)
     sci->setCursorPosition(callLine, int(sci->text(callLine).indexOf(QStringLiteral("Greeting"))) + 3);
 
     ASSERT_TRUE(desktop.Tool<TSymbolRefsTool>()->FindReferences()) << prompt.Texts().join(u'\n').toStdString();
+    ASSERT_TRUE(Answered(desktop));
     QTreeWidget *page = desktop.Tool<TSymbolRefsTool>()->ReferencesPage();
     ASSERT_EQ(page->topLevelItemCount(), 2);
     ASSERT_EQ(page->topLevelItem(1)->childCount(), 1);
@@ -282,6 +297,7 @@ TEST(SymbolRefsUi, AFunctionACommandDeclaresIsFoundAsTheCompilerReadsIt)
 
     desktop.UpdateActions();
     desktop.Actions().Action(QStringLiteral("actSearchFindDeclaration"))->trigger();
+    ASSERT_TRUE(Answered(desktop));
     TVornTabSheet *shown = desktop.Editors()->GetTab(-1);
     ASSERT_TRUE(shown->FileName().endsWith(QStringLiteral("/src/greeting.prg"))) << shown->FileName().toStdString();
     EXPECT_EQ(shown->Editor()->CaretLine(), 3);
@@ -376,7 +392,13 @@ TEST(SymbolRefsUi, TheWindowTheLanguageServerAndTheCommandLineAgree)
                               "STATIC s_cOla := \"Ol\xe1\"\n"
                               "\n"
                               "FUNCTION Greeting( cName ) // \xe9 a fun\xe7\xe3o\n"
-                              "   RETURN s_cOla + \" \" + AllTrim( cName )\n");
+                              "   LOCAL cGreetingText := s_cOla + \" \" + AllTrim( cName )\n"
+                              "   RETURN cGreetingText + Left( cName, 10 )\n");
+    const int returnLine = 5;
+    const QString returnText = QStringLiteral("   RETURN cGreetingText + Left( cName, 10 )");
+    // The caret after "cGr" of the LOCAL and after "cNa" of the parameter.
+    const int localColumn = int(returnText.indexOf(QStringLiteral("cGreetingText"))) + 3;
+    const int paramColumn = int(returnText.indexOf(QStringLiteral("cName"))) + 3;
     const QString hello = p.root + "/src/hello.prg";
     const int callLine = 10; // "   ? Greeting( cName )"
     const QString callText = QString::fromUtf8(test::ReadFile(hello)).split(u'\n').value(callLine);
@@ -391,8 +413,11 @@ TEST(SymbolRefsUi, TheWindowTheLanguageServerAndTheCommandLineAgree)
     ASSERT_NE(tab, nullptr);
     // The project's symbols are read in the background when it opens.
     ASSERT_TRUE(test::WaitFor([&] { return !desktop.Tool<TSymbolsTool>()->RefreshingProjectSymbols(); }, 20000));
+    ASSERT_NE(desktop.Tool<TSymbolsTool>()->CodeModel(), nullptr);
+    ASSERT_TRUE(desktop.Tool<TSymbolsTool>()->CodeModel()->WaitIdle(20000));
     tab->Editor()->Texto()->setCursorPosition(callLine, callColumn);
     ASSERT_TRUE(desktop.Tool<TSymbolRefsTool>()->FindReferences());
+    ASSERT_TRUE(test::WaitFor([&] { return !desktop.Tool<TSymbolsTool>()->AnswerPending(); }, 20000));
     QStringList windowUses;
     QTreeWidget *page = desktop.Tool<TSymbolRefsTool>()->ReferencesPage();
     for (int f = 0; f < page->topLevelItemCount(); ++f)
@@ -400,11 +425,34 @@ TEST(SymbolRefsUi, TheWindowTheLanguageServerAndTheCommandLineAgree)
             windowUses << QStringLiteral("%1:%2").arg(page->topLevelItem(f)->text(0), page->topLevelItem(f)->child(r)->text(0));
     windowUses.sort();
     const QString windowHover = tab->Editor()->HoverTextAt(callLine, callColumn);
-    QStringList windowCompletion;
-    for (const TTagItem *item : CompletionEntries(tab->Editor()->symbolSource(), QStringLiteral("Gree")))
-        windowCompletion << item->SymbolName;
+    // What the editor's list offers with the caret at a place.
+    const auto offered = [](TFormEditor *editor, int line, int column) {
+        editor->Texto()->setCursorPosition(line, column);
+        QStringList names;
+        if (editor->ShowCompletion())
+            for (int r = 0; r < editor->Completion()->View()->model()->rowCount(); ++r)
+                names << editor->Completion()->View()->model()->index(r, 0).data().toString();
+        if (editor->Completion())
+            editor->Completion()->Close();
+        return names;
+    };
+    const QStringList windowCompletion = offered(tab->Editor(), callLine, int(callText.indexOf(QStringLiteral("Greeting"))) + 4);
+    // The hint of the call, with the caret at its first parameter.
+    const int hintColumn = int(callText.indexOf(QStringLiteral("( "))) + 2;
+    tab->Editor()->Texto()->setCursorPosition(callLine, hintColumn);
+    ASSERT_TRUE(tab->Editor()->ShowParameterHint());
+    const QString windowHint = FormattedPlainText(tab->Editor()->ParameterHint()->Formatted());
+    TVornTabSheet *greetingTab = desktop.Editors()->OpenFile(greeting);
+    ASSERT_NE(greetingTab, nullptr);
+    ASSERT_EQ(greetingTab->Editor()->Texto()->text(returnLine).trimmed(), returnText.trimmed());
+    const QStringList windowLocal = offered(greetingTab->Editor(), returnLine, localColumn);
+    const QStringList windowParam = offered(greetingTab->Editor(), returnLine, paramColumn);
+    const QString windowLocalHover = greetingTab->Editor()->HoverTextAt(returnLine, localColumn);
+    ASSERT_EQ(desktop.Editors()->OpenFile(hello), tab);
+    tab->Editor()->Texto()->setCursorPosition(callLine, callColumn);
     desktop.UpdateActions();
     desktop.Actions().Action(QStringLiteral("actSearchFindDeclaration"))->trigger();
+    ASSERT_TRUE(Answered(desktop));
     TVornTabSheet *declared = desktop.Editors()->GetTab(-1);
     const QString windowDeclaration =
         QStringLiteral("%1:%2").arg(QFileInfo(declared->FileName()).fileName()).arg(declared->Editor()->CaretLine());
@@ -431,11 +479,20 @@ TEST(SymbolRefsUi, TheWindowTheLanguageServerAndTheCommandLineAgree)
     lspUses.sort();
     const QString lspHover = lsp.Call(QStringLiteral("textDocument/hover"), At(hello, callLine, callColumn))
                                  .toObject().value(QLatin1String("contents")).toObject().value(QLatin1String("value")).toString();
-    QStringList lspCompletion;
-    for (const QJsonValue &item : lsp.Call(QStringLiteral("textDocument/completion"), At(hello, callLine, callColumn))
-                                      .toObject().value(QLatin1String("items")).toArray())
-        if (item.toObject().value(QLatin1String("label")).toString().startsWith(QLatin1String("Gree"), Qt::CaseInsensitive))
-            lspCompletion << item.toObject().value(QLatin1String("label")).toString();
+    const auto lspOffered = [&lsp](const QString &file, int line, int column) {
+        QStringList names;
+        for (const QJsonValue &item : lsp.Call(QStringLiteral("textDocument/completion"), At(file, line, column))
+                                          .toObject().value(QLatin1String("items")).toArray())
+            names << item.toObject().value(QLatin1String("label")).toString();
+        return names;
+    };
+    const QStringList lspCompletion = lspOffered(hello, callLine, int(callText.indexOf(QStringLiteral("Greeting"))) + 4);
+    const QStringList lspLocal = lspOffered(greeting, returnLine, localColumn);
+    const QStringList lspParam = lspOffered(greeting, returnLine, paramColumn);
+    const QJsonObject signature = lsp.Call(QStringLiteral("textDocument/signatureHelp"), At(hello, callLine, hintColumn)).toObject();
+    const QString lspHint = signature.value(QLatin1String("signatures")).toArray().at(0).toObject().value(QLatin1String("label")).toString();
+    const QString lspLocalHover = lsp.Call(QStringLiteral("textDocument/hover"), At(greeting, returnLine, localColumn))
+                                      .toObject().value(QLatin1String("contents")).toObject().value(QLatin1String("value")).toString();
 
     // The command line.
     QProcess complete;
@@ -449,12 +506,23 @@ TEST(SymbolRefsUi, TheWindowTheLanguageServerAndTheCommandLineAgree)
     ASSERT_TRUE(complete.waitForFinished(20000));
     const QString cliDeclaration = QString::fromUtf8(complete.readAllStandardOutput()).trimmed();
     EXPECT_EQ(complete.exitCode(), 0) << complete.readAllStandardError().toStdString();
-    complete.start(QStringLiteral(VORN_BIN), {QStringLiteral("complete"), QStringLiteral("--project"), p.root + "/hello.Vorn", hello,
-                                              QString::number(callLine + 1), QString::number(callText.indexOf(QStringLiteral("Greeting")) + 5)});
-    ASSERT_TRUE(complete.waitForFinished(20000));
-    QStringList cliCompletion;
-    for (const QString &row : QString::fromUtf8(complete.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
-        cliCompletion << row.section(u'\t', 0, 0);
+    const auto cliOffered = [&](const QString &file, int line, int column, const QStringList &more = {}) {
+        complete.start(QStringLiteral(VORN_BIN), QStringList{QStringLiteral("complete"), QStringLiteral("--project"), p.root + "/hello.Vorn",
+                                                             file, QString::number(line + 1), QString::number(column + 1)} + more);
+        QStringList rows;
+        if (!complete.waitForFinished(20000))
+            return rows;
+        for (const QString &row : QString::fromUtf8(complete.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+            rows << row;
+        return rows;
+    };
+    QStringList cliCompletion, cliLocal, cliParam;
+    for (const auto &[rows, line, column, file] : {std::tuple{&cliCompletion, callLine, int(callText.indexOf(QStringLiteral("Greeting"))) + 4, hello},
+                                                   std::tuple{&cliLocal, returnLine, localColumn, greeting},
+                                                   std::tuple{&cliParam, returnLine, paramColumn, greeting}})
+        for (const QString &row : cliOffered(file, line, column))
+            *rows << row.section(u'\t', 0, 0);
+    const QString cliHint = cliOffered(hello, callLine, hintColumn, {QStringLiteral("--hint")}).value(0).section(u'\t', 3);
 
     EXPECT_EQ(windowDeclaration, QStringLiteral("greeting.prg:4"));
     EXPECT_EQ(lspDeclaration, windowDeclaration);
@@ -467,4 +535,18 @@ TEST(SymbolRefsUi, TheWindowTheLanguageServerAndTheCommandLineAgree)
     EXPECT_EQ(windowCompletion, QStringList{QStringLiteral("Greeting")});
     EXPECT_EQ(lspCompletion, windowCompletion);
     EXPECT_EQ(cliCompletion, windowCompletion);
+    // A LOCAL and a parameter of the routine at the caret.
+    EXPECT_EQ(windowLocal, QStringList{QStringLiteral("cGreetingText")});
+    EXPECT_EQ(lspLocal, windowLocal);
+    EXPECT_EQ(cliLocal, windowLocal);
+    EXPECT_EQ(windowParam, QStringList{QStringLiteral("cName")});
+    EXPECT_EQ(lspParam, windowParam);
+    EXPECT_EQ(cliParam, windowParam);
+    // The hint of a project function's call, from its declaration.
+    EXPECT_EQ(windowHint, QStringLiteral("<cName>"));
+    EXPECT_EQ(cliHint, windowHint);
+    EXPECT_EQ(lspHint, QStringLiteral("Greeting(%1)").arg(windowHint));
+    // A LOCAL's hover: its declaring line.
+    EXPECT_TRUE(windowLocalHover.contains(QStringLiteral("LOCAL cGreetingText := s_cOla"))) << windowLocalHover.toStdString();
+    EXPECT_TRUE(lspLocalHover.contains(QStringLiteral("LOCAL cGreetingText := s_cOla"))) << lspLocalHover.toStdString();
 }

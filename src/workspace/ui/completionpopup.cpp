@@ -310,7 +310,12 @@ TParameterHint::TParameterHint(QsciScintilla *editor)
 
 bool TParameterHint::Refresh(const TSymbolSource &source, const TTagItem *lastCompleted)
 {
-    const std::optional<TParamHint> hint = ParamHint(source, caretLineToCaret(m_editor), lastCompleted);
+    return Refresh([&source](const QString &name) { return FindCallable(source, name); }, lastCompleted);
+}
+
+bool TParameterHint::Refresh(const TCallableLookup &find, const TTagItem *lastCompleted)
+{
+    const std::optional<TParamHint> hint = ParamHint(find, caretLineToCaret(m_editor), lastCompleted);
     if (!hint) {
         hide();
         m_formatted.clear();

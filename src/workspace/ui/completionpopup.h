@@ -72,6 +72,8 @@ public:
     explicit TParameterHint(QsciScintilla *editor);
     // Shows the hint for the caret, or hides it when there is none.
     bool Refresh(const TSymbolSource &source, const TTagItem *lastCompleted);
+    // The same with the callables `find` gives (the code model's).
+    bool Refresh(const TCallableLookup &find, const TTagItem *lastCompleted);
     const QString &Formatted() const { return m_formatted; }
 
 protected:

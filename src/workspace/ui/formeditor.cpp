@@ -9,6 +9,8 @@
 #include "workspace/filefilters.h"
 #include "core/preferences.h"
 #include "workspace/ui/completionpopup.h"
+#include "codemodel/sourcetext.h"
+#include "textutils/modelcompletion.h"
 #include "workspace/ui/noticebar.h"
 
 #include <Qsci/qscicommand.h>
@@ -19,6 +21,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -186,6 +190,10 @@ TFormEditor::TFormEditor(TCodeDocument *document, QWidget *parent)
     m_status[pnInsert]->setObjectName(QStringLiteral("pnInsert"));
     m_status[pnAlterado]->setObjectName(QStringLiteral("pnAlterado"));
     statusRow->addStretch(1);
+    m_work = new QLabel(statusBox);
+    m_work->setObjectName(QStringLiteral("pnWork"));
+    m_work->hide();
+    statusRow->addWidget(m_work);
     m_problems = new QToolButton(statusBox);
     m_problems->setObjectName(QStringLiteral("pnProblems"));
     m_problems->setAutoRaise(true);
@@ -1173,6 +1181,14 @@ void TFormEditor::SetProblemsStatus(const QString &text)
     m_problems->setVisible(!text.isEmpty());
 }
 
+void TFormEditor::SetWorkStatus(const QString &text)
+{
+    m_work->setText(text);
+    m_work->setVisible(!text.isEmpty());
+}
+
+QString TFormEditor::WorkStatus() const { return m_work->isHidden() ? QString() : m_work->text(); }
+
 QString TFormEditor::ProblemsStatus() const { return m_problems->isHidden() ? QString() : m_problems->text(); }
 
 QString TFormEditor::HoverText(const QString &word) const
@@ -1194,12 +1210,62 @@ QString TFormEditor::HoverText(const QString &word) const
     return text;
 }
 
+std::shared_ptr<const TCodeModelSnapshot> TFormEditor::modelSnapshot(bool fresh) const
+{
+    const QString file = m_document->FileName();
+    if (file.isEmpty() || UsesCLexer())
+        return {};
+    const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    if (codeModel)
+        if (std::shared_ptr<const TCodeModelSnapshot> project = codeModel(fresh)) {
+            int index = -1;
+            if (project->ModelHolding(path, index))
+                return project;
+        }
+    // No project holds the file: its text read alone, so its own names are known.
+    const QString text = Text();
+    if (!m_alone || text != m_aloneText) {
+        m_alone = AnalyseAlone(path, text.toUtf8());
+        m_aloneText = text;
+    }
+    return m_alone;
+}
+
 QString TFormEditor::HoverTextAt(int line, int column) const
 {
     const QString word = WordAt(m_texto->text(line), column);
     if (word.isEmpty())
         return QString();
     const QString file = m_document->FileName();
+    // What the code model says of the name, as the language server says it.
+    if (const std::shared_ptr<const TCodeModelSnapshot> model = modelSnapshot(false)) {
+        const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+        const TModelSymbols symbols(model, path, nullptr);
+        const auto lineOf = [this, &path](const QString &other, int at) {
+            if (other == path)
+                return m_texto->text(at);
+            const TSourceText source = ReadSourceText(other);
+            return source.Ok() ? QString::fromUtf8(source.Utf8).section(u'\n', at, at) : QString();
+        };
+        QStringList parts;
+        for (const TSymbolInfo &info : symbols.DeclarationsAt(line, m_texto->text(line), column)) {
+            const THoverPart part = ModelHoverPart(info, lineOf);
+            QString text;
+            if (part.harbourCode) {
+                const QString where = info.ContainerName.isEmpty() || !IsVariableKind(info.Decl.Kind)
+                                          ? QString()
+                                          : tr(" (em %1)").arg(QString::fromUtf8(info.ContainerName));
+                text = QStringLiteral("%1<br>%2: %3")
+                           .arg(where.toHtmlEscaped(), tr("linha %1").arg(info.Decl.NameRange.Begin.Line), part.text.toHtmlEscaped());
+            } else {
+                text = QStringLiteral("<br>") + part.text.toHtmlEscaped();
+            }
+            if (!parts.contains(text))
+                parts << text;
+        }
+        if (!parts.isEmpty())
+            return QStringLiteral("<u>%1</u>").arg(word.toHtmlEscaped()) + parts.join(QString());
+    }
     if (const auto variable = FindVariableDeclaration(file, Text(), line, column)) {
         const QString where = variable->routine.isEmpty() ? QString() : tr(" (em %1)").arg(variable->routine);
         return QStringLiteral("<u>%1</u>%2<br>%3: %4")
@@ -1271,6 +1337,12 @@ bool TFormEditor::ShowCompletion()
     m_texto->getCursorPosition(&line, &index);
     QString text = m_texto->text(line);
     const QString word = WordBefore(text.left(index), index);
+    // The code model's rows, as the language server and `vorn complete` give them.
+    if (const std::shared_ptr<const TCodeModelSnapshot> model = modelSnapshot(true)) {
+        const TModelSymbols symbols(model, QDir::cleanPath(QFileInfo(m_document->FileName()).absoluteFilePath()), symbolSource().api);
+        if (symbols.Knows())
+            return m_completion->Open(symbols.Completions(line, text, index), word);
+    }
     // A message: the members of the classes, not the functions.
     if (const TSendBefore send = SendBefore(text.left(index)); send.send && !UsesCLexer()) {
         const QList<TClassInfo> classes = projectClasses ? projectClasses() : ReadClasses(m_document->FileName(), Text());
@@ -1311,6 +1383,13 @@ bool TFormEditor::ShowParameterHint()
         return false;
     if (!m_paramHint)
         m_paramHint = new TParameterHint(m_texto);
+    // The called function's declaration in the code model, then the API list's.
+    if (const std::shared_ptr<const TCodeModelSnapshot> model = modelSnapshot(false)) {
+        TModelSymbols symbols(model, QDir::cleanPath(QFileInfo(m_document->FileName()).absoluteFilePath()), symbolSource().api);
+        if (symbols.Knows())
+            return m_paramHint->Refresh([&symbols](const QString &name) { return symbols.Callable(name); },
+                                        m_lastCompleted ? &*m_lastCompleted : nullptr);
+    }
     return m_paramHint->Refresh(symbolSource(), m_lastCompleted ? &*m_lastCompleted : nullptr);
 }
 

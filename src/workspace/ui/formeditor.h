@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <vector>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -30,6 +31,7 @@ class TFindBar;
 
 class TColumnRuler;
 class TCompletionPopup;
+class TCodeModelSnapshot;
 class TNoticeBar;
 class TParameterHint;
 class TVornLexer;
@@ -93,6 +95,10 @@ public:
     std::function<TSymbolSource()> symbolSource;
     // The classes the project declares (for the members a message completes with).
     std::function<QList<TClassInfo>()> projectClasses;
+    // The project's code model as it stands (set by the symbols tool; none
+    // without a project or when it does not hold the file). With `fresh`,
+    // the caller needs the editor's text as it is now analysed.
+    std::function<std::shared_ptr<const TCodeModelSnapshot>(bool fresh)> codeModel;
     // Ctrl+Space: the symbols beginning with the word before the caret; after
     // ":" or "::", the members of a class instead. False when none.
     bool ShowCompletion();
@@ -169,6 +175,9 @@ public:
     // The count of problems in the status row (empty: the cell hidden); a
     // click on it asks for their page.
     void SetProblemsStatus(const QString &text);
+    // What the window is doing for this editor ("Analisando o projeto…"); empty hides it.
+    void SetWorkStatus(const QString &text);
+    QString WorkStatus() const;
     QString ProblemsStatus() const;
     // Bookmarks take markers 0 to 9: Scintilla keeps 25 to 31 for folding, and
     // a margin showing any of those draws the fold tree of the lexer's fold
@@ -231,8 +240,14 @@ private:
     std::vector<TDiagnosticMark> m_diagnostics;
     QToolButton *m_problems = nullptr; // the status row's count
     int m_linkLine = -1, m_linkColumn = -1; // where the offered word stands
+    QLabel *m_work = nullptr;
     TParameterHint *m_paramHint = nullptr;
     std::optional<TTagItem> m_lastCompleted;
+    // The file's model for completion, hints and hovers: the project's, else
+    // the text read alone (kept until the text changes).
+    std::shared_ptr<const TCodeModelSnapshot> modelSnapshot(bool fresh) const;
+    mutable std::shared_ptr<const TCodeModelSnapshot> m_alone;
+    mutable QString m_aloneText;
     QTimer *m_hintTimer = nullptr;
     std::array<int, 10> m_bookmarkColumns{};
     int m_caretLine = 0;

@@ -26,6 +26,7 @@
 #include "workspace/ui/vorntabsheet.h"
 
 #include <QDir>
+#include <QPointer>
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QCheckBox>
@@ -49,11 +50,6 @@
 #include <QVBoxLayout>
 
 namespace vorn {
-
-namespace {
-// How long going to a declaration waits for the model to catch up with the text.
-constexpr int kModelWaitMs = 2000;
-} // namespace
 
 TNavigationTool::TNavigationTool(IWindowBench &bench) : m_bench(bench) {}
 
@@ -185,6 +181,45 @@ bool TNavigationTool::FindDeclaration(const QString &name, bool interactive, TNa
     return false;
 }
 
+void TNavigationTool::findDeclarationAtCaret()
+{
+    TFormEditor *editor = m_bench.ActiveEditor();
+    if (!editor)
+        return;
+    QsciScintilla *sci = editor->Texto();
+    QString word;
+    TNameRole role = TNameRole::None;
+    if (sci->hasSelectedText()) {
+        word = sci->selectedText().trimmed().left(50).trimmed();
+        word = word.left(word.indexOf(u' ') < 0 ? word.size() : word.indexOf(u' '));
+    } else {
+        int line = 0, index = 0;
+        sci->getCursorPosition(&line, &index);
+        const long pos = sci->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+        sci->SendScintilla(QsciScintilla::SCI_COLOURISE, 0, pos + 1); // styled up to the caret
+        const int style = int(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, pos));
+        const bool text = style == tkString || style == tkComment || style == tkSpace;
+        word = text ? QString() : WordAt(sci->text(line), index);
+        // A local variable or parameter: its declaration in this routine.
+        if (!word.isEmpty()) {
+            if (goToModelDeclaration(line, index))
+                return;
+            const QString back = m_bench.Editors()->GetTab(-1) ? m_bench.Editors()->GetTab(-1)->PositionText() : QString();
+            if (editor->GoToVariableDeclaration(line, index)) {
+                if (!back.isEmpty())
+                    pushBack(back);
+                return;
+            }
+            role = editor->NameRoleAt(line, index);
+        }
+    }
+    if (word.isEmpty()) {
+        m_bench.Prompt().ShowInfo(tr("Atributo inválido para pesquisa encontrado sob o cursor!"));
+        return;
+    }
+    FindDeclaration(word, true, role);
+}
+
 bool TNavigationTool::goToModelDeclaration(int line, int index)
 {
     TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
@@ -193,9 +228,18 @@ bool TNavigationTool::goToModelDeclaration(int line, int index)
         return false;
     const QString file = QDir::cleanPath(QFileInfo(tab->FileName()).absoluteFilePath());
     if (tab->Editor()->Modified())
-        model->SetText(file, tab->Editor()->Text());
-    if (!model->WaitForFile(file, kModelWaitMs))
-        return false;
+        m_bench.Tool<TSymbolsTool>()->TellModel(tab);
+    // Not analysed yet (the project is being read): the answer comes when it is.
+    const QPointer<TVornTabSheet> asked(tab);
+    if (!m_bench.Tool<TSymbolsTool>()->AnalysedOrLater(tab, file, false, [this, asked, line, index] {
+            int atLine = -1, atIndex = -1;
+            if (asked && m_bench.Editors()->GetTab(-1) == asked && asked->Editor())
+                asked->Editor()->Texto()->getCursorPosition(&atLine, &atIndex);
+            // Only where the user still is.
+            if (atLine == line && atIndex == index)
+                findDeclarationAtCaret();
+        }))
+        return true;
     const std::shared_ptr<const TCodeModelSnapshot> snapshot = model->Snapshot();
     const std::vector<TSymbolInfo> found =
         snapshot->DeclarationsAt(file, line + 1, ModelByteColumn(tab->Editor()->Texto()->text(line), index));
@@ -457,43 +501,7 @@ void TNavigationTool::Initialise(IWorkbench &bench)
           },
           [this] { return m_bench.Projects().Current() != nullptr; });
     a.Add(cmd::SearchFindDeclaration, tr("P&esquisar Declaração sob o cursor"),
-          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return), [this] {
-              TFormEditor *editor = m_bench.ActiveEditor();
-              if (!editor)
-                  return;
-              QsciScintilla *sci = editor->Texto();
-              QString word;
-              TNameRole role = TNameRole::None;
-              if (sci->hasSelectedText()) {
-                  word = sci->selectedText().trimmed().left(50).trimmed();
-                  word = word.left(word.indexOf(u' ') < 0 ? word.size() : word.indexOf(u' '));
-              } else {
-                  int line = 0, index = 0;
-                  sci->getCursorPosition(&line, &index);
-                  const long pos = sci->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
-                  sci->SendScintilla(QsciScintilla::SCI_COLOURISE, 0, pos + 1); // styled up to the caret
-                  const int style = int(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, pos));
-                  const bool text = style == tkString || style == tkComment || style == tkSpace;
-                  word = text ? QString() : WordAt(sci->text(line), index);
-                  // A local variable or parameter: its declaration in this routine.
-                  if (!word.isEmpty()) {
-                      if (goToModelDeclaration(line, index))
-                          return;
-                      const QString back = m_bench.Editors()->GetTab(-1) ? m_bench.Editors()->GetTab(-1)->PositionText() : QString();
-                      if (editor->GoToVariableDeclaration(line, index)) {
-                          if (!back.isEmpty())
-                              pushBack(back);
-                          return;
-                      }
-                      role = editor->NameRoleAt(line, index);
-                  }
-              }
-              if (word.isEmpty()) {
-                  m_bench.Prompt().ShowInfo(tr("Atributo inválido para pesquisa encontrado sob o cursor!"));
-                  return;
-              }
-              FindDeclaration(word, true, role);
-          },
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return), [this] { findDeclarationAtCaret(); },
           editable);
     a.Add(cmd::SearchBack, tr("Ir p&ara a posição anterior"), QKeySequence(Qt::ALT | Qt::Key_Left),
           [this] { goBack(true); }, [this] { return !m_back.isEmpty(); });

@@ -45,8 +45,11 @@ protected:
 private:
     // Goes to the one declaration the code model finds for the name at the
     // caret (a local in its routine, a function a command declares, a
-    // #define); false when it finds none or several.
+    // #define); false when it finds none or several. True too when the model
+    // has not analysed the file yet: it answers once it has.
     bool goToModelDeclaration(int line, int index);
+    // F12: the declaration of the name at the caret (or the selected word).
+    void findDeclarationAtCaret();
     void pushBack(const QString &position);
     void goToSymbol(const TTagItem &symbol, const QString &backPosition);
     void goToLine();

@@ -27,6 +27,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -40,8 +41,6 @@ namespace {
 constexpr int kFileRole = Qt::UserRole + 1;
 constexpr int kLineRole = Qt::UserRole + 2;
 constexpr int kColumnRole = Qt::UserRole + 3;
-// How long a search waits for the model to catch up with the text.
-constexpr int kModelWaitMs = 2000;
 
 QString cleanPath(const QString &file) { return file.isEmpty() ? file : QDir::cleanPath(QFileInfo(file).absoluteFilePath()); }
 
@@ -259,11 +258,22 @@ bool TSymbolRefsTool::FindReferences()
     // The model's index answers once the file's text is analysed as it stands.
     std::shared_ptr<const TCodeModelSnapshot> model;
     if (TCodeModel *codeModel = m_bench.Tool<TSymbolsTool>() ? m_bench.Tool<TSymbolsTool>()->CodeModel() : nullptr) {
-        if (TVornTabSheet *tab = m_bench.Editors()->GetTab(-1); tab && tab->Editor() && tab->Editor()->Modified())
-            codeModel->SetText(file, tab->Editor()->Text());
+        TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
+        if (tab && tab->Editor() && tab->Editor()->Modified())
+            m_bench.Tool<TSymbolsTool>()->TellModel(tab);
         // Uses are searched in every file: the project's analysed first.
-        if (codeModel->WaitForFile(file, kModelWaitMs) && codeModel->WaitIdle(kModelWaitMs))
-            model = codeModel->Snapshot();
+        // Until it is, the search waits without holding the window.
+        const QPointer<TVornTabSheet> asked(tab);
+        if (!m_bench.Tool<TSymbolsTool>()->AnalysedOrLater(tab, file, true, [this, asked, file, line, column] {
+                QString atFile;
+                int atLine = -1, atColumn = -1;
+                // Only where the user still is.
+                if (asked && m_bench.Editors()->GetTab(-1) == asked && caret(atFile, atLine, atColumn) && atFile == file
+                    && atLine == line && atColumn == column)
+                    FindReferences();
+            }))
+            return true;
+        model = codeModel->Snapshot();
     }
     const TSymbolUses uses =
         FindSymbolUsesIn(model.get(), searchedFiles(file), [this](const QString &f) { return textOf(f); }, file, line, column);

@@ -30,7 +30,9 @@ public:
     explicit TSymbolRefsTool(IWindowBench &bench);
     void Initialise(IWorkbench &bench) override;
 
-    // The uses of the symbol at the active editor's caret, listed in the page.
+    // The uses of the symbol at the active editor's caret, listed in the page
+    // (once the project's model has analysed its files: until then the
+    // editor says so and the list comes when it has).
     bool FindReferences();
     // Renames the symbol at the caret: `newName` empty asks for it; the
     // preview is shown (onPreviewShown lets tests answer it). False when

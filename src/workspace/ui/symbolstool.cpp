@@ -13,6 +13,8 @@
 #include "project/project.h"
 #include "textutils/apilists.h"
 #include "textutils/completion.h"
+#include "textutils/modeltags.h"
+#include "textutils/taglist.h"
 #include "textutils/projecttags.h"
 #include "core/preferences.h"
 #include "workbench/ui/actionregistry.h"
@@ -24,20 +26,77 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QEventLoop>
+#include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QTabWidget>
 #include <QThread>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <atomic>
 
 namespace vorn {
 
+namespace {
+
+// How long completion asked for by hand waits for the text just typed to be analysed.
+constexpr int kFreshModelWaitMs = 250;
+
+} // namespace
+
+struct TSymbolsTool::Pending
+{
+    QPointer<TFormEditor> editor;
+    QString file;
+    bool everything = false;
+    std::function<void()> answer;
+};
+
 TSymbolsTool::TSymbolsTool(IWindowBench &bench) : m_bench(bench) {}
 
 TSymbolsTool::~TSymbolsTool() { StopProjectSymbolsRefresh(); }
+
+bool TSymbolsTool::AnalysedOrLater(TVornTabSheet *tab, const QString &file, bool everything, std::function<void()> answer)
+{
+    TCodeModel *model = CodeModel();
+    if (!model || (model->WaitForFile(file, 0) && (!everything || model->WaitIdle(0))))
+        return true;
+    dropPending();
+    m_pending = std::make_unique<Pending>(Pending{tab ? tab->Editor() : nullptr, file, everything, std::move(answer)});
+    if (m_pending->editor)
+        m_pending->editor->SetWorkStatus(tr("Analisando o projeto…"));
+    return false;
+}
+
+void TSymbolsTool::dropPending()
+{
+    if (!m_pending)
+        return;
+    if (m_pending->editor)
+        m_pending->editor->SetWorkStatus(QString());
+    m_pending.reset();
+}
+
+void TSymbolsTool::answerPending()
+{
+    if (!m_pending)
+        return;
+    TCodeModel *model = CodeModel();
+    if (!model) {
+        dropPending();
+        return;
+    }
+    if (!model->WaitForFile(m_pending->file, 0) || (m_pending->everything && !model->WaitIdle(0))) {
+        // A file counts as analysed only after its signal was sent: look again soon.
+        QTimer::singleShot(50, this, &TSymbolsTool::answerPending);
+        return;
+    }
+    const std::function<void()> answer = std::move(m_pending->answer);
+    dropPending();
+    answer();
+}
 
 void TSymbolsTool::modelProject()
 {
@@ -56,6 +115,7 @@ void TSymbolsTool::modelProject()
         if (SourceLanguageOf(file.fileName) != TSourceLanguage::None)
             files << file.fileName;
     if (!m_model || m_modelProject != project->FileName()) {
+        dropPending();
         m_model = std::make_unique<TCodeModel>(options);
         m_modelProject = project->FileName();
         m_told.clear();
@@ -71,12 +131,13 @@ void TSymbolsTool::modelProject()
     // The open texts stand for their files.
     for (int i = 0; i < m_bench.Editors()->Count(); ++i)
         if (TVornTabSheet *tab = m_bench.Editors()->GetTab(i); tab && tab->Editor() && tab->Editor()->Modified())
-            tellModel(tab);
+            TellModel(tab);
     Q_EMIT modelChanged();
 }
 
 void TSymbolsTool::ProjectClosed()
 {
+    dropPending();
     if (!m_model)
         return;
     m_model.reset();
@@ -97,7 +158,7 @@ TCodeModel *TSymbolsTool::CodeModel() const
     return project && project->FileName() == m_modelProject ? m_model.get() : nullptr;
 }
 
-void TSymbolsTool::tellModel(TVornTabSheet *tab)
+void TSymbolsTool::TellModel(TVornTabSheet *tab)
 {
     if (!m_model || !tab || !tab->Editor() || tab->FileName().isEmpty())
         return;
@@ -105,6 +166,8 @@ void TSymbolsTool::tellModel(TVornTabSheet *tab)
     if (SourceLanguageOf(file) == TSourceLanguage::None)
         return;
     const QString text = tab->Editor()->Text();
+    if (const auto told = m_told.constFind(file); told != m_told.constEnd() && *told == text)
+        return;
     m_told.insert(file, text);
     m_model->SetText(file, text);
 }
@@ -120,6 +183,12 @@ void TSymbolsTool::forgetText(const QString &fileName)
 
 void TSymbolsTool::Initialise(IWorkbench &bench)
 {
+    connect(this, &TSymbolsTool::fileAnalysed, this, &TSymbolsTool::answerPending);
+    connect(this, &TSymbolsTool::fileAnalysed, this, [this](const QString &file) {
+        for (int i = 0; i < m_bench.Editors()->Count(); ++i)
+            if (TVornTabSheet *tab = m_bench.Editors()->GetTab(i))
+                addModelTags(tab, file);
+    });
     connect(&m_bench.Structure(), &TStructurePanel::symbolActivated, this, &TSymbolsTool::OpenSymbol);
     connect(&m_bench.Structure(), &TStructurePanel::orderButtonClicked, this,
             [this] { SetProjectTreeSort(ProjectTreeSort() == 1 ? 0 : 1); });
@@ -157,16 +226,51 @@ void TSymbolsTool::SetProjectTreeSort(int sort)
     m_bench.UpdateActions();
 }
 
+void TSymbolsTool::addModelTags(TVornTabSheet *tab, const QString &analysed)
+{
+    TCodeModel *model = CodeModel();
+    if (!model || !tab->Editor() || tab->FileName().isEmpty() || !tab->modelAnalysesText || !tab->modelAnalysesText())
+        return;
+    const QString file = QDir::cleanPath(QFileInfo(tab->FileName()).absoluteFilePath());
+    if (!analysed.isEmpty() && QDir::cleanPath(analysed) != file)
+        return;
+    // Only an analysis of the text the tab holds.
+    if (!ModelReads(file, tab->Editor()->Text(), tab->Editor()->Modified()) || !model->WaitForFile(file, 0))
+        return;
+    const std::shared_ptr<const TCodeModelSnapshot> snapshot = model->Snapshot();
+    const TFileModel *fileModel = snapshot->Model(file);
+    if (!fileModel && !analysed.isEmpty())
+        fileModel = snapshot->Model(analysed);
+    const TVornTabSheet::SymbolSource source = tab->Symbols();
+    if (!fileModel || !snapshot->Names || !source.list)
+        return;
+    const int before = int(source.list->ItemsOf(source.key, source.fileName).size());
+    AddModelOnlyTags(*fileModel, *snapshot->Names, *source.list, source.fileName, source.key);
+    if (int(source.list->ItemsOf(source.key, source.fileName).size()) != before && m_bench.Editors()->GetTab(-1) == tab
+        && !m_bench.Restoring())
+        RefreshStructure(true);
+}
+
 void TSymbolsTool::watchTab(TVornTabSheet *tab)
 {
+    // The project's model reads the tab's text (a file of the project, or a
+    // text told it): its analysis gives the symbols the line reader misses.
+    tab->modelAnalysesText = [this, tab] {
+        if (!CodeModel() || !SourceModelReads(tab->FileName()))
+            return false;
+        const TProjectList::UnitRef ref = m_bench.Projects().FindByFileName(tab->FileName());
+        return ref.project && ref.project == m_bench.Projects().Current();
+    };
     // The model hears the text when the symbols are parsed again (a pause
     // in typing), and the disk's after a save.
     // Changes taken back to the saved text: the disk's again.
     connect(tab, &TVornTabSheet::symbolsChanged, this, [this, tab] {
         if (tab->Editor() && tab->Editor()->Modified())
-            tellModel(tab);
+            TellModel(tab);
         else if (!tab->FileName().isEmpty() && m_told.contains(QFileInfo(tab->FileName()).absoluteFilePath()))
             forgetText(tab->FileName());
+        // An analysis of this text landed already: its symbols now; else when it lands.
+        addModelTags(tab, QString());
     });
     connect(tab, &TVornTabSheet::saved, this, [this](const QString &fileName) {
         if (m_model) {
@@ -179,6 +283,23 @@ void TSymbolsTool::watchTab(TVornTabSheet *tab)
             RefreshStructure(true);
     });
     ForEachView(tab, this, [this, tab](TFormEditor *editor) {
+        // Completion, hints and hovers ask the project's model.
+        editor->codeModel = [this, tab](bool fresh) -> std::shared_ptr<const TCodeModelSnapshot> {
+            TCodeModel *model = CodeModel();
+            if (!model)
+                return {};
+            // Asked for by hand (Ctrl+Space): the text typed since the last
+            // pause is told now. A file is analysed in milliseconds; the wait
+            // is short even while the project is read the first time.
+            if (fresh && tab->Editor() && !tab->FileName().isEmpty()) {
+                const QString file = QFileInfo(tab->FileName()).absoluteFilePath();
+                if (!ModelReads(file, tab->Editor()->Text(), tab->Editor()->Modified())) {
+                    TellModel(tab);
+                    model->WaitForFile(file, kFreshModelWaitMs);
+                }
+            }
+            return model->Snapshot();
+        };
         connect(editor, &TFormEditor::statusChanged, this, [this, tab] {
             if (m_bench.Editors()->GetTab(-1) == tab)
                 followCaret();

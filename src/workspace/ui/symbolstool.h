@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -47,6 +48,16 @@ public:
     // Whether the model's analysis of a file is of this text: the text told
     // it last, or the disk's when none was told and the editor holds no change.
     bool ModelReads(const QString &file, const QString &text, bool modified) const;
+    // The model hears a tab's text (after a pause in typing, or when a
+    // question needs it now) unless it reads that text already.
+    void TellModel(TVornTabSheet *tab);
+    // Whether the model has analysed `file` as it was told it (and with
+    // `everything`, every file of the project): true, the caller answers now.
+    // Else the tab's editor says the project is being analysed and `answer`
+    // runs on the window's thread once it is (a later request replaces an
+    // earlier one; none runs when the model goes). Never waits.
+    bool AnalysedOrLater(TVornTabSheet *tab, const QString &file, bool everything, std::function<void()> answer);
+    bool AnswerPending() const { return m_pending != nullptr; }
     // The project closed: its model goes (its threads and memory with it).
     void ProjectClosed();
     // Goes to a symbol's declaration (the line after a function's header).
@@ -65,13 +76,21 @@ Q_SIGNALS:
 
 private:
     void watchTab(TVornTabSheet *tab);
+    // Adds to a tab's symbols what the model's analysis of its text finds
+    // beyond the line reader (once that analysis is of the tab's text;
+    // `analysed`: the file an analysis just landed for, empty: any).
+    void addModelTags(TVornTabSheet *tab, const QString &analysed);
     void followCaret();
     // The model made for the current project (or dropped without one).
     void modelProject();
-    // The model hears a tab's text (after a pause in typing) and its save.
-    void tellModel(TVornTabSheet *tab);
     // The model reads a file from the disk again.
     void forgetText(const QString &fileName);
+
+    // A request waiting for the model: run when its files are analysed.
+    struct Pending;
+    void answerPending();
+    void dropPending();
+    std::unique_ptr<Pending> m_pending;
 
     std::unique_ptr<TCodeModel> m_model;
     QString m_modelProject;

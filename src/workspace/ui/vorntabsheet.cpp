@@ -610,7 +610,11 @@ void TVornTabSheet::ParseSymbols()
     if (source.list) {
         static const QRegularExpression lineEnds(QStringLiteral("\r\n|\n|\r"));
         const bool tooLarge = m_document->Length() > TCodeDocument::kLargeFileLimit;
-        source.list->ParseFile(tooLarge ? QStringList() : m_document->Text().split(lineEnds), source.fileName, source.key);
+        const QStringList lines = tooLarge ? QStringList() : m_document->Text().split(lineEnds);
+        if (modelAnalysesText && modelAnalysesText())
+            source.list->ParseFileLines(lines, source.fileName, source.key);
+        else
+            source.list->ParseFile(lines, source.fileName, source.key);
     }
     m_changedStru = false;
     m_parsedAtEdit = m_document->EditCount();

@@ -155,6 +155,10 @@ public:
     std::function<void(const QString &)> beforeSave;
     // The folder the save dialog starts in.
     std::function<QString()> workingFolder;
+    // Whether the project's code model analyses this tab's text (set by the
+    // symbols tool): the symbols parse then reads the lines alone and what
+    // only the compiler's reading finds comes from that analysis.
+    std::function<bool()> modelAnalysesText;
 
 Q_SIGNALS:
     void changed();
