@@ -193,7 +193,8 @@ size_t TFileModel::MemoryBytes() const
 {
     size_t bytes = sizeof(*this) + Decls.capacity() * sizeof(TDeclaration) + Uses.capacity() * sizeof(TUse)
                    + (DeclIndex.capacity() + UseIndex.capacity()) * sizeof(std::pair<TNameId, int>)
-                   + ClassParents.capacity() * sizeof(std::pair<int, TNameId>) + NonAsciiLines.capacity() * sizeof(int)
+                   + ClassParents.capacity() * sizeof(std::pair<int, TNameId>)
+                   + (NonAsciiLines.capacity() + TypeDecls.capacity()) * sizeof(int)
                    + (Diagnostics.capacity() + Warnings.capacity()) * sizeof(TCodeDiagnostic);
     for (const TDeclaration &d : Decls)
         bytes += size_t(d.Spelling.capacity() + d.Params.capacity());
@@ -212,8 +213,13 @@ void TFileModel::BuildIndexes()
     UseIndex.clear();
     DeclIndex.reserve(Decls.size());
     UseIndex.reserve(Uses.size());
-    for (size_t i = 0; i < Decls.size(); ++i)
+    TypeDecls.clear();
+    for (size_t i = 0; i < Decls.size(); ++i) {
         DeclIndex.emplace_back(Decls[i].Name, int(i));
+        const TDeclKind k = Decls[i].Kind;
+        if (k == TDeclKind::Class || k == TDeclKind::Method || k == TDeclKind::Data || k == TDeclKind::ClassData)
+            TypeDecls.push_back(int(i));
+    }
     for (size_t i = 0; i < Uses.size(); ++i)
         UseIndex.emplace_back(Uses[i].Name, int(i));
     std::sort(DeclIndex.begin(), DeclIndex.end());

@@ -137,6 +137,9 @@ struct TFileModel
     std::vector<std::pair<int, TNameId>> ClassParents;
     // (name, index) sorted: the declarations and the uses of a name.
     std::vector<std::pair<TNameId, int>> DeclIndex, UseIndex;
+    // The declarations of classes and their members (indexes into Decls),
+    // for answers that ask what a name is across the whole project.
+    std::vector<int> TypeDecls;
     // The lines (1-based, sorted) of the file's own text with bytes past
     // ASCII: on the others a byte column is a UTF-16 one.
     std::vector<int> NonAsciiLines;

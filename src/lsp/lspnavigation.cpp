@@ -110,20 +110,22 @@ public:
     enum { IsClass = 1, IsData = 2, IsMethod = 4, IsStaticHere = 8 };
     int Of(TNameId name)
     {
+        if (!m_typesRead) {
+            // The project's classes and members, read once: far fewer than
+            // its names.
+            m_typesRead = true;
+            for (const auto &m : m_snapshot.Models)
+                for (const int d : m->TypeDecls) {
+                    const TDeclaration &decl = m->Decls[size_t(d)];
+                    m_types[decl.Name] |= decl.Kind == TDeclKind::Class    ? IsClass
+                                          : decl.Kind == TDeclKind::Method ? IsMethod
+                                                                           : IsData;
+                }
+        }
         const auto it = m_known.constFind(name);
         if (it != m_known.constEnd())
             return *it;
-        int flags = 0;
-        for (const auto &m : m_snapshot.Models)
-            m->ForEachDeclOf(name, [&](int d) {
-                const TDeclaration &decl = m->Decls[size_t(d)];
-                if (decl.Kind == TDeclKind::Class)
-                    flags |= IsClass;
-                else if (decl.Kind == TDeclKind::Data || decl.Kind == TDeclKind::ClassData)
-                    flags |= IsData;
-                else if (decl.Kind == TDeclKind::Method)
-                    flags |= IsMethod;
-            });
+        int flags = m_types.value(name);
         m_home.ForEachDeclOf(name, [&](int d) {
             const TDeclaration &decl = m_home.Decls[size_t(d)];
             if (decl.IsStatic && IsCallable(decl.Kind))
@@ -136,6 +138,8 @@ public:
 private:
     const TCodeModelSnapshot &m_snapshot;
     const TFileModel &m_home;
+    bool m_typesRead = false;
+    QHash<TNameId, int> m_types; // the project's classes and members
     QHash<TNameId, int> m_known;
 };
 
@@ -201,6 +205,12 @@ std::vector<int> LspSemanticTokens(const TCodeModelSnapshot &snapshot, const TFi
     TProjectNames names(snapshot, model);
     std::vector<TToken> tokens;
     const auto add = [&](int line, int column, int length, int type, int modifiers) {
+        // The model saw the name written there, on a line of ASCII: its
+        // byte columns are the editor's.
+        if (line >= 1 && line <= lines.Count() && column >= 1 && length > 0 && model.LineIsAscii(line)) {
+            tokens.push_back({line - 1, column - 1, length, type, modifiers});
+            return;
+        }
         const QByteArray utf8 = lines.Utf8(line - 1);
         if (line < 1 || line > lines.Count() || column < 1 || column + length - 1 > utf8.size() || length <= 0)
             return;
@@ -234,34 +244,6 @@ std::vector<int> LspSemanticTokens(const TCodeModelSnapshot &snapshot, const TFi
                 modifiers |= kStatic;
         }
         add(u.Place.Line, u.Place.Column, u.Length, type, modifiers);
-    }
-    // Where a #define's name is written the compiler reads what it stands
-    // for: the model has no use there.
-    QSet<QByteArray> defines;
-    for (const TDeclaration &d : model.Decls)
-        if (d.Kind == TDeclKind::Define)
-            defines.insert(d.Spelling);
-    if (!defines.isEmpty()) {
-        QSet<std::pair<int, int>> taken;
-        for (const TToken &t : tokens)
-            taken.insert({t.Line, t.Start});
-        bool inComment = false;
-        for (int line = 0; line < lines.Count(); ++line) {
-            const QByteArray utf8 = lines.Utf8(line);
-            // The #define lines themselves: their names are declarations.
-            qsizetype first = 0;
-            while (first < utf8.size() && (utf8.at(first) == ' ' || utf8.at(first) == '\t'))
-                ++first;
-            if (!inComment && first < utf8.size() && utf8.at(first) == '#')
-                continue;
-            ForEachWord(utf8, inComment, [&](qsizetype at, qsizetype length) {
-                if (!defines.contains(utf8.mid(at, length)))
-                    return;
-                const int start = Utf16Column(utf8, int(at) + 1) - 1;
-                if (!taken.contains({line, start}))
-                    add(line + 1, int(at) + 1, int(length), kMacro, kReadonly);
-            });
-        }
     }
     std::sort(tokens.begin(), tokens.end(),
               [](const TToken &a, const TToken &b) { return a.Line != b.Line ? a.Line < b.Line : a.Start < b.Start; });

@@ -918,7 +918,37 @@ private:
         std::shared_ptr<TSearch> s = takeSearch(request);
         if (path.isEmpty() || !s)
             return TReply::Ok(QJsonValue(QJsonValue::Null));
+        if (std::optional<QJsonValue> answer = modelPrepareRename(s->texts, path, args.position))
+            return TReply::Ok(*answer);
         return TReply::Ok(prepareRename(s->texts, path, args.position));
+    }
+
+    // The name at the place when the model knows a symbol there (its uses
+    // are then what a rename changes); none when the model cannot tell.
+    std::optional<QJsonValue> modelPrepareRename(TTexts &texts, const QString &path, TLspPosition position) const
+    {
+        if (!m_model)
+            return std::nullopt;
+        m_model->WaitForFile(path, kModelWaitMs);
+        const std::shared_ptr<const TCodeModelSnapshot> model = m_model->Snapshot();
+        const QString line = texts.lineOf(path, position.line);
+        // The word that holds the place or ends right before it.
+        const auto isName = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+        const int size = int(line.size());
+        int at = std::clamp(position.character, 0, size);
+        if (at < size && !isName(line.at(at)) && at > 0 && isName(line.at(at - 1)))
+            --at;
+        if (at >= size || !isName(line.at(at)))
+            return std::nullopt;
+        int start = at, end = at;
+        while (start > 0 && isName(line.at(start - 1)))
+            --start;
+        while (end < size && isName(line.at(end)))
+            ++end;
+        if (model->References(path, position.line + 1, byteColumnOf(line, at)).empty())
+            return std::nullopt;
+        return QJsonObject{{QStringLiteral("range"), LspRangeJson(position.line, start, position.line, end)},
+                           {QStringLiteral("placeholder"), line.mid(start, end - start)}};
     }
 
     TReply onRename(const TRenameArgs &args, const TRequest &request)
@@ -1070,6 +1100,8 @@ private:
         options.Preprocessor.EnvironmentInclude = PPSplitIncludeVariable(qgetenv("INCLUDE"));
         m_tags.SetSourceOptions(std::make_shared<TPPOptions>(options.Preprocessor));
         m_ppOptions = options.Preprocessor;
+        m_navigationPreprocessor.reset();
+        m_syntax.tree.reset();
         m_model = std::make_unique<TCodeModel>(options);
         // An open file's analysis landed: its diagnostics, on the read loop.
         m_model->SetAnalysedCallback([this](const QString &path) { m_endpoint.Post([this, path] { onAnalysed(path); }); });
@@ -1910,14 +1942,26 @@ private:
 
     // A file's syntax tree, read again for the answers that need more than
     // the model keeps (the nesting of statements, a call's arguments).
-    TSyntaxTree syntaxOf(const QString &path, const QString &text)
+    // The last tree is kept for the next request about the same text (an
+    // editor asks for selection ranges and hints of one text in a row), and
+    // the lines of the file's last reading are kept for the next text.
+    const TSyntaxTree &syntaxOf(const QString &path, const QString &text)
     {
-        if (!m_navigationPreprocessor)
-            m_navigationPreprocessor = MakeAnalysisPreprocessor(m_ppOptions);
+        if (m_syntax.tree && m_syntax.path == path && m_syntax.text == text)
+            return *m_syntax.tree;
+        if (!m_navigationPreprocessor) {
+            TPPOptions options = m_ppOptions;
+            options.LineMemo = MakePPLineMemo(2);
+            m_navigationPreprocessor = MakeAnalysisPreprocessor(options);
+        }
         const QByteArray utf8 = text.toUtf8();
+        m_syntax.path = path;
+        m_syntax.text = text;
         if (qint64(utf8.size()) > kMaxSourceBytes || SourceLanguageOf(path) == TSourceLanguage::C)
-            return {};
-        return ParseSyntax(m_navigationPreprocessor->ProcessText(path, utf8));
+            m_syntax.tree = std::make_unique<TSyntaxTree>();
+        else
+            m_syntax.tree = std::make_unique<TSyntaxTree>(ParseSyntax(m_navigationPreprocessor->ProcessText(path, utf8)));
+        return *m_syntax.tree;
     }
 
     // Full tokens, and the edits from the result the editor holds when it is
@@ -2089,6 +2133,11 @@ private:
     quint64 m_semanticSerial = 0;
     // Reads files again for the answers that need their syntax tree.
     std::unique_ptr<TPreprocessor> m_navigationPreprocessor;
+    struct
+    {
+        QString path, text;
+        std::unique_ptr<TSyntaxTree> tree;
+    } m_syntax;
     // The compiler's diagnostics of a file on its last save (until it is changed).
     QHash<QString, QJsonArray> m_compilerDiagnostics;
     std::shared_ptr<const THarbourReference> m_reference;
