@@ -577,6 +577,8 @@ public:
         m_table.Add(QStringLiteral("textDocument/hover"), this, &Impl::onHover, {.capability = QStringLiteral("hoverProvider")});
         m_table.Add(QStringLiteral("textDocument/signatureHelp"), this, &Impl::onSignatureHelp, {.capability = QStringLiteral("signatureHelpProvider")});
         m_table.Add(QStringLiteral("textDocument/definition"), this, &Impl::onDefinition, {.capability = QStringLiteral("definitionProvider")});
+        // The language declares where it defines: the same places.
+        m_table.Add(QStringLiteral("textDocument/declaration"), this, &Impl::onDefinition, {.capability = QStringLiteral("declarationProvider")});
         m_table.Add(QStringLiteral("textDocument/documentSymbol"), this, &Impl::onDocumentSymbol, {.capability = QStringLiteral("documentSymbolProvider")});
         // The workspace's symbols come from the code model's snapshot: on the
         // worker, the read loop goes on.

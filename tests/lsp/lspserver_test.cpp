@@ -666,7 +666,7 @@ TEST(LspServer, WrongArgumentsAreNamedByTheirPath)
         "textDocumentSync": {"openClose": true, "change": 2, "save": {"includeText": false}},
         "completionProvider": {"triggerCharacters": [":"]},
         "signatureHelpProvider": {"triggerCharacters": ["(", ","]},
-        "hoverProvider": true, "definitionProvider": true, "documentSymbolProvider": true,
+        "hoverProvider": true, "definitionProvider": true, "declarationProvider": true, "documentSymbolProvider": true,
         "workspaceSymbolProvider": true, "referencesProvider": true,
         "renameProvider": {"prepareProvider": true},
         "documentFormattingProvider": true, "documentRangeFormattingProvider": true,
