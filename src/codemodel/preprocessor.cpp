@@ -365,6 +365,7 @@ struct MemoLine
     int Shift = 0; // added to the file's line shift
     std::vector<TPPOutToken> Out;
     std::vector<TPPRuleUse> RuleUses; // lines counted as Out's
+    std::vector<std::pair<int, int>> AsText; // places told OnSourceAsText, likewise
 };
 
 // A file's lines by a hash of the state and the first line's bytes.
@@ -527,6 +528,7 @@ public:
         size_t Tokens = 0, Diagnostics = 0, Regions = 0, Rules = 0, RuleUses = 0;
         quint64 Key = 0, State = 0;
         bool EscapedStrings = false;
+        std::vector<std::pair<int, int>> AsText; // (line, column) told OnSourceAsText
     } Candidate;
 
     bool MemoReadable(const SourceFile &f) const
@@ -569,6 +571,9 @@ public:
             Out->RuleUses.back().Line += base;
             Out->RuleUses.back().File = f.Id;
         }
+        if (Options.OnSourceAsText)
+            for (const auto &[line, column] : m.AsText)
+                Options.OnSourceAsText(f.Id, line + base, column);
         f.Pos += m.Bytes.size();
         f.CurrentLine += m.Lines;
         f.Shift += m.Shift;
@@ -594,6 +599,7 @@ public:
         Candidate.Key = MemoKey(f);
         Candidate.State = RuleState;
         Candidate.EscapedStrings = EscStr;
+        Candidate.AsText.clear();
         UsedDynamic = false;
     }
 
@@ -622,6 +628,7 @@ public:
                 return;
             t.Line -= base;
         }
+        m->AsText = Candidate.AsText;
         m->RuleUses.assign(Out->RuleUses.begin() + long(Candidate.RuleUses), Out->RuleUses.end());
         for (TPPRuleUse &u : m->RuleUses) {
             if (u.File != f.Id)
@@ -1455,16 +1462,28 @@ public:
 
     static TPPToken Clone(const TPPToken &t) { return t; }
 
-    void SourceAsText(const TPPToken &t) const
+    void SourceAsText(const TPPToken &t)
     {
         if (Options.OnSourceAsText && t.File >= 0)
-            Options.OnSourceAsText(t.File, t.Line, t.Column);
+            TellSourceAsText(t.File, t.Line, t.Column);
     }
 
-    void LineAsText() const
+    void LineAsText()
     {
         if (Options.OnSourceAsText && File)
-            Options.OnSourceAsText(File->Id, File->CurrentLine, 0);
+            TellSourceAsText(File->Id, File->CurrentLine, 0);
+    }
+
+    // The line being kept keeps what it told too (told again when reused).
+    void TellSourceAsText(int file, int line, int column)
+    {
+        if (Candidate.Open) {
+            if (file == Candidate.File->Id)
+                Candidate.AsText.push_back({line - (Candidate.Line + Candidate.Shift), column});
+            else
+                Candidate.Open = false;
+        }
+        Options.OnSourceAsText(file, line, column);
     }
 
     void AddResultList(TPPTokens &out, int spaces, K type, const TPPTokens &l, size_t tok, size_t stop)
@@ -3252,7 +3271,7 @@ TPPResult TPreprocessor::ProcessText(const QString &fileName, const QByteArray &
     if (p.Options.KeepTokens)
         result.Tokens.reserve(size_t(text.size() / 5)); // about one token in five bytes of code
     bool keep = false;
-    if (p.Options.LineMemo && p.Options.KeepTokens && p.Options.TokensOnly && !p.Options.OnSourceAsText)
+    if (p.Options.LineMemo && p.Options.KeepTokens && p.Options.TokensOnly)
         p.MemoOld = p.Options.LineMemo->Take(fileName, keep);
     if (keep)
         p.MemoNew = std::make_shared<MemoLines>();

@@ -146,7 +146,8 @@ struct TPPOptions
     // With TokensOnly: a line of the main file read as in the memo's last
     // run of that file (the same bytes after the same directives) takes that
     // run's tokens, moved to where the line is now. A file's lines are kept
-    // from its second run on (the first runs of an index are not slowed).
+    // from its second run on (the first runs of an index are not slowed);
+    // what such a line told OnSourceAsText is told again.
     std::shared_ptr<TPPLineMemo> LineMemo;
     // Read a file (tests and the editor give their buffers); empty: the disk.
     std::function<bool(const QString &path, QByteArray &bytes)> ReadFile;

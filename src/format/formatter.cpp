@@ -1016,6 +1016,13 @@ TFormatter::TFormatter(const TFormatOptions &options, const TPPOptions &preproce
     if (usePreprocessor) {
         TPPOptions o = preprocessor;
         Private *p = d.get();
+        // Only which lines gave the compiler code, and which of their
+        // tokens it reads as text, are wanted: the tokens, no .ppo; a text
+        // formatted again (the editor's, after a change) reads again only
+        // the lines that changed.
+        o.KeepTokens = true;
+        o.TokensOnly = true;
+        o.LineMemo = MakePPLineMemo(2);
         o.OnSourceAsText = [p](int file, int line, int column) {
             if (file != 0 || !p->AsText || line <= 0)
                 return;
@@ -1069,9 +1076,9 @@ TFormatResult TFormatter::Format(const QString &fileName, const QByteArray &byte
             }
             fixedLines = *it;
         }
-        for (const TPPMapEntry &e : pp.Map)
-            if (e.File == 0 && e.Line > 0 && e.Line <= lines)
-                w.SeenByPP[size_t(e.Line - 1)] = 1;
+        for (const TPPOutToken &t : pp.Tokens)
+            if (t.Kind != TPPKind::Eol && t.File == 0 && t.Line > 0 && t.Line <= lines)
+                w.SeenByPP[size_t(t.Line - 1)] = 1;
         w.HavePP = !d->PPOptions.CompilerInclude.isEmpty();
     }
     if (oddEnd) {
@@ -1105,9 +1112,14 @@ TFormatResult TFormatter::Format(const QString &fileName, const QByteArray &byte
     for (int i = 0; i < lines; ++i)
         if (w.RawLine[size_t(i)] && w.Src.Lines[size_t(i)].LineMode != TFmtLine::Raw)
             w.Verbatim[size_t(i)] = 1;
+    // A range: the statements outside it keep their bytes, their blanks
+    // are not worked out.
+    const int rangeFirst = range.FirstLine, rangeLast = std::max(range.FirstLine, range.LastLine);
     for (size_t si = 0; si < w.Stmts.size(); ++si) {
         Statement &s = w.Stmts[si];
         if (w.Verbatim[size_t(s.FirstLine)])
+            continue;
+        if (rangeFirst >= 0 && (s.LastLine < rangeFirst || s.FirstLine > rangeLast))
             continue;
         bool seen = w.HavePP;
         for (int i = s.FirstLine; i <= s.LastLine && seen; ++i)

@@ -39,7 +39,7 @@ QStringList SplitKeepingEnds(const QString &text)
 
 } // namespace
 
-QJsonArray LspFormatEdits(const QString &path, const QString &text, const TPPOptions &preprocessor, int firstLine, int lastLine)
+QJsonArray LspFormatEdits(TFormatter &formatter, const QString &path, const QString &text, int firstLine, int lastLine)
 {
     QJsonArray edits;
     if (!Formats(path))
@@ -47,13 +47,14 @@ QJsonArray LspFormatEdits(const QString &path, const QString &text, const TPPOpt
     TFormatRange range;
     if (firstLine >= 0)
         range = {firstLine, std::max(firstLine, lastLine)};
-    const TFormatResult result = FormatSource(path, text.toUtf8(), FormatOptionsFor(path), preprocessor, range);
+    formatter.SetOptions(FormatOptionsFor(path));
+    const TFormatResult result = formatter.Format(path, text.toUtf8(), range);
     for (const TFormatEdit &edit : result.Edits)
         edits.append(LineEdit(edit.FirstLine, edit.LineCount, QString::fromUtf8(edit.Text)));
     return edits;
 }
 
-QJsonArray LspOnTypeEdits(const QString &path, const QString &text, const TPPOptions &preprocessor, int line)
+QJsonArray LspOnTypeEdits(TFormatter &formatter, const QString &path, const QString &text, int line)
 {
     QJsonArray edits;
     if (!Formats(path) || line < 1)
@@ -61,13 +62,13 @@ QJsonArray LspOnTypeEdits(const QString &path, const QString &text, const TPPOpt
     QStringList lines = SplitKeepingEnds(text);
     if (line > lines.size())
         return edits;
-    // The line that ended: its block's end (ENDIF, NEXT...) back in its column.
-    edits = LspFormatEdits(path, text, preprocessor, line - 1, line - 1);
-    // The new line, when blank, indented where a statement there would stand:
-    // a placeholder statement is formatted in its place and its indentation kept.
     const QString current = line < lines.size() ? lines.at(line) : QString();
+    // The line that ended: its block's end (ENDIF, NEXT...) back in its column.
     if (!current.trimmed().isEmpty())
-        return edits;
+        return LspFormatEdits(formatter, path, text, line - 1, line - 1);
+    // The new line, blank, indented where a statement there would stand: a
+    // placeholder statement is formatted in its place, with the line that
+    // ended, in one pass; its indentation is kept.
     static const QString placeholder = QStringLiteral("VornIndentProbe()");
     const QString end = current.endsWith(u'\n') ? (current.endsWith(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n"))
                                                 : QString();
@@ -75,14 +76,37 @@ QJsonArray LspOnTypeEdits(const QString &path, const QString &text, const TPPOpt
         lines[line] = placeholder + end;
     else
         lines << placeholder;
-    const TFormatResult probe =
-        FormatSource(path, lines.join(QString()).toUtf8(), FormatOptionsFor(path), preprocessor, {line, line});
+    formatter.SetOptions(FormatOptionsFor(path));
+    const TFormatResult probe = formatter.Format(path, lines.join(QString()).toUtf8(), {line - 1, line});
     QString indentation;
-    for (const TFormatEdit &edit : probe.Edits)
-        if (edit.FirstLine == line && edit.LineCount >= 1) {
-            const QString formatted = QString::fromUtf8(edit.Text);
-            indentation = formatted.left(formatted.indexOf(placeholder));
+    bool apart = true; // each edited line stays one line (else the two passes of old)
+    for (const TFormatEdit &edit : probe.Edits) {
+        const QStringList editLines = SplitKeepingEnds(QString::fromUtf8(edit.Text));
+        if (editLines.size() != edit.LineCount) {
+            apart = false;
+            break;
         }
+        for (int k = 0; k < edit.LineCount; ++k) {
+            const int at = edit.FirstLine + k;
+            if (at == line) {
+                const qsizetype where = editLines[k].indexOf(placeholder);
+                if (where < 0)
+                    apart = false;
+                indentation = editLines[k].left(std::max<qsizetype>(where, 0));
+            } else if (at < line && editLines[k] != lines.value(at))
+                edits.append(LineEdit(at, 1, editLines[k]));
+        }
+    }
+    if (!apart) {
+        edits = LspFormatEdits(formatter, path, text, line - 1, line - 1);
+        indentation.clear();
+        const TFormatResult again = formatter.Format(path, lines.join(QString()).toUtf8(), {line, line});
+        for (const TFormatEdit &edit : again.Edits)
+            if (edit.FirstLine == line && edit.LineCount >= 1) {
+                const QString formatted = QString::fromUtf8(edit.Text);
+                indentation = formatted.left(formatted.indexOf(placeholder));
+            }
+    }
     if (indentation.trimmed().isEmpty() && indentation != current.left(current.size() - end.size()))
         edits.append(QJsonObject{{QStringLiteral("range"), LspRangeJson(line, 0, line, int(current.size() - end.size()))},
                                  {QStringLiteral("newText"), indentation}});

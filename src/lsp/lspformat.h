@@ -10,16 +10,19 @@
 
 namespace vorn {
 
+class TFormatter;
+
 // The edits that format lines first..last (0-based; -1 and -1: the whole
-// text) of `text`, the source `path`, read with the preprocessor's options
-// (its settings file found from `path`). Empty when nothing changes or the
-// file is no Harbour source.
-QJsonArray LspFormatEdits(const QString &path, const QString &text, const TPPOptions &preprocessor, int firstLine = -1,
-                          int lastLine = -1);
+// text) of `text`, the source `path`, with `formatter` (made with the
+// project's preprocessor options and kept: a text formatted again reads
+// again only its changed lines; its settings are set here from the file
+// found from `path`). Empty when nothing changes or the file is no Harbour
+// source.
+QJsonArray LspFormatEdits(TFormatter &formatter, const QString &path, const QString &text, int firstLine = -1, int lastLine = -1);
 
 // After a line end typed at the start of `line`: the line before it
 // formatted (a block's end moves back to its block's column) and `line`
 // given the indentation its place in the blocks has, when it is blank.
-QJsonArray LspOnTypeEdits(const QString &path, const QString &text, const TPPOptions &preprocessor, int line);
+QJsonArray LspOnTypeEdits(TFormatter &formatter, const QString &path, const QString &text, int line);
 
 } // namespace vorn

@@ -1,6 +1,7 @@
 #include "lsp/lspserver.h"
 
 #include "lsp/lspanswer.h"
+#include "format/formatter.h"
 #include "lsp/lspformat.h"
 #include "lsp/lspfeatures.h"
 #include "lsp/lspnavigation.h"
@@ -857,7 +858,7 @@ private:
         // A range that ends at a line's start does not take that line.
         if (args.range && args.range->end.character == 0 && last > first)
             --last;
-        return TReply::Ok(LspFormatEdits(path, textOf(path), m_ppOptions, first, last));
+        return TReply::Ok(LspFormatEdits(formatter(), path, textOf(path), first, last));
     }
 
     TReply onTypeFormatting(const TOnTypeFormattingArgs &args, const TRequest &)
@@ -865,7 +866,7 @@ private:
         const QString path = pathOf(args.textDocument);
         if (path.isEmpty() || args.ch != QLatin1String("\n"))
             return TReply::Ok(QJsonArray());
-        return TReply::Ok(LspOnTypeEdits(path, textOf(path), m_ppOptions, args.position.line));
+        return TReply::Ok(LspOnTypeEdits(formatter(), path, textOf(path), args.position.line));
     }
 
     TReply onDocumentSymbol(const TDocumentArgs &args, const TRequest &request)
@@ -1103,6 +1104,7 @@ private:
         m_tags.SetSourceOptions(std::make_shared<TPPOptions>(options.Preprocessor));
         m_ppOptions = options.Preprocessor;
         m_navigationPreprocessor.reset();
+        m_formatter.reset();
         m_syntax.tree.reset();
         m_model = std::make_unique<TCodeModel>(options);
         // An open file's analysis landed: its diagnostics, on the read loop.
@@ -1944,6 +1946,15 @@ private:
 
     // A file's syntax tree, read again for the answers that need more than
     // the model keeps (the nesting of statements, a call's arguments).
+    // One formatter for the session: the standard rules read once, the last
+    // texts' lines kept for the next formatting.
+    TFormatter &formatter()
+    {
+        if (!m_formatter)
+            m_formatter = std::make_unique<TFormatter>(TFormatOptions(), m_ppOptions);
+        return *m_formatter;
+    }
+
     // The last tree is kept for the next request about the same text (an
     // editor asks for selection ranges and hints of one text in a row), and
     // the lines of the file's last reading are kept for the next text.
@@ -2135,6 +2146,7 @@ private:
     quint64 m_semanticSerial = 0;
     // Reads files again for the answers that need their syntax tree.
     std::unique_ptr<TPreprocessor> m_navigationPreprocessor;
+    std::unique_ptr<TFormatter> m_formatter;
     struct
     {
         QString path, text;

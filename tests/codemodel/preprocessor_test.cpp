@@ -241,7 +241,7 @@ TEST(Preprocessor, LinesKeptFromTheLastRunReadAsAFreshRun)
 {
     QTemporaryDir dir;
     const QString header = dir.filePath(QStringLiteral("rules.ch"));
-    WriteFile(header, "#xcommand SHOW <x> => ShowIt( <x> )\n");
+    const QByteArray rules = "#xcommand SHOW <x> => ShowIt( <x> )\n#xcommand NAMED <x> => NameOf( <\"x\"> )\n";
     const QByteArray base = "#include \"rules.ch\"\n"
                             "#define LIMIT 10\n"
                             "PROCEDURE Main()\n"
@@ -255,6 +255,7 @@ TEST(Preprocessor, LinesKeptFromTheLastRunReadAsAFreshRun)
                             "   some text\n"
                             "   ENDTEXT\n"
                             "   SHOW LIMIT\n"
+                            "   NAMED total\n"
                             "   RETURN\n";
     struct Edit
     {
@@ -269,7 +270,8 @@ TEST(Preprocessor, LinesKeptFromTheLastRunReadAsAFreshRun)
         {"a line removed", replaced("   SHOW a ; SHOW b\n", ""), {}},
         {"a define changed", replaced("LIMIT 10", "LIMIT 20"), {}},
         {"a define added in the middle", replaced("   SHOW a ;", "#define a 7\n   SHOW a ;"), {}},
-        {"the header's rule changed", base, "#xcommand SHOW <x> => OtherShow( <x> )\n"},
+        {"the header's rule changed", base, "#xcommand SHOW <x> => OtherShow( <x> )\n#xcommand NAMED <x> => NameOf( 1, <\"x\"> )\n"},
+        {"a line that writes a name as text moved", replaced("   NAMED total\n", "\n   NAMED total\n"), {}},
         {"a comment opened", replaced("   SHOW a ;", "/*\n   SHOW a ;"), {}},
         {"a continuation added", replaced("LOCAL a := LIMIT,", "LOCAL a := LIMIT ;\n,"), {}},
         {"the code block's lines", replaced("RETURN n * 2\n", "RETURN n * 2\n\n"), {}},
@@ -295,23 +297,34 @@ TEST(Preprocessor, LinesKeptFromTheLastRunReadAsAFreshRun)
         return !a.RuleUses.empty();
     };
     const QString file = dir.filePath(QStringLiteral("m.prg"));
+    // What each run says it wrote as text (the formatter leaves those alone).
+    std::vector<std::tuple<int, int, int>> toldFresh, toldKept;
     TPPOptions fresh;
     fresh.KeepTokens = fresh.TokensOnly = true;
     TPPOptions kept = fresh;
+    fresh.OnSourceAsText = [&](int f, int line, int column) { toldFresh.emplace_back(f, line, column); };
+    kept.OnSourceAsText = [&](int f, int line, int column) { toldKept.emplace_back(f, line, column); };
     kept.LineMemo = MakePPLineMemo();
     for (const Edit &e : edits) {
         SCOPED_TRACE(e.Name);
-        WriteFile(header, "#xcommand SHOW <x> => ShowIt( <x> )\n");
+        WriteFile(header, rules);
         TPreprocessor memo(kept);
         // The first run of a file keeps nothing, the second keeps its lines.
         memo.ProcessText(file, base);
         memo.ProcessText(file, base);
         if (!e.Header.isEmpty())
             WriteFile(header, e.Header);
+        toldKept.clear();
+        toldFresh.clear();
         const TPPResult again = memo.ProcessText(file, e.Text);
         const TPPResult expected = TPreprocessor(fresh).ProcessText(file, e.Text);
         EXPECT_TRUE(same(again, expected));
+        EXPECT_EQ(toldKept, toldFresh);
         // And once more, from the edited run's lines.
+        toldKept.clear();
+        toldFresh.clear();
         EXPECT_TRUE(same(memo.ProcessText(file, base), TPreprocessor(fresh).ProcessText(file, base)));
+        EXPECT_EQ(toldKept, toldFresh);
+        EXPECT_FALSE(toldFresh.empty());
     }
 }
