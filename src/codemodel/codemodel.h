@@ -13,6 +13,7 @@
 
 #include "codemodel/filemodel.h"
 #include "codemodel/preprocessor.h"
+#include "codemodel/projectchecks.h"
 #include "codemodel/sourcetext.h"
 
 #include <QHash>
@@ -72,6 +73,7 @@ public:
     std::vector<std::shared_ptr<const TFileModel>> Models;
     QHash<QString, int> ByPath; // into Models
     std::shared_ptr<TNameTable> Names;
+    std::shared_ptr<const TKnownFunctions> Known;
 
     const TFileModel *Model(const QString &path) const;
     // The model that holds the file: its own, or for a header the first
@@ -101,7 +103,14 @@ public:
                                                   bool afterSend) const;
     // The routine at a place; nullopt when none.
     std::optional<TSymbolInfo> RoutineAt(const QString &path, int line, int column) const;
+    // What the whole project tells of a file (projectchecks.h): worked out
+    // once per snapshot and file.
+    std::vector<TCodeDiagnostic> ProjectDiagnostics(const QString &path) const;
     size_t MemoryBytes() const;
+
+    // Made afresh with each snapshot (a copy starts with an empty one).
+    struct TCache;
+    std::shared_ptr<TCache> Cache;
 };
 
 class TCodeModelPrivate;
@@ -125,6 +134,9 @@ public:
     void ClearText(const QString &path);
     // The file changed on the disk.
     void FileChanged(const QString &path);
+    // The functions the runtime and the references know (for the hints on
+    // calls of unknown functions).
+    void SetKnownFunctions(std::shared_ptr<const TKnownFunctions> known);
 
     std::shared_ptr<const TCodeModelSnapshot> Snapshot() const;
     // Waits until the file's analysis is up to date with every change told

@@ -66,6 +66,11 @@ struct TDeclaration
     TSrcRange Range;       // the whole declaration (a routine's whole body)
     TSrcRange NameRange;
     QByteArray Params;     // "a, b" as written, of routines, methods and #defines
+    // A function's or procedure's: the most arguments it can read; -1 when
+    // it takes any number (`...`, PARAMETERS, PCount(), hb_PValue(),
+    // hb_AParams()) or is no routine.
+    short MaxArgs = -1;
+    bool Entry = false; // an INIT or EXIT procedure: the runtime calls it
     // A rule wrote the name (hbclass.ch's own variables, a method's Self):
     // it is not in the source where the declaration stands.
     bool Generated = false;
@@ -91,11 +96,14 @@ struct TUse
     TSrcPlace Place;
     int Length = 0;
     bool Generated = false; // a rule wrote it: not in the source at Place
+    short Args = -1; // a call's arguments; -1 when not a call or `...` passes on any number
 };
 
 struct TCodeDiagnostic
 {
-    enum Severity { Warning, Error };
+    // Hint: what the project as a whole suggests (a function nothing
+    // calls), shown faintly and never by the compiler.
+    enum Severity { Warning, Error, Hint };
     Severity Level = Error;
     int File = 0; // into TFileModel::Files
     int Line = 0;
@@ -124,6 +132,9 @@ struct TFileModel
     std::vector<std::pair<int, TNameId>> ClassParents;
     // (name, index) sorted: the declarations and the uses of a name.
     std::vector<std::pair<TNameId, int>> DeclIndex, UseIndex;
+    // The words of its strings and of its C code (sorted, once each): a
+    // function named there may be called through a macro or from C.
+    std::vector<TNameId> TextNames;
 
     // The indexes into Decls / Uses of a name.
     template<class F> void ForEachDeclOf(TNameId name, F &&f) const { ForEachIn(DeclIndex, name, f); }
@@ -178,6 +189,9 @@ TFileModel BuildFileModel(const QString &path, const TSyntaxTree &tree, const st
 // code; HB_FUNC_STATIC a static one) and C function definitions. Lines are
 // counted from `firstLine`. Added to `model` for file `file`.
 void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel &model, TNameTable &names);
+// Adds the words of `text` that may name a function to the model's
+// TextNames (kept unsorted until BuildIndexes).
+void AddTextNames(QByteArrayView text, TFileModel &model, TNameTable &names);
 TFileModel BuildCFileModel(const QString &path, const QByteArray &utf8, TNameTable &names);
 
 } // namespace vorn
