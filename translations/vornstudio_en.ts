@@ -2598,7 +2598,7 @@ Time: %4 s</translation>
     </message>
     <message>
         <source>Sem projeto: a hierarquia de chamadas vem do modelo do código de um projeto.</source>
-        <translation>No project: the call hierarchy comes from a project's code model.</translation>
+        <translation>No project: the call hierarchy comes from a project&apos;s code model.</translation>
     </message>
     <message>
         <source>Nenhuma rotina no cursor.</source>
@@ -2948,8 +2948,8 @@ ampm    12-hour clock, with the system&apos;s morning/afternoon text
         <translation>Quick fixes...</translation>
     </message>
     <message>
-        <source>Cores pelo &amp;significado dos nomes</source>
-        <translation>Colour names by their &amp;meaning</translation>
+        <source>Colorir os nomes pelo &amp;que são</source>
+        <translation>Colour names by what they &amp;are</translation>
     </message>
     <message>
         <source>%1 (%2)</source>
