@@ -265,6 +265,9 @@ std::shared_ptr<const TKnownFunctions> HarbourKnownFunctions(const QString &incl
     if (!includeFolder.isEmpty())
         known->Names = HarbourLibraryFunctions(QDir(includeFolder).absoluteFilePath(QStringLiteral("../lib")));
     known->HasLibraries = !known->Names.isEmpty();
+    // What the compiler itself reads as calls: no library holds them.
+    for (const char *own : {"IIF", "IF", "QSELF", "_GET_", "HB_I18N_GETTEXT_NOOP", "HB_I18N_NGETTEXT_NOOP"})
+        known->Names.insert(own);
     for (const QString &name : more) {
         QString bare = name.trimmed();
         if (bare.endsWith(QLatin1String("()")))
