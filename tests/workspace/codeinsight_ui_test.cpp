@@ -110,7 +110,7 @@ TEST(CodeInsightUi, AFixAtTheCaretIsShownThenMadeAsOneUndo)
     const QString typed = editor->Text();
     fixes->trigger();
     EXPECT_EQ(offered, QStringList{QStringLiteral("Remover a variável não usada nUnused")});
-    EXPECT_TRUE(change.contains(QStringLiteral("-    LOCAL nUnused"))) << change.toStdString();
+    EXPECT_EQ(change, QStringLiteral("linha 7\n-    LOCAL nUnused\n\n")) << "the line goes, nothing comes";
     EXPECT_EQ(editor->Text(), typed) << "a cancelled preview changes nothing";
 
     accept = true;

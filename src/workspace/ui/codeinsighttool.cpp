@@ -298,13 +298,17 @@ bool TCodeInsightTool::ApplyFix(const TQuickFix &fix)
             if (l != c.Line || c.Column != c.EndColumn || c.Line != c.EndLine)
                 shown += QStringLiteral("- ") + lines.at(l) + QLatin1Char('\n');
         }
+        // Whole lines replaced (the change ends at a line's start) leave
+        // the next line as it is.
+        const bool wholeLines = c.EndLine > c.Line && c.EndColumn == 0 && c.Column == 0;
         const QString before = lines.value(c.Line).left(c.Column);
-        const QString after = c.EndLine < lines.size() ? lines.value(c.EndLine).mid(c.EndColumn) : QString();
+        const QString after = wholeLines || c.EndLine >= lines.size() ? QString() : lines.value(c.EndLine).mid(c.EndColumn);
         QString made = c.Line == c.EndLine && c.Column == c.EndColumn ? c.Text : before + c.Text + after;
         if (made.endsWith(u'\n'))
             made.chop(1);
-        for (const QString &l : made.split(u'\n'))
-            shown += QStringLiteral("+ ") + l + QLatin1Char('\n');
+        if (!(wholeLines && c.Text.isEmpty()))
+            for (const QString &l : made.split(u'\n'))
+                shown += QStringLiteral("+ ") + l + QLatin1Char('\n');
         shown += QLatin1Char('\n');
     }
     QDialog preview(m_bench.Window());
