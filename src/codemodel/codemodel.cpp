@@ -245,18 +245,23 @@ std::optional<TSymbolInfo> TCodeModelSnapshot::RoutineAt(const QString &path, in
 struct TCodeModelSnapshot::TCache
 {
     std::mutex Lock;
+    std::shared_ptr<const TProjectIndex> Index; // made once, by the first that asks
     QHash<QString, std::vector<TCodeDiagnostic>> Project;
 };
 
 std::vector<TCodeDiagnostic> TCodeModelSnapshot::ProjectDiagnostics(const QString &path) const
 {
+    std::shared_ptr<const TProjectIndex> index;
     if (Cache) {
         std::lock_guard lock(Cache->Lock);
         const auto it = Cache->Project.constFind(path);
         if (it != Cache->Project.constEnd())
             return *it;
+        if (!Cache->Index)
+            Cache->Index = BuildProjectIndex(*this);
+        index = Cache->Index;
     }
-    std::vector<TCodeDiagnostic> out = vorn::ProjectDiagnostics(*this, path, Known.get());
+    std::vector<TCodeDiagnostic> out = vorn::ProjectDiagnostics(*this, path, Known.get(), index.get());
     if (Cache) {
         std::lock_guard lock(Cache->Lock);
         Cache->Project.insert(path, out);

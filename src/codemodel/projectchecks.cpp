@@ -26,11 +26,6 @@ bool IsCallable(TDeclKind k)
     return k == TDeclKind::Function || k == TDeclKind::Procedure;
 }
 
-bool NamedInText(const TFileModel &m, TNameId name)
-{
-    return std::binary_search(m.TextNames.begin(), m.TextNames.end(), name);
-}
-
 // What "expected" says of a routine that reads at most `most` arguments
 // (fewer are always allowed: a missing argument is NIL).
 QString Expected(int most)
@@ -45,8 +40,8 @@ QString Expected(int most)
 class Checker
 {
 public:
-    Checker(const TCodeModelSnapshot &s, const TFileModel &home, const TKnownFunctions *known)
-        : S(s), Home(home), Known(known) {}
+    Checker(const TCodeModelSnapshot &s, const TFileModel &home, const TKnownFunctions *known, const TProjectIndex &index)
+        : S(s), Home(home), Known(known), Index(index) {}
 
     std::vector<TCodeDiagnostic> Run()
     {
@@ -62,6 +57,7 @@ private:
     const TCodeModelSnapshot &S;
     const TFileModel &Home;
     const TKnownFunctions *Known;
+    const TProjectIndex &Index;
     std::vector<TCodeDiagnostic> Out;
 
     void Add(TCodeDiagnostic::Severity level, const TSrcPlace &at, int length, const QByteArray &code, const QString &message)
@@ -77,44 +73,19 @@ private:
         Out.push_back(std::move(d));
     }
 
-    // The declarations a call of `name` reaches: this file's STATIC
-    // routine, else every global declaration of the name in the project.
-    std::vector<const TDeclaration *> Targets(TNameId name) const
+    // What a call of `name` reaches: this file's STATIC routine, else the
+    // project's global declarations of the name (none: Declared false).
+    TProjectIndex::TTarget Target(TNameId name) const
     {
-        std::vector<const TDeclaration *> out;
+        TProjectIndex::TTarget local;
         Home.ForEachDeclOf(name, [&](int d) {
             const TDeclaration &decl = Home.Decls[size_t(d)];
             if (decl.IsStatic && (IsCallable(decl.Kind) || decl.Kind == TDeclKind::CFunction))
-                out.push_back(&decl);
+                local.Add(decl);
         });
-        if (!out.empty())
-            return out;
-        for (const auto &m : S.Models) {
-            m->ForEachDeclOf(name, [&](int d) {
-                const TDeclaration &decl = m->Decls[size_t(d)];
-                if (!IsVariableKind(decl.Kind) && !(decl.IsStatic && m.get() != &Home))
-                    out.push_back(&decl);
-            });
-        }
-        return out;
-    }
-
-    // Whether some file names the function other than by calling it
-    // (REQUEST, DYNAMIC, @Name(), a string, C code).
-    bool NamedElsewhere(TNameId name) const
-    {
-        for (const auto &m : S.Models) {
-            if (NamedInText(*m, name))
-                return true;
-            bool found = false;
-            m->ForEachUseOf(name, [&](int u) {
-                if (m->Uses[size_t(u)].Kind == TUseKind::Reference)
-                    found = true;
-            });
-            if (found)
-                return true;
-        }
-        return false;
+        if (local.Declared)
+            return local;
+        return Index.Globals.value(name);
     }
 
     void CallChecks()
@@ -123,25 +94,14 @@ private:
         for (const TUse &u : Home.Uses) {
             if (u.Kind != TUseKind::Call || u.Place.File != 0 || u.Generated)
                 continue;
-            const std::vector<const TDeclaration *> targets = Targets(u.Name);
-            if (targets.empty()) {
+            const TProjectIndex::TTarget target = Target(u.Name);
+            if (!target.Declared) {
                 UnknownCall(u, unknownSeen);
                 continue;
             }
-            if (u.Args < 0)
-                continue;
-            int most = -1;
-            bool counted = true;
-            for (const TDeclaration *d : targets) {
-                if (!IsCallable(d->Kind) || d->MaxArgs < 0 || d->Generated) {
-                    counted = false;
-                    break;
-                }
-                most = std::max<int>(most, d->MaxArgs);
-            }
-            if (counted && u.Args > most)
+            if (u.Args >= 0 && target.Counted && u.Args > target.Most)
                 Add(TCodeDiagnostic::Warning, u.Place, u.Length, "W0016",
-                    QString::fromLatin1(kParamCount).arg(u.Args).arg(Expected(most)));
+                    QString::fromLatin1(kParamCount).arg(u.Args).arg(Expected(target.Most)));
         }
     }
 
@@ -150,7 +110,7 @@ private:
         if (!Known || !Known->HasLibraries || !S.Names)
             return;
         const QByteArray name = S.Names->Text(u.Name);
-        if (Known->Names.contains(name) || NamedElsewhere(u.Name))
+        if (Known->Names.contains(name) || Index.Referenced.contains(u.Name))
             return;
         // One hint per name and file is enough to find them all.
         if (seen.contains(u.Name))
@@ -174,28 +134,12 @@ private:
             if (start || !IsCallable(d.Kind) || d.IsStatic || d.Entry || d.Container >= 0 || S.Names == nullptr)
                 continue;
             const QByteArray name = S.Names->Text(d.Name);
-            if (name == "MAIN" || Used(d.Name))
+            if (name == "MAIN" || Index.Used.contains(d.Name))
                 continue;
             Add(TCodeDiagnostic::Hint, d.NameRange.Begin, int(d.Spelling.size()), {},
                 QCoreApplication::translate("vorn::TProjectChecks", "Nada no projeto chama '%1'")
                     .arg(QString::fromUtf8(d.Spelling)));
         }
-    }
-
-    bool Used(TNameId name) const
-    {
-        for (const auto &m : S.Models) {
-            if (NamedInText(*m, name))
-                return true;
-            bool used = false;
-            m->ForEachUseOf(name, [&](int u) {
-                if (m->Uses[size_t(u)].Kind != TUseKind::Declaration)
-                    used = true;
-            });
-            if (used)
-                return true;
-        }
-        return false;
     }
 };
 
@@ -278,13 +222,48 @@ std::shared_ptr<const TKnownFunctions> HarbourKnownFunctions(const QString &incl
     return known;
 }
 
+void TProjectIndex::TTarget::Add(const TDeclaration &d)
+{
+    Declared = true;
+    if (!IsCallable(d.Kind) || d.MaxArgs < 0 || d.Generated)
+        Counted = false;
+    else
+        Most = std::max<int>(Most, d.MaxArgs);
+}
+
+std::shared_ptr<const TProjectIndex> BuildProjectIndex(const TCodeModelSnapshot &snapshot)
+{
+    auto index = std::make_shared<TProjectIndex>();
+    for (const auto &m : snapshot.Models) {
+        for (const TDeclaration &d : m->Decls)
+            if (!IsVariableKind(d.Kind) && !d.IsStatic)
+                index->Globals[d.Name].Add(d);
+        for (const TUse &u : m->Uses) {
+            if (u.Kind == TUseKind::Reference)
+                index->Referenced.insert(u.Name);
+            if (u.Kind != TUseKind::Declaration)
+                index->Used.insert(u.Name);
+        }
+        for (const TNameId name : m->TextNames) {
+            index->Referenced.insert(name);
+            index->Used.insert(name);
+        }
+    }
+    return index;
+}
+
 std::vector<TCodeDiagnostic> ProjectDiagnostics(const TCodeModelSnapshot &snapshot, const QString &path,
-                                                const TKnownFunctions *known)
+                                                const TKnownFunctions *known, const TProjectIndex *index)
 {
     const TFileModel *home = snapshot.Model(path);
     if (!home || home->IsC)
         return {};
-    return Checker(snapshot, *home, known).Run();
+    std::shared_ptr<const TProjectIndex> own;
+    if (!index) {
+        own = BuildProjectIndex(snapshot);
+        index = own.get();
+    }
+    return Checker(snapshot, *home, known, *index).Run();
 }
 
 } // namespace vorn

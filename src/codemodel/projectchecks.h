@@ -11,6 +11,7 @@
 
 #include "codemodel/filemodel.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -43,8 +44,26 @@ void AddArchiveFunctions(const QByteArray &archive, QSet<QByteArray> &names);
 // names the API lists and the reference hold).
 std::shared_ptr<const TKnownFunctions> HarbourKnownFunctions(const QString &includeFolder, const QStringList &more);
 
-// The project's diagnostics of the file `path` (warnings and hints).
+// What the checks ask of the whole project, gathered once per snapshot.
+struct TProjectIndex
+{
+    // The declarations a call of a name may reach outside its own file.
+    struct TTarget
+    {
+        bool Declared = false;
+        bool Counted = true; // every one a function or procedure of known parameters
+        int Most = -1;       // the most parameters among them
+        void Add(const TDeclaration &d);
+    };
+    QHash<TNameId, TTarget> Globals;
+    QSet<TNameId> Referenced; // named other than by a call: @Name(), REQUEST, a string, C code
+    QSet<TNameId> Used;       // named anywhere but in its declaration
+};
+std::shared_ptr<const TProjectIndex> BuildProjectIndex(const TCodeModelSnapshot &snapshot);
+
+// The project's diagnostics of the file `path` (warnings and hints);
+// `index` from BuildProjectIndex (made here when none is given).
 std::vector<TCodeDiagnostic> ProjectDiagnostics(const TCodeModelSnapshot &snapshot, const QString &path,
-                                                const TKnownFunctions *known);
+                                                const TKnownFunctions *known, const TProjectIndex *index = nullptr);
 
 } // namespace vorn
