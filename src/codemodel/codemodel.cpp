@@ -251,6 +251,8 @@ struct TCodeModelSnapshot::TCache
 
 std::vector<TCodeDiagnostic> TCodeModelSnapshot::ProjectDiagnostics(const QString &path) const
 {
+    if (!Settled)
+        return {};
     std::shared_ptr<const TProjectIndex> index;
     if (Cache) {
         std::lock_guard lock(Cache->Lock);
@@ -481,13 +483,10 @@ public:
                     next->Models.push_back(std::move(model));
                 }
                 next->Cache = std::make_shared<TCodeModelSnapshot::TCache>();
+                next->Settled = Queue.empty() && Working.size() == 1;
                 Current = std::move(next);
                 callback = Analysed;
             }
-            // The project's checks of the file are worked out here, off the
-            // thread of whoever asks for them next.
-            if (wantedNow(path))
-                Snapshot()->ProjectDiagnostics(path);
             // The file counts as analysed once the callback has run.
             if (callback)
                 callback(path);
@@ -497,6 +496,11 @@ public:
                 Done[path] = std::max(Done.value(path), asked);
             }
             Progress.notify_all();
+            // The project's checks of the file are worked out here, off the
+            // thread of whoever asks for them next (the first to ask waits
+            // for them; a wait for the file's analysis does not).
+            if (wantedNow(path))
+                Snapshot()->ProjectDiagnostics(path); // nothing while more files wait
         }
     }
 

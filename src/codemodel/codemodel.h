@@ -74,6 +74,10 @@ public:
     QHash<QString, int> ByPath; // into Models
     std::shared_ptr<TNameTable> Names;
     std::shared_ptr<const TKnownFunctions> Known;
+    // Nothing was left to analyse when this state was made: the project's
+    // checks speak only then (half a project would find unused functions
+    // whose callers are not read yet).
+    bool Settled = false;
 
     const TFileModel *Model(const QString &path) const;
     // The model that holds the file: its own, or for a header the first
@@ -104,7 +108,7 @@ public:
     // The routine at a place; nullopt when none.
     std::optional<TSymbolInfo> RoutineAt(const QString &path, int line, int column) const;
     // What the whole project tells of a file (projectchecks.h): worked out
-    // once per snapshot and file.
+    // once per snapshot and file; none until the snapshot is Settled.
     std::vector<TCodeDiagnostic> ProjectDiagnostics(const QString &path) const;
     size_t MemoryBytes() const;
 

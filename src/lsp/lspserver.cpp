@@ -1861,8 +1861,10 @@ private:
     {
         fresh(false);
         const QString path = pathOf(args.textDocument);
-        if (!path.isEmpty() && m_model)
-            m_model->WaitForFile(path, kModelWaitMs);
+        // What the whole project tells of the file comes once nothing is
+        // left to read (bounded: a workspace's first reading goes on).
+        if (!path.isEmpty() && m_model && m_model->WaitForFile(path, kModelWaitMs))
+            m_model->WaitIdle(kModelWaitMs);
         return TReply::Ok(QJsonObject{{QStringLiteral("kind"), QStringLiteral("full")},
                                       {QStringLiteral("items"), path.isEmpty() ? QJsonArray() : diagnosticsOf(path)}});
     }
