@@ -132,7 +132,7 @@ size_t TFileModel::MemoryBytes() const
     size_t bytes = sizeof(*this) + Decls.capacity() * sizeof(TDeclaration) + Uses.capacity() * sizeof(TUse)
                    + (DeclIndex.capacity() + UseIndex.capacity()) * sizeof(std::pair<TNameId, int>)
                    + ClassParents.capacity() * sizeof(std::pair<int, TNameId>)
-                   + TextNames.capacity() * sizeof(TNameId)
+                   + TextNames.capacity() * sizeof(uint32_t)
                    + (Diagnostics.capacity() + Warnings.capacity()) * sizeof(TCodeDiagnostic);
     for (const TDeclaration &d : Decls)
         bytes += size_t(d.Spelling.capacity() + d.Params.capacity());
@@ -162,7 +162,21 @@ void TFileModel::BuildIndexes()
     TextNames.shrink_to_fit();
 }
 
-void AddTextNames(QByteArrayView text, TFileModel &model, TNameTable &names)
+uint32_t TextNameHash(QByteArrayView word)
+{
+    // FNV-1a over the upper-case letters a folded name keeps.
+    uint32_t h = 2166136261u;
+    const qsizetype n = std::min<qsizetype>(word.size(), 63);
+    for (qsizetype i = 0; i < n; ++i) {
+        char c = word[i];
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        h = (h ^ uchar(c)) * 16777619u;
+    }
+    return h;
+}
+
+void AddTextNames(QByteArrayView text, TFileModel &model)
 {
     const auto word = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };
     for (qsizetype i = 0; i < text.size();) {
@@ -175,7 +189,7 @@ void AddTextNames(QByteArrayView text, TFileModel &model, TNameTable &names)
             ++end;
         // A name cannot follow a letter that is no word character (a UTF-8 byte).
         if (end - i >= 2 && (i == 0 || uchar(text[i - 1]) < 0x80))
-            model.TextNames.push_back(names.Intern(text.sliced(i, end - i)));
+            model.TextNames.push_back(TextNameHash(text.sliced(i, end - i)));
         i = end;
     }
 }
@@ -404,7 +418,7 @@ private:
             if (n.Flags == 0) {
                 const TPPRegion &r = T.Regions[size_t(-1 - n.FirstToken)];
                 ScanCDeclarations(r.Content, r.File, r.FirstLine + 1, M, Names);
-                AddTextNames(r.Content, M, Names);
+                AddTextNames(r.Content, M);
             }
             return;
         default:
@@ -716,7 +730,7 @@ TFileModel BuildFileModel(const QString &path, const TSyntaxTree &tree, const st
     Summariser(tree, names, m, mainText).Run();
     for (const TPPOutToken &t : tree.Tokens)
         if (t.Kind == TPPKind::String && t.File == 0)
-            AddTextNames(t.Value, m, names);
+            AddTextNames(t.Value, m);
     for (const TPPDiagnostic &d : ppDiagnostics) {
         TCodeDiagnostic c;
         c.Level = d.Level == TPPDiagnostic::Warning ? TCodeDiagnostic::Warning : TCodeDiagnostic::Error;
@@ -1028,7 +1042,7 @@ TFileModel BuildCFileModel(const QString &path, const QByteArray &utf8, TNameTab
     m.Files << path;
     m.IsC = true;
     ScanCDeclarations(utf8, 0, 1, m, names);
-    AddTextNames(utf8, m, names);
+    AddTextNames(utf8, m);
     m.BuildIndexes();
     return m;
 }

@@ -132,9 +132,12 @@ struct TFileModel
     std::vector<std::pair<int, TNameId>> ClassParents;
     // (name, index) sorted: the declarations and the uses of a name.
     std::vector<std::pair<TNameId, int>> DeclIndex, UseIndex;
-    // The words of its strings and of its C code (sorted, once each): a
-    // function named there may be called through a macro or from C.
-    std::vector<TNameId> TextNames;
+    // The words of its strings and of its C code, as TextNameHash of their
+    // folded spelling (sorted, once each): a function named there may be
+    // called through a macro or from C. Hashes keep the name table free of
+    // every word of every string; two words of one hash only make a check
+    // say less.
+    std::vector<uint32_t> TextNames;
 
     // The indexes into Decls / Uses of a name.
     template<class F> void ForEachDeclOf(TNameId name, F &&f) const { ForEachIn(DeclIndex, name, f); }
@@ -191,7 +194,9 @@ TFileModel BuildFileModel(const QString &path, const TSyntaxTree &tree, const st
 void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel &model, TNameTable &names);
 // Adds the words of `text` that may name a function to the model's
 // TextNames (kept unsorted until BuildIndexes).
-void AddTextNames(QByteArrayView text, TFileModel &model, TNameTable &names);
+void AddTextNames(QByteArrayView text, TFileModel &model);
+// The hash TextNames keeps of a word: of its folded spelling (any case).
+uint32_t TextNameHash(QByteArrayView word);
 TFileModel BuildCFileModel(const QString &path, const QByteArray &utf8, TNameTable &names);
 
 } // namespace vorn

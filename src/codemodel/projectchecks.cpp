@@ -110,7 +110,7 @@ private:
         if (!Known || !Known->HasLibraries || !S.Names)
             return;
         const QByteArray name = S.Names->Text(u.Name);
-        if (Known->Names.contains(name) || Index.Referenced.contains(u.Name))
+        if (Known->Names.contains(name) || Index.Referenced.contains(u.Name) || Index.TextNames.contains(TextNameHash(name)))
             return;
         // One hint per name and file is enough to find them all.
         if (seen.contains(u.Name))
@@ -134,7 +134,7 @@ private:
             if (start || !IsCallable(d.Kind) || d.IsStatic || d.Entry || d.Container >= 0 || S.Names == nullptr)
                 continue;
             const QByteArray name = S.Names->Text(d.Name);
-            if (name == "MAIN" || Index.Used.contains(d.Name))
+            if (name == "MAIN" || Index.Used.contains(d.Name) || Index.TextNames.contains(TextNameHash(name)))
                 continue;
             Add(TCodeDiagnostic::Hint, d.NameRange.Begin, int(d.Spelling.size()), {},
                 QCoreApplication::translate("vorn::TProjectChecks", "Nada no projeto chama '%1'")
@@ -244,10 +244,8 @@ std::shared_ptr<const TProjectIndex> BuildProjectIndex(const TCodeModelSnapshot 
             if (u.Kind != TUseKind::Declaration)
                 index->Used.insert(u.Name);
         }
-        for (const TNameId name : m->TextNames) {
-            index->Referenced.insert(name);
-            index->Used.insert(name);
-        }
+        for (const uint32_t hash : m->TextNames)
+            index->TextNames.insert(hash);
     }
     return index;
 }

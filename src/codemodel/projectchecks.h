@@ -56,8 +56,9 @@ struct TProjectIndex
         void Add(const TDeclaration &d);
     };
     QHash<TNameId, TTarget> Globals;
-    QSet<TNameId> Referenced; // named other than by a call: @Name(), REQUEST, a string, C code
+    QSet<TNameId> Referenced; // named other than by a call: @Name(), REQUEST
     QSet<TNameId> Used;       // named anywhere but in its declaration
+    QSet<uint32_t> TextNames; // the words of strings and C code (TextNameHash)
 };
 std::shared_ptr<const TProjectIndex> BuildProjectIndex(const TCodeModelSnapshot &snapshot);
 
