@@ -1885,6 +1885,14 @@ Press ENTER now to run the program in the default folder.</translation>
         <translation>%1 did not finish within a minute: no diagnostics.</translation>
     </message>
     <message>
+        <source>1 referência</source>
+        <translation>1 reference</translation>
+    </message>
+    <message>
+        <source>%1 referências</source>
+        <translation>%1 references</translation>
+    </message>
+    <message>
         <source>Declarar MEMVAR %1</source>
         <translation>Declare MEMVAR %1</translation>
     </message>
@@ -1901,12 +1909,32 @@ Press ENTER now to run the program in the default folder.</translation>
         <translation>Make %1 STATIC</translation>
     </message>
     <message>
-        <source>1 referência</source>
-        <translation>1 reference</translation>
+        <source>Adicionar #include &quot;%1&quot; (define %2)</source>
+        <translation>Add #include &quot;%1&quot; (defines %2)</translation>
     </message>
     <message>
-        <source>%1 referências</source>
-        <translation>%1 references</translation>
+        <source>Extrair a seleção para uma nova função</source>
+        <translation>Extract the selection into a new function</translation>
+    </message>
+    <message>
+        <source>Selecione comandos inteiros dentro de uma rotina</source>
+        <translation>Select whole statements inside a routine</translation>
+    </message>
+    <message>
+        <source>A seleção não é feita de comandos inteiros</source>
+        <translation>The selection is not made of whole statements</translation>
+    </message>
+    <message>
+        <source>A seleção tem um RETURN</source>
+        <translation>The selection holds a RETURN</translation>
+    </message>
+    <message>
+        <source>A seleção tem LOOP ou EXIT de um laço que não está nela</source>
+        <translation>The selection holds a LOOP or EXIT of a loop outside it</translation>
+    </message>
+    <message>
+        <source>A variável %1, declarada na seleção, é usada depois dela</source>
+        <translation>The variable %1, declared in the selection, is used after it</translation>
     </message>
 </context>
 <context>
@@ -2539,6 +2567,57 @@ Time: %4 s</translation>
     </message>
 </context>
 <context>
+    <name>vorn::TCallHierarchyTool</name>
+    <message>
+        <source>%1 chamadas</source>
+        <translation>%1 calls</translation>
+    </message>
+    <message>
+        <source>Ponha o cursor em uma rotina e peça a hierarquia de chamadas.</source>
+        <translation>Put the cursor on a routine and ask for the call hierarchy.</translation>
+    </message>
+    <message>
+        <source>Rotina</source>
+        <translation>Routine</translation>
+    </message>
+    <message>
+        <source>Lugar</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>Chamadas</source>
+        <translation>Calls</translation>
+    </message>
+    <message>
+        <source>Hierarquia de chamadas</source>
+        <translation>Call hierarchy</translation>
+    </message>
+    <message>
+        <source>&amp;Hierarquia de chamadas</source>
+        <translation>Call &amp;hierarchy</translation>
+    </message>
+    <message>
+        <source>Sem projeto: a hierarquia de chamadas vem do modelo do código de um projeto.</source>
+        <translation>No project: the call hierarchy comes from a project&apos;s code model.</translation>
+    </message>
+    <message>
+        <source>Nenhuma rotina no cursor.</source>
+        <translation>No routine at the cursor.</translation>
+    </message>
+    <message>
+        <source>Chamadas de %1</source>
+        <translation>Calls of %1</translation>
+    </message>
+    <message>
+        <source>Quem chama %1</source>
+        <translation>Who calls %1</translation>
+    </message>
+    <message>
+        <source>O que %1 chama</source>
+        <translation>What %1 calls</translation>
+    </message>
+</context>
+<context>
     <name>vorn::TChangePreferences</name>
     <message>
         <source>Preferências</source>
@@ -2860,6 +2939,49 @@ ampm    12-hour clock, with the system&apos;s morning/afternoon text
     <message>
         <source>A mensagem gerada foi:</source>
         <translation>The message was:</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TCodeInsightTool</name>
+    <message>
+        <source>Correções rápidas...</source>
+        <translation>Quick fixes...</translation>
+    </message>
+    <message>
+        <source>Colorir os nomes pelo &amp;que são</source>
+        <translation>Colour names by what they &amp;are</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Nenhuma correção aqui</source>
+        <translation>No fix here</translation>
+    </message>
+    <message>
+        <source>O arquivo está aberto somente para leitura.</source>
+        <translation>The file is open read-only.</translation>
+    </message>
+    <message>
+        <source>linha %1</source>
+        <translation>line %1</translation>
+    </message>
+    <message>
+        <source>%1: as linhas com - saem, as com + entram.</source>
+        <translation>%1: the lines with - go, those with + come in.</translation>
+    </message>
+    <message>
+        <source>&amp;Aplicar</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>O texto mudou desde a visualização: a correção não foi feita.</source>
+        <translation>The text changed since the preview: the fix was not made.</translation>
     </message>
 </context>
 <context>
@@ -5667,6 +5789,25 @@ compiler supported by this script.</translation>
     <message>
         <source>Aviso</source>
         <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Mostrar &amp;dicas do projeto</source>
+        <translation>Show project &amp;hints</translation>
+    </message>
+    <message>
+        <source>Dica</source>
+        <translation>Hint</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TProjectChecks</name>
+    <message>
+        <source>A função &apos;%1&apos; não é declarada no projeto, nas bibliotecas nem na referência</source>
+        <translation>The function &apos;%1&apos; is declared neither in the project, nor in the libraries, nor in the reference</translation>
+    </message>
+    <message>
+        <source>Nada no projeto chama &apos;%1&apos;</source>
+        <translation>Nothing in the project calls &apos;%1&apos;</translation>
     </message>
 </context>
 <context>

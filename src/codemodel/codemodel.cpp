@@ -249,6 +249,35 @@ std::optional<TSymbolInfo> TCodeModelSnapshot::RoutineAt(const QString &path, in
     return InfoOf(*m, r);
 }
 
+struct TCodeModelSnapshot::TCache
+{
+    std::mutex Lock;
+    std::shared_ptr<const TProjectIndex> Index; // made once, by the first that asks
+    QHash<QString, std::vector<TCodeDiagnostic>> Project;
+};
+
+std::vector<TCodeDiagnostic> TCodeModelSnapshot::ProjectDiagnostics(const QString &path) const
+{
+    if (!Settled)
+        return {};
+    std::shared_ptr<const TProjectIndex> index;
+    if (Cache) {
+        std::lock_guard lock(Cache->Lock);
+        const auto it = Cache->Project.constFind(path);
+        if (it != Cache->Project.constEnd())
+            return *it;
+        if (!Cache->Index)
+            Cache->Index = BuildProjectIndex(*this);
+        index = Cache->Index;
+    }
+    std::vector<TCodeDiagnostic> out = vorn::ProjectDiagnostics(*this, path, Known.get(), index.get());
+    if (Cache) {
+        std::lock_guard lock(Cache->Lock);
+        Cache->Project.insert(path, out);
+    }
+    return out;
+}
+
 size_t TCodeModelSnapshot::MemoryBytes() const
 {
     size_t bytes = sizeof(*this) + Models.capacity() * sizeof(Models[0]) + size_t(ByPath.capacity()) * 48;
@@ -464,6 +493,8 @@ public:
                     next->ByPath.insert(path, int(next->Models.size()));
                     next->Models.push_back(std::move(model));
                 }
+                next->Cache = std::make_shared<TCodeModelSnapshot::TCache>();
+                next->Settled = Queue.empty() && Working.size() == 1;
                 Current = std::move(next);
                 callback = Analysed;
             }
@@ -476,6 +507,11 @@ public:
                 Done[path] = std::max(Done.value(path), asked);
             }
             Progress.notify_all();
+            // The project's checks of the file are worked out here, off the
+            // thread of whoever asks for them next (the first to ask waits
+            // for them; a wait for the file's analysis does not).
+            if (wantedNow(path))
+                Snapshot()->ProjectDiagnostics(path); // nothing while more files wait
         }
     }
 
@@ -491,6 +527,18 @@ public:
         }
         s.Models.pop_back();
         s.ByPath.remove(path);
+    }
+
+    bool wantedNow(const QString &path) const
+    {
+        std::lock_guard lock(Lock);
+        return Files.contains(path) || Texts.contains(path);
+    }
+
+    std::shared_ptr<const TCodeModelSnapshot> Snapshot() const
+    {
+        std::lock_guard lock(Lock);
+        return Current;
     }
 
     bool UpToDate(const QString &path) const
@@ -585,6 +633,15 @@ void TCodeModel::FileChanged(const QString &path)
             d->Enqueue(path, false);
     }
     d->Wake.notify_all();
+}
+
+void TCodeModel::SetKnownFunctions(std::shared_ptr<const TKnownFunctions> known)
+{
+    std::lock_guard lock(d->Lock);
+    auto next = std::make_shared<TCodeModelSnapshot>(*d->Current);
+    next->Known = std::move(known);
+    next->Cache = std::make_shared<TCodeModelSnapshot::TCache>();
+    d->Current = std::move(next);
 }
 
 std::shared_ptr<const TCodeModelSnapshot> TCodeModel::Snapshot() const

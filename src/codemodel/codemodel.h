@@ -13,6 +13,7 @@
 
 #include "codemodel/filemodel.h"
 #include "codemodel/preprocessor.h"
+#include "codemodel/projectchecks.h"
 #include "codemodel/sourcetext.h"
 
 #include <QHash>
@@ -78,6 +79,11 @@ public:
     std::vector<std::shared_ptr<const TFileModel>> Models;
     QHash<QString, int> ByPath; // into Models
     std::shared_ptr<TNameTable> Names;
+    std::shared_ptr<const TKnownFunctions> Known;
+    // Nothing was left to analyse when this state was made: the project's
+    // checks speak only then (half a project would find unused functions
+    // whose callers are not read yet).
+    bool Settled = false;
 
     const TFileModel *Model(const QString &path) const;
     // The model that holds the file: its own, or for a header the first
@@ -107,7 +113,14 @@ public:
                                                   bool afterSend) const;
     // The routine at a place; nullopt when none.
     std::optional<TSymbolInfo> RoutineAt(const QString &path, int line, int column) const;
+    // What the whole project tells of a file (projectchecks.h): worked out
+    // once per snapshot and file; none until the snapshot is Settled.
+    std::vector<TCodeDiagnostic> ProjectDiagnostics(const QString &path) const;
     size_t MemoryBytes() const;
+
+    // Made afresh with each snapshot (a copy starts with an empty one).
+    struct TCache;
+    std::shared_ptr<TCache> Cache;
 };
 
 class TCodeModelPrivate;
@@ -131,6 +144,9 @@ public:
     void ClearText(const QString &path);
     // The file changed on the disk.
     void FileChanged(const QString &path);
+    // The functions the runtime and the references know (for the hints on
+    // calls of unknown functions).
+    void SetKnownFunctions(std::shared_ptr<const TKnownFunctions> known);
 
     std::shared_ptr<const TCodeModelSnapshot> Snapshot() const;
     // Waits until the file's analysis is up to date with every change told

@@ -195,6 +195,7 @@ size_t TFileModel::MemoryBytes() const
                    + (DeclIndex.capacity() + UseIndex.capacity()) * sizeof(std::pair<TNameId, int>)
                    + ClassParents.capacity() * sizeof(std::pair<int, TNameId>)
                    + (NonAsciiLines.capacity() + TypeDecls.capacity()) * sizeof(int)
+                   + TextNames.capacity() * sizeof(uint32_t)
                    + (Diagnostics.capacity() + Warnings.capacity()) * sizeof(TCodeDiagnostic);
     for (const TDeclaration &d : Decls)
         bytes += size_t(d.Spelling.capacity() + d.Params.capacity());
@@ -224,6 +225,41 @@ void TFileModel::BuildIndexes()
         UseIndex.emplace_back(Uses[i].Name, int(i));
     std::sort(DeclIndex.begin(), DeclIndex.end());
     std::sort(UseIndex.begin(), UseIndex.end());
+    std::sort(TextNames.begin(), TextNames.end());
+    TextNames.erase(std::unique(TextNames.begin(), TextNames.end()), TextNames.end());
+    TextNames.shrink_to_fit();
+}
+
+uint32_t TextNameHash(QByteArrayView word)
+{
+    // FNV-1a over the upper-case letters a folded name keeps.
+    uint32_t h = 2166136261u;
+    const qsizetype n = std::min<qsizetype>(word.size(), 63);
+    for (qsizetype i = 0; i < n; ++i) {
+        char c = word[i];
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        h = (h ^ uchar(c)) * 16777619u;
+    }
+    return h;
+}
+
+void AddTextNames(QByteArrayView text, TFileModel &model)
+{
+    const auto word = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };
+    for (qsizetype i = 0; i < text.size();) {
+        if (!word(text[i]) || (text[i] >= '0' && text[i] <= '9')) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && word(text[end]))
+            ++end;
+        // A name cannot follow a letter that is no word character (a UTF-8 byte).
+        if (end - i >= 2 && (i == 0 || uchar(text[i - 1]) < 0x80))
+            model.TextNames.push_back(TextNameHash(text.sliced(i, end - i)));
+        i = end;
+    }
 }
 
 namespace {
@@ -433,6 +469,13 @@ private:
         }
     }
 
+    // The functions that read a routine's arguments whatever their number.
+    static bool TakesAnyArguments(const QByteArray &name)
+    {
+        const QByteArray f = FoldName(name);
+        return f == "PCOUNT" || f == "HB_PVALUE" || f == "HB_APARAMS" || f == "HB_PARAMS" || f == "PVALUE";
+    }
+
     QByteArray ParamsText(int owner) const
     {
         int first = -1, last = -1;
@@ -471,6 +514,7 @@ private:
             if (n.Flags == 0) {
                 const TPPRegion &r = T.Regions[size_t(-1 - n.FirstToken)];
                 ScanCDeclarations(r.Content, r.File, r.FirstLine + 1, M, Names);
+                AddTextNames(r.Content, M);
             }
             return;
         default:
@@ -550,8 +594,17 @@ private:
             container = LastClass;
         const int r = Declare(kind, n.NameToken, spelling, T.RangeOf(node), container,
                               kind != TDeclKind::Method && (n.Flags & kRoutineStatic));
+        M.Decls[size_t(r)].Entry = n.Flags & (kRoutineInit | kRoutineExit);
         M.Decls[size_t(r)].ClassName = className;
         M.Decls[size_t(r)].Params = ParamsText(node);
+        if (kind != TDeclKind::Method) {
+            short count = 0;
+            T.ForEachChild(node, [&](int c) {
+                if (N(c).Kind == S::Param && count >= 0)
+                    count = N(c).Name == "..." ? -1 : short(count + 1);
+            });
+            M.Decls[size_t(r)].MaxArgs = count;
+        }
         if (classFunction)
             ClassFunctions.emplace_back(LastClass, r);
         Routine = r;
@@ -618,6 +671,8 @@ private:
             static const TDeclKind kinds[] = {TDeclKind::Local, TDeclKind::Static, TDeclKind::Private, TDeclKind::Public,
                                               TDeclKind::Memvar, TDeclKind::Field, TDeclKind::Parameter};
             const TDeclKind kind = kinds[std::min<int>(n.Flags, 6)];
+            if (kind == TDeclKind::Parameter && Routine >= 0)
+                M.Decls[size_t(Routine)].MaxArgs = -1; // PARAMETERS reads them at run time
             T.ForEachChild(node, [&](int v) {
                 const TSyntaxNode &var = N(v);
                 if (var.Kind != S::Variable)
@@ -633,10 +688,19 @@ private:
         case S::Name:
             NameUse(n.NameToken, n.Name);
             return;
-        case S::Call:
+        case S::Call: {
             AddUse(Names.Intern(n.Name), TUseKind::Call, TResolution::Function, -1, T.PlaceOf(n.NameToken), int(n.Name.size()), n.Name);
+            short args = 0;
+            T.ForEachChild(node, [&](int c) {
+                if (args >= 0)
+                    args = N(c).Kind == S::Literal && T.Tokens[size_t(N(c).FirstToken)].Kind == TPPKind::Epsilon ? -1 : short(args + 1);
+            });
+            M.Uses.back().Args = args;
+            if (Routine >= 0 && TakesAnyArguments(n.Name))
+                M.Decls[size_t(Routine)].MaxArgs = -1;
             WalkChildren(node);
             return;
+        }
         case S::FuncRef:
             AddUse(Names.Intern(n.Name), TUseKind::Reference, TResolution::Function, -1, T.PlaceOf(n.NameToken), int(n.Name.size()), n.Name);
             return;
@@ -760,6 +824,9 @@ TFileModel BuildFileModel(const QString &path, const TSyntaxTree &tree, const st
         m.Files << path;
     m.Files[0] = path;
     Summariser(tree, names, m, mainText).Run();
+    for (const TPPOutToken &t : tree.Tokens)
+        if (t.Kind == TPPKind::String && t.File == 0)
+            AddTextNames(t.Value, m);
     for (const TPPDiagnostic &d : ppDiagnostics) {
         TCodeDiagnostic c;
         c.Level = d.Level == TPPDiagnostic::Warning ? TCodeDiagnostic::Warning : TCodeDiagnostic::Error;
@@ -1071,6 +1138,7 @@ TFileModel BuildCFileModel(const QString &path, const QByteArray &utf8, TNameTab
     m.Files << path;
     m.IsC = true;
     ScanCDeclarations(utf8, 0, 1, m, names);
+    AddTextNames(utf8, m);
     m.BuildIndexes();
     return m;
 }

@@ -76,6 +76,11 @@ struct TDeclaration
     TSrcRange Range;       // the whole declaration (a routine's whole body)
     TSrcRange NameRange;
     QByteArray Params;     // "a, b" as written, of routines, methods and #defines
+    // A function's or procedure's: the most arguments it can read; -1 when
+    // it takes any number (`...`, PARAMETERS, PCount(), hb_PValue(),
+    // hb_AParams()) or is no routine.
+    short MaxArgs = -1;
+    bool Entry = false; // an INIT or EXIT procedure: the runtime calls it
     // A rule wrote the name (hbclass.ch's own variables, a method's Self):
     // it is not in the source where the declaration stands.
     bool Generated = false;
@@ -104,11 +109,14 @@ struct TUse
     // The name was found written at Place in the file's own text (a face
     // can show the place without reading the file again).
     bool InSource = false;
+    short Args = -1; // a call's arguments; -1 when not a call or `...` passes on any number
 };
 
 struct TCodeDiagnostic
 {
-    enum Severity { Warning, Error };
+    // Hint: what the project as a whole suggests (a function nothing
+    // calls), shown faintly and never by the compiler.
+    enum Severity { Warning, Error, Hint };
     Severity Level = Error;
     int File = 0; // into TFileModel::Files
     int Line = 0;
@@ -144,6 +152,12 @@ struct TFileModel
     // ASCII: on the others a byte column is a UTF-16 one.
     std::vector<int> NonAsciiLines;
     bool LineIsAscii(int line) const { return !std::binary_search(NonAsciiLines.begin(), NonAsciiLines.end(), line); }
+    // The words of its strings and of its C code, as TextNameHash of their
+    // folded spelling (sorted, once each): a function named there may be
+    // called through a macro or from C. Hashes keep the name table free of
+    // every word of every string; two words of one hash only make a check
+    // say less.
+    std::vector<uint32_t> TextNames;
 
     // The indexes into Decls / Uses of a name.
     template<class F> void ForEachDeclOf(TNameId name, F &&f) const { ForEachIn(DeclIndex, name, f); }
@@ -198,6 +212,11 @@ TFileModel BuildFileModel(const QString &path, const TSyntaxTree &tree, const st
 // code; HB_FUNC_STATIC a static one) and C function definitions. Lines are
 // counted from `firstLine`. Added to `model` for file `file`.
 void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel &model, TNameTable &names);
+// Adds the words of `text` that may name a function to the model's
+// TextNames (kept unsorted until BuildIndexes).
+void AddTextNames(QByteArrayView text, TFileModel &model);
+// The hash TextNames keeps of a word: of its folded spelling (any case).
+uint32_t TextNameHash(QByteArrayView word);
 TFileModel BuildCFileModel(const QString &path, const QByteArray &utf8, TNameTable &names);
 
 } // namespace vorn

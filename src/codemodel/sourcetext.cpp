@@ -69,4 +69,23 @@ int ByteColumn(QByteArrayView utf8Line, int utf16Column)
     return int(std::min(i, utf8Line.size())) + 1 + std::max(0, utf16Column - 1 - units);
 }
 
+TTextLines::TTextLines(const QString &text)
+    : m_lines(text.split(u'\n')), m_utf8(size_t(m_lines.size())), m_done(size_t(m_lines.size()))
+{
+    for (QString &l : m_lines)
+        if (l.endsWith(u'\r'))
+            l.chop(1);
+}
+
+QByteArray TTextLines::Utf8(int line)
+{
+    if (line < 0 || line >= Count())
+        return {};
+    if (!m_done[size_t(line)]) {
+        m_utf8[size_t(line)] = m_lines.at(line).toUtf8();
+        m_done[size_t(line)] = true;
+    }
+    return m_utf8[size_t(line)];
+}
+
 } // namespace vorn

@@ -9,8 +9,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace vorn {
 
@@ -37,5 +39,22 @@ TSourceText ReadSourceText(const QString &path, const TOemFileRule &oemFile = {}
 // 1-based byte column of a UTF-8 line, and back.
 int Utf16Column(QByteArrayView utf8Line, int byteColumn);
 int ByteColumn(QByteArrayView utf8Line, int utf16Column);
+
+// The lines of one text (an editor's), each turned to UTF-8 when first
+// asked; a line's '\r' is not part of it.
+class TTextLines
+{
+public:
+    explicit TTextLines(const QString &text);
+    int Count() const { return int(m_lines.size()); }
+    // Empty outside 0 .. Count()-1.
+    QString Text(int line) const { return line >= 0 && line < Count() ? m_lines.at(line) : QString(); }
+    QByteArray Utf8(int line);
+
+private:
+    QStringList m_lines;
+    std::vector<QByteArray> m_utf8;
+    std::vector<bool> m_done;
+};
 
 } // namespace vorn

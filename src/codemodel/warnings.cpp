@@ -27,6 +27,7 @@ const char kStaticUnused[] = "STATIC Function '%1' defined but never used";
 const char kDuplicateVar[] = "Duplicate variable declaration '%1'";
 const char kDuplicateFunction[] = "Redefinition of procedure or function '%1'";
 const char kFollowsStatement[] = "%1 declaration follows executable statement";
+const char kParamCount[] = "Invalid number of parameters %1, expected %2";
 
 bool IsExpressionKind(S k)
 {
@@ -197,6 +198,54 @@ private:
         return last;
     }
 
+    // The compiler counts the arguments of its translation functions:
+    // hb_i18n_gettext*( cText [, cContext] ) and
+    // hb_i18n_ngettext*( nCount, cText [, cContext] ). Where it would speak
+    // of an argument's type instead (W0017) nothing is said.
+    void TranslationCall(int node)
+    {
+        const TSyntaxNode &n = N(node);
+        const QByteArray name = FoldName(n.Name);
+        if (!name.startsWith("HB_I18N_"))
+            return;
+        const bool plural = name == "HB_I18N_NGETTEXT" || name == "HB_I18N_NGETTEXT_NOOP" || name == "HB_I18N_NGETTEXT_STRICT";
+        if (!plural && name != "HB_I18N_GETTEXT" && name != "HB_I18N_GETTEXT_NOOP" && name != "HB_I18N_GETTEXT_STRICT")
+            return;
+        std::vector<int> args;
+        T.ForEachChild(node, [&](int c) { args.push_back(c); });
+        const int total = int(args.size());
+        size_t first = 0;
+        if (plural && !args.empty()) {
+            const TSyntaxNode &count = N(args[0]);
+            const bool constant = count.Kind == S::Literal || count.Kind == S::Array || count.Kind == S::Hash
+                                  || count.Kind == S::Block || count.Kind == S::Nothing;
+            if (constant && !(count.Kind == S::Literal && T.Tokens[size_t(count.FirstToken)].Kind == TPPKind::Number))
+                return;
+            first = 1;
+        }
+        int count = total - int(first);
+        if (count == 2) {
+            const TSyntaxNode &context = N(args[first + 1]);
+            if (context.Kind != S::Literal || T.Tokens[size_t(context.FirstToken)].Kind != TPPKind::String
+                || context.Name.isEmpty())
+                return;
+            count = 1;
+        }
+        if (count != 1)
+            Add(n.NameToken, "W0016", QString::fromLatin1(kParamCount).arg(total).arg(QLatin1String(plural ? "2 or 3" : "1 or 2")),
+                ExprLine);
+    }
+
+    // SET PROCEDURE TO <file>: _ProcReq_( "<file>" ) names a file the
+    // compiler reads too; no code stands there.
+    bool ProcedureRequest(int statement) const
+    {
+        const TSyntaxNode &n = N(statement);
+        const int call = n.FirstChild;
+        return n.Kind == S::Expression && call >= 0 && N(call).Kind == S::Call && N(call).NextSibling < 0
+               && FoldName(N(call).Name) == "_PROCREQ_";
+    }
+
     // ---- variables ----
 
     TVar *Find(const QByteArray &name)
@@ -256,7 +305,12 @@ private:
         case Access::Read: v->Read = true; break;
         case Access::Write: v->Assigned = true; v->Writes.push_back(T.PlaceOf(n.NameToken)); break;
         case Access::WriteNil: v->Assigned = true; break;
-        case Access::Change: v->Assigned = true; v->Writes.push_back(T.PlaceOf(n.NameToken)); break;
+        // x += 1, x++: the stores before are read, this one is a store.
+        case Access::Change:
+            v->Assigned = true;
+            v->Writes.clear();
+            v->Writes.push_back(T.PlaceOf(n.NameToken));
+            break;
         case Access::Ref: v->Ref = true; break;
         }
     }
@@ -305,8 +359,14 @@ private:
                 Expr(right);
                 if (store)
                     NameAccess(left, IsNil(right) ? Access::WriteNil : Access::Write);
+                else if (!statement)
+                    NameAccess(left, Access::Read);
                 else
-                    NameAccess(left, statement ? Access::Change : Access::Read);
+                    // The compiler changes the variable in place for a
+                    // constant or a variable; with any other value it takes
+                    // the variable by reference, which its optimiser leaves be.
+                    NameAccess(left, right >= 0 && (N(right).Kind == S::Literal || N(right).Kind == S::Name) ? Access::Change
+                                                                                                          : Access::Ref);
                 return;
             }
             Children(node);
@@ -325,10 +385,25 @@ private:
         }
         case S::Call:
             Called.push_back(n.Name);
+            TranslationCall(node);
             Children(node);
             return;
         case S::FuncRef:
             Called.push_back(n.Name);
+            return;
+        case S::Send:
+            // obj:&cMessage reads the variable that names the message.
+            if (n.Name.startsWith('&')) {
+                QByteArray var = n.Name.mid(1);
+                if (var.endsWith('.'))
+                    var.chop(1);
+                if (!var.isEmpty() && !var.contains('&') && !var.contains('.'))
+                    if (TVar *v = Find(FoldName(var))) {
+                        v->Used = true;
+                        v->Read = true;
+                    }
+            }
+            Children(node);
             return;
         case S::Macro:
             if (n.NameToken >= 0 && n.Name.startsWith('&')) {
@@ -424,7 +499,7 @@ private:
                 return;
             }
             if (dead && !(kind == S::VarDecl && N(c).Flags != int(TVarScope::Private) && N(c).Flags != int(TVarScope::Public))
-                && kind != S::Opaque && kind != S::Request) {
+                && kind != S::Opaque && kind != S::Request && !ProcedureRequest(c)) {
                 Add(N(c).FirstToken, "W0028", QString::fromLatin1(kUnreachable), 0, TCodeDiagnostic::Warning,
                     LastTokenOnFirstLine(c));
                 dead = false;
@@ -598,6 +673,10 @@ private:
             if (before)
                 Expr(init);
             TVar &d = vars[declared];
+            // A STATIC's initial value is stored by the code that starts
+            // the module: the compiler counts that as a use.
+            if (init >= 0 && kind == TVar::Static)
+                d.Used = true;
             if (init >= 0 && kind == TVar::Local) {
                 d.Used = true;
                 d.Assigned = true;
@@ -633,7 +712,7 @@ private:
                           reportLine);
             }
         }
-        if (!Procedure && !EndsWithReturn(node)) {
+        if (!Procedure && !EndsWithReturn(node) && !EndsWithText(node, reportLine)) {
             Add(n.NameToken, "W0007", QString::fromLatin1(kNoFinalReturn).arg(func), reportLine);
         }
         // What the compiler's optimiser finds of the locals (not with
@@ -661,6 +740,22 @@ private:
 
     // Whether the routine's last statement is a RETURN (declarations,
     // EXIT, LOOP and BREAK after it leave it the last).
+    // A text block (#pragma __cstream | RETURN %s) after the routine's last
+    // statement: its rule makes a statement of it, a RETURN mostly. The
+    // preprocessor gives such blocks as regions of the file, not as tokens.
+    bool EndsWithText(int routine, int reportLine) const
+    {
+        int after = T.PlaceOf(N(routine).FirstToken).Line;
+        T.ForEachChild(routine, [&](int c) {
+            if (N(c).Kind != S::Param && N(c).Kind != S::Opaque)
+                after = std::max(after, LastLine(c));
+        });
+        for (const TPPRegion &r : T.Regions)
+            if (r.Type == TPPRegion::Text && r.File == 0 && r.FirstLine >= after && r.FirstLine < reportLine)
+                return true;
+        return false;
+    }
+
     bool EndsWithReturn(int routine) const
     {
         int last = -1;

@@ -237,6 +237,8 @@ void LoadPreferences(const PrivateProfile &settings, TVornPreferences &p)
     p.TerminalCommand = settings.ReadString(QStringLiteral("Run"), QStringLiteral("TerminalCommand"));
     p.ProblemWarnings = settings.ReadBool(QStringLiteral("Problems"), QStringLiteral("Warnings"), true);
     p.ProblemUnusedVariables = settings.ReadBool(QStringLiteral("Problems"), QStringLiteral("UnusedVariables"), true);
+    p.ProblemHints = settings.ReadBool(QStringLiteral("Problems"), QStringLiteral("Hints"), true);
+    p.SemanticColours = settings.ReadBool(QStringLiteral("Editor"), QStringLiteral("SemanticColours"), true);
 }
 
 void SavePreferences(PrivateProfile &settings, const TVornPreferences &p)
@@ -254,6 +256,8 @@ void SavePreferences(PrivateProfile &settings, const TVornPreferences &p)
     settings.WriteString(QStringLiteral("Run"), QStringLiteral("TerminalCommand"), p.TerminalCommand);
     settings.WriteBool(QStringLiteral("Problems"), QStringLiteral("Warnings"), p.ProblemWarnings);
     settings.WriteBool(QStringLiteral("Problems"), QStringLiteral("UnusedVariables"), p.ProblemUnusedVariables);
+    settings.WriteBool(QStringLiteral("Problems"), QStringLiteral("Hints"), p.ProblemHints);
+    settings.WriteBool(QStringLiteral("Editor"), QStringLiteral("SemanticColours"), p.SemanticColours);
 }
 
 } // namespace vorn

@@ -129,6 +129,12 @@ struct TVornPreferences
     // those of variables and parameters never used.
     bool ProblemWarnings = true;
     bool ProblemUnusedVariables = true;
+    // The hints of the project as a whole (a function nothing calls, a call
+    // of a function nobody declares), shown faintly.
+    bool ProblemHints = true;
+    // The editors colour names by what the code model says they are
+    // (locals, statics, fields, memvars, parameters, rules, methods).
+    bool SemanticColours = true;
 
     QString EditorFont() const { return TextFont.trimmed().isEmpty() ? QStringLiteral("Courier New") : TextFont; }
     void AssignFrom(const TVornPreferences &other) { *this = other; }

@@ -49,7 +49,7 @@ int LineOf(const QJsonObject &diagnostic)
 
 } // namespace
 
-QJsonArray LspModelDiagnostics(const TFileModel &model, const TLspLineText &lineOf)
+QJsonArray LspModelDiagnostics(const TFileModel &model, const TLspLineText &lineOf, const std::vector<TCodeDiagnostic> &project)
 {
     QJsonArray out;
     const auto add = [&](const TCodeDiagnostic &d) {
@@ -57,7 +57,7 @@ QJsonArray LspModelDiagnostics(const TFileModel &model, const TLspLineText &line
             return;
         const int line = std::max(d.Line - 1, 0);
         QJsonObject o{{QStringLiteral("range"), RangeOnLine(lineOf(line), line, d.Line > 0 ? d.Column : 0, d.EndColumn)},
-                      {QStringLiteral("severity"), d.Level == TCodeDiagnostic::Error ? 1 : 2},
+                      {QStringLiteral("severity"), d.Level == TCodeDiagnostic::Error ? 1 : d.Level == TCodeDiagnostic::Hint ? 4 : 2},
                       {QStringLiteral("source"), QStringLiteral("vorn")}, // untranslated: the program's name
                       {QStringLiteral("message"), d.Message}};
         if (!d.Code.isEmpty())
@@ -67,6 +67,8 @@ QJsonArray LspModelDiagnostics(const TFileModel &model, const TLspLineText &line
     for (const TCodeDiagnostic &d : model.Diagnostics)
         add(d);
     for (const TCodeDiagnostic &d : model.Warnings)
+        add(d);
+    for (const TCodeDiagnostic &d : project)
         add(d);
     return out;
 }

@@ -19,8 +19,10 @@ using TLspLineText = std::function<QString(int line)>;
 
 // The model's diagnostics of its main file as the protocol's objects (UTF-16
 // columns): errors with severity 1, warnings 2, each warning with the
-// compiler's code.
-QJsonArray LspModelDiagnostics(const TFileModel &model, const TLspLineText &lineOf);
+// compiler's code; then the project's (`project`, the snapshot's
+// ProjectDiagnostics), its hints with severity 4.
+QJsonArray LspModelDiagnostics(const TFileModel &model, const TLspLineText &lineOf,
+                               const std::vector<TCodeDiagnostic> &project = {});
 // The compiler's diagnostics of a file with the model's: where both speak
 // of a line the compiler's are kept alone.
 QJsonArray LspMergeDiagnostics(const QJsonArray &model, const QJsonArray &compiler);

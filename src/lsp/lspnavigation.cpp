@@ -1,5 +1,8 @@
 #include "lsp/lspnavigation.h"
 
+#include "codemodel/callhierarchy.h"
+#include "codemodel/semantictokens.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QSet>
@@ -15,32 +18,6 @@ bool IsWordChar(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || uchar(c) >= 0x80;
 }
-
-// The lines of one text, each turned to UTF-8 when first asked.
-class TTextLines
-{
-public:
-    explicit TTextLines(const QString &text) : m_lines(text.split(u'\n')), m_utf8(size_t(m_lines.size())), m_done(size_t(m_lines.size())) {}
-    int Count() const { return int(m_lines.size()); }
-    QByteArray Utf8(int line)
-    {
-        if (line < 0 || line >= Count())
-            return {};
-        if (!m_done[size_t(line)]) {
-            QString l = m_lines.at(line);
-            if (l.endsWith(u'\r'))
-                l.chop(1);
-            m_utf8[size_t(line)] = l.toUtf8();
-            m_done[size_t(line)] = true;
-        }
-        return m_utf8[size_t(line)];
-    }
-
-private:
-    QStringList m_lines;
-    std::vector<QByteArray> m_utf8;
-    std::vector<bool> m_done;
-};
 
 // The lines of the files an answer speaks of, each read once.
 class TLineCache
@@ -78,115 +55,6 @@ bool IsCallable(TDeclKind kind)
     return kind == TDeclKind::Function || kind == TDeclKind::Procedure || kind == TDeclKind::CFunction || kind == TDeclKind::Method;
 }
 
-// ---- semantic tokens ----------------------------------------------------------
-
-enum TTokenType { kFunction, kMethod, kClass, kParameter, kVariable, kProperty, kMacro };
-enum TTokenModifier { kDeclaration = 1, kStatic = 2, kReadonly = 4 };
-
-struct TToken
-{
-    int Line, Start, Length, Type, Modifiers;
-};
-
-int TypeOfDecl(TDeclKind kind)
-{
-    switch (kind) {
-    case TDeclKind::Function: case TDeclKind::Procedure: case TDeclKind::CFunction: return kFunction;
-    case TDeclKind::Method: return kMethod;
-    case TDeclKind::Class: return kClass;
-    case TDeclKind::Parameter: return kParameter;
-    case TDeclKind::Data: case TDeclKind::ClassData: return kProperty;
-    case TDeclKind::Define: case TDeclKind::Command: case TDeclKind::Translate: return kMacro;
-    default: return kVariable;
-    }
-}
-
-// What the project declares a name as, asked once per name: a class, a data
-// member (no method of the name), a static function of this file.
-class TProjectNames
-{
-public:
-    TProjectNames(const TCodeModelSnapshot &snapshot, const TFileModel &home) : m_snapshot(snapshot), m_home(home) {}
-    enum { IsClass = 1, IsData = 2, IsMethod = 4, IsStaticHere = 8 };
-    int Of(TNameId name)
-    {
-        if (!m_typesRead) {
-            // The project's classes and members, read once: far fewer than
-            // its names.
-            m_typesRead = true;
-            for (const auto &m : m_snapshot.Models)
-                for (const int d : m->TypeDecls) {
-                    const TDeclaration &decl = m->Decls[size_t(d)];
-                    m_types[decl.Name] |= decl.Kind == TDeclKind::Class    ? IsClass
-                                          : decl.Kind == TDeclKind::Method ? IsMethod
-                                                                           : IsData;
-                }
-        }
-        const auto it = m_known.constFind(name);
-        if (it != m_known.constEnd())
-            return *it;
-        int flags = m_types.value(name);
-        m_home.ForEachDeclOf(name, [&](int d) {
-            const TDeclaration &decl = m_home.Decls[size_t(d)];
-            if (decl.IsStatic && IsCallable(decl.Kind))
-                flags |= IsStaticHere;
-        });
-        m_known.insert(name, flags);
-        return flags;
-    }
-
-private:
-    const TCodeModelSnapshot &m_snapshot;
-    const TFileModel &m_home;
-    bool m_typesRead = false;
-    QHash<TNameId, int> m_types; // the project's classes and members
-    QHash<TNameId, int> m_known;
-};
-
-// The #define names written on a line of code (not in its strings or
-// comments); `inComment` carries a /* */ comment over lines.
-template<class F> void ForEachWord(const QByteArray &line, bool &inComment, F &&f)
-{
-    const qsizetype n = line.size();
-    qsizetype i = 0;
-    // A line whose first word is * or NOTE is a comment.
-    if (!inComment) {
-        qsizetype first = 0;
-        while (first < n && (line.at(first) == ' ' || line.at(first) == '\t'))
-            ++first;
-        if (first < n && line.at(first) == '*')
-            return;
-    }
-    while (i < n) {
-        const char c = line.at(i);
-        if (inComment) {
-            if (c == '*' && i + 1 < n && line.at(i + 1) == '/') {
-                inComment = false;
-                i += 2;
-            } else {
-                ++i;
-            }
-            continue;
-        }
-        if (c == '/' && i + 1 < n && line.at(i + 1) == '*') {
-            inComment = true;
-            i += 2;
-        } else if ((c == '/' && i + 1 < n && line.at(i + 1) == '/') || (c == '&' && i + 1 < n && line.at(i + 1) == '&')) {
-            return;
-        } else if (c == '"' || c == '\'') {
-            const qsizetype end = line.indexOf(c, i + 1);
-            i = end < 0 ? n : end + 1;
-        } else if (IsWordChar(c) && !(c >= '0' && c <= '9')) {
-            const qsizetype start = i;
-            while (i < n && IsWordChar(line.at(i)))
-                ++i;
-            f(start, i - start);
-        } else {
-            ++i;
-        }
-    }
-}
-
 } // namespace
 
 QJsonObject LspSemanticTokensLegend()
@@ -201,63 +69,27 @@ QJsonObject LspSemanticTokensLegend()
 
 std::vector<int> LspSemanticTokens(const TCodeModelSnapshot &snapshot, const TFileModel &model, const QString &text)
 {
-    TTextLines lines(text);
-    TProjectNames names(snapshot, model);
-    std::vector<TToken> tokens;
-    const auto add = [&](int line, int column, int length, int type, int modifiers) {
-        // The model saw the name written there, on a line of ASCII: its
-        // byte columns are the editor's.
-        if (line >= 1 && line <= lines.Count() && column >= 1 && length > 0 && model.LineIsAscii(line)) {
-            tokens.push_back({line - 1, column - 1, length, type, modifiers});
-            return;
-        }
-        const QByteArray utf8 = lines.Utf8(line - 1);
-        if (line < 1 || line > lines.Count() || column < 1 || column + length - 1 > utf8.size() || length <= 0)
-            return;
-        const int start = Utf16Column(utf8, column) - 1;
-        const int end = Utf16Column(utf8, column + length) - 1;
-        tokens.push_back({line - 1, start, end - start, type, modifiers});
-    };
-    for (const TUse &u : model.Uses) {
-        if (u.Place.File != 0 || u.Generated)
-            continue;
-        int type = kVariable, modifiers = u.Kind == TUseKind::Declaration ? kDeclaration : 0;
-        const TDeclaration *decl = u.Decl >= 0 ? &model.Decls[size_t(u.Decl)] : nullptr;
-        if (decl) {
-            if (decl->Generated && u.Kind == TUseKind::Declaration)
-                continue;
-            type = TypeOfDecl(decl->Kind);
-            if (decl->Kind == TDeclKind::Static || decl->IsStatic)
-                modifiers |= kStatic;
-            if (decl->Kind == TDeclKind::Define)
-                modifiers |= kReadonly;
-            // A class and its function share the name on the CLASS line.
-            if (decl->Kind == TDeclKind::Function && decl->Container >= 0 && model.Decls[size_t(decl->Container)].Kind == TDeclKind::Class)
-                type = kClass;
-        } else if (u.Kind == TUseKind::Send) {
-            const int flags = names.Of(u.Name);
-            type = (flags & TProjectNames::IsData) && !(flags & TProjectNames::IsMethod) ? kProperty : kMethod;
-        } else if (u.Res == TResolution::Function) {
-            const int flags = names.Of(u.Name);
-            type = flags & TProjectNames::IsClass ? kClass : kFunction;
-            if (flags & TProjectNames::IsStaticHere)
-                modifiers |= kStatic;
-        }
-        add(u.Place.Line, u.Place.Column, u.Length, type, modifiers);
-    }
-    std::sort(tokens.begin(), tokens.end(),
-              [](const TToken &a, const TToken &b) { return a.Line != b.Line ? a.Line < b.Line : a.Start < b.Start; });
+    enum TTokenType { kFunction, kMethod, kClass, kParameter, kVariable, kProperty, kMacro };
+    enum TTokenModifier { kDeclaration = 1, kStatic = 2, kReadonly = 4 };
     std::vector<int> out;
+    const std::vector<TSemanticToken> tokens = SemanticTokens(snapshot, model, text);
     out.reserve(tokens.size() * 5);
-    int lastLine = 0, lastStart = 0, lastEnd = -1, lastEndLine = -1;
-    for (const TToken &t : tokens) {
-        if (t.Line == lastEndLine && t.Start < lastEnd)
-            continue; // tokens never overlap
-        out.insert(out.end(), {t.Line - lastLine, t.Line == lastLine ? t.Start - lastStart : t.Start, t.Length, t.Type, t.Modifiers});
+    int lastLine = 0, lastStart = 0;
+    for (const TSemanticToken &t : tokens) {
+        int type = kVariable;
+        switch (t.Kind) {
+        case TSemanticKind::Function: type = kFunction; break;
+        case TSemanticKind::Method: type = kMethod; break;
+        case TSemanticKind::Class: type = kClass; break;
+        case TSemanticKind::Parameter: type = kParameter; break;
+        case TSemanticKind::Property: type = kProperty; break;
+        case TSemanticKind::Macro: type = kMacro; break;
+        default: type = kVariable;
+        }
+        const int modifiers = (t.Declaration ? kDeclaration : 0) | (t.Static ? kStatic : 0) | (t.Readonly ? kReadonly : 0);
+        out.insert(out.end(), {t.Line - lastLine, t.Line == lastLine ? t.Start - lastStart : t.Start, t.Length, type, modifiers});
         lastLine = t.Line;
         lastStart = t.Start;
-        lastEndLine = t.Line;
-        lastEnd = t.Start + t.Length;
     }
     return out;
 }
@@ -284,17 +116,6 @@ QJsonArray LspSemanticTokensEdits(const std::vector<int> &before, const std::vec
 namespace {
 
 // ---- items of the hierarchies ---------------------------------------------------
-
-// A declaration of the snapshot: its model and index.
-struct TDeclRef
-{
-    const TFileModel *Model = nullptr;
-    int Decl = -1;
-    explicit operator bool() const { return Model && Decl >= 0; }
-    const TDeclaration &D() const { return Model->Decls[size_t(Decl)]; }
-    QString File() const { return Model->Files.value(D().NameRange.Begin.File, Model->Path); }
-    friend bool operator<(const TDeclRef &a, const TDeclRef &b) { return std::tie(a.Model, a.Decl) < std::tie(b.Model, b.Decl); }
-};
 
 QJsonObject ItemOf(const TDeclRef &ref, TLineCache &lines)
 {
@@ -358,38 +179,6 @@ template<class F> std::vector<TDeclRef> DeclsAt(const TCodeModelSnapshot &snapsh
     return out;
 }
 
-bool IsRoutineBody(const TDeclaration &d)
-{
-    return IsCallable(d.Kind) && !d.Generated;
-}
-
-// The routines a call of `name` from `home` may run: its own STATIC one,
-// else the project's public ones.
-std::vector<TDeclRef> RoutinesNamed(const TCodeModelSnapshot &snapshot, const TFileModel &home, TNameId name)
-{
-    std::vector<TDeclRef> out;
-    home.ForEachDeclOf(name, [&](int d) {
-        const TDeclaration &decl = home.Decls[size_t(d)];
-        if (decl.IsStatic && decl.Kind != TDeclKind::Method && IsRoutineBody(decl))
-            out.push_back({&home, d});
-    });
-    if (!out.empty())
-        return out;
-    for (const auto &m : snapshot.Models)
-        m->ForEachDeclOf(name, [&](int d) {
-            const TDeclaration &decl = m->Decls[size_t(d)];
-            if (!decl.IsStatic && decl.Kind != TDeclKind::Method && IsRoutineBody(decl))
-                out.push_back({m.get(), d});
-        });
-    return out;
-}
-
-bool IsCallUse(const TUse &u)
-{
-    return !u.Generated && (u.Kind == TUseKind::Call || u.Kind == TUseKind::Send
-                            || (u.Kind == TUseKind::Reference && u.Res == TResolution::Function));
-}
-
 } // namespace
 
 QJsonArray LspPrepareCallHierarchy(const TCodeModelSnapshot &snapshot, const QString &path, TLspPosition position,
@@ -406,41 +195,16 @@ QJsonArray LspIncomingCalls(const TCodeModelSnapshot &snapshot, const QString &p
                             const TLspFileLineText &lineOf)
 {
     TLineCache lines(lineOf);
-    const TDeclRef target = DeclStartingAt(snapshot, path, itemStart, lines);
-    if (!target || !IsCallable(target.D().Kind))
-        return {};
-    const TDeclaration &d = target.D();
-    TSymbol symbol;
-    symbol.Name = d.Name;
-    symbol.Type = d.Kind == TDeclKind::Method ? TSymbol::Member : d.IsStatic ? TSymbol::StaticFunction : TSymbol::Function;
-    // The calls by the routine they stand in, in the order found.
-    std::map<TDeclRef, std::vector<const TUse *>> callers;
-    std::vector<TDeclRef> order;
-    for (const auto &m : snapshot.Models) {
-        if (symbol.Type == TSymbol::StaticFunction && m.get() != target.Model)
-            continue;
-        m->ForEachUseOf(symbol.Name, [&](int u) {
-            const TUse &use = m->Uses[size_t(u)];
-            if (!IsCallUse(use) || use.Routine < 0 || (symbol.Type == TSymbol::Member) != (use.Kind == TUseKind::Send)
-                || !UseMatches(*m, use, symbol, target.Model))
-                return;
-            const TDeclRef caller{m.get(), use.Routine};
-            auto &calls = callers[caller];
-            if (calls.empty())
-                order.push_back(caller);
-            calls.push_back(&use);
-        });
-    }
     QJsonArray out;
-    for (const TDeclRef &caller : order) {
+    for (const TCallGroup &caller : IncomingCalls(snapshot, DeclStartingAt(snapshot, path, itemStart, lines))) {
         QJsonArray ranges;
-        for (const TUse *use : callers[caller]) {
-            const QString file = caller.Model->Files.value(use->Place.File);
+        for (const TUse *use : caller.Calls) {
+            const QString file = caller.CallsIn->Files.value(use->Place.File);
             TSrcPlace end = use->Place;
             end.Column += use->Length;
             ranges.append(lines.Range(file, use->Place, end));
         }
-        out.append(QJsonObject{{QStringLiteral("from"), ItemOf(caller, lines)}, {QStringLiteral("fromRanges"), ranges}});
+        out.append(QJsonObject{{QStringLiteral("from"), ItemOf(caller.Routine, lines)}, {QStringLiteral("fromRanges"), ranges}});
     }
     return out;
 }
@@ -449,28 +213,17 @@ QJsonArray LspOutgoingCalls(const TCodeModelSnapshot &snapshot, const QString &p
                             const TLspFileLineText &lineOf)
 {
     TLineCache lines(lineOf);
-    const TDeclRef source = DeclStartingAt(snapshot, path, itemStart, lines);
-    if (!source || !IsCallable(source.D().Kind))
-        return {};
-    const TFileModel &m = *source.Model;
-    std::map<TDeclRef, QJsonArray> calls;
-    std::vector<TDeclRef> order;
-    for (const TUse &use : m.Uses) {
-        if (use.Routine != source.Decl || !IsCallUse(use) || use.Kind == TUseKind::Send)
-            continue;
-        for (const TDeclRef &callee : RoutinesNamed(snapshot, m, use.Name)) {
-            QJsonArray &ranges = calls[callee];
-            if (ranges.isEmpty())
-                order.push_back(callee);
-            const QString file = m.Files.value(use.Place.File);
-            TSrcPlace end = use.Place;
-            end.Column += use.Length;
-            ranges.append(lines.Range(file, use.Place, end));
-        }
-    }
     QJsonArray out;
-    for (const TDeclRef &callee : order)
-        out.append(QJsonObject{{QStringLiteral("to"), ItemOf(callee, lines)}, {QStringLiteral("fromRanges"), calls[callee]}});
+    for (const TCallGroup &callee : OutgoingCalls(snapshot, DeclStartingAt(snapshot, path, itemStart, lines))) {
+        QJsonArray ranges;
+        for (const TUse *use : callee.Calls) {
+            const QString file = callee.CallsIn->Files.value(use->Place.File);
+            TSrcPlace end = use->Place;
+            end.Column += use->Length;
+            ranges.append(lines.Range(file, use->Place, end));
+        }
+        out.append(QJsonObject{{QStringLiteral("to"), ItemOf(callee.Routine, lines)}, {QStringLiteral("fromRanges"), ranges}});
+    }
     return out;
 }
 
@@ -539,203 +292,24 @@ QJsonArray LspSubtypes(const TCodeModelSnapshot &snapshot, const QString &path, 
 
 // ---- code actions ---------------------------------------------------------------
 
-namespace {
-
-QJsonObject Edit(int line, int start, int endLine, int end, const QString &text)
+QJsonArray LspCodeActions(const TCodeModelSnapshot &snapshot, const TQuickFixRequest &request)
 {
-    return {{QStringLiteral("range"), LspRangeJson(line, start, endLine, end)}, {QStringLiteral("newText"), text}};
-}
-
-QJsonObject Action(const QString &title, const QString &kind, const QString &path, const QJsonArray &edits, bool preferred)
-{
-    QJsonObject action{{QStringLiteral("title"), title},
-                       {QStringLiteral("kind"), kind},
-                       {QStringLiteral("edit"), QJsonObject{{QStringLiteral("changes"), QJsonObject{{LspUriOf(path), edits}}}}}};
-    if (preferred)
-        action.insert(QStringLiteral("isPreferred"), true);
-    return action;
-}
-
-QByteArray Indentation(const QByteArray &line)
-{
-    qsizetype n = 0;
-    while (n < line.size() && (line.at(n) == ' ' || line.at(n) == '\t'))
-        ++n;
-    return line.left(n);
-}
-
-// The word at a byte column of a line.
-QByteArray WordAt(const QByteArray &line, int column)
-{
-    qsizetype start = column - 1, end = start;
-    if (start < 0 || start >= line.size())
-        return {};
-    while (end < line.size() && IsWordChar(line.at(end)))
-        ++end;
-    return line.mid(start, end - start);
-}
-
-// Where a declaration is added to a routine: the line after its header and
-// the declarations that open it (1-based), and the indentation they have.
-std::pair<int, QByteArray> DeclarationPlace(const TFileModel &model, int routine, TTextLines &lines)
-{
-    const TDeclaration &r = model.Decls[size_t(routine)];
-    int last = r.NameRange.End.Line;
-    int lastDecl = -1;
-    for (const TDeclaration &d : model.Decls) {
-        if (d.Container != routine || d.Generated || d.NameRange.Begin.File != 0)
-            continue;
-        if (d.Kind == TDeclKind::Parameter) {
-            last = std::max(last, d.Range.End.Line);
-        } else if (d.Kind == TDeclKind::Local || d.Kind == TDeclKind::Static || d.Kind == TDeclKind::Memvar
-                   || d.Kind == TDeclKind::Field) {
-            last = std::max(last, d.Range.End.Line);
-            lastDecl = std::max(lastDecl, d.NameRange.Begin.Line);
-        }
-    }
-    // A header or declaration continued with ';' goes on below.
-    while (last < lines.Count() && lines.Utf8(last - 1).trimmed().endsWith(';'))
-        ++last;
-    QByteArray indent;
-    if (lastDecl > 0) {
-        indent = Indentation(lines.Utf8(lastDecl - 1));
-    } else {
-        for (int l = last; l < lines.Count() && indent.isEmpty(); ++l)
-            if (!lines.Utf8(l).trimmed().isEmpty())
-                indent = Indentation(lines.Utf8(l));
-        if (indent.isEmpty())
-            indent = "   ";
-    }
-    return {last, indent};
-}
-
-// The edit that takes a declared variable out of its LOCAL list, or the
-// line when it is the only one; empty when the text is not as expected.
-QJsonArray RemoveVariable(const TDeclaration &d, TTextLines &lines)
-{
-    const int line = d.NameRange.Begin.Line;
-    if (d.Range.Begin.Line != line || d.Range.End.Line != line || d.Range.Begin.File != 0)
-        return {};
-    const QByteArray text = lines.Utf8(line - 1);
-    qsizetype begin = d.Range.Begin.Column - 1, end = d.Range.End.Column - 1;
-    if (begin < 0 || end > text.size() || begin >= end)
-        return {};
-    const auto u16 = [&](qsizetype byte) { return Utf16Column(text, int(byte) + 1) - 1; };
-    qsizetype after = end;
-    while (after < text.size() && (text.at(after) == ' ' || text.at(after) == '\t'))
-        ++after;
-    if (after < text.size() && text.at(after) == ',') {
-        ++after;
-        while (after < text.size() && (text.at(after) == ' ' || text.at(after) == '\t'))
-            ++after;
-        return {Edit(line - 1, u16(begin), line - 1, u16(after), QString())};
-    }
-    qsizetype before = begin;
-    while (before > 0 && (text.at(before - 1) == ' ' || text.at(before - 1) == '\t'))
-        --before;
-    if (before > 0 && text.at(before - 1) == ',')
-        return {Edit(line - 1, u16(before - 1), line - 1, u16(end), QString())};
-    // The only name: the statement goes when it is all the line holds.
-    const QByteArray head = text.left(begin).trimmed().toUpper();
-    QByteArray tail = text.mid(end).trimmed();
-    if (tail.startsWith("//") || tail.startsWith("&&"))
-        tail.clear();
-    if ((head != "LOCAL" && head != "LOCA") || !tail.isEmpty())
-        return {};
-    return {Edit(line - 1, 0, line, 0, QString())};
-}
-
-bool KindAsked(const QStringList &only, const QString &kind)
-{
-    if (only.isEmpty())
-        return true;
-    for (const QString &o : only)
-        if (kind == o || kind.startsWith(o + QLatin1Char('.')))
-            return true;
-    return false;
-}
-
-} // namespace
-
-QJsonArray LspCodeActions(const TCodeModelSnapshot &snapshot, const QString &path, const QString &text, int firstLine,
-                          int lastLine, const QStringList &only)
-{
-    const TFileModel *model = snapshot.Model(path);
     QJsonArray out;
-    if (!model)
-        return out;
-    TTextLines lines(text);
-    const QString quickFix = QStringLiteral("quickfix");
-    const QString rewrite = QStringLiteral("refactor.rewrite");
-    if (KindAsked(only, quickFix)) {
-        QSet<std::pair<int, QByteArray>> declared; // one per routine and name
-        for (const TCodeDiagnostic &w : model->Warnings) {
-            if (w.File != 0 || w.Line - 1 < firstLine || w.Line - 1 > lastLine)
-                continue;
-            const QByteArray line = lines.Utf8(w.Line - 1);
-            if (w.Code == "W0001" || w.Code == "W0002") {
-                const int routine = model->RoutineAt(0, w.Line, w.Column);
-                const QByteArray name = WordAt(line, w.Column);
-                if (routine < 0 || name.isEmpty() || declared.contains({routine, FoldName(name)}))
-                    continue;
-                declared.insert({routine, FoldName(name)});
-                const auto [after, indent] = DeclarationPlace(*model, routine, lines);
-                // A PRIVATE the compiler takes for a memvar is declared one.
-                const bool memvar = w.Code == "W0002";
-                const QString statement = QString::fromUtf8(indent) + (memvar ? QStringLiteral("MEMVAR ") : QStringLiteral("LOCAL "))
-                                          + QString::fromUtf8(name) + QLatin1Char('\n');
-                const QJsonArray edits{after < lines.Count() ? Edit(after, 0, after, 0, statement)
-                                                             : Edit(after - 1, int(QString::fromUtf8(lines.Utf8(after - 1)).size()),
-                                                                    after - 1, int(QString::fromUtf8(lines.Utf8(after - 1)).size()),
-                                                                    QLatin1Char('\n') + statement.chopped(1))};
-                const QString title = memvar ? QCoreApplication::translate("TLspServer", "Declarar MEMVAR %1").arg(QString::fromUtf8(name))
-                                             : QCoreApplication::translate("TLspServer", "Declarar LOCAL %1").arg(QString::fromUtf8(name));
-                out.append(Action(title, quickFix, path, edits, true));
-            } else if (w.Code == "W0003") {
-                for (const TDeclaration &d : model->Decls) {
-                    if (d.Kind != TDeclKind::Local || d.Generated || d.NameRange.Begin != TSrcPlace{0, w.Line, w.Column})
-                        continue;
-                    const QJsonArray edits = RemoveVariable(d, lines);
-                    if (!edits.isEmpty())
-                        out.append(Action(QCoreApplication::translate("TLspServer", "Remover a variável não usada %1")
-                                              .arg(QString::fromUtf8(d.Spelling)),
-                                          quickFix, path, edits, true));
-                    break;
-                }
-            }
+    for (const TQuickFix &fix : QuickFixes(snapshot, request)) {
+        QJsonObject action{{QStringLiteral("title"), fix.Title}, {QStringLiteral("kind"), fix.Kind}};
+        if (!fix.Disabled.isEmpty()) {
+            action.insert(QStringLiteral("disabled"), QJsonObject{{QStringLiteral("reason"), fix.Disabled}});
+        } else {
+            QJsonArray edits;
+            for (const TTextChange &c : fix.Changes)
+                edits.append(QJsonObject{{QStringLiteral("range"), LspRangeJson(c.Line, c.Column, c.EndLine, c.EndColumn)},
+                                         {QStringLiteral("newText"), c.Text}});
+            action.insert(QStringLiteral("edit"),
+                          QJsonObject{{QStringLiteral("changes"), QJsonObject{{LspUriOf(request.Path), edits}}}});
         }
-    }
-    if (KindAsked(only, rewrite)) {
-        for (size_t i = 0; i < model->Decls.size(); ++i) {
-            const TDeclaration &d = model->Decls[i];
-            if ((d.Kind != TDeclKind::Function && d.Kind != TDeclKind::Procedure) || d.IsStatic || d.Generated || d.Container >= 0
-                || d.NameRange.Begin.File != 0 || d.NameRange.Begin.Line - 1 < firstLine || d.NameRange.Begin.Line - 1 > lastLine)
-                continue;
-            // Only this file's own lines call it (a header's lines are every
-            // includer's).
-            const TSymbol symbol{TSymbol::Function, d.Name, -1};
-            int here = 0;
-            bool elsewhere = false;
-            for (const auto &m : snapshot.Models)
-                m->ForEachUseOf(d.Name, [&](int u) {
-                    const TUse &use = m->Uses[size_t(u)];
-                    if (use.Kind == TUseKind::Declaration || !UseMatches(*m, use, symbol, model))
-                        return;
-                    if (m.get() == model && use.Place.File == 0)
-                        ++here;
-                    else
-                        elsewhere = true;
-                });
-            if (here == 0 || elsewhere)
-                continue;
-            const QByteArray line = lines.Utf8(d.Range.Begin.Line - 1);
-            const QByteArray keyword = WordAt(line, d.Range.Begin.Column).toUpper();
-            if (d.Range.Begin.File != 0 || keyword.size() < 4 || !(QByteArray("FUNCTION").startsWith(keyword) || QByteArray("PROCEDURE").startsWith(keyword)))
-                continue;
-            const int at = Utf16Column(line, d.Range.Begin.Column) - 1;
-            out.append(Action(QCoreApplication::translate("TLspServer", "Tornar %1 STATIC").arg(QString::fromUtf8(d.Spelling)), rewrite,
-                              path, {Edit(d.Range.Begin.Line - 1, at, d.Range.Begin.Line - 1, at, QStringLiteral("STATIC "))}, false));
-        }
+        if (fix.Preferred)
+            action.insert(QStringLiteral("isPreferred"), true);
+        out.append(action);
     }
     return out;
 }

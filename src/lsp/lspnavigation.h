@@ -10,6 +10,7 @@
 // with the line's text.
 
 #include "codemodel/codemodel.h"
+#include "codemodel/quickfixes.h"
 #include "lsp/lspdocuments.h"
 
 #include <QJsonArray>
@@ -54,13 +55,9 @@ QJsonArray LspSupertypes(const TCodeModelSnapshot &snapshot, const QString &path
 QJsonArray LspSubtypes(const TCodeModelSnapshot &snapshot, const QString &path, TLspPosition itemStart,
                        const TLspFileLineText &lineOf);
 
-// Code actions for lines `firstLine`..`lastLine` (0-based) of a file whose
-// text is `text`: LOCAL for a name the compiler finds ambiguous (MEMVAR for
-// a PRIVATE it assumes a memvar), away with a LOCAL never used, STATIC for
-// a function only its own file calls. `only`: the kinds asked for (all
-// when empty).
-QJsonArray LspCodeActions(const TCodeModelSnapshot &snapshot, const QString &path, const QString &text, int firstLine,
-                          int lastLine, const QStringList &only);
+// The code actions of codemodel/quickfixes.h for a place or selection, each
+// with its WorkspaceEdit (or why it is disabled).
+QJsonArray LspCodeActions(const TCodeModelSnapshot &snapshot, const TQuickFixRequest &request);
 
 // For each place: the word there, then each expression, statement, block
 // and routine around it, the innermost first (a SelectionRange chain).

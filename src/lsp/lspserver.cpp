@@ -1028,6 +1028,8 @@ private:
         if (!referenceFolder.isEmpty())
             m_reference = SharedReference(referenceFolder);
         indexWorkspace();
+        if (m_model)
+            m_model->SetKnownFunctions(knownFunctions());
 
         return TReply::Ok(QJsonObject{
             {QStringLiteral("capabilities"), capabilities()},
@@ -1064,7 +1066,8 @@ private:
                     {{QStringLiteral("legend"), LspSemanticTokensLegend()},
                      {QStringLiteral("full"), QJsonObject{{QStringLiteral("delta"), has("textDocument/semanticTokens/full/delta")}}}});
         withOptions(QStringLiteral("codeActionProvider"),
-                    {{QStringLiteral("codeActionKinds"), QJsonArray{QStringLiteral("quickfix"), QStringLiteral("refactor.rewrite")}}});
+                    {{QStringLiteral("codeActionKinds"),
+                      QJsonArray{QStringLiteral("quickfix"), QStringLiteral("refactor.rewrite"), QStringLiteral("refactor.extract")}}});
         withOptions(QStringLiteral("codeLensProvider"), {{QStringLiteral("resolveProvider"), false}});
         return out;
     }
@@ -1333,6 +1336,22 @@ private:
             changes.insert(LspUriOf(file.file), edits);
         }
         return TReply::Ok(QJsonObject{{QStringLiteral("changes"), changes}});
+    }
+
+    // What a call may name without the project declaring it: the
+    // runtime's libraries, the API lists and the reference.
+    std::shared_ptr<const TKnownFunctions> knownFunctions() const
+    {
+        QStringList names;
+        for (const QString &listName : ApiListNames())
+            if (const TTagList *list = FindApiList(listName))
+                for (int i = 0; i < list->Count(); ++i)
+                    names << list->Items(i)->SymbolName;
+        if (m_reference)
+            for (const TReferenceEntry &entry : m_reference->Entries())
+                if (entry.IsCallable())
+                    names << entry.name;
+        return HarbourKnownFunctions(m_ppOptions.CompilerInclude, names);
     }
 
     const TReferenceEntry *referenceOf(const QString &name) const
@@ -1862,8 +1881,25 @@ private:
     // open (the workspace's other files are read without a word).
     void onAnalysed(const QString &path)
     {
-        if (m_texts.documents.Find(path) && !m_exit)
+        if (m_exit)
+            return;
+        if (m_texts.documents.Find(path))
             publishDiagnostics(path);
+        // What the project tells of the other open files may have changed
+        // too (a call added here uses a function there): sent when it did.
+        for (const QString &other : m_texts.documents.Paths())
+            if (other != path && m_model && m_publishedProject.value(other) != projectDiagnosticsOf(other))
+                publishDiagnostics(other);
+    }
+
+    QJsonArray projectDiagnosticsOf(const QString &path)
+    {
+        const std::shared_ptr<const TCodeModelSnapshot> snapshot = m_model->Snapshot();
+        const TFileModel *m = snapshot->Model(path);
+        if (!m)
+            return {};
+        TFileModel none;
+        return LspModelDiagnostics(none, [&](int line) { return lineOf(path, line); }, snapshot->ProjectDiagnostics(path));
     }
 
     // The model's diagnostics of a file with the compiler's last ones.
@@ -1872,8 +1908,11 @@ private:
         QJsonArray model;
         if (m_model) {
             const std::shared_ptr<const TCodeModelSnapshot> snapshot = m_model->Snapshot();
-            if (const TFileModel *m = snapshot->Model(path))
-                model = LspModelDiagnostics(*m, [&](int line) { return lineOf(path, line); });
+            if (const TFileModel *m = snapshot->Model(path)) {
+                const std::vector<TCodeDiagnostic> project = snapshot->ProjectDiagnostics(path);
+                model = LspModelDiagnostics(*m, [&](int line) { return lineOf(path, line); }, project);
+                m_publishedProject.insert(path, LspModelDiagnostics(TFileModel(), [&](int line) { return lineOf(path, line); }, project));
+            }
         }
         return LspMergeDiagnostics(model, m_compilerDiagnostics.value(path));
     }
@@ -1888,8 +1927,10 @@ private:
     {
         fresh(false);
         const QString path = pathOf(args.textDocument);
-        if (!path.isEmpty() && m_model)
-            m_model->WaitForFile(path, kModelWaitMs);
+        // What the whole project tells of the file comes once nothing is
+        // left to read (bounded: a workspace's first reading goes on).
+        if (!path.isEmpty() && m_model && m_model->WaitForFile(path, kModelWaitMs))
+            m_model->WaitIdle(kModelWaitMs);
         return TReply::Ok(QJsonObject{{QStringLiteral("kind"), QStringLiteral("full")},
                                       {QStringLiteral("items"), path.isEmpty() ? QJsonArray() : diagnosticsOf(path)}});
     }
@@ -2067,8 +2108,16 @@ private:
         const auto [snapshot, m] = projectModel(path);
         if (!m)
             return TReply::Ok(QJsonArray());
-        return TReply::Ok(LspCodeActions(*snapshot, path, textOf(path), args.range.start.line, args.range.end.line,
-                                         args.context.only));
+        TQuickFixRequest request;
+        request.Path = path;
+        request.Text = textOf(path);
+        request.Line = args.range.start.line;
+        request.Column = args.range.start.character;
+        request.EndLine = args.range.end.line;
+        request.EndColumn = args.range.end.character;
+        request.Only = args.context.only;
+        request.Preprocessor = &m_ppOptions;
+        return TReply::Ok(LspCodeActions(*snapshot, request));
     }
 
     TReply onSelectionRange(const TSelectionRangeArgs &args, const TRequest &)
@@ -2154,6 +2203,7 @@ private:
     } m_syntax;
     // The compiler's diagnostics of a file on its last save (until it is changed).
     QHash<QString, QJsonArray> m_compilerDiagnostics;
+    QHash<QString, QJsonArray> m_publishedProject; // the project's diagnostics last sent, by file
     std::shared_ptr<const THarbourReference> m_reference;
     // The compiles that run or wait, each by its cancel (on the read loop).
     std::vector<std::shared_ptr<TCancelToken>> m_compiles;

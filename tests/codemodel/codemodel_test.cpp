@@ -220,3 +220,151 @@ TEST(SourceText, ReadingRule)
     EXPECT_EQ(Utf16Column("a\xC3\xA7x", 4), 3);
     EXPECT_EQ(ByteColumn("a\xC3\xA7x", 3), 4);
 }
+
+// What only the whole project tells of a file: too many arguments for the
+// project's function (W0016, the compiler's words), a function nothing
+// calls and a call of a function nobody declares (hints). Each case is a
+// project whose a.prg is checked: "line:column level code|text".
+TEST_F(CodeModelTest, ProjectDiagnosticsOfAFile)
+{
+    const struct
+    {
+        const char *Name;
+        std::vector<std::pair<const char *, QByteArray>> Files;
+        QStringList Expected;
+    } cases[] = {
+        {"too many arguments, in the file and across files; fewer are fine",
+         {{"a.prg", "PROCEDURE Main()\n"
+                    "   Two( 1, 2, 3 )\n"
+                    "   Two( 1 )\n"
+                    "   Other( 1 )\n"
+                    "   Other()\n"
+                    "   RETURN\n"
+                    "FUNCTION Two( a, b )\n"
+                    "   RETURN a + b\n"},
+          {"b.prg", "FUNCTION Other()\n"
+                    "   RETURN 1\n"}},
+         {"2:4 W W0016|Invalid number of parameters 3, expected 0 to 2",
+          "4:4 W W0016|Invalid number of parameters 1, expected 0"}},
+        {"any number: ..., PARAMETERS, PCount(), hb_AParams(); a `...` argument; a C function; two declarations",
+         {{"a.prg", "PROCEDURE Main( ... )\n"
+                    "   Va( 1, 2 )\n"
+                    "   Old( 1, 2 )\n"
+                    "   Counted( 1, 2 )\n"
+                    "   Listed( 1, 2 )\n"
+                    "   Two( ... )\n"
+                    "   CFun( 1, 2 )\n"
+                    "   Twice( 1, 2 )\n"
+                    "   RETURN\n"
+                    "FUNCTION Va( a, ... )\n"
+                    "   RETURN a\n"
+                    "FUNCTION Old\n"
+                    "   PARAMETERS a, b\n"
+                    "   RETURN a\n"
+                    "FUNCTION Counted()\n"
+                    "   RETURN PCount()\n"
+                    "FUNCTION Listed()\n"
+                    "   RETURN hb_AParams()\n"
+                    "FUNCTION Two( a, b )\n"
+                    "   RETURN a + b\n"},
+          {"b.prg", "FUNCTION Twice( a )\n"
+                    "   RETURN Twice( a ) + Two( a ) + CFun() + Old() + Counted() + Listed() + Va()\n"
+                    "FUNCTION Other()\n"
+                    "   RETURN Twice( 1 )\n"},
+          {"c.prg", "FUNCTION Twice( a, b )\n"
+                    "   RETURN a + b + Other()\n"},
+          {"c.c", "HB_FUNC( CFUN ) { }\n"}},
+         {}},
+        {"a STATIC function of the file wins over the project's",
+         {{"a.prg", "PROCEDURE Main()\n"
+                    "   One( 1, 2 )\n"
+                    "   RETURN\n"
+                    "STATIC FUNCTION One( a )\n"
+                    "   RETURN a\n"},
+          {"b.prg", "FUNCTION One( a, b )\n"
+                    "   RETURN a + b + One( 1, 2 )\n"}},
+         {"2:4 W W0016|Invalid number of parameters 2, expected 0 or 1"}},
+        {"functions nothing calls: not the first, MAIN, INIT/EXIT, STATIC, named in a string or in C",
+         {{"a.prg", "PROCEDURE Start()\n"
+                    "   ? &( \"Macro()\" )\n"
+                    "   RETURN\n"
+                    "FUNCTION Lonely()\n"
+                    "   RETURN 1\n"
+                    "PROCEDURE Main()\n"
+                    "   RETURN\n"
+                    "INIT PROCEDURE Boot()\n"
+                    "   RETURN\n"
+                    "EXIT PROCEDURE Bye()\n"
+                    "   RETURN\n"
+                    "FUNCTION Macro()\n"
+                    "   RETURN 1\n"
+                    "FUNCTION FromC()\n"
+                    "   RETURN 1\n"
+                    "FUNCTION Called()\n"
+                    "   RETURN {|| Lonelier() }\n"
+                    "FUNCTION Lonelier()\n"
+                    "   RETURN 1\n"},
+          {"b.c", "HB_FUNC( X ) { hb_vmPushDynSym( hb_dynsymFind( \"FROMC\" ) ); }\n"}},
+         {"4:10 H |Nada no projeto chama 'Lonely'", "16:10 H |Nada no projeto chama 'Called'"}},
+        {"unknown functions: once a name; library, C and DYNAMIC names are known",
+         {{"a.prg", "DYNAMIC Later\n"
+                    "PROCEDURE Main()\n"
+                    "   QOut( Nowhere(), Nowhere(), Later(), CFun(), Len( {} ) )\n"
+                    "   RETURN\n"},
+          {"b.c", "HB_FUNC( CFUN ) { }\n"}},
+         {"3:10 H |A função 'NOWHERE' não é declarada no projeto, nas bibliotecas nem na referência"}},
+    };
+    auto known = std::make_shared<TKnownFunctions>();
+    known->HasLibraries = true;
+    known->Names = {"QOUT", "LEN", "PCOUNT", "HB_APARAMS"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir dir;
+        QStringList files;
+        for (const auto &[name, text] : c.Files) {
+            QFile f(dir.filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(text);
+            files << f.fileName();
+        }
+        TCodeModel model(Options(dir.path()));
+        model.SetKnownFunctions(known);
+        model.SetFiles(files);
+        ASSERT_TRUE(model.WaitIdle(10000));
+        QStringList got;
+        for (const TCodeDiagnostic &d : model.Snapshot()->ProjectDiagnostics(files.first()))
+            got << QStringLiteral("%1:%2 %3 %4|%5")
+                       .arg(d.Line)
+                       .arg(d.Column)
+                       .arg(QLatin1Char("WEH"[d.Level]))
+                       .arg(QString::fromLatin1(d.Code), d.Message);
+        EXPECT_EQ(got, c.Expected);
+    }
+}
+
+// The runtime's functions from a library's symbol table; a broken or
+// truncated archive gives what it can and never reads past its end.
+TEST(KnownFunctions, ArchiveSymbolTable)
+{
+    const auto be32 = [](quint32 v) {
+        const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(bytes, 4);
+    };
+    const QByteArray names("HB_FUN_ALLTRIM\0hb_other\0HB_FUN_hb_At\0", 37);
+    QByteArray table = be32(3) + be32(0) + be32(0) + be32(0) + names;
+    QByteArray archive = "!<arch>\n" + QByteArray("/").leftJustified(48, ' ')
+                         + QByteArray::number(table.size()).leftJustified(10, ' ') + "`\n" + table;
+    QSet<QByteArray> got;
+    AddArchiveFunctions(archive, got);
+    EXPECT_EQ(got, (QSet<QByteArray>{"ALLTRIM", "HB_AT"}));
+    for (qsizetype cut = 0; cut < archive.size(); ++cut) {
+        QSet<QByteArray> some;
+        AddArchiveFunctions(archive.left(cut), some);
+        EXPECT_LE(some.size(), 2);
+    }
+    QByteArray lying = archive;
+    lying.replace(68, 4, be32(0x7fffffff)); // more names than the table holds
+    QSet<QByteArray> none;
+    AddArchiveFunctions(lying, none);
+    EXPECT_TRUE(none.isEmpty());
+}

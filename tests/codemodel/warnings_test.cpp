@@ -108,6 +108,22 @@ const TWarningCase kCases[] = {
      "STATIC FUNCTION Three()\n"
      "   RETURN 3\n",
      {"11 W0034 STATIC Function 'ONE' defined but never used"}},
+    {"the translation functions' arguments are counted; the project's functions never are",
+     "PROCEDURE Main( n )\n"
+     "   ? hb_i18n_gettext(), hb_i18n_gettext( \"a\", \"ctx\" ), hb_i18n_gettext( \"a\", \"b\", \"c\" )\n"
+     "   ? hb_i18n_ngettext( n ), hb_i18n_ngettext( n, \"a\", \"b\", \"c\" ), hb_i18n_ngettext( n, \"a\", \"b\" )\n"
+     "   ? HB_I18N_GETTEXT_NOOP( \"a\", \"b\", \"c\", \"d\" ), hb_i18n_ngettext_noop()\n"
+     "   ? hb_i18n_gettext_strict( \"a\", 1 ), hb_i18n_ngettext( \"x\", \"a\", \"b\", \"c\" )\n"
+     "   ? One( 1, 2, 3 )\n"
+     "   RETURN\n"
+     "FUNCTION One( a )\n"
+     "   RETURN a\n",
+     {"2 W0016 Invalid number of parameters 0, expected 1 or 2",
+      "2 W0016 Invalid number of parameters 3, expected 1 or 2",
+      "3 W0016 Invalid number of parameters 1, expected 2 or 3",
+      "3 W0016 Invalid number of parameters 4, expected 2 or 3",
+      "4 W0016 Invalid number of parameters 4, expected 1 or 2",
+      "4 W0016 Invalid number of parameters 0, expected 2 or 3"}},
     {"a method's Self, a class and its inline code give nothing",
      "#include \"hbclass.ch\"\n"
      "CREATE CLASS TFoo\n"
@@ -168,7 +184,9 @@ QStringList CompilerWarnings(const QString &bin, const QByteArray &source)
     for (QString line : text.split(u'\n')) {
         line.remove(u'\r');
         const QRegularExpressionMatch m = row.match(line);
-        if (m.hasMatch())
+        // The types of arguments (W0017) are not modelled: a case may show
+        // that the model stays silent where the compiler says it.
+        if (m.hasMatch() && m.captured(2) != QLatin1String("W0017"))
             out << QStringLiteral("%1 %2 %3").arg(m.captured(1), m.captured(2), m.captured(3));
     }
     return out;

@@ -677,7 +677,7 @@ TEST(LspServer, WrongArgumentsAreNamedByTheirPath)
             "tokenTypes": ["function", "method", "class", "parameter", "variable", "property", "macro"],
             "tokenModifiers": ["declaration", "static", "readonly"]}, "full": {"delta": true}},
         "callHierarchyProvider": true, "typeHierarchyProvider": true,
-        "codeActionProvider": {"codeActionKinds": ["quickfix", "refactor.rewrite"]},
+        "codeActionProvider": {"codeActionKinds": ["quickfix", "refactor.rewrite", "refactor.extract"]},
         "selectionRangeProvider": true, "inlayHintProvider": true, "codeLensProvider": {"resolveProvider": false}})j").object();
     EXPECT_EQ(QJsonValue(s.Result(initialize).toObject().value(QLatin1String("capabilities"))), QJsonValue(expected));
 }
@@ -1333,6 +1333,160 @@ TEST(LspServer, CodeActionsEditTheSource)
         ASSERT_EQ(changes.keys(), QStringList({s.Uri(QStringLiteral("c%1.prg").arg(i))}));
         EXPECT_EQ(withEdits(QString::fromUtf8(cases[i].text), changes.begin()->toArray()), QString::fromUtf8(cases[i].fixed));
     }
+}
+
+// A selection of whole statements becomes a STATIC function after its
+// routine: what it reads comes in as parameters, one variable it stores and
+// the rest reads comes back as the result (more go by reference), LOCALs
+// declared in it move with it. What cannot move says why.
+TEST(LspServer, ExtractFunctionFromASelection)
+{
+    const struct
+    {
+        const char *name;
+        const char *text;
+        int first, last; // whole lines selected
+        const char *fixed; // empty: refused
+        const char *reason;
+    } cases[] = {
+        {"one result, two parameters",
+         "FUNCTION Main()\n   LOCAL a := 1, b := 2, c\n   c := a + b\n   ? c\n   RETURN NIL\n", 2, 2,
+         "FUNCTION Main()\n   LOCAL a := 1, b := 2, c\n   c := NewFunc( a, b )\n   ? c\n   RETURN NIL\n"
+         "\nSTATIC FUNCTION NewFunc( a, b )\n   LOCAL c\n\n   c := a + b\n\n   RETURN c\n",
+         ""},
+        {"a loop: its counter a local of the new function, the sum in and out",
+         "PROCEDURE Main( n )\n   LOCAL x := 0\n   LOCAL i\n   FOR i := 1 TO n\n      x += i\n   NEXT\n   ? x\n   RETURN\n", 3, 5,
+         "PROCEDURE Main( n )\n   LOCAL x := 0\n   LOCAL i\n   x := NewFunc( n, x )\n   ? x\n   RETURN\n"
+         "\nSTATIC FUNCTION NewFunc( n, x )\n   LOCAL i\n\n   FOR i := 1 TO n\n      x += i\n   NEXT\n\n   RETURN x\n",
+         ""},
+        {"two results go by reference",
+         "PROCEDURE Main()\n   LOCAL a, b\n   a := 1\n   b := 2\n   ? a, b\n   RETURN\n", 2, 3,
+         "PROCEDURE Main()\n   LOCAL a, b\n   NewFunc( @a, @b )\n   ? a, b\n   RETURN\n"
+         "\nSTATIC FUNCTION NewFunc( a, b )\n   a := 1\n   b := 2\n\n   RETURN NIL\n",
+         ""},
+        {"a LOCAL declared in the selection moves with it",
+         "PROCEDURE Main()\n   LOCAL t := 5\n   ? t * 2\n   RETURN\nPROCEDURE Other()\n   RETURN\n", 1, 2,
+         "PROCEDURE Main()\n   NewFunc()\n   RETURN\n"
+         "\nSTATIC FUNCTION NewFunc()\n   LOCAL t := 5\n\n   ? t * 2\n\n   RETURN NIL\n"
+         "PROCEDURE Other()\n   RETURN\n",
+         ""},
+        {"a RETURN leaves the routine",
+         "FUNCTION Main( a )\n   IF a\n      RETURN 1\n   ENDIF\n   RETURN 2\n", 1, 3, "", "A seleção tem um RETURN"},
+        {"half an IF",
+         "PROCEDURE Main( a )\n   IF a\n      ? 1\n   ENDIF\n   RETURN\n", 1, 2, "", "A seleção não é feita de comandos inteiros"},
+        {"a LOCAL of the selection used after it",
+         "PROCEDURE Main()\n   LOCAL t := 5\n   ? t\n   ? t + 1\n   RETURN\n", 1, 2, "",
+         "A variável t, declarada na seleção, é usada depois dela"},
+        {"outside a routine", "#define X 1\nPROCEDURE Main()\n   RETURN\n", 0, 0, "", "Selecione comandos inteiros dentro de uma rotina"},
+    };
+    Session s;
+    s.Initialize();
+    std::vector<int> ids;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString name = QStringLiteral("x%1.prg").arg(i);
+        s.Open(name, QString::fromUtf8(cases[i].text));
+        QJsonObject args = documentJson(s.Uri(name));
+        args.insert(QStringLiteral("range"), rangeJson(cases[i].first, 0, cases[i].last + 1, 0));
+        args.insert(QStringLiteral("context"), QJsonObject{{QStringLiteral("diagnostics"), QJsonArray()},
+                                                           {QStringLiteral("only"), QJsonArray{QStringLiteral("refactor.extract")}}});
+        ids.push_back(s.Request(QStringLiteral("textDocument/codeAction"), args));
+    }
+    s.Run();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const QJsonArray actions = s.Result(ids[i]).toArray();
+        ASSERT_EQ(actions.size(), 1);
+        const QJsonObject action = actions[0].toObject();
+        EXPECT_EQ(action.value(QLatin1String("kind")).toString(), QStringLiteral("refactor.extract"));
+        if (!*cases[i].fixed) {
+            EXPECT_EQ(action.value(QLatin1String("disabled")).toObject().value(QLatin1String("reason")).toString(),
+                      QString::fromUtf8(cases[i].reason));
+            EXPECT_FALSE(action.contains(QLatin1String("edit")));
+            continue;
+        }
+        const QJsonObject changes = action.value(QLatin1String("edit")).toObject().value(QLatin1String("changes")).toObject();
+        ASSERT_EQ(changes.size(), 1);
+        EXPECT_EQ(withEdits(QString::fromUtf8(cases[i].text), changes.begin()->toArray()), QString::fromUtf8(cases[i].fixed));
+    }
+}
+
+// A constant or command an #include of the compiler's headers defines: the
+// line goes after the file's last #include, else at the top; a header
+// already included is not offered again.
+TEST(LspServer, AddTheIncludeThatDefinesAName)
+{
+    if (!harbourHeaders())
+        GTEST_SKIP() << "no Harbour compiler (VORN_HARBOUR_PREFIX)";
+    const struct
+    {
+        const char *text;
+        int line;
+        const char *title;
+        const char *fixed; // empty: none offered
+    } cases[] = {
+        {"PROCEDURE Main()\n   IF Inkey( 0 ) == K_ESC\n      QUIT\n   ENDIF\n   RETURN\n", 1,
+         "Adicionar #include \"inkey.ch\" (define K_ESC)",
+         "#include \"inkey.ch\"\nPROCEDURE Main()\n   IF Inkey( 0 ) == K_ESC\n      QUIT\n   ENDIF\n   RETURN\n"},
+        {"#include \"box.ch\"\n// keys\nPROCEDURE Main()\n   ? K_ENTER\n   RETURN\n", 3,
+         "Adicionar #include \"inkey.ch\" (define K_ENTER)",
+         "#include \"box.ch\"\n#include \"inkey.ch\"\n// keys\nPROCEDURE Main()\n   ? K_ENTER\n   RETURN\n"},
+        {"#include \"inkey.ch\"\nPROCEDURE Main()\n   ? K_ESC\n   RETURN\n", 2, "", ""},
+        {"PROCEDURE Main( x )\n   ? Nothing_Defines_This + x\n   RETURN\n", 1, "", ""},
+    };
+    Session s;
+    s.Initialize();
+    std::vector<int> ids;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString name = QStringLiteral("i%1.prg").arg(i);
+        s.Open(name, QString::fromUtf8(cases[i].text));
+        QJsonObject args = documentJson(s.Uri(name));
+        args.insert(QStringLiteral("range"), rangeJson(cases[i].line, 0, cases[i].line, 0));
+        args.insert(QStringLiteral("context"), QJsonObject{{QStringLiteral("diagnostics"), QJsonArray()}});
+        ids.push_back(s.Request(QStringLiteral("textDocument/codeAction"), args));
+    }
+    s.Run();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].text);
+        QJsonObject include;
+        for (const QJsonValue &a : s.Result(ids[i]).toArray())
+            if (a.toObject().value(QLatin1String("title")).toString().startsWith(QLatin1String("Adicionar #include")))
+                include = a.toObject();
+        if (!*cases[i].fixed) {
+            EXPECT_TRUE(include.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(include.value(QLatin1String("title")).toString(), QString::fromUtf8(cases[i].title));
+        const QJsonObject changes = include.value(QLatin1String("edit")).toObject().value(QLatin1String("changes")).toObject();
+        ASSERT_EQ(changes.size(), 1);
+        EXPECT_EQ(withEdits(QString::fromUtf8(cases[i].text), changes.begin()->toArray()), QString::fromUtf8(cases[i].fixed));
+    }
+}
+
+// What the whole project tells of an open file comes with its other
+// diagnostics: too many arguments for a function of another file (W0016),
+// a function nothing calls (a hint, severity 4).
+TEST(LspServer, ProjectDiagnosticsArePublished)
+{
+    Session s;
+    vorn::test::WriteFile(s.Path(QStringLiteral("lib.prg")), "FUNCTION First()\n   RETURN NIL\nFUNCTION Two( a, b )\n   RETURN a + b\n");
+    s.Initialize();
+    s.Open(QStringLiteral("a.prg"), QStringLiteral("PROCEDURE Main()\n   ? Two( 1, 2, 3 )\n   RETURN\nFUNCTION Alone()\n   RETURN 1\n"));
+    const int asked = s.Request(QStringLiteral("textDocument/diagnostic"),
+                                QJsonObject{{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), s.Uri(QStringLiteral("a.prg"))}}}});
+    s.Run();
+    QStringList got;
+    for (const QJsonValue &d : s.Result(asked).toObject().value(QLatin1String("items")).toArray()) {
+        const QJsonObject o = d.toObject();
+        const QJsonObject start = o.value(QLatin1String("range")).toObject().value(QLatin1String("start")).toObject();
+        got << QStringLiteral("%1:%2 %3 %4 %5")
+                   .arg(start.value(QLatin1String("line")).toInt())
+                   .arg(start.value(QLatin1String("character")).toInt())
+                   .arg(o.value(QLatin1String("severity")).toInt())
+                   .arg(o.value(QLatin1String("code")).toString(), o.value(QLatin1String("message")).toString());
+    }
+    got.sort();
+    EXPECT_EQ(got, QStringList({QStringLiteral("1:5 2 W0016 Invalid number of parameters 3, expected 0 to 2"),
+                                QStringLiteral("3:9 4  Nada no projeto chama 'Alone'")}));
 }
 
 // From the word out: the expression, the call, the statement, the IF

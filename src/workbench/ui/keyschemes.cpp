@@ -51,6 +51,9 @@ QHash<QString, QList<QKeySequence>> KeySchemeKeys(TKeyScheme scheme)
     set(cmd::SearchQuickOpen, {QKeySequence(Qt::CTRL | Qt::Key_P)});
     set(cmd::ViewCommandPalette, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
     set(cmd::SearchGotoWorkspaceSymbol, {QKeySequence(Qt::CTRL | Qt::Key_T)});
+    // Ctrl+. opens the fixes at the caret (the column selection, which has
+    // it in the classic keys, keeps its menu entry).
+    set(cmd::EditQuickFix, {QKeySequence(Qt::CTRL | Qt::Key_Period)});
     return keys;
 }
 

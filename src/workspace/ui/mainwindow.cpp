@@ -548,7 +548,8 @@ void TDesktop::createMenus()
                cmd::ViewPropsByCategory, QString(), cmd::ViewProjectTreeSourceByName,
                cmd::ViewProjectTreeSourceNormal, QString(), cmd::ViewPainelToogle,
                cmd::ViewPainelToogleLeft, cmd::ViewPainelToogleRight,
-               cmd::ViewPainelToogleBottom, cmd::ViewProblems, QString(), cmd::ViewShowRules, cmd::ViewSplitEditor});
+               cmd::ViewPainelToogleBottom, cmd::ViewProblems, cmd::ViewCallHierarchy, QString(), cmd::ViewShowRules,
+               cmd::ViewSemanticColours, cmd::ViewSplitEditor});
     QToolBar *tools = addToolBar(tr("Padrão"));
     tools->setObjectName(QStringLiteral("MainToolBar"));
     for (const QLatin1StringView name : {cmd::FileNewSource, cmd::FileOpen, cmd::FileSave, QLatin1StringView(), cmd::RunCompileOnly,
@@ -571,7 +572,7 @@ void TDesktop::createMenus()
     QMenu *search = menuBar()->addMenu(tr("&Localizar"));
     for (const QLatin1StringView name : {cmd::SearchFindBar, cmd::SearchFind, cmd::SearchFindNext, cmd::SearchFindPrevious, cmd::SearchReplace, QLatin1StringView(),
                              cmd::SearchFindInFiles, cmd::SearchReplaceInFiles, QLatin1StringView(), cmd::SearchQuickOpen, cmd::SearchGotoLine,
-                             cmd::SearchGotoProcedure, cmd::SearchGotoWorkspaceSymbol, cmd::SearchFindDeclaration, cmd::SearchFindReferences, cmd::SearchRenameSymbol, cmd::SearchUndoRename, QLatin1StringView(), cmd::SearchBack,
+                             cmd::SearchGotoProcedure, cmd::SearchGotoWorkspaceSymbol, cmd::SearchFindDeclaration, cmd::SearchFindReferences, cmd::SearchRenameSymbol, cmd::SearchUndoRename, cmd::EditQuickFix, QLatin1StringView(), cmd::SearchBack,
                              cmd::SearchFoward}) {
         if (name.isEmpty())
             search->addSeparator();

@@ -65,6 +65,8 @@ bool TProblemsTool::Shows(const TVornPreferences &preferences, const TCodeDiagno
 {
     if (d.Level == TCodeDiagnostic::Error)
         return true;
+    if (d.Level == TCodeDiagnostic::Hint)
+        return preferences.ProblemHints;
     if (!preferences.ProblemWarnings)
         return false;
     return preferences.ProblemUnusedVariables || !IsUnusedWarning(d.Code);
@@ -146,8 +148,10 @@ void TProblemsTool::Initialise(IWorkbench &bench)
           toggle(&TVornPreferences::ProblemUnusedVariables),
           [this] { return m_bench.Preferences().ProblemWarnings; });
     a.SetChecked(cmd::ViewProblemsUnused, [this] { return m_bench.Preferences().ProblemUnusedVariables; });
+    a.Add(cmd::ViewProblemsHints, tr("Mostrar &dicas do projeto"), QKeySequence(), toggle(&TVornPreferences::ProblemHints));
+    a.SetChecked(cmd::ViewProblemsHints, [this] { return m_bench.Preferences().ProblemHints; });
     // The choices stand beside the list too.
-    for (const QLatin1StringView id : {cmd::ViewProblemsWarnings, cmd::ViewProblemsUnused}) {
+    for (const QLatin1StringView id : {cmd::ViewProblemsWarnings, cmd::ViewProblemsUnused, cmd::ViewProblemsHints}) {
         auto *button = new QToolButton(m_pageBox);
         button->setDefaultAction(a.Action(QString(id)));
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -181,13 +185,16 @@ std::vector<TFormEditor::TDiagnosticMark> TProblemsTool::marksOf(const TCodeMode
     if (!model)
         return marks;
     const TVornPreferences &p = m_bench.Preferences();
-    for (const auto *list : {&model->Diagnostics, &model->Warnings})
+    // What the whole project tells of the file (worked out on the model's worker).
+    const std::vector<TCodeDiagnostic> project = index == 0 ? snapshot.ProjectDiagnostics(file) : std::vector<TCodeDiagnostic>();
+    for (const auto *list : {&model->Diagnostics, &model->Warnings, &project})
         for (const TCodeDiagnostic &d : *list) {
             if (d.File != index || !Shows(p, d))
                 continue;
             TFormEditor::TDiagnosticMark m;
-            m.Level = d.Level == TCodeDiagnostic::Error ? TFormEditor::TDiagnosticMark::Error
-                                                        : TFormEditor::TDiagnosticMark::Warning;
+            m.Level = d.Level == TCodeDiagnostic::Error     ? TFormEditor::TDiagnosticMark::Error
+                      : d.Level == TCodeDiagnostic::Warning ? TFormEditor::TDiagnosticMark::Warning
+                                                            : TFormEditor::TDiagnosticMark::Hint;
             m.Line = std::max(d.Line - 1, 0);
             m.Column = d.Line > 0 && d.Column > 0 ? d.Column - 1 : -1;
             m.EndColumn = d.EndColumn > 0 ? d.EndColumn - 1 : 0;
@@ -227,12 +234,16 @@ void TProblemsTool::refreshPage()
     TCodeModel *model = m_bench.Tool<TSymbolsTool>()->CodeModel();
     std::vector<Problem> problems;
     std::shared_ptr<const TCodeModelSnapshot> snapshot = model ? model->Snapshot() : nullptr;
+    std::vector<std::vector<TCodeDiagnostic>> projectChecks; // each file's, kept while the rows point at them
     if (snapshot) {
         const TVornPreferences &p = m_bench.Preferences();
+        projectChecks.reserve(snapshot->Models.size());
         for (const auto &fileModel : snapshot->Models) {
             if (!fileModel)
                 continue;
-            for (const auto *list : {&fileModel->Diagnostics, &fileModel->Warnings})
+            projectChecks.push_back(snapshot->ProjectDiagnostics(fileModel->Path));
+            const std::vector<TCodeDiagnostic> &checks = projectChecks.back();
+            for (const auto *list : {&fileModel->Diagnostics, &fileModel->Warnings, &checks})
                 for (const TCodeDiagnostic &d : *list)
                     if (d.File >= 0 && d.File < fileModel->Files.size() && Shows(p, d))
                         problems.push_back({fileModel->Files[d.File], &d});
@@ -245,7 +256,8 @@ void TProblemsTool::refreshPage()
     }
     int errors = 0, warnings = 0;
     for (const Problem &problem : problems)
-        ++(problem.d->Level == TCodeDiagnostic::Error ? errors : warnings);
+        if (problem.d->Level != TCodeDiagnostic::Hint)
+            ++(problem.d->Level == TCodeDiagnostic::Error ? errors : warnings);
     const QString counts = snapshot ? countText(errors, warnings) : QString();
     if (counts != m_countText) {
         m_countText = counts;
@@ -260,6 +272,7 @@ void TProblemsTool::refreshPage()
     const QString current = m_currentFile->isChecked() ? absolute(m_bench.ActiveFileName()) : QString();
     const QIcon errorIcon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
     const QIcon warningIcon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    const QIcon hintIcon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
     const QString project = m_bench.CurrentProjectFile();
     const QString root = project.isEmpty() ? QString() : QFileInfo(project).absolutePath();
     for (const Problem &problem : problems) {
@@ -272,10 +285,13 @@ void TProblemsTool::refreshPage()
         QString shown = root.isEmpty() ? problem.file : QDir(root).relativeFilePath(problem.file);
         if (shown.startsWith(QLatin1String("..")))
             shown = problem.file;
-        auto *item = new QTreeWidgetItem(m_page, {error ? tr("Erro") : tr("Aviso"), QString::fromLatin1(d.Code),
+        const bool hint = d.Level == TCodeDiagnostic::Hint;
+        if (hint && severity != AllSeverities)
+            continue;
+        auto *item = new QTreeWidgetItem(m_page, {error ? tr("Erro") : hint ? tr("Dica") : tr("Aviso"), QString::fromLatin1(d.Code),
                                                   QDir::toNativeSeparators(shown), QString::number(std::max(d.Line, 1)),
                                                   d.Message});
-        item->setIcon(ColSeverity, error ? errorIcon : warningIcon);
+        item->setIcon(ColSeverity, error ? errorIcon : hint ? hintIcon : warningIcon);
         item->setToolTip(ColFile, problem.file);
         item->setToolTip(ColMessage, d.Message);
         item->setData(ColSeverity, kFileRole, problem.file);

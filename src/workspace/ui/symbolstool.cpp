@@ -114,9 +114,18 @@ void TSymbolsTool::modelProject()
     for (const TRebuildFile &file : ProjectSymbolFiles(*project))
         if (SourceLanguageOf(file.fileName) != TSourceLanguage::None)
             files << file.fileName;
+    m_modelOptions = std::make_shared<const TPPOptions>(options.Preprocessor);
     if (!m_model || m_modelProject != project->FileName()) {
         dropPending();
         m_model = std::make_unique<TCodeModel>(options);
+        // What calls may name without the project declaring it (the API
+        // lists hold the reference's functions too), for the model's hints.
+        QStringList known;
+        for (const QString &listName : ApiListNames())
+            if (const TTagList *list = FindApiList(listName))
+                for (int i = 0; i < list->Count(); ++i)
+                    known << list->Items(i)->SymbolName;
+        m_model->SetKnownFunctions(HarbourKnownFunctions(options.Preprocessor.CompilerInclude, known));
         m_modelProject = project->FileName();
         m_told.clear();
         // Told on a worker thread; the window hears it on its own. The model
@@ -150,6 +159,11 @@ bool TSymbolsTool::ModelReads(const QString &file, const QString &text, bool mod
 {
     const auto told = m_told.constFind(QFileInfo(file).absoluteFilePath());
     return told == m_told.constEnd() ? !modified : *told == text;
+}
+
+const TPPOptions *TSymbolsTool::ModelPreprocessor() const
+{
+    return CodeModel() ? m_modelOptions.get() : nullptr;
 }
 
 TCodeModel *TSymbolsTool::CodeModel() const

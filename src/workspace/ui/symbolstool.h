@@ -19,6 +19,7 @@ namespace vorn {
 
 class TCodeModel;
 class TVornTabSheet;
+struct TPPOptions;
 
 class TSymbolsTool : public QObject, public IWorkbenchTool
 {
@@ -45,6 +46,9 @@ public:
     // reads them, the open texts as they are typed (after a pause), on its
     // own thread. Null without a project.
     TCodeModel *CodeModel() const;
+    // The preprocessor's options the model reads the project with (none
+    // without a model): where the #include fix looks for headers.
+    const TPPOptions *ModelPreprocessor() const;
     // Whether the model's analysis of a file is of this text: the text told
     // it last, or the disk's when none was told and the editor holds no change.
     bool ModelReads(const QString &file, const QString &text, bool modified) const;
@@ -94,6 +98,7 @@ private:
 
     std::unique_ptr<TCodeModel> m_model;
     QString m_modelProject;
+    std::shared_ptr<const TPPOptions> m_modelOptions;
     // The texts told the model, by file (none: it reads the disk).
     QHash<QString, QString> m_told;
 

@@ -9,6 +9,8 @@
 #include "table/ui/tabletool.h"
 #include "templates/ui/templatestool.h"
 #include "workspace/ui/buildtool.h"
+#include "workspace/ui/callhierarchytool.h"
+#include "workspace/ui/codeinsighttool.h"
 #include "workspace/ui/editingtool.h"
 #include "workspace/ui/findcommands.h"
 #include "workspace/ui/navigationtool.h"
@@ -34,6 +36,8 @@ std::vector<std::unique_ptr<IWorkbenchTool>> MakeTools(IWindowBench &bench)
     tools.push_back(std::make_unique<TNavigationTool>(bench));
     tools.push_back(std::make_unique<TSymbolRefsTool>(bench));
     tools.push_back(std::make_unique<TProblemsTool>(bench));
+    tools.push_back(std::make_unique<TCodeInsightTool>(bench));
+    tools.push_back(std::make_unique<TCallHierarchyTool>(bench));
     auto buildTool = std::make_unique<TBuildTool>(bench);
     TBuildTool &build = *buildTool;
     tools.push_back(std::move(buildTool));
