@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -290,6 +291,10 @@ size_t TCodeModelSnapshot::MemoryBytes() const
 
 // ---- the index and its workers ------------------------------------------------
 
+// How long the typing must pause before a worker works out the project's
+// checks of the file it read.
+constexpr int kChecksPauseMs = 150;
+
 class TCodeModelPrivate
 {
 public:
@@ -509,7 +514,15 @@ public:
             Progress.notify_all();
             // The project's checks of the file are worked out here, off the
             // thread of whoever asks for them next (the first to ask waits
-            // for them; a wait for the file's analysis does not).
+            // for them; a wait for the file's analysis does not) - once the
+            // typing pauses: each new text would make them anew, and they
+            // would take the processor from its analysis.
+            {
+                std::unique_lock lock(Lock);
+                Wake.wait_for(lock, std::chrono::milliseconds(kChecksPauseMs), [&] { return Stop || !Queue.empty(); });
+                if (Stop || !Queue.empty())
+                    continue;
+            }
             if (wantedNow(path))
                 Snapshot()->ProjectDiagnostics(path); // nothing while more files wait
         }

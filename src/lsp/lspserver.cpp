@@ -17,6 +17,7 @@
 #include "codemodel/codemodel.h"
 #include "codemodel/sourcetext.h"
 #include "textutils/apilists.h"
+#include "textutils/modeluses.h"
 #include "textutils/modelcompletion.h"
 #include "textutils/completion.h"
 #include "textutils/modeltags.h"
@@ -1314,8 +1315,16 @@ private:
         return QJsonValue(QJsonValue::Null);
     }
 
-    static TReply rename(TSearch &s, const QString &path, TLspPosition position, const QString &newName)
+    TReply rename(TSearch &s, const QString &path, TLspPosition position, const QString &newName)
     {
+        // Uses are renamed in every file: the whole workspace analysed first
+        // (only a request made while it is read the first time waits).
+        std::shared_ptr<const TCodeModelSnapshot> model;
+        if (m_model) {
+            m_model->WaitForFile(path, kModelWaitMs);
+            m_model->WaitIdle(kModelWaitMs);
+            model = m_model->Snapshot();
+        }
         // The library's functions: the installed reference's, then the API list's.
         const QString apiList = ApiListName(path, s.definitionFile);
         const TLibraryFunctionLookup library = [&s, apiList](const QString &name) {
@@ -1323,8 +1332,8 @@ private:
                 return entry->file;
             return ApiListRoutine(apiList, name);
         };
-        const TRenamePlan plan = PlanRename(s.texts.searchedFiles(), [&s](const QString &file) { return s.texts.textOf(file); },
-                                            path, position.line, position.character, newName, library);
+        const TRenamePlan plan = PlanRenameIn(model.get(), s.texts.searchedFiles(), [&s](const QString &file) { return s.texts.textOf(file); },
+                                              path, position.line, position.character, newName, library);
         if (!plan.Ok())
             return TReply::Fail(plan.refusal, TErrorCode::RequestFailed);
         QJsonObject changes;

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <set>
 
 namespace vorn {
 
@@ -32,6 +33,13 @@ void Describe(TSymbolUses &out, const TCodeModelSnapshot &model, const QString &
 {
     const std::vector<TSymbolInfo> declarations = model.DeclarationsAt(file, line, byteColumn);
     if (declarations.empty()) {
+        // A message sent to an object: a member of whatever class has it.
+        for (const TLocation &use : model.References(file, line, byteColumn))
+            if (use.File == file && use.Line == line && use.Column <= byteColumn && byteColumn <= use.Column + use.Length
+                && use.Kind == TUseKind::Send) {
+                out.scope = TSymbolScope::Member;
+                return;
+            }
         out.scope = TSymbolScope::Undeclared;
         if (const std::optional<TSymbolInfo> routine = model.RoutineAt(file, line, byteColumn))
             out.where = QString::fromUtf8(routine->Decl.Spelling);
@@ -121,6 +129,79 @@ TSymbolUses FindSymbolUsesIn(const TCodeModelSnapshot *model, const QStringList 
     if (out.uses.isEmpty())
         return FindSymbolUses(files, textOf, file, line, column);
     return out;
+}
+
+TRenamePlan PlanRenameIn(const TCodeModelSnapshot *model, const QStringList &files, const TFileTextSource &textOf,
+                         const QString &file, int line, int column, const QString &newNameIn, const TLibraryFunctionLookup &library)
+{
+    const QString asked = model ? LinesOf(textOf(file)).value(line) : QString();
+    const int byteColumn = ModelByteColumn(asked, column);
+    if (!model || model->References(file, line + 1, byteColumn).empty())
+        return PlanRename(files, textOf, file, line, column, newNameIn, library);
+    TRenamePlan plan;
+    plan.newName = newNameIn.trimmed();
+    plan.uses = FindSymbolUsesIn(model, files, textOf, file, line, column);
+    plan.oldName = plan.uses.name;
+    // C sources name Harbour's functions in their own way (HB_FUNC( TOTAL ),
+    // upper case): they are not renamed, as the files' search leaves them.
+    plan.uses.uses.removeIf([](const TSymbolUse &u) { return SourceLanguageOf(u.file) == TSourceLanguage::C; });
+    if (!plan.uses.error.isEmpty()) {
+        plan.refusal = plan.uses.error;
+        return plan;
+    }
+    if (RenameRefusedByName(plan, library))
+        return plan;
+    // A declaration of the new name that would take the symbol's uses, or
+    // whose uses the renamed symbol would take.
+    const auto clash = [&](const TSymbolInfo &d, const QString &what) {
+        plan.refusal = QObject::tr("Já existe %1 \"%2\" em %3, linha %4.")
+                           .arg(what, QString::fromUtf8(d.Decl.Spelling), QFileInfo(d.File).fileName())
+                           .arg(d.Decl.NameRange.Begin.Line);
+    };
+    if (plan.newName.toUpper() != plan.oldName.toUpper()) {
+        const QByteArray newName = plan.newName.toUtf8();
+        const TSymbolScope scope = plan.uses.scope;
+        if (scope == TSymbolScope::Function || scope == TSymbolScope::StaticFunction || scope == TSymbolScope::Member) {
+            for (const TSymbolInfo &d : model->Declarations(newName, file)) {
+                const bool member = d.Decl.Kind == TDeclKind::Method || d.Decl.Kind == TDeclKind::Data || d.Decl.Kind == TDeclKind::ClassData;
+                if (scope == TSymbolScope::Member && member) {
+                    clash(d, QObject::tr("um método ou membro"));
+                    return plan;
+                }
+                if (scope != TSymbolScope::Member && (IsRoutineKind(d.Decl.Kind) || d.Decl.Kind == TDeclKind::CFunction)) {
+                    clash(d, QObject::tr("uma função"));
+                    return plan;
+                }
+            }
+        } else if (scope == TSymbolScope::Local || scope == TSymbolScope::FileStatic) {
+            // A variable of that name where the symbol is seen: its routine's
+            // and the file's.
+            const std::vector<TSymbolInfo> self = model->DeclarationsAt(file, line + 1, byteColumn);
+            const TFileModel *home = model->Model(file);
+            const TNameId id = model->Names->Find(newName);
+            if (home && id && !self.empty()) {
+                std::set<int> routines{self.front().Decl.Container};
+                for (const TSymbolUse &u : plan.uses.uses)
+                    if (u.file == file)
+                        routines.insert(home->RoutineAt(0, u.line + 1, ModelByteColumn(u.lineText, u.column)));
+                routines.erase(-1);
+                for (const TDeclaration &d : home->Decls) {
+                    if (d.Name != id || !(IsVariableKind(d.Kind) || d.Kind == TDeclKind::Parameter) || d.Generated)
+                        continue;
+                    if (d.Container < 0 || routines.count(d.Container)) {
+                        TSymbolInfo info;
+                        info.File = file;
+                        info.Decl = d;
+                        clash(info, d.Container < 0 && d.Kind == TDeclKind::Static ? QObject::tr("uma variável STATIC")
+                                                                                   : QObject::tr("uma variável"));
+                        return plan;
+                    }
+                }
+            }
+        }
+    }
+    AddRenameEdits(plan);
+    return plan;
 }
 
 } // namespace vorn

@@ -17,6 +17,14 @@ namespace vorn {
 TSymbolUses FindSymbolUsesIn(const TCodeModelSnapshot *model, const QStringList &files, const TFileTextSource &textOf,
                              const QString &file, int line, int column);
 
+// The rename of the symbol at the place as the model sees it: its uses from
+// the index (a #define's and a command's too), the clashes asked of the
+// model's declarations (a function, a member, a variable where the symbol
+// is seen), the refusals of PlanRename. Where the model knows no symbol
+// there, PlanRename's search of the files.
+TRenamePlan PlanRenameIn(const TCodeModelSnapshot *model, const QStringList &files, const TFileTextSource &textOf,
+                         const QString &file, int line, int column, const QString &newName, const TLibraryFunctionLookup &library);
+
 // The model's place (1-based line, byte column) of a 0-based UTF-16 column of `lineText`.
 int ModelByteColumn(const QString &lineText, int column);
 

@@ -874,6 +874,60 @@ int TRenamePlan::EditCount() const
     return n;
 }
 
+bool RenameRefusedByName(TRenamePlan &plan, const TLibraryFunctionLookup &library)
+{
+    const QString &newName = plan.newName;
+    const bool isFunction = plan.uses.scope == TSymbolScope::Function || plan.uses.scope == TSymbolScope::StaticFunction;
+    if (isFunction && library) {
+        const bool declared = std::any_of(plan.uses.uses.begin(), plan.uses.uses.end(),
+                                          [](const TSymbolUse &u) { return u.kind == TSymbolUse::Declaration; });
+        if (const QString list = declared ? QString() : library(plan.oldName); !list.isEmpty()) {
+            plan.refusal = QObject::tr("%1 é uma função de biblioteca (%2) que nenhum arquivo declara: renomear as "
+                                       "chamadas faria a ligação falhar.")
+                               .arg(plan.oldName, list);
+            return true;
+        }
+    }
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!identifier.match(newName).hasMatch()) {
+        plan.refusal = QObject::tr("\"%1\" não é um identificador válido: use letras, dígitos e \"_\", começando por letra ou \"_\".").arg(newName);
+        return true;
+    }
+    if (IsReservedWord(newName)) {
+        plan.refusal = QObject::tr("\"%1\" é uma palavra reservada da linguagem.").arg(newName);
+        return true;
+    }
+    if (plan.uses.scope == TSymbolScope::Undeclared) {
+        // A field, or a PRIVATE or PUBLIC of another routine: its other uses cannot be told.
+        plan.refusal = QObject::tr("\"%1\" não está declarada nesta rotina (campo ou variável PRIVATE/PUBLIC de outra "
+                                   "rotina): renomeie-a onde é declarada.")
+                           .arg(plan.oldName);
+        return true;
+    }
+    if (newName == plan.oldName) {
+        plan.refusal = QObject::tr("O novo nome é igual ao atual.");
+        return true;
+    }
+    if (isFunction && library && newName.toUpper() != plan.oldName.toUpper()) {
+        if (const QString list = library(newName); !list.isEmpty()) {
+            plan.refusal = QObject::tr("%1 é uma função de biblioteca (%2): as chamadas a %1, também dentro de %3, "
+                                       "passariam a chamar a função renomeada.")
+                               .arg(newName, list, plan.oldName);
+            return true;
+        }
+    }
+    return false;
+}
+
+void AddRenameEdits(TRenamePlan &plan)
+{
+    for (const TSymbolUse &u : plan.uses.uses) {
+        if (plan.files.isEmpty() || plan.files.back().file != u.file)
+            plan.files.append({u.file, {}});
+        plan.files.back().edits.append({u.line, u.column, u.length, plan.newName});
+    }
+}
+
 TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, const QString &file, int line, int column,
                        const QString &newNameIn, const TLibraryFunctionLookup &library)
 {
@@ -889,37 +943,8 @@ TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, 
         plan.refusal = plan.uses.error;
         return plan;
     }
-    const bool isFunction = plan.uses.scope == TSymbolScope::Function || plan.uses.scope == TSymbolScope::StaticFunction;
-    if (isFunction && library) {
-        const bool declared = std::any_of(plan.uses.uses.begin(), plan.uses.uses.end(),
-                                          [](const TSymbolUse &u) { return u.kind == TSymbolUse::Declaration; });
-        if (const QString list = declared ? QString() : library(plan.oldName); !list.isEmpty()) {
-            plan.refusal = QObject::tr("%1 é uma função de biblioteca (%2) que nenhum arquivo declara: renomear as "
-                                       "chamadas faria a ligação falhar.")
-                               .arg(plan.oldName, list);
-            return plan;
-        }
-    }
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!identifier.match(newName).hasMatch()) {
-        plan.refusal = QObject::tr("\"%1\" não é um identificador válido: use letras, dígitos e \"_\", começando por letra ou \"_\".").arg(newName);
+    if (RenameRefusedByName(plan, library))
         return plan;
-    }
-    if (IsReservedWord(newName)) {
-        plan.refusal = QObject::tr("\"%1\" é uma palavra reservada da linguagem.").arg(newName);
-        return plan;
-    }
-    if (plan.uses.scope == TSymbolScope::Undeclared) {
-        // A field, or a PRIVATE or PUBLIC of another routine: its other uses cannot be told.
-        plan.refusal = QObject::tr("\"%1\" não está declarada nesta rotina (campo ou variável PRIVATE/PUBLIC de outra "
-                                   "rotina): renomeie-a onde é declarada.")
-                           .arg(plan.oldName);
-        return plan;
-    }
-    if (newName == plan.oldName) {
-        plan.refusal = QObject::tr("O novo nome é igual ao atual.");
-        return plan;
-    }
     const QString newKey = newName.toUpper();
     const bool caseOnly = newKey == plan.oldName.toUpper();
     auto clash = [&](const FileModel &m, int token, const QString &what) {
@@ -928,14 +953,6 @@ TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, 
                            .arg(what, m.Text(t).toString(), QFileInfo(m.path).fileName())
                            .arg(t.line + 1);
     };
-    if (isFunction && library && !caseOnly) {
-        if (const QString list = library(newName); !list.isEmpty()) {
-            plan.refusal = QObject::tr("%1 é uma função de biblioteca (%2): as chamadas a %1, também dentro de %3, "
-                                       "passariam a chamar a função renomeada.")
-                               .arg(newName, list, plan.oldName);
-            return plan;
-        }
-    }
     FileModel *home = project.Find(file);
     const TSymbolScope scope = plan.uses.scope;
     if (!caseOnly) {
@@ -982,11 +999,7 @@ TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, 
             }
         }
     }
-    for (const TSymbolUse &u : plan.uses.uses) {
-        if (plan.files.isEmpty() || plan.files.back().file != u.file)
-            plan.files.append({u.file, {}});
-        plan.files.back().edits.append({u.line, u.column, u.length, newName});
-    }
+    AddRenameEdits(plan);
     return plan;
 }
 

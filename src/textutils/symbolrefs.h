@@ -90,6 +90,14 @@ using TLibraryFunctionLookup = std::function<QString(const QString &name)>;
 // of the libraries that no file declares (renaming its calls breaks the
 // link), and a function given the name of a library function (the calls of
 // that function would reach the renamed one, inside it a call to itself).
+// The refusals that need no look at the declarations (plan.uses, oldName
+// and newName set): a library function no file declares, a name that is no
+// identifier or is reserved, an undeclared variable, the same name, a new
+// name of a library function. True when refused (plan.refusal says why).
+bool RenameRefusedByName(TRenamePlan &plan, const TLibraryFunctionLookup &library);
+// plan.files made of plan.uses, each renamed to plan.newName.
+void AddRenameEdits(TRenamePlan &plan);
+
 TRenamePlan PlanRename(const QStringList &files, const TFileTextSource &textOf, const QString &file, int line,
                        int column, const QString &newName, const TLibraryFunctionLookup &library = {});
 

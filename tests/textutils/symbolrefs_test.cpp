@@ -2,6 +2,8 @@
 // blocks, "@name()", DO, method sends and class members, a LOCAL that shadows
 // a function, STATIC functions and variables; names in strings and comments
 // never touched; the refusals of a rename.
+#include "codemodel/analysis.h"
+#include "textutils/modeluses.h"
 #include "textutils/symbolrefs.h"
 
 #include <QMap>
@@ -183,12 +185,14 @@ TEST(SymbolUses, TableOfSymbols)
     }
 }
 
-TEST(SymbolUses, RenameAndRefusals)
+using TPlanner = std::function<TRenamePlan(const QString &file, int line, int column, const QString &newName)>;
+
+// The renames and refusals of the two texts, planned by `planner`: the
+// files searched, or the code model's index of them.
+void CheckRenamesAndRefusals(const TPlanner &planner)
 {
-    QMap<QString, QString> texts{{QStringLiteral("/p/main.prg"), kMain}, {QStringLiteral("/p/calc.prg"), kCalc}};
     auto plan = [&](const char *file, int line, const char *word, int nth, const QString &newName) {
-        return PlanRename(kFiles, textOf, pathFor(file), line, columnOf(textFor(file), line, QString::fromLatin1(word), nth),
-                          newName);
+        return planner(pathFor(file), line, columnOf(textFor(file), line, QString::fromLatin1(word), nth), newName);
     };
     // The function: every call renamed, the local, strings and comments kept.
     const TRenamePlan sum = plan("main", 7, "Total", 1, QStringLiteral("Sum"));
@@ -249,6 +253,46 @@ TEST(SymbolUses, RenameAndRefusals)
     const TRenamePlan put = plan("main", 9, "Deposit", 0, QStringLiteral("Put"));
     ASSERT_TRUE(put.Ok()) << put.refusal.toStdString();
     EXPECT_EQ(put.EditCount(), 3);
+}
+
+TEST(SymbolUses, RenameAndRefusals)
+{
+    CheckRenamesAndRefusals([](const QString &file, int line, int column, const QString &newName) {
+        return PlanRename(kFiles, textOf, file, line, column, newName);
+    });
+}
+
+// The same renames asked of the code model (the compiler's standard rules
+// needed: the texts use its commands), and what only the model knows: the
+// uses of a #define.
+TEST(SymbolUses, RenameFromTheCodeModel)
+{
+    const QString include = HarbourIncludeFolder();
+    if (include.isEmpty())
+        GTEST_SKIP() << "no Harbour include folder (std.ch)";
+    TCodeModelOptions options;
+    options.Preprocessor.CompilerInclude = include;
+    TCodeModel model(options);
+    for (const QString &file : kFiles)
+        model.SetText(file, textOf(file));
+    model.SetFiles(kFiles);
+    ASSERT_TRUE(model.WaitIdle(20000));
+    const auto snapshot = model.Snapshot();
+    CheckRenamesAndRefusals([&](const QString &file, int line, int column, const QString &newName) {
+        return PlanRenameIn(snapshot.get(), kFiles, textOf, file, line, column, newName, {});
+    });
+
+    const QString defines = QStringLiteral("#define LIMIT 10\nFUNCTION f()\n   RETURN LIMIT + Max( LIMIT, 2 )\n");
+    const QString path = QStringLiteral("/p/defines.prg");
+    TCodeModel alone(options);
+    alone.SetText(path, defines);
+    alone.SetFiles({path});
+    ASSERT_TRUE(alone.WaitIdle(20000));
+    const TFileTextSource source = [&](const QString &) { return defines; };
+    const TRenamePlan limit = PlanRenameIn(alone.Snapshot().get(), {path}, source, path, 2, 10, QStringLiteral("nLimit"), {});
+    ASSERT_TRUE(limit.Ok()) << limit.refusal.toStdString();
+    EXPECT_EQ(ApplyTextEdits(defines, limit.files.value(0).edits),
+              QStringLiteral("#define nLimit 10\nFUNCTION f()\n   RETURN nLimit + Max( nLimit, 2 )\n"));
 }
 
 // A library's functions: no file declares them, so renaming their calls breaks

@@ -346,7 +346,14 @@ bool TSymbolRefsTool::RenameSymbol(const QString &given)
     TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
     const QString apiList = tab ? tab->ApiListName() : QString();
     const TLibraryFunctionLookup library = [apiList](const QString &name) { return ApiListRoutine(apiList, name); };
-    const TRenamePlan plan = PlanRename(files, source, file, line, column, newName, library);
+    // The model's index when it has read the file as it stands (else the
+    // files are searched).
+    std::shared_ptr<const TCodeModelSnapshot> model;
+    TSymbolsTool *symbols = m_bench.Tool<TSymbolsTool>();
+    if (TCodeModel *codeModel = symbols ? symbols->CodeModel() : nullptr; codeModel && tab && tab->Editor()
+        && symbols->ModelReads(file, textOf(file), tab->Editor()->Modified()))
+        model = codeModel->Snapshot();
+    const TRenamePlan plan = PlanRenameIn(model.get(), files, source, file, line, column, newName, library);
     if (!plan.Ok()) {
         m_bench.Prompt().ShowError(plan.refusal);
         return false;
