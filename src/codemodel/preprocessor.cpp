@@ -2012,8 +2012,20 @@ public:
             RebuildKeys();
             return;
         }
-        if (kw + 1 < line.size())
-            AddRuleDeclaration(command ? TPPRuleDeclaration::Command : TPPRuleDeclaration::Translate, line[kw + 1]);
+        if (kw + 1 < line.size()) {
+            // What a #translate takes after its first word ("Ceil( <x> )":
+            // x), as its uses are written: the words, strings and numbers.
+            QByteArray written;
+            for (size_t t = kw + 2; !command && t < arrow; ++t) {
+                const TPPToken &w = line[t];
+                if (w.Kind != K::Keyword && w.Kind != K::String && w.Kind != K::Number)
+                    continue;
+                if (!written.isEmpty())
+                    written.append(", ");
+                written.append(w.Kind == K::String ? '"' + w.Value + '"' : w.Value);
+            }
+            AddRuleDeclaration(command ? TPPRuleDeclaration::Command : TPPRuleDeclaration::Translate, line[kw + 1], written);
+        }
         if (!rule.Fast)
             (command ? CommandAny : TranslateAny) = true;
         else

@@ -77,7 +77,9 @@ struct TPPRuleDeclaration
     enum Kind { Define, Command, Translate };
     Kind Type = Define;
     QByteArray Name;
-    QByteArray Params; // "a, b" of a #define with parameters
+    // "a, b" of a #define with parameters; a #translate's words after its
+    // first: `Say( <x>, "a" )` gives x, "a".
+    QByteArray Params;
     int File = -1;
     int Line = 0;
     int Column = 0;
