@@ -129,8 +129,10 @@ TEST(SourceParser, DeclarationsOfEachForm)
         {"/p/a.prg",
          "#xcommand HANDLER <n> => FUNCTION <n>( oSender )\n#xtranslate TASK <n> => PROCEDURE <n>()\n"
          "#define Twice( x ) ( ( x ) * 2 )\nHANDLER OnClick\n   RETURN Twice( 1 )\nTASK Nightly\n",
-         {"OnClick\tptFunction\tPUBLIC\t<oSender>\t4", "Nightly\tptProcedure\tPUBLIC\t\t6",
+         {"Nightly\tptProcedure\tPUBLIC\t\t6", "OnClick\tptFunction\tPUBLIC\t<oSender>\t4",
           "Twice\tptPseudoFUNC\tSTATIC\t<x>\t3", "TASK\tptPseudoFUNC\tPUBLIC\t<n>\t2"}},
+        // Preprocessed output is read by the line reader.
+        {"/p/a.ppo", "STATIC FUNCTION Main( a, ;\n   b )\n", {"Main\tptFunction\tSTATIC\t<a>, <b>\t2"}},
         // Files of other kinds give nothing.
         {"/p/notes.txt", "FUNCTION Main()\n", {}},
     };
