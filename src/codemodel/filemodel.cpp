@@ -270,6 +270,7 @@ public:
             d.NameRange.End = {r.File, r.Line, r.Column + int(r.Name.size())};
             d.Range = d.NameRange;
             d.Params = r.Params;
+            d.HeadLastLine = r.LastLine;
             const int id = AddDecl(std::move(d));
             AddUse(M.Decls[size_t(id)].Name, TUseKind::Declaration, TResolution::Unresolved, id, M.Decls[size_t(id)].NameRange.Begin,
                    int(r.Name.size()), r.Name);
@@ -715,6 +716,15 @@ private:
         const int r = Declare(kind, n.NameToken, spelling, T.RangeOf(node), container,
                               kind != TDeclKind::Method && (n.Flags & kRoutineStatic));
         TDeclaration &decl = M.Decls[size_t(r)];
+        // A SETGET method's body implements two messages (x and _x): it is
+        // named as the source writes it.
+        if (kind == TDeclKind::Method && body != MethodBodies.constEnd() && !decl.Generated && decl.NameRange.Begin.File == 0
+            && !LineStarts.empty() && size_t(decl.NameRange.Begin.Line) <= LineStarts.size()) {
+            const qsizetype at = LineStarts[size_t(decl.NameRange.Begin.Line - 1)] + decl.NameRange.Begin.Column - 1;
+            const int length = decl.NameRange.End.Column - decl.NameRange.Begin.Column;
+            if (at >= 0 && length > 0 && at + length <= Text.size())
+                decl.Spelling = Text.mid(at, length);
+        }
         decl.ClassName = className;
         decl.Params = ParamsText(node, &decl.OptionalParams);
         decl.IsInit = n.Flags & kRoutineInit;
@@ -1167,6 +1177,10 @@ void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel 
     // Where the statement at depth 0 began (its words before a function's
     // name are the function's type).
     qsizetype statementStart = 0;
+    // The open #ifs: the depth at each, and at the end of its first branch
+    // (-1 while in it). The braces of one branch only are counted (the
+    // first's, as a body written twice, once per branch, is read once).
+    std::vector<std::pair<int, int>> conditions;
     // The last identifier at depth 0 and where it is.
     QByteArray lastIdent;
     qsizetype identStart = 0;
@@ -1211,8 +1225,9 @@ void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel 
     // From `k`, past blanks, comments and the other branches of an #if
     // that the declaration's first branch stands in (as the line reader of
     // old read them): the "{" of a body, or -1. `l` and `ls` follow the lines.
-    auto bodyAfter = [&](qsizetype k, int &l, qsizetype &ls) -> qsizetype {
+    auto bodyAfter = [&](qsizetype k, int &l, qsizetype &ls, int &endifs) -> qsizetype {
         bool atLineStart = false;
+        endifs = 0;
         while (k < n) {
             const char c = p[k];
             if (c == '\n') {
@@ -1238,7 +1253,9 @@ void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel 
             } else if (c == '#' && atLineStart) {
                 const QByteArrayView word = directiveAt(k);
                 if (word == "endif") {
+                    ++endifs;
                 } else if (word == "else" || word == "elif") {
+                    ++endifs;
                     // Passed over to the matching #endif.
                     int nesting = 0;
                     for (;;) {
@@ -1285,7 +1302,19 @@ void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel 
             // declaration (a constant, or a pseudo-function with parameters).
             qsizetype at = 0;
             int defineDecl = -1;
-            if (directiveAt(i, &at) == "define") {
+            const QByteArrayView directive = directiveAt(i, &at);
+            if (directive == "if" || directive == "ifdef" || directive == "ifndef") {
+                conditions.emplace_back(depth, -1);
+            } else if ((directive == "else" || directive == "elif") && !conditions.empty()) {
+                if (conditions.back().second < 0)
+                    conditions.back().second = depth;
+                depth = conditions.back().first;
+            } else if (directive == "endif" && !conditions.empty()) {
+                if (conditions.back().second >= 0)
+                    depth = conditions.back().second;
+                conditions.pop_back();
+            }
+            if (directive == "define") {
                 while (at < n && (p[at] == ' ' || p[at] == '\t'))
                     ++at;
                 if (at < n && IsCIdentStart(p[at])) {
@@ -1295,6 +1324,7 @@ void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel 
                     TDeclaration &d = addDecl(QByteArray(p + s, at - s), TDeclKind::Define, false, line, int(s - lineStart) + 1);
                     defineDecl = int(model.Decls.size()) - 1;
                     if (at < n && p[at] == '(') {
+                        d.TakesArguments = true;
                         qsizetype e = at + 1;
                         while (e < n && p[e] != ')' && p[e] != '\n')
                             ++e;
@@ -1306,6 +1336,17 @@ void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel 
             }
             const int firstLine = line;
             while (i < n && p[i] != '\n') {
+                if (p[i] == '/' && i + 1 < n && p[i + 1] == '*') {
+                    // A comment goes on over its lines: the directive with it.
+                    i += 2;
+                    while (i < n && !(p[i] == '*' && i + 1 < n && p[i + 1] == '/')) {
+                        if (p[i] == '\n')
+                            newline();
+                        ++i;
+                    }
+                    i = std::min(i + 2, n);
+                    continue;
+                }
                 if (p[i] == '\\' && i + 1 < n && p[i + 1] == '\n') {
                     ++i;
                     newline();
@@ -1338,13 +1379,16 @@ void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel 
             continue;
         }
         if (c == '"' || c == '\'') {
+            // To its closing quote; an unclosed one ends with its line (whose
+            // end is still counted).
             ++i;
             while (i < n && p[i] != c && p[i] != '\n') {
-                if (p[i] == '\\')
+                if (p[i] == '\\' && i + 1 < n && p[i + 1] != '\n')
                     ++i;
                 ++i;
             }
-            ++i;
+            if (i < n && p[i] == c)
+                ++i;
             continue;
         }
         if (IsIdent(c) && !(c >= '0' && c <= '9')) {
@@ -1411,8 +1455,12 @@ void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel 
             const QByteArrayView list(p + i + 1, std::max<qsizetype>(0, std::min(j, n) - i - 1));
             i = j + 1;
             if (ident == "HB_FUNC" || ident == "HB_FUNC_STATIC" || ident == "HB_FUNC_TRANSLATE") {
-                // HB_FUNC_TRANSLATE( NAME, OTHER ): NAME calls OTHER.
-                if (!inner.isEmpty())
+                // HB_FUNC_TRANSLATE( NAME, OTHER ): NAME calls OTHER. An
+                // HB_FUNC without its body (HB_FUNC_STATIC( NAME );) only
+                // says that it is there.
+                int l2 = line, endifs = 0;
+                qsizetype ls2 = lineStart;
+                if (!inner.isEmpty() && (ident == "HB_FUNC_TRANSLATE" || bodyAfter(i, l2, ls2, endifs) >= 0))
                     addDecl(inner, TDeclKind::Function, ident == "HB_FUNC_STATIC", innerLine, innerColumn);
                 isStatic = false;
                 statementStart = i;
@@ -1425,14 +1473,23 @@ void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel 
                 skip = skip || ident == w;
             if (skip)
                 continue;
+            // A definition has words before its name (its type): a macro
+            // used as a statement (HB_FUNC_UR_SUPER( NAME ) { ... }) is none.
+            const QList<QByteArray> type = CTokens(QByteArrayView(p + statementStart, std::max<qsizetype>(0, nameStart - statementStart)));
+            if (type.isEmpty())
+                continue;
             int bodyLine = line;
             qsizetype bodyLineStart = lineStart;
-            const qsizetype body = bodyAfter(i, bodyLine, bodyLineStart);
+            int endifs = 0;
+            const qsizetype body = bodyAfter(i, bodyLine, bodyLineStart, endifs);
             if (body < 0)
                 continue;
+            // The #ifs whose other branches were passed over are closed.
+            for (; endifs > 0 && !conditions.empty(); --endifs)
+                conditions.pop_back();
             TDeclaration &d = addDecl(ident, TDeclKind::CFunction, isStatic, l, col);
             d.Params = CParamNames(list);
-            d.ReturnType = CTokens(QByteArrayView(p + statementStart, std::max<qsizetype>(0, nameStart - statementStart))).join(' ');
+            d.ReturnType = type.join(' ');
             // What stood between the declaration's first branch and its body is passed over.
             i = body;
             line = bodyLine;

@@ -644,11 +644,15 @@ public:
         Out->Regions.push_back(std::move(r));
     }
 
-    void AddRuleDeclaration(TPPRuleDeclaration::Kind kind, const TPPToken &name, const QByteArray &params = {})
+    // `last`: the directive's last token (a directive continued with ";").
+    void AddRuleDeclaration(TPPRuleDeclaration::Kind kind, const TPPToken &name, const QByteArray &params = {},
+                            const TPPToken *last = nullptr)
     {
         if (!Keeping() || name.Kind != K::Keyword || name.File < 0 || (File && File->MadeByRule))
             return;
         Out->Rules.push_back({kind, name.Value, params, name.File, name.Line, name.Column});
+        if (last && last->File == name.File && last->Line > name.Line)
+            Out->Rules.back().LastLine = last->Line;
     }
 
     // Per-line lexer state.
@@ -2024,7 +2028,8 @@ public:
                     written.append(", ");
                 written.append(w.Kind == K::String ? '"' + w.Value + '"' : w.Value);
             }
-            AddRuleDeclaration(command ? TPPRuleDeclaration::Command : TPPRuleDeclaration::Translate, line[kw + 1], written);
+            AddRuleDeclaration(command ? TPPRuleDeclaration::Command : TPPRuleDeclaration::Translate, line[kw + 1], written,
+                               end > kw + 1 ? &line[end - 1] : nullptr);
         }
         if (!rule.Fast)
             (command ? CommandAny : TranslateAny) = true;
@@ -2126,7 +2131,7 @@ public:
                 for (size_t p = 0; p < params.size(); ++p)
                     written.append(p ? ", " : "").append(params[p]);
             }
-            AddRuleDeclaration(TPPRuleDeclaration::Define, line[m], written);
+            AddRuleDeclaration(TPPRuleDeclaration::Define, line[m], written, &line[end - 1]);
         }
         NoteDefine(rule.Key);
         Defines.insert(rule.Key, std::move(rule));

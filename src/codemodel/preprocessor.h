@@ -83,6 +83,7 @@ struct TPPRuleDeclaration
     int File = -1;
     int Line = 0;
     int Column = 0;
+    int LastLine = 0; // of a directive continued on further lines; 0: Line
 };
 
 // Where a rule of the run's files (the compiler's standard rules aside)

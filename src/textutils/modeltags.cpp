@@ -47,7 +47,7 @@ TTagKind TagKindOf(const TDeclaration &d)
     case TDeclKind::Class: return ptClass;
     case TDeclKind::CFunction: return ptCFunction;
     case TDeclKind::Define:
-    case TDeclKind::Translate: return d.Params.isEmpty() ? ptConstant : ptPseudoFUNC;
+    case TDeclKind::Translate: return d.Params.isEmpty() && !d.TakesArguments ? ptConstant : ptPseudoFUNC;
     default: return ptNone;
     }
 }
@@ -59,22 +59,36 @@ bool IsHeaderFile(const QString &file)
     return suffix == QLatin1String("ch") || suffix == QLatin1String("h") || suffix == QLatin1String("hpp");
 }
 
-// Each thread keeps the preprocessor of the options it read last: the
-// standard rules are read once for a run of files.
+// Each thread keeps the preprocessors of the options it read last: the
+// standard rules are read once for a run of files. A header is read without
+// them (its folder still searched): std.ch includes some headers itself, and
+// their guards would hide what they declare.
 struct TCachedPreprocessor
 {
     TSourceOptions options;
-    std::unique_ptr<TPreprocessor> pp;
+    std::unique_ptr<TPreprocessor> pp, headerPP;
 };
 
-TPreprocessor &PreprocessorFor(const TSourceOptions &options)
+TPreprocessor &PreprocessorFor(const TSourceOptions &given, const QString &fileName)
 {
+    const TSourceOptions options = given ? given : DefaultSourceOptions();
     thread_local TCachedPreprocessor cached;
-    if (!cached.pp || cached.options != options) {
+    if (cached.options != options) {
         cached.options = options;
-        cached.pp = MakeAnalysisPreprocessor(*options);
+        cached.pp.reset();
+        cached.headerPP.reset();
     }
-    return *cached.pp;
+    const bool header = SourceLanguageOf(fileName) == TSourceLanguage::Header;
+    std::unique_ptr<TPreprocessor> &pp = header ? cached.headerPP : cached.pp;
+    if (!pp) {
+        TPPOptions o = *options;
+        if (header && !o.CompilerInclude.isEmpty()) {
+            o.IncludeFolders << o.CompilerInclude;
+            o.CompilerInclude.clear();
+        }
+        pp = MakeAnalysisPreprocessor(std::move(o));
+    }
+    return *pp;
 }
 
 } // namespace
@@ -140,6 +154,9 @@ void AddModelTags(TTagList &list, const TFileModel &model, const TNameTable &nam
         TTagItem item = TagOfDeclaration(d, fileName, className);
         if (item.Kind == ptNone)
             continue;
+        // CLASS ... FUNCTION other: the class rules' "..." is no parameter a caller writes.
+        if (inClass && d.Kind == TDeclKind::Function)
+            item.Params.clear();
         item.UnitID = unitID;
         items.emplace_back(std::move(item), i);
     }
@@ -159,7 +176,7 @@ int ParseSourceModel(const QByteArray &utf8, TTagList &list, const QString &file
         if (i + 1 >= text.size() || text.at(i + 1) != '\n')
             text[i] = '\n';
     TNameTable names;
-    const TFileModel model = AnalyseSource(PreprocessorFor(options ? options : DefaultSourceOptions()), fileName, text, names);
+    const TFileModel model = AnalyseSource(PreprocessorFor(options, fileName), fileName, text, names);
     AddModelTags(list, model, names, fileName, unitID);
     return list.Count();
 }
@@ -172,7 +189,7 @@ std::shared_ptr<const TCodeModelSnapshot> AnalyseAlone(const QString &fileName, 
     if (SourceLanguageOf(fileName) == TSourceLanguage::None)
         return snapshot;
     auto model = std::make_shared<TFileModel>(
-        AnalyseSource(PreprocessorFor(options ? options : DefaultSourceOptions()), fileName, utf8, *snapshot->Names));
+        AnalyseSource(PreprocessorFor(options, fileName), fileName, utf8, *snapshot->Names));
     snapshot->ByPath.insert(fileName, 0);
     snapshot->Models.push_back(std::move(model));
     return snapshot;

@@ -610,8 +610,10 @@ TEST(SyntaxModel, WhatTheListsShow)
          "parameter x in Fmt @1:35\nprocedure Start init @3:16 to 4\nfunction Stop exit (a, b) @5:15 head to 6 to 7\n"
          "parameter a in Stop @5:21\nparameter b in Stop @6:4\n"},
         {"translations", "#xtranslate Ceil( <x> ) => Int( <x> )\n#translate Say( <x>, \"a\" ) => QOut( <x> )\n#xtranslate Pi => 3.14\n"
-                         "#xcommand HANDLER <n> => FUNCTION <n>( oSender )\nHANDLER OnClick\nRETURN nil\n",
+                         "#xcommand HANDLER <n> => FUNCTION <n>( oSender )\nHANDLER OnClick\nRETURN nil\n"
+                         "#xtranslate Two( <a> ) => ;\n   QOut( <a> )\n#define LONG ;\n   1\n",
          "translate Ceil (x) @1:13\ntranslate Say (x, \"a\") @2:12\ntranslate Pi @3:13\ncommand HANDLER @4:11\n"
+         "translate Two (a) @7:13 head to 8\ndefine LONG @9:9 head to 10\n"
          "function OnClick (oSender) @5:9 to 6\nparameter oSender in OnClick @5:1\n"},
         {"classes without the class rules",
          "METHOD Orphan()\nCREATE CLASS TWindow\n   class var nCount\n   METHOD New( a, b := 1 ) INLINE Self\n   METHOD Paint( hDC )\n"
