@@ -271,6 +271,7 @@ public:
             d.Range = d.NameRange;
             d.Params = r.Params;
             d.HeadLastLine = r.LastLine;
+            d.TakesArguments = r.TakesArguments;
             const int id = AddDecl(std::move(d));
             AddUse(M.Decls[size_t(id)].Name, TUseKind::Declaration, TResolution::Unresolved, id, M.Decls[size_t(id)].NameRange.Begin,
                    int(r.Name.size()), r.Name);
@@ -1335,13 +1336,16 @@ void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel 
                 }
             }
             const int firstLine = line;
+            int continuedTo = line;
             while (i < n && p[i] != '\n') {
                 if (p[i] == '/' && i + 1 < n && p[i + 1] == '*') {
                     // A comment goes on over its lines: the directive with it.
                     i += 2;
                     while (i < n && !(p[i] == '*' && i + 1 < n && p[i + 1] == '/')) {
-                        if (p[i] == '\n')
+                        if (p[i] == '\n') {
                             newline();
+                            lineBegin = false;
+                        }
                         ++i;
                     }
                     i = std::min(i + 2, n);
@@ -1350,14 +1354,17 @@ void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel 
                 if (p[i] == '\\' && i + 1 < n && p[i + 1] == '\n') {
                     ++i;
                     newline();
+                    continuedTo = line;
                 } else if (p[i] == '\\' && i + 2 < n && p[i + 1] == '\r' && p[i + 2] == '\n') {
                     i += 2;
                     newline();
+                    continuedTo = line;
                 }
                 ++i;
             }
-            if (defineDecl >= 0 && line > firstLine)
-                model.Decls[size_t(defineDecl)].HeadLastLine = line;
+            // (The line a "\\" continues it to: a comment's lines are not the directive's.)
+            if (defineDecl >= 0 && continuedTo > firstLine)
+                model.Decls[size_t(defineDecl)].HeadLastLine = continuedTo;
             statementStart = i;
             continue;
         }

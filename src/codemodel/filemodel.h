@@ -87,7 +87,9 @@ struct TDeclaration
     bool IsInit = false;   // INIT FUNCTION/PROCEDURE: run at start, called by no one
     bool IsExit = false;   // EXIT FUNCTION/PROCEDURE
     bool Inline = false;   // a method whose code stands in its class (INLINE)
-    bool TakesArguments = false; // a C #define written NAME( ): a pseudo-function, with no parameter too
+    // A #define or #translate written NAME( ... ): a pseudo-function, with
+    // no parameter too.
+    bool TakesArguments = false;
     // A rule wrote the name (hbclass.ch's own variables, a method's Self):
     // it is not in the source where the declaration stands.
     bool Generated = false;

@@ -646,11 +646,12 @@ public:
 
     // `last`: the directive's last token (a directive continued with ";").
     void AddRuleDeclaration(TPPRuleDeclaration::Kind kind, const TPPToken &name, const QByteArray &params = {},
-                            const TPPToken *last = nullptr)
+                            const TPPToken *last = nullptr, bool takesArguments = false)
     {
         if (!Keeping() || name.Kind != K::Keyword || name.File < 0 || (File && File->MadeByRule))
             return;
         Out->Rules.push_back({kind, name.Value, params, name.File, name.Line, name.Column});
+        Out->Rules.back().TakesArguments = takesArguments || !params.isEmpty();
         if (last && last->File == name.File && last->Line > name.Line)
             Out->Rules.back().LastLine = last->Line;
     }
@@ -2029,7 +2030,7 @@ public:
                 written.append(w.Kind == K::String ? '"' + w.Value + '"' : w.Value);
             }
             AddRuleDeclaration(command ? TPPRuleDeclaration::Command : TPPRuleDeclaration::Translate, line[kw + 1], written,
-                               end > kw + 1 ? &line[end - 1] : nullptr);
+                               end > kw + 1 ? &line[end - 1] : nullptr, kw + 2 < arrow && line[kw + 2].Kind == K::LeftPB);
         }
         if (!rule.Fast)
             (command ? CommandAny : TranslateAny) = true;
@@ -2131,7 +2132,7 @@ public:
                 for (size_t p = 0; p < params.size(); ++p)
                     written.append(p ? ", " : "").append(params[p]);
             }
-            AddRuleDeclaration(TPPRuleDeclaration::Define, line[m], written, &line[end - 1]);
+            AddRuleDeclaration(TPPRuleDeclaration::Define, line[m], written, &line[end - 1], params.empty() && last > m);
         }
         NoteDefine(rule.Key);
         Defines.insert(rule.Key, std::move(rule));

@@ -84,6 +84,7 @@ struct TPPRuleDeclaration
     int Line = 0;
     int Column = 0;
     int LastLine = 0; // of a directive continued on further lines; 0: Line
+    bool TakesArguments = false; // NAME( ... ): written with parentheses after its name, if empty
 };
 
 // Where a rule of the run's files (the compiler's standard rules aside)

@@ -193,6 +193,8 @@ QByteArray Declarations(const TFileModel &m, int file = 0)
             out.append(" exit");
         if (d.Inline)
             out.append(" inline");
+        if (d.Params.isEmpty() && d.TakesArguments)
+            out.append(" ()");
         if (!d.Params.isEmpty()) {
             // Those with a default value in brackets.
             QList<QByteArray> params = d.Params.split(',');
@@ -611,9 +613,9 @@ TEST(SyntaxModel, WhatTheListsShow)
          "parameter a in Stop @5:21\nparameter b in Stop @6:4\n"},
         {"translations", "#xtranslate Ceil( <x> ) => Int( <x> )\n#translate Say( <x>, \"a\" ) => QOut( <x> )\n#xtranslate Pi => 3.14\n"
                          "#xcommand HANDLER <n> => FUNCTION <n>( oSender )\nHANDLER OnClick\nRETURN nil\n"
-                         "#xtranslate Two( <a> ) => ;\n   QOut( <a> )\n#define LONG ;\n   1\n",
+                         "#xtranslate Two( <a> ) => ;\n   QOut( <a> )\n#define LONG ;\n   1\n#xtranslate Lock() => Lk()\n",
          "translate Ceil (x) @1:13\ntranslate Say (x, \"a\") @2:12\ntranslate Pi @3:13\ncommand HANDLER @4:11\n"
-         "translate Two (a) @7:13 head to 8\ndefine LONG @9:9 head to 10\n"
+         "translate Two (a) @7:13 head to 8\ndefine LONG @9:9 head to 10\ntranslate Lock () @11:13\n"
          "function OnClick (oSender) @5:9 to 6\nparameter oSender in OnClick @5:1\n"},
         {"classes without the class rules",
          "METHOD Orphan()\nCREATE CLASS TWindow\n   class var nCount\n   METHOD New( a, b := 1 ) INLINE Self\n   METHOD Paint( hDC )\n"
