@@ -556,6 +556,10 @@ public:
         if (m.State != RuleState || m.EscapedStrings != EscStr || f.Data.size() - f.Pos < m.Bytes.size()
             || memcmp(f.Data.constData() + f.Pos, m.Bytes.constData(), size_t(m.Bytes.size())) != 0)
             return false;
+        // A line the last run read at the file's end (no line end after it)
+        // is the same line only at the end again: "x\r" is not "x\r\n...".
+        if (!m.Bytes.endsWith('\n') && f.Data.size() - f.Pos != m.Bytes.size())
+            return false;
         const int base = f.CurrentLine + f.Shift;
         for (const TPPOutToken &t : m.Out) {
             Out->Tokens.push_back(t);
