@@ -120,11 +120,12 @@ TEST(Structure, OrdersGoingThereSavingFollowingAndTheProjectsSymbols)
     tab->Editor()->Texto()->redo();
     EXPECT_TRUE(test::WaitFor([&] { return treeTexts(tree).contains(QStringLiteral("Typed")); }, 5000));
 
-    // A function added and saved appears; the tree keeps the collapsed class.
+    // A function added and saved appears (when the project's model has
+    // read the file); the tree keeps the collapsed class.
     node(tree, QStringLiteral("Objeto TBox"))->setExpanded(false);
     tab->Editor()->Texto()->append(QStringLiteral("\nFUNCTION Added()\n   RETURN nil\n"));
     ASSERT_TRUE(tab->Save());
-    EXPECT_TRUE(treeTexts(tree).contains(QStringLiteral("Added")));
+    EXPECT_TRUE(test::WaitFor([&] { return treeTexts(tree).contains(QStringLiteral("Added")); }, 5000));
     EXPECT_FALSE(node(tree, QStringLiteral("Objeto TBox"))->isExpanded());
 
     // Rebuilding the project's symbols shows the statistics and writes the symbol file.
