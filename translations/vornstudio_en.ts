@@ -7100,6 +7100,10 @@ No: make the new project<byte value="xd"/>
         <source>&apos;}&apos; esperado</source>
         <translation>&apos;}&apos; expected</translation>
     </message>
+    <message>
+        <source>Valor padrão de parâmetro não é aceito pelo compilador</source>
+        <translation>The compiler does not accept a parameter's default value</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TTemplateEditor</name>

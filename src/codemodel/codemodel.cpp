@@ -191,13 +191,13 @@ std::vector<TSymbolInfo> TCodeModelSnapshot::DeclarationsAt(const QString &path,
 }
 
 std::vector<TCompletionCandidate> TCodeModelSnapshot::Completions(const QString &path, int line, int column,
-                                                                  const QByteArray &prefix, bool afterSend) const
+                                                                  const QByteArray &prefix, bool afterSend, size_t limit) const
 {
     std::vector<TCompletionCandidate> out;
     QSet<QByteArray> seen;
     const QByteArray folded = FoldName(prefix);
     auto offer = [&](const TFileModel &m, const TDeclaration &d) {
-        if (d.Generated)
+        if (d.Generated || out.size() >= limit)
             return;
         const QByteArray key = FoldName(d.Spelling);
         if (!key.startsWith(folded) || seen.contains(key))
@@ -230,10 +230,16 @@ std::vector<TCompletionCandidate> TCodeModelSnapshot::Completions(const QString 
             if (d.Kind == TDeclKind::Define || (IsRoutineKind(d.Kind) && d.IsStatic))
                 offer(*home, d);
     }
+    // (A class's function is the class, unless CLASS ... FUNCTION gave it a
+    // name of its own: then callers call it by that name.)
+    const auto ownClassFunction = [](const TFileModel &m, const TDeclaration &d) {
+        return d.Kind == TDeclKind::Function && d.Container >= 0 && size_t(d.Container) < m.Decls.size()
+               && m.Decls[size_t(d.Container)].Kind == TDeclKind::Class && m.Decls[size_t(d.Container)].Name != d.Name;
+    };
     for (const auto &m : Models)
         for (const TDeclaration &d : m->Decls)
             if ((d.Kind == TDeclKind::Function || d.Kind == TDeclKind::Procedure || d.Kind == TDeclKind::CFunction
-                 || d.Kind == TDeclKind::Class) && !d.IsStatic && d.Container < 0)
+                 || d.Kind == TDeclKind::Class) && !d.IsStatic && (d.Container < 0 || ownClassFunction(*m, d)))
                 offer(*m, d);
     return out;
 }

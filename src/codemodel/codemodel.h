@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -108,9 +109,9 @@ public:
     // Names to offer at a place: after ':' the members of the project's
     // classes; else the routine's locals, statics and parameters, the file's
     // statics and #defines, the project's functions. `prefix` filters
-    // (any case).
+    // (any case); at most `limit` names, those nearest the place first.
     std::vector<TCompletionCandidate> Completions(const QString &path, int line, int column, const QByteArray &prefix,
-                                                  bool afterSend) const;
+                                                  bool afterSend, size_t limit = SIZE_MAX) const;
     // The routine at a place; nullopt when none.
     std::optional<TSymbolInfo> RoutineAt(const QString &path, int line, int column) const;
     // What the whole project tells of a file (projectchecks.h): worked out

@@ -312,6 +312,8 @@ public:
             d.NameRange.End = {r.File, r.Line, r.Column + int(r.Name.size())};
             d.Range = d.NameRange;
             d.Params = r.Params;
+            d.HeadLastLine = r.LastLine;
+            d.TakesArguments = r.TakesArguments;
             const int id = AddDecl(std::move(d));
             AddUse(M.Decls[size_t(id)].Name, TUseKind::Declaration, TResolution::Unresolved, id, M.Decls[size_t(id)].NameRange.Begin,
                    int(r.Name.size()), r.Name);
@@ -333,6 +335,8 @@ public:
         // Each class's range runs to the end of its function (ENDCLASS).
         for (const auto &[classDecl, routineDecl] : ClassFunctions)
             M.Decls[size_t(classDecl)].Range.End = M.Decls[size_t(routineDecl)].Range.End;
+        if (ClassDecls.isEmpty())
+            ClassesWithoutRules();
     }
 
 private:
@@ -476,28 +480,194 @@ private:
         return f == "PCOUNT" || f == "HB_PVALUE" || f == "HB_APARAMS" || f == "HB_PARAMS" || f == "PVALUE";
     }
 
-    QByteArray ParamsText(int owner) const
+    // The parameters of a routine or method as written ("a, @b, c AS
+    // NUMERIC"), each with its own tokens; the default values left out (the
+    // bits of `optional` say which had one).
+    QByteArray ParamsText(int owner, uint64_t *optional = nullptr) const
     {
-        int first = -1, last = -1;
+        QByteArray out;
+        int index = 0;
         T.ForEachChild(owner, [&](int c) {
-            if (N(c).Kind == S::Param) {
-                if (first < 0)
-                    first = N(c).FirstToken;
-                last = std::max(N(c).LastToken, N(c).FirstToken);
+            const TSyntaxNode &p = N(c);
+            if (p.Kind != S::Param)
+                return;
+            if (index)
+                out.append(", ");
+            if (optional && (p.Flags & kParamOptional) && index < 64)
+                *optional |= uint64_t(1) << index;
+            ++index;
+            if (p.FirstToken > 0 && T.Tokens[size_t(p.FirstToken - 1)].Kind == TPPKind::Reference)
+                out.append('@');
+            const int last = std::max(p.LastToken, p.FirstToken);
+            for (int t = p.FirstToken; t <= last; ++t) {
+                if (t > p.FirstToken)
+                    out.append(' ');
+                out.append(T.Tokens[size_t(t)].Value);
             }
         });
-        QByteArray out;
-        for (int t = first; t >= 0 && t <= last; ++t) {
-            const TPPOutToken &tok = T.Tokens[size_t(t)];
-            if (tok.Kind == TPPKind::Comma) {
-                out.append(", ");
+        return out;
+    }
+
+    // The last line of the statement that begins at (or holds) `token`:
+    // where its header ends (a header continued with ";").
+    int StatementLastLine(int token) const
+    {
+        if (token < 0 || size_t(token) >= T.Tokens.size())
+            return 0;
+        const int file = T.Tokens[size_t(token)].File;
+        int line = T.Tokens[size_t(token)].Line;
+        for (size_t t = size_t(token) + 1; t < T.Tokens.size(); ++t) {
+            const TPPOutToken &tok = T.Tokens[t];
+            if (tok.Kind == TPPKind::Eol || tok.Kind == TPPKind::Eoc)
+                break;
+            if (tok.File == file && tok.Line > line)
+                line = tok.Line;
+        }
+        return line;
+    }
+
+    // A file that writes CLASS ... ENDCLASS without the class rules
+    // (hbclass.ch not included): the compiler reads no class, but the
+    // classes and methods are what the file means, and the faces that list
+    // a file's symbols show them. Read from the statements as written: CLASS
+    // or CREATE CLASS name [... STATIC] [FUNCTION other], the METHODs of its
+    // body (INLINE ones too), ENDCLASS or END CLASS, and after the body a
+    // METHOD [CLASS name] implementing one of the class declared last.
+    void ClassesWithoutRules()
+    {
+        const std::vector<TPPOutToken> &tok = T.Tokens;
+        const auto is = [&](size_t t, const char *word) {
+            return tok[t].Kind == TPPKind::Keyword && qstricmp(tok[t].Value.constData(), word) == 0;
+        };
+        const auto word = [&](size_t t) { return tok[t].Kind == TPPKind::Keyword; };
+        int current = -1;     // the class whose body is read
+        int last = -1;        // the class declared last
+        TNameId currentName = 0, lastName = 0;
+        std::vector<size_t> st;
+        for (size_t t = 0; t <= tok.size(); ++t) {
+            if (t < tok.size() && tok[t].Kind != TPPKind::Eol && tok[t].Kind != TPPKind::Eoc) {
+                st.push_back(t);
                 continue;
             }
-            if (!out.isEmpty() && !out.endsWith(' ') && tok.Kind != TPPKind::Reference && !out.endsWith('@'))
-                out.append(' ');
-            out.append(tok.Value);
+            if (st.empty() || tok[st[0]].File != 0 || !word(st[0])) {
+                st.clear();
+                continue;
+            }
+            const int lastLine = tok[st.back()].Line;
+            const auto lineOf = [&](int decl) {
+                if (lastLine > M.Decls[size_t(decl)].NameRange.Begin.Line)
+                    M.Decls[size_t(decl)].HeadLastLine = lastLine;
+            };
+            const size_t n = st.size();
+            const QByteArray &first = tok[st[0]].Value;
+            // (The standard rules make END CLASS a plain END: the source says which.)
+            TSrcPlace classWord = T.PlaceOf(int(st[0]));
+            if (is(st[0], "ENDCLASS") || (is(st[0], "END") && ((n >= 2 && is(st[1], "CLASS")) || (n == 1 && FindOnLine(classWord, "CLASS"))))) {
+                current = -1;
+                currentName = 0;
+            } else if (IsKeyword(first, "METHOD") && n >= 2) {
+                size_t inlineAt = 0, classAt = 0;
+                for (size_t k = 1; k < n; ++k) {
+                    if (!inlineAt && is(st[k], "INLINE"))
+                        inlineAt = k;
+                    if (!classAt && is(st[k], "CLASS"))
+                        classAt = k;
+                }
+                // METHOD PROCEDURE name, METHOD FUNCTION name: the name third.
+                size_t at = 1;
+                if (n > 2 && (IsKeyword(tok[st[1]].Value, "PROCEDURE") || IsKeyword(tok[st[1]].Value, "FUNCTION")) && word(st[2]))
+                    at = 2;
+                int container = -1;
+                TNameId className = 0;
+                bool isInline = false;
+                if (inlineAt) {
+                    at = 1;
+                    if (classAt || inlineAt < 2 || !word(st[1])) {
+                        st.clear();
+                        continue;
+                    }
+                    isInline = true;
+                    container = current;
+                    className = currentName;
+                } else if (n >= 3 && is(st[n - 2], "CLASS") && word(st[n - 1])) {
+                    className = Names.Intern(tok[st[n - 1]].Value);
+                    container = ClassDecls.value(className, -1);
+                } else if (current >= 0 || last >= 0) {
+                    container = current >= 0 ? current : last;
+                    className = current >= 0 ? currentName : lastName;
+                } else {
+                    st.clear();
+                    continue;
+                }
+                if (!word(st[at])) {
+                    st.clear();
+                    continue;
+                }
+                const int m = Declare(TDeclKind::Method, int(st[at]), tok[st[at]].Value, NameRangeOfToken(st[at]), container);
+                TDeclaration &d = M.Decls[size_t(m)];
+                d.ClassName = className;
+                d.Inline = isInline;
+                // The parameters in the parentheses right after the name.
+                if (at + 1 < n && tok[st[at + 1]].Kind == TPPKind::LeftPB) {
+                    int index = 0;
+                    bool named = false;
+                    for (size_t k = at + 2; k < n && tok[st[k]].Kind != TPPKind::RightPB; ++k) {
+                        const TPPOutToken &x = tok[st[k]];
+                        if (x.Kind == TPPKind::Comma) {
+                            ++index;
+                            named = false;
+                        } else if (x.Kind == TPPKind::Assign && index < 64) {
+                            d.OptionalParams |= uint64_t(1) << index;
+                        } else if (!named && (x.Kind == TPPKind::Keyword || x.Kind == TPPKind::Epsilon)) {
+                            d.Params.append(d.Params.isEmpty() ? "" : ", ").append(x.Value);
+                            named = true;
+                        }
+                    }
+                }
+                lineOf(m);
+            } else {
+                // [STATIC] CLASS name, CREATE CLASS name.
+                size_t at = 0;
+                bool isStatic = false;
+                if (n >= 3 && IsKeyword(first, "STATIC") && is(st[1], "CLASS"))
+                    at = 2, isStatic = true;
+                else if (n >= 2 && is(st[0], "CLASS"))
+                    at = 1;
+                else if (n >= 3 && is(st[0], "CREATE") && is(st[1], "CLASS"))
+                    at = 2;
+                static const char *const memberWords[] = {"VAR", "METHOD", "DATA", "ACCESS", "ASSIGN", "MESSAGE"};
+                bool member = false;
+                for (const char *w : memberWords)
+                    member = member || (at && is(st[at], w));
+                if (at && word(st[at]) && !member) {
+                    size_t functionAt = 0;
+                    for (size_t k = at + 1; k < n; ++k) {
+                        isStatic = isStatic || is(st[k], "STATIC");
+                        if (is(st[k], "FUNCTION") && k + 1 < n && word(st[k + 1]))
+                            functionAt = k + 1;
+                    }
+                    const int c = Declare(TDeclKind::Class, int(st[at]), tok[st[at]].Value, NameRangeOfToken(st[at]), -1, isStatic);
+                    lineOf(c);
+                    current = last = c;
+                    currentName = lastName = M.Decls[size_t(c)].Name;
+                    ClassDecls.insert(currentName, c);
+                    if (functionAt) {
+                        const int f = Declare(TDeclKind::Function, int(st[functionAt]), tok[st[functionAt]].Value,
+                                              NameRangeOfToken(st[functionAt]), c, isStatic);
+                        lineOf(f);
+                    }
+                }
+            }
+            st.clear();
         }
-        return out;
+    }
+
+    TSrcRange NameRangeOfToken(size_t t) const
+    {
+        const TSrcPlace p = T.PlaceOf(int(t));
+        TSrcPlace e = p;
+        e.Column += int(T.Tokens[t].Value.size());
+        return {p, e};
     }
 
     void Top(int node, int previous)
@@ -538,8 +708,10 @@ private:
             const bool data = m.Flags & kMemberData;
             const int d = Declare(data ? TDeclKind::Data : TDeclKind::Method, m.NameToken, m.Name, T.RangeOf(c), cls);
             M.Decls[size_t(d)].ClassName = className;
-            if (!data)
-                M.Decls[size_t(d)].Params = ParamsText(c);
+            if (!data) {
+                M.Decls[size_t(d)].Params = ParamsText(c, &M.Decls[size_t(d)].OptionalParams);
+                M.Decls[size_t(d)].Inline = m.Flags & kMemberInline;
+            }
         });
     }
 
@@ -594,16 +766,30 @@ private:
             container = LastClass;
         const int r = Declare(kind, n.NameToken, spelling, T.RangeOf(node), container,
                               kind != TDeclKind::Method && (n.Flags & kRoutineStatic));
-        M.Decls[size_t(r)].Entry = n.Flags & (kRoutineInit | kRoutineExit);
-        M.Decls[size_t(r)].ClassName = className;
-        M.Decls[size_t(r)].Params = ParamsText(node);
+        TDeclaration &decl = M.Decls[size_t(r)];
+        // A SETGET method's body implements two messages (x and _x): it is
+        // named as the source writes it.
+        if (kind == TDeclKind::Method && body != MethodBodies.constEnd() && !decl.Generated && decl.NameRange.Begin.File == 0
+            && !LineStarts.empty() && size_t(decl.NameRange.Begin.Line) <= LineStarts.size()) {
+            const qsizetype at = LineStarts[size_t(decl.NameRange.Begin.Line - 1)] + decl.NameRange.Begin.Column - 1;
+            const int length = decl.NameRange.End.Column - decl.NameRange.Begin.Column;
+            if (at >= 0 && length > 0 && at + length <= Text.size())
+                decl.Spelling = Text.mid(at, length);
+        }
+        decl.Entry = n.Flags & (kRoutineInit | kRoutineExit);
+        decl.ClassName = className;
+        decl.Params = ParamsText(node, &decl.OptionalParams);
+        decl.IsInit = n.Flags & kRoutineInit;
+        decl.IsExit = n.Flags & kRoutineExit;
+        if (const int last = StatementLastLine(n.NameToken); last > decl.NameRange.Begin.Line && !decl.Generated)
+            decl.HeadLastLine = last;
         if (kind != TDeclKind::Method) {
             short count = 0;
             T.ForEachChild(node, [&](int c) {
                 if (N(c).Kind == S::Param && count >= 0)
                     count = N(c).Name == "..." ? -1 : short(count + 1);
             });
-            M.Decls[size_t(r)].MaxArgs = count;
+            decl.MaxArgs = count;
         }
         if (classFunction)
             ClassFunctions.emplace_back(LastClass, r);
@@ -961,6 +1147,97 @@ bool DeclMatches(const TFileModel &model, int decl, const TSymbol &symbol, const
 
 // ---- C files ---------------------------------------------------------------
 
+namespace {
+
+bool IsCIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+// The words and marks of a C text (comments left out), for reading a
+// parameter list: identifiers, "..." and single characters.
+QList<QByteArray> CTokens(QByteArrayView text)
+{
+    QList<QByteArray> out;
+    const char *p = text.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const char c = p[i];
+        if (c == '/' && i + 1 < n && p[i + 1] == '*') {
+            i += 2;
+            while (i < n && !(p[i] == '*' && i + 1 < n && p[i + 1] == '/'))
+                ++i;
+            i += 2;
+        } else if (c == '/' && i + 1 < n && p[i + 1] == '/') {
+            while (i < n && p[i] != '\n')
+                ++i;
+        } else if (IsIdent(c)) {
+            const qsizetype s = i;
+            while (i < n && IsIdent(p[i]))
+                ++i;
+            out << QByteArray(p + s, i - s);
+        } else if (c == '.' && i + 2 < n && p[i + 1] == '.' && p[i + 2] == '.') {
+            out << QByteArrayLiteral("...");
+            i += 3;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\\') {
+            ++i;
+        } else {
+            out << QByteArray(1, c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The names of a C function's parameters ("int a[ 10 ]" is a, "char * s"
+// is s, a function pointer "int ( * cb )( int )" is cb; "void" names
+// nothing, "..." stands for any further ones). `list`: inside the parentheses.
+QByteArray CParamNames(QByteArrayView list)
+{
+    const QList<QByteArray> t = CTokens(list);
+    QByteArray out;
+    auto add = [&](const QByteArray &name) {
+        if (!out.isEmpty())
+            out.append(", ");
+        out.append(name);
+    };
+    qsizetype k = 0;
+    while (k < t.size()) {
+        qsizetype end = k;
+        int depth = 0;
+        for (; end < t.size(); ++end) {
+            if (t[end] == "(")
+                ++depth;
+            else if (t[end] == ")")
+                --depth;
+            else if (depth == 0 && t[end] == ",")
+                break;
+        }
+        qsizetype name = -1;
+        qsizetype nested = -1;
+        for (qsizetype j = k; j < end && nested < 0; ++j)
+            if (t[j] == "(")
+                nested = j;
+        if (end - k == 1 && t[k] == "...") {
+            add(t[k]);
+        } else if (nested >= 0) {
+            for (qsizetype j = nested + 1; j < end && t[j] != ")" && t[j] != "("; ++j)
+                if (IsCIdentStart(t[j].at(0)))
+                    name = j;
+        } else {
+            name = end - 1;
+            for (qsizetype j = k; j < end; ++j)
+                if (t[j] == "[") {
+                    name = j - 1;
+                    break;
+                }
+        }
+        if (name >= k && IsCIdentStart(t[name].at(0)) && t[name] != "void")
+            add(t[name]);
+        k = end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
 void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel &model, TNameTable &names)
 {
     const char *p = text.data();
@@ -971,10 +1248,18 @@ void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel 
     int depth = 0;
     bool isStatic = false;
     bool lineBegin = true;
+    // Where the statement at depth 0 began (its words before a function's
+    // name are the function's type).
+    qsizetype statementStart = 0;
+    // The open #ifs: the depth at each, and at the end of its first branch
+    // (-1 while in it). The braces of one branch only are counted (the
+    // first's, as a body written twice, once per branch, is read once).
+    std::vector<std::pair<int, int>> conditions;
     // The last identifier at depth 0 and where it is.
     QByteArray lastIdent;
+    qsizetype identStart = 0;
     int identLine = 0, identColumn = 0;
-    auto addDecl = [&](const QByteArray &name, TDeclKind kind, bool st, int l, int c) {
+    auto addDecl = [&](const QByteArray &name, TDeclKind kind, bool st, int l, int c) -> TDeclaration & {
         TDeclaration d;
         d.Name = names.Intern(name);
         d.Spelling = name;
@@ -987,16 +1272,93 @@ void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel 
         TUse u;
         u.Name = d.Name;
         u.Kind = TUseKind::Declaration;
-        u.Res = TResolution::Function;
+        u.Res = kind == TDeclKind::Define ? TResolution::Unresolved : TResolution::Function;
         u.Decl = int(model.Decls.size()) - 1;
         u.Place = d.NameRange.Begin;
         u.Length = int(name.size());
         model.Uses.push_back(u);
+        return model.Decls.back();
     };
     auto newline = [&]() {
         ++line;
         lineStart = i + 1;
         lineBegin = true;
+    };
+    // The directive word after "#" at `at` ("define", "else"); `wordAt` its start.
+    auto directiveAt = [&](qsizetype at, qsizetype *wordAt = nullptr) {
+        qsizetype k = at + 1;
+        while (k < n && (p[k] == ' ' || p[k] == '\t'))
+            ++k;
+        const qsizetype s = k;
+        while (k < n && IsIdent(p[k]))
+            ++k;
+        if (wordAt)
+            *wordAt = k;
+        return QByteArrayView(p + s, k - s);
+    };
+    // From `k`, past blanks, comments and the other branches of an #if
+    // that the declaration's first branch stands in (as the line reader of
+    // old read them): the "{" of a body, or -1. `l` and `ls` follow the lines.
+    auto bodyAfter = [&](qsizetype k, int &l, qsizetype &ls, int &endifs) -> qsizetype {
+        bool atLineStart = false;
+        endifs = 0;
+        while (k < n) {
+            const char c = p[k];
+            if (c == '\n') {
+                ++l;
+                ls = k + 1;
+                atLineStart = true;
+                ++k;
+            } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f') {
+                ++k;
+            } else if (c == '/' && k + 1 < n && p[k + 1] == '*') {
+                k += 2;
+                while (k < n && !(p[k] == '*' && k + 1 < n && p[k + 1] == '/')) {
+                    if (p[k] == '\n') {
+                        ++l;
+                        ls = k + 1;
+                    }
+                    ++k;
+                }
+                k += 2;
+            } else if (c == '/' && k + 1 < n && p[k + 1] == '/') {
+                while (k < n && p[k] != '\n')
+                    ++k;
+            } else if (c == '#' && atLineStart) {
+                const QByteArrayView word = directiveAt(k);
+                if (word == "endif") {
+                    ++endifs;
+                } else if (word == "else" || word == "elif") {
+                    ++endifs;
+                    // Passed over to the matching #endif.
+                    int nesting = 0;
+                    for (;;) {
+                        while (k < n && p[k] != '\n')
+                            ++k;
+                        if (k >= n)
+                            return -1;
+                        ++l;
+                        ls = ++k;
+                        while (k < n && (p[k] == ' ' || p[k] == '\t'))
+                            ++k;
+                        if (k < n && p[k] == '#') {
+                            const QByteArrayView w = directiveAt(k);
+                            if (w.startsWith("if"))
+                                ++nesting;
+                            else if (w == "endif" && nesting-- == 0)
+                                break;
+                        }
+                    }
+                } else {
+                    return -1;
+                }
+                while (k < n && p[k] != '\n')
+                    ++k;
+            } else {
+                return c == '{' ? k : -1;
+            }
+        }
+        return -1;
     };
     while (i < n) {
         const char c = p[i];
@@ -1010,17 +1372,73 @@ void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel 
             continue;
         }
         if (c == '#' && lineBegin) {
-            // A preprocessor line, with its continuations.
+            // A preprocessor line, with its continuations; a #define is a
+            // declaration (a constant, or a pseudo-function with parameters).
+            qsizetype at = 0;
+            int defineDecl = -1;
+            const QByteArrayView directive = directiveAt(i, &at);
+            if (directive == "if" || directive == "ifdef" || directive == "ifndef") {
+                conditions.emplace_back(depth, -1);
+            } else if ((directive == "else" || directive == "elif") && !conditions.empty()) {
+                if (conditions.back().second < 0)
+                    conditions.back().second = depth;
+                depth = conditions.back().first;
+            } else if (directive == "endif" && !conditions.empty()) {
+                if (conditions.back().second >= 0)
+                    depth = conditions.back().second;
+                conditions.pop_back();
+            }
+            if (directive == "define") {
+                while (at < n && (p[at] == ' ' || p[at] == '\t'))
+                    ++at;
+                if (at < n && IsCIdentStart(p[at])) {
+                    const qsizetype s = at;
+                    while (at < n && IsIdent(p[at]))
+                        ++at;
+                    TDeclaration &d = addDecl(QByteArray(p + s, at - s), TDeclKind::Define, false, line, int(s - lineStart) + 1);
+                    defineDecl = int(model.Decls.size()) - 1;
+                    if (at < n && p[at] == '(') {
+                        d.TakesArguments = true;
+                        qsizetype e = at + 1;
+                        while (e < n && p[e] != ')' && p[e] != '\n')
+                            ++e;
+                        for (const QByteArray &t : CTokens(QByteArrayView(p + at + 1, e - at - 1)))
+                            if (t != ",")
+                                d.Params.append(d.Params.isEmpty() ? "" : ", ").append(t);
+                    }
+                }
+            }
+            const int firstLine = line;
+            int continuedTo = line;
             while (i < n && p[i] != '\n') {
+                if (p[i] == '/' && i + 1 < n && p[i + 1] == '*') {
+                    // A comment goes on over its lines: the directive with it.
+                    i += 2;
+                    while (i < n && !(p[i] == '*' && i + 1 < n && p[i + 1] == '/')) {
+                        if (p[i] == '\n') {
+                            newline();
+                            lineBegin = false;
+                        }
+                        ++i;
+                    }
+                    i = std::min(i + 2, n);
+                    continue;
+                }
                 if (p[i] == '\\' && i + 1 < n && p[i + 1] == '\n') {
                     ++i;
                     newline();
+                    continuedTo = line;
                 } else if (p[i] == '\\' && i + 2 < n && p[i + 1] == '\r' && p[i + 2] == '\n') {
                     i += 2;
                     newline();
+                    continuedTo = line;
                 }
                 ++i;
             }
+            // (The line a "\\" continues it to: a comment's lines are not the directive's.)
+            if (defineDecl >= 0 && continuedTo > firstLine)
+                model.Decls[size_t(defineDecl)].HeadLastLine = continuedTo;
+            statementStart = i;
             continue;
         }
         lineBegin = false;
@@ -1041,13 +1459,16 @@ void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel 
             continue;
         }
         if (c == '"' || c == '\'') {
+            // To its closing quote; an unclosed one ends with its line (whose
+            // end is still counted).
             ++i;
             while (i < n && p[i] != c && p[i] != '\n') {
-                if (p[i] == '\\')
+                if (p[i] == '\\' && i + 1 < n && p[i + 1] != '\n')
                     ++i;
                 ++i;
             }
-            ++i;
+            if (i < n && p[i] == c)
+                ++i;
             continue;
         }
         if (IsIdent(c) && !(c >= '0' && c <= '9')) {
@@ -1056,6 +1477,7 @@ void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel 
                 ++i;
             if (depth == 0) {
                 lastIdent = QByteArray(p + s, i - s);
+                identStart = s;
                 identLine = line;
                 identColumn = int(s - lineStart) + 1;
                 if (lastIdent == "static")
@@ -1073,14 +1495,18 @@ void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel 
         } else if (c == '}') {
             if (depth > 0)
                 --depth;
-            if (depth == 0)
+            if (depth == 0) {
                 isStatic = false;
+                statementStart = i + 1;
+            }
         } else if (c == ';' && depth == 0) {
             isStatic = false;
             lastIdent.clear();
+            statementStart = i + 1;
         } else if (c == '(' && depth == 0 && !lastIdent.isEmpty()) {
             const QByteArray ident = lastIdent;
             const int l = identLine, col = identColumn;
+            const qsizetype nameStart = identStart;
             lastIdent.clear();
             // The parenthesised list, then what follows it.
             int parens = 0;
@@ -1106,23 +1532,48 @@ void ScanCDeclarations(QByteArrayView text, int file, int firstLine, TFileModel 
                     j = e - 1;
                 }
             }
+            const QByteArrayView list(p + i + 1, std::max<qsizetype>(0, std::min(j, n) - i - 1));
             i = j + 1;
-            if (ident == "HB_FUNC" || ident == "HB_FUNC_STATIC") {
-                if (!inner.isEmpty())
+            if (ident == "HB_FUNC" || ident == "HB_FUNC_STATIC" || ident == "HB_FUNC_TRANSLATE") {
+                // HB_FUNC_TRANSLATE( NAME, OTHER ): NAME calls OTHER. An
+                // HB_FUNC without its body (HB_FUNC_STATIC( NAME );) only
+                // says that it is there.
+                int l2 = line, endifs = 0;
+                qsizetype ls2 = lineStart;
+                if (!inner.isEmpty() && (ident == "HB_FUNC_TRANSLATE" || bodyAfter(i, l2, ls2, endifs) >= 0))
                     addDecl(inner, TDeclKind::Function, ident == "HB_FUNC_STATIC", innerLine, innerColumn);
                 isStatic = false;
+                statementStart = i;
                 continue;
             }
-            qsizetype k = i;
-            while (k < n && (p[k] == ' ' || p[k] == '\t' || p[k] == '\r' || p[k] == '\n'))
-                ++k;
             static const char *const notFunctions[] = {"if", "while", "for", "switch", "return", "sizeof", "HB_FUNC_EXTERN",
-                                                       "HB_FUNC_TRANSLATE", "HB_FUNC_INIT", "HB_FUNC_EXIT"};
+                                                       "HB_FUNC_INIT", "HB_FUNC_EXIT"};
             bool skip = false;
             for (const char *w : notFunctions)
                 skip = skip || ident == w;
-            if (!skip && k < n && p[k] == '{')
-                addDecl(ident, TDeclKind::CFunction, isStatic, l, col);
+            if (skip)
+                continue;
+            // A definition has words before its name (its type): a macro
+            // used as a statement (HB_FUNC_UR_SUPER( NAME ) { ... }) is none.
+            const QList<QByteArray> type = CTokens(QByteArrayView(p + statementStart, std::max<qsizetype>(0, nameStart - statementStart)));
+            if (type.isEmpty())
+                continue;
+            int bodyLine = line;
+            qsizetype bodyLineStart = lineStart;
+            int endifs = 0;
+            const qsizetype body = bodyAfter(i, bodyLine, bodyLineStart, endifs);
+            if (body < 0)
+                continue;
+            // The #ifs whose other branches were passed over are closed.
+            for (; endifs > 0 && !conditions.empty(); --endifs)
+                conditions.pop_back();
+            TDeclaration &d = addDecl(ident, TDeclKind::CFunction, isStatic, l, col);
+            d.Params = CParamNames(list);
+            d.ReturnType = type.join(' ');
+            // What stood between the declaration's first branch and its body is passed over.
+            i = body;
+            line = bodyLine;
+            lineStart = bodyLineStart;
             continue;
         } else if (depth == 0) {
             lastIdent.clear();

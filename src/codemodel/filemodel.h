@@ -75,12 +75,26 @@ struct TDeclaration
     TNameId ClassName = 0; // of a method or data member
     TSrcRange Range;       // the whole declaration (a routine's whole body)
     TSrcRange NameRange;
-    QByteArray Params;     // "a, b" as written, of routines, methods and #defines
+    QByteArray Params;     // "a, b" as written, of routines, methods, C functions and rules
     // A function's or procedure's: the most arguments it can read; -1 when
     // it takes any number (`...`, PARAMETERS, PCount(), hb_PValue(),
     // hb_AParams()) or is no routine.
     short MaxArgs = -1;
     bool Entry = false; // an INIT or EXIT procedure: the runtime calls it
+    // Bit i: the i-th parameter has a default value (`n := 1`): a caller
+    // may leave it out.
+    uint64_t OptionalParams = 0;
+    QByteArray ReturnType; // a C function's words before its name
+    // The last line (1-based) of the statement that declares it, when that
+    // is not the name's line (a header continued with ";", a #define
+    // continued with "\"); 0: the name's line.
+    int HeadLastLine = 0;
+    bool IsInit = false;   // INIT FUNCTION/PROCEDURE: run at start, called by no one
+    bool IsExit = false;   // EXIT FUNCTION/PROCEDURE
+    bool Inline = false;   // a method whose code stands in its class (INLINE)
+    // A #define or #translate written NAME( ... ): a pseudo-function, with
+    // no parameter too.
+    bool TakesArguments = false;
     // A rule wrote the name (hbclass.ch's own variables, a method's Self):
     // it is not in the source where the declaration stands.
     bool Generated = false;

@@ -558,6 +558,10 @@ public:
         if (m.State != RuleState || m.EscapedStrings != EscStr || f.Data.size() - f.Pos < m.Bytes.size()
             || memcmp(f.Data.constData() + f.Pos, m.Bytes.constData(), size_t(m.Bytes.size())) != 0)
             return false;
+        // A line the last run read at the file's end (no line end after it)
+        // is the same line only at the end again: "x\r" is not "x\r\n...".
+        if (!m.Bytes.endsWith('\n') && f.Data.size() - f.Pos != m.Bytes.size())
+            return false;
         const int base = f.CurrentLine + f.Shift;
         for (const TPPOutToken &t : m.Out) {
             Out->Tokens.push_back(t);
@@ -651,11 +655,16 @@ public:
         Out->Regions.push_back(std::move(r));
     }
 
-    void AddRuleDeclaration(TPPRuleDeclaration::Kind kind, const TPPToken &name, const QByteArray &params = {})
+    // `last`: the directive's last token (a directive continued with ";").
+    void AddRuleDeclaration(TPPRuleDeclaration::Kind kind, const TPPToken &name, const QByteArray &params = {},
+                            const TPPToken *last = nullptr, bool takesArguments = false)
     {
         if (!Keeping() || name.Kind != K::Keyword || name.File < 0 || (File && File->MadeByRule))
             return;
         Out->Rules.push_back({kind, name.Value, params, name.File, name.Line, name.Column});
+        Out->Rules.back().TakesArguments = takesArguments || !params.isEmpty();
+        if (last && last->File == name.File && last->Line > name.Line)
+            Out->Rules.back().LastLine = last->Line;
     }
 
     // Per-line lexer state.
@@ -2031,8 +2040,21 @@ public:
             RebuildKeys();
             return;
         }
-        if (kw + 1 < line.size())
-            AddRuleDeclaration(command ? TPPRuleDeclaration::Command : TPPRuleDeclaration::Translate, line[kw + 1]);
+        if (kw + 1 < line.size()) {
+            // What a #translate takes after its first word ("Ceil( <x> )":
+            // x), as its uses are written: the words, strings and numbers.
+            QByteArray written;
+            for (size_t t = kw + 2; !command && t < arrow; ++t) {
+                const TPPToken &w = line[t];
+                if (w.Kind != K::Keyword && w.Kind != K::String && w.Kind != K::Number)
+                    continue;
+                if (!written.isEmpty())
+                    written.append(", ");
+                written.append(w.Kind == K::String ? '"' + w.Value + '"' : w.Value);
+            }
+            AddRuleDeclaration(command ? TPPRuleDeclaration::Command : TPPRuleDeclaration::Translate, line[kw + 1], written,
+                               end > kw + 1 ? &line[end - 1] : nullptr, kw + 2 < arrow && line[kw + 2].Kind == K::LeftPB);
+        }
         if (!rule.Fast)
             (command ? CommandAny : TranslateAny) = true;
         else
@@ -2133,7 +2155,7 @@ public:
                 for (size_t p = 0; p < params.size(); ++p)
                     written.append(p ? ", " : "").append(params[p]);
             }
-            AddRuleDeclaration(TPPRuleDeclaration::Define, line[m], written);
+            AddRuleDeclaration(TPPRuleDeclaration::Define, line[m], written, &line[end - 1], params.empty() && last > m);
         }
         NoteDefine(rule.Key);
         Defines.insert(rule.Key, std::move(rule));

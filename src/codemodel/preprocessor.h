@@ -77,10 +77,14 @@ struct TPPRuleDeclaration
     enum Kind { Define, Command, Translate };
     Kind Type = Define;
     QByteArray Name;
-    QByteArray Params; // "a, b" of a #define with parameters
+    // "a, b" of a #define with parameters; a #translate's words after its
+    // first: `Say( <x>, "a" )` gives x, "a".
+    QByteArray Params;
     int File = -1;
     int Line = 0;
     int Column = 0;
+    int LastLine = 0; // of a directive continued on further lines; 0: Line
+    bool TakesArguments = false; // NAME( ... ): written with parentheses after its name, if empty
 };
 
 // Where a rule of the run's files (the compiler's standard rules aside)

@@ -663,6 +663,20 @@ private:
                 ++P;
                 SkipTyping();
                 Finish(p, P - 1);
+                // `n := 1`: the compiler refuses a default value, but the
+                // parameter is still one (and one a caller may leave out).
+                if (close == K::RightPB && KindAt(P) == K::Assign) {
+                    Diag(P, QCoreApplication::translate("vorn::TSyntax", "Valor padrão de parâmetro não é aceito pelo compilador"));
+                    At(p).Flags |= kParamOptional;
+                    ++P;
+                    // The value hangs under the parameter, which keeps its
+                    // own tokens (the name and its type).
+                    const int last = At(p).LastToken;
+                    Expression(p);
+                    At(p).LastToken = last;
+                    if (Bad)
+                        return;
+                }
             } else {
                 return Fail(P, QCoreApplication::translate("vorn::TSyntax", "Nome de parâmetro esperado"));
             }
@@ -744,6 +758,29 @@ private:
         Finish(m, P - 1);
         if (owner == CurrentClass && owner > 0)
             Finish(owner, P - 1);
+        InlineMember(m);
+    }
+
+    // `_HB_MEMBER name(); oClass:AddInline( "name", {|Self, a| ... } )`:
+    // hbclass.ch's INLINE method, whose parameters are its block's after Self.
+    void InlineMember(int m)
+    {
+        int i = P;
+        if (KindAt(i) == K::Eoc)
+            ++i;
+        if (!(KindAt(i) == K::Keyword && KindAt(i + 1) == K::Send && Exact(i + 2, "AddInline") && KindAt(i + 3) == K::LeftPB
+              && KindAt(i + 4) == K::String && KindAt(i + 5) == K::Comma && KindAt(i + 6) == K::LeftCB && KindAt(i + 7) == K::Pipe))
+            return;
+        At(m).Flags |= kMemberInline;
+        if (At(m).FirstChild >= 0)
+            return;
+        i += 8;
+        if (KindAt(i) == K::Keyword)
+            ++i; // Self
+        for (; KindAt(i) == K::Comma && (KindAt(i + 1) == K::Keyword || KindAt(i + 1) == K::Epsilon); i += 2) {
+            const int p = Node(S::Param, i + 1, m);
+            Named(p, i + 1);
+        }
     }
 
     void VarStatement(int first, TVarScope scope)

@@ -88,8 +88,10 @@ struct TSyntaxNode
 
 // Routine flags.
 constexpr unsigned char kRoutineProcedure = 1, kRoutineStatic = 2, kRoutineInit = 4, kRoutineExit = 8;
-// Member flags.
-constexpr unsigned char kMemberData = 1;
+// Member flags: a data, a method whose code stands in the class (INLINE).
+constexpr unsigned char kMemberData = 1, kMemberInline = 2;
+// Param flags: written with a default value (`n := 1`).
+constexpr unsigned char kParamOptional = 1;
 // Send flags.
 constexpr unsigned char kSendCall = 1;
 

@@ -1370,6 +1370,9 @@ private:
 
     QJsonValue completion(const QString &path, TLspPosition position)
     {
+        // A place past the text's end has no scope: nothing to offer.
+        if (position.line < 0 || position.line >= textAndLines(path).second.LineCount())
+            return QJsonObject{{QStringLiteral("isIncomplete"), false}, {QStringLiteral("items"), QJsonArray()}};
         const QString line = lineOf(path, position.line);
         const int at = std::min(position.character, int(line.size()));
         const QString word = WordBefore(line, at);

@@ -103,8 +103,12 @@ std::vector<TTagItem> TModelSymbols::Completions(int line, const QString &lineTe
     if (send.send) {
         for (const TCompletionCandidate &c : members(line, ModelByteColumn(lineText, at), word, send.self))
             add(TagOfCandidate(c));
-    } else if (!word.isEmpty() && m_model) {
-        for (const TCompletionCandidate &c : m_model->Completions(m_path, line + 1, ModelByteColumn(lineText, at), word.toUtf8(), false))
+    } else if (m_model) {
+        // No word begun (Ctrl+Space on a blank): the names in scope, the
+        // routine's and the file's first, then as many of the project's
+        // as the bound leaves room for.
+        const size_t limit = word.isEmpty() ? kEmptyWordCompletions : SIZE_MAX;
+        for (const TCompletionCandidate &c : m_model->Completions(m_path, line + 1, ModelByteColumn(lineText, at), word.toUtf8(), false, limit))
             add(TagOfCandidate(c));
     }
     // The library's functions (the reference's one-liners in their

@@ -6,7 +6,9 @@
 // Completion at the caret: the locals, parameters, statics, memvars and
 // fields of the routine, the file's statics and #defines, the project's
 // functions, procedures and classes, then the API list's functions (with
-// the reference's one-liners), for a word begun; after ":" the members of
+// the reference's one-liners), for a word begun; with no word begun the
+// same names in scope but the API list's, at most kEmptyWordCompletions of
+// them (the routine's and the file's first); after ":" the members of
 // the classes (after "::" of the method's class and its parents). One
 // row per name and kind, sorted by name without regard to case (equal
 // names keep that order: the model's first).
@@ -22,6 +24,9 @@
 #include <vector>
 
 namespace vorn {
+
+// How many names completion offers when no word is begun.
+constexpr size_t kEmptyWordCompletions = 1000;
 
 // The list item of a completion candidate: routines, classes and #defines
 // as the lists show them; a variable as a ptNone item whose Scope says its

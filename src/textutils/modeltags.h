@@ -44,17 +44,11 @@ int ParseSourceModel(const QByteArray &utf8, TTagList &list, const QString &file
 std::shared_ptr<const TCodeModelSnapshot> AnalyseAlone(const QString &fileName, const QByteArray &utf8,
                                                        const TSourceOptions &options = {});
 
-// Whether AddModelOnlyTags reads a file of that name (Harbour sources).
+// Whether the project's model analyses a file of that name for its symbols
+// (Harbour sources).
 bool SourceModelReads(const QString &fileName);
-
-// The line reader of the lists (sourceparser.h) sees what the text says;
-// the compiler sees more: routines and classes that a user's command, a
-// #translate or a header's rules write. Adds, for `fileName`'s text, the
-// routines and classes the model finds that `list` does not hold yet for
-// that file.
-void AddModelOnlyTags(const QByteArray &utf8, TTagList &list, const QString &fileName, int32_t unitID,
-                      const TSourceOptions &options);
-// The same from a model made already (the project's analysis of the text).
-void AddModelOnlyTags(const TFileModel &model, const TNameTable &names, TTagList &list, const QString &fileName, int32_t unitID);
+// Whether a list reads a file of that name through the code model
+// (Harbour sources and headers, C); others (.ppo) through the line reader.
+bool SourceModelLists(const QString &fileName);
 
 } // namespace vorn

@@ -1,5 +1,7 @@
 #pragma once
-// The source parser: reads the lines of an xBase or C source and records
+// The line reader of the symbol lists, for what the code model does not
+// read (preprocessed output, .ppo); Harbour and C sources are read by the
+// model (modeltags.h). It reads the lines of an xBase or C source and records
 // every declaration the editor can go to or offer (functions, procedures,
 // methods, C functions, HB_FUNC, #define constants and pseudo-functions,
 // translation rules). Line oriented and token based: continued lines are

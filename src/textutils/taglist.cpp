@@ -278,30 +278,22 @@ bool TTagList::SaveToFile(const QString &fileName)
 
 void TTagList::ParseFile(const QList<QByteArray> &lines, const QString &fileName, int32_t unitID, bool utf8)
 {
-    RemoveFile(unitID, fileName);
-    ParseSource(lines, *this, fileName, unitID, utf8);
-    if (SourceModelReads(fileName)) {
-        QByteArray text = lines.join('\n');
-        AddModelOnlyTags(utf8 ? text : DecodeBytes(text, TextEncoding::Windows1252).toUtf8(), *this, fileName, unitID, m_sourceOptions);
+    if (!SourceModelLists(fileName)) {
+        RemoveFile(unitID, fileName);
+        ParseSource(lines, *this, fileName, unitID, utf8);
+        return;
     }
+    ParseBytes(lines.join('\n'), fileName, unitID, utf8);
 }
 
 void TTagList::ParseBytes(const QByteArray &bytes, const QString &fileName, int32_t unitID, bool utf8)
 {
     RemoveFile(unitID, fileName);
-    ParseSource(TSourceLines::OfBytes(bytes), *this, fileName, unitID, utf8);
-    if (SourceModelReads(fileName))
-        AddModelOnlyTags(utf8 ? bytes : DecodeBytes(bytes, TextEncoding::Windows1252).toUtf8(), *this, fileName, unitID, m_sourceOptions);
-}
-
-void TTagList::ParseFileLines(const QStringList &lines, const QString &fileName, int32_t unitID)
-{
-    QList<QByteArray> bytes;
-    bytes.reserve(lines.size());
-    for (const QString &line : lines)
-        bytes << line.toUtf8();
-    RemoveFile(unitID, fileName);
-    ParseSource(bytes, *this, fileName, unitID, true);
+    if (!SourceModelLists(fileName)) {
+        ParseSource(TSourceLines::OfBytes(bytes), *this, fileName, unitID, utf8);
+        return;
+    }
+    ParseSourceModel(utf8 ? bytes : DecodeBytes(bytes, TextEncoding::Windows1252).toUtf8(), *this, fileName, unitID, m_sourceOptions);
 }
 
 void TTagList::ParseFile(const QStringList &lines, const QString &fileName, int32_t unitID)

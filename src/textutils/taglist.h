@@ -88,10 +88,6 @@ public:
     // code model reads them.
     void ParseFile(const QList<QByteArray> &lines, const QString &fileName, int32_t unitID, bool utf8 = true);
     void ParseFile(const QStringList &lines, const QString &fileName, int32_t unitID);
-    // The line reader's symbols alone: what only the compiler's reading
-    // finds comes from an analysis made elsewhere (the project's model,
-    // AddModelOnlyTags of modeltags.h), so the text is not analysed twice.
-    void ParseFileLines(const QStringList &lines, const QString &fileName, int32_t unitID);
     // The same from the file's bytes (split as SplitSourceLines splits
     // them, without a copy of each line).
     void ParseBytes(const QByteArray &bytes, const QString &fileName, int32_t unitID, bool utf8 = true);

@@ -61,13 +61,14 @@ struct FileResult
 };
 
 // --- The cache file ------------------------------------------------------------
-// "vorn-tagcache 3", then per file "F<TAB>path<TAB>size<TAB>time<TAB>lines<TAB>count"
+// "vorn-tagcache 5", then per file "F<TAB>path<TAB>size<TAB>time<TAB>lines<TAB>count"
 // and `count` lines "kind<TAB>line<TAB>static<TAB>class<TAB>name<TAB>params<TAB>result";
 // texts with "\" escapes for backslash, tab, LF and CR.
 // The number counts the parser's versions too: what an older parser found
 // is no answer of this one.
 // 4: what only the compiler's reading finds (a command's FUNCTION) joined the items.
-const QByteArray kCacheForm = "vorn-tagcache 4";
+// 5: Harbour and C files are read by the code model alone.
+const QByteArray kCacheForm = "vorn-tagcache 5";
 constexpr qint64 kLargestCache = 512 * 1024 * 1024;
 
 QByteArray escaped(const QString &text)

@@ -180,6 +180,13 @@ TEST_F(LspTest, EditorSession)
     EXPECT_EQ(start.value(QLatin1String("character")).toInt(), 9);
     // Nothing at a blank.
     EXPECT_TRUE(client.Call(QStringLiteral("textDocument/hover"), position(uri("main.prg"), 3, 0)).isNull());
+    // Completion with no word begun: the names in scope there (the
+    // routine's local, the project's routines and classes), not the
+    // library's functions.
+    const QStringList blank = labels(client.Call(QStringLiteral("textDocument/completion"), position(uri("main.prg"), 3, 0)));
+    for (const char *name : {"n", "Main", "Total", "MakeCounter", "TCounter", "helper"})
+        EXPECT_TRUE(blank.contains(QLatin1String(name))) << name << " in " << blank.join(u' ').toStdString();
+    EXPECT_FALSE(blank.contains(QStringLiteral("QOut"), Qt::CaseInsensitive)) << blank.join(u' ').toStdString();
 
     const QJsonArray outline = client.Call(QStringLiteral("textDocument/documentSymbol"),
                                            {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), uri("util.prg")}}}})

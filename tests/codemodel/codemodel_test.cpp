@@ -131,6 +131,8 @@ TEST_F(CodeModelTest, SymbolsAndCompletions)
               QStringList({"LIMIT", "Reset", "Total", "TotalOf", "nAdd", "nOld", "s_nTotal"}));
     EXPECT_EQ(names(s->Completions(a, 5, 4, "tot", false)), QStringList({"Total", "TotalOf"}));
     EXPECT_EQ(names(s->Completions(b, 2, 12, "", false)), QStringList({"Total", "TotalOf", "a"}));
+    // Bounded: the names of the routine and the file come before the project's.
+    EXPECT_EQ(names(s->Completions(a, 5, 4, "", false, 4)), QStringList({"LIMIT", "nAdd", "nOld", "s_nTotal"}));
 }
 
 TEST_F(CodeModelTest, EditsAndHeadersAreAnalysedAgain)

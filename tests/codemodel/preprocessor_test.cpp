@@ -327,4 +327,13 @@ TEST(Preprocessor, LinesKeptFromTheLastRunReadAsAFreshRun)
         EXPECT_EQ(toldKept, toldFresh);
         EXPECT_FALSE(toldFresh.empty());
     }
+    // A last line read without its line end is not the same line with one
+    // after it (typed key by key: "SHOW 1\r", then "SHOW 1\r\n...").
+    WriteFile(header, "#xcommand SHOW <x> => ShowIt( <x> )\n");
+    TPreprocessor memo(kept);
+    const QByteArray typing = "#include \"rules.ch\"\r\nPROCEDURE Main()\r\n   SHOW 1\r";
+    memo.ProcessText(file, typing);
+    memo.ProcessText(file, typing);
+    const QByteArray typed = "#include \"rules.ch\"\r\nPROCEDURE Main()\r\n   SHOW 1\r\n   SHOW 2\r\n";
+    EXPECT_TRUE(same(memo.ProcessText(file, typed), TPreprocessor(fresh).ProcessText(file, typed))) << "a line typed after the last";
 }

@@ -187,9 +187,29 @@ QByteArray Declarations(const TFileModel &m, int file = 0)
             out.append(" in ").append(m.Decls[size_t(d.Container)].Spelling);
         if (d.IsStatic)
             out.append(" static");
-        if (!d.Params.isEmpty())
-            out.append(" (").append(d.Params).append(')');
+        if (d.IsInit)
+            out.append(" init");
+        if (d.IsExit)
+            out.append(" exit");
+        if (d.Inline)
+            out.append(" inline");
+        if (d.Params.isEmpty() && d.TakesArguments)
+            out.append(" ()");
+        if (!d.Params.isEmpty()) {
+            // Those with a default value in brackets.
+            QList<QByteArray> params = d.Params.split(',');
+            for (qsizetype i = 0; i < params.size(); ++i) {
+                params[i] = params[i].trimmed();
+                if (i < 64 && (d.OptionalParams >> i) & 1)
+                    params[i] = '[' + params[i] + ']';
+            }
+            out.append(" (").append(params.join(", ")).append(')');
+        }
+        if (!d.ReturnType.isEmpty())
+            out.append(" -> ").append(d.ReturnType);
         out.append(" @").append(QByteArray::number(d.NameRange.Begin.Line)).append(':').append(QByteArray::number(d.NameRange.Begin.Column));
+        if (d.HeadLastLine)
+            out.append(" head to ").append(QByteArray::number(d.HeadLastLine));
         if (IsRoutineKind(d.Kind) || d.Kind == TDeclKind::Class)
             out.append(" to ").append(QByteArray::number(d.Range.End.Line));
         out.append('\n');
@@ -233,7 +253,7 @@ TEST(SyntaxModel, DeclarationsOfAFile)
                                                 "memvar gName @4:8\n"
                                                 "field Code @5:7\n"
                                                 "field Descr @5:13\n"
-                                                "procedure Start @6:16 to 8\n"
+                                                "procedure Start init @6:16 to 8\n"
                                                 "public gName in Start @7:11\n"
                                                 "function Main (cArg, @nRef, ...) @10:10 to 17\n"
                                                 "parameter cArg in Main @10:16\n"
@@ -246,7 +266,7 @@ TEST(SyntaxModel, DeclarationsOfAFile)
                                                 "procedure Helper static @19:18 to 21\n"
                                                 "parameter x in Helper @20:15\n"
                                                 "parameter y in Helper @20:18\n"
-                                                "procedure Done @22:16 to 23\n"));
+                                                "procedure Done exit @22:16 to 23\n"));
     // What is at a line: the routine around it.
     const int at = a.Model.RoutineAt(0, 15, 7);
     ASSERT_GE(at, 0);
@@ -455,7 +475,7 @@ TEST(SyntaxModel, OpaquePartsAndCFunctions)
     });
     EXPECT_EQ(opaque.toStdString(), std::string("1 3-5\n0 6-13\n"));
     EXPECT_EQ(Declarations(a.Model).toStdString(), std::string("function main @1:10 to 2\n"
-                                                "cfunction twice static @8:12\n"
+                                                "cfunction twice static (n) -> static int @8:12\n"
                                                 "function CADD @9:10 to 9\n"));
     // The call finds the HB_FUNC of the dump.
     EXPECT_EQ(Show(SameSymbol(a.Model, 2, 11)), QStringLiteral("2:11 9:10"));
@@ -471,9 +491,10 @@ TEST(SyntaxModel, CFileDeclarations)
                               "HB_FUNC( SHOWN )\n{\n   if( x ) { call( \"HB_FUNC( NO )\" ); }\n}\n"
                               "int main( int argc,\n          char ** argv )\n{\n   return 0;\n}\n";
     const TFileModel m = BuildCFileModel(QStringLiteral("/src/x.c"), source, names);
-    EXPECT_EQ(Declarations(m).toStdString(), std::string("function HIDDEN static @5:17 to 5\n"
+    EXPECT_EQ(Declarations(m).toStdString(), std::string("define X (a) @2:9 head to 3\n"
+                                          "function HIDDEN static @5:17 to 5\n"
                                           "function SHOWN @6:10 to 6\n"
-                                          "cfunction main @10:5\n"));
+                                          "cfunction main (argc, argv) -> int @10:5\n"));
 }
 
 TEST(SyntaxModel, IncludesThroughIncludeFolders)
@@ -540,6 +561,8 @@ TEST(SyntaxModel, ClassesAsHbclassWritesThem)
         decls.append(DeclKindName(d.Kind)).append(' ').append(d.Spelling);
         if (d.Container >= 0)
             decls.append(" in ").append(a.Model.Decls[size_t(d.Container)].Spelling);
+        if (d.Inline)
+            decls.append(" inline");
         if (!d.Params.isEmpty())
             decls.append(" (").append(d.Params).append(')');
         decls.append(" @").append(QByteArray::number(d.NameRange.Begin.Line)).append(':').append(QByteArray::number(d.NameRange.Begin.Column));
@@ -553,7 +576,7 @@ TEST(SyntaxModel, ClassesAsHbclassWritesThem)
                                 "data cC in TFoo @4:13\n"
                                 "method New in TFoo (a, b) @5:11 to 5\n"
                                 "method Show in TFoo (x) @6:11 to 6\n"
-                                "method Inl in TFoo @7:11 to 7\n"
+                                "method Inl in TFoo inline (x) @7:11 to 7\n"
                                 "method Foo in TFoo @8:11 to 8\n"
                                 "method _Foo in TFoo (v) @9:11 to 9\n"
                                 "function TFoo in TFoo (...) @2:14\n"
@@ -567,4 +590,70 @@ TEST(SyntaxModel, ClassesAsHbclassWritesThem)
     bool text = false;
     a.Tree.ForEachChild(0, [&](int c) { text = text || (a.Tree.Nodes[size_t(c)].Kind == TSyntaxKind::Opaque && a.Tree.Nodes[size_t(c)].Flags == 1); });
     EXPECT_TRUE(text);
+}
+
+// What the symbol lists show of a declaration besides its name: parameters
+// a caller may leave out, INIT and EXIT routines, where a header continued
+// with ";" ends, a #translate's parameters, and classes written without
+// hbclass.ch (which the compiler does not read as classes).
+TEST(SyntaxModel, WhatTheListsShow)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray text;
+        const char *decls;
+    };
+    const Case cases[] = {
+        {"defaults, INIT, EXIT, a continued header",
+         "FUNCTION Fmt( cText, nLen := 10, @x )\nRETURN cText\nINIT PROCEDURE Start()\nRETURN\n"
+         "EXIT FUNCTION Stop( a, ;\n   b )\nRETURN nil\n",
+         "function Fmt (cText, [nLen], @x) @1:10 to 2\nparameter cText in Fmt @1:15\nparameter nLen in Fmt @1:22\n"
+         "parameter x in Fmt @1:35\nprocedure Start init @3:16 to 4\nfunction Stop exit (a, b) @5:15 head to 6 to 7\n"
+         "parameter a in Stop @5:21\nparameter b in Stop @6:4\n"},
+        {"translations", "#xtranslate Ceil( <x> ) => Int( <x> )\n#translate Say( <x>, \"a\" ) => QOut( <x> )\n#xtranslate Pi => 3.14\n"
+                         "#xcommand HANDLER <n> => FUNCTION <n>( oSender )\nHANDLER OnClick\nRETURN nil\n"
+                         "#xtranslate Two( <a> ) => ;\n   QOut( <a> )\n#define LONG ;\n   1\n#xtranslate Lock() => Lk()\n",
+         "translate Ceil (x) @1:13\ntranslate Say (x, \"a\") @2:12\ntranslate Pi @3:13\ncommand HANDLER @4:11\n"
+         "translate Two (a) @7:13 head to 8\ndefine LONG @9:9 head to 10\ntranslate Lock () @11:13\n"
+         "function OnClick (oSender) @5:9 to 6\nparameter oSender in OnClick @5:1\n"},
+        {"classes without the class rules",
+         "METHOD Orphan()\nCREATE CLASS TWindow\n   class var nCount\n   METHOD New( a, b := 1 ) INLINE Self\n   METHOD Paint( hDC )\n"
+         "END CLASS\nMETHOD Free() INLINE nil\nMETHOD Paint( hDC ) CLASS TWindow\nMETHOD Area()\n"
+         "CLASS TPriv FROM TData STATIC FUNCTION MakePriv\nENDCLASS\n",
+         "class TWindow @2:14 to 2\nmethod New in TWindow inline (a, [b]) @4:11 to 4\nmethod Paint in TWindow (hDC) @5:11 to 5\n"
+         "method Free inline @7:8 to 7\nmethod Paint in TWindow (hDC) @8:8 to 8\nmethod Area in TWindow @9:8 to 9\n"
+         "class TPriv static @10:7 to 10\nfunction MakePriv in TPriv static @10:40 to 10\n"},
+    };
+    for (const Case &c : cases) {
+        TNameTable names;
+        const TAnalysed a = Analyse(c.text, names);
+        EXPECT_EQ(Declarations(a.Model).toStdString(), std::string(c.decls)) << c.what;
+    }
+    // The compiler refuses a default value: the model says so where it stands.
+    TNameTable names;
+    const TAnalysed a = Analyse(cases[0].text, names);
+    ASSERT_EQ(a.Model.Diagnostics.size(), 1u);
+    EXPECT_EQ(a.Model.Diagnostics[0].Line * 100 + a.Model.Diagnostics[0].Column, 127);
+}
+
+// C as the Harbour sources write it: #defines (a constant, a pseudo-function
+// continued with "\\"), parameters and types of functions, the first branch
+// of an #if between a header and its body, a return type made by a macro,
+// HB_FUNC_TRANSLATE.
+TEST(SyntaxModel, CDeclarationsTheListsShow)
+{
+    TNameTable names;
+    const QByteArray source = "#define TWICE( v ) \\\n   ( ( v ) * 2 )\n   #define INNER\n"
+                              "static void sort( void * base, int ( * cmp )( const void *, const void * ), ... )\n{\n}\n"
+                              "#if defined( M )\nstatic void push( int a )\n#else\nstatic HB_BOOL push( int a, int b )\n#endif\n{\n}\n"
+                              "LOCAL(void)\nwrite_header (j_decompress_ptr cinfo, int n[ 4 ])\n/* Create */\n{\n}\n"
+                              "HB_FUNC_TRANSLATE( DBFFPT, _DBF )\nchar * name( void ) { return 0; }\n";
+    const TFileModel m = BuildCFileModel(QStringLiteral("/src/x.c"), source, names);
+    EXPECT_EQ(Declarations(m).toStdString(),
+              std::string("define TWICE (v) @1:9 head to 2\ndefine INNER @3:12\n"
+                          "cfunction sort static (base, cmp, ...) -> static void @4:13\n"
+                          "cfunction push static (a) -> static void @8:13\n"
+                          "cfunction write_header (cinfo, n) -> LOCAL ( void ) @15:1\n"
+                          "function DBFFPT @19:20 to 19\ncfunction name -> char * @20:8\n"));
 }

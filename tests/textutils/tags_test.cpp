@@ -6,6 +6,7 @@
 #include "support/scriptedprompt.h"
 #include "project/project.h"
 #include "project/projectlist.h"
+#include "codemodel/analysis.h"
 #include "textutils/apilists.h"
 #include "textutils/projecttags.h"
 #include "textutils/sourceparser.h"
@@ -129,8 +130,10 @@ TEST(SourceParser, DeclarationsOfEachForm)
         {"/p/a.prg",
          "#xcommand HANDLER <n> => FUNCTION <n>( oSender )\n#xtranslate TASK <n> => PROCEDURE <n>()\n"
          "#define Twice( x ) ( ( x ) * 2 )\nHANDLER OnClick\n   RETURN Twice( 1 )\nTASK Nightly\n",
-         {"OnClick\tptFunction\tPUBLIC\t<oSender>\t4", "Nightly\tptProcedure\tPUBLIC\t\t6",
+         {"Nightly\tptProcedure\tPUBLIC\t\t6", "OnClick\tptFunction\tPUBLIC\t<oSender>\t4",
           "Twice\tptPseudoFUNC\tSTATIC\t<x>\t3", "TASK\tptPseudoFUNC\tPUBLIC\t<n>\t2"}},
+        // Preprocessed output is read by the line reader.
+        {"/p/a.ppo", "STATIC FUNCTION Main( a, ;\n   b )\n", {"Main\tptFunction\tSTATIC\t<a>, <b>\t2"}},
         // Files of other kinds give nothing.
         {"/p/notes.txt", "FUNCTION Main()\n", {}},
     };
@@ -170,11 +173,31 @@ TEST(SourceParser, CFunctionsAndDefinesOfRealSources)
         {"a declaration without \";\" ends before a directive (png.h)",
          "PNG_EXPORT(1, void, f, (int a))\n#ifdef X\n#  define G 1\n#endif\n", {"G\tptConstant\tSTATIC\t\t3"}},
         {"labels and statements are no functions (pcre)", "   LABEL:\n   switch (*cc)\n      {\n   if (DATA(cc))\n      {\n", {}},
+        {"a body's braces in both branches of an #if (estack.c); a pseudo-function without parameters",
+         "void * get( void )\n{\n#if defined( M )\n   if( a ) {\n#else\n   if( b ) {\n#endif\n   }\n}\nint after( void )\n{\n}\n"
+         "#define LOCK() x\n",
+         {"LOCK\tptPseudoFUNC\tSTATIC\t\t13", "after\tptCFunction\tPUBLIC\t\t10", "get\tptCFunction\tPUBLIC\t\t1"}},
         {"HB_FUNC_TRANSLATE without \";\" (dbffpt1.c)", "HB_FUNC_TRANSLATE( DBFFPT, _DBF )\nHB_FUNC( DBFDBT ) { ; }\n",
          {"DBFDBT\tptFunction\tPUBLIC\t\t2", "DBFFPT\tptFunction\tPUBLIC\t\t1"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(parse(QStringLiteral("/p/x.c"), c.text), c.rows) << c.what;
+}
+
+// With the compiler's rules: a header that std.ch reads itself still
+// declares what it holds; a SETGET method's body is named as written (its
+// two messages, x and _x, are the class's).
+TEST(SourceParser, WithTheStandardRules)
+{
+    if (HarbourIncludeFolder().isEmpty())
+        GTEST_SKIP() << "no Harbour compiler (VORN_HARBOUR_PREFIX)";
+    EXPECT_EQ(parse(QStringLiteral("/p/set.ch"), "#ifndef _SET_CH\n#define _SET_CH\n#define HB_SET_BASE 100\n#endif\n"),
+              (QStringList{"HB_SET_BASE\tptConstant\tPUBLIC\t\t3", "_SET_CH\tptConstant\tPUBLIC\t\t2"}));
+    EXPECT_EQ(parse(QStringLiteral("/p/get.prg"), "#include \"hbclass.ch\"\nCREATE CLASS Get\n   METHOD postBlock( x ) SETGET\n"
+                                                  "ENDCLASS\nMETHOD PostBlock( x ) CLASS Get\n   RETURN x\n"),
+              (QStringList{"Get:PostBlock\tptMethod\tPUBLIC\t<x>\t5", "Get:_postBlock\tptMethod\tPUBLIC\t<x>\t3",
+                           "Get:postBlock\tptMethod\tPUBLIC\t<x>\t3",
+                           "Get\tptClass\tPUBLIC\t\t2"}));
 }
 
 TEST(SourceParser, Abbreviations)

@@ -217,6 +217,15 @@ TEST(CompletionPopup, OpensByItselfAndMessagesOfferMembers)
     // Ctrl+Space still opens it, with the members after a message.
     press(editor->Texto(), Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(shownNames(editor->Completion()), members);
+    // With no word begun: the names in scope (the routine's, the project's
+    // routines, C ones too), no member and none of the library's.
+    EXPECT_TRUE(typed(editor, 13, QStringLiteral("   ? ")).isEmpty());
+    press(editor->Texto(), Qt::Key_Space, Qt::ControlModifier);
+    const QStringList blank = shownNames(editor->Completion());
+    for (const char *name : {"nTimes", "o", "Show", "SHOWIT", "TChild"})
+        EXPECT_TRUE(blank.contains(QLatin1String(name))) << name << " in " << blank.join(u' ').toStdString();
+    for (const char *name : {"nCount", "cName", "StrTran"})
+        EXPECT_FALSE(blank.contains(QLatin1String(name))) << name << " in " << blank.join(u' ').toStdString();
 
     // The stored preference round-trips.
     TVornPreferences stored;

@@ -120,11 +120,12 @@ TEST(Structure, OrdersGoingThereSavingFollowingAndTheProjectsSymbols)
     tab->Editor()->Texto()->redo();
     EXPECT_TRUE(test::WaitFor([&] { return treeTexts(tree).contains(QStringLiteral("Typed")); }, 5000));
 
-    // A function added and saved appears; the tree keeps the collapsed class.
+    // A function added and saved appears (when the project's model has
+    // read the file); the tree keeps the collapsed class.
     node(tree, QStringLiteral("Objeto TBox"))->setExpanded(false);
     tab->Editor()->Texto()->append(QStringLiteral("\nFUNCTION Added()\n   RETURN nil\n"));
     ASSERT_TRUE(tab->Save());
-    EXPECT_TRUE(treeTexts(tree).contains(QStringLiteral("Added")));
+    EXPECT_TRUE(test::WaitFor([&] { return treeTexts(tree).contains(QStringLiteral("Added")); }, 5000));
     EXPECT_FALSE(node(tree, QStringLiteral("Objeto TBox"))->isExpanded());
 
     // Rebuilding the project's symbols shows the statistics and writes the symbol file.
@@ -162,10 +163,9 @@ TEST(Structure, AFileWithoutDeclarationsShowsThatNothingIsThere)
     EXPECT_EQ(desktop.Bench().Structure().ShownKey(), -1);
 }
 
-// What only the compiler's reading declares shows in the page once the
-// project's model has analysed the tab's text (typed, not saved): a class
-// made by CREATE CLASS with its method's body, a function a user's
-// #xcommand declares; the line reader's symbols are there at once.
+// The page shows what the project's model finds in the tab's text (typed,
+// not saved) once it has analysed it: a class made by CREATE CLASS with its
+// method's body, a function a user's #xcommand declares.
 TEST(Structure, ShowsWhatTheCompilersReadingDeclares)
 {
     Fixture f;
@@ -186,7 +186,6 @@ TEST(Structure, ShowsWhatTheCompilersReadingDeclares)
                                                   "HANDLER OnClick\n"
                                                   "   RETURN NIL\n"));
     tab->ParseSymbols();
-    EXPECT_TRUE(treeTexts(tree).contains(QStringLiteral("Objeto TShape"))) << treeTexts(tree).join(u'|').toStdString();
     ASSERT_TRUE(test::WaitFor([&] { return treeTexts(tree).contains(QStringLiteral("OnClick")); }, 20000))
         << treeTexts(tree).join(u'|').toStdString();
     const QStringList shown = treeTexts(tree);

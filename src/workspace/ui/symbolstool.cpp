@@ -258,17 +258,28 @@ void TSymbolsTool::addModelTags(TVornTabSheet *tab, const QString &analysed)
     const TVornTabSheet::SymbolSource source = tab->Symbols();
     if (!fileModel || !snapshot->Names || !source.list)
         return;
-    const int before = int(source.list->ItemsOf(source.key, source.fileName).size());
-    AddModelOnlyTags(*fileModel, *snapshot->Names, *source.list, source.fileName, source.key);
-    if (int(source.list->ItemsOf(source.key, source.fileName).size()) != before && m_bench.Editors()->GetTab(-1) == tab
-        && !m_bench.Restoring())
+    // The file's symbols are the analysis's; the page is drawn again only
+    // when they changed.
+    TTagList fresh;
+    AddModelTags(fresh, *fileModel, *snapshot->Names, source.fileName, source.key);
+    const std::vector<const TTagItem *> now = source.list->ItemsOf(source.key, source.fileName);
+    bool same = int(now.size()) == fresh.Count();
+    for (int i = 0; same && i < fresh.Count(); ++i)
+        same = now[size_t(i)]->TagLine() == fresh.Items(i)->TagLine() && now[size_t(i)]->ClassName == fresh.Items(i)->ClassName;
+    if (same)
+        return;
+    source.list->RemoveFile(source.key, source.fileName);
+    const std::vector<const TTagItem *> items = fresh.ItemsOf(source.key, source.fileName);
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        source.list->NewItem(source.key).Assign(*it);
+    if (m_bench.Editors()->GetTab(-1) == tab && !m_bench.Restoring())
         RefreshStructure(true);
 }
 
 void TSymbolsTool::watchTab(TVornTabSheet *tab)
 {
     // The project's model reads the tab's text (a file of the project, or a
-    // text told it): its analysis gives the symbols the line reader misses.
+    // text told it): its analysis gives the tab's symbols.
     tab->modelAnalysesText = [this, tab] {
         if (!CodeModel() || !SourceModelReads(tab->FileName()))
             return false;

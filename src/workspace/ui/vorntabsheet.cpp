@@ -607,14 +607,14 @@ void TVornTabSheet::ParseSymbols()
     if (!m_editor || m_fileName.isEmpty() || m_temporary)
         return;
     const SymbolSource source = Symbols();
-    if (source.list) {
+    // The project's model analyses the text it is told (symbolsChanged):
+    // the symbols come from that analysis when it lands; the text is not
+    // read a second time here.
+    if (source.list && !(modelAnalysesText && modelAnalysesText())) {
         static const QRegularExpression lineEnds(QStringLiteral("\r\n|\n|\r"));
         const bool tooLarge = m_document->Length() > TCodeDocument::kLargeFileLimit;
         const QStringList lines = tooLarge ? QStringList() : m_document->Text().split(lineEnds);
-        if (modelAnalysesText && modelAnalysesText())
-            source.list->ParseFileLines(lines, source.fileName, source.key);
-        else
-            source.list->ParseFile(lines, source.fileName, source.key);
+        source.list->ParseFile(lines, source.fileName, source.key);
     }
     m_changedStru = false;
     m_parsedAtEdit = m_document->EditCount();
