@@ -1,5 +1,7 @@
 #include "codemodel/quickfixes.h"
 
+#include "codemodel/blocklines.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -415,12 +417,8 @@ TQuickFix ExtractFunction(const TCodeModelSnapshot &snapshot, const TFileModel &
     // every block the selection opens closed in it.
     if (lines.Utf8(first - 1).trimmed().endsWith(';') || lines.Utf8(last).trimmed().endsWith(';'))
         return Refused(QCoreApplication::translate("TLspServer", "A seleção não é feita de comandos inteiros"));
-    static const QRegularExpression opener(
-        QStringLiteral("^\\s*(IF\\b|DO\\s+CASE\\b|DO\\s+WHILE\\b|WHILE\\b|FOR\\b|SWITCH\\b|BEGIN\\s+SEQUENCE\\b|WITH\\s+OBJECT\\b)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression closer(
-        QStringLiteral("^\\s*(ENDIF|ENDCASE|ENDDO|NEXT|ENDFOR|ENDSWITCH|ENDSEQUENCE|END\\s*SEQUENCE|ENDWITH|END)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression &opener = BlockOpenerLine();
+    const QRegularExpression &closer = BlockCloserLine();
     static const QRegularExpression leaves(QStringLiteral("^\\s*(RETURN|RETU|RETUR)\\b"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression loopJump(QStringLiteral("^\\s*(LOOP|EXIT)\\s*($|//|&&)"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression loopOpener(QStringLiteral("^\\s*(DO\\s+WHILE\\b|WHILE\\b|FOR\\b)"), QRegularExpression::CaseInsensitiveOption);

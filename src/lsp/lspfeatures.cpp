@@ -1,5 +1,6 @@
 #include "lsp/lspfeatures.h"
 
+#include "codemodel/blocklines.h"
 #include "lsp/lspdocuments.h"
 
 #include <QJsonObject>
@@ -106,12 +107,8 @@ QJsonArray LspFoldingRanges(const TFileModel &model, const QString &text)
         }
     }
     // Blocks of statements, #if sections and comments, from the lines.
-    static const QRegularExpression opener(
-        QStringLiteral("^\\s*(IF\\b|DO\\s+CASE\\b|DO\\s+WHILE\\b|WHILE\\b|FOR\\b|SWITCH\\b|BEGIN\\s+SEQUENCE\\b|WITH\\s+OBJECT\\b)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression closer(
-        QStringLiteral("^\\s*(ENDIF|ENDCASE|ENDDO|NEXT|ENDFOR|ENDSWITCH|ENDSEQUENCE|END\\s*SEQUENCE|ENDWITH|END)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression &opener = BlockOpenerLine();
+    const QRegularExpression &closer = BlockCloserLine();
     static const QRegularExpression ppOpen(QStringLiteral("^\\s*#\\s*if"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression ppClose(QStringLiteral("^\\s*#\\s*endif"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression lineComment(QStringLiteral("^\\s*(//|\\*|&&|NOTE\\b)"), QRegularExpression::CaseInsensitiveOption);
