@@ -1,5 +1,6 @@
 // Completion and the parameter hint in an editor of the example project.
 #include "builder/buildsetup.h"
+#include "codemodel/codemodel.h"
 #include "builder/compilerlist.h"
 #include "support/files.h"
 #include "support/programhome.h"
@@ -172,6 +173,10 @@ TEST(CompletionPopup, OpensByItselfAndMessagesOfferMembers)
     ASSERT_TRUE(desktop.OpenProjectFile(p.dir.path() + "/hello.Vorn"));
     TVornTabSheet *tab = desktop.Editors()->OpenFile(p.child());
     ASSERT_NE(tab, nullptr);
+    // The members of every class: the project's files read first (until
+    // then a message offers the classes read so far).
+    ASSERT_NE(desktop.Tool<TSymbolsTool>()->CodeModel(), nullptr);
+    ASSERT_TRUE(desktop.Tool<TSymbolsTool>()->CodeModel()->WaitIdle(20000));
     TFormEditor *editor = tab->Editor();
     TVornPreferences prefs;
     ASSERT_TRUE(prefs.AutoCompletion);
