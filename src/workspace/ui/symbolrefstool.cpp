@@ -346,12 +346,13 @@ bool TSymbolRefsTool::RenameSymbol(const QString &given)
     TVornTabSheet *tab = m_bench.Editors()->GetTab(-1);
     const QString apiList = tab ? tab->ApiListName() : QString();
     const TLibraryFunctionLookup library = [apiList](const QString &name) { return ApiListRoutine(apiList, name); };
-    // The model's index when it has read the file as it stands (else the
-    // files are searched).
+    // The model's index when it has read the whole project, the file as it
+    // stands (else the files are searched: a half-read project would miss
+    // uses and declarations).
     std::shared_ptr<const TCodeModelSnapshot> model;
     TSymbolsTool *symbols = m_bench.Tool<TSymbolsTool>();
     if (TCodeModel *codeModel = symbols ? symbols->CodeModel() : nullptr; codeModel && tab && tab->Editor()
-        && symbols->ModelReads(file, textOf(file), tab->Editor()->Modified()))
+        && symbols->ModelReads(file, textOf(file), tab->Editor()->Modified()) && codeModel->WaitIdle(0))
         model = codeModel->Snapshot();
     const TRenamePlan plan = PlanRenameIn(model.get(), files, source, file, line, column, newName, library);
     if (!plan.Ok()) {
