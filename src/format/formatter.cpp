@@ -116,6 +116,9 @@ struct Work
     std::vector<char> RawLine;          // the whole line is text of a stream
     bool HavePP = false;
     std::vector<TFormatDiagnostic> Diags;
+    // A range asked (-1: the whole text): the layout stops at the first
+    // routine after it, words are cased only in it.
+    int RangeFirst = -1, RangeLast = -1;
 
     // Per line: the new indentation (-1: as written) and whether the line
     // stays exactly as written.
@@ -533,9 +536,14 @@ struct Work
             // Every statement that starts on this line; the first decides
             // the line's indentation.
             bool firstOnLine = true;
+            bool past = false; // a routine after the range asked: the rest is not needed
             for (int sj = si; sj < int(Stmts.size()) && Stmts[size_t(sj)].FirstLine == i; ++sj) {
                 const Statement &st = Stmts[size_t(sj)];
                 const StmtInfo info = Classify(st, f.InClass);
+                if (RangeLast >= 0 && i > RangeLast && (info.Kind == Role::ClassStart || (info.Kind == Role::Routine && !f.InClass))) {
+                    past = true;
+                    break;
+                }
                 infos[size_t(sj)] = info;
                 const bool onlyComments = Sig(st).empty();
                 int col = column(int(f.Blocks.size()));
@@ -589,6 +597,11 @@ struct Work
                     Indent[size_t(i)] = col;
                 firstOnLine = false;
             }
+            if (past) {
+                // As the next routine would: a block left open before it.
+                newSegment(i);
+                break;
+            }
         }
         if (!f.Blocks.empty())
             bad(f.OpenedAt.back(), QCoreApplication::translate("vorn::TFormatter", "Bloco sem o fim no fim do arquivo; o trecho fica como está"));
@@ -599,7 +612,7 @@ struct Work
         // Keywords and names of the statements kept.
         for (size_t sj = 0; sj < Stmts.size(); ++sj) {
             Statement &st = Stmts[sj];
-            if (Verbatim[size_t(st.FirstLine)])
+            if (Verbatim[size_t(st.FirstLine)] || (RangeFirst >= 0 && (st.LastLine < RangeFirst || st.FirstLine > RangeLast)))
                 continue;
             Words(st, infos[sj]);
         }
@@ -1105,6 +1118,10 @@ TFormatResult TFormatter::Format(const QString &fileName, const QByteArray &byte
         }
     }
     w.Collect();
+    if (range.FirstLine >= 0) {
+        w.RangeFirst = range.FirstLine;
+        w.RangeLast = std::max(range.FirstLine, range.LastLine);
+    }
     w.Layout();
     // Lines the preprocessor passed on as text (a stream or C code of a
     // rule the formatter does not know): every byte stays; their words

@@ -190,6 +190,25 @@ TEST(Formatter, RangeInsideABlockTakesTheBlocksIndentation)
     EXPECT_EQ(r.Edits[0].Text, "      y := 2\n");
 }
 
+// A range formats its lines as the whole text would: each line of each range
+// below is the whole text's, though the work stops at the routine after it
+// (a later routine that cannot be read changes nothing before it; one whose
+// block runs on to the next routine keeps the range's routine readable).
+TEST(Formatter, ARangeFormatsItsLinesAsTheWholeTextWould)
+{
+    const QByteArray source = "proc a()\nif x\ny:=1\nendif\nreturn\n\nproc b()\nif x\nreturn\n\nproc c()\n"
+                              "do while .t.\nz:=2\nenddo\nreturn\n\nproc d()\nendif\nreturn\n";
+    const QList<QByteArray> whole = Fmt(source).Text.split('\n');
+    const int lines = int(source.count('\n'));
+    for (int first = 0; first < lines; ++first)
+        for (int last = first; last < std::min(lines, first + 4); ++last) {
+            const QList<QByteArray> ranged = Fmt(source, TFormatOptions(), {first, last}).Text.split('\n');
+            ASSERT_EQ(ranged.size(), whole.size());
+            for (int line = first; line <= last; ++line)
+                EXPECT_EQ(ranged[line], whole[line]) << "range " << first << "-" << last << ", line " << line;
+        }
+}
+
 // A routine whose blocks do not pair stays as written, with a diagnostic;
 // the routines around it are formatted. So is a line with an open string.
 TEST(Formatter, CodeItCannotReadStaysAsWritten)
