@@ -263,6 +263,19 @@ struct TCodeModelSnapshot::TCache
     QHash<QString, std::vector<TCodeDiagnostic>> Project;
 };
 
+std::optional<std::vector<TCodeDiagnostic>> TCodeModelSnapshot::ProjectDiagnosticsIfReady(const QString &path) const
+{
+    if (!Settled)
+        return std::vector<TCodeDiagnostic>();
+    if (!Cache)
+        return std::nullopt;
+    std::lock_guard lock(Cache->Lock);
+    const auto it = Cache->Project.constFind(path);
+    if (it == Cache->Project.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
 std::vector<TCodeDiagnostic> TCodeModelSnapshot::ProjectDiagnostics(const QString &path) const
 {
     if (!Settled)
@@ -320,6 +333,7 @@ public:
     quint64 OptionsGeneration = 0;
     std::shared_ptr<const TCodeModelSnapshot> Current = std::make_shared<TCodeModelSnapshot>();
     std::function<void(const QString &)> Analysed;
+    std::function<void(const QString &)> ProjectChecked;
     // The lines of the files analysed again and again (the ones typed in),
     // shared by the workers' preprocessors; made anew with the options.
     std::shared_ptr<TPPLineMemo> LineMemo = MakePPLineMemo();
@@ -529,8 +543,17 @@ public:
                 if (Stop || !Queue.empty())
                     continue;
             }
-            if (wantedNow(path))
-                Snapshot()->ProjectDiagnostics(path); // nothing while more files wait
+            if (wantedNow(path)) {
+                const std::shared_ptr<const TCodeModelSnapshot> snapshot = Snapshot();
+                snapshot->ProjectDiagnostics(path); // nothing while more files wait
+                std::function<void(const QString &)> checked;
+                {
+                    std::lock_guard lock(Lock);
+                    checked = snapshot == Current && snapshot->Settled ? ProjectChecked : nullptr;
+                }
+                if (checked)
+                    checked(path);
+            }
         }
     }
 
@@ -680,6 +703,12 @@ bool TCodeModel::WaitIdle(int timeoutMs)
     std::unique_lock lock(d->Lock);
     return d->Progress.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                 [&] { return d->Queue.empty() && d->Working.isEmpty(); });
+}
+
+void TCodeModel::SetProjectCheckedCallback(std::function<void(const QString &path)> callback)
+{
+    std::lock_guard lock(d->Lock);
+    d->ProjectChecked = std::move(callback);
 }
 
 void TCodeModel::SetAnalysedCallback(std::function<void(const QString &path)> callback)

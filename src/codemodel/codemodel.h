@@ -117,6 +117,9 @@ public:
     // What the whole project tells of a file (projectchecks.h): worked out
     // once per snapshot and file; none until the snapshot is Settled.
     std::vector<TCodeDiagnostic> ProjectDiagnostics(const QString &path) const;
+    // The same when already worked out for this snapshot (nothing is
+    // worked out here: for a face that must not wait).
+    std::optional<std::vector<TCodeDiagnostic>> ProjectDiagnosticsIfReady(const QString &path) const;
     size_t MemoryBytes() const;
 
     // Made afresh with each snapshot (a copy starts with an empty one).
@@ -158,6 +161,9 @@ public:
     // Called on a worker thread after a file's analysis landed in the
     // snapshot (a window marshals it to its thread).
     void SetAnalysedCallback(std::function<void(const QString &path)> callback);
+    // Called on a worker thread once the project's checks of a file are
+    // worked out (after a pause in the typing; the snapshot then has them).
+    void SetProjectCheckedCallback(std::function<void(const QString &path)> callback);
 
 private:
     std::unique_ptr<TCodeModelPrivate> d;

@@ -786,6 +786,7 @@ private:
             return TReply::Ok();
         m_texts.documents.Close(path);
         m_semanticResults.remove(path);
+        m_lastProject.remove(path);
         m_changed.insert(path); // what the disk holds again
         m_modelChanged.insert(path);
         // Diagnostics of a closed file that belongs to no workspace go.
@@ -1113,6 +1114,7 @@ private:
         m_model = std::make_unique<TCodeModel>(options);
         // An open file's analysis landed: its diagnostics, on the read loop.
         m_model->SetAnalysedCallback([this](const QString &path) { m_endpoint.Post([this, path] { onAnalysed(path); }); });
+        m_model->SetProjectCheckedCallback([this](const QString &path) { m_endpoint.Post([this, path] { onProjectChecked(path); }); });
         QStringList modelled;
         for (const QString &path : files)
             if (SourceLanguageOf(path) != TSourceLanguage::None)
@@ -1476,7 +1478,7 @@ private:
                 parts << part;
         const TSymbolSource source = sourceFor(path);
         // A local or parameter: the line that declares it.
-        if (parts.isEmpty() && isXbaseFile(path))
+        if (parts.isEmpty() && isXbaseFile(path) && !modelReads(path))
             if (const auto variable = FindVariableDeclaration(path, text, position.line, at))
                 parts << QStringLiteral("```harbour\n%1\n```").arg(variable->declaration.lineText.trimmed());
         const TNameRole role = parts.isEmpty() ? roleAt(path, text, position.line, at) : TNameRole::None;
@@ -1620,9 +1622,38 @@ private:
     }
 
     // What the name at a place is (a message's declarations are methods, a call's no methods).
-    TNameRole roleAt(const QString &path, const QString &text, int line, int column) const
+    TNameRole roleAt(const QString &path, const QString &text, int line, int column)
     {
-        return isXbaseFile(path) ? NameRoleAt(path, text, line, column) : TNameRole::None;
+        if (!isXbaseFile(path))
+            return TNameRole::None;
+        // The model's reading of the place, when it has read the file (the
+        // text is not read again): a message, a call, a variable.
+        if (m_model) {
+            const std::shared_ptr<const TCodeModelSnapshot> snapshot = m_model->Snapshot();
+            int file = -1;
+            if (const TFileModel *m = snapshot->ModelHolding(path, file); m && file == 0) {
+                const QString lineText = lineOf(path, line);
+                const int byte = byteColumnOf(lineText, column);
+                for (const TUse &u : m->Uses)
+                    if (u.Place.File == 0 && u.Place.Line == line + 1 && u.Place.Column <= byte && byte <= u.Place.Column + u.Length
+                        && !u.Generated)
+                        return u.Kind == TUseKind::Send                                     ? TNameRole::Member
+                               : u.Kind == TUseKind::Call || u.Res == TResolution::Function ? TNameRole::Function
+                               : u.Decl >= 0 && IsVariableKind(m->Decls[size_t(u.Decl)].Kind) ? TNameRole::Variable
+                                                                                            : TNameRole::None;
+                return TNameRole::None;
+            }
+        }
+        return NameRoleAt(path, text, line, column);
+    }
+
+    // Whether the model has read the file (its variables are its declarations).
+    bool modelReads(const QString &path) const
+    {
+        if (!m_model)
+            return false;
+        int file = -1;
+        return m_model->Snapshot()->ModelHolding(path, file) && file == 0;
     }
 
     // The outline, answered in pieces (lspanswer.h): the symbols of a large
@@ -1895,12 +1926,23 @@ private:
     {
         if (m_exit)
             return;
+        // The file's own diagnostics at once; what the whole project tells
+        // of it comes when its checks are worked out (after a pause in the
+        // typing; the last ones meanwhile).
+        if (m_texts.documents.Find(path))
+            publishDiagnostics(path, false);
+    }
+
+    void onProjectChecked(const QString &path)
+    {
+        if (m_exit || !m_model)
+            return;
         if (m_texts.documents.Find(path))
             publishDiagnostics(path);
         // What the project tells of the other open files may have changed
         // too (a call added here uses a function there): sent when it did.
         for (const QString &other : m_texts.documents.Paths())
-            if (other != path && m_model && m_publishedProject.value(other) != projectDiagnosticsOf(other))
+            if (other != path && m_publishedProject.value(other) != projectDiagnosticsOf(other))
                 publishDiagnostics(other);
     }
 
@@ -1915,13 +1957,23 @@ private:
     }
 
     // The model's diagnostics of a file with the compiler's last ones.
-    QJsonArray diagnosticsOf(const QString &path)
+    // `project`: the project's checks worked out if need be (else the ones
+    // ready, or the last ones sent).
+    QJsonArray diagnosticsOf(const QString &path, bool project = true)
     {
         QJsonArray model;
         if (m_model) {
             const std::shared_ptr<const TCodeModelSnapshot> snapshot = m_model->Snapshot();
             if (const TFileModel *m = snapshot->Model(path)) {
-                const std::vector<TCodeDiagnostic> project = snapshot->ProjectDiagnostics(path);
+                std::vector<TCodeDiagnostic> ready;
+                if (project)
+                    ready = snapshot->ProjectDiagnostics(path);
+                else if (std::optional<std::vector<TCodeDiagnostic>> now = snapshot->ProjectDiagnosticsIfReady(path))
+                    ready = std::move(*now);
+                else
+                    ready = m_lastProject.value(path);
+                m_lastProject.insert(path, ready);
+                const std::vector<TCodeDiagnostic> &project = ready;
                 model = LspModelDiagnostics(*m, [&](int line) { return lineOf(path, line); }, project);
                 m_publishedProject.insert(path, LspModelDiagnostics(TFileModel(), [&](int line) { return lineOf(path, line); }, project));
             }
@@ -1929,10 +1981,10 @@ private:
         return LspMergeDiagnostics(model, m_compilerDiagnostics.value(path));
     }
 
-    void publishDiagnostics(const QString &path)
+    void publishDiagnostics(const QString &path, bool project = true)
     {
         m_texts.disk = {};
-        publish(path, diagnosticsOf(path));
+        publish(path, diagnosticsOf(path, project));
     }
 
     TReply onDiagnostic(const TDocumentArgs &args, const TRequest &)
@@ -2195,6 +2247,9 @@ private:
     // texts it has not heard yet.
     std::unique_ptr<TCodeModel> m_model;
     QSet<QString> m_modelChanged;
+    // The project's checks of each open file last sent (sent again with the
+    // file's own diagnostics until new ones are worked out).
+    QHash<QString, std::vector<TCodeDiagnostic>> m_lastProject;
     // How the workspace's files are read (formatting asks the preprocessor too).
     TPPOptions m_ppOptions;
     // The last semantic tokens given for each document, for the next delta.
