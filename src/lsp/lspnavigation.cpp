@@ -191,40 +191,40 @@ QJsonArray LspPrepareCallHierarchy(const TCodeModelSnapshot &snapshot, const QSt
     return out;
 }
 
-QJsonArray LspIncomingCalls(const TCodeModelSnapshot &snapshot, const QString &path, TLspPosition itemStart,
-                            const TLspFileLineText &lineOf)
+namespace {
+
+// The groups of calls as the protocol lists them: the other routine under
+// `key` ("from" or "to") and the places of the calls.
+QJsonArray CallsJson(const std::vector<TCallGroup> &groups, const QString &key, TLineCache &lines)
 {
-    TLineCache lines(lineOf);
     QJsonArray out;
-    for (const TCallGroup &caller : IncomingCalls(snapshot, DeclStartingAt(snapshot, path, itemStart, lines))) {
+    for (const TCallGroup &group : groups) {
         QJsonArray ranges;
-        for (const TUse *use : caller.Calls) {
-            const QString file = caller.CallsIn->Files.value(use->Place.File);
+        for (const TUse *use : group.Calls) {
+            const QString file = group.CallsIn->Files.value(use->Place.File);
             TSrcPlace end = use->Place;
             end.Column += use->Length;
             ranges.append(lines.Range(file, use->Place, end));
         }
-        out.append(QJsonObject{{QStringLiteral("from"), ItemOf(caller.Routine, lines)}, {QStringLiteral("fromRanges"), ranges}});
+        out.append(QJsonObject{{key, ItemOf(group.Routine, lines)}, {QStringLiteral("fromRanges"), ranges}});
     }
     return out;
+}
+
+} // namespace
+
+QJsonArray LspIncomingCalls(const TCodeModelSnapshot &snapshot, const QString &path, TLspPosition itemStart,
+                            const TLspFileLineText &lineOf)
+{
+    TLineCache lines(lineOf);
+    return CallsJson(IncomingCalls(snapshot, DeclStartingAt(snapshot, path, itemStart, lines)), QStringLiteral("from"), lines);
 }
 
 QJsonArray LspOutgoingCalls(const TCodeModelSnapshot &snapshot, const QString &path, TLspPosition itemStart,
                             const TLspFileLineText &lineOf)
 {
     TLineCache lines(lineOf);
-    QJsonArray out;
-    for (const TCallGroup &callee : OutgoingCalls(snapshot, DeclStartingAt(snapshot, path, itemStart, lines))) {
-        QJsonArray ranges;
-        for (const TUse *use : callee.Calls) {
-            const QString file = callee.CallsIn->Files.value(use->Place.File);
-            TSrcPlace end = use->Place;
-            end.Column += use->Length;
-            ranges.append(lines.Range(file, use->Place, end));
-        }
-        out.append(QJsonObject{{QStringLiteral("to"), ItemOf(callee.Routine, lines)}, {QStringLiteral("fromRanges"), ranges}});
-    }
-    return out;
+    return CallsJson(OutgoingCalls(snapshot, DeclStartingAt(snapshot, path, itemStart, lines)), QStringLiteral("to"), lines);
 }
 
 namespace {
