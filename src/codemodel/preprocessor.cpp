@@ -545,12 +545,41 @@ public:
         return qHashBits(data, len, size_t(RuleState ^ (EscStr ? 0x9e3779b97f4a7c15ull : 0)));
     }
 
+    // An empty line gives nothing to keep (and is read at once).
+    static bool EmptyLineAt(const SourceFile &f)
+    {
+        const qsizetype rest = f.Data.size() - f.Pos;
+        const char *p = f.Data.constData() + f.Pos;
+        return rest > 0 && (p[0] == '\n' || (p[0] == '\r' && rest > 1 && p[1] == '\n'));
+    }
+
+    // The key of the line at f.Pos, worked out once for ReuseLine and
+    // OpenCandidate.
+    // (Forgotten at each run's start: a file read later may sit where
+    // this one did.)
+    qsizetype KeyPos = -1;
+    const SourceFile *KeyFile = nullptr;
+    quint64 KeyState = 0;
+    bool KeyEscaped = false;
+    quint64 Key = 0;
+    quint64 LineKey(const SourceFile &f)
+    {
+        if (KeyFile != &f || KeyPos != f.Pos || KeyState != RuleState || KeyEscaped != EscStr) {
+            KeyFile = &f;
+            KeyPos = f.Pos;
+            KeyState = RuleState;
+            KeyEscaped = EscStr;
+            Key = MemoKey(f);
+        }
+        return Key;
+    }
+
     // The next line as the last run read it, when it reads the same.
     bool ReuseLine(SourceFile &f)
     {
-        if (!MemoOld || !MemoReadable(f))
+        if (!MemoOld || !MemoReadable(f) || EmptyLineAt(f))
             return false;
-        const quint64 key = MemoKey(f);
+        const quint64 key = LineKey(f);
         const auto it = MemoOld->constFind(key);
         if (it == MemoOld->constEnd())
             return false;
@@ -588,7 +617,7 @@ public:
 
     void OpenCandidate(const SourceFile &f)
     {
-        Candidate.Open = MemoNew && MemoReadable(f);
+        Candidate.Open = MemoNew && MemoReadable(f) && !EmptyLineAt(f);
         if (!Candidate.Open)
             return;
         Candidate.File = &f;
@@ -600,7 +629,7 @@ public:
         Candidate.Regions = Out->Regions.size();
         Candidate.Rules = Out->Rules.size();
         Candidate.RuleUses = Out->RuleUses.size();
-        Candidate.Key = MemoKey(f);
+        Candidate.Key = LineKey(f);
         Candidate.State = RuleState;
         Candidate.EscapedStrings = EscStr;
         Candidate.AsText.clear();
@@ -3298,6 +3327,8 @@ TPPResult TPreprocessor::ProcessText(const QString &fileName, const QByteArray &
     if (keep)
         p.MemoNew = std::make_shared<MemoLines>();
     p.RuleState = 0;
+    p.KeyFile = nullptr;
+    p.KeyPos = -1;
     p.Candidate.Open = false;
     p.RunText(fileName, text, false);
     if (p.MemoNew)

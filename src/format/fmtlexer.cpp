@@ -442,6 +442,9 @@ TFmtSource ReadFmtSource(const QByteArray &bytes)
     qsizetype at = 0;
     const qsizetype size = bytes.size();
     const char *data = bytes.constData();
+    // One shared copy of each line end, not one per line.
+    static const QByteArray lf("\n"), crlf("\r\n");
+    src.Lines.reserve(size_t(bytes.count('\n')) + 1);
     while (at < size || (at == 0 && size == 0)) {
         if (size == 0)
             break;
@@ -452,9 +455,9 @@ TFmtSource ReadFmtSource(const QByteArray &bytes)
         qsizetype next = nl ? end + 1 : size;
         if (nl && end > at && data[end - 1] == '\r') {
             --end;
-            line.Eol = "\r\n";
+            line.Eol = crlf;
         } else if (nl) {
-            line.Eol = "\n";
+            line.Eol = lf;
         }
         line.End = end;
         lexer.Line(line, src.Lines.empty());

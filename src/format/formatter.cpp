@@ -632,6 +632,16 @@ struct Work
                 Defined.insert(Upper(Src.TokenText(l, l.Tokens[2])));
         }
         for (const Statement &s : Stmts) {
+            // Only STATIC, INIT, EXIT, UTILITY, FUNCTION or PROCEDURE
+            // begin a routine: the other statements are not read.
+            const TokRef *lead = nullptr;
+            for (const TokRef &r : s.Tokens)
+                if (Tok(r).Kind != K::Comment && Tok(r).Kind != K::Semicolon) {
+                    lead = &r;
+                    break;
+                }
+            if (!lead || Tok(*lead).Kind != K::Word || !strchr("SIEUFPsieufp", First(*lead)))
+                continue;
             const StmtInfo info = Classify(s, false);
             if (info.Kind == Role::Routine && info.NameToken >= 0) {
                 const QByteArray name = TokText(s.Tokens[size_t(info.NameToken)]);
@@ -642,10 +652,27 @@ struct Work
         }
     }
 
+    // A line's new gaps and texts, made when a statement of it is first
+    // worked on (a range leaves the other lines' alone).
+    std::vector<int> &GapsOf(int line)
+    {
+        std::vector<int> &v = Gap[size_t(line)];
+        if (v.size() != Src.Lines[size_t(line)].Tokens.size())
+            v.assign(Src.Lines[size_t(line)].Tokens.size(), -1);
+        return v;
+    }
+    std::vector<QByteArray> &TextsOf(int line)
+    {
+        std::vector<QByteArray> &v = Text[size_t(line)];
+        if (v.size() != Src.Lines[size_t(line)].Tokens.size())
+            v.assign(Src.Lines[size_t(line)].Tokens.size(), QByteArray());
+        return v;
+    }
+
     void SetText(const TokRef &r, const QByteArray &text)
     {
         if (text != TokText(r))
-            Text[size_t(r.Line)][size_t(r.Index)] = text;
+            TextsOf(r.Line)[size_t(r.Index)] = text;
     }
 
     void Words(Statement &s, const StmtInfo &info)
@@ -892,14 +919,14 @@ struct Work
                 && tb.Kind != K::Comma && tb.Kind != K::Open)
                 gap = -1;
             if (gap >= 0 && gap != orig)
-                Gap[size_t(b.Line)][size_t(b.Index)] = gap;
+                GapsOf(b.Line)[size_t(b.Index)] = gap;
             else if (gap >= 0 && orig > 0 && gap == orig) {
                 // the same width, but a tab is written as a blank
                 const TFmtLine &l = Src.Lines[size_t(b.Line)];
                 const char *p = Src.Bytes.constData() + l.Begin + tb.Start - orig;
                 for (int c = 0; c < orig; ++c)
                     if (p[c] != ' ') {
-                        Gap[size_t(b.Line)][size_t(b.Index)] = gap;
+                        GapsOf(b.Line)[size_t(b.Index)] = gap;
                         break;
                     }
             }
@@ -947,16 +974,19 @@ struct Work
             return prefix + indent + body;
         }
         QByteArray out = prefix + indent;
+        const std::vector<int> &gaps = Gap[size_t(i)];
+        const std::vector<QByteArray> &texts = Text[size_t(i)];
         for (size_t t = 0; t < l.Tokens.size(); ++t) {
             const TFmtToken &tok = l.Tokens[t];
             if (t > 0) {
-                const int g = Gap[size_t(i)][t];
+                const int g = t < gaps.size() ? gaps[t] : -1;
                 if (g >= 0)
                     out.append(QByteArray(g, ' '));
                 else
                     out.append(orig.mid(tok.Start - tok.Gap, tok.Gap));
             }
-            const QByteArray &nt = Text[size_t(i)][t];
+            static const QByteArray none;
+            const QByteArray &nt = t < texts.size() ? texts[t] : none;
             if (!nt.isNull())
                 out.append(nt);
             else
@@ -1004,18 +1034,58 @@ namespace {
 // #pragma -l) or read them (__LINE__)? Then no line may move.
 bool ReadsLineNumbers(const QByteArray &bytes)
 {
-    const QByteArray lower = bytes.toLower();
-    if (lower.contains("__line__"))
-        return true;
-    qsizetype at = 0;
-    while ((at = lower.indexOf("pragma", at)) >= 0) {
-        const qsizetype end = lower.indexOf('\n', at);
-        const QByteArray rest = lower.mid(at + 6, end < 0 ? -1 : end - at - 6);
-        if (rest.contains("linenumber") || rest.contains("-l"))
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    auto at = [&](qsizetype i, const char *word) {
+        const qsizetype n = qsizetype(strlen(word));
+        return i + n <= size && qstrnicmp(data + i, word, size_t(n)) == 0;
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c == '_' && at(i, "__line__"))
             return true;
-        at += 6;
+        if ((c == 'p' || c == 'P') && at(i, "pragma")) {
+            const char *nl = static_cast<const char *>(memchr(data + i, '\n', size_t(size - i)));
+            const QByteArray rest = QByteArray(data + i + 6, (nl ? nl - data : size) - i - 6).toLower();
+            if (rest.contains("linenumber") || rest.contains("-l"))
+                return true;
+        }
     }
     return false;
+}
+
+// What the preprocessor must read to tell how the lines of a range are
+// read: the text with every statement outside the range's logical lines
+// emptied, its line end kept (so every line keeps its number), and every
+// directive, comment and stream body kept. Statements only produce code, so
+// the rules, defines and conditions in force at each kept line are those of
+// the whole text, and the headers read are the same ones.
+QByteArray PPWindow(const TFmtSource &src, const TFormatRange &range)
+{
+    const int lines = int(src.Lines.size());
+    int first = std::clamp(range.FirstLine, 0, std::max(0, lines - 1));
+    int last = std::clamp(std::max(range.FirstLine, range.LastLine), first, std::max(0, lines - 1));
+    while (first > 0 && src.Lines[size_t(first)].Continued)
+        --first;
+    while (last + 1 < lines && src.Lines[size_t(last)].Continues)
+        ++last;
+    QByteArray out;
+    out.reserve(src.Bytes.size());
+    const auto rawBody = [&](int i) { return i >= 0 && i < lines && src.Lines[size_t(i)].RawBody; };
+    qsizetype copied = 0; // bytes of src written up to here
+    for (int i = 0; i < lines; ++i) {
+        const TFmtLine &l = src.Lines[size_t(i)];
+        // A TEXT's first and last lines open and close its stream.
+        const bool keep = (i >= first && i <= last) || l.LineMode == TFmtLine::Directive || l.LineMode == TFmtLine::Raw
+            || rawBody(i - 1) || rawBody(i + 1);
+        if (keep)
+            continue;
+        const qsizetype begin = l.Begin + (i == 0 && src.Bom ? 3 : 0);
+        out.append(src.Bytes.constData() + copied, begin - copied);
+        copied = l.End;
+    }
+    out.append(src.Bytes.constData() + copied, src.Bytes.size() - copied);
+    return out;
 }
 
 } // namespace
@@ -1076,7 +1146,7 @@ TFormatResult TFormatter::Format(const QString &fileName, const QByteArray &byte
     if (d->PP && !oddEnd) {
         d->AsText = &w.AsText;
         d->RawLine = &w.RawLine;
-        const TPPResult pp = d->PP->ProcessText(fileName, bytes);
+        const TPPResult pp = d->PP->ProcessText(fileName, range.FirstLine >= 0 ? PPWindow(w.Src, range) : bytes);
         d->AsText = d->RawLine = nullptr;
         for (qsizetype k = 1; k < pp.Files.size() && !fixedLines; ++k) {
             const QString &path = pp.Files[k];
@@ -1102,10 +1172,6 @@ TFormatResult TFormatter::Format(const QString &fileName, const QByteArray &byte
     }
     w.Gap.resize(size_t(lines));
     w.Text.resize(size_t(lines));
-    for (int i = 0; i < lines; ++i) {
-        w.Gap[size_t(i)].assign(w.Src.Lines[size_t(i)].Tokens.size(), -1);
-        w.Text[size_t(i)].assign(w.Src.Lines[size_t(i)].Tokens.size(), QByteArray());
-    }
     w.Split();
     for (Statement &s : w.Stmts) {
         for (int i = s.FirstLine; i <= s.LastLine; ++i) {
@@ -1147,9 +1213,8 @@ TFormatResult TFormatter::Format(const QString &fileName, const QByteArray &byte
         if (s.Frozen) {
             // Not read: its bytes stay, and its continued lines' places.
             for (int i = s.FirstLine; i <= s.LastLine; ++i) {
-                std::fill(w.Gap[size_t(i)].begin(), w.Gap[size_t(i)].end(), -1);
-                for (QByteArray &t : w.Text[size_t(i)])
-                    t = QByteArray();
+                w.Gap[size_t(i)].clear();
+                w.Text[size_t(i)].clear();
                 if (i > s.FirstLine)
                     w.Indent[size_t(i)] = -1;
             }
@@ -1174,11 +1239,13 @@ TFormatResult TFormatter::Format(const QString &fileName, const QByteArray &byte
     // comments only is a statement too.)
 
     // The new lines, each with the original line it comes from (-1: added).
+    // Kept: the original line as it stands (its bytes are not copied).
     struct Out
     {
         int From;
         QByteArray Text;
         QByteArray Eol;
+        bool Kept = false;
     };
     std::vector<Out> out;
     out.reserve(size_t(lines) + 8);
@@ -1217,7 +1284,13 @@ TFormatResult TFormatter::Format(const QString &fileName, const QByteArray &byte
                 else
                     break;
             }
-            while (at > 0 && out[at - 1].Text.isEmpty() && out[at - 1].From >= 0
+            const auto empty = [&](const Out &x) {
+                if (!x.Kept)
+                    return x.Text.isEmpty();
+                const TFmtLine &kl = w.Src.Lines[size_t(x.From)];
+                return kl.End == kl.Begin;
+            };
+            while (at > 0 && out[at - 1].From >= 0 && empty(out[at - 1])
                    && w.Src.Lines[size_t(out[at - 1].From)].LineMode == TFmtLine::Blank) {
                 --at;
                 ++have;
@@ -1231,7 +1304,10 @@ TFormatResult TFormatter::Format(const QString &fileName, const QByteArray &byte
             blanks = 0;
         if (l.LineMode == TFmtLine::Code)
             lastCode = i;
-        out.push_back({i, inRange(i) ? w.LineOut(i) : w.Src.LineText(l), l.Eol});
+        if (inRange(i))
+            out.push_back({i, w.LineOut(i), l.Eol, false});
+        else
+            out.push_back({i, QByteArray(), l.Eol, true});
     }
     // A line added after the last one, which had no end, needs one.
     for (size_t k = 0; k + 1 < out.size(); ++k)
@@ -1239,34 +1315,46 @@ TFormatResult TFormatter::Format(const QString &fileName, const QByteArray &byte
             out[k].Eol = eol;
     // Edits: runs of original lines whose text changed, lines removed or
     // lines added before them.
-    std::vector<QByteArray> newFor(static_cast<size_t>(lines));
+    const auto textOf = [&](const Out &x) -> QByteArrayView {
+        if (!x.Kept)
+            return x.Text;
+        const TFmtLine &l = w.Src.Lines[size_t(x.From)];
+        return QByteArrayView(w.Src.Bytes.constData() + l.Begin, l.End - l.Begin);
+    };
     std::vector<char> touched(size_t(lines), 0);
+    std::vector<int> firstOut(size_t(lines), -1); // the first out line an original line's edit writes
     {
-        QByteArray pending;
-        bool pendingAdds = false;
         int next = 0;
-        for (const Out &x : out) {
+        int pendingFrom = -1; // the first added line waiting for its original line
+        for (int k = 0; k < int(out.size()); ++k) {
+            const Out &x = out[size_t(k)];
             if (x.From < 0) {
-                pending += x.Text + x.Eol;
-                pendingAdds = true;
+                if (pendingFrom < 0)
+                    pendingFrom = k;
                 continue;
             }
             for (; next < x.From; ++next)
                 touched[size_t(next)] = 1; // removed
-            QByteArray text = pending + x.Text + x.Eol;
             const TFmtLine &l = w.Src.Lines[size_t(x.From)];
-            if (pendingAdds || x.Text != w.Src.LineText(l) || x.Eol != l.Eol)
+            if (pendingFrom >= 0 || x.Eol != l.Eol || (!x.Kept && textOf(x) != QByteArrayView(w.Src.Bytes.constData() + l.Begin, l.End - l.Begin)))
                 touched[size_t(x.From)] = 1;
-            newFor[size_t(x.From)] = text;
-            pending.clear();
-            pendingAdds = false;
+            firstOut[size_t(x.From)] = pendingFrom >= 0 ? pendingFrom : k;
+            pendingFrom = -1;
             next = x.From + 1;
         }
         for (; next < lines; ++next)
             touched[size_t(next)] = 1;
     }
-    for (const Out &x : out)
-        result.Text += x.Text + x.Eol;
+    result.Text.reserve(bytes.size() + 64);
+    for (const Out &x : out) {
+        result.Text += textOf(x);
+        result.Text += x.Eol;
+    }
+    // The out lines of original line i: from firstOut[i] to its own.
+    std::vector<int> ownOut(size_t(lines), -1);
+    for (int k = 0; k < int(out.size()); ++k)
+        if (out[size_t(k)].From >= 0)
+            ownOut[size_t(out[size_t(k)].From)] = k;
     for (int i = 0; i < lines;) {
         if (!touched[size_t(i)]) {
             ++i;
@@ -1275,7 +1363,11 @@ TFormatResult TFormatter::Format(const QString &fileName, const QByteArray &byte
         TFormatEdit e;
         e.FirstLine = i;
         while (i < lines && touched[size_t(i)]) {
-            e.Text += newFor[size_t(i)];
+            if (ownOut[size_t(i)] >= 0)
+                for (int k = firstOut[size_t(i)]; k <= ownOut[size_t(i)]; ++k) {
+                    e.Text += textOf(out[size_t(k)]);
+                    e.Text += out[size_t(k)].Eol;
+                }
             ++i;
         }
         e.LineCount = i - e.FirstLine;

@@ -209,6 +209,50 @@ TEST(Formatter, ARangeFormatsItsLinesAsTheWholeTextWould)
         }
 }
 
+// A range's lines are read with the rules of the whole text, though the
+// preprocessor reads only the range's statements and the directives, comments
+// and streams around them: a rule defined after code, one inside a TEXT
+// stream or a comment (no rule at all), a header's.
+TEST(Formatter, ARangeReadsTheRulesTheWholeTextDefines)
+{
+    QTemporaryDir dir;
+    {
+        QFile h(dir.filePath(QStringLiteral("t.ch")));
+        ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+        h.write("#xcommand FROMHEADER <x> => QOut( <\"x\"> )\n");
+    }
+    TPPOptions pp;
+    pp.IncludeFolders << dir.path();
+    const QString bin = vorn::test::RealHarbourBin();
+    if (!bin.isEmpty())
+        pp.CompilerInclude = QDir(bin + QStringLiteral("/../include")).absolutePath();
+    const QByteArray source = "PROCEDURE a()\nx:=1\nreturn\n"
+                              "#xcommand SHOWTEXT <x> => QOut( <\"x\"> )\n\n"
+                              "PROCEDURE b()\nTEXT\n#xcommand INTEXT <x> => QOut( <\"x\"> )\nENDTEXT\n"
+                              "/*\n#xcommand INCOMMENT <x> => QOut( <\"x\"> )\n*/\n"
+                              "#include \"t.ch\"\nreturn\n\n"
+                              "PROCEDURE c()\nSHOWTEXT a+b\nINTEXT a+b\nINCOMMENT a+b\nFROMHEADER a+b\ny:=a+b\nreturn\n\n"
+                              "#xcommand CONTINUED <x> => ;\n   QOut( <x> )\n"
+                              "PROCEDURE d()\nCONTINUED a+b\nreturn\n";
+    const QList<QByteArray> whole = Fmt(source, TFormatOptions(), {}, pp).Text.split('\n');
+    ASSERT_EQ(whole.size(), source.count('\n') + 1);
+    EXPECT_EQ(whole.value(16), "   SHOWTEXT a+b");
+    if (!bin.isEmpty()) // a command no rule reads: its blanks are the formatter's
+        EXPECT_EQ(whole.value(17), "   INTEXT a + b");
+    EXPECT_EQ(whole.value(19), "   FROMHEADER a+b");
+    EXPECT_EQ(whole.value(20), "   y := a + b");
+    if (!bin.isEmpty()) // read by a rule continued on a second line: code
+        EXPECT_EQ(whole.value(26), "   CONTINUED a + b");
+    const int lines = int(source.count('\n'));
+    for (int first = 0; first < lines; ++first)
+        for (int last = first; last < std::min(lines, first + 3); ++last) {
+            const QList<QByteArray> ranged = Fmt(source, TFormatOptions(), {first, last}, pp).Text.split('\n');
+            ASSERT_EQ(ranged.size(), whole.size());
+            for (int line = first; line <= last; ++line)
+                EXPECT_EQ(ranged[line], whole[line]) << "range " << first << "-" << last << ", line " << line;
+        }
+}
+
 // A routine whose blocks do not pair stays as written, with a diagnostic;
 // the routines around it are formatted. So is a line with an open string.
 TEST(Formatter, CodeItCannotReadStaysAsWritten)
