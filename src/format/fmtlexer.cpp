@@ -176,6 +176,8 @@ struct Lexer
         qsizetype n = from;
         int gap = 0;
         bool newStatement = LineTokens == 0 || LastKind == TFmtKind::Semicolon;
+        // About a token in four bytes: one allocation for most lines.
+        line.Tokens.reserve(size_t(std::max<qsizetype>(4, (len - from) / 4)));
         while (n < len) {
             const char ch = p[n];
             const qsizetype start = n;

@@ -95,6 +95,18 @@ QByteArray ApplyCase(const QByteArray &text, TFormatOptions::Case c)
     return out;
 }
 
+// The words a routine's statement may begin with (FUNCTION and PROCEDURE
+// abbreviated to four letters or more), compared without case.
+bool MayBeginRoutine(const char *word, int length)
+{
+    const auto is = [&](const char *keyword, bool abbreviates) {
+        const int n = int(strlen(keyword));
+        return (length == n || (abbreviates && length >= 4 && length < n)) && qstrnicmp(word, keyword, size_t(length)) == 0;
+    };
+    return is("STATIC", false) || is("INIT", false) || is("EXIT", true) || is("UTILITY", false) || is("FUNCTION", true)
+        || is("PROCEDURE", true);
+}
+
 inline bool WordChar(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '&'
@@ -243,11 +255,22 @@ struct Work
         const std::vector<int> sig = Sig(s);
         if (sig.empty())
             return info;
+        // The first three words upper-cased in place, not on the heap (every
+        // statement of a text is read so).
+        char buffers[3][24];
         auto word = [&](size_t n) -> QByteArray {
             if (n >= sig.size())
                 return {};
             const TokRef &r = s.Tokens[size_t(sig[n])];
-            return Tok(r).Kind == K::Word ? Upper(TokText(r)) : QByteArray();
+            const TFmtToken &t = Tok(r);
+            if (t.Kind != K::Word)
+                return QByteArray();
+            if (n >= 3 || size_t(t.Length) > sizeof buffers[0])
+                return Upper(TokText(r));
+            const char *from = Src.TokenData(Src.Lines[size_t(r.Line)], t);
+            for (int i = 0; i < t.Length; ++i)
+                buffers[n][i] = from[i] >= 'a' && from[i] <= 'z' ? char(from[i] - 32) : from[i];
+            return QByteArray::fromRawData(buffers[n], t.Length);
         };
         auto nextIs = [&](size_t n, const char *op) {
             return n < sig.size() && (Tok(s.Tokens[size_t(sig[n])]).Kind == K::Operator || Tok(s.Tokens[size_t(sig[n])]).Kind == K::Open)
@@ -545,7 +568,6 @@ struct Work
                     break;
                 }
                 infos[size_t(sj)] = info;
-                const bool onlyComments = Sig(st).empty();
                 int col = column(int(f.Blocks.size()));
                 switch (info.Kind) {
                 case Role::Routine:
@@ -592,7 +614,6 @@ struct Work
                 }
                 if (f.InClass && f.Blocks.size() == 1 && info.Kind == Role::Plain)
                     col = O.RoutineIndent;
-                Q_UNUSED(onlyComments);
                 if (firstOnLine && O.Indent)
                     Indent[size_t(i)] = col;
                 firstOnLine = false;
@@ -640,7 +661,7 @@ struct Work
                     lead = &r;
                     break;
                 }
-            if (!lead || Tok(*lead).Kind != K::Word || !strchr("SIEUFPsieufp", First(*lead)))
+            if (!lead || Tok(*lead).Kind != K::Word || !MayBeginRoutine(Src.TokenData(Src.Lines[size_t(lead->Line)], Tok(*lead)), Tok(*lead).Length))
                 continue;
             const StmtInfo info = Classify(s, false);
             if (info.Kind == Role::Routine && info.NameToken >= 0) {
