@@ -181,7 +181,7 @@ private:
                 break;
             const int start = P;
             Bad = false;
-            if (InTextBlock(P)) {
+            if (InTextBlock(P) && !TextStatementReads(P)) {
                 // The calls a TEXT block became: the block is one opaque node.
                 while (P < N && !AtEnd(P))
                     ++P;
@@ -203,6 +203,13 @@ private:
             CloseAll(P, true);
         CurrentList = savedList;
         StackBase = savedBase;
+    }
+
+    // A stream's statement that is read as code: an assignment of the
+    // text to a variable (`#pragma __cstream | cVar := %s`, TEXT INTO).
+    bool TextStatementReads(int token) const
+    {
+        return token + 1 < N && KindAt(token) == K::Keyword && !AtEnd(token + 1) && Tok(token + 1).Value == ":=";
     }
 
     bool InTextBlock(int token) const

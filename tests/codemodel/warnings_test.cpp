@@ -96,6 +96,18 @@ const TWarningCase kCases[] = {
      {"8 W0033 Variable 'C' is never assigned in function 'MAIN(2)'",
       "8 W0032 Variable 'A' is assigned but not used in function 'MAIN(2)'",
       "8 W0032 Variable 'B' is assigned but not used in function 'MAIN(3)'"}},
+    {"a stream assigned to a variable assigns it; TEXT's lines are not read as code",
+     "PROCEDURE Main()\n"
+     "   LOCAL cText, cOther\n"
+     "#pragma __cstream|cText:=%s\n"
+     "some text\n"
+     "#pragma __endtext\n"
+     "   TEXT\n"
+     "cOther := 1\n"
+     "   ENDTEXT\n"
+     "   ? cText\n"
+     "   RETURN\n",
+     {"11 W0003 Variable 'COTHER' declared but not used in function 'MAIN(2)'"}},
     {"STATIC function never called; one called through @Name() is used",
      "PROCEDURE Main()\n"
      "   Eval( {|| Two() } )\n"
