@@ -11,6 +11,9 @@
  * The options come from the project's compiler parameters and from the
  * preset (include and library folders, defines) and the version defines of
  * the preset's compiler (m_PresetConstants).
+ * The same script builds Windows programs (m_TargetPlatform "win", the
+ * MinGW-w64 toolchain): resource files compiled by windres, the Windows
+ * libraries of Harbour and of the system, NAME.exe.
  */
 
 MEMVAR m_sFileName, m_sOutPut, m_PathToOutput, m_bCompileAll
@@ -20,7 +23,8 @@ MEMVAR hbwarnings, hbexit, hbcode, hbflags, hbmain, hbvm, hbrdd, hbnolibs
 MEMVAR ccompiler, warnings, optimize, debug, cflags, ldflags, libs
 MEMVAR fileprgflags, filecflags
 MEMVAR m_bDebug, m_DebugFrontEnd
-MEMVAR m_TargetType, m_ProjectLib
+MEMVAR m_TargetType, m_ProjectLib, m_TargetPlatform
+MEMVAR hbextralibs, wingui
 
 FUNCTION Prepare()
    IF !Empty( m_PathToOutput )
@@ -98,6 +102,28 @@ FUNCTION CompileC()
            " " + Opt( filecflags ) + " " + QuoteArg( m_sFileName ) + " -o " + QuoteArg( m_sOutPut )
    RETURN execute( cCmd )
 
+/* windres "x.rc" -O coff -o "x.o", the resource compiler of the C
+   compiler's family, with the include folders (a .rc may include Harbour's
+   or the project's headers). */
+FUNCTION CompileRc()
+   PRIVATE cCmd
+   Status( "Compilando", ExtractFileName( m_sFileName ) )
+   cCmd := ToolOfDriver( "windres" ) + ListFlags( m_PreSetInclude, "-I" ) + ListFlags( m_PreSetDefines, "-D" ) + ;
+           " " + QuoteArg( m_sFileName ) + " -O coff -o " + QuoteArg( m_sOutPut )
+   RETURN execute( cCmd )
+
+/* Whether the program is built for Windows. */
+FUNCTION ForWindows()
+   RETURN Lower( AllTrim( Opt( m_TargetPlatform ) ) ) == "win"
+
+/* A tool of the C compiler's family: x86_64-w64-mingw32-gcc gives
+   x86_64-w64-mingw32-<cTool>; gcc gives <cTool>. */
+FUNCTION ToolOfDriver( cTool )
+   IF Right( CDriver(), 3 ) == "gcc"
+      RETURN Left( CDriver(), Len( CDriver() ) - 3 ) + cTool
+   ENDIF
+   RETURN cTool
+
 FUNCTION LinkProgram()
    PRIVATE aObjects, cCmd, i, cMainObj, cDebugObjs
    Status( "Linkando", ExtractFileName( m_sOutPut ) )
@@ -128,9 +154,79 @@ FUNCTION LinkProgram()
       ENDIF
       cCmd += cDebugObjs
    ENDIF
+   IF ForWindows()
+      cCmd += iif( AllTrim( Opt( wingui ) ) == "gui", " -mwindows", " -mconsole" ) + " " + Opt( debug ) + ;
+              ListFlags( m_PreSetLib, "-L" ) + " " + Opt( ldflags ) + ExtraLibs() + " " + ;
+              iif( Empty( Opt( libs ) ), WindowsLibs(), Opt( libs ) )
+      RETURN execute( cCmd )
+   ENDIF
    cCmd += " " + Opt( debug ) + ListFlags( m_PreSetLib, "-L" ) + " " + Opt( ldflags ) + " " + ;
            iif( Empty( Opt( libs ) ), HarbourLibs(), Opt( libs ) ) + RunPaths()
    RETURN execute( cCmd )
+
+/* The terminal drivers a Windows program carries (the linker keeps only
+   what something names): the console's (gtwin, its default) or, for a
+   program with windows only, gtwvt as the default; and gtcgi and gtstd,
+   which //GTCGI or //GTSTD on its command line choose (a console program
+   whose output is not a console, as under Wine in a pipe). */
+FUNCTION GtRequests()
+   PRIVATE cOut, aGts, i
+   cOut := ""
+   IF AllTrim( Opt( wingui ) ) == "gui"
+      aGts := { "gtwvt", "HB_GT_WVT_DEFAULT", "gtgui", "HB_GT_GUI", "gtwin", "HB_GT_WIN", ;
+                "gtcgi", "HB_GT_CGI", "gtstd", "HB_GT_STD" }
+   ELSE
+      aGts := { "gtwin", "HB_GT_WIN_DEFAULT", "gtwvt", "HB_GT_WVT", "gtcgi", "HB_GT_CGI", "gtstd", "HB_GT_STD" }
+   ENDIF
+   FOR i := 1 TO Len( aGts ) STEP 2
+      IF HasLib( aGts[ i ] ) .AND. !Omitted( aGts[ i ] )
+         cOut += " -Wl,-u,HB_FUN_" + aGts[ i + 1 ]
+      ENDIF
+   NEXT
+   RETURN cOut
+
+/* "Bibliotecas extras" as -l flags: " -lhbwin -lgtwvg". */
+FUNCTION ExtraLibs()
+   PRIVATE cOut, cList, nPos, cName
+   cOut := ""
+   cList := AllTrim( StrTran( Opt( hbextralibs ), ";", " " ) )
+   DO WHILE !Empty( cList )
+      nPos := At( " ", cList )
+      IF nPos == 0
+         nPos := Len( cList ) + 1
+      ENDIF
+      cName := AllTrim( Left( cList, nPos - 1 ) )
+      IF !Empty( cName )
+         cOut += " " + QuoteArg( "-l" + cName )
+      ENDIF
+      cList := AllTrim( SubStr( cList, nPos + 1 ) )
+   ENDDO
+   RETURN cOut
+
+/* The Windows program's libraries: Harbour's core ones that the LIB
+   folders hold, with the Windows console driver (gtwin) and the window
+   ones (gtwvt, gtgui), in one linker group, then the system libraries they
+   use (what hbmk2 links for mingw64). */
+FUNCTION WindowsLibs()
+   PRIVATE aNames, cOut, i, cVM
+   cVM := iif( Opt( hbvm ) == "hbvmmt" .AND. HasLib( "hbvmmt" ), "hbvmmt", "hbvm" )
+   IF Opt( hbrdd ) == "nulrdd"
+      aNames := { "hbextern", "hbdebug", cVM, "hbrtl", "hblang", "hbcpage", "gtcgi", "gtpca", "gtstd", ;
+                  "gtwin", "gtwvt", "gtgui", "hbnulrdd", "hbmacro", "hbcplr", "hbpp", "hbcommon", "hbpcre", "hbzlib" }
+   ELSE
+      aNames := { "hbextern", "hbdebug", cVM, "hbrtl", "hblang", "hbcpage", "gtcgi", "gtpca", "gtstd", ;
+                  "gtwin", "gtwvt", "gtgui", "hbrdd", "hbuddall", "hbusrrdd", "rddntx", "rddcdx", "rddnsx", ;
+                  "rddfpt", "hbhsx", "hbsix", "hbmacro", "hbcplr", "hbpp", "hbcommon", "hbpcre", "hbzlib" }
+   ENDIF
+   cOut := ""
+   FOR i := 1 TO Len( aNames )
+      IF HasLib( aNames[ i ] ) .AND. !Omitted( aNames[ i ] )
+         cOut += " -l" + aNames[ i ]
+      ENDIF
+   NEXT
+   RETURN GtRequests() + " -Wl,--start-group" + cOut + " -Wl,--end-group" + ;
+          " -lkernel32 -luser32 -lgdi32 -ladvapi32 -lws2_32 -liphlpapi -lwinspool -lcomctl32 -lcomdlg32" + ;
+          " -lshell32 -luuid -lole32 -loleaut32 -lmpr -lwinmm -lmapi32 -limm32 -lmsimg32 -lwininet"
 
 /* What the link makes: "a" a static library, "so" a shared one, else a
    program. */
@@ -142,10 +238,7 @@ FUNCTION TargetType()
    family (x86_64-w64-mingw32-gcc: x86_64-w64-mingw32-ar). */
 FUNCTION Archive( aObjects )
    PRIVATE cCmd, i, cAr
-   cAr := "ar"
-   IF Right( CDriver(), 3 ) == "gcc"
-      cAr := Left( CDriver(), Len( CDriver() ) - 3 ) + "ar"
-   ENDIF
+   cAr := ToolOfDriver( "ar" )
    cCmd := cAr + " rcs " + QuoteArg( m_sOutPut )
    FOR i := 1 TO Len( aObjects )
       cCmd += " " + QuoteArg( aObjects[ i ] )

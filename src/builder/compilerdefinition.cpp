@@ -482,11 +482,17 @@ QString PresetDisplayName(const QString &version)
         QT_TRANSLATE_NOOP("Presets", "Harbour 3 (sistema)"),
         QT_TRANSLATE_NOOP("Presets", "xHarbour 1.2 (sistema)"),
         QT_TRANSLATE_NOOP("Presets", "Harbour hbmk2 (sistema)"),
+        QT_TRANSLATE_NOOP("Presets", "Harbour 3 para Windows (MinGW-w64)"),
     };
     for (const char *name : shipped)
         if (version == QLatin1String(name))
             return QCoreApplication::translate("Presets", name);
     return version;
+}
+
+QString TargetPlatformOf(const TCompiler &definition)
+{
+    return definition.GetKey(QStringLiteral("target")).trimmed().toLower();
 }
 
 } // namespace vorn

@@ -44,6 +44,11 @@ struct TCompilerPreset
 // keep the stored name.
 QString PresetDisplayName(const QString &version);
 
+class TCompiler;
+// The platform a toolchain builds for, from its definition's `target`
+// ("win": Windows programs built here); empty: this machine's.
+QString TargetPlatformOf(const TCompiler &definition);
+
 class TCompiler : public IProjectDefinition
 {
 public:

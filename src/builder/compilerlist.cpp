@@ -83,6 +83,11 @@ QString PresetsFileName(const TProgramFolders &folders)
     const QString user = folders.FindConfigFile(QStringLiteral("Presets.xIni"));
     if (!user.isEmpty())
         return user;
+    return ShippedPresetsFileName();
+}
+
+QString ShippedPresetsFileName()
+{
     return FindFileIgnoringCase(ScriptsFolder(), QStringLiteral("Presets.xIni"));
 }
 
@@ -155,30 +160,44 @@ void TCompilerList::LoadDefinitions(IUserPrompt &prompt, const QString &folder, 
     }
 }
 
-void TCompilerList::LoadPresetsText(const QString &text)
+QStringList TCompilerList::LoadPresetsText(const QString &text, const QStringList &onlySections)
 {
+    QStringList sections;
     TCompiler *selected = nullptr;
     for (const QString &raw : NormalizeLineEnds(text, LineEnd::Lf).split(u'\n')) {
         const QString line = raw.trimmed();
         if (line.isEmpty())
             continue;
         if (line.startsWith(u'[')) {
-            selected = Items(IndexOfFileName(line.mid(1, line.size() - 2)));
+            const QString section = line.mid(1, line.size() - 2).trimmed().toLower();
+            sections << section;
+            selected = onlySections.isEmpty() || onlySections.contains(section) ? Items(IndexOfFileName(section)) : nullptr;
             continue;
         }
         if (selected && line.left(8).compare(QLatin1String("version="), Qt::CaseInsensitive) == 0)
             selected->Presets() << line;
     }
+    return sections;
 }
 
-void TCompilerList::LoadPresets(const QString &fileName)
+void TCompilerList::LoadPresets(const QString &fileName, const QString &shipped)
 {
     for (auto &d : m_items)
         d->Presets().clear();
     DecodedText decoded;
-    if (fileName.isEmpty() || !ReadTextFile(fileName, decoded))
+    const QStringList read = !fileName.isEmpty() && ReadTextFile(fileName, decoded) ? LoadPresetsText(decoded.text) : QStringList();
+    if (shipped.isEmpty() || QFileInfo(shipped) == QFileInfo(fileName))
         return;
-    LoadPresetsText(decoded.text);
+    // Toolchains the user's file never heard of get the shipped presets.
+    QStringList missing;
+    for (const auto &d : m_items) {
+        const QString section = ExtractFileName(d->FileName()).toLower();
+        if (!read.contains(section))
+            missing << section;
+    }
+    DecodedText own;
+    if (!missing.isEmpty() && ReadTextFile(shipped, own))
+        LoadPresetsText(own.text, missing);
 }
 
 bool TCompilerList::SavePresets(const QString &fileName, QString *error) const

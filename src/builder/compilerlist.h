@@ -36,8 +36,11 @@ public:
     // definitions are read too.
     void LoadDefinitions(IUserPrompt &prompt, const QString &folder, const QString &userFolder = QString());
     // The presets of the loaded definitions, from `fileName` (PresetsFileName).
-    void LoadPresets(const QString &fileName);
-    void LoadPresetsText(const QString &text);
+    // `shipped`: the program's own presets, whose sections a user's file
+    // (written before a toolchain was added) lacks.
+    void LoadPresets(const QString &fileName, const QString &shipped = QString());
+    // The sections read (file names of definitions), lower case.
+    QStringList LoadPresetsText(const QString &text, const QStringList &onlySections = {});
     // Writes the presets of every definition; sections of definitions that
     // are not loaded are kept from `fileName` as it was.
     bool SavePresets(const QString &fileName, QString *error = nullptr) const;
@@ -102,6 +105,7 @@ TCompilerList &CompilerList();
 QString ScriptsFolder();
 QString PresetsFileName(const TProgramFolders &folders);     // the one to read: the user's copy, else the shipped one
 QString UserPresetsFileName(const TProgramFolders &folders); // the one to write
+QString ShippedPresetsFileName();                           // the program's own
 // The user's copies of definitions and their scripts, made to be edited.
 QString UserScriptsFolder(const TProgramFolders &folders);
 // The compiler version list: the user's copy when there is one, else the shipped one.

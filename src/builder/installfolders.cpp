@@ -65,4 +65,38 @@ QString LibBesideCompiler(const QString &executable)
     return QString();
 }
 
+namespace {
+
+// The prefixes a build for `platform` may sit in: <prefix>-win64, then the
+// installation's own prefix.
+QStringList crossPrefixes(const QString &executable, const QString &platform)
+{
+    const QString prefix = prefixOf(executable);
+    if (prefix.isEmpty() || platform != QLatin1String("win"))
+        return {};
+    return {prefix + QStringLiteral("-win64"), prefix};
+}
+
+} // namespace
+
+QString CrossIncludeBesideCompiler(const QString &executable, const QString &platform)
+{
+    for (const QString &prefix : crossPrefixes(executable, platform))
+        if (holdsHeaders(prefix + QStringLiteral("/include")) && !CrossLibBesideCompiler(executable, platform).isEmpty()
+            && CrossLibBesideCompiler(executable, platform).startsWith(prefix + u'/'))
+            return prefix + QStringLiteral("/include");
+    return IncludeBesideCompiler(executable);
+}
+
+QString CrossLibBesideCompiler(const QString &executable, const QString &platform)
+{
+    for (const QString &prefix : crossPrefixes(executable, platform)) {
+        const QDir lib(prefix + QStringLiteral("/lib/") + platform);
+        for (const QString &compiler : {QStringLiteral("mingw64"), QStringLiteral("mingw")})
+            if (const QString folder = lib.filePath(compiler); holdsLibraries(folder))
+                return folder;
+    }
+    return QString();
+}
+
 } // namespace vorn

@@ -4,6 +4,7 @@
 #include "builder/buildmacros.h"
 #include "builder/deferredoutput.h"
 #include "builder/installfolders.h"
+#include "builder/winerun.h"
 #include "core/datafolders.h"
 #include "core/messagesink.h"
 #include "core/paths.h"
@@ -391,10 +392,12 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
         // The compiler is the last word, after any launcher.
         const QStringList words = compilerWords(compiler);
         const QString executable = words.isEmpty() ? QString() : FindOnPath(words.last(), path);
+        // A Windows program: the Windows build of that installation beside it.
+        const QString platform = TargetPlatformOf(definition);
         if (presetInclude.trimmed().isEmpty())
-            presetInclude = IncludeBesideCompiler(executable);
+            presetInclude = platform.isEmpty() ? IncludeBesideCompiler(executable) : CrossIncludeBesideCompiler(executable, platform);
         if (presetLib.trimmed().isEmpty())
-            presetLib = LibBesideCompiler(executable);
+            presetLib = platform.isEmpty() ? LibBesideCompiler(executable) : CrossLibBesideCompiler(executable, platform);
     }
     // The generated xCOMPILES.CH lies in the project's root: sources in
     // other folders find it there.
@@ -430,6 +433,8 @@ bool TProjectBuild::prepare(TCompiler &definition, TProject &project)
     // a program) and the project's own library folders (a program finds a
     // shared library of the project there when it runs).
     machine.SetMemvarText(QStringLiteral("m_TargetType"), bytes(project.TargetType().trimmed().toLower()));
+    // The platform the program is for ("win"; empty: this one).
+    machine.SetMemvarText(QStringLiteral("m_TargetPlatform"), bytes(TargetPlatformOf(definition)));
     machine.SetMemvarText(QStringLiteral("m_ProjectLib"), bytes(resolveList(project.PathLib(), project)));
     machine.SetMemvarLogical(QStringLiteral("m_bCompileAll"), false);
     machine.SetMemvarLogical(QStringLiteral("m_bDebug"), m_debugBuild);
@@ -1112,9 +1117,22 @@ QString TProjectBuild::intermediateFolder(const TProject &project) const
     return m_debugBuild ? IncludeTrailingSeparator(folder) + QStringLiteral("debug") : folder;
 }
 
+QString TProjectBuild::programName(TProject &project)
+{
+    const QString name = m_macros.ExpandMacros(project.OutputFileName(), &project);
+    // A Windows program is NAME.exe, whatever the project calls it.
+    const int index = m_compilers.IndexForProject(project);
+    const TCompiler *definition = index >= 0 ? m_compilers.Items(index) : nullptr;
+    const QString type = project.TargetType().trimmed().toLower();
+    if (definition && TargetPlatformOf(*definition) == QLatin1String("win") && QFileInfo(name).suffix().isEmpty()
+        && type != QLatin1String("a") && type != QLatin1String("so"))
+        return name + QStringLiteral(".exe");
+    return name;
+}
+
 QString TProjectBuild::ProgramPathOf(TProject &project)
 {
-    const QString program = project.OutputFolder() + m_macros.ExpandMacros(project.OutputFileName(), &project);
+    const QString program = project.OutputFolder() + programName(project);
     if (!m_debugBuild)
         return program;
     const QFileInfo info(program);
@@ -1140,7 +1158,7 @@ bool TProjectBuild::RunProgram()
         Prompt().ShowError(QCoreApplication::translate("ProjectBuild", "Erro: Não há nenhum projeto selecionado atualmente!"));
         return false;
     }
-    const QString name = m_macros.ExpandMacros(project->OutputFileName(), project);
+    const QString name = programName(*project);
     const QString documentRoot = project->DocumentRoot().trimmed();
     if (!documentRoot.isEmpty()) {
         // Only web addresses are opened: a document root is no way to start programs.
@@ -1171,7 +1189,17 @@ bool TProjectBuild::RunProgram()
         Prompt().ShowError(text);
         folder = ExcludeTrailingSeparator(project->OutputFolder());
     }
-    startProgram(program, QProcess::splitCommand(project->RunParams()), folder);
+    const QStringList arguments = QProcess::splitCommand(project->RunParams());
+    if (IsWindowsProgram(program)) {
+        const TWineCommand wine = WineCommandFor(program, arguments, WinePrefixFolder(m_folders.cache));
+        if (!wine.Error.isEmpty()) {
+            Prompt().ShowError(wine.Error);
+            return false;
+        }
+        startProgram(wine.Program, wine.Arguments, folder);
+        return true;
+    }
+    startProgram(program, arguments, folder);
     return true;
 }
 

@@ -103,6 +103,8 @@ public:
     // The program a build of `project` writes (the debug variant's name in
     // the debug mode).
     QString ProgramPathOf(TProject &project);
+    // The program's file name (NAME.exe for a Windows program).
+    QString programName(TProject &project);
     // The program's working folder as a run of `project` uses it.
     static QString RunFolderOf(const TProject &project);
     // The preprocessor's output of one source of the current project, as
