@@ -404,7 +404,7 @@ bool TGitRepository::Commit(const QString &message, const TCommitOptions &option
         if (!r.why.isEmpty())
             *output = r.why;
         else
-            *output = (DecodeOutsideText(r.out).trimmed() + u'\n' + DecodeOutsideText(r.err).trimmed()).trimmed();
+            *output = QString(DecodeOutsideText(r.out).trimmed() + u'\n' + DecodeOutsideText(r.err).trimmed()).trimmed();
     }
     return r.Ok();
 }
@@ -424,7 +424,7 @@ bool TGitRepository::Remote(const QString &command, QString *output) const
         if (!r.why.isEmpty())
             *output = r.why;
         else
-            *output = (DecodeOutsideText(r.err).trimmed() + u'\n' + DecodeOutsideText(r.out).trimmed()).trimmed();
+            *output = QString(DecodeOutsideText(r.err).trimmed() + u'\n' + DecodeOutsideText(r.out).trimmed()).trimmed();
     }
     return r.Ok();
 }

@@ -350,9 +350,11 @@ TEST_F(GitRepo, MergeConflictResolvedByEachChoice)
         Write(QStringLiteral("c.prg"), ResolveConflict(text, conflicts[0], c.choice).toUtf8());
         EXPECT_TRUE(FindConflicts(QString::fromUtf8(ReadFile(top + QStringLiteral("/c.prg")))).empty());
         ASSERT_TRUE(repo.Stage({QStringLiteral("c.prg")}, &why));
+        // Our side alone equals HEAD: nothing left to show.
         st = repo.Status(&why);
-        ASSERT_EQ(st->files.size(), 1u);
-        EXPECT_FALSE(st->files[0].conflicted);
+        ASSERT_TRUE(st);
+        for (const TGitFileStatus &f : st->files)
+            EXPECT_FALSE(f.conflicted);
         EXPECT_EQ(*repo.FileAt(QString(), QStringLiteral("c.prg")), c.expected);
     }
 }
