@@ -11,8 +11,6 @@ namespace vorn {
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("TGitRepository", text); }
-
 QString fromGit(QByteArrayView bytes) { return QString::fromUtf8(bytes); }
 
 bool setWhy(QString *why, const QString &text)
@@ -262,7 +260,7 @@ std::optional<TGitRepository> TGitRepository::Open(const QString &folder, QStrin
     if (setup)
         setup(repo.m_git);
     if (!QFileInfo(folder).isDir()) {
-        setWhy(why, tr("A pasta \"%1\" não existe.").arg(folder));
+        setWhy(why, QCoreApplication::translate("TGitRepository", "A pasta \"%1\" não existe.").arg(folder));
         return std::nullopt;
     }
     const TGitResult probe =
@@ -275,7 +273,7 @@ std::optional<TGitRepository> TGitRepository::Open(const QString &folder, QStrin
     }
     const QList<QByteArray> flags = probe.out.trimmed().split('\n');
     if (flags.value(0).trimmed() == "true" || flags.value(1).trimmed() != "true") {
-        setWhy(why, tr("\"%1\" não está numa árvore de trabalho do git (um repositório sem arquivos de trabalho, ou a própria pasta .git).")
+        setWhy(why, QCoreApplication::translate("TGitRepository", "\"%1\" não está numa árvore de trabalho do git (um repositório sem arquivos de trabalho, ou a própria pasta .git).")
                         .arg(folder));
         return std::nullopt;
     }
@@ -290,7 +288,7 @@ std::optional<TGitRepository> TGitRepository::Open(const QString &folder, QStrin
     // Two lines; a top holding a newline is read from the git folder's side.
     const qsizetype split = out.lastIndexOf('\n');
     if (split < 0) {
-        setWhy(why, tr("Resposta inesperada do git: %1").arg(fromGit(out)));
+        setWhy(why, QCoreApplication::translate("TGitRepository", "Resposta inesperada do git: %1").arg(fromGit(out)));
         return std::nullopt;
     }
     repo.m_top = fromGit(out.left(split));
@@ -372,7 +370,7 @@ bool TGitRepository::Discard(const QStringList &paths, const std::function<bool(
     for (const QString &p : paths) {
         const QString abs = AbsolutePath(p);
         if (QFileInfo(abs).isFile() && keepCopy && !keepCopy(abs))
-            return setWhy(why, tr("Não foi possível guardar uma cópia de \"%1\"; nada foi descartado.").arg(p));
+            return setWhy(why, QCoreApplication::translate("TGitRepository", "Não foi possível guardar uma cópia de \"%1\"; nada foi descartado.").arg(p));
     }
     if (!tracked.isEmpty() &&
         !runOk(m_git, QStringList{QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("--")} + tracked, why))
@@ -380,7 +378,7 @@ bool TGitRepository::Discard(const QStringList &paths, const std::function<bool(
     for (const QString &p : untracked) {
         const QString abs = AbsolutePath(p);
         if (QFileInfo(abs).isFile() && !QFile::remove(abs))
-            return setWhy(why, tr("Não foi possível apagar \"%1\".").arg(p));
+            return setWhy(why, QCoreApplication::translate("TGitRepository", "Não foi possível apagar \"%1\".").arg(p));
     }
     return true;
 }
@@ -448,7 +446,7 @@ bool TGitRepository::SwitchBranch(const QString &branch, QString *why) const
     // A branch name never starts with "-" (git refuses such names), so it
     // cannot be taken for an option; checked anyway.
     if (branch.isEmpty() || branch.startsWith(u'-'))
-        return setWhy(why, tr("Nome de branch inválido: \"%1\"").arg(branch));
+        return setWhy(why, QCoreApplication::translate("TGitRepository", "Nome de branch inválido: \"%1\"").arg(branch));
     return runOk(m_git, {QStringLiteral("switch"), QStringLiteral("--no-guess"), branch}, why);
 }
 

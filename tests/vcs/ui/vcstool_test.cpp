@@ -106,7 +106,7 @@ TEST(VcsUi, MarksFollowTypingAndTheHunkPopupStagesAndReverts)
     ASSERT_NE(popup, nullptr);
     popup->findChild<QPushButton *>(QStringLiteral("GitStageHunk"))->click();
     ASSERT_TRUE(test::WaitFor([&] { return tool->Idle(); }));
-    EXPECT_EQ(repo.Git({QStringLiteral("diff"), QStringLiteral("--cached"), QStringLiteral("-U0")}).split('\n').filter("novo").size(), 1);
+    EXPECT_TRUE(repo.Git({QStringLiteral("diff"), QStringLiteral("--cached"), QStringLiteral("-U0")}).contains("\n+novo\n"));
     const QByteArray cached = repo.Git({QStringLiteral("diff"), QStringLiteral("--cached"), QStringLiteral("--numstat")});
     EXPECT_EQ(cached, "1\t0\tmain.prg\n");
     auto *files = desktop.findChild<QTreeWidget *>(QStringLiteral("GitFiles"));
