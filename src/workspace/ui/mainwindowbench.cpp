@@ -96,7 +96,7 @@ namespace {
 class TStatusBarFollower : public QObject
 {
 public:
-    explicit TStatusBarFollower(QStatusBar *bar) : QObject(bar), m_bar(bar) {}
+    explicit TStatusBarFollower(QStatusBar *bar) : QObject(bar), m_bar(bar) { setObjectName(QStringLiteral("StatusBarFollower")); }
     void Follow()
     {
         // A widget that holds others shows when one of them does.
@@ -130,7 +130,8 @@ private:
 void TWorkbenchHost::AddStatusWidget(QWidget *widget)
 {
     QStatusBar *bar = m_window.statusBar();
-    auto *follower = bar->findChild<TStatusBarFollower *>(QString(), Qt::FindDirectChildrenOnly);
+    // No meta-object of its own: found by its name.
+    auto *follower = dynamic_cast<TStatusBarFollower *>(bar->findChild<QObject *>(QStringLiteral("StatusBarFollower"), Qt::FindDirectChildrenOnly));
     if (!follower)
         follower = new TStatusBarFollower(bar);
     widget->setProperty("vornStatusWidget", true);
