@@ -263,34 +263,32 @@ std::optional<TGitRepository> TGitRepository::Open(const QString &folder, QStrin
         setWhy(why, QCoreApplication::translate("TGitRepository", "A pasta \"%1\" não existe.").arg(folder));
         return std::nullopt;
     }
-    const TGitResult probe =
-        repo.m_git.Run({QStringLiteral("rev-parse"), QStringLiteral("--is-bare-repository"), QStringLiteral("--is-inside-work-tree")});
-    if (!probe.Ok()) {
-        // Outside a repository git says "not a git repository"; owned by
-        // another user, its safe.directory advice. Both as git words them.
-        setWhy(why, probe.Message());
+    // One call in the usual case; when it fails, a second one tells why.
+    const TGitResult where = repo.m_git.Run({QStringLiteral("rev-parse"), QStringLiteral("--is-bare-repository"), QStringLiteral("--is-inside-work-tree"),
+                                             QStringLiteral("--show-toplevel"), QStringLiteral("--absolute-git-dir")});
+    QList<QByteArray> lines = where.out.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (!where.Ok() || lines.size() < 4 || lines[0] != "false" || lines[1] != "true") {
+        const TGitResult probe = repo.m_git.Run({QStringLiteral("rev-parse"), QStringLiteral("--is-bare-repository"), QStringLiteral("--is-inside-work-tree")});
+        if (!probe.Ok()) {
+            // Outside a repository git says "not a git repository"; owned by
+            // another user, its safe.directory advice. Both as git words them.
+            setWhy(why, probe.Message());
+            return std::nullopt;
+        }
+        const QList<QByteArray> flags = probe.out.trimmed().split('\n');
+        if (flags.value(0).trimmed() == "true" || flags.value(1).trimmed() != "true")
+            setWhy(why, QCoreApplication::translate("TGitRepository", "\"%1\" não está numa árvore de trabalho do git (um repositório sem arquivos de trabalho, ou a própria pasta .git).")
+                            .arg(folder));
+        else
+            setWhy(why, where.Ok() ? QCoreApplication::translate("TGitRepository", "Resposta inesperada do git: %1").arg(fromGit(where.out)) : where.Message());
         return std::nullopt;
     }
-    const QList<QByteArray> flags = probe.out.trimmed().split('\n');
-    if (flags.value(0).trimmed() == "true" || flags.value(1).trimmed() != "true") {
-        setWhy(why, QCoreApplication::translate("TGitRepository", "\"%1\" não está numa árvore de trabalho do git (um repositório sem arquivos de trabalho, ou a própria pasta .git).")
-                        .arg(folder));
-        return std::nullopt;
-    }
-    const TGitResult where = repo.m_git.Run({QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel"), QStringLiteral("--absolute-git-dir")});
-    if (!where.Ok()) {
-        setWhy(why, where.Message());
-        return std::nullopt;
-    }
-    QByteArray out = where.out;
-    if (out.endsWith('\n'))
-        out.chop(1);
-    // Two lines; a top holding a newline is read from the git folder's side.
+    // The top and the git folder: the last two lines (a top holding a
+    // newline is read from the git folder's side).
+    QByteArray out = lines.mid(2).join('\n');
     const qsizetype split = out.lastIndexOf('\n');
-    if (split < 0) {
-        setWhy(why, QCoreApplication::translate("TGitRepository", "Resposta inesperada do git: %1").arg(fromGit(out)));
-        return std::nullopt;
-    }
     repo.m_top = fromGit(out.left(split));
     repo.m_gitDir = fromGit(out.mid(split + 1));
     repo.m_git.SetFolder(repo.m_top);

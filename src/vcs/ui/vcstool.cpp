@@ -635,9 +635,20 @@ void TVcsTool::refreshStatus()
         QString why;
     };
     const auto stop = m_stop;
+    // The work tree found before is asked for its status alone (one git
+    // call, as the user's own `git status`); another folder is looked up.
+    std::optional<TGitRepository> known;
+    if (m_repo && (folder == m_repo->Top() || folder.startsWith(m_repo->Top() + u'/')))
+        known = m_repo;
     off<Found>(
-        [folder, stop] {
+        [folder, stop, known] {
             Found out;
+            if (known) {
+                out.repo = known;
+                out.status = out.repo->Status(&out.why);
+                if (out.status)
+                    return out;
+            }
             out.repo = TGitRepository::Open(folder, &out.why, [stop](TGitRunner &git) {
                 git.cancelRequested = [stop] { return stop->load(); };
             });
