@@ -232,13 +232,14 @@ void TVcsTool::Initialise(IWorkbench &bench)
     bench.AddSidePage(TSide::Left, m_page, tr("Alterações"), false);
 
     // The commands.
-    QMenu *menu = bench.Menu(QStringLiteral("tools"));
-    QMenu *git = menu ? menu->addMenu(tr("&Git")) : nullptr;
+    // Placed by its name in the tools menu when the window makes its menus.
+    auto *git = new QMenu(tr("&Git"), bench.Window());
+    git->setObjectName(QStringLiteral("GitMenu"));
+    connect(git, &QMenu::aboutToShow, this, [this] { m_bench->UpdateActions(); });
     const auto add = [&](const QString &name, const QString &caption, const QKeySequence &keys, std::function<void()> run,
                          std::function<bool()> enabled) {
         QAction *action = a.Add(name, caption, keys, std::move(run), std::move(enabled));
-        if (git)
-            git->addAction(action);
+        git->addAction(action);
         return action;
     };
     const auto inRepo = [this] { return m_repo.has_value(); };
@@ -270,14 +271,12 @@ void TVcsTool::Initialise(IWorkbench &bench)
     blame->setCheckable(true);
     add(QStringLiteral("actGitAnnotate"), tr("Anotar arquivo"), QKeySequence(), [this] { annotate(); }, inFile);
     add(QStringLiteral("actGitHistory"), tr("Histórico do arquivo"), QKeySequence(), [this] { history(); }, inFile);
-    if (git)
-        git->addSeparator();
+    git->addSeparator();
     add(QStringLiteral("actGitUseOurs"), tr("Usar a nossa"), QKeySequence(), [this] { resolveConflict(TConflictChoice::Ours); }, inFile);
     add(QStringLiteral("actGitUseTheirs"), tr("Usar a deles"), QKeySequence(), [this] { resolveConflict(TConflictChoice::Theirs); }, inFile);
     add(QStringLiteral("actGitUseBoth"), tr("Usar as duas"), QKeySequence(), [this] { resolveConflict(TConflictChoice::Both); }, inFile);
     add(QStringLiteral("actGitMarkResolved"), tr("Marcar como resolvido"), QKeySequence(), [this] { markResolved(); }, inFile);
-    if (git)
-        git->addSeparator();
+    git->addSeparator();
     add(QStringLiteral("actGitSwitchBranch"), tr("Trocar de branch..."), QKeySequence(), [this] { chooseBranch(); }, inRepo);
 
     connect(&bench.Events(), &TWorkbenchEvents::activeTabChanged, this, &TVcsTool::watchActive);
@@ -307,6 +306,8 @@ void TVcsTool::watchActive()
             attach(editor, file);
     }
     refreshStatus();
+    if (m_blameOn)
+        blameLine();
 }
 
 void TVcsTool::attach(QsciScintilla *editor, const QString &file)
@@ -617,6 +618,8 @@ void TVcsTool::refreshStatus()
     QString folder;
     if (const QString file = m_bench->ActiveFileName(); !file.isEmpty() && QFileInfo(file).isAbsolute())
         folder = folderOf(file);
+    else if (m_repo)
+        folder = m_repo->Top(); // a tool's tab (a comparison) keeps the work tree of the files
     else if (const QString project = m_bench->CurrentProjectFile(); !project.isEmpty())
         folder = folderOf(project);
     else
