@@ -181,6 +181,8 @@ void TVcsTool::Initialise(IWorkbench &bench)
     m_message = new QPlainTextEdit(commitBox);
     m_message->setObjectName(QStringLiteral("GitMessage"));
     m_message->setPlaceholderText(tr("Mensagem do commit"));
+    // A few lines: the page is a side panel, its files and git's output need the room.
+    m_message->setMaximumHeight(m_message->fontMetrics().lineSpacing() * 5 + 10);
     commitLayout->addWidget(m_message, 1);
     m_amend = new QCheckBox(tr("Corrigir o último commit"), commitBox);
     m_amend->setObjectName(QStringLiteral("GitAmend"));
@@ -226,9 +228,10 @@ void TVcsTool::Initialise(IWorkbench &bench)
     m_output->setObjectName(QStringLiteral("GitOutput"));
     m_output->setReadOnly(true);
     m_output->setPlaceholderText(tr("Saída do git"));
+    m_output->setMinimumHeight(m_output->fontMetrics().lineSpacing() * 4 + 10);
     split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-    split->setStretchFactor(2, 1);
+    split->setStretchFactor(1, 0);
+    split->setStretchFactor(2, 2);
     bench.AddSidePage(TSide::Left, m_page, tr("Alterações"), false);
 
     // The commands.
@@ -616,10 +619,13 @@ void TVcsTool::refreshStatus()
     if (!m_bench)
         return;
     QString folder;
-    if (const QString file = m_bench->ActiveFileName(); !file.isEmpty() && QFileInfo(file).isAbsolute())
+    // A text document's file; a tool's tab (a comparison of two versions
+    // kept in a temporary folder) keeps the work tree of the files.
+    const QString file = m_bench->ActiveContent() ? QString() : m_bench->ActiveFileName();
+    if (!file.isEmpty() && QFileInfo(file).isAbsolute())
         folder = folderOf(file);
     else if (m_repo)
-        folder = m_repo->Top(); // a tool's tab (a comparison) keeps the work tree of the files
+        folder = m_repo->Top();
     else if (const QString project = m_bench->CurrentProjectFile(); !project.isEmpty())
         folder = folderOf(project);
     else
@@ -876,7 +882,8 @@ void TVcsTool::compareVersions(const QString &leftRevision, const QString &leftP
                     return r.AbsolutePath(path);
                 QString why;
                 const std::optional<QByteArray> bytes = r.FileAt(rev == u":" ? QString() : rev, path, &why);
-                const QString folder = root + u'/' + (rev == u":" ? QStringLiteral("index") : QString(rev).replace(u'^', u'~'));
+                // Short folder names: the comparison shows the whole path above each side.
+                const QString folder = root + u'/' + (rev == u":" ? QStringLiteral("index") : QString(rev).left(rev.size() > 12 ? 7 : 12) + (rev.endsWith(u'^') ? QStringLiteral("~1") : QString()));
                 QDir().mkpath(folder);
                 const QString file = folder + u'/' + QFileInfo(path).fileName();
                 QSaveFile save(file);
