@@ -380,6 +380,38 @@ TEST_F(GitRepo, SwitchingBranchesRefusesToLoseChangesInGitsOwnWords)
     EXPECT_EQ(repo.Status(&why)->branch, QStringLiteral("outro"));
 }
 
+// Push to a bare repository, fetch and pull in a second clone; without a
+// remote, git's own refusal.
+TEST_F(GitRepo, FetchPullAndPushWithTheirOutput)
+{
+    Write(QStringLiteral("a.prg"), "a\n");
+    CommitAll("one");
+    TGitRepository repo = Open();
+    QString output;
+    EXPECT_FALSE(repo.Remote(QStringLiteral("push"), &output));
+    EXPECT_FALSE(output.isEmpty());
+
+    const QString bare = dir.path() + QStringLiteral("/origem.git");
+    const QString other = dir.path() + QStringLiteral("/outra cópia");
+    TGitRunner(dir.path()).Run({QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("--bare"), bare});
+    Git({"remote", "add", "origin", bare.toUtf8().constData()});
+    Git({"push", "-q", "-u", "origin", "main"});
+    TGitRunner(dir.path()).Run({QStringLiteral("clone"), QStringLiteral("-q"), bare, other});
+    Write(QStringLiteral("a.prg"), "b\n");
+    CommitAll("two");
+    ASSERT_TRUE(repo.Remote(QStringLiteral("push"), &output)) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("main -> main"))) << output.toStdString();
+
+    QString why;
+    std::optional<TGitRepository> second = TGitRepository::Open(other, &why);
+    ASSERT_TRUE(second) << why.toStdString();
+    ASSERT_TRUE(second->Remote(QStringLiteral("fetch"), &output)) << output.toStdString();
+    EXPECT_EQ(second->Status(&why)->behind, 1);
+    ASSERT_TRUE(second->Remote(QStringLiteral("pull"), &output)) << output.toStdString();
+    EXPECT_EQ(ReadFile(other + QStringLiteral("/a.prg")), "b\n");
+    EXPECT_EQ(second->Status(&why)->behind, 0);
+}
+
 // Where there is no work tree, the reason.
 TEST_F(GitRepo, OutsideAWorkTreeABareFolderAndNoGitSayWhy)
 {

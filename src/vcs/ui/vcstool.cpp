@@ -239,6 +239,8 @@ void TVcsTool::Initialise(IWorkbench &bench)
     auto *git = new QMenu(tr("&Git"), bench.Window());
     git->setObjectName(QStringLiteral("GitMenu"));
     connect(git, &QMenu::aboutToShow, this, [this] { m_bench->UpdateActions(); });
+    // Without git installed its commands are not offered at all.
+    git->menuAction()->setVisible(!TGitRunner::Program().isEmpty());
     const auto add = [&](const QString &name, const QString &caption, const QKeySequence &keys, std::function<void()> run,
                          std::function<bool()> enabled) {
         QAction *action = a.Add(name, caption, keys, std::move(run), std::move(enabled));
@@ -449,13 +451,14 @@ void TVcsTool::updateMarks(TEditorState &state)
 {
     if (!state.editor || !state.baseLoaded)
         return;
-    state.marks.Update(state.editor->text());
-    paintMarks(state);
-    if (state.annotated)
+    const QString text = state.editor->text();
+    state.marks.Update(text);
+    paintMarks(state, text);
+    if (state.annotated && &state == activeState())
         annotate(), annotate(); // off and on: the blame of the text as it is now
 }
 
-void TVcsTool::paintMarks(TEditorState &state)
+void TVcsTool::paintMarks(TEditorState &state, const QString &text)
 {
     QsciScintilla *editor = state.editor;
     for (int m : {kAddedMarker, kModifiedMarker, kDeletedMarker, kOursMarker, kTheirsMarker})
@@ -465,7 +468,7 @@ void TVcsTool::paintMarks(TEditorState &state)
         editor->markerAdd(m.line, marker);
     }
     // Conflict markers left by a merge: our side and theirs in two colours.
-    const std::vector<TConflict> conflicts = FindConflicts(state.marks.Base().isNull() ? QString() : editor->text());
+    const std::vector<TConflict> conflicts = FindConflicts(text);
     for (const TConflict &c : conflicts) {
         const int oursEnd = c.base >= 0 ? c.base : c.middle;
         for (int l = c.start; l < oursEnd; ++l)

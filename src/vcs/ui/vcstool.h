@@ -83,7 +83,7 @@ private:
     void attach(QsciScintilla *editor, const QString &file);
     void loadBase(TEditorState &state);
     void updateMarks(TEditorState &state);
-    void paintMarks(TEditorState &state);
+    void paintMarks(TEditorState &state, const QString &text);
     void showHunk(TEditorState &state, int line);
     void revertHunk(TEditorState &state, const TGitHunk &hunk);
     void stageHunk(TEditorState &state, const TGitHunk &hunk);
