@@ -1820,11 +1820,11 @@ Press ENTER now to run the program in the default folder.</translation>
     <name>TGitRepository</name>
     <message>
         <source>A pasta &quot;%1&quot; não existe.</source>
-        <translation>The folder "%1" does not exist.</translation>
+        <translation>The folder &quot;%1&quot; does not exist.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; não está numa árvore de trabalho do git (um repositório sem arquivos de trabalho, ou a própria pasta .git).</source>
-        <translation>"%1" is not in a git work tree (a repository without working files, or the .git folder itself).</translation>
+        <translation>&quot;%1&quot; is not in a git work tree (a repository without working files, or the .git folder itself).</translation>
     </message>
     <message>
         <source>Resposta inesperada do git: %1</source>
@@ -1832,15 +1832,15 @@ Press ENTER now to run the program in the default folder.</translation>
     </message>
     <message>
         <source>Não foi possível guardar uma cópia de &quot;%1&quot;; nada foi descartado.</source>
-        <translation>A copy of "%1" could not be kept; nothing was discarded.</translation>
+        <translation>A copy of &quot;%1&quot; could not be kept; nothing was discarded.</translation>
     </message>
     <message>
         <source>Não foi possível apagar &quot;%1&quot;.</source>
-        <translation>"%1" could not be deleted.</translation>
+        <translation>&quot;%1&quot; could not be deleted.</translation>
     </message>
     <message>
         <source>Nome de branch inválido: &quot;%1&quot;</source>
-        <translation>Invalid branch name: "%1"</translation>
+        <translation>Invalid branch name: &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
@@ -7928,7 +7928,7 @@ Click:</translation>
         <source>Não foi possível trocar para o branch &quot;%1&quot;. O git diz:
 
 %2</source>
-        <translation>Could not switch to the branch "%1". git says:
+        <translation>Could not switch to the branch &quot;%1&quot;. git says:
 
 %2</translation>
     </message>

@@ -929,7 +929,15 @@ void TVcsTool::commit()
     TGitRepository::TCommitOptions options;
     options.amend = m_amend->isChecked();
     options.signOff = m_signOff->isChecked();
+    if (m_stopRemote->isEnabled())
+        return; // a commit or a remote command still runs
     TGitRepository repo = *m_repo;
+    // The user's hooks may take their time: "Parar" ends them.
+    m_remoteStop = std::make_shared<std::atomic<bool>>(false);
+    m_stopRemote->setEnabled(true);
+    const auto stop = m_stop;
+    const auto commitStop = m_remoteStop;
+    repo.Runner().cancelRequested = [stop, commitStop] { return stop->load() || commitStop->load(); };
     showOutput(tr("git commit"), tr("Executando..."));
     off<std::pair<bool, QString>>(
         [repo, message, options] {
@@ -938,6 +946,7 @@ void TVcsTool::commit()
             return std::make_pair(ok, output);
         },
         [this](std::pair<bool, QString> result) {
+            m_stopRemote->setEnabled(false);
             showOutput(tr("git commit"), result.first ? result.second : tr("O commit foi recusado:\n%1").arg(result.second));
             if (result.first) {
                 m_message->clear();
@@ -949,8 +958,8 @@ void TVcsTool::commit()
 
 void TVcsTool::remote(const QString &command)
 {
-    if (!m_repo || (m_remoteStop && !m_remoteStop->load() && m_stopRemote->isEnabled()))
-        return;
+    if (!m_repo || m_stopRemote->isEnabled())
+        return; // a commit or a remote command still runs
     m_remoteStop = std::make_shared<std::atomic<bool>>(false);
     m_stopRemote->setEnabled(true);
     TGitRepository repo = *m_repo;
