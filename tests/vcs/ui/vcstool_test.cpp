@@ -14,6 +14,7 @@
 #include "workspace/ui/vorntabsheet.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -160,4 +161,49 @@ TEST(VcsUi, AConflictIsResolvedFromTheCommands)
     ASSERT_TRUE(test::WaitFor([&] { return tool->Idle(); }));
     EXPECT_EQ(repo.Git({QStringLiteral("diff"), QStringLiteral("--name-only"), QStringLiteral("--diff-filter=U")}), "");
     EXPECT_EQ(repo.Git({QStringLiteral("show"), QStringLiteral(":c.prg")}), "a\nnosso\ndeles\nz\n");
+}
+
+// The page: a changed file discarded after the question, its text kept in
+// the backup folder beside it; a commit a hook refuses shows the hook's words.
+TEST(VcsUi, DiscardKeepsTheTextAndARefusedCommitShowsWhy)
+{
+    if (TGitRunner::Program().isEmpty())
+        GTEST_SKIP() << "git is not installed";
+    Repo repo;
+    test::WriteFile(repo.root + QStringLiteral("/a b.prg"), "old\n");
+    test::WriteFile(repo.root + QStringLiteral("/c.prg"), "c\n");
+    repo.Commit("one");
+    test::WriteFile(repo.root + QStringLiteral("/a b.prg"), "my work\n");
+    test::WriteExecutable(repo.root + QStringLiteral("/.git/hooks/pre-commit"), "#!/bin/sh\necho 'falta o cabeçalho' >&2\nexit 1\n");
+    test::ProgramHome home;
+    test::ScriptedPrompt prompt;
+    TDesktop desktop(home.folders);
+    desktop.show();
+    TVcsTool *tool = desktop.Tool<TVcsTool>();
+    ASSERT_NE(desktop.Editors()->OpenFile(repo.root + QStringLiteral("/c.prg")), nullptr);
+    auto *files = desktop.findChild<QTreeWidget *>(QStringLiteral("GitFiles"));
+    ASSERT_NE(files, nullptr);
+    QTreeWidgetItem *changed = files->topLevelItem(1);
+    ASSERT_TRUE(test::WaitFor([&] { return changed->childCount() == 1; }));
+    changed->child(0)->setSelected(true);
+
+    // "No" keeps everything; "Yes" discards, the text kept first.
+    prompt.answers = {PromptResult::No};
+    desktop.findChild<QPushButton *>(QStringLiteral("GitDiscard"))->click();
+    ASSERT_TRUE(test::WaitFor([&] { return tool->Idle(); }));
+    EXPECT_EQ(test::ReadFile(repo.root + QStringLiteral("/a b.prg")), "my work\n");
+    prompt.answers = {PromptResult::Yes};
+    desktop.findChild<QPushButton *>(QStringLiteral("GitDiscard"))->click();
+    ASSERT_TRUE(test::WaitFor([&] { return tool->Idle() && test::ReadFile(repo.root + QStringLiteral("/a b.prg")) == "old\n"; }));
+    EXPECT_EQ(test::ReadFile(repo.root + QStringLiteral("/__history/a b.prg.~1~")), "my work\n");
+
+    // A refused commit: the hook's words on the page.
+    test::WriteFile(repo.root + QStringLiteral("/c.prg"), "c2\n");
+    repo.Git({QStringLiteral("add"), QStringLiteral("c.prg")});
+    desktop.findChild<QPlainTextEdit *>(QStringLiteral("GitMessage"))->setPlainText(QStringLiteral("dois"));
+    desktop.findChild<QPushButton *>(QStringLiteral("GitCommit"))->click();
+    auto *output = desktop.findChild<QPlainTextEdit *>(QStringLiteral("GitOutput"));
+    ASSERT_TRUE(test::WaitFor([&] { return tool->Idle() && output->toPlainText().contains(QStringLiteral("falta o cabeçalho")); }))
+        << output->toPlainText().toStdString();
+    EXPECT_EQ(repo.Git({QStringLiteral("rev-list"), QStringLiteral("--count"), QStringLiteral("HEAD")}), "1\n");
 }
