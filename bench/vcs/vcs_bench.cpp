@@ -2,8 +2,9 @@
 // the status the "Alterações" page reads, each against a reference in the
 // same run.
 //
-//   build/bench/bench_vcs [hbmk2.prg] [harbour-core-*.tar.xz]
+//   build/bench/bench_vcs [harbour-core-*.tar.xz]
 //
+// The archive defaults to ../shared/harbour-core-*.tar.xz beside the source.
 // Marks: utils/hbmk2/hbmk2.prg (17,000 lines) in an offscreen editor, one
 // line changed and one added in the middle; the time from the editor's text
 // to the markers painted (what the editor does once typing pauses), against
@@ -116,21 +117,9 @@ void Marks(const QString &file)
                 Median(ours), Median(git), Median(ours) / Median(git));
 }
 
-void Status(const QString &archive)
+void Status(const QString &top, const QString &scratch)
 {
-    QTemporaryDir dir;
-    if (!QFile::exists(archive)) {
-        std::printf("status: %s not found\n", qPrintable(archive));
-        return;
-    }
-    QProcess tar;
-    tar.start(QStringLiteral("tar"), {QStringLiteral("-xJf"), archive, QStringLiteral("-C"), dir.path()});
-    tar.waitForFinished(600000);
-    const QStringList tops = QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    if (tops.isEmpty())
-        return;
-    const QString top = dir.filePath(tops.first());
-    const QString config = dir.filePath(QStringLiteral("gitconfig"));
+    const QString config = scratch + QStringLiteral("/gitconfig");
     QFile c(config);
     c.open(QIODevice::WriteOnly);
     c.write("[user]\n\tname = Bench\n\temail = bench@example.org\n");
@@ -191,14 +180,24 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/hbsrc/harbour-core/utils/hbmk2/hbmk2.prg");
-    QString archive = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    QString archive = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (archive.isEmpty()) {
-        const QStringList found = QDir(QStringLiteral("/work/shared")).entryList({QStringLiteral("harbour-core-*.tar.xz")});
+        const QDir shared(QStringLiteral(VORN_SOURCE_DIR "/../shared"));
+        const QStringList found = shared.entryList({QStringLiteral("harbour-core-*.tar.xz")});
         if (!found.isEmpty())
-            archive = QStringLiteral("/work/shared/") + found.first();
+            archive = shared.filePath(found.first());
     }
-    Marks(file);
-    Status(archive);
+    QTemporaryDir dir;
+    QProcess tar;
+    tar.start(QStringLiteral("tar"), {QStringLiteral("-xJf"), archive, QStringLiteral("-C"), dir.path()});
+    tar.waitForFinished(600000);
+    const QStringList tops = QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (archive.isEmpty() || tar.exitCode() != 0 || tops.isEmpty()) {
+        std::fprintf(stderr, "no Harbour source archive (give harbour-core-*.tar.xz)\n");
+        return 1;
+    }
+    const QString top = dir.filePath(tops.first());
+    Marks(top + QStringLiteral("/utils/hbmk2/hbmk2.prg"));
+    Status(top, dir.path());
     return 0;
 }
