@@ -9,6 +9,7 @@
 #include "workspace/backup.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QCursor>
 #include <QDateTime>
@@ -557,8 +558,18 @@ void TVcsTool::showHunk(TEditorState &state, int line)
     popup->show();
 }
 
+// The hunk a popup showed, when the text still has it (the typing may have
+// gone on while the popup was open).
+static bool stillThere(const TChangeMarks &marks, const TGitHunk &hunk)
+{
+    return std::find(marks.Hunks().begin(), marks.Hunks().end(), hunk) != marks.Hunks().end();
+}
+
 void TVcsTool::revertHunk(TEditorState &state, const TGitHunk &hunk)
 {
+    updateMarks(state);
+    if (!stillThere(state.marks, hunk))
+        return;
     replaceLines(state.editor, hunk.newStart, hunk.newStart + hunk.newCount, state.marks.OldText(hunk));
     updateMarks(state);
 }
@@ -566,6 +577,9 @@ void TVcsTool::revertHunk(TEditorState &state, const TGitHunk &hunk)
 void TVcsTool::stageHunk(TEditorState &state, const TGitHunk &hunk)
 {
     if (!state.repo)
+        return;
+    updateMarks(state);
+    if (!stillThere(state.marks, hunk))
         return;
     const QByteArray patch = state.marks.HunkPatch(hunk, state.path, state.encoding);
     TGitRepository repo = *state.repo;
