@@ -7783,14 +7783,6 @@ Click:</translation>
         <translation>Commit message</translation>
     </message>
     <message>
-        <source>Corrigir o último commit</source>
-        <translation>Amend the last commit</translation>
-    </message>
-    <message>
-        <source>Assinar (Signed-off-by)</source>
-        <translation>Sign off (Signed-off-by)</translation>
-    </message>
-    <message>
         <source>Fazer commit</source>
         <translation>Commit</translation>
     </message>
@@ -8027,6 +8019,22 @@ Click:</translation>
     <message>
         <source>Salve o arquivo antes de marcá-lo como resolvido.</source>
         <translation>Save the file before marking it as resolved.</translation>
+    </message>
+    <message>
+        <source>Corrigir o último</source>
+        <translation>Amend the last</translation>
+    </message>
+    <message>
+        <source>Substitui o último commit (git commit --amend)</source>
+        <translation>Replaces the last commit (git commit --amend)</translation>
+    </message>
+    <message>
+        <source>Assinar</source>
+        <translation>Sign off</translation>
+    </message>
+    <message>
+        <source>Acrescenta a linha Signed-off-by com o seu nome à mensagem</source>
+        <translation>Adds the Signed-off-by line with your name to the message</translation>
     </message>
 </context>
 <context>

@@ -148,6 +148,7 @@ void TVcsTool::Initialise(IWorkbench &bench)
         if (item && item->parent())
             compareSelected();
     });
+    m_files->setMinimumHeight(m_files->fontMetrics().lineSpacing() * 8);
     filesLayout->addWidget(m_files, 1);
     auto *fileButtons = new QHBoxLayout;
     const auto button = [](const QString &text, QWidget *parent, const QString &name) {
@@ -183,11 +184,13 @@ void TVcsTool::Initialise(IWorkbench &bench)
     m_message->setObjectName(QStringLiteral("GitMessage"));
     m_message->setPlaceholderText(tr("Mensagem do commit"));
     // A few lines: the page is a side panel, its files and git's output need the room.
-    m_message->setMaximumHeight(m_message->fontMetrics().lineSpacing() * 5 + 10);
+    m_message->setMaximumHeight(m_message->fontMetrics().lineSpacing() * 4 + 10);
     commitLayout->addWidget(m_message, 1);
-    m_amend = new QCheckBox(tr("Corrigir o último commit"), commitBox);
+    m_amend = new QCheckBox(tr("Corrigir o último"), commitBox);
+    m_amend->setToolTip(tr("Substitui o último commit (git commit --amend)"));
     m_amend->setObjectName(QStringLiteral("GitAmend"));
-    m_signOff = new QCheckBox(tr("Assinar (Signed-off-by)"), commitBox);
+    m_signOff = new QCheckBox(tr("Assinar"), commitBox);
+    m_signOff->setToolTip(tr("Acrescenta a linha Signed-off-by com o seu nome à mensagem"));
     m_signOff->setObjectName(QStringLiteral("GitSignOff"));
     connect(m_amend, &QCheckBox::toggled, this, [this](bool on) {
         if (!on || !m_repo || !m_message->toPlainText().trimmed().isEmpty())
@@ -199,8 +202,11 @@ void TVcsTool::Initialise(IWorkbench &bench)
                              m_message->setPlainText(message);
                      });
     });
-    commitLayout->addWidget(m_amend);
-    commitLayout->addWidget(m_signOff);
+    auto *commitOptions = new QHBoxLayout;
+    commitOptions->addWidget(m_amend);
+    commitOptions->addWidget(m_signOff);
+    commitOptions->addStretch(1);
+    commitLayout->addLayout(commitOptions);
     QPushButton *commitButton = button(tr("Fazer commit"), commitBox, QStringLiteral("GitCommit"));
     connect(commitButton, &QPushButton::clicked, this, &TVcsTool::commit);
     commitLayout->addWidget(commitButton);
@@ -229,7 +235,7 @@ void TVcsTool::Initialise(IWorkbench &bench)
     m_output->setObjectName(QStringLiteral("GitOutput"));
     m_output->setReadOnly(true);
     m_output->setPlaceholderText(tr("Saída do git"));
-    m_output->setMinimumHeight(m_output->fontMetrics().lineSpacing() * 4 + 10);
+    m_output->setMinimumHeight(m_output->fontMetrics().lineSpacing() * 3 + 10);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 0);
     split->setStretchFactor(2, 2);
