@@ -5,6 +5,8 @@
 #include "vcs/changemarks.h"
 #include "vcs/gitrepository.h"
 
+#include "core/text.h"
+
 #include "support/files.h"
 
 #include <QDir>
@@ -258,6 +260,26 @@ TEST_F(GitRepo, StagesAHunkAtTheEndOfAFileWithoutALastLineEnd)
     QString why;
     ASSERT_TRUE(repo.ApplyToIndex(marks.HunkPatch(marks.Hunks()[0], QStringLiteral("a.prg")), &why)) << why.toStdString();
     EXPECT_EQ(*repo.FileAt(QString(), QStringLiteral("a.prg")), "a\nb\nc");
+}
+
+// A DOS file in Windows-1252 with CRLF line ends: the patch carries the
+// file's own bytes, so git applies it and the index gets exactly them.
+TEST_F(GitRepo, StagesAHunkOfACrLfWindows1252File)
+{
+    Write(QStringLiteral("dos.prg"), "ol\xe1\r\nmeio\r\nfim\r\n");
+    CommitAll("one");
+    TGitRepository repo = Open();
+    const DecodedText base = DecodeTextBytes(*repo.FileAt(QStringLiteral("HEAD"), QStringLiteral("dos.prg")));
+    ASSERT_EQ(base.encoding, TextEncoding::Windows1252);
+    TChangeMarks marks;
+    marks.SetBase(base.text);
+    QString edited = base.text;
+    edited.replace(QStringLiteral("meio"), QStringLiteral("cora\u00e7\u00e3o"));
+    edited += QStringLiteral("novo\r\n");
+    ASSERT_EQ(marks.Update(edited).size(), 2u);
+    QString why;
+    ASSERT_TRUE(repo.ApplyToIndex(marks.HunkPatch(marks.Hunks()[0], QStringLiteral("dos.prg"), base.encoding), &why)) << why.toStdString();
+    EXPECT_EQ(*repo.FileAt(QString(), QStringLiteral("dos.prg")), "ol\xe1\r\ncora\xe7\xe3o\r\nfim\r\n");
 }
 
 TEST_F(GitRepo, ARefusingHookIsShownWithItsOutputAndASignedAmend)
