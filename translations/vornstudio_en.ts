@@ -1817,6 +1817,60 @@ Press ENTER now to run the program in the default folder.</translation>
     </message>
 </context>
 <context>
+    <name>TGitRepository</name>
+    <message>
+        <source>A pasta &quot;%1&quot; não existe.</source>
+        <translation>The folder &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não está numa árvore de trabalho do git (um repositório sem arquivos de trabalho, ou a própria pasta .git).</source>
+        <translation>&quot;%1&quot; is not in a git work tree (a repository without working files, or the .git folder itself).</translation>
+    </message>
+    <message>
+        <source>Resposta inesperada do git: %1</source>
+        <translation>Unexpected answer from git: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível guardar uma cópia de &quot;%1&quot;; nada foi descartado.</source>
+        <translation>A copy of &quot;%1&quot; could not be kept; nothing was discarded.</translation>
+    </message>
+    <message>
+        <source>Não foi possível apagar &quot;%1&quot;.</source>
+        <translation>&quot;%1&quot; could not be deleted.</translation>
+    </message>
+    <message>
+        <source>Nome de branch inválido: &quot;%1&quot;</source>
+        <translation>Invalid branch name: &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>TGitRunner</name>
+    <message>
+        <source>o git terminou com o código %1</source>
+        <translation>git ended with code %1</translation>
+    </message>
+    <message>
+        <source>O git não está instalado (não foi encontrado no PATH).</source>
+        <translation>git is not installed (it was not found on the PATH).</translation>
+    </message>
+    <message>
+        <source>O git não pôde ser iniciado: %1</source>
+        <translation>git could not be started: %1</translation>
+    </message>
+    <message>
+        <source>O comando git foi interrompido.</source>
+        <translation>The git command was stopped.</translation>
+    </message>
+    <message>
+        <source>O git não terminou em %1 s e foi interrompido.</source>
+        <translation>git did not finish within %1 s and was stopped.</translation>
+    </message>
+    <message>
+        <source>O git terminou de forma anormal.</source>
+        <translation>git ended abnormally.</translation>
+    </message>
+</context>
+<context>
     <name>TJsonPath</name>
     <message>
         <source>esperava-se verdadeiro ou falso</source>
@@ -1950,6 +2004,13 @@ Press ENTER now to run the program in the default folder.</translation>
     <message>
         <source>Tabelas DBF (*.dbf)|*.dbf|Todos os arquivos (*.*)|*</source>
         <translation>DBF tables (*.dbf)|*.dbf|All files (*.*)|*</translation>
+    </message>
+</context>
+<context>
+    <name>TVcsTool</name>
+    <message>
+        <source>Linha ainda não registrada em commit</source>
+        <translation>Line not committed yet</translation>
     </message>
 </context>
 <context>
@@ -4904,6 +4965,10 @@ compiler supported by this script.</translation>
         <source>\color{clPurple}Cancelado!:</source>
         <translation>\color{clPurple}Cancelled!:</translation>
     </message>
+    <message>
+        <source>Ignorar arquivos ignorados pelo &amp;git</source>
+        <translation>Skip files ignored by &amp;git</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TFindReplaceDialog</name>
@@ -7102,7 +7167,7 @@ No: make the new project<byte value="xd"/>
     </message>
     <message>
         <source>Valor padrão de parâmetro não é aceito pelo compilador</source>
-        <translation>The compiler does not accept a parameter's default value</translation>
+        <translation>The compiler does not accept a parameter&apos;s default value</translation>
     </message>
 </context>
 <context>
@@ -7669,6 +7734,307 @@ Click:</translation>
     <message>
         <source>Documento RTF (*.rtf)|*.rtf</source>
         <translation>RTF document (*.rtf)|*.rtf</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TVcsTool</name>
+    <message>
+        <source>Trocar de branch</source>
+        <translation>Switch branch</translation>
+    </message>
+    <message>
+        <source>Preparados</source>
+        <translation>Staged</translation>
+    </message>
+    <message>
+        <source>Alterados</source>
+        <translation>Changed</translation>
+    </message>
+    <message>
+        <source>Não rastreados</source>
+        <translation>Untracked</translation>
+    </message>
+    <message>
+        <source>Em conflito</source>
+        <translation>Conflicted</translation>
+    </message>
+    <message>
+        <source>Preparar</source>
+        <translation>Stage</translation>
+    </message>
+    <message>
+        <source>Remover da preparação</source>
+        <translation>Unstage</translation>
+    </message>
+    <message>
+        <source>Descartar...</source>
+        <translation>Discard...</translation>
+    </message>
+    <message>
+        <source>Comparar</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>Atualizar</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Mensagem do commit</source>
+        <translation>Commit message</translation>
+    </message>
+    <message>
+        <source>Fazer commit</source>
+        <translation>Commit</translation>
+    </message>
+    <message>
+        <source>Buscar</source>
+        <translation>Fetch</translation>
+    </message>
+    <message>
+        <source>Puxar</source>
+        <translation>Pull</translation>
+    </message>
+    <message>
+        <source>Enviar</source>
+        <translation>Push</translation>
+    </message>
+    <message>
+        <source>git fetch: traz os commits do repositório remoto</source>
+        <translation>git fetch: brings the commits of the remote repository</translation>
+    </message>
+    <message>
+        <source>git pull: traz e integra os commits do repositório remoto</source>
+        <translation>git pull: brings and integrates the commits of the remote repository</translation>
+    </message>
+    <message>
+        <source>git push: envia os commits ao repositório remoto</source>
+        <translation>git push: sends the commits to the remote repository</translation>
+    </message>
+    <message>
+        <source>Parar</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Saída do git</source>
+        <translation>git output</translation>
+    </message>
+    <message>
+        <source>Alterações</source>
+        <translation>Changes</translation>
+    </message>
+    <message>
+        <source>&amp;Git</source>
+        <translation>&amp;Git</translation>
+    </message>
+    <message>
+        <source>Próxima alteração</source>
+        <translation>Next change</translation>
+    </message>
+    <message>
+        <source>Alteração anterior</source>
+        <translation>Previous change</translation>
+    </message>
+    <message>
+        <source>Mostrar o bloco alterado</source>
+        <translation>Show the changed block</translation>
+    </message>
+    <message>
+        <source>Autor da linha na barra de status</source>
+        <translation>Line author in the status bar</translation>
+    </message>
+    <message>
+        <source>Anotar arquivo</source>
+        <translation>Annotate file</translation>
+    </message>
+    <message>
+        <source>Histórico do arquivo</source>
+        <translation>File history</translation>
+    </message>
+    <message>
+        <source>Usar a nossa</source>
+        <translation>Use ours</translation>
+    </message>
+    <message>
+        <source>Usar a deles</source>
+        <translation>Use theirs</translation>
+    </message>
+    <message>
+        <source>Usar as duas</source>
+        <translation>Use both</translation>
+    </message>
+    <message>
+        <source>Marcar como resolvido</source>
+        <translation>Mark as resolved</translation>
+    </message>
+    <message>
+        <source>Trocar de branch...</source>
+        <translation>Switch branch...</translation>
+    </message>
+    <message>
+        <source>Linhas acrescentadas (%1)</source>
+        <translation>Added lines (%1)</translation>
+    </message>
+    <message>
+        <source>Antes (%1 linha(s) no último commit):</source>
+        <translation>Before (%1 line(s) in the last commit):</translation>
+    </message>
+    <message>
+        <source>Reverter bloco</source>
+        <translation>Revert block</translation>
+    </message>
+    <message>
+        <source>Preparar bloco</source>
+        <translation>Stage block</translation>
+    </message>
+    <message>
+        <source>O bloco não pôde ser preparado:
+%1</source>
+        <translation>The block could not be staged:
+%1</translation>
+    </message>
+    <message>
+        <source>Git</source>
+        <translation>Git</translation>
+    </message>
+    <message>
+        <source>Fora de uma árvore de trabalho do git.</source>
+        <translation>Outside a git work tree.</translation>
+    </message>
+    <message>
+        <source>HEAD destacado em %1</source>
+        <translation>HEAD detached at %1</translation>
+    </message>
+    <message>
+        <source>(sem branch)</source>
+        <translation>(no branch)</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Não foi possível trocar para o branch &quot;%1&quot;. O git diz:
+
+%2</source>
+        <translation>Could not switch to the branch &quot;%1&quot;. git says:
+
+%2</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>%1 arquivos</source>
+        <translation>%1 files</translation>
+    </message>
+    <message>
+        <source>Descartar as alterações de %1? O texto descartado fica guardado na pasta de cópias de segurança (__history) ao lado do arquivo.</source>
+        <translation>Discard the changes of %1? The discarded text is kept in the backup folder (__history) beside the file.</translation>
+    </message>
+    <message>
+        <source>Descartar</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Escreva a mensagem do commit.</source>
+        <translation>Write the commit message.</translation>
+    </message>
+    <message>
+        <source>git commit</source>
+        <translation>git commit</translation>
+    </message>
+    <message>
+        <source>Executando...</source>
+        <translation>Running...</translation>
+    </message>
+    <message>
+        <source>O commit foi recusado:
+%1</source>
+        <translation>The commit was refused:
+%1</translation>
+    </message>
+    <message>
+        <source>Falhou:
+%1</source>
+        <translation>Failed:
+%1</translation>
+    </message>
+    <message>
+        <source>Concluído.</source>
+        <translation>Done.</translation>
+    </message>
+    <message>
+        <source>(não registrado)</source>
+        <translation>(not committed)</translation>
+    </message>
+    <message>
+        <source>Histórico do arquivo: %1</source>
+        <translation>File history: %1</translation>
+    </message>
+    <message>
+        <source>Commit</source>
+        <translation>Commit</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Autor</source>
+        <translation>Author</translation>
+    </message>
+    <message>
+        <source>Resumo</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Escolha uma versão (comparada com a anterior) ou duas (comparadas entre si).</source>
+        <translation>Choose one version (compared with the one before) or two (compared with each other).</translation>
+    </message>
+    <message>
+        <source>Comparar com o arquivo atual</source>
+        <translation>Compare with the current file</translation>
+    </message>
+    <message>
+        <source>O cursor não está num conflito (entre &lt;&lt;&lt;&lt;&lt;&lt;&lt; e &gt;&gt;&gt;&gt;&gt;&gt;&gt;).</source>
+        <translation>The caret is not in a conflict (between &lt;&lt;&lt;&lt;&lt;&lt;&lt; and &gt;&gt;&gt;&gt;&gt;&gt;&gt;).</translation>
+    </message>
+    <message>
+        <source>Conflitos</source>
+        <translation>Conflicts</translation>
+    </message>
+    <message>
+        <source>Ainda há conflitos no arquivo.</source>
+        <translation>The file still has conflicts.</translation>
+    </message>
+    <message>
+        <source>Salve o arquivo antes de marcá-lo como resolvido.</source>
+        <translation>Save the file before marking it as resolved.</translation>
+    </message>
+    <message>
+        <source>Corrigir o último</source>
+        <translation>Amend the last</translation>
+    </message>
+    <message>
+        <source>Substitui o último commit (git commit --amend)</source>
+        <translation>Replaces the last commit (git commit --amend)</translation>
+    </message>
+    <message>
+        <source>Assinar</source>
+        <translation>Sign off</translation>
+    </message>
+    <message>
+        <source>Acrescenta a linha Signed-off-by com o seu nome à mensagem</source>
+        <translation>Adds the Signed-off-by line with your name to the message</translation>
     </message>
 </context>
 <context>

@@ -1,11 +1,14 @@
 // The find-in-files window on a fixture tree: its rows, Stop, opening a row,
 // skipped files and clipped lines.
 #include "search/ui/findfileswindow.h"
+#include "vcs/gitrunner.h"
 #include "support/files.h"
 #include "support/scriptedprompt.h"
 #include "support/waitfor.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -142,4 +145,40 @@ TEST(FindFilesWindow, SkippedFilesAndLongLines)
     window.OpenRow(4);
     EXPECT_EQ(line, 2);
     EXPECT_EQ(column, (2 << 20) + 3);
+}
+
+// Inside a git work tree what .gitignore leaves out is not searched (the
+// option is on by default); turned off, every file is.
+TEST(FindFilesWindow, SkipsWhatGitIgnores)
+{
+    if (TGitRunner::Program().isEmpty())
+        GTEST_SKIP() << "git is not installed";
+    test::ScriptedPrompt prompt;
+    QTemporaryDir dir, home;
+    const QString root = dir.path();
+    TGitRunner git(root);
+    git.environment << QStringLiteral("GIT_CONFIG_NOSYSTEM=1") << QStringLiteral("GIT_CONFIG_GLOBAL=/dev/null");
+    ASSERT_TRUE(git.Run({QStringLiteral("init"), QStringLiteral("-q")}).Ok());
+    test::WriteFile(root + "/.gitignore", "build/\n*.log\n");
+    test::WriteFile(root + "/a.prg", "alias\n");
+    test::WriteFile(root + "/build/b.prg", "alias\n");
+    test::WriteFile(root + "/sub/x.log", "alias\n");
+    test::WriteFile(root + "/sub/c.prg", "alias\n");
+    TFindFilesWindow window(home.filePath(QStringLiteral("vornstudio.ini")), prompt);
+    window.Types()->setCurrentText(QStringLiteral("*.prg;*.log"));
+    const auto filesFound = [&] {
+        QStringList files;
+        for (const auto &r : window.RowsOfPage(0))
+            if (r.line > 0 && r.display.startsWith(QLatin1String("\\color{clpurple}")))
+                files << QDir(root).relativeFilePath(r.file);
+        files.sort();
+        return files;
+    };
+    EXPECT_TRUE(window.GitIgnored()->isChecked());
+    ASSERT_TRUE(searchAndWait(window, QStringLiteral("alias"), root));
+    EXPECT_EQ(filesFound(), (QStringList{QStringLiteral("a.prg"), QStringLiteral("sub/c.prg")}));
+    window.GitIgnored()->setChecked(false);
+    ASSERT_TRUE(searchAndWait(window, QStringLiteral("alias"), root));
+    EXPECT_EQ(filesFound(),
+              (QStringList{QStringLiteral("a.prg"), QStringLiteral("build/b.prg"), QStringLiteral("sub/c.prg"), QStringLiteral("sub/x.log")}));
 }

@@ -2,6 +2,7 @@
 #include "search/ui/findreplacedialog.h"
 #include "search/ui/searchwindowparts.h"
 
+#include "vcs/gitignored.h"
 #include "core/privateprofile.h"
 #include "core/userprompt.h"
 #include "textutils/ui/formattedpainter.h"
@@ -170,10 +171,17 @@ TFindFilesWindow::TFindFilesWindow(const QString &settingsFile, IUserPrompt &pro
     for (QWidget *w : std::initializer_list<QWidget *>{m_fileRange, m_subfolders, m_projectRange, m_openRange})
         ranges->addWidget(w);
     layout->addLayout(ranges);
+    // As in a git work tree's own tools: what .gitignore leaves out (build
+    // output, caches) and the .git folder are not searched. Outside a work
+    // tree the option changes nothing.
+    m_gitIgnored = new QCheckBox(tr("Ignorar arquivos ignorados pelo &git"), this);
+    m_gitIgnored->setObjectName(QStringLiteral("GitIgnored"));
+    m_gitIgnored->setChecked(true);
+    layout->addWidget(m_gitIgnored);
     for (QRadioButton *r : {m_fileRange, m_projectRange, m_openRange})
         connect(r, &QRadioButton::toggled, this, [this, typesButton, folderButton] {
             const bool files = m_fileRange->isChecked();
-            for (QWidget *w : std::initializer_list<QWidget *>{m_subfolders, m_types, m_folder, typesButton, folderButton})
+            for (QWidget *w : std::initializer_list<QWidget *>{m_subfolders, m_gitIgnored, m_types, m_folder, typesButton, folderButton})
                 w->setEnabled(files);
         });
 
@@ -324,6 +332,7 @@ void TFindFilesWindow::StartSearch()
         options.oemFile = oemFiles();
     const bool namesOnly = m_namesOnly->isChecked();
     const bool subfolders = m_subfolders->isChecked();
+    const bool skipIgnored = m_gitIgnored->isChecked();
     const QStringList masks = SplitFileMasks(m_types->currentText());
     const int range = m_fileRange->isChecked() ? 0 : m_projectRange->isChecked() ? 1 : 2;
     const QStringList projectList = range == 1 && projectFiles ? projectFiles() : QStringList();
@@ -370,7 +379,7 @@ void TFindFilesWindow::StartSearch()
         rows.push_back({QString(), 0, 0, QStringLiteral(" ")});
         return rows;
     };
-    m_thread = QThread::create([this, text, folder, masks, subfolders, options, range, projectList, open, rowsOf, model] {
+    m_thread = QThread::create([this, text, folder, masks, subfolders, skipIgnored, options, range, projectList, open, rowsOf, model] {
         QElapsedTimer clock;
         clock.start();
         auto deliver = [this, model, rowsOf](const TFileResult &r) {
@@ -398,6 +407,11 @@ void TFindFilesWindow::StartSearch()
                 if (range == 1) {
                     for (const QString &file : projectList)
                         add(file, false);
+                } else if (const std::optional<TGitIgnored> ignored = skipIgnored ? TGitIgnored::Below(folder) : std::nullopt) {
+                    WalkFolder(folder, masks, subfolders, [&](const QString &file, bool regular) {
+                        if (!ignored->Ignored(file))
+                            add(file, regular);
+                    }, &m_stop);
                 } else {
                     WalkFolder(folder, masks, subfolders, add, &m_stop);
                 }

@@ -56,6 +56,7 @@ public:
     QCheckBox *WholeWord() const { return m_word; }
     QCheckBox *NamesOnly() const { return m_namesOnly; }
     QCheckBox *Subfolders() const { return m_subfolders; }
+    QCheckBox *GitIgnored() const { return m_gitIgnored; }
     QRadioButton *ProjectRange() const { return m_projectRange; }
     QRadioButton *OpenFilesRange() const { return m_openRange; }
     QListView *Results() const;
@@ -84,6 +85,7 @@ private:
     IUserPrompt &m_prompt;
     QComboBox *m_text = nullptr, *m_types = nullptr, *m_folder = nullptr;
     QCheckBox *m_case = nullptr, *m_word = nullptr, *m_namesOnly = nullptr, *m_subfolders = nullptr;
+    QCheckBox *m_gitIgnored = nullptr;
     QRadioButton *m_fileRange = nullptr, *m_projectRange = nullptr, *m_openRange = nullptr;
     QPushButton *m_go = nullptr, *m_done = nullptr;
     QTabWidget *m_pages = nullptr;

@@ -199,6 +199,9 @@ public:
     virtual void ShowSidePage(QWidget *page, bool activate) = 0;
     // Hides a page's tab; the panel shows its first page when it was in front.
     virtual void HideSidePage(QWidget *page) = 0;
+    // A widget at the right end of the window's status bar; the bar shows
+    // while any of its widgets does.
+    virtual void AddStatusWidget(QWidget *widget) { Q_UNUSED(widget); }
     virtual TStructurePanel &Structure() = 0;
     // The content of the active tab (none: no tab, or a text document).
     virtual ITabContent *ActiveContent() const = 0;

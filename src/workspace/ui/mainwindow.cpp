@@ -489,6 +489,10 @@ void TDesktop::createMenus()
                 cmd::ToolsConfigureCompilers, QString(), cmd::ToolsTranslate,
                 cmd::ToolsDBU, cmd::ToolsPrompt, cmd::ToolsPellesC,
                 cmd::ToolsPrometheus, QString(), cmd::ToolsExplorer});
+    if (QMenu *git = findChild<QMenu *>(QStringLiteral("GitMenu"))) {
+        toolsMenu->addSeparator();
+        toolsMenu->addMenu(git);
+    }
 
     QMenu *selection = menuBar()->addMenu(tr("&Seleção"));
     add(selection, {cmd::EditStartSelection, cmd::EditEndSelection,

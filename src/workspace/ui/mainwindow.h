@@ -68,6 +68,7 @@ public:
     void AddSidePage(TSide side, QWidget *page, const QString &caption, bool shown) override;
     void ShowSidePage(QWidget *page, bool activate) override;
     void HideSidePage(QWidget *page) override;
+    void AddStatusWidget(QWidget *widget) override;
     TStructurePanel &Structure() override;
     ITabContent *ActiveContent() const override;
     QString ActiveTabName() const override;

@@ -16,7 +16,10 @@
 #include "workspace/updatecheck.h"
 #include "help/startpage.h"
 
+#include <QEvent>
+#include <algorithm>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTabWidget>
 
 namespace vorn {
@@ -85,6 +88,59 @@ void TWorkbenchHost::AddSidePage(TSide side, QWidget *page, const QString &capti
     QTabWidget *pages = side == TSide::Left ? m_window.m_leftPages : side == TSide::Right ? m_window.m_rightPages : m_window.m_bottomPages;
     const int index = pages->addTab(page, caption);
     pages->setTabVisible(index, shown);
+}
+
+namespace {
+
+// Keeps the status bar shown while one of its widgets is.
+class TStatusBarFollower : public QObject
+{
+public:
+    explicit TStatusBarFollower(QStatusBar *bar) : QObject(bar), m_bar(bar) { setObjectName(QStringLiteral("StatusBarFollower")); }
+    void Follow()
+    {
+        // A widget that holds others shows when one of them does.
+        const auto shown = [](QWidget *w) {
+            if (w->isHidden())
+                return false;
+            const QList<QWidget *> inner = w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+            return inner.isEmpty() || std::any_of(inner.begin(), inner.end(), [](QWidget *c) { return !c->isHidden(); });
+        };
+        bool any = false;
+        for (QWidget *w : m_bar->findChildren<QWidget *>())
+            if (w->property("vornStatusWidget").toBool() && shown(w))
+                any = true;
+        m_bar->setVisible(any);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            Follow();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QStatusBar *m_bar;
+};
+
+} // namespace
+
+void TWorkbenchHost::AddStatusWidget(QWidget *widget)
+{
+    QStatusBar *bar = m_window.statusBar();
+    // No meta-object of its own: found by its name.
+    auto *follower = dynamic_cast<TStatusBarFollower *>(bar->findChild<QObject *>(QStringLiteral("StatusBarFollower"), Qt::FindDirectChildrenOnly));
+    if (!follower)
+        follower = new TStatusBarFollower(bar);
+    widget->setProperty("vornStatusWidget", true);
+    bar->addPermanentWidget(widget);
+    // The widget's own children show and hide what it holds.
+    widget->installEventFilter(follower);
+    for (QWidget *child : widget->findChildren<QWidget *>())
+        child->installEventFilter(follower);
+    follower->Follow();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "help/ui/helptool.h"
 #include "table/ui/tabletool.h"
 #include "templates/ui/templatestool.h"
+#include "vcs/ui/vcstool.h"
 #include "workspace/ui/buildtool.h"
 #include "workspace/ui/callhierarchytool.h"
 #include "workspace/ui/codeinsighttool.h"
@@ -50,6 +51,7 @@ std::vector<std::unique_ptr<IWorkbenchTool>> MakeTools(IWindowBench &bench)
     tools.push_back(std::make_unique<TTableTool>());
     tools.push_back(std::make_unique<TBrowserTool>());
     tools.push_back(std::make_unique<TTemplatesTool>());
+    tools.push_back(std::make_unique<TVcsTool>());
     // The Harbour reference follows the compiler of the project's preset.
     auto helpTool = std::make_unique<THelpTool>();
     THelpTool *help = helpTool.get();
