@@ -791,6 +791,10 @@
         <source>Harbour hbmk2 (sistema)</source>
         <translation>Harbour hbmk2 (system)</translation>
     </message>
+    <message>
+        <source>Harbour 3 para Windows (MinGW-w64)</source>
+        <translation>Harbour 3 for Windows (MinGW-w64)</translation>
+    </message>
 </context>
 <context>
     <name>ProcessRun</name>
@@ -2313,6 +2317,13 @@ Time: %4 s</translation>
     <message>
         <source>Título / Codificação</source>
         <translation>Title / Encoding</translation>
+    </message>
+</context>
+<context>
+    <name>WineRun</name>
+    <message>
+        <source>&quot;%1&quot; é um programa do Windows; para executá-lo aqui é preciso o Wine (no Debian: sudo apt install wine).</source>
+        <translation>&quot;%1&quot; is a Windows program; running it here needs Wine (on Debian: sudo apt install wine).</translation>
     </message>
 </context>
 <context>

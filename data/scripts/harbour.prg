@@ -165,43 +165,41 @@ FUNCTION LinkProgram()
    RETURN execute( cCmd )
 
 /* The terminal drivers a Windows program carries (the linker keeps only
-   what something names): the console's (gtwin, its default) or, for a
-   program with windows only, gtwvt as the default; and gtcgi and gtstd,
-   which //GTCGI or //GTSTD on its command line choose (a console program
-   whose output is not a console, as under Wine in a pipe). */
+   what something names): gtwin (the console's, Harbour's default on
+   Windows), gtwvt and gtgui (windows), gtcgi and gtstd (plain output, which
+   //GTCGI on the command line or HB_GT=cgi in the environment choose: a
+   console program whose output is not a console, as under Wine in a
+   pipe). A program that wants another default says so itself (REQUEST
+   HB_GT_WVG_DEFAULT). */
 FUNCTION GtRequests()
-   PRIVATE cOut, aGts, i
-   cOut := ""
-   IF AllTrim( Opt( wingui ) ) == "gui"
-      aGts := { "gtwvt", "HB_GT_WVT_DEFAULT", "gtgui", "HB_GT_GUI", "gtwin", "HB_GT_WIN", ;
-                "gtcgi", "HB_GT_CGI", "gtstd", "HB_GT_STD" }
-   ELSE
-      aGts := { "gtwin", "HB_GT_WIN_DEFAULT", "gtwvt", "HB_GT_WVT", "gtcgi", "HB_GT_CGI", "gtstd", "HB_GT_STD" }
-   ENDIF
-   FOR i := 1 TO Len( aGts ) STEP 2
-      IF HasLib( aGts[ i ] ) .AND. !Omitted( aGts[ i ] )
-         cOut += " -Wl,-u,HB_FUN_" + aGts[ i + 1 ]
+   PRIVATE cGtOut, aGts, nGt // names of its own, as ExtraLibs's
+   cGtOut := ""
+   aGts := { "gtwin", "HB_GT_WIN", "gtwvt", "HB_GT_WVT", "gtgui", "HB_GT_GUI", "gtcgi", "HB_GT_CGI", "gtstd", "HB_GT_STD" }
+   FOR nGt := 1 TO Len( aGts ) STEP 2
+      IF HasLib( aGts[ nGt ] ) .AND. !Omitted( aGts[ nGt ] )
+         cGtOut += " -Wl,-u,HB_FUN_" + aGts[ nGt + 1 ]
       ENDIF
    NEXT
-   RETURN cOut
+   RETURN cGtOut
 
-/* "Bibliotecas extras" as -l flags: " -lhbwin -lgtwvg". */
+/* "Bibliotecas extras" as -l flags: " -lhbwin -lgtwvg". (Names of its
+   own: a script's variables are shared with the functions it calls.) */
 FUNCTION ExtraLibs()
-   PRIVATE cOut, cList, nPos, cName
-   cOut := ""
-   cList := AllTrim( StrTran( Opt( hbextralibs ), ";", " " ) )
-   DO WHILE !Empty( cList )
-      nPos := At( " ", cList )
-      IF nPos == 0
-         nPos := Len( cList ) + 1
+   PRIVATE cExtraOut, cExtraList, nExtraPos, cExtraName
+   cExtraOut := ""
+   cExtraList := AllTrim( StrTran( Opt( hbextralibs ), ";", " " ) )
+   DO WHILE !Empty( cExtraList )
+      nExtraPos := At( " ", cExtraList )
+      IF nExtraPos == 0
+         nExtraPos := Len( cExtraList ) + 1
       ENDIF
-      cName := AllTrim( Left( cList, nPos - 1 ) )
-      IF !Empty( cName )
-         cOut += " " + QuoteArg( "-l" + cName )
+      cExtraName := AllTrim( Left( cExtraList, nExtraPos - 1 ) )
+      IF !Empty( cExtraName )
+         cExtraOut += " " + QuoteArg( "-l" + cExtraName )
       ENDIF
-      cList := AllTrim( SubStr( cList, nPos + 1 ) )
+      cExtraList := AllTrim( SubStr( cExtraList, nExtraPos + 1 ) )
    ENDDO
-   RETURN cOut
+   RETURN cExtraOut
 
 /* The Windows program's libraries: Harbour's core ones that the LIB
    folders hold, with the Windows console driver (gtwin) and the window

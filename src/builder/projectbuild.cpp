@@ -1113,7 +1113,15 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
 
 QString TProjectBuild::intermediateFolder(const TProject &project) const
 {
-    const QString folder = resolveFolder(project.PathToOutput(), project);
+    QString folder = resolveFolder(project.PathToOutput(), project);
+    // A program for another platform keeps its objects apart: the project's
+    // Linux and Windows programs are built side by side.
+    const int index = m_compilers.IndexForProject(project);
+    if (const TCompiler *definition = index >= 0 ? m_compilers.Items(index) : nullptr) {
+        const QString platform = TargetPlatformOf(*definition);
+        if (!platform.isEmpty())
+            folder = IncludeTrailingSeparator(folder) + platform;
+    }
     return m_debugBuild ? IncludeTrailingSeparator(folder) + QStringLiteral("debug") : folder;
 }
 

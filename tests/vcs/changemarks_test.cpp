@@ -53,8 +53,9 @@ TEST(ChangeMarks, MarksAfterEditsAtTheStartMiddleAndEnd)
             const QString reverted = one.Reverted(one.Hunks()[i]);
             EXPECT_EQ(one.Update(reverted).size(), c.hunks.size() - 1) << c.what << " hunk " << i;
         }
-        if (c.hunks.size() == 1)
+        if (c.hunks.size() == 1) {
             EXPECT_EQ(marks.Reverted(marks.Hunks()[0]), kBase) << c.what;
+        }
     }
 }
 
