@@ -1,7 +1,9 @@
-// vorn project import FORMAT FOREIGN [P.Vorn] [--create]: the files (and, of
-// hbmk2 projects, the settings) of another tool's project added to a project,
-// which --create makes first. Without P.Vorn it is the project beside the
-// foreign file (X.hbp: X.Vorn), made when it is not there.
+// vorn project import FORMAT FOREIGN [P.Vorn] [--create] [--windows]: the
+// files (and, of hbmk2 projects, the settings) of another tool's project added
+// to a project, which --create makes first. Without P.Vorn it is the project
+// beside the foreign file (X.hbp: X.Vorn), made when it is not there.
+// --windows: the project's Windows program (an hbmk2 project read as for
+// -plat=win, its settings kept for the Harbour + MinGW-w64 toolchain).
 #include "app/cli_import.h"
 
 #include "builder/buildsetup.h"
@@ -19,10 +21,12 @@ namespace vorn::cli {
 int ProjectImportCommand(Context &c, const QStringList &args)
 {
     QStringList words;
-    bool create = false;
+    bool create = false, windows = false;
     for (const QString &a : args) {
         if (a == QLatin1String("--create")) {
             create = true;
+        } else if (a == QLatin1String("--windows")) {
+            windows = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             c.err << Usage();
             return 2;
@@ -51,7 +55,8 @@ int ProjectImportCommand(Context &c, const QStringList &args)
     TCompilerList compilers;
     LoadBuildEnvironment(compilers, *c.prompt, c.folders);
     QString error;
-    if (create && !CreateImportProjectFile(projectFile, HarbourImportPreset(compilers), &error)) {
+    if (create && !CreateImportProjectFile(projectFile, HarbourImportPreset(compilers, windows), &error,
+                                           windows ? WindowsDefinitionFile() : QString())) {
         c.err << error << '\n';
         return 1;
     }
@@ -64,7 +69,7 @@ int ProjectImportCommand(Context &c, const QStringList &args)
         return 1;
     TProject &project = *list.Current();
     const ForeignImportResult result =
-        ImportForeignProject(project, *format, foreign, HarbourImportDefinition(compilers, project));
+        ImportForeignProject(project, *format, foreign, HarbourImportDefinition(compilers, project, windows));
     auto shown = [&](const QString &name) { return ToStoredName(RelativeToRoot(name, project.Root())); };
     for (const QString &name : result.added)
         c.out << "added " << shown(name) << '\n';

@@ -13,12 +13,14 @@ class TProject;
 
 // The first preset of the Harbour + GCC definition of `compilers`; empty
 // without one.
-QString HarbourImportPreset(const TCompilerList &compilers);
+QString HarbourImportPreset(const TCompilerList &compilers, bool windows = false);
 
 // The import's view of the Harbour + GCC definition of `compilers` for
 // `project`; the preset is the project's own when it is one of that
 // definition's. Also makes the project's definition the current one of
 // `compilers`, so new entries get its standard properties.
-ImportDefinition HarbourImportDefinition(TCompilerList &compilers, const TProject &project);
+// `windows`: the Harbour + MinGW-w64 definition, for the project's Windows
+// program (the hbmk2 project read as for win/mingw64).
+ImportDefinition HarbourImportDefinition(TCompilerList &compilers, const TProject &project, bool windows = false);
 
 } // namespace vorn

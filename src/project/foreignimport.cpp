@@ -156,14 +156,15 @@ class ParameterSet
 public:
     ParameterSet(TProject &project, const ImportDefinition &definition) : m_project(project), m_definition(definition) {}
 
-    // The set of the Harbour + GCC definition, made on first use.
+    // The set of the definition (Harbour + GCC, or the Windows one), made
+    // on first use.
     TCompilerParam &Get()
     {
         TCompilerParamsList &params = m_project.CompilerParamsList();
-        int index = params.IndexOfName(HarbourGccDefinitionFile());
+        int index = params.IndexOfName(m_definition.fileName);
         if (index < 0) {
             index = params.Add();
-            params.Items(index)->SetName(HarbourGccDefinitionFile());
+            params.Items(index)->SetName(m_definition.fileName);
             params.Items(index)->SetPresetsName(m_definition.presetId);
         }
         return *params.Items(index);
@@ -255,9 +256,36 @@ void applyHbmk2Settings(TProject &project, const Hbmk2Project &hbmk, const Impor
     set.AddWords(QStringLiteral("hbflags"), harbourWords);
     set.AddWords(QStringLiteral("cflags"), hbmk.cFlags);
     QStringList linkWords = hbmk.ldFlags;
+    QStringList libraries;
     for (const QString &library : hbmk.libraries)
         if (!library.trimmed().isEmpty() && !hbmk.excludedLibraries.contains(library.trimmed()))
-            linkWords << QStringLiteral("-l") + library.trimmed();
+            libraries << library.trimmed();
+    // A Windows program: its terminal drivers (gtwvg needs hbwin) and
+    // libraries go before Harbour's core ones; -gui makes it one of windows.
+    if (hasParameter(definition, QStringLiteral("hbextralibs"))) {
+        QStringList extra;
+        for (const QString &terminal : hbmk.terminals) {
+            extra << terminal;
+            if (terminal == QLatin1String("gtwvg") || terminal == QLatin1String("gtwvw"))
+                extra << QStringLiteral("hbwin");
+        }
+        for (const QString &library : libraries)
+            if (!extra.contains(library, Qt::CaseInsensitive))
+                extra << library;
+        libraries.clear();
+        set.AddWords(QStringLiteral("hbextralibs"), extra);
+    } else {
+        for (const QString &terminal : hbmk.terminals)
+            result.ignored << u'-' + terminal;
+    }
+    if (hbmk.gui) {
+        if (hasParameter(definition, QStringLiteral("wingui")))
+            set.Get().SetValue(QStringLiteral("wingui"), *hbmk.gui ? QStringLiteral("gui") : QStringLiteral("console"));
+        else
+            result.ignored << (*hbmk.gui ? QStringLiteral("-gui") : QStringLiteral("-std"));
+    }
+    for (const QString &library : libraries)
+        linkWords << QStringLiteral("-l") + library;
     set.AddWords(QStringLiteral("ldflags"), linkWords);
     if (!hbmk.excludedLibraries.isEmpty()) {
         if (hasParameter(definition, QStringLiteral("hbnolibs")))
@@ -390,7 +418,9 @@ ForeignImportResult ImportForeignProject(TProject &project, ForeignFormat format
     if (!readForeignFile(file, text, &result.error))
         return result;
     if (format == ForeignFormat::Hbmk2) {
-        const Hbmk2Project hbmk = ReadHbmk2Project(file);
+        Hbmk2Access access = Hbmk2DiskAccess();
+        access.platform = definition.platform;
+        const Hbmk2Project hbmk = ReadHbmk2Project(file, access);
         if (!hbmk.error.isEmpty()) {
             result.error = hbmk.error;
             return result;
@@ -407,7 +437,9 @@ ForeignImportResult ImportForeignProject(TProject &project, ForeignFormat format
 
 QString HarbourGccDefinitionFile() { return QStringLiteral("Harbour.xCompiler"); }
 
-bool CreateImportProjectFile(const QString &fileName, const QString &presetId, QString *error)
+QString WindowsDefinitionFile() { return QStringLiteral("HarbourMinGW.xCompiler"); }
+
+bool CreateImportProjectFile(const QString &fileName, const QString &presetId, QString *error, const QString &definitionFile)
 {
     const QString absolute = QFileInfo(fileName).absoluteFilePath();
     if (QFileInfo::exists(absolute)) {
@@ -426,7 +458,7 @@ bool CreateImportProjectFile(const QString &fileName, const QString &presetId, Q
     if (!presetId.isEmpty()) {
         TCompilerParamsList &params = project.CompilerParamsList();
         TCompilerParam &set = *params.Items(params.Add());
-        set.SetName(HarbourGccDefinitionFile());
+        set.SetName(definitionFile.isEmpty() ? HarbourGccDefinitionFile() : definitionFile);
         set.SetPresetsName(presetId);
     }
     return project.SaveAs(absolute, error);

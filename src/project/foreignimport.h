@@ -46,6 +46,9 @@ struct Hbmk2Access
     // The names of the files in a folder.
     std::function<QStringList(const QString &folder)> listFolder;
     std::function<QString(const QString &name)> environment;
+    // The platform the project is read for: hbmk2's -plat= ("win" reads it
+    // as for win/mingw64); empty: this one (linux/gcc).
+    QString platform;
 };
 // The disk and the process's environment.
 Hbmk2Access Hbmk2DiskAccess();
@@ -71,6 +74,9 @@ struct Hbmk2Project
     QString outputName;         // -o: the name part (empty when none)
     QString outputFolder;       // -o: the folder part, absolute (empty when none)
     QString targetType;         // "hbexe", "hblib" or "hbdyn": the first one given
+    // Read for Windows only (else ignored, as on this platform):
+    std::optional<bool> gui;    // -gui, -std: a program with windows only, or a console one
+    QStringList terminals;      // -gt<name>: terminal drivers linked (gtwvg, gtwvt...)
     QStringList ignored;        // options and lines this program does not keep
     QString error;              // the project file itself cannot be read
 };
@@ -78,7 +84,9 @@ struct Hbmk2Project
 // Reads an hbmk2 project (.hbp or .hbm) with its nested files, each read
 // once; a package file (.hbc) given itself is read as one (its libraries,
 // folders and flags). Targets this platform: the filters {linux}, {unix},
-// {gcc} and {allgcc} hold, every other one fails. Nothing is run.
+// {gcc} and {allgcc} hold, every other one fails; with access.platform
+// "win", {win}, {allwin}, {mingw64}, {allmingw} and {allgcc} hold instead.
+// Nothing is run.
 Hbmk2Project ReadHbmk2Project(const QString &fileName, const Hbmk2Access &access = Hbmk2DiskAccess());
 
 // Whether the Harbour compiler itself takes `option` (as its command line
@@ -101,6 +109,10 @@ struct ForeignImportResult
 // loaded definitions (the project model does not read them itself).
 struct ImportDefinition
 {
+    // The definition's file: Harbour.xCompiler, HarbourMinGW.xCompiler for
+    // a Windows program (then the project is read as for Windows).
+    QString fileName = QStringLiteral("Harbour.xCompiler");
+    QString platform; // its target platform ("win"); empty: this one
     // A parameter set the import makes enables this preset (none: no preset).
     QString presetId;
     // The definition's keys, as ".hbwarnings.select"; without it the options
@@ -130,11 +142,16 @@ ForeignImportResult ImportForeignProject(TProject &project, ForeignFormat format
 // The file name of the Harbour + GCC definition, the name of its parameter
 // set in a project.
 QString HarbourGccDefinitionFile();
+// The definition of Windows programs built here (Harbour + MinGW-w64).
+QString WindowsDefinitionFile();
 
 // Makes and saves a new project for imported files: named after the file,
 // its root the file's folder, a program of this platform (no extension),
 // built with `presetId` of the Harbour + GCC definition, what the build makes
 // on the way in "obj". Refuses a file that exists.
-bool CreateImportProjectFile(const QString &fileName, const QString &presetId, QString *error = nullptr);
+// `definitionFile`: the toolchain whose parameters the project gets
+// (Harbour.xCompiler when empty).
+bool CreateImportProjectFile(const QString &fileName, const QString &presetId, QString *error = nullptr,
+                             const QString &definitionFile = QString());
 
 } // namespace vorn

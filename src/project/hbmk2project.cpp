@@ -73,8 +73,8 @@ QStringList splitTokens(const QString &line)
 class FilterExpression
 {
 public:
-    FilterExpression(const QString &text, const std::function<QString(const QString &)> &environment)
-        : m_text(text), m_environment(environment)
+    FilterExpression(const QString &text, const std::function<QString(const QString &)> &environment, bool windows)
+        : m_text(text), m_environment(environment), m_windows(windows)
     {
     }
 
@@ -167,7 +167,10 @@ private:
         }
         static const QStringList holding = {QStringLiteral("linux"), QStringLiteral("unix"), QStringLiteral("gcc"),
                                             QStringLiteral("allgcc"), hostProcessor()};
-        if (holding.contains(name))
+        // win/mingw64, a 64-bit Windows built with the gcc of MinGW-w64.
+        static const QStringList holdingOnWindows = {QStringLiteral("win"), QStringLiteral("allwin"), QStringLiteral("mingw64"),
+                                                     QStringLiteral("allmingw"), QStringLiteral("allgcc"), QStringLiteral("x86_64")};
+        if ((m_windows ? holdingOnWindows : holding).contains(name))
             return true;
         if (isPlatformWord(name))
             return false;
@@ -198,13 +201,15 @@ private:
 
     const QString m_text;
     const std::function<QString(const QString &)> &m_environment;
+    const bool m_windows;
     qsizetype m_pos = 0;
     bool m_bad = false;
 };
 
 // The item without its filter `{...}` (the first brace not opening a macro
 // `${...}`); none when the filter fails.
-std::optional<QString> withoutFilter(const QString &item, const std::function<QString(const QString &)> &environment)
+std::optional<QString> withoutFilter(const QString &item, const std::function<QString(const QString &)> &environment,
+                                     bool windows)
 {
     qsizetype open = -1;
     qsizetype close = -1;
@@ -221,7 +226,7 @@ std::optional<QString> withoutFilter(const QString &item, const std::function<QS
     }
     const QString filter = item.mid(open + 1, close - open - 1);
     const QString rest = item.left(open) + item.mid(close + 1);
-    if (filter.trimmed().isEmpty() || FilterExpression(filter, environment).Holds())
+    if (filter.trimmed().isEmpty() || FilterExpression(filter, environment, windows).Holds())
         return rest;
     return std::nullopt;
 }
@@ -503,6 +508,8 @@ public:
         };
     }
 
+    bool windows() const { return m_access.platform == QLatin1String("win"); }
+
     // Options of a .hbp or .hbm file. False when it cannot be read.
     bool ReadOptionsFile(const QString &path, int depth)
     {
@@ -598,9 +605,9 @@ private:
         if (lower == QLatin1String("hb_self"))
             return file;
         if (lower == QLatin1String("hb_plat"))
-            return QStringLiteral("linux");
+            return windows() ? QStringLiteral("win") : QStringLiteral("linux");
         if (lower == QLatin1String("hb_comp"))
-            return QStringLiteral("gcc");
+            return windows() ? QStringLiteral("mingw64") : QStringLiteral("gcc");
         return m_access.environment && !name.isEmpty() ? m_access.environment(name) : QString();
     }
 
@@ -619,7 +626,7 @@ private:
 
     void option(const QString &raw, const QString &file, int depth)
     {
-        const std::optional<QString> filtered = withoutFilter(raw, m_filterEnvironment);
+        const std::optional<QString> filtered = withoutFilter(raw, m_filterEnvironment, windows());
         if (!filtered) {
             m_out.ignored << raw;
             return;
@@ -683,6 +690,11 @@ private:
             m_out.harbourLevels << levelText;
         } else if (lower.startsWith(QLatin1String("-dep")) && dependencyOption(lower.mid(1), token.mid(1), file)) {
             // taken
+        } else if (windows() && (lower == QLatin1String("-gui") || lower == QLatin1String("-std"))) {
+            m_out.gui = lower == QLatin1String("-gui");
+        } else if (windows() && lower.startsWith(QLatin1String("-gt")) && lower.size() > 3 && !lower.contains(u'=')) {
+            if (!m_out.terminals.contains(lower.mid(1)))
+                m_out.terminals << lower.mid(1);
         } else if (isHbmk2Option(lower)) {
             m_out.ignored << token;
         } else if (token.startsWith(QLatin1String("-L")) && token.size() > 2) {
@@ -793,7 +805,7 @@ private:
             const QString line = rawLine.trimmed();
             if (line.isEmpty() || line.startsWith(u'#'))
                 continue;
-            const std::optional<QString> filtered = withoutFilter(line, m_filterEnvironment);
+            const std::optional<QString> filtered = withoutFilter(line, m_filterEnvironment, windows());
             if (!filtered) {
                 m_out.ignored << line;
                 continue;

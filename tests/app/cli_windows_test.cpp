@@ -131,6 +131,27 @@ TEST(CliWindows, TheExampleBuildsForLinuxAndWindowsSideBySide)
     }
 }
 
+// One command builds the project's Linux and Windows programs (a project
+// that enables a preset of each toolchain).
+TEST(CliWindows, OneCommandBuildsBothPrograms)
+{
+    if (const QString why = MissingForWindows(); !why.isEmpty())
+        GTEST_SKIP() << "skipped: " << why.toStdString();
+    QTemporaryDir dir, home;
+    vorn::test::CopyTree(QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg"), dir.path());
+    QByteArray project = vorn::test::ReadFile(dir.filePath(QStringLiteral("hello.Vorn")));
+    project.replace("   <unit filename=\"src/hello.prg\"",
+                    "   <compilerparam name=\"HarbourMinGW.xCompiler\">\n      <option presetsname=\"5\">\n   </compilerparam>\n"
+                    "   <unit filename=\"src/hello.prg\"");
+    vorn::test::WriteFile(dir.filePath(QStringLiteral("hello.Vorn")), project);
+    const TRun r = Vorn(dir.path(), {QStringLiteral("project"), QStringLiteral("recompile"), QStringLiteral("hello.Vorn"),
+                                     QStringLiteral("--preset"), QStringLiteral("2"), QStringLiteral("--preset"), QStringLiteral("5")},
+                        home.path());
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString() << r.Out.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("hello"))).isExecutable());
+    EXPECT_TRUE(vorn::test::ReadFile(dir.filePath(QStringLiteral("hello.exe"))).startsWith("MZ"));
+}
+
 // A program of the Windows libraries (hbwin) runs under Wine and writes and
 // reads the registry; its exit code is the build's, as a Linux program's.
 TEST(CliWindows, AProgramOfTheWindowsLibrariesRunsAndGivesItsExitCode)
@@ -187,7 +208,9 @@ TEST(CliWindows, AGtwvgProgramOpensItsWindow)
     ASSERT_EQ(built.Code, 0) << built.Err.toStdString() << built.Out.toStdString();
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("WINEPREFIX"), SharedCacheHome() + QStringLiteral("/vornstudio/wine"));
+    // A prefix of its own: one whose Wine session began without a display
+    // (the console programs' runs) shows no window.
+    env.insert(QStringLiteral("WINEPREFIX"), SharedCacheHome() + QStringLiteral("/wine-display"));
     env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     env.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
     env.remove(QStringLiteral("HB_GT"));
@@ -213,4 +236,48 @@ TEST(CliWindows, AGtwvgProgramOpensItsWindow)
     program.waitForFinished(30000);
     x.terminate();
     x.waitForFinished(5000);
+}
+
+// An hbmk2 project imported for Windows keeps what hbmk2 keeps for
+// -plat=win: {win} and {allmingw} items, not {unix} ones; the resource
+// file; -gtwvg (with hbwin, which it needs) and the Windows libraries before
+// Harbour's; -gui. The program then builds and runs under Wine.
+TEST(CliWindows, AnHbmk2ProjectImportedForWindows)
+{
+    if (const QString why = MissingForWindows(); !why.isEmpty())
+        GTEST_SKIP() << "skipped: " << why.toStdString();
+    QTemporaryDir dir, home;
+    vorn::test::WriteFile(dir.filePath(QStringLiteral("app.hbp")),
+                          "-gui\n-gtwvg\n-lhbwin\nmain.prg\napp.rc\n{win}winonly.prg\n{unix}unixonly.prg\n"
+                          "{allmingw}-dWITH_MINGW\n{linux}-dWITH_LINUX\n");
+    vorn::test::WriteFile(dir.filePath(QStringLiteral("main.prg")),
+                          "PROCEDURE Main()\n"
+                          "#ifdef WITH_MINGW\n"
+                          "   ? WinOnly(), win_osIsNT()\n"
+                          "#endif\n"
+                          "   RETURN\n");
+    vorn::test::WriteFile(dir.filePath(QStringLiteral("winonly.prg")), "FUNCTION WinOnly()\n   RETURN \"for Windows\"\n");
+    vorn::test::WriteFile(dir.filePath(QStringLiteral("unixonly.prg")), "FUNCTION UnixOnly()\n   RETURN \"for Unix\"\n");
+    vorn::test::WriteFile(dir.filePath(QStringLiteral("app.rc")), "STRINGTABLE\nBEGIN\n   1 \"Vorn\"\nEND\n");
+
+    const TRun imported = Vorn(dir.path(), {QStringLiteral("project"), QStringLiteral("import"), QStringLiteral("hbmk2"),
+                                            QStringLiteral("app.hbp"), QStringLiteral("--windows")}, home.path());
+    ASSERT_EQ(imported.Code, 0) << imported.Err.toStdString() << imported.Out.toStdString();
+    const QByteArray project = vorn::test::ReadFile(dir.filePath(QStringLiteral("app.Vorn")));
+    EXPECT_TRUE(project.contains("<compilerparam name=\"HarbourMinGW.xCompiler\">")) << project.constData();
+    EXPECT_TRUE(project.contains("<option compiler=\"5\">")) << project.constData();
+    for (const char *kept : {"winonly.prg", "app.rc", "main.prg", "hbextralibs=\"gtwvg hbwin\"", "wingui=\"gui\"", "WITH_MINGW"})
+        EXPECT_TRUE(project.contains(kept)) << kept << "\n" << project.constData();
+    for (const char *left : {"unixonly.prg", "WITH_LINUX"})
+        EXPECT_FALSE(project.contains(left)) << left << "\n" << project.constData();
+
+    // A console program, to read its output here.
+    const TRun console = Vorn(dir.path(), {QStringLiteral("project"), QStringLiteral("options"), QStringLiteral("app.Vorn"),
+                                           QStringLiteral("--set"), QStringLiteral("HarbourMinGW.xCompiler.wingui=console")},
+                              home.path());
+    ASSERT_EQ(console.Code, 0) << console.Err.toStdString();
+    const TRun r = Vorn(dir.path(), {QStringLiteral("build"), QStringLiteral("app.Vorn"), QStringLiteral("--run")}, home.path());
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString() << r.Out.toStdString();
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("for Windows .T."))) << r.Out.toStdString();
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("windres"))) << r.Out.toStdString();
 }
