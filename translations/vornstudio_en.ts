@@ -357,6 +357,10 @@
         <source>A depuração foi cancelada antes de o programa se conectar.</source>
         <translation>Debugging was cancelled before the program connected.</translation>
     </message>
+    <message>
+        <source>Não foi possível abrir a porta do depurador em 127.0.0.1: %1</source>
+        <translation>Could not open the debugger's port on 127.0.0.1: %1</translation>
+    </message>
 </context>
 <context>
     <name>DiffReport</name>

@@ -3,9 +3,10 @@
  * Harbour's debugger engine (hbdebug). The engine calls __dbgEntry() at
  * breakpoints and steps; this front end then tells the IDE where the program
  * stopped and serves its requests over the Unix-domain socket named by
- * VORN_DEBUG_SOCKET, one JSON object per line both ways (docs/debugger.md).
- * Without that variable the engine is never hooked in and the program runs
- * as if no debugger were linked.
+ * VORN_DEBUG_SOCKET (a Windows program: over TCP to 127.0.0.1, the port in
+ * VORN_DEBUG_PORT), one JSON object per line both ways (docs/debugger.md).
+ * Without either variable the engine is never hooked in and the program
+ * runs as if no debugger were linked.
  */
 
 #include "hbdebug.ch"
@@ -54,7 +55,8 @@ PROCEDURE __dbgEntry( nMode, uParam1, nProcLevel, uParam3, uParam4 )
 
    SWITCH nMode
    CASE HB_DBG_GETENTRY
-      IF ! Empty( GetEnv( "VORN_DEBUG_SOCKET" ) ) .AND. VornDbg_Connect( GetEnv( "VORN_DEBUG_SOCKET" ) )
+      IF ( ! Empty( GetEnv( "VORN_DEBUG_SOCKET" ) ) .OR. ! Empty( GetEnv( "VORN_DEBUG_PORT" ) ) ) .AND. ;
+         VornDbg_Connect( GetEnv( "VORN_DEBUG_SOCKET" ), GetEnv( "VORN_DEBUG_PORT" ) )
          __dbgSetEntry()
          /* the engine's entry, seen first by the time bound of expressions */
          VornDbg_HookEntry()
@@ -970,15 +972,33 @@ STATIC FUNCTION VornDbgErrorText( oErr )
 #include "hbdebug.ch"
 
 #include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+
+/* The channel is a Unix-domain socket on Unix; a Windows program (run under
+   Wine) connects over TCP to 127.0.0.1, the port in VORN_DEBUG_PORT. */
+#if defined( HB_OS_WIN )
+#include <winsock2.h>
+#include <windows.h>
+typedef SOCKET VORNDBG_SOCK;
+#define VORNDBG_NOSOCK     INVALID_SOCKET
+#define VORNDBG_NOSIGNAL   0
+#define vorndbg_close      closesocket
+#define vorndbg_again()    ( HB_FALSE )
+#else
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <string.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
+typedef int VORNDBG_SOCK;
+#define VORNDBG_NOSOCK     ( -1 )
+#define VORNDBG_NOSIGNAL   MSG_NOSIGNAL
+#define vorndbg_close      close
+#define vorndbg_again()    ( errno == EINTR )
+#endif
 
 #ifndef POLLRDHUP
 #define POLLRDHUP 0x2000 /* Linux: the peer closed its end */
@@ -986,7 +1006,7 @@ STATIC FUNCTION VornDbgErrorText( oErr )
 
 /* The channel to the IDE. Lines in, lines out; reads are buffered so a
    request split over packets still arrives whole. */
-static int s_fd = -1;
+static VORNDBG_SOCK s_fd = VORNDBG_NOSOCK;
 static char * s_buf = NULL;
 static HB_SIZE s_len = 0;
 static HB_SIZE s_cap = 0;
@@ -1056,6 +1076,32 @@ static HB_BOOL vorndbg_urgent( void )
    return HB_FALSE;
 }
 
+/* What waits on the channel, without waiting: 1 bytes, -1 its end or an
+   error, 0 nothing. */
+static int vorndbg_waiting( void )
+{
+#if defined( HB_OS_WIN )
+   fd_set set;
+   struct timeval none = { 0, 0 };
+
+   FD_ZERO( &set );
+   FD_SET( s_fd, &set );
+   /* readable is also the end: the recv() that follows gives 0 */
+   return select( 0, &set, NULL, NULL, &none ) > 0 ? 1 : 0;
+#else
+   struct pollfd pfd;
+
+   pfd.fd = s_fd;
+   pfd.events = POLLIN;
+   pfd.revents = 0;
+   if( poll( &pfd, 1, 0 ) <= 0 )
+      return 0;
+   if( pfd.revents & POLLIN )
+      return 1;
+   return ( pfd.revents & ( POLLHUP | POLLERR ) ) ? -1 : 0;
+#endif
+}
+
 /* Called by the engine at each line while the program runs: it ends steps
    over and out, and, kept cheap by a counter, every so many lines a look
    at the socket (no wait) tells whether the IDE wrote. While the program
@@ -1064,7 +1110,7 @@ static HB_BOOL vorndbg_urgent( void )
    pause or the end does, since stopping would lose the engine's target. */
 static HB_BOOL vorndbg_poll( void )
 {
-   struct pollfd pfd;
+   int waiting;
 
    /* a step over or out ends at the first line run at its level or above */
    if( s_stepLevel && hb_dbg_ProcLevel() <= s_stepLevel )
@@ -1075,29 +1121,25 @@ static HB_BOOL vorndbg_poll( void )
    if( ++s_count < 1000 )
       return HB_FALSE;
    s_count = 0;
-   if( s_fd < 0 )
+   if( s_fd == VORNDBG_NOSOCK )
       return HB_FALSE;
-   pfd.fd = s_fd;
-   pfd.events = POLLIN;
-   pfd.revents = 0;
-   if( poll( &pfd, 1, 0 ) > 0 )
+   waiting = vorndbg_waiting();
+   if( waiting < 0 )
+      return s_invoked = HB_TRUE;
+   if( waiting > 0 )
    {
-      if( pfd.revents & ( POLLHUP | POLLERR ) )
-         return s_invoked = HB_TRUE;
-      if( pfd.revents & POLLIN )
+      long r;
+      if( s_cap - s_len < 4096 )
       {
-         ssize_t r;
-         if( s_cap - s_len < 4096 )
-         {
-            s_cap = s_cap * 2 + 8192;
-            s_buf = ( char * ) hb_xrealloc( s_buf, s_cap );
-         }
-         r = recv( s_fd, s_buf + s_len, s_cap - s_len, MSG_DONTWAIT );
-         if( r == 0 )
-            return s_invoked = HB_TRUE;
-         if( r > 0 )
-            s_len += ( HB_SIZE ) r;
+         s_cap = s_cap * 2 + 8192;
+         s_buf = ( char * ) hb_xrealloc( s_buf, s_cap );
       }
+      /* bytes are there: recv() does not wait */
+      r = ( long ) recv( s_fd, s_buf + s_len, ( int ) ( s_cap - s_len ), 0 );
+      if( r == 0 )
+         return s_invoked = HB_TRUE;
+      if( r > 0 )
+         s_len += ( HB_SIZE ) r;
    }
    if( s_len > 0 && vorndbg_urgent() )
       return s_invoked = HB_TRUE;
@@ -1166,8 +1208,44 @@ HB_FUNC_STATIC( VORNDBG_ANYREQUEST )
    and a terminal's shell start it) is ended: one it shares with whoever
    started it (a shell without job control) is not the program's, and the
    program ends alone. */
-static volatile sig_atomic_t s_ending = 0;
+static volatile int s_ending = 0;
 
+#if defined( HB_OS_WIN )
+/* Windows (Wine): the thread waits for the channel to be readable and
+   peeks; nothing to read is the IDE's end. Bytes the program has not read
+   yet are left to it. */
+static DWORD WINAPI vorndbg_watchchannel( LPVOID p )
+{
+   SOCKET fd = ( SOCKET ) ( HB_PTRUINT ) p;
+   char c;
+
+   HB_SYMBOL_UNUSED( c );
+   for( ;; )
+   {
+      fd_set set;
+      int r;
+
+      FD_ZERO( &set );
+      FD_SET( fd, &set );
+      if( select( 0, &set, NULL, NULL, NULL ) == SOCKET_ERROR )
+         break;
+      r = recv( fd, &c, 1, MSG_PEEK );
+      if( r <= 0 )
+         break;
+      Sleep( 200 );
+   }
+   if( ! s_ending )
+      TerminateProcess( GetCurrentProcess(), 1 );
+   return 0;
+}
+
+static void vorndbg_startwatch( SOCKET fd )
+{
+   HANDLE h = CreateThread( NULL, 64 * 1024, vorndbg_watchchannel, ( LPVOID ) ( HB_PTRUINT ) fd, 0, NULL );
+   if( h )
+      CloseHandle( h );
+}
+#else
 static void * vorndbg_watchchannel( void * p )
 {
    struct pollfd pfd;
@@ -1213,6 +1291,7 @@ static void vorndbg_startwatch( int fd )
    pthread_attr_destroy( &attr );
    pthread_sigmask( SIG_SETMASK, &old, NULL );
 }
+#endif
 
 /* Connects to the IDE and proves to be the program it started: the first
    line carries the one-time token the IDE put in VORN_DEBUG_TOKEN (the IDE
@@ -1224,9 +1303,15 @@ HB_FUNC_STATIC( VORNDBG_CONNECT )
    const char * szToken = getenv( "VORN_DEBUG_TOKEN" );
    char szHello[ 200 ];
    char szProof[ 129 ];
+#if defined( HB_OS_WIN )
+   const char * szPort = hb_parc( 2 );
+   struct sockaddr_in addr;
+   WSADATA wsa;
+#else
    struct sockaddr_un addr;
+#endif
    size_t nProof = 0, nHello, nSent = 0;
-   int fd;
+   VORNDBG_SOCK fd;
 
    /* hex digits only: the line is JSON */
    while( szToken && *szToken && nProof < sizeof( szProof ) - 1 )
@@ -1236,9 +1321,29 @@ HB_FUNC_STATIC( VORNDBG_CONNECT )
          szProof[ nProof++ ] = c;
    }
    szProof[ nProof ] = '\0';
-   unsetenv( "VORN_DEBUG_TOKEN" );
 
    hb_retl( HB_FALSE );
+#if defined( HB_OS_WIN )
+   HB_SYMBOL_UNUSED( szPath );
+   SetEnvironmentVariableA( "VORN_DEBUG_TOKEN", NULL );
+   _putenv( "VORN_DEBUG_TOKEN=" );
+   if( ! szPort || atoi( szPort ) <= 0 || atoi( szPort ) > 65535 || WSAStartup( MAKEWORD( 2, 2 ), &wsa ) != 0 )
+      return;
+   fd = socket( AF_INET, SOCK_STREAM, IPPROTO_TCP );
+   if( fd == INVALID_SOCKET )
+      return;
+   SetHandleInformation( ( HANDLE ) fd, HANDLE_FLAG_INHERIT, 0 );
+   memset( &addr, 0, sizeof( addr ) );
+   addr.sin_family = AF_INET;
+   addr.sin_port = htons( ( u_short ) atoi( szPort ) );
+   addr.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
+   if( connect( fd, ( struct sockaddr * ) &addr, sizeof( addr ) ) != 0 )
+   {
+      closesocket( fd );
+      return;
+   }
+#else
+   unsetenv( "VORN_DEBUG_TOKEN" );
    if( ! szPath || strlen( szPath ) >= sizeof( addr.sun_path ) )
       return;
    fd = socket( AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0 );
@@ -1252,15 +1357,16 @@ HB_FUNC_STATIC( VORNDBG_CONNECT )
       close( fd );
       return;
    }
+#endif
    nHello = ( size_t ) snprintf( szHello, sizeof( szHello ), "{\"event\":\"hello\",\"token\":\"%s\"}\n", szProof );
    while( nSent < nHello )
    {
-      ssize_t w = send( fd, szHello + nSent, nHello - nSent, MSG_NOSIGNAL );
-      if( w < 0 && errno == EINTR )
+      long w = ( long ) send( fd, szHello + nSent, ( int ) ( nHello - nSent ), VORNDBG_NOSIGNAL );
+      if( w < 0 && vorndbg_again() )
          continue;
       if( w <= 0 )
       {
-         close( fd );
+         vorndbg_close( fd );
          return;
       }
       nSent += ( size_t ) w;
@@ -1293,10 +1399,14 @@ static HB_BOOL s_brokenOff = HB_FALSE;
 
 static HB_MAXINT vorndbg_now( void )
 {
+#if defined( HB_OS_WIN )
+   return ( HB_MAXINT ) GetTickCount64();
+#else
    struct timespec ts;
 
    clock_gettime( CLOCK_MONOTONIC, &ts );
    return ( HB_MAXINT ) ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+#endif
 }
 
 /* Past the deadline: a BREAK where the program is, which unwinds to the
@@ -1431,19 +1541,19 @@ HB_FUNC_STATIC( VORNDBG_SEND )
       n = ( HB_SIZE ) ( q - buf );
    }
 
-   while( s_fd >= 0 && p && n > 0 )
+   while( s_fd != VORNDBG_NOSOCK && p && n > 0 )
    {
-      ssize_t w = send( s_fd, p, n, MSG_NOSIGNAL );
-      if( w < 0 && errno == EINTR )
+      long w = ( long ) send( s_fd, p, ( int ) n, VORNDBG_NOSIGNAL );
+      if( w < 0 && vorndbg_again() )
          continue;
       if( w <= 0 )
          break;
       p += w;
       n -= ( HB_SIZE ) w;
    }
-   if( s_fd >= 0 )
+   if( s_fd != VORNDBG_NOSOCK )
    {
-      while( send( s_fd, "\n", 1, MSG_NOSIGNAL ) < 0 && errno == EINTR )
+      while( send( s_fd, "\n", 1, VORNDBG_NOSIGNAL ) < 0 && vorndbg_again() )
          ;
    }
    if( buf )
@@ -1453,17 +1563,12 @@ HB_FUNC_STATIC( VORNDBG_SEND )
 /* .T. when a whole line or more bytes are waiting. */
 HB_FUNC_STATIC( VORNDBG_PENDING )
 {
-   struct pollfd pfd;
-
    if( s_len > 0 && memchr( s_buf, '\n', s_len ) )
    {
       hb_retl( HB_TRUE );
       return;
    }
-   pfd.fd = s_fd;
-   pfd.events = POLLIN;
-   pfd.revents = 0;
-   hb_retl( s_fd >= 0 && poll( &pfd, 1, 0 ) > 0 );
+   hb_retl( s_fd != VORNDBG_NOSOCK && vorndbg_waiting() != 0 );
 }
 
 /* The next line, without its end; NIL when the IDE closed the channel. */
@@ -1472,7 +1577,7 @@ HB_FUNC_STATIC( VORNDBG_RECV )
    for( ;; )
    {
       char * nl = s_len > 0 ? ( char * ) memchr( s_buf, '\n', s_len ) : NULL;
-      ssize_t r;
+      long r;
 
       if( nl )
       {
@@ -1482,20 +1587,20 @@ HB_FUNC_STATIC( VORNDBG_RECV )
          s_len -= n + 1;
          return;
       }
-      if( s_fd < 0 )
+      if( s_fd == VORNDBG_NOSOCK )
          return;
       if( s_cap - s_len < 4096 )
       {
          s_cap = s_cap * 2 + 8192;
          s_buf = ( char * ) hb_xrealloc( s_buf, s_cap );
       }
-      r = recv( s_fd, s_buf + s_len, s_cap - s_len, 0 );
-      if( r < 0 && errno == EINTR )
+      r = ( long ) recv( s_fd, s_buf + s_len, ( int ) ( s_cap - s_len ), 0 );
+      if( r < 0 && vorndbg_again() )
          continue;
       if( r <= 0 )
       {
-         close( s_fd );
-         s_fd = -1;
+         vorndbg_close( s_fd );
+         s_fd = VORNDBG_NOSOCK;
          return;
       }
       s_len += ( HB_SIZE ) r;

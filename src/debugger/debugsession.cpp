@@ -1,5 +1,7 @@
 #include "debugger/debugsession.h"
 
+#include "builder/winerun.h"
+#include "core/programfolders.h"
 #include "core/text.h"
 
 #include <QCoreApplication>
@@ -22,6 +24,8 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -228,6 +232,9 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     m_terminated = false;
     m_programPid = -1;
     m_inTerminal = launch.throughTerminal || bool(launch.startElsewhere);
+    // A Windows program: under Wine, its channel over TCP (a Windows
+    // program may have no Unix-domain sockets).
+    const bool windows = IsWindowsProgram(launch.program) && !m_inTerminal;
     QByteArray folder = QFile::encodeName(socketBase() + QStringLiteral("/vorn-debug-XXXXXX"));
     if (!mkdtemp(folder.data())) {
         setError(error, QCoreApplication::translate("DebugSession", "Não foi possível criar a pasta do depurador em %1: %2")
@@ -238,27 +245,48 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     m_folder = QFile::decodeName(folder);
     m_socketPath = m_folder + QStringLiteral("/channel");
     m_token = newToken();
-    const QByteArray path = QFile::encodeName(m_socketPath);
-    sockaddr_un address{};
-    if (size_t(path.size()) >= sizeof(address.sun_path)) {
-        setError(error, QCoreApplication::translate("DebugSession", "O caminho do soquete do depurador é longo demais: %1").arg(m_socketPath));
-        cleanupFolder();
-        return false;
+    QStringList programEnvironment;
+    if (windows) {
+        // 127.0.0.1 and a port the system chooses; anyone on this machine
+        // may connect, only the token makes the channel.
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        socklen_t length = sizeof(address);
+        m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (m_listenFd < 0 || bind(m_listenFd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 ||
+            listen(m_listenFd, int(kMaxCandidates)) != 0
+            || getsockname(m_listenFd, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+            setError(error, QCoreApplication::translate("DebugSession", "Não foi possível abrir a porta do depurador em 127.0.0.1: %1")
+                                .arg(QString::fromLocal8Bit(std::strerror(errno))));
+            closeChannel();
+            cleanupFolder();
+            return false;
+        }
+        programEnvironment << QStringLiteral("VORN_DEBUG_PORT=") + QString::number(ntohs(address.sin_port));
+    } else {
+        const QByteArray path = QFile::encodeName(m_socketPath);
+        sockaddr_un address{};
+        if (size_t(path.size()) >= sizeof(address.sun_path)) {
+            setError(error, QCoreApplication::translate("DebugSession", "O caminho do soquete do depurador é longo demais: %1").arg(m_socketPath));
+            cleanupFolder();
+            return false;
+        }
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        m_listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (m_listenFd < 0 || bind(m_listenFd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 ||
+            listen(m_listenFd, int(kMaxCandidates)) != 0) {
+            setError(error, QCoreApplication::translate("DebugSession", "Não foi possível abrir o soquete do depurador %1: %2")
+                                .arg(m_socketPath, QString::fromLocal8Bit(std::strerror(errno))));
+            closeChannel();
+            cleanupFolder();
+            return false;
+        }
+        programEnvironment << QStringLiteral("VORN_DEBUG_SOCKET=") + m_socketPath;
     }
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    m_listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (m_listenFd < 0 || bind(m_listenFd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 ||
-        listen(m_listenFd, int(kMaxCandidates)) != 0) {
-        setError(error, QCoreApplication::translate("DebugSession", "Não foi possível abrir o soquete do depurador %1: %2")
-                            .arg(m_socketPath, QString::fromLocal8Bit(std::strerror(errno))));
-        closeChannel();
-        cleanupFolder();
-        return false;
-    }
-
-    const QStringList programEnvironment{QStringLiteral("VORN_DEBUG_SOCKET=") + m_socketPath,
-                                         QStringLiteral("VORN_DEBUG_TOKEN=") + QString::fromLatin1(m_token)};
+    programEnvironment << QStringLiteral("VORN_DEBUG_TOKEN=") + QString::fromLatin1(m_token);
     if (launch.startElsewhere) {
         QString why;
         if (!launch.startElsewhere(programEnvironment, &why)) {
@@ -297,8 +325,27 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
     std::vector<QByteArray> envBytes, argBytes;
     for (const QString &e : env.toStringList())
         envBytes.push_back(e.toLocal8Bit());
-    argBytes.push_back(QFile::encodeName(launch.program));
-    for (const QString &a : launch.arguments)
+    QString program = launch.program;
+    QStringList arguments = launch.arguments;
+    if (windows) {
+        const TWineCommand wine = WineCommandFor(program, arguments,
+                                                 launch.winePrefix.isEmpty() ? WinePrefixFolder(TProgramFolders::FromEnvironment().cache)
+                                                                             : launch.winePrefix);
+        if (!wine.Error.isEmpty()) {
+            setError(error, wine.Error);
+            closeChannel();
+            cleanupFolder();
+            if (in[1] >= 0)
+                close(in[1]), close(in[0]);
+            if (out[0] >= 0)
+                close(out[0]), close(out[1]);
+            return false;
+        }
+        program = wine.Program;
+        arguments = wine.Arguments;
+    }
+    argBytes.push_back(QFile::encodeName(program));
+    for (const QString &a : arguments)
         argBytes.push_back(a.toLocal8Bit());
     std::vector<char *> envp, argv;
     for (QByteArray &e : envBytes)

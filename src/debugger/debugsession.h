@@ -104,6 +104,11 @@ public:
         // Polled while the session waits for the program to connect: true
         // gives up and ends the program (the editor left meanwhile).
         std::function<bool()> cancelled;
+        // A Windows program (NAME.exe) runs under Wine, in this Wine prefix
+        // (empty: the program's own below the user's cache folder), and
+        // connects over TCP to 127.0.0.1: a port of the session's, the
+        // token as for a Unix program. Not for a program started elsewhere.
+        QString winePrefix;
     };
 
     // The most of a string's value a request may ask for (maxLength): its

@@ -174,6 +174,39 @@ QStringList LocalsOf(DapClient &dap, int frame)
     return found;
 }
 
+// The project's Windows program debugged under Wine: the debug variant
+// built with MinGW-w64 (NAME-debug.exe), its channel over TCP on 127.0.0.1
+// with the session's token; a breakpoint stops it and its locals show.
+// Skipped without MinGW-w64, Wine or the Windows build of Harbour.
+TEST_F(CliDapTest, AWindowsProgramUnderWine)
+{
+    const QString prefix = QFileInfo(vorn::test::RealHarbourBin()).absolutePath() + QStringLiteral("-win64");
+    if (QStandardPaths::findExecutable(QStringLiteral("x86_64-w64-mingw32-gcc")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty() || !QFileInfo::exists(prefix + QStringLiteral("/.complete")))
+        GTEST_SKIP() << "skipped: no MinGW-w64, Wine or Windows build of Harbour (tools/setup-harbour --windows)";
+    QTemporaryDir cache;
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+    env.insert(QStringLiteral("HB_GT"), QStringLiteral("cgi"));
+    DapClient dap(env);
+    dap.Call(QStringLiteral("initialize"), {{QStringLiteral("adapterID"), QStringLiteral("vorn")}});
+    dap.Call(QStringLiteral("launch"), {{QStringLiteral("project"), project}, {QStringLiteral("preset"), QStringLiteral("5")}});
+    ASSERT_TRUE(dap.Event(QStringLiteral("initialized")));
+    dap.Call(QStringLiteral("setBreakpoints"),
+             {{QStringLiteral("source"), QJsonObject{{QStringLiteral("path"), source}}},
+              {QStringLiteral("breakpoints"),
+               QJsonArray{QJsonObject{{QStringLiteral("line"), 12}, {QStringLiteral("condition"), QStringLiteral("i == 7")}}}}});
+    dap.Call(QStringLiteral("configurationDone"));
+    const auto stopped = dap.Event(QStringLiteral("stopped"));
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("hello-debug.exe"))));
+    int line = 0;
+    EXPECT_EQ(topOf(dap, nullptr, &line), QStringLiteral("MAIN"));
+    EXPECT_EQ(line, 12);
+    const QStringList locals = LocalsOf(dap, 1);
+    EXPECT_TRUE(locals.contains(QStringLiteral("I=7"))) << locals.join(u',').toStdString();
+    dap.Call(QStringLiteral("terminate"));
+}
+
 // An editor's whole session: launch builds and starts the debug variant, a
 // conditional breakpoint stops on the seventh pass, the frames, scopes and
 // variables show it, evaluate and setVariable work in the program, a step
@@ -782,8 +815,9 @@ TEST_F(CliDapTest, TheProgramEndsWithTheAdapter)
         dap.Call(QStringLiteral("configurationDone"));
         ASSERT_TRUE(WaitUntil([&] { return !ProcessesWith(program).isEmpty(); }, 20000)) << what;
         const bool child = QLatin1String(c.how) == QLatin1String("child");
-        if (child)
+        if (child) {
             ASSERT_TRUE(WaitUntil([] { return !ProcessesWith(QStringLiteral("sleep 3017")).isEmpty(); }, 10000)) << what;
+        }
         QThread::msleep(200); // the program is well inside its wait
         if (c.disconnectFirst) {
             dap.Send(QStringLiteral("disconnect"));
@@ -794,9 +828,10 @@ TEST_F(CliDapTest, TheProgramEndsWithTheAdapter)
         dap.Process().waitForFinished(5000);
         EXPECT_TRUE(WaitUntil([&] { return ProcessesWith(program).isEmpty(); }, 5000))
             << what << ": the program still runs";
-        if (child)
+        if (child) {
             EXPECT_TRUE(WaitUntil([] { return ProcessesWith(QStringLiteral("sleep 3017")).isEmpty(); }, 5000))
                 << what << ": its child still runs";
+        }
         for (const int pid : ProcessesWith(program) + ProcessesWith(QStringLiteral("sleep 3017")))
             ::kill(pid, SIGKILL); // nothing left for the next case
     }
