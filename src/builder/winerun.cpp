@@ -42,4 +42,18 @@ TWineCommand WineCommandFor(const QString &program, const QStringList &arguments
     return c;
 }
 
+void PreferPlainOutput(QString &program, QStringList &arguments)
+{
+    if (program != QLatin1String("env") || arguments.isEmpty() || !arguments.first().startsWith(QLatin1String("WINEPREFIX="))
+        || qEnvironmentVariableIsSet("HB_GT"))
+        return;
+    for (const QString &a : arguments) {
+        if (a.startsWith(QLatin1String("HB_GT=")))
+            return;
+        if (!a.contains(u'='))
+            break; // past the settings
+    }
+    arguments.insert(1, QStringLiteral("HB_GT=cgi"));
+}
+
 } // namespace vorn

@@ -24,4 +24,10 @@ QString WinePrefixFolder(const QString &cacheFolder);
 // PATH (wine, else wine64); `prefix` is the Wine prefix.
 TWineCommand WineCommandFor(const QString &program, const QStringList &arguments, const QString &prefix);
 
+// A Windows program whose output goes to a pipe (the IDE's output page)
+// has no console: a command WineCommandFor made gets HB_GT=cgi (Harbour's
+// plain output) unless the environment names a terminal driver already.
+// Other commands stay as they are.
+void PreferPlainOutput(QString &program, QStringList &arguments);
+
 } // namespace vorn

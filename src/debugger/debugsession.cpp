@@ -14,6 +14,7 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <pthread.h>
 #include <csignal>
@@ -265,6 +266,13 @@ bool TDebugSession::Start(const Launch &launch, QString *error)
             return false;
         }
         programEnvironment << QStringLiteral("VORN_DEBUG_PORT=") + QString::number(ntohs(address.sin_port));
+        // Its output is a pipe here, no console: Harbour's plain output,
+        // unless a terminal driver is named already.
+        const bool named = qEnvironmentVariableIsSet("HB_GT")
+            || std::any_of(launch.environment.begin(), launch.environment.end(),
+                           [](const QString &e) { return e.startsWith(QLatin1String("HB_GT=")); });
+        if (!named)
+            programEnvironment << QStringLiteral("HB_GT=cgi");
     } else {
         const QByteArray path = QFile::encodeName(m_socketPath);
         sockaddr_un address{};

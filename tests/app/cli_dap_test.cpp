@@ -186,7 +186,7 @@ TEST_F(CliDapTest, AWindowsProgramUnderWine)
         GTEST_SKIP() << "skipped: no MinGW-w64, Wine or Windows build of Harbour (tools/setup-harbour --windows)";
     QTemporaryDir cache;
     env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
-    env.insert(QStringLiteral("HB_GT"), QStringLiteral("cgi"));
+    env.remove(QStringLiteral("HB_GT")); // the session chooses the plain output itself
     DapClient dap(env);
     dap.Call(QStringLiteral("initialize"), {{QStringLiteral("adapterID"), QStringLiteral("vorn")}});
     dap.Call(QStringLiteral("launch"), {{QStringLiteral("project"), project}, {QStringLiteral("preset"), QStringLiteral("5")}});

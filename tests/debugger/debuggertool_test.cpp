@@ -7,6 +7,7 @@
 #include "builder/compilerlist.h"
 #include "core/userprompt.h"
 #include "support/debugprogram.h"
+#include "support/files.h"
 #include "support/harbour.h"
 #include "support/programhome.h"
 #include "support/scriptedprompt.h"
@@ -600,6 +601,50 @@ TEST_F(DebuggerToolTest, ExecutarBuildsTheDebugVariantAndStopsAtTheBreakpoint)
     desktop->Actions().Action(QString(cmd::DebugContinue))->trigger();
     EXPECT_TRUE(test::WaitFor([this] { return !tool->Active(); }, 15000));
     EXPECT_TRUE(tool->OutputPage()->toPlainText().contains(QStringLiteral("Hello from Vorn Studio")));
+    qputenv("PATH", path);
+}
+
+// A file of the same name in another folder (another project's
+// greeting.prg) with a breakpoint of its own does not take the program's:
+// the program knows its modules by file name only.
+TEST_F(DebuggerToolTest, AFileOfTheSameNameElsewhereKeepsItsBreakpointsToItself)
+{
+    const QString bin = test::RealHarbourBin();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "skipped: no Harbour compiler";
+    const QString example = QStringLiteral(VORN_SOURCE_DIR "/examples/hello-prg/");
+    QDir().mkpath(dir.filePath(QStringLiteral("src")));
+    for (const char *name : {"hello.Vorn", "src/hello.prg", "src/greeting.prg"})
+        ASSERT_TRUE(QFile::copy(example + QLatin1String(name), dir.filePath(QLatin1String(name))));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (bin + u':').toUtf8() + path);
+    LoadBuildEnvironment(CompilerList(), UserPrompt(), home.folders);
+    ASSERT_TRUE(desktop->OpenProjectFile(dir.filePath(QStringLiteral("hello.Vorn"))));
+    // Several, so that one is sent after the project's whatever the order.
+    QTemporaryDir elsewhere;
+    for (int k = 0; k < 5; ++k) {
+        const QString other = elsewhere.filePath(QStringLiteral("%1/greeting.prg").arg(k));
+        QDir().mkpath(QFileInfo(other).path());
+        // A longer file of its own: its breakpoint's line is none the
+        // program's greeting.prg can stop at (sent for it, it would leave
+        // that module without one).
+        test::WriteFile(other, "/*\n * another project's\n */\n\nFUNCTION Greeting( cName )\n\n   cName := \"x\"\n\n   RETURN cName\n");
+        ASSERT_TRUE(desktop->Bench().OpenFile(other, QString()));
+        ClickGutter(desktop->Bench().ActiveCodeEditor(), 9);
+    }
+    source = dir.filePath(QStringLiteral("src/greeting.prg"));
+    ASSERT_TRUE(desktop->Bench().OpenFile(source, QString()));
+    ClickGutter(desktop->Bench().ActiveCodeEditor(), 6);
+
+    Preferences().RunInTerminal = true;
+    Preferences().TerminalCommand = QStringLiteral("/bin/false");
+    desktop->UpdateActions();
+    desktop->Actions().Action(QString(cmd::ProjectRun))->trigger();
+    EXPECT_TRUE(waitForStop()) << tool->StatusLabel()->text().toStdString() << prompt.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(tool->CurrentFile(), QFileInfo(source).absoluteFilePath());
+    EXPECT_EQ(tool->CurrentLine(), 6);
+    desktop->Actions().Action(QString(cmd::DebugContinue))->trigger();
+    EXPECT_TRUE(test::WaitFor([this] { return !tool->Active(); }, 15000));
     qputenv("PATH", path);
 }
 

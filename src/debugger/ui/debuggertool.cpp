@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -542,9 +543,22 @@ bool TDebuggerTool::Start(const TDebugSession::Launch &launch, QString *error)
     QStringList files = m_editors.keys();
     files << m_marks.keys();
     files.removeDuplicates();
-    for (const QString &file : files)
-        if (!Breakpoints(file).empty())
-            sendBreakpoints(file);
+    // The program knows its modules by file name: of files of one name in
+    // different folders, the ones below the program's folder speak for it
+    // (another project's main.prg would replace its breakpoints).
+    for (const QString &file : files) {
+        if (Breakpoints(file).empty())
+            continue;
+        const QString name = QFileInfo(file).fileName();
+        const bool ownFolder = !launch.workingFolder.isEmpty() && file.startsWith(QDir(launch.workingFolder).absolutePath() + u'/');
+        const bool ownTaken = std::any_of(files.begin(), files.end(), [&](const QString &other) {
+            return other != file && QFileInfo(other).fileName() == name && !Breakpoints(other).empty()
+                && other.startsWith(QDir(launch.workingFolder).absolutePath() + u'/');
+        });
+        if (!launch.workingFolder.isEmpty() && !ownFolder && ownTaken)
+            continue;
+        sendBreakpoints(file);
+    }
     m_bench->ShowSidePage(m_stack->parentWidget(), false);
     m_bench->ShowSidePage(m_variables, false);
     m_bench->ShowSidePage(m_watch, false);
@@ -656,12 +670,23 @@ QString TDebuggerTool::fileOfModule(const QString &module) const
     if (QFileInfo(module).isAbsolute() && QFileInfo::exists(module))
         return module;
     const QString name = QFileInfo(module).fileName();
-    for (auto it = m_editors.cbegin(); it != m_editors.cend(); ++it)
-        if (QFileInfo(it.key()).fileName().compare(name, Qt::CaseInsensitive) == 0)
-            return it.key();
     QStringList roots{m_folder};
     if (!m_bench->CurrentProjectFile().isEmpty())
         roots << QFileInfo(m_bench->CurrentProjectFile()).absolutePath();
+    // An open file of that name; of several (another project's main.prg
+    // open too), the one below the program's or the project's folder.
+    QString open;
+    for (auto it = m_editors.cbegin(); it != m_editors.cend(); ++it) {
+        if (QFileInfo(it.key()).fileName().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QString &root : roots)
+            if (!root.isEmpty() && it.key().startsWith(QDir(root).absolutePath() + u'/'))
+                return it.key();
+        if (open.isEmpty())
+            open = it.key();
+    }
+    if (!open.isEmpty())
+        return open;
     for (const QString &root : roots) {
         if (root.isEmpty())
             continue;

@@ -7,6 +7,7 @@
 #include "builder/ppoptions.h"
 #include "codemodel/ppselection.h"
 #include "builder/projectbuild.h"
+#include "builder/winerun.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "process/ui/compilerform.h"
@@ -297,7 +298,10 @@ bool TBuildTool::StartOnOutputPage(const QString &program, const QStringList &ar
     }
     m_bench.BottomPages()->setCurrentWidget(m_output);
     m_bench.ShowBottomPanel(true);
-    return m_output->Start(program, arguments, folder);
+    QString started = program;
+    QStringList startedArguments = arguments;
+    PreferPlainOutput(started, startedArguments);
+    return m_output->Start(started, startedArguments, folder);
 }
 void TBuildTool::ShowRecompileDialog()
 {
