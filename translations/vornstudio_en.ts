@@ -280,6 +280,161 @@
     </message>
 </context>
 <context>
+    <name>DbfWriter</name>
+    <message>
+        <source>é uma pasta</source>
+        <translation>is a folder</translation>
+    </message>
+    <message>
+        <source>não pôde ser aberta para gravação: %1</source>
+        <translation>could not be opened for writing: %1</translation>
+    </message>
+    <message>
+        <source>não é um arquivo comum</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>a tabela está aberta em modo exclusivo por outro programa</source>
+        <translation>the table is open in exclusive mode by another program</translation>
+    </message>
+    <message>
+        <source>arquivo de memos (%1) não encontrado</source>
+        <translation>memo file (%1) not found</translation>
+    </message>
+    <message>
+        <source>arquivo de memos %1 não pôde ser aberto para gravação: %2</source>
+        <translation>memo file %1 could not be opened for writing: %2</translation>
+    </message>
+    <message>
+        <source>o arquivo de memos está aberto em modo exclusivo por outro programa</source>
+        <translation>the memo file is open in exclusive mode by another program</translation>
+    </message>
+    <message>
+        <source>o cabeçalho indica %1 registros e o arquivo tem %2; a tabela não é alterada</source>
+        <translation>the header says %1 records and the file has %2; the table is not changed</translation>
+    </message>
+    <message>
+        <source>os campos ultrapassam o tamanho do registro</source>
+        <translation>the fields go past the record length</translation>
+    </message>
+    <message>
+        <source>o campo %1 não aceita .NULL.</source>
+        <translation>field %1 does not accept .NULL.</translation>
+    </message>
+    <message>
+        <source>o valor do campo %1 tem caracteres que a página de código %2 não tem</source>
+        <translation>the value of field %1 has characters that code page %2 lacks</translation>
+    </message>
+    <message>
+        <source>o valor do campo %1 tem %2 caracteres; o campo tem %3</source>
+        <translation>the value of field %1 has %2 characters; the field has %3</translation>
+    </message>
+    <message>
+        <source>o campo %1 não tem onde guardar o tamanho do valor</source>
+        <translation>field %1 has no place to keep the value&apos;s length</translation>
+    </message>
+    <message>
+        <source>o campo %1 é numérico: &quot;%2&quot; não é um número (use o ponto nas decimais)</source>
+        <translation>field %1 is numeric: &quot;%2&quot; is not a number (use a point for decimals)</translation>
+    </message>
+    <message>
+        <source>o campo %1 aceita %2 casas decimais</source>
+        <translation>field %1 takes %2 decimal places</translation>
+    </message>
+    <message>
+        <source>o valor %1 não cabe no campo %2 (%3 posições, %4 decimais)</source>
+        <translation>the value %1 does not fit field %2 (%3 positions, %4 decimals)</translation>
+    </message>
+    <message>
+        <source>o campo %1 é lógico: use .T. ou .F.</source>
+        <translation>field %1 is logical: use .T. or .F.</translation>
+    </message>
+    <message>
+        <source>o campo %1 é uma data binária, não editada aqui</source>
+        <translation>field %1 is a binary date, not edited here</translation>
+    </message>
+    <message>
+        <source>o campo %1 é uma data: &quot;%2&quot; não é uma data DD/MM/AAAA</source>
+        <translation>field %1 is a date: &quot;%2&quot; is not a DD/MM/YYYY date</translation>
+    </message>
+    <message>
+        <source>o campo %1 é inteiro de 32 bits: &quot;%2&quot; não cabe</source>
+        <translation>field %1 is a 32-bit integer: &quot;%2&quot; does not fit</translation>
+    </message>
+    <message>
+        <source>o valor %1 não cabe no campo %2</source>
+        <translation>the value %1 does not fit field %2</translation>
+    </message>
+    <message>
+        <source>o campo %1 é data e hora: &quot;%2&quot; não é DD/MM/AAAA HH:MM:SS</source>
+        <translation>field %1 is a date and time: &quot;%2&quot; is not DD/MM/YYYY HH:MM:SS</translation>
+    </message>
+    <message>
+        <source>o campo %1 (%2) não é editado aqui</source>
+        <translation>field %1 (%2) is not edited here</translation>
+    </message>
+    <message>
+        <source>a tabela não tem o campo %1</source>
+        <translation>the table has no field %1</translation>
+    </message>
+    <message>
+        <source>o campo %1 é memo e a tabela não tem arquivo de memos: %2</source>
+        <translation>field %1 is a memo and the table has no memo file: %2</translation>
+    </message>
+    <message>
+        <source>o memo do campo %1 não pode conter o caractere 0x1A (fim de memo)</source>
+        <translation>the memo of field %1 cannot hold the character 0x1A (end of memo)</translation>
+    </message>
+    <message>
+        <source>erro de gravação em %1: %2</source>
+        <translation>write error in %1: %2</translation>
+    </message>
+    <message>
+        <source>o arquivo de memos está bloqueado por outro programa; tente de novo</source>
+        <translation>the memo file is locked by another program; try again</translation>
+    </message>
+    <message>
+        <source>arquivo de memos curto demais ou ilegível</source>
+        <translation>memo file too short or unreadable</translation>
+    </message>
+    <message>
+        <source>arquivo de memos com tamanho de bloco inválido</source>
+        <translation>memo file with an invalid block size</translation>
+    </message>
+    <message>
+        <source>o arquivo de memos indica o próximo bloco livre (%1) dentro dos dados; não é alterado</source>
+        <translation>the memo file gives its next free block (%1) inside its data; it is not changed</translation>
+    </message>
+    <message>
+        <source>o arquivo de memos está cheio</source>
+        <translation>the memo file is full</translation>
+    </message>
+    <message>
+        <source>o número do bloco de memo não cabe no campo %1</source>
+        <translation>the memo block number does not fit field %1</translation>
+    </message>
+    <message>
+        <source>o registro %1 está bloqueado por outro programa (esperei %2 s); nada foi gravado</source>
+        <translation>record %1 is locked by another program (waited %2 s); nothing was written</translation>
+    </message>
+    <message>
+        <source>o cabeçalho da tabela está bloqueado por outro programa; nada foi gravado</source>
+        <translation>the table&apos;s header is locked by another program; nothing was written</translation>
+    </message>
+    <message>
+        <source>a tabela não está aberta</source>
+        <translation>the table is not open</translation>
+    </message>
+    <message>
+        <source>registro %1 inexistente (a tabela tem %2)</source>
+        <translation>record %1 does not exist (the table has %2)</translation>
+    </message>
+    <message>
+        <source>a tabela tem campos de numeração automática; registros não são incluídos aqui</source>
+        <translation>the table has auto-increment fields; records are not appended here</translation>
+    </message>
+</context>
+<context>
     <name>DebugSession</name>
     <message>
         <source>foi terminado por um sinal</source>
@@ -7102,7 +7257,7 @@ No: make the new project<byte value="xd"/>
     </message>
     <message>
         <source>Valor padrão de parâmetro não é aceito pelo compilador</source>
-        <translation>The compiler does not accept a parameter's default value</translation>
+        <translation>The compiler does not accept a parameter&apos;s default value</translation>
     </message>
 </context>
 <context>
@@ -8068,6 +8223,10 @@ Click:</translation>
 </source>
         <translation>%1 C files left as they are (%2)
 </translation>
+    </message>
+    <message>
+        <source>Nada foi gravado em </source>
+        <translation>Nothing was written to </translation>
     </message>
 </context>
 </TS>

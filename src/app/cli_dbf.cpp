@@ -1,8 +1,11 @@
 // vorn dbf FILE: a table's header and fields; --records its records;
-// --code the "Estrutura" text of the table browser.
+// --code the "Estrutura" text of the table browser. vorn dbf set, append,
+// delete and recall change a table the way a Harbour program would, under
+// its drivers' locks.
 #include "app/clicommands.h"
 
 #include "table/dbf.h"
+#include "table/dbfwriter.h"
 #include "table/structurecode.h"
 
 #include <QFileInfo>
@@ -74,8 +77,104 @@ bool ParseArgs(const QStringList &args, DbfArgs &a)
     return !a.file.isEmpty() && !(a.records && a.code);
 }
 
+void PrintRecord(Context &c, TDbfTable &table, qint64 recno, const QByteArray &record)
+{
+    c.out << recno << '\t' << (TDbfTable::IsDeleted(record) ? '*' : ' ');
+    for (int f = 0; f < table.Fields().size(); ++f)
+        c.out << '\t' << DbfTsvValue(table.FieldText(record, f));
+    c.out << '\n';
+}
+
+struct ChangeArgs
+{
+    QString verb;
+    QString file;
+    qint64 recno = 0;
+    QVector<TDbfAssignment> values;
+    int waitMs = 5000;
+    bool ansi = false;
+};
+
+bool ParseChangeArgs(const QStringList &args, ChangeArgs &a)
+{
+    a.verb = args.value(0);
+    const bool needsRecno = a.verb != QLatin1String("append");
+    const bool takesValues = a.verb == QLatin1String("set") || a.verb == QLatin1String("append");
+    QStringList words;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--wait")) {
+            qint64 seconds = 0;
+            if (i + 1 >= args.size() || !ParseNumber(args.at(++i), seconds, 0) || seconds > 3600)
+                return false;
+            a.waitMs = int(seconds * 1000);
+        } else if (arg == QLatin1String("--ansi")) {
+            a.ansi = true;
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            return false;
+        } else {
+            words << arg;
+        }
+    }
+    if (words.isEmpty())
+        return false;
+    a.file = words.takeFirst();
+    if (needsRecno && (words.isEmpty() || !ParseNumber(words.takeFirst(), a.recno, 1)))
+        return false;
+    for (const QString &w : words) {
+        const qsizetype eq = w.indexOf(u'=');
+        if (!takesValues || eq <= 0)
+            return false;
+        a.values.append({w.left(eq), w.mid(eq + 1)});
+    }
+    return !(a.verb == QLatin1String("set") && a.values.isEmpty());
+}
+
+int changeCommand(Context &c, const QStringList &args)
+{
+    ChangeArgs a;
+    if (!ParseChangeArgs(args, a)) {
+        c.err << tr("uso: ") << "vorn dbf set TABLE RECNO FIELD=VALUE... | append TABLE [FIELD=VALUE...] | "
+                                "delete|recall TABLE RECNO [--wait SECONDS] [--ansi]\n";
+        return 2;
+    }
+    TDbfWriter writer;
+    writer.SetLockWait(a.waitMs);
+    writer.SetAnsi(a.ansi);
+    QString error;
+    if (!writer.Open(a.file, &error)) {
+        c.err << tr("Não foi possível abrir a tabela ") << a.file << ": " << error << '\n';
+        return 1;
+    }
+    qint64 recno = a.recno;
+    bool ok;
+    if (a.verb == QLatin1String("set"))
+        ok = writer.SetValues(recno, a.values, &error);
+    else if (a.verb == QLatin1String("append"))
+        ok = writer.Append(a.values, &recno, &error);
+    else
+        ok = writer.SetDeleted(recno, a.verb == QLatin1String("delete"), &error);
+    if (!ok) {
+        c.err << tr("Nada foi gravado em ") << a.file << ": " << error << '\n';
+        return 1;
+    }
+    // The record as it now reads, as --records prints it.
+    QByteArray record;
+    TDbfTable table;
+    if (table.Open(a.file, &error)) {
+        table.SetAnsi(a.ansi);
+        if (table.ReadRecord(recno - 1, record, &error))
+            PrintRecord(c, table, recno, record);
+    }
+    return 0;
+}
+
 int dbfCommand(Context &c, const QStringList &args)
 {
+    static const QStringList verbs = {QStringLiteral("set"), QStringLiteral("append"), QStringLiteral("delete"),
+                                      QStringLiteral("recall")};
+    if (!args.isEmpty() && verbs.contains(args.first()))
+        return changeCommand(c, args);
     DbfArgs a;
     if (!ParseArgs(args, a)) {
         c.err << tr("uso: ") << "vorn dbf FILE [--records [FIRST [COUNT]] | --code [--prefix P] [--scope S] [--alias A]] [--ansi]\n";
@@ -111,10 +210,7 @@ int dbfCommand(Context &c, const QStringList &args)
                 c.err << error << '\n';
                 return 1;
             }
-            c.out << (r + 1) << '\t' << (TDbfTable::IsDeleted(record) ? '*' : ' ');
-            for (int f = 0; f < table.Fields().size(); ++f)
-                c.out << '\t' << DbfTsvValue(table.FieldText(record, f));
-            c.out << '\n';
+            PrintRecord(c, table, r + 1, record);
         }
         return cut ? 1 : 0;
     }
@@ -145,7 +241,14 @@ const CommandRegistration registration{
     "                                  one line per record '<recno>\\t<* or blank>\\t<values...>'\n"
     "                                  (tab, line breaks and backslash written \\t \\n \\r \\\\)\n"
     "  dbf FILE --code [--prefix P] [--scope S] [--alias A]\n"
-    "                                  the generated structure code (dated SOURCE_DATE_EPOCH when set)\n",
+    "                                  the generated structure code (dated SOURCE_DATE_EPOCH when set)\n"
+    "  dbf set TABLE RECNO FIELD=VALUE...\n"
+    "  dbf append TABLE [FIELD=VALUE...]\n"
+    "  dbf delete|recall TABLE RECNO   change the table as a Harbour program sharing it would: each\n"
+    "                                  value checked against its field (dates DD/MM/YYYY, logicals\n"
+    "                                  .T./.F., numbers with a point), the record written whole under\n"
+    "                                  the DBFNTX and DBFCDX locks; prints the record as --records;\n"
+    "                                  a record locked elsewhere is waited for --wait SECONDS (5)\n",
     dbfCommand};
 
 } // namespace
