@@ -6,10 +6,16 @@
 
 #include "table/dbf.h"
 #include "table/dbfwriter.h"
+#include "table/ntxindex.h"
 #include "table/structurecode.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <memory>
+#include <vector>
 
 namespace vorn::cli {
 
@@ -25,7 +31,54 @@ struct DbfArgs
     bool ansi = false;
     TStructureSettings settings;
     bool aliasGiven = false;
+    QStringList indexes;
+    QString tag;
+    bool tags = false;
 };
+
+using NtxList = std::vector<std::unique_ptr<TNtxIndex>>;
+
+// The indexes named with --index, and the one of --tag (its file beside the
+// table when no --index names it). CDX files are not read here yet.
+bool OpenIndexes(const QString &tableFile, const TDbfTable &table, const QStringList &files, const QString &tag,
+                 bool writable, NtxList &out, QString *error)
+{
+    QStringList names = files;
+    if (!tag.isEmpty()) {
+        bool named = false;
+        for (const QString &f : files)
+            named = named || QFileInfo(f).completeBaseName().compare(tag, Qt::CaseInsensitive) == 0;
+        if (!named) {
+            const QDir dir = QFileInfo(tableFile).absoluteDir();
+            const QString wanted = tag + QStringLiteral(".ntx");
+            for (const QString &n : dir.entryList(QDir::Files))
+                if (n.compare(wanted, Qt::CaseInsensitive) == 0)
+                    names << dir.filePath(n);
+        }
+    }
+    for (const QString &name : names) {
+        if (!name.endsWith(QLatin1String(".ntx"), Qt::CaseInsensitive)) {
+            if (error)
+                *error = QCoreApplication::translate("DbfWriter", "%1: só índices NTX são lidos aqui").arg(name);
+            return false;
+        }
+        auto index = std::make_unique<TNtxIndex>();
+        if (!index->Open(name, table, writable, error))
+            return false;
+        out.push_back(std::move(index));
+    }
+    return true;
+}
+
+// The index of --tag among those open (the first one without --tag).
+TNtxIndex *IndexOfTag(NtxList &indexes, const QString &tag)
+{
+    for (auto &index : indexes)
+        if (tag.isEmpty() || index->TagName().compare(tag, Qt::CaseInsensitive) == 0
+            || QFileInfo(index->FileName()).completeBaseName().compare(tag, Qt::CaseInsensitive) == 0)
+            return index.get();
+    return nullptr;
+}
 
 bool ParseNumber(const QString &text, qint64 &value, qint64 minimum)
 {
@@ -56,6 +109,16 @@ bool ParseArgs(const QStringList &args, DbfArgs &a)
             }
         } else if (arg == QLatin1String("--code")) {
             a.code = true;
+        } else if (arg == QLatin1String("--index")) {
+            QString name;
+            if (!value(name))
+                return false;
+            a.indexes << name;
+        } else if (arg == QLatin1String("--tag")) {
+            if (!value(a.tag))
+                return false;
+        } else if (arg == QLatin1String("--tags")) {
+            a.tags = true;
         } else if (arg == QLatin1String("--ansi")) {
             a.ansi = true;
         } else if (arg == QLatin1String("--prefix")) {
@@ -93,12 +156,16 @@ struct ChangeArgs
     QVector<TDbfAssignment> values;
     int waitMs = 5000;
     bool ansi = false;
+    QStringList indexes;
+    QString tag;
+    QString key; // seek
 };
 
 bool ParseChangeArgs(const QStringList &args, ChangeArgs &a)
 {
     a.verb = args.value(0);
-    const bool needsRecno = a.verb != QLatin1String("append");
+    const bool seek = a.verb == QLatin1String("seek");
+    const bool needsRecno = a.verb != QLatin1String("append") && !seek;
     const bool takesValues = a.verb == QLatin1String("set") || a.verb == QLatin1String("append");
     QStringList words;
     for (qsizetype i = 1; i < args.size(); ++i) {
@@ -110,6 +177,13 @@ bool ParseChangeArgs(const QStringList &args, ChangeArgs &a)
             a.waitMs = int(seconds * 1000);
         } else if (arg == QLatin1String("--ansi")) {
             a.ansi = true;
+        } else if (arg == QLatin1String("--index") || arg == QLatin1String("--tag")) {
+            if (i + 1 >= args.size())
+                return false;
+            if (arg == QLatin1String("--index"))
+                a.indexes << args.at(++i);
+            else
+                a.tag = args.at(++i);
         } else if (arg.startsWith(QLatin1String("--"))) {
             return false;
         } else {
@@ -119,6 +193,12 @@ bool ParseChangeArgs(const QStringList &args, ChangeArgs &a)
     if (words.isEmpty())
         return false;
     a.file = words.takeFirst();
+    if (seek) {
+        if (words.size() != 1 || (a.tag.isEmpty() && a.indexes.isEmpty()))
+            return false;
+        a.key = words.first();
+        return true;
+    }
     if (needsRecno && (words.isEmpty() || !ParseNumber(words.takeFirst(), a.recno, 1)))
         return false;
     for (const QString &w : words) {
@@ -135,17 +215,53 @@ int changeCommand(Context &c, const QStringList &args)
     ChangeArgs a;
     if (!ParseChangeArgs(args, a)) {
         c.err << tr("uso: ") << "vorn dbf set TABLE RECNO FIELD=VALUE... | append TABLE [FIELD=VALUE...] | "
-                                "delete|recall TABLE RECNO [--wait SECONDS] [--ansi]\n";
+                                "delete|recall TABLE RECNO [--index FILE.ntx]... [--wait SECONDS] [--ansi] | "
+                                "seek TABLE --tag TAG|--index FILE.ntx KEY\n";
         return 2;
+    }
+    QString error;
+    if (a.verb == QLatin1String("seek")) {
+        TDbfTable table;
+        if (!table.Open(a.file, &error)) {
+            c.err << tr("Não foi possível abrir a tabela ") << a.file << ": " << error << '\n';
+            return 1;
+        }
+        table.SetAnsi(a.ansi);
+        NtxList indexes;
+        if (!OpenIndexes(a.file, table, a.indexes, a.tag, false, indexes, &error)) {
+            c.err << error << '\n';
+            return 1;
+        }
+        TNtxIndex *index = IndexOfTag(indexes, a.tag);
+        if (!index) {
+            c.err << tr("Índice não encontrado: ") << a.tag << '\n';
+            return 1;
+        }
+        QByteArray key, record;
+        quint32 recno = 0;
+        if (!index->SeekKey(table, a.key, key, &error) || !index->Seek(key, recno, &error)) {
+            c.err << error << '\n';
+            return 1;
+        }
+        if (recno == 0 || !table.ReadRecord(recno - 1, record, &error))
+            return 1;
+        PrintRecord(c, table, recno, record);
+        return 0;
     }
     TDbfWriter writer;
     writer.SetLockWait(a.waitMs);
     writer.SetAnsi(a.ansi);
-    QString error;
     if (!writer.Open(a.file, &error)) {
         c.err << tr("Não foi possível abrir a tabela ") << a.file << ": " << error << '\n';
         return 1;
     }
+    NtxList indexes;
+    if (!OpenIndexes(a.file, writer.Table(), a.indexes, a.tag, true, indexes, &error)) {
+        c.err << tr("Nada foi gravado em ") << a.file << ": " << error << '\n';
+        return 1;
+    }
+    for (auto &index : indexes)
+        writer.AddIndexKeeper(index.get());
     qint64 recno = a.recno;
     bool ok;
     if (a.verb == QLatin1String("set"))
@@ -172,7 +288,7 @@ int changeCommand(Context &c, const QStringList &args)
 int dbfCommand(Context &c, const QStringList &args)
 {
     static const QStringList verbs = {QStringLiteral("set"), QStringLiteral("append"), QStringLiteral("delete"),
-                                      QStringLiteral("recall")};
+                                      QStringLiteral("recall"), QStringLiteral("seek")};
     if (!args.isEmpty() && verbs.contains(args.first()))
         return changeCommand(c, args);
     DbfArgs a;
@@ -200,6 +316,42 @@ int dbfCommand(Context &c, const QStringList &args)
         c.out << GenerateStructureCode(QFileInfo(a.file).absoluteFilePath(), StructureFields(table), settings,
                                        GenerationStamp(GenerationTime()));
         return 0;
+    }
+    NtxList indexes;
+    if (!OpenIndexes(a.file, table, a.indexes, a.tag, false, indexes, &error)) {
+        c.err << error << '\n';
+        return 1;
+    }
+    if (a.tags) {
+        for (auto &index : indexes)
+            c.out << index->TagName() << '\t' << index->KeyExpression() << '\t' << index->ForExpression() << '\t'
+                  << (index->Descending() ? "descending" : "ascending") << (index->Unique() ? "\tunique" : "") << '\n';
+        return 0;
+    }
+    if (a.records && !indexes.empty()) {
+        // In the order of the index: --tag's, else the first named.
+        TNtxIndex *index = IndexOfTag(indexes, a.tag);
+        if (!index) {
+            c.err << tr("Índice não encontrado: ") << a.tag << '\n';
+            return 1;
+        }
+        std::vector<TNtxKey> keys;
+        if (!index->ReadKeys(keys, &error)) {
+            c.err << error << '\n';
+            return 1;
+        }
+        QByteArray record;
+        const qint64 begin = a.first - 1;
+        const qint64 end = a.count < 0 ? qint64(keys.size()) : qMin<qint64>(qint64(keys.size()), begin + a.count);
+        for (qint64 i = begin; i < end; ++i) {
+            const quint32 recno = keys[size_t(i)].Recno;
+            if (!table.ReadRecord(recno - 1, record, &error)) {
+                c.err << error << '\n';
+                return 1;
+            }
+            PrintRecord(c, table, recno, record);
+        }
+        return cut ? 1 : 0;
     }
     if (a.records) {
         const qint64 begin = a.first - 1;
@@ -248,7 +400,16 @@ const CommandRegistration registration{
     "                                  value checked against its field (dates DD/MM/YYYY, logicals\n"
     "                                  .T./.F., numbers with a point), the record written whole under\n"
     "                                  the DBFNTX and DBFCDX locks; prints the record as --records;\n"
-    "                                  a record locked elsewhere is waited for --wait SECONDS (5)\n",
+    "                                  a record locked elsewhere is waited for --wait SECONDS (5);\n"
+    "                                  the NTX indexes named with --index FILE kept right (a table\n"
+    "                                  with a production CDX is not written)\n"
+    "  dbf seek TABLE --tag TAG|--index FILE.ntx KEY\n"
+    "                                  the first record whose key starts with KEY, as --records\n"
+    "                                  prints it (exit 1 when none); TAG names TAG.ntx beside the table\n"
+    "  dbf FILE --records [FIRST [COUNT]] --tag TAG|--index FILE.ntx\n"
+    "                                  the records in the index's order\n"
+    "  dbf FILE --tags --index FILE.ntx...\n"
+    "                                  '<tag>\\t<key>\\t<for>\\t<ascending or descending>[\\tunique]'\n",
     dbfCommand};
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
@@ -185,6 +186,19 @@ bool ParseDateTime(const QString &text, QDate &date, int &ms)
 
 } // namespace
 
+QString ProductionIndexOf(const QString &fileName, const TDbfTable &table)
+{
+    const QFileInfo info(fileName);
+    const QDir dir = info.absoluteDir();
+    const QString wanted = info.completeBaseName() + QStringLiteral(".cdx");
+    for (const QString &n : dir.entryList(QDir::Files | QDir::Hidden))
+        if (n.compare(wanted, Qt::CaseInsensitive) == 0)
+            return n;
+    if (table.TableFlags() & 0x01)
+        return wanted;
+    return QString();
+}
+
 TDbfWriter::TDbfWriter() = default;
 TDbfWriter::~TDbfWriter() { Close(); }
 
@@ -224,6 +238,15 @@ bool TDbfWriter::Open(const QString &fileName, QString *error)
                              QString(), QString(), error)) {
         Close();
         return false;
+    }
+    // A production index opens with the table in every program: changing a
+    // record without it would leave it wrong, so until it is kept here the
+    // table is not written.
+    const QString production = ProductionIndexOf(fileName, m_table);
+    if (!production.isEmpty()) {
+        Close();
+        return Fail(error, QCoreApplication::translate("DbfWriter", "a tabela tem o índice de produção %1, que ainda não é mantido aqui; nada é gravado")
+                               .arg(production));
     }
     if (m_table.HasMemoFields()) {
         QString expected;
@@ -634,6 +657,17 @@ bool TDbfWriter::RunKeepers(qint64 recno, const QByteArray &before, const QByteA
     return true;
 }
 
+bool TDbfWriter::CommitKeepers(QString *error)
+{
+    // The table read again, with the record just written, for the indexes.
+    if (!Reread(error))
+        return false;
+    for (IDbfIndexKeeper *k : m_keepers)
+        if (!k->Commit(m_table, error))
+            return false;
+    return true;
+}
+
 bool TDbfWriter::SetValues(qint64 recno, const QVector<TDbfAssignment> &values, QString *error)
 {
     if (!IsOpen())
@@ -668,9 +702,8 @@ bool TDbfWriter::SetValues(qint64 recno, const QVector<TDbfAssignment> &values, 
         return false;
     if (!WriteAt(m_file, m_table.HeaderLength() + (recno - 1) * m_table.RecordLength(), after, error))
         return false;
-    for (IDbfIndexKeeper *k : m_keepers)
-        if (!k->Commit(error))
-            return false;
+    if (!CommitKeepers(error))
+        return false;
     if (!LockHeader(error))
         return false;
     const bool ok = WriteHeader(m_table.HeaderRecordCount(), error);
@@ -705,9 +738,8 @@ bool TDbfWriter::SetDeleted(qint64 recno, bool deleted, QString *error)
         return false;
     if (!WriteAt(m_file, m_table.HeaderLength() + (recno - 1) * m_table.RecordLength(), QByteArray(1, after.at(0)), error))
         return false;
-    for (IDbfIndexKeeper *k : m_keepers)
-        if (!k->Commit(error))
-            return false;
+    if (!CommitKeepers(error))
+        return false;
     if (!LockHeader(error))
         return false;
     const bool ok = WriteHeader(m_table.HeaderRecordCount(), error);
@@ -765,14 +797,11 @@ bool TDbfWriter::Append(const QVector<TDbfAssignment> &values, qint64 *recno, QS
         return false;
     if (!m_file.resize(at + record.size() + 1))
         return Fail(error, QCoreApplication::translate("DbfWriter", "erro de gravação em %1: %2").arg(QFileInfo(m_fileName).fileName(), m_file.errorString()));
-    for (IDbfIndexKeeper *k : m_keepers)
-        if (!k->Commit(error))
-            return false;
     if (!WriteHeader(n, error))
         return false;
     if (recno)
         *recno = n;
-    return Reread(error);
+    return CommitKeepers(error);
 }
 
 } // namespace vorn

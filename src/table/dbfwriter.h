@@ -50,9 +50,14 @@ public:
     // out)? `before` is empty for an appended record.
     virtual bool Prepare(const TDbfTable &table, qint64 recno, const QByteArray &before, const QByteArray &after,
                          QString *error) = 0;
-    // The prepared change written to the index, after the record.
-    virtual bool Commit(QString *error) = 0;
+    // The prepared change written to the index, after the record; `table`
+    // reads the table as it now is.
+    virtual bool Commit(TDbfTable &table, QString *error) = 0;
 };
+
+// The production index (a CDX of the table's name, or the header's flag
+// saying there is one) beside a table; empty when there is none.
+QString ProductionIndexOf(const QString &fileName, const TDbfTable &table);
 
 class TDbfWriter
 {
@@ -105,6 +110,7 @@ private:
     bool LockHeader(QString *error);
     void UnlockHeader();
     bool WriteAt(QFile &file, qint64 pos, const QByteArray &bytes, QString *error);
+    bool CommitKeepers(QString *error);
     bool RunKeepers(qint64 recno, const QByteArray &before, const QByteArray &after, QString *error);
 
     QFile m_file;

@@ -10,6 +10,10 @@
  *   tabelas exclusive TABLE DRIVER SECONDS
  *                                       opens the table exclusively and waits
  *   tabelas append TABLE DRIVER COUNT   appends COUNT records, NOME "HB<n>"
+ *   tabelas verify TABLE INDEX...       for each NTX index: its order, its
+ *                                       ordKeyCount(), whether dbSeek finds
+ *                                       every record's key; then the same of a
+ *                                       fresh INDEX ON of its expressions
  */
 
 #include "dbinfo.ch"
@@ -43,6 +47,9 @@ PROCEDURE Main( cMode, cTable, cDriver, cArg1, cArg2, cArg3, cArg4 )
    CASE "append"
       AppendMany( cTable, cDriver, Val( cArg1 ) )
       EXIT
+   CASE "verify"
+      Verify( cTable, hb_AParams() )
+      EXIT
    ENDSWITCH
 
    RETURN
@@ -59,6 +66,26 @@ STATIC PROCEDURE MakeTables( cFolder )
 
    dbCreate( cFolder + "/ntx.dbf", aFields, "DBFNTX" )
    Fill( cFolder + "/ntx.dbf", "DBFNTX" )
+
+   /* Its indexes: text, number and date keys, a FOR condition, a
+      descending order and a Descend() key. */
+   dbUseArea( .T., "DBFNTX", cFolder + "/ntx.dbf", "T", .F., .F. )
+   INDEX ON Upper( FIELD->NOME ) TO ( cFolder + "/nome" )
+   INDEX ON FIELD->VALOR TO ( cFolder + "/valor" )
+   INDEX ON FIELD->NASCEU TO ( cFolder + "/nasceu" )
+   INDEX ON Str( FIELD->QTD, 5 ) + FIELD->NOME TO ( cFolder + "/ativos" ) FOR FIELD->ATIVO .AND. ! Deleted()
+   INDEX ON DToS( FIELD->NASCEU ) + SubStr( FIELD->NOME, 1, 5 ) TO ( cFolder + "/recentes" ) DESCENDING
+   INDEX ON Descend( PadR( FIELD->NOME, 10 ) ) TO ( cFolder + "/inverso" )
+   /* One whose key the writer cannot work out. */
+   INDEX ON Transform( FIELD->QTD, "999" ) TO ( cFolder + "/estranho" )
+   dbCloseAll()
+
+   /* A table with a production index. */
+   dbCreate( cFolder + "/cdx.dbf", aFields, "DBFCDX" )
+   Fill( cFolder + "/cdx.dbf", "DBFCDX" )
+   dbUseArea( .T., "DBFCDX", cFolder + "/cdx.dbf", "T", .F., .F. )
+   INDEX ON FIELD->NOME TAG NOME
+   dbCloseAll()
 
    dbCreate( cFolder + "/fpt.dbf", aFields, "DBFCDX" )
    Fill( cFolder + "/fpt.dbf", "DBFCDX" )
@@ -159,6 +186,66 @@ STATIC PROCEDURE Hold( cTable, cDriver, nRecNo, nSeconds, cField, cValue )
    dbUnlock()
    OutStd( "released" + hb_eol() )
    dbCloseAll()
+
+   RETURN
+
+STATIC FUNCTION Order()
+
+   LOCAL cOrder := ""
+
+   dbGoTop()
+   DO WHILE ! Eof()
+      cOrder += iif( Empty( cOrder ), "", "," ) + hb_ntos( RecNo() )
+      dbSkip()
+   ENDDO
+
+   RETURN cOrder
+
+STATIC PROCEDURE Verify( cTable, aParams )
+
+   LOCAL aIndex := {}, n, cKey, cFor, lDesc, xKey, nRec, lSeek, aTags := {}, cTemp
+
+   FOR n := 3 TO Len( aParams )
+      AAdd( aIndex, aParams[ n ] )
+   NEXT
+   dbUseArea( .T., "DBFNTX", cTable, "T", .T., .T. )
+   AEval( aIndex, {| c | ordListAdd( c ) } )
+   FOR n := 1 TO Len( aIndex )
+      ordSetFocus( n )
+      cKey := ordKey()
+      cFor := ordFor()
+      lDesc := ordDescend()
+      AAdd( aTags, { cKey, cFor, lDesc } )
+      lSeek := .T.
+      dbGoTop()
+      DO WHILE ! Eof()
+         nRec := RecNo()
+         xKey := &( cKey )
+         IF ! dbSeek( xKey ) .OR. !( &( cKey ) == xKey )
+            lSeek := .F.
+         ENDIF
+         dbGoto( nRec )
+         dbSkip()
+      ENDDO
+      OutStd( "tag " + hb_ntos( ordKeyCount() ) + " " + Order() + " seek=" + iif( lSeek, "ok", "FAIL" ) + hb_eol() )
+   NEXT
+   dbCloseAll()
+   FOR n := 1 TO Len( aTags )
+      dbUseArea( .T., "DBFNTX", cTable, "T", .T., .T. )
+      cTemp := hb_FNameDir( cTable ) + "fresh" + hb_ntos( n )
+      cKey := aTags[ n ][ 1 ]
+      cFor := aTags[ n ][ 2 ]
+      IF Empty( cFor )
+         cFor := ".T."
+      ENDIF
+      IF aTags[ n ][ 3 ]
+         INDEX ON &cKey TO ( cTemp ) FOR &cFor DESCENDING
+      ELSE
+         INDEX ON &cKey TO ( cTemp ) FOR &cFor
+      ENDIF
+      OutStd( "tag " + hb_ntos( ordKeyCount() ) + " " + Order() + " seek=ok" + hb_eol() )
+      dbCloseAll()
+   NEXT
 
    RETURN
 
