@@ -280,6 +280,89 @@
     </message>
 </context>
 <context>
+    <name>DbfExpression</name>
+    <message>
+        <source>texto sem fim na expressão</source>
+        <translation>text without an end in the expression</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é entendido na expressão</source>
+        <translation>&quot;%1&quot; is not understood in the expression</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; sobra na expressão</source>
+        <translation>&quot;%1&quot; is left over in the expression</translation>
+    </message>
+    <message>
+        <source>expressão aninhada demais</source>
+        <translation>expression nested too deep</translation>
+    </message>
+    <message>
+        <source>o texto &quot;%1&quot; não cabe na página de código da tabela</source>
+        <translation>the text &quot;%1&quot; does not fit the table&apos;s code page</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um número</source>
+        <translation>&quot;%1&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>falta &quot;)&quot; na expressão</source>
+        <translation>&quot;)&quot; missing in the expression</translation>
+    </message>
+    <message>
+        <source>falta o nome do campo depois de &quot;-&gt;&quot;</source>
+        <translation>field name missing after &quot;-&gt;&quot;</translation>
+    </message>
+    <message>
+        <source>o campo %1 (%2) não é avaliado aqui</source>
+        <translation>field %1 (%2) is not evaluated here</translation>
+    </message>
+    <message>
+        <source>%1 não é um campo da tabela</source>
+        <translation>%1 is not a field of the table</translation>
+    </message>
+    <message>
+        <source>a expressão termina antes do fim</source>
+        <translation>the expression ends too early</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; fora do lugar na expressão</source>
+        <translation>&quot;%1&quot; out of place in the expression</translation>
+    </message>
+    <message>
+        <source>%1() com número errado de argumentos</source>
+        <translation>%1() with a wrong number of arguments</translation>
+    </message>
+    <message>
+        <source>a função %1() não é avaliada aqui</source>
+        <translation>function %1() is not evaluated here</translation>
+    </message>
+    <message>
+        <source>expressão longa demais</source>
+        <translation>expression too long</translation>
+    </message>
+    <message>
+        <source>registro curto demais</source>
+        <translation>record too short</translation>
+    </message>
+    <message>
+        <source>tipos errados em %1</source>
+        <translation>wrong types in %1</translation>
+    </message>
+    <message>
+        <source>divisão por zero</source>
+        <translation>division by zero</translation>
+    </message>
+    <message>
+        <source>largura inválida em %1()</source>
+        <translation>invalid width in %1()</translation>
+    </message>
+    <message>
+        <source>expressão vazia</source>
+        <translation>empty expression</translation>
+    </message>
+</context>
+<context>
     <name>DbfWriter</name>
     <message>
         <source>é uma pasta</source>
@@ -432,6 +515,18 @@
     <message>
         <source>a tabela tem campos de numeração automática; registros não são incluídos aqui</source>
         <translation>the table has auto-increment fields; records are not appended here</translation>
+    </message>
+    <message>
+        <source>%1: só índices NTX são lidos aqui</source>
+        <translation>%1: only NTX indexes are read here</translation>
+    </message>
+    <message>
+        <source>a tabela tem o índice de produção %1, que ainda não é mantido aqui; nada é gravado</source>
+        <translation>the table has the production index %1, which is not kept here yet; nothing is written</translation>
+    </message>
+    <message>
+        <source>o campo %1 tem tamanho inválido (%2)</source>
+        <translation>field %1 has an invalid length (%2)</translation>
     </message>
 </context>
 <context>
@@ -899,6 +994,153 @@
     <message>
         <source>From</source>
         <translation>From</translation>
+    </message>
+</context>
+<context>
+    <name>NtxIndex</name>
+    <message>
+        <source>o índice %1 não pôde ser aberto: %2</source>
+        <translation>index %1 could not be opened: %2</translation>
+    </message>
+    <message>
+        <source>índice %1: %2</source>
+        <translation>index %1: %2</translation>
+    </message>
+    <message>
+        <source>a chave %1 não serve a esta tabela: %2</source>
+        <translation>the key %1 does not fit this table: %2</translation>
+    </message>
+    <message>
+        <source>a condição FOR %1 não serve a esta tabela: %2</source>
+        <translation>the FOR condition %1 does not fit this table: %2</translation>
+    </message>
+    <message>
+        <source>a chave %1 não pôde ser avaliada: %2</source>
+        <translation>the key %1 could not be evaluated: %2</translation>
+    </message>
+    <message>
+        <source>a chave %1 tem %2 bytes nesta tabela e o índice diz %3; é o índice de outra tabela?</source>
+        <translation>the key %1 has %2 bytes in this table and the index says %3; is it another table&apos;s index?</translation>
+    </message>
+    <message>
+        <source>chave de data com tamanho %1</source>
+        <translation>date key of length %1</translation>
+    </message>
+    <message>
+        <source>chave lógica com tamanho %1</source>
+        <translation>logical key of length %1</translation>
+    </message>
+    <message>
+        <source>a condição FOR %1 não pôde ser avaliada: %2</source>
+        <translation>the FOR condition %1 could not be evaluated: %2</translation>
+    </message>
+    <message>
+        <source>a condição FOR %1 não é lógica</source>
+        <translation>the FOR condition %1 is not logical</translation>
+    </message>
+    <message>
+        <source>arquivo curto demais (%1 bytes)</source>
+        <translation>file too short (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>erro de leitura no cabeçalho</source>
+        <translation>read error in the header</translation>
+    </message>
+    <message>
+        <source>não é um índice NTX que se saiba manter (tipo 0x%1)</source>
+        <translation>not an NTX index this program knows how to keep (type 0x%1)</translation>
+    </message>
+    <message>
+        <source>tamanho de chave inválido (%1, item %2)</source>
+        <translation>invalid key length (%1, item %2)</translation>
+    </message>
+    <message>
+        <source>número de chaves por página inválido (%1)</source>
+        <translation>invalid number of keys per page (%1)</translation>
+    </message>
+    <message>
+        <source>decimais da chave inválidos (%1)</source>
+        <translation>invalid key decimals (%1)</translation>
+    </message>
+    <message>
+        <source>página raiz fora do arquivo (%1)</source>
+        <translation>root page outside the file (%1)</translation>
+    </message>
+    <message>
+        <source>sem expressão de chave</source>
+        <translation>no key expression</translation>
+    </message>
+    <message>
+        <source>o índice %1 está bloqueado por outro programa</source>
+        <translation>index %1 is locked by another program</translation>
+    </message>
+    <message>
+        <source>índice %1 danificado: %2</source>
+        <translation>index %1 damaged: %2</translation>
+    </message>
+    <message>
+        <source>árvore funda demais</source>
+        <translation>tree too deep</translation>
+    </message>
+    <message>
+        <source>página %1 fora do arquivo</source>
+        <translation>page %1 outside the file</translation>
+    </message>
+    <message>
+        <source>página %1 aparece duas vezes na árvore</source>
+        <translation>page %1 appears twice in the tree</translation>
+    </message>
+    <message>
+        <source>erro de leitura na página %1</source>
+        <translation>read error in page %1</translation>
+    </message>
+    <message>
+        <source>página %1 com %2 chaves</source>
+        <translation>page %1 with %2 keys</translation>
+    </message>
+    <message>
+        <source>item fora da página %1</source>
+        <translation>item outside page %1</translation>
+    </message>
+    <message>
+        <source>chaves demais</source>
+        <translation>too many keys</translation>
+    </message>
+    <message>
+        <source>o índice não está aberto</source>
+        <translation>the index is not open</translation>
+    </message>
+    <message>
+        <source>o índice %1 mudou de chave</source>
+        <translation>index %1 changed its key</translation>
+    </message>
+    <message>
+        <source>a chave %1 mudou de tipo</source>
+        <translation>the key %1 changed its type</translation>
+    </message>
+    <message>
+        <source>a chave do índice é numérica: &quot;%1&quot; não é um número</source>
+        <translation>the index key is numeric: &quot;%1&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>a chave do índice é uma data: &quot;%1&quot; não é DD/MM/AAAA</source>
+        <translation>the index key is a date: &quot;%1&quot; is not DD/MM/YYYY</translation>
+    </message>
+    <message>
+        <source>a chave tem caracteres que a página de código da tabela não tem</source>
+        <translation>the key has characters the table&apos;s code page lacks</translation>
+    </message>
+    <message>
+        <source>o índice %1 não pode ser mantido: %2</source>
+        <translation>index %1 cannot be kept: %2</translation>
+    </message>
+    <message>
+        <source>erro de leitura no cabeçalho do índice</source>
+        <translation>read error in the index header</translation>
+    </message>
+    <message>
+        <source>erro de gravação no índice %1: %2</source>
+        <translation>write error in index %1: %2</translation>
     </message>
 </context>
 <context>
@@ -3476,12 +3718,124 @@ compiler supported by this script.</translation>
         <source> — memos ilegíveis: </source>
         <translation> — unreadable memos: </translation>
     </message>
+    <message>
+        <source>Gravar</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Grava as alterações ainda não gravadas (Ctrl+S)</source>
+        <translation>Writes the changes not yet written (Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>Desfazer</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Desfaz a última alteração ainda não gravada (Ctrl+Z)</source>
+        <translation>Undoes the last change not yet written (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>Incluir</source>
+        <translation>Append</translation>
+    </message>
+    <message>
+        <source>Inclui um registro em branco no fim da tabela</source>
+        <translation>Appends a blank record at the end of the table</translation>
+    </message>
+    <message>
+        <source>Excluir</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Marca o registro atual como excluído</source>
+        <translation>Marks the current record as deleted</translation>
+    </message>
+    <message>
+        <source>Recuperar</source>
+        <translation>Recover</translation>
+    </message>
+    <message>
+        <source>Desmarca a exclusão do registro atual</source>
+        <translation>Unmarks the current record&apos;s deletion</translation>
+    </message>
+    <message>
+        <source>Ordem:</source>
+        <translation>Order:</translation>
+    </message>
+    <message>
+        <source>Localizar chave (Enter)</source>
+        <translation>Seek key (Enter)</translation>
+    </message>
+    <message>
+        <source>Desfazer alteração</source>
+        <translation>Undo change</translation>
+    </message>
+    <message>
+        <source>Editar memo...</source>
+        <translation>Edit memo...</translation>
+    </message>
+    <message>
+        <source>Nada foi gravado em %1: %2</source>
+        <translation>Nothing was written to %1: %2</translation>
+    </message>
+    <message>
+        <source>A tabela %1 tem alterações ainda não gravadas. Deseja gravá-las?</source>
+        <translation>The table %1 has changes not yet written. Write them?</translation>
+    </message>
+    <message>
+        <source>Natural (número do registro)</source>
+        <translation>Natural (record number)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>o índice %1 ao lado da tabela não pode ser mantido aqui (%2); a tabela não é alterada</source>
+        <translation>index %1 beside the table cannot be kept here (%2); the table is not changed</translation>
+    </message>
+    <message>
+        <source>  (decrescente)</source>
+        <translation>  (descending)</translation>
+    </message>
+    <message>
+        <source>  (único)</source>
+        <translation>  (unique)</translation>
+    </message>
+    <message>
+        <source>%1: índice de produção CDX (ainda não lido aqui)</source>
+        <translation>%1: production CDX index (not read here yet)</translation>
+    </message>
+    <message>
+        <source>a tabela tem o índice de produção %1, que ainda não é mantido aqui; nada é gravado</source>
+        <translation>the table has the production index %1, which is not kept here yet; nothing is written</translation>
+    </message>
+    <message>
+        <source>Escolha a ordem de um índice para localizar uma chave</source>
+        <translation>Choose an index&apos;s order to seek a key</translation>
+    </message>
+    <message>
+        <source>Chave não encontrada: %1</source>
+        <translation>Key not found: %1</translation>
+    </message>
+    <message>
+        <source> — %1 registro(s) com alterações não gravadas</source>
+        <translation> — %1 record(s) with changes not written</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TDbfRecordModel</name>
     <message>
         <source>(registro ilegível)</source>
         <translation>(unreadable record)</translation>
+    </message>
+    <message>
+        <source>registro %1 ilegível</source>
+        <translation>record %1 unreadable</translation>
+    </message>
+    <message>
+        <source>o valor do campo %1 tem caracteres que a página de código da tabela não tem</source>
+        <translation>the value of field %1 has characters the table&apos;s code page lacks</translation>
     </message>
 </context>
 <context>
@@ -8227,6 +8581,10 @@ Click:</translation>
     <message>
         <source>Nada foi gravado em </source>
         <translation>Nothing was written to </translation>
+    </message>
+    <message>
+        <source>Índice não encontrado: </source>
+        <translation>Index not found: </translation>
     </message>
 </context>
 </TS>

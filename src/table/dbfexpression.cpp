@@ -560,7 +560,7 @@ bool EvalField(const TNode &n, TDbfTable &table, const QByteArray &record, TDbfV
         return true;
     }
     case 'L':
-        out = Logical(raw.at(0) == 'T' || raw.at(0) == 't' || raw.at(0) == 'Y' || raw.at(0) == 'y');
+        out = Logical(!raw.isEmpty() && (raw.at(0) == 'T' || raw.at(0) == 't' || raw.at(0) == 'Y' || raw.at(0) == 'y'));
         return true;
     default: {
         // I, B and Y: the reader's text of them is the number.

@@ -309,6 +309,8 @@ bool TDbfWriter::ApplyValue(const TDbfTable &table, const TDbfField &f, const QS
                             QString *error)
 {
     const bool vfp = table.IsVisualFoxPro();
+    if (f.Length < 1 || f.Offset < 1 || f.Offset + f.Length > record.size())
+        return Fail(error, QCoreApplication::translate("DbfWriter", "o campo %1 tem tamanho inválido (%2)").arg(f.Name).arg(f.Length));
     char *p = record.data() + f.Offset;
     const int nulls = table.NullFlagsOffset();
     if (text == QLatin1String(".NULL.")) {

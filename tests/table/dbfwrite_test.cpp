@@ -391,3 +391,114 @@ TEST_F(HarbourTables, VisualFoxProFieldsReadBackByHarbour)
 }
 
 } // namespace
+
+namespace {
+
+const QStringList kNtxIndexes = {"nome.ntx", "valor.ntx", "nasceu.ntx", "ativos.ntx", "recentes.ntx", "inverso.ntx"};
+
+class HarbourIndexTest : public HarbourTables
+{
+protected:
+    QStringList IndexArgs() const
+    {
+        QStringList args;
+        for (const QString &i : kNtxIndexes)
+            args << "--index" << m_dir.filePath(i);
+        return args;
+    }
+    // Each index's order, ordKeyCount() and dbSeek against a fresh INDEX ON.
+    void ExpectIndexesRight()
+    {
+        QStringList args{"verify", Table("ntx.dbf")};
+        for (const QString &i : kNtxIndexes)
+            args << m_dir.filePath(i);
+        const HarbourRun r = Harbour(args);
+        ASSERT_EQ(r.code, 0) << r.out.toStdString();
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2 * kNtxIndexes.size()) << r.out.toStdString();
+        for (int i = 0; i < kNtxIndexes.size(); ++i) {
+            EXPECT_EQ(lines.at(i), lines.at(i + kNtxIndexes.size())) << kNtxIndexes.at(i).toStdString();
+            EXPECT_TRUE(lines.at(i).endsWith("seek=ok")) << kNtxIndexes.at(i).toStdString();
+        }
+    }
+};
+
+TEST_F(HarbourIndexTest, KeysKeptRightThroughEditsAppendsAndDeletes)
+{
+    const QString table = Table("ntx.dbf");
+    // Enough records for trees of more than one level, appended by Harbour
+    // without the indexes: the first change here writes them whole.
+    ASSERT_EQ(Harbour({"append", table, "DBFNTX", "400"}).code, 0);
+    const QStringList index = IndexArgs();
+    struct Change
+    {
+        QStringList Args;
+    } changes[] = {
+        {{"set", table, "2", "NOME=aaa", "VALOR=-5.25", "NASCEU=01/01/2030", "ATIVO=.T."}},
+        {{"set", table, "100", "QTD=3", "ATIVO=.T.", "NOME=NOME1"}},          // a key equal to another's
+        {{"append", table, "NOME=ZEBRA", "VALOR=99999.99", "NASCEU=29/02/1996", "ATIVO=.T."}},
+        {{"append", table}},                                                  // blank keys
+        {{"delete", table, "3"}},                                             // leaves the FOR condition
+        {{"set", table, "1", "OBS=só o memo"}},                               // no key moves
+    };
+    for (const Change &c : changes) {
+        const CliResult r = RunCli(QStringList{"dbf"} + c.Args + index);
+        ASSERT_EQ(r.code, 0) << c.Args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    }
+    ExpectIndexesRight();
+    // Sought here as Harbour seeks: text, number and date keys.
+    CliResult r = RunCli({"dbf", "seek", table, "--tag", "nome", "AAA"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("2\t \taaa\t-5.25\t")) << r.out.toStdString();
+    r = RunCli({"dbf", "seek", table, "--tag", "valor", "99999.99"});
+    EXPECT_TRUE(r.out.startsWith("404\t \tZEBRA\t")) << r.out.toStdString();
+    r = RunCli({"dbf", "seek", table, "--index", m_dir.filePath("nasceu.ntx"), "29/02/1996"});
+    EXPECT_TRUE(r.out.startsWith("404\t")) << r.out.toStdString();
+    r = RunCli({"dbf", "seek", table, "--tag", "nome", "NADA DISSO"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.isEmpty());
+    // Browsed in a descending index's order.
+    r = RunCli({"dbf", table, "--records", "1", "2", "--tag", "recentes"});
+    EXPECT_TRUE(r.out.startsWith("2\t \taaa\t")) << r.out.toStdString();
+}
+
+TEST_F(HarbourIndexTest, IndexesThatCannotBeKeptRefuseTheChange)
+{
+    const QString table = Table("ntx.dbf");
+    QTemporaryDir other;
+    // A damaged page: the root claims more keys than a page holds.
+    QByteArray damaged = ReadFile(m_dir.filePath("nome.ntx"));
+    const quint32 root = qFromLittleEndian<quint32>(damaged.constData() + 4);
+    damaged[root] = char(0xFF);
+    damaged[root + 1] = char(0x7F);
+    WriteFile(m_dir.filePath("danificado.ntx"), damaged);
+    struct Case
+    {
+        const char *Title;
+        QString Table;
+        QString Index;
+        const char *Why;
+    } cases[] = {
+        {"a key of a function not worked out here", table, m_dir.filePath("estranho.ntx"), "TRANSFORM"},
+        {"the index of another table", Table("vfp.dbf"), m_dir.filePath("nome.ntx"), "NOME"},
+        {"a damaged page", table, m_dir.filePath("danificado.ntx"), "danificado"},
+        {"a production index", Table("cdx.dbf"), QString(), "cdx.cdx"},
+    };
+    for (const Case &c : cases) {
+        const QByteArray tableBefore = ReadFile(c.Table);
+        const QByteArray indexBefore = c.Index.isEmpty() ? QByteArray() : ReadFile(c.Index);
+        QStringList args{"dbf", "set", c.Table, "1", "QTD=7"};
+        if (c.Table.endsWith("vfp.dbf"))
+            args = QStringList{"dbf", "set", c.Table, "1", "ID=9"};
+        if (!c.Index.isEmpty())
+            args << "--index" << c.Index;
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.code, 1) << c.Title;
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.Why), Qt::CaseInsensitive)) << c.Title << ": " << r.err.toStdString();
+        EXPECT_EQ(ReadFile(c.Table), tableBefore) << c.Title;
+        if (!c.Index.isEmpty())
+            EXPECT_EQ(ReadFile(c.Index), indexBefore) << c.Title;
+    }
+}
+
+} // namespace
