@@ -502,3 +502,21 @@ TEST_F(HarbourIndexTest, IndexesThatCannotBeKeptRefuseTheChange)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HarbourIndexTest, AProgramWithTheIndexOpenSeesTheNewKeys)
+{
+    // The program has the table and its index open (and has read the index)
+    // while a key changes here; afterwards it seeks the new key in the same
+    // opening and walks the order: the rewritten tree, not its old pages.
+    const QString table = Table("ntx.dbf");
+    std::unique_ptr<QProcess> watcher = Start({"watch", table, m_dir.filePath("nome.ntx"), "2", "AAA"}, "open");
+    const CliResult r = RunCli({"dbf", "set", table, "3", "NOME=aaa", "--index", m_dir.filePath("nome.ntx")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    ASSERT_TRUE(watcher->waitForFinished(30000));
+    const QString out = QString::fromLatin1(watcher->readAll());
+    EXPECT_TRUE(out.contains("seek 3 count 3 order 3,1,2")) << out.toStdString();
+}
+
+} // namespace

@@ -381,7 +381,8 @@ TDbfEditor::TDbfEditor(QWidget *parent) : QWidget(parent)
     connect(tsTop, &QTabBar::currentChanged, Pages, &QStackedWidget::setCurrentIndex);
 
     auto *reload = new QShortcut(QKeySequence(Qt::Key_F5), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(reload, &QShortcut::activated, this, [this] { Reload(); });
+    // Edits not yet written survive it.
+    connect(reload, &QShortcut::activated, this, [this] { ReloadKeeping(cbOrder->currentIndex() - 1); });
 
     FillAliasChoices();
     Generate();
@@ -460,10 +461,14 @@ QWidget *TDbfEditor::MakeDataPage()
     connect(cbCodePage, &QComboBox::currentIndexChanged, this, [this](int i) { SetAnsi(i == 1); });
     bar->addWidget(cbCodePage);
 
+    // The count and what a refused edit says, on a line of its own under
+    // the grid, where a long reason is read whole.
     lbStatus = new QLabel(page);
     lbStatus->setObjectName(QStringLiteral("lbStatus"));
     lbStatus->setTextFormat(Qt::RichText);
-    bar->addWidget(lbStatus, 1);
+    lbStatus->setWordWrap(true);
+    lbStatus->setContentsMargins(4, 1, 4, 1);
+    bar->addStretch(1);
     l->addLayout(bar);
 
     // Editing, the index order and the seek.
@@ -498,7 +503,8 @@ QWidget *TDbfEditor::MakeDataPage()
     editBar->addWidget(new QLabel(tr("Ordem:"), page));
     cbOrder = new QComboBox(page);
     cbOrder->setObjectName(QStringLiteral("cbOrder"));
-    cbOrder->setMinimumContentsLength(16);
+    cbOrder->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbOrder->setMinimumContentsLength(14);
     connect(cbOrder, &QComboBox::activated, this, [this](int i) { SetOrder(i - 1); });
     editBar->addWidget(cbOrder);
     edSeek = new QLineEdit(page);
@@ -510,6 +516,7 @@ QWidget *TDbfEditor::MakeDataPage()
         if (!SeekKey(edSeek->text(), &why))
             lbStatus->setText(why);
     });
+    edSeek->setMinimumWidth(edSeek->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
     editBar->addWidget(edSeek, 1);
     l->addLayout(editBar);
 
@@ -560,6 +567,7 @@ QWidget *TDbfEditor::MakeDataPage()
     Grid->addAction(editMemo);
     Grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     l->addWidget(Grid, 1);
+    l->addWidget(lbStatus);
     return page;
 }
 

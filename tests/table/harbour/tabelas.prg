@@ -10,6 +10,10 @@
  *   tabelas exclusive TABLE DRIVER SECONDS
  *                                       opens the table exclusively and waits
  *   tabelas append TABLE DRIVER COUNT   appends COUNT records, NOME "HB<n>"
+ *   tabelas watch TABLE INDEX SECONDS KEY
+ *                                       opens the table with the index, says
+ *                                       "open", reads its order, waits, then
+ *                                       seeks KEY and reads the order again
  *   tabelas verify TABLE INDEX...       for each NTX index: its order, its
  *                                       ordKeyCount(), whether dbSeek finds
  *                                       every record's key; then the same of a
@@ -46,6 +50,15 @@ PROCEDURE Main( cMode, cTable, cDriver, cArg1, cArg2, cArg3, cArg4 )
       EXIT
    CASE "append"
       AppendMany( cTable, cDriver, Val( cArg1 ) )
+      EXIT
+   CASE "watch"
+      dbUseArea( .T., "DBFNTX", cTable, "T", .T., .F. )
+      ordListAdd( cDriver )
+      OutStd( "open " + Order() + hb_eol() )
+      hb_idleSleep( Val( cArg1 ) )
+      OutStd( "seek " + iif( dbSeek( cArg2 ), hb_ntos( RecNo() ), "none" ) + " count " + ;
+              hb_ntos( ordKeyCount() ) + " order " + Order() + hb_eol() )
+      dbCloseAll()
       EXIT
    CASE "verify"
       Verify( cTable, hb_AParams() )
