@@ -2,6 +2,85 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>CdxIndex</name>
+    <message>
+        <source>índice %1 danificado: página %2 fora do arquivo</source>
+        <translation>index %1 damaged: page %2 outside the file</translation>
+    </message>
+    <message>
+        <source>índice %1: erro de leitura na página %2</source>
+        <translation>index %1: read error in page %2</translation>
+    </message>
+    <message>
+        <source>índice %1 danificado: cabeçalho de tag fora do arquivo (%2)</source>
+        <translation>index %1 damaged: tag header outside the file (%2)</translation>
+    </message>
+    <message>
+        <source>índice %1 danificado: %2</source>
+        <translation>index %1 damaged: %2</translation>
+    </message>
+    <message>
+        <source>árvore funda demais</source>
+        <translation>tree too deep</translation>
+    </message>
+    <message>
+        <source>página %1 aparece duas vezes na árvore</source>
+        <translation>page %1 appears twice in the tree</translation>
+    </message>
+    <message>
+        <source>folha %1 com cabeçalho inválido</source>
+        <translation>leaf %1 with an invalid header</translation>
+    </message>
+    <message>
+        <source>folha %1 com chave fora da página</source>
+        <translation>leaf %1 with a key outside the page</translation>
+    </message>
+    <message>
+        <source>chaves demais</source>
+        <translation>too many keys</translation>
+    </message>
+    <message>
+        <source>página %1 com %2 chaves</source>
+        <translation>page %1 with %2 keys</translation>
+    </message>
+    <message>
+        <source>o índice %1 não pôde ser aberto: %2</source>
+        <translation>index %1 could not be opened: %2</translation>
+    </message>
+    <message>
+        <source>índice %1: tamanho de página inválido (%2)</source>
+        <translation>index %1: invalid page length (%2)</translation>
+    </message>
+    <message>
+        <source>índice %1: arquivos grandes não são lidos aqui</source>
+        <translation>index %1: large files are not read here</translation>
+    </message>
+    <message>
+        <source>índice %1: não é um CDX composto</source>
+        <translation>index %1: not a compound CDX</translation>
+    </message>
+    <message>
+        <source>índice %1: tag %2 com tamanho de chave inválido (%3)</source>
+        <translation>index %1: tag %2 with an invalid key length (%3)</translation>
+    </message>
+    <message>
+        <source>a chave tem caracteres que a página de código da tabela não tem</source>
+        <translation>the key has characters the table&apos;s code page lacks</translation>
+    </message>
+    <message>
+        <source>a chave do índice é numérica: &quot;%1&quot; não é um número</source>
+        <translation>the index key is numeric: &quot;%1&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>a chave do índice é uma data: &quot;%1&quot; não é DD/MM/AAAA</source>
+        <translation>the index key is a date: &quot;%1&quot; is not DD/MM/YYYY</translation>
+    </message>
+    <message>
+        <source>a chave %1 não é avaliada aqui; a tag não é pesquisada</source>
+        <translation>the key %1 is not evaluated here; the tag is not sought</translation>
+    </message>
+</context>
+<context>
     <name>ChildProcess</name>
     <message>
         <source>Erro: </source>
@@ -3801,10 +3880,6 @@ compiler supported by this script.</translation>
     <message>
         <source>  (único)</source>
         <translation>  (unique)</translation>
-    </message>
-    <message>
-        <source>%1: índice de produção CDX (ainda não lido aqui)</source>
-        <translation>%1: production CDX index (not read here yet)</translation>
     </message>
     <message>
         <source>a tabela tem o índice de produção %1, que ainda não é mantido aqui; nada é gravado</source>

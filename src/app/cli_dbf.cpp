@@ -4,6 +4,7 @@
 // its drivers' locks.
 #include "app/clicommands.h"
 
+#include "table/cdxindex.h"
 #include "table/dbf.h"
 #include "table/dbfwriter.h"
 #include "table/ntxindex.h"
@@ -70,13 +71,44 @@ bool OpenIndexes(const QString &tableFile, const TDbfTable &table, const QString
     return true;
 }
 
-// The index of --tag among those open (the first one without --tag).
-TNtxIndex *IndexOfTag(NtxList &indexes, const QString &tag)
+// The orders to read: the production CDX's tags (when the table has one
+// beside it) and the NTX files.
+struct Orders
 {
-    for (auto &index : indexes)
-        if (tag.isEmpty() || index->TagName().compare(tag, Qt::CaseInsensitive) == 0
-            || QFileInfo(index->FileName()).completeBaseName().compare(tag, Qt::CaseInsensitive) == 0)
-            return index.get();
+    std::unique_ptr<TCdxIndex> cdx;
+    NtxList ntx;
+    std::vector<IDbfOrder *> all;
+};
+
+bool OpenOrders(const QString &tableFile, const TDbfTable &table, const QStringList &files, const QString &tag,
+                Orders &out, QString *error)
+{
+    const QString production = ProductionIndexOf(tableFile, table);
+    if (!production.isEmpty()) {
+        out.cdx = std::make_unique<TCdxIndex>();
+        if (!out.cdx->Open(QFileInfo(tableFile).absoluteDir().filePath(production), table, error))
+            return false;
+        for (auto &t : out.cdx->Tags())
+            out.all.push_back(t.get());
+    }
+    bool cdxTag = false;
+    for (IDbfOrder *o : out.all)
+        cdxTag = cdxTag || o->TagName().compare(tag, Qt::CaseInsensitive) == 0;
+    if (!OpenIndexes(tableFile, table, files, cdxTag ? QString() : tag, false, out.ntx, error))
+        return false;
+    for (auto &n : out.ntx)
+        out.all.push_back(n.get());
+    return true;
+}
+
+// The order of --tag among those open (the first one without --tag).
+IDbfOrder *IndexOfTag(const std::vector<IDbfOrder *> &orders, const QString &tag)
+{
+    for (IDbfOrder *o : orders)
+        if (tag.isEmpty() || o->TagName().compare(tag, Qt::CaseInsensitive) == 0
+            || (!o->FileName().endsWith(QLatin1String(".cdx"), Qt::CaseInsensitive)
+                && QFileInfo(o->FileName()).completeBaseName().compare(tag, Qt::CaseInsensitive) == 0))
+            return o;
     return nullptr;
 }
 
@@ -227,12 +259,12 @@ int changeCommand(Context &c, const QStringList &args)
             return 1;
         }
         table.SetAnsi(a.ansi);
-        NtxList indexes;
-        if (!OpenIndexes(a.file, table, a.indexes, a.tag, false, indexes, &error)) {
+        Orders orders;
+        if (!OpenOrders(a.file, table, a.indexes, a.tag, orders, &error)) {
             c.err << error << '\n';
             return 1;
         }
-        TNtxIndex *index = IndexOfTag(indexes, a.tag);
+        IDbfOrder *index = IndexOfTag(orders.all, a.tag);
         if (!index) {
             c.err << tr("Índice não encontrado: ") << a.tag << '\n';
             return 1;
@@ -317,20 +349,20 @@ int dbfCommand(Context &c, const QStringList &args)
                                        GenerationStamp(GenerationTime()));
         return 0;
     }
-    NtxList indexes;
-    if (!OpenIndexes(a.file, table, a.indexes, a.tag, false, indexes, &error)) {
+    Orders orders;
+    if ((a.tags || !a.tag.isEmpty() || !a.indexes.isEmpty()) && !OpenOrders(a.file, table, a.indexes, a.tag, orders, &error)) {
         c.err << error << '\n';
         return 1;
     }
     if (a.tags) {
-        for (auto &index : indexes)
+        for (IDbfOrder *index : orders.all)
             c.out << index->TagName() << '\t' << index->KeyExpression() << '\t' << index->ForExpression() << '\t'
                   << (index->Descending() ? "descending" : "ascending") << (index->Unique() ? "\tunique" : "") << '\n';
         return 0;
     }
-    if (a.records && !indexes.empty()) {
+    if (a.records && !orders.all.empty()) {
         // In the order of the index: --tag's, else the first named.
-        TNtxIndex *index = IndexOfTag(indexes, a.tag);
+        IDbfOrder *index = IndexOfTag(orders.all, a.tag);
         if (!index) {
             c.err << tr("Índice não encontrado: ") << a.tag << '\n';
             return 1;
@@ -405,10 +437,11 @@ const CommandRegistration registration{
     "                                  with a production CDX is not written)\n"
     "  dbf seek TABLE --tag TAG|--index FILE.ntx KEY\n"
     "                                  the first record whose key starts with KEY, as --records\n"
-    "                                  prints it (exit 1 when none); TAG names TAG.ntx beside the table\n"
+    "                                  prints it (exit 1 when none); TAG is a tag of the production\n"
+    "                                  CDX, or names TAG.ntx beside the table\n"
     "  dbf FILE --records [FIRST [COUNT]] --tag TAG|--index FILE.ntx\n"
     "                                  the records in the index's order\n"
-    "  dbf FILE --tags --index FILE.ntx...\n"
+    "  dbf FILE --tags [--index FILE.ntx]...\n"
     "                                  '<tag>\\t<key>\\t<for>\\t<ascending or descending>[\\tunique]'\n",
     dbfCommand};
 

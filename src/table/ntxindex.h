@@ -15,6 +15,7 @@
 // the pages it holds.
 
 #include "table/dbfexpression.h"
+#include "table/dbforder.h"
 #include "table/dbfwriter.h"
 
 #include <QFile>
@@ -24,13 +25,7 @@
 
 namespace vorn {
 
-struct TNtxKey
-{
-    QByteArray Key;
-    quint32 Recno = 0;
-};
-
-class TNtxIndex : public IDbfIndexKeeper
+class TNtxIndex : public IDbfIndexKeeper, public IDbfOrder
 {
 public:
     static constexpr int kPageSize = 1024;
@@ -38,24 +33,24 @@ public:
     // `writable`: opened for the writer; otherwise read-only.
     bool Open(const QString &fileName, const TDbfTable &table, bool writable, QString *error);
     void Close();
-    QString FileName() const { return m_fileName; }
-    QString TagName() const { return m_tagName; }
-    QString KeyExpression() const { return m_key.Text(); }
-    QString ForExpression() const { return m_for.Text(); }
-    bool Descending() const { return m_descending; }
-    bool Unique() const { return m_unique; }
+    QString FileName() const override { return m_fileName; }
+    QString TagName() const override { return m_tagName; }
+    QString KeyExpression() const override { return m_key.Text(); }
+    QString ForExpression() const override { return m_for.Text(); }
+    bool Descending() const override { return m_descending; }
+    bool Unique() const override { return m_unique; }
     int KeySize() const { return m_keySize; }
 
     // The keys in the index's order.
-    bool ReadKeys(std::vector<TNtxKey> &keys, QString *error);
+    bool ReadKeys(std::vector<TNtxKey> &keys, QString *error) override;
     // The key a record gives (false `included` when the FOR condition leaves it out).
     bool RecordKey(TDbfTable &table, const QByteArray &record, qint64 recno, QByteArray &key, bool &included,
                    QString *error) const;
     // The key a user typed, as the index compares it: text as given (a
     // prefix seeks), numbers and dates as the key stores them.
-    bool SeekKey(const TDbfTable &table, const QString &text, QByteArray &key, QString *error) const;
+    bool SeekKey(const TDbfTable &table, const QString &text, QByteArray &key, QString *error) const override;
     // The first record whose key starts with `key` (0: none).
-    bool Seek(const QByteArray &key, quint32 &recno, QString *error);
+    bool Seek(const QByteArray &key, quint32 &recno, QString *error) override;
 
     // IDbfIndexKeeper
     bool Prepare(const TDbfTable &table, qint64 recno, const QByteArray &before, const QByteArray &after,

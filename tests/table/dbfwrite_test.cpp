@@ -520,3 +520,48 @@ TEST_F(HarbourIndexTest, AProgramWithTheIndexOpenSeesTheNewKeys)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HarbourIndexTest, ProductionCdxTagsBrowsedAndSoughtAsHarbourOrdersThem)
+{
+    // Harbour appends with the production CDX open, so its tags hold
+    // trees of more than one page; each tag's order here is Harbour's.
+    const QString table = Table("cdx.dbf");
+    ASSERT_EQ(Harbour({"append", table, "DBFCDX", "300"}).code, 0);
+    const HarbourRun tags = Harbour({"tags", table});
+    ASSERT_EQ(tags.code, 0) << tags.out.toStdString();
+    const QStringList lines = tags.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << tags.out.toStdString();
+    const CliResult listed = RunCli({"dbf", table, "--tags"});
+    EXPECT_EQ(listed.out,
+              "ATIVOS\tUpper( FIELD->NOME )\tFIELD->ATIVO\tascending\n"
+              "NASCEU\tFIELD->NASCEU\t\tascending\n"
+              "NOME\tFIELD->NOME\t\tascending\n"
+              "RECENTES\tFIELD->QTD\t\tdescending\n"
+              "VALOR\tFIELD->VALOR\t\tascending\n");
+    for (const QString &line : lines) {
+        const QStringList parts = line.split(u' ');
+        ASSERT_EQ(parts.size(), 3) << line.toStdString();
+        const CliResult r = RunCli({"dbf", table, "--records", "--tag", parts.at(0)});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        QStringList order;
+        for (const QString &record : r.out.split(u'\n', Qt::SkipEmptyParts))
+            order << record.section(u'\t', 0, 0);
+        EXPECT_EQ(QString::number(order.size()), parts.at(1)) << parts.at(0).toStdString();
+        EXPECT_EQ(order.join(u','), parts.at(2)) << parts.at(0).toStdString();
+    }
+    // Text, number and date keys sought.
+    struct Seek
+    {
+        const char *Tag, *Key, *Recno;
+    } seeks[] = {{"NOME", "NOME2", "2"}, {"VALOR", "31.5", "3"}, {"NASCEU", "02/01/2000", "2"}, {"ATIVOS", "NOME3", "3"}};
+    for (const Seek &s : seeks) {
+        const CliResult r = RunCli({"dbf", "seek", table, "--tag", s.Tag, s.Key});
+        EXPECT_EQ(r.code, 0) << s.Tag << " " << r.err.toStdString();
+        EXPECT_EQ(r.out.section(u'\t', 0, 0), QLatin1String(s.Recno)) << s.Tag;
+    }
+    EXPECT_EQ(RunCli({"dbf", "seek", table, "--tag", "ATIVOS", "NOME2"}).code, 1); // left out by FOR
+}
+
+} // namespace

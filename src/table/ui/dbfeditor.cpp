@@ -1,5 +1,6 @@
 #include "table/ui/dbfeditor.h"
 
+#include "table/cdxindex.h"
 #include "table/dbfwriter.h"
 #include "table/ntxindex.h"
 #include "table/structurecode.h"
@@ -646,7 +647,9 @@ bool TDbfEditor::LoadFile(const QString &fileName, QString *error)
     m_model->ClearPending();
     m_model->SetTable(nullptr);
     m_model->SetOrder({}, false);
+    m_orders.clear();
     m_indexes.clear();
+    m_cdx.reset();
     m_table.Close();
     m_table.SetAnsi(cbCodePage->currentIndex() == 1);
     m_fileName = fileName;
@@ -854,12 +857,33 @@ void TDbfEditor::FillIndexes()
         ListBox1->addItem(line + QStringLiteral("  [%1]").arg(name));
         cbOrder->addItem(index->TagName());
         m_indexFiles << dir.filePath(name);
+        m_orders.push_back(index.get());
         m_indexes.push_back(std::move(index));
     }
     const QString production = ProductionIndexOf(m_fileName, m_table);
     if (!production.isEmpty()) {
-        ListBox1->addItem(tr("%1: índice de produção CDX (ainda não lido aqui)").arg(production));
+        // Its tags browse and seek; the table is not written while it is not kept here.
         m_writeBlock = tr("a tabela tem o índice de produção %1, que ainda não é mantido aqui; nada é gravado").arg(production);
+        auto cdx = std::make_unique<TCdxIndex>();
+        QString why;
+        if (!cdx->Open(dir.filePath(production), m_table, &why)) {
+            ListBox1->insertItem(0, tr("%1: %2").arg(production, why));
+        } else {
+            int row = 0;
+            for (auto &tag : cdx->Tags()) {
+                QString line = QStringLiteral("%1 — %2").arg(tag->TagName(), tag->KeyExpression());
+                if (!tag->ForExpression().isEmpty())
+                    line += QStringLiteral("  FOR ") + tag->ForExpression();
+                if (tag->Descending())
+                    line += tr("  (decrescente)");
+                if (tag->Unique())
+                    line += tr("  (único)");
+                ListBox1->insertItem(row++, line + QStringLiteral("  [%1]").arg(production));
+                m_orders.insert(m_orders.begin() + (row - 1), tag.get());
+                cbOrder->insertItem(row, tag->TagName());
+            }
+            m_cdx = std::move(cdx);
+        }
     }
     Edit->setToolTip(m_writeBlock);
 }
@@ -867,8 +891,8 @@ void TDbfEditor::FillIndexes()
 QStringList TDbfEditor::IndexNames() const
 {
     QStringList names;
-    for (const auto &index : m_indexes)
-        names << index->TagName();
+    for (const IDbfOrder *order : m_orders)
+        names << order->TagName();
     return names;
 }
 
@@ -877,12 +901,12 @@ void TDbfEditor::SetOrder(int i)
     if (cbOrder->currentIndex() != i + 1)
         cbOrder->setCurrentIndex(i + 1);
     const qint64 record = CurrentRecord();
-    if (i < 0 || i >= int(m_indexes.size())) {
+    if (i < 0 || i >= int(m_orders.size())) {
         m_model->SetOrder({}, false);
     } else {
         std::vector<TNtxKey> keys;
         QString why;
-        if (!m_indexes[size_t(i)]->ReadKeys(keys, &why)) {
+        if (!m_orders[size_t(i)]->ReadKeys(keys, &why)) {
             ShowError(why, nullptr);
             cbOrder->setCurrentIndex(0);
             m_model->SetOrder({}, false);
@@ -902,12 +926,12 @@ void TDbfEditor::SetOrder(int i)
 bool TDbfEditor::SeekKey(const QString &text, QString *error)
 {
     const int i = cbOrder->currentIndex() - 1;
-    if (i < 0 || i >= int(m_indexes.size())) {
+    if (i < 0 || i >= int(m_orders.size())) {
         if (error)
             *error = tr("Escolha a ordem de um índice para localizar uma chave");
         return false;
     }
-    TNtxIndex &index = *m_indexes[size_t(i)];
+    IDbfOrder &index = *m_orders[size_t(i)];
     QByteArray key;
     quint32 recno = 0;
     if (!index.SeekKey(m_table, text, key, error) || !index.Seek(key, recno, error))

@@ -1,6 +1,6 @@
 #pragma once
-// The table browser of a ".dbf" tab: the fields, the NTX indexes beside the
-// table, the records in a grid read on demand (in the table's order or an
+// The table browser of a ".dbf" tab: the fields, the indexes beside the
+// table (the production CDX's tags, read only, and the NTX files), the records in a grid read on demand (in the table's order or an
 // index's), and the generated structure code. The grid edits: a changed
 // cell is checked against its field and kept as an edit not yet written
 // (undone one by one) until "Gravar" writes each record whole through the
@@ -32,6 +32,8 @@ class QsciScintilla;
 
 namespace vorn {
 
+class IDbfOrder;
+class TCdxIndex;
 class TNtxIndex;
 class TVornLexer;
 
@@ -214,6 +216,8 @@ private:
     QLineEdit *edSeek = nullptr;
     QWidget *Edit = nullptr;
     std::vector<std::unique_ptr<TNtxIndex>> m_indexes;
+    std::unique_ptr<TCdxIndex> m_cdx;
+    std::vector<IDbfOrder *> m_orders; // the CDX's tags, then the NTX files
     QStringList m_indexFiles;
     // Why the table cannot be written here (an index beside it not kept).
     QString m_writeBlock;

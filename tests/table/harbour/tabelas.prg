@@ -27,6 +27,8 @@ REQUEST HB_GT_CGI_DEFAULT
 
 PROCEDURE Main( cMode, cTable, cDriver, cArg1, cArg2, cArg3, cArg4 )
 
+   LOCAL n
+
    SWITCH cMode
    CASE "make"
       MakeTables( cTable )
@@ -58,6 +60,15 @@ PROCEDURE Main( cMode, cTable, cDriver, cArg1, cArg2, cArg3, cArg4 )
       hb_idleSleep( Val( cArg1 ) )
       OutStd( "seek " + iif( dbSeek( cArg2 ), hb_ntos( RecNo() ), "none" ) + " count " + ;
               hb_ntos( ordKeyCount() ) + " order " + Order() + hb_eol() )
+      dbCloseAll()
+      EXIT
+   CASE "tags"
+      /* each tag of the production CDX: name, ordKeyCount(), order */
+      dbUseArea( .T., "DBFCDX", cTable, "T", .T., .T. )
+      FOR n := 1 TO ordCount()
+         ordSetFocus( n )
+         OutStd( ordName() + " " + hb_ntos( ordKeyCount() ) + " " + Order() + hb_eol() )
+      NEXT
       dbCloseAll()
       EXIT
    CASE "verify"
@@ -98,6 +109,10 @@ STATIC PROCEDURE MakeTables( cFolder )
    Fill( cFolder + "/cdx.dbf", "DBFCDX" )
    dbUseArea( .T., "DBFCDX", cFolder + "/cdx.dbf", "T", .F., .F. )
    INDEX ON FIELD->NOME TAG NOME
+   INDEX ON FIELD->VALOR TAG VALOR
+   INDEX ON FIELD->NASCEU TAG NASCEU
+   INDEX ON Upper( FIELD->NOME ) TAG ATIVOS FOR FIELD->ATIVO
+   INDEX ON FIELD->QTD TAG RECENTES DESCENDING
    dbCloseAll()
 
    dbCreate( cFolder + "/fpt.dbf", aFields, "DBFCDX" )
