@@ -79,6 +79,38 @@
         <source>a chave %1 não é avaliada aqui; a tag não é pesquisada</source>
         <translation>the key %1 is not evaluated here; the tag is not sought</translation>
     </message>
+    <message>
+        <source>a chave %1 tem %2 bytes nesta tabela e a tag diz %3</source>
+        <translation>the key %1 has %2 bytes in this table and the tag says %3</translation>
+    </message>
+    <message>
+        <source>o índice %1 está bloqueado por outro programa</source>
+        <translation>index %1 is locked by another program</translation>
+    </message>
+    <message>
+        <source>a tag %1 não pode ser mantida: %2</source>
+        <translation>tag %1 cannot be kept: %2</translation>
+    </message>
+    <message>
+        <source>a condição FOR %1 não é lógica</source>
+        <translation>the FOR condition %1 is not logical</translation>
+    </message>
+    <message>
+        <source>a chave %1 mudou de tipo</source>
+        <translation>the key %1 changed its type</translation>
+    </message>
+    <message>
+        <source>o índice %1 não pode ser mantido: %2</source>
+        <translation>index %1 cannot be kept: %2</translation>
+    </message>
+    <message>
+        <source>erro de gravação no índice %1: %2</source>
+        <translation>write error in index %1: %2</translation>
+    </message>
+    <message>
+        <source>chave longa demais para uma folha</source>
+        <translation>key too long for a leaf</translation>
+    </message>
 </context>
 <context>
     <name>ChildProcess</name>
@@ -3880,10 +3912,6 @@ compiler supported by this script.</translation>
     <message>
         <source>  (único)</source>
         <translation>  (unique)</translation>
-    </message>
-    <message>
-        <source>a tabela tem o índice de produção %1, que ainda não é mantido aqui; nada é gravado</source>
-        <translation>the table has the production index %1, which is not kept here yet; nothing is written</translation>
     </message>
     <message>
         <source>Escolha a ordem de um índice para localizar uma chave</source>

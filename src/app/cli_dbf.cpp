@@ -283,9 +283,20 @@ int changeCommand(Context &c, const QStringList &args)
     TDbfWriter writer;
     writer.SetLockWait(a.waitMs);
     writer.SetAnsi(a.ansi);
+    writer.KeepProductionIndex(true);
     if (!writer.Open(a.file, &error)) {
         c.err << tr("Não foi possível abrir a tabela ") << a.file << ": " << error << '\n';
         return 1;
+    }
+    // The production CDX opens with the table and is kept with it.
+    TCdxIndex cdx;
+    const QString production = ProductionIndexOf(a.file, writer.Table());
+    if (!production.isEmpty()) {
+        if (!cdx.Open(QFileInfo(a.file).absoluteDir().filePath(production), writer.Table(), &error, true)) {
+            c.err << tr("Nada foi gravado em ") << a.file << ": " << error << '\n';
+            return 1;
+        }
+        writer.AddIndexKeeper(&cdx);
     }
     NtxList indexes;
     if (!OpenIndexes(a.file, writer.Table(), a.indexes, a.tag, true, indexes, &error)) {

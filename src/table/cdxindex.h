@@ -1,9 +1,12 @@
 #pragma once
 // A compound CDX index (FoxPro's, as Harbour's DBFCDX writes it): its tags
 // with their key and FOR expressions, each tag's keys in order (interior
-// pages and the compressed leaf pages), and a seek. Read only: a table with
-// a production CDX is not written here (the writer refuses it), so the CDX
-// is never left wrong.
+// pages and the compressed leaf pages), and a seek. Opened for the writer,
+// it keeps its tags right: a tag whose key a change moves is written anew
+// (sorted keys packed into new pages at the file's end, the tag's header
+// pointed at them, the file's update counter moved on) under the DBFCDX
+// index lock. A tag whose expressions are not worked out here refuses the
+// change.
 //
 // Nothing in the file is trusted: page places are checked against the file
 // and the page length, every page is met at most once, the depth is
@@ -11,6 +14,7 @@
 
 #include "table/dbfexpression.h"
 #include "table/dbforder.h"
+#include "table/dbfwriter.h"
 
 #include <QFile>
 #include <QSet>
@@ -48,17 +52,33 @@ private:
     bool m_descending = false;
     bool m_unique = false;
     char m_keyType = 0; // from the key worked out on the table; 0: unknown
+    TDbfExpression m_key;
+    TDbfExpression m_for;
+    QString m_why;       // why the key is not worked out here
+    bool m_changed = false;
 };
 
-class TCdxIndex
+class TCdxIndex : public IDbfIndexKeeper
 {
 public:
-    bool Open(const QString &fileName, const TDbfTable &table, QString *error);
+    bool Open(const QString &fileName, const TDbfTable &table, QString *error, bool writable = false);
     QString FileName() const { return m_fileName; }
     std::vector<std::unique_ptr<TCdxTag>> &Tags() { return m_tags; }
 
+    // The key a record gives in a tag (false `included`: left out by its FOR).
+    bool RecordKey(TCdxTag &tag, TDbfTable &table, const QByteArray &record, qint64 recno, QByteArray &key,
+                   bool &included, QString *error) const;
+    // IDbfIndexKeeper
+    bool Prepare(const TDbfTable &table, qint64 recno, const QByteArray &before, const QByteArray &after,
+                 QString *error) override;
+    bool Commit(TDbfTable &table, QString *error) override;
+    // The tag written anew from every record of the table (under the lock).
+    bool RebuildTag(TCdxTag &tag, TDbfTable &table, QString *error);
+
 private:
     friend class TCdxTag;
+    bool LockIndex(QString *error);
+    void UnlockIndex();
     bool ReadHeader(quint32 offset, QByteArray &header, QString *error);
     bool Walk(quint32 page, int keySize, int depth, std::vector<TNtxKey> &keys, QSet<quint32> &seen, QString *error);
     bool ReadPage(quint32 page, QByteArray &bytes, QString *error);

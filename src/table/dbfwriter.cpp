@@ -243,7 +243,7 @@ bool TDbfWriter::Open(const QString &fileName, QString *error)
     // record without it would leave it wrong, so until it is kept here the
     // table is not written.
     const QString production = ProductionIndexOf(fileName, m_table);
-    if (!production.isEmpty()) {
+    if (!production.isEmpty() && !m_productionKept) {
         Close();
         return Fail(error, QCoreApplication::translate("DbfWriter", "a tabela tem o índice de produção %1, que ainda não é mantido aqui; nada é gravado")
                                .arg(production));

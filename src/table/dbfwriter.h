@@ -72,6 +72,9 @@ public:
     void SetAnsi(bool ansi) { m_ansi = ansi; }
     // Indexes kept with each change (not owned).
     void AddIndexKeeper(IDbfIndexKeeper *keeper) { m_keepers.append(keeper); }
+    // The caller keeps the production index (a CDX keeper is added after
+    // the opening); without this a table with one is refused.
+    void KeepProductionIndex(bool keep) { m_productionKept = keep; }
 
     bool Open(const QString &fileName, QString *error);
     void Close();
@@ -122,6 +125,7 @@ private:
     QString m_memoError;
     bool m_ansi = false;
     int m_lockWaitMs = 5000;
+    bool m_productionKept = false;
     QVector<IDbfIndexKeeper *> m_keepers;
 };
 

@@ -482,7 +482,8 @@ TEST_F(HarbourIndexTest, IndexesThatCannotBeKeptRefuseTheChange)
         {"a key of a function not worked out here", table, m_dir.filePath("estranho.ntx"), "TRANSFORM"},
         {"the index of another table", Table("vfp.dbf"), m_dir.filePath("nome.ntx"), "NOME"},
         {"a damaged page", table, m_dir.filePath("danificado.ntx"), "danificado"},
-        {"a production index", Table("cdx.dbf"), QString(), "cdx.cdx"},
+        {"a production CDX tag of a function not worked out here", Table("cdx2.dbf"), m_dir.filePath("cdx2.cdx"),
+         "TRANSFORM"},
     };
     for (const Case &c : cases) {
         const QByteArray tableBefore = ReadFile(c.Table);
@@ -490,7 +491,7 @@ TEST_F(HarbourIndexTest, IndexesThatCannotBeKeptRefuseTheChange)
         QStringList args{"dbf", "set", c.Table, "1", "QTD=7"};
         if (c.Table.endsWith("vfp.dbf"))
             args = QStringList{"dbf", "set", c.Table, "1", "ID=9"};
-        if (!c.Index.isEmpty())
+        if (c.Index.endsWith(".ntx"))
             args << "--index" << c.Index;
         const CliResult r = RunCli(args);
         EXPECT_EQ(r.code, 1) << c.Title;
@@ -562,6 +563,36 @@ TEST_F(HarbourIndexTest, ProductionCdxTagsBrowsedAndSoughtAsHarbourOrdersThem)
         EXPECT_EQ(r.out.section(u'\t', 0, 0), QLatin1String(s.Recno)) << s.Tag;
     }
     EXPECT_EQ(RunCli({"dbf", "seek", table, "--tag", "ATIVOS", "NOME2"}).code, 1); // left out by FOR
+}
+
+TEST_F(HarbourIndexTest, ProductionCdxKeptRightThroughEditsAppendsAndDeletes)
+{
+    const QString table = Table("cdx.dbf");
+    ASSERT_EQ(Harbour({"append", table, "DBFCDX", "300"}).code, 0);
+    const QStringList changes[] = {
+        {"set", table, "2", "NOME=aaa", "VALOR=-5.25", "NASCEU=01/01/2030", "ATIVO=.T.", "QTD=9"},
+        {"append", table, "NOME=ZEBRA", "VALOR=99999.99", "NASCEU=29/02/1996", "ATIVO=.T.", "QTD=3"},
+        {"append", table},
+        {"delete", table, "3"},
+        {"set", table, "150", "NOME=NOME1", "QTD=1"}, // a key equal to another's
+    };
+    for (const QStringList &c : changes) {
+        const CliResult r = RunCli(QStringList{"dbf"} + c);
+        ASSERT_EQ(r.code, 0) << c.join(' ').toStdString() << "\n" << r.err.toStdString();
+    }
+    // Every tag as a fresh INDEX ON makes it, and then again after Harbour
+    // itself has added keys to the trees written here.
+    for (int round = 0; round < 2; ++round) {
+        const HarbourRun r = Harbour({"verifycdx", table});
+        ASSERT_EQ(r.code, 0) << r.out.toStdString();
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 10) << r.out.toStdString();
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(lines.at(i), lines.at(i + 5)) << "round " << round << " tag " << i;
+            EXPECT_TRUE(lines.at(i).endsWith("seek=ok")) << "round " << round << " tag " << i;
+        }
+        ASSERT_EQ(Harbour({"append", table, "DBFCDX", "40"}).code, 0);
+    }
 }
 
 } // namespace

@@ -719,9 +719,17 @@ bool TDbfEditor::Write(const std::function<bool(TDbfWriter &, QString *)> &chang
     }
     TDbfWriter writer;
     writer.SetAnsi(m_table.Ansi());
+    writer.KeepProductionIndex(true);
     QString why;
     std::vector<std::unique_ptr<TNtxIndex>> keepers;
+    TCdxIndex cdx;
     bool ok = writer.Open(m_fileName, &why);
+    const QString production = ok ? ProductionIndexOf(m_fileName, writer.Table()) : QString();
+    if (ok && !production.isEmpty()) {
+        ok = cdx.Open(QFileInfo(m_fileName).absoluteDir().filePath(production), writer.Table(), &why, true);
+        if (ok)
+            writer.AddIndexKeeper(&cdx);
+    }
     for (const QString &name : m_indexFiles) {
         if (!ok)
             break;
@@ -862,12 +870,13 @@ void TDbfEditor::FillIndexes()
     }
     const QString production = ProductionIndexOf(m_fileName, m_table);
     if (!production.isEmpty()) {
-        // Its tags browse and seek; the table is not written while it is not kept here.
-        m_writeBlock = tr("a tabela tem o índice de produção %1, que ainda não é mantido aqui; nada é gravado").arg(production);
+        // Its tags browse and seek, and are kept by every write.
         auto cdx = std::make_unique<TCdxIndex>();
         QString why;
         if (!cdx->Open(dir.filePath(production), m_table, &why)) {
             ListBox1->insertItem(0, tr("%1: %2").arg(production, why));
+            m_writeBlock = tr("o índice %1 ao lado da tabela não pode ser mantido aqui (%2); a tabela não é alterada")
+                               .arg(production, why);
         } else {
             int row = 0;
             for (auto &tag : cdx->Tags()) {

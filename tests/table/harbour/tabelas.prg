@@ -14,6 +14,7 @@
  *                                       opens the table with the index, says
  *                                       "open", reads its order, waits, then
  *                                       seeks KEY and reads the order again
+ *   tabelas verifycdx TABLE             the same of each tag of the production CDX
  *   tabelas verify TABLE INDEX...       for each NTX index: its order, its
  *                                       ordKeyCount(), whether dbSeek finds
  *                                       every record's key; then the same of a
@@ -72,7 +73,10 @@ PROCEDURE Main( cMode, cTable, cDriver, cArg1, cArg2, cArg3, cArg4 )
       dbCloseAll()
       EXIT
    CASE "verify"
-      Verify( cTable, hb_AParams() )
+      Verify( cTable, hb_AParams(), "DBFNTX" )
+      EXIT
+   CASE "verifycdx"
+      Verify( cTable, {}, "DBFCDX" )
       EXIT
    ENDSWITCH
 
@@ -113,6 +117,14 @@ STATIC PROCEDURE MakeTables( cFolder )
    INDEX ON FIELD->NASCEU TAG NASCEU
    INDEX ON Upper( FIELD->NOME ) TAG ATIVOS FOR FIELD->ATIVO
    INDEX ON FIELD->QTD TAG RECENTES DESCENDING
+   dbCloseAll()
+
+   /* A production index with a tag whose key the writer cannot work out. */
+   dbCreate( cFolder + "/cdx2.dbf", aFields, "DBFCDX" )
+   Fill( cFolder + "/cdx2.dbf", "DBFCDX" )
+   dbUseArea( .T., "DBFCDX", cFolder + "/cdx2.dbf", "T", .F., .F. )
+   INDEX ON FIELD->NOME TAG NOME
+   INDEX ON Transform( FIELD->QTD, "999" ) TAG ESTRANHO
    dbCloseAll()
 
    dbCreate( cFolder + "/fpt.dbf", aFields, "DBFCDX" )
@@ -229,16 +241,16 @@ STATIC FUNCTION Order()
 
    RETURN cOrder
 
-STATIC PROCEDURE Verify( cTable, aParams )
+STATIC PROCEDURE Verify( cTable, aParams, cDriver )
 
    LOCAL aIndex := {}, n, cKey, cFor, lDesc, xKey, nRec, lSeek, aTags := {}, cTemp
 
    FOR n := 3 TO Len( aParams )
       AAdd( aIndex, aParams[ n ] )
    NEXT
-   dbUseArea( .T., "DBFNTX", cTable, "T", .T., .T. )
+   dbUseArea( .T., cDriver, cTable, "T", .T., .T. )
    AEval( aIndex, {| c | ordListAdd( c ) } )
-   FOR n := 1 TO Len( aIndex )
+   FOR n := 1 TO ordCount()
       ordSetFocus( n )
       cKey := ordKey()
       cFor := ordFor()
@@ -259,7 +271,8 @@ STATIC PROCEDURE Verify( cTable, aParams )
    NEXT
    dbCloseAll()
    FOR n := 1 TO Len( aTags )
-      dbUseArea( .T., "DBFNTX", cTable, "T", .T., .T. )
+      dbUseArea( .T., cDriver, cTable, "T", .T., .T. )
+      ordListClear()
       cTemp := hb_FNameDir( cTable ) + "fresh" + hb_ntos( n )
       cKey := aTags[ n ][ 1 ]
       cFor := aTags[ n ][ 2 ]
