@@ -343,7 +343,7 @@ TEST_P(HarbourDriverTest, LockedRecordWaitedForAndNoUpdateLost)
 TEST_P(HarbourDriverTest, AppendsOfBothKept)
 {
     const QString table = Table(GetParam().Table);
-    std::unique_ptr<QProcess> appender = Start({"append", table, GetParam().Driver, "150"}, "open");
+    std::unique_ptr<QProcess> appender = Start({"append", table, GetParam().Driver, "600"}, "open");
     for (int i = 1; i <= 20; ++i) {
         const CliResult r = RunCli({"dbf", "append", table, QStringLiteral("NOME=VORN%1").arg(i), "--wait", "60"});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -351,11 +351,19 @@ TEST_P(HarbourDriverTest, AppendsOfBothKept)
     ASSERT_TRUE(appender->waitForFinished(60000));
     EXPECT_FALSE(appender->readAll().contains("neterr"));
     const QString dump = Dump(table, GetParam().Driver);
-    EXPECT_TRUE(dump.startsWith("count 173\n")) << dump.left(200).toStdString();
-    for (int i = 1; i <= 150; ++i)
+    EXPECT_TRUE(dump.startsWith("count 623\n")) << dump.left(200).toStdString();
+    for (int i = 1; i <= 600; ++i)
         EXPECT_EQ(dump.count(QStringLiteral("NOME=\"HB%1 ").arg(i)), 1) << i;
     for (int i = 1; i <= 20; ++i)
         EXPECT_EQ(dump.count(QStringLiteral("NOME=\"VORN%1 ").arg(i)), 1) << i;
+    if (table.endsWith("cdx.dbf")) {
+        // Both kept the production index: each tag as a fresh INDEX ON makes it.
+        const HarbourRun r = Harbour({"verifycdx", table});
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 10) << r.out.toStdString();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(lines.at(i), lines.at(i + 5)) << i;
+    }
 }
 
 TEST_P(HarbourDriverTest, ExclusiveTableRefused)
@@ -370,10 +378,13 @@ TEST_P(HarbourDriverTest, ExclusiveTableRefused)
     EXPECT_EQ(ReadFile(table), before);
 }
 
+// cdx.dbf has a production index: DBFCDX locks its records elsewhere then,
+// and every change here keeps the index while the program keeps it too.
 INSTANTIATE_TEST_SUITE_P(Drivers, HarbourDriverTest,
-                         testing::Values(DriverCase{"ntx.dbf", "DBFNTX"}, DriverCase{"fpt.dbf", "DBFCDX"}),
+                         testing::Values(DriverCase{"ntx.dbf", "DBFNTX"}, DriverCase{"fpt.dbf", "DBFCDX"},
+                                         DriverCase{"cdx.dbf", "DBFCDX"}),
                          [](const testing::TestParamInfo<DriverCase> &info) {
-                             return std::string(info.param.Driver);
+                             return QString::fromLatin1(info.param.Table).section(u'.', 0, 0).toStdString();
                          });
 
 TEST_F(HarbourTables, VisualFoxProFieldsReadBackByHarbour)

@@ -1,6 +1,6 @@
 #pragma once
 // The table browser of a ".dbf" tab: the fields, the indexes beside the
-// table (the production CDX's tags, read only, and the NTX files), the records in a grid read on demand (in the table's order or an
+// table (the production CDX's tags and the NTX files), the records in a grid read on demand (in the table's order or an
 // index's), and the generated structure code. The grid edits: a changed
 // cell is checked against its field and kept as an edit not yet written
 // (undone one by one) until "Gravar" writes each record whole through the
