@@ -3925,6 +3925,18 @@ compiler supported by this script.</translation>
         <source> — %1 registro(s) com alterações não gravadas</source>
         <translation> — %1 record(s) with changes not written</translation>
     </message>
+    <message>
+        <source>Filtro: expressão xBase (Enter)</source>
+        <translation>Filter: xBase expression (Enter)</translation>
+    </message>
+    <message>
+        <source>Filtro inválido: %1</source>
+        <translation>Invalid filter: %1</translation>
+    </message>
+    <message>
+        <source>, %1 no filtro</source>
+        <translation>, %1 in the filter</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TDbfRecordModel</name>
@@ -8688,6 +8700,14 @@ Click:</translation>
     <message>
         <source>Índice não encontrado: </source>
         <translation>Index not found: </translation>
+    </message>
+    <message>
+        <source>Filtro inválido: </source>
+        <translation>Invalid filter: </translation>
+    </message>
+    <message>
+        <source>Filtro inválido: a expressão não é lógica</source>
+        <translation>Invalid filter: the expression is not logical</translation>
     </message>
 </context>
 </TS>

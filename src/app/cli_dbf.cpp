@@ -6,6 +6,7 @@
 
 #include "table/cdxindex.h"
 #include "table/dbf.h"
+#include "table/dbfexpression.h"
 #include "table/dbfwriter.h"
 #include "table/ntxindex.h"
 #include "table/structurecode.h"
@@ -35,6 +36,7 @@ struct DbfArgs
     QStringList indexes;
     QString tag;
     bool tags = false;
+    QString filter;
 };
 
 using NtxList = std::vector<std::unique_ptr<TNtxIndex>>;
@@ -151,6 +153,9 @@ bool ParseArgs(const QStringList &args, DbfArgs &a)
                 return false;
         } else if (arg == QLatin1String("--tags")) {
             a.tags = true;
+        } else if (arg == QLatin1String("--filter")) {
+            if (!value(a.filter))
+                return false;
         } else if (arg == QLatin1String("--ansi")) {
             a.ansi = true;
         } else if (arg == QLatin1String("--prefix")) {
@@ -336,7 +341,8 @@ int dbfCommand(Context &c, const QStringList &args)
         return changeCommand(c, args);
     DbfArgs a;
     if (!ParseArgs(args, a)) {
-        c.err << tr("uso: ") << "vorn dbf FILE [--records [FIRST [COUNT]] | --code [--prefix P] [--scope S] [--alias A]] [--ansi]\n";
+        c.err << tr("uso: ") << "vorn dbf FILE [--records [FIRST [COUNT]] [--filter EXPR] | --tags | --code [--prefix P] [--scope S] "
+                                "[--alias A]] [--tag TAG] [--index FILE.ntx]... [--ansi]\n";
         return 2;
     }
     TDbfTable table;
@@ -371,41 +377,53 @@ int dbfCommand(Context &c, const QStringList &args)
                   << (index->Descending() ? "descending" : "ascending") << (index->Unique() ? "\tunique" : "") << '\n';
         return 0;
     }
-    if (a.records && !orders.all.empty()) {
-        // In the order of the index: --tag's, else the first named.
-        IDbfOrder *index = IndexOfTag(orders.all, a.tag);
-        if (!index) {
-            c.err << tr("Índice não encontrado: ") << a.tag << '\n';
-            return 1;
-        }
+    if (a.records) {
+        // The records in the table's order or an index's, those the
+        // filter takes; FIRST and COUNT count what is printed.
         std::vector<TNtxKey> keys;
-        if (!index->ReadKeys(keys, &error)) {
-            c.err << error << '\n';
+        const bool ordered = !orders.all.empty();
+        if (ordered) {
+            IDbfOrder *index = IndexOfTag(orders.all, a.tag);
+            if (!index) {
+                c.err << tr("Índice não encontrado: ") << a.tag << '\n';
+                return 1;
+            }
+            if (!index->ReadKeys(keys, &error)) {
+                c.err << error << '\n';
+                return 1;
+            }
+        }
+        TDbfExpression filter;
+        if (!a.filter.isEmpty() && !filter.Parse(a.filter, table, &error)) {
+            c.err << tr("Filtro inválido: ") << error << '\n';
             return 1;
         }
+        const qint64 total = ordered ? qint64(keys.size()) : table.RecordCount();
+        qint64 taken = 0, printed = 0;
         QByteArray record;
-        const qint64 begin = a.first - 1;
-        const qint64 end = a.count < 0 ? qint64(keys.size()) : qMin<qint64>(qint64(keys.size()), begin + a.count);
-        for (qint64 i = begin; i < end; ++i) {
-            const quint32 recno = keys[size_t(i)].Recno;
+        for (qint64 i = 0; i < total && (a.count < 0 || printed < a.count); ++i) {
+            const qint64 recno = ordered ? qint64(keys[size_t(i)].Recno) : i + 1;
             if (!table.ReadRecord(recno - 1, record, &error)) {
                 c.err << error << '\n';
                 return 1;
             }
-            PrintRecord(c, table, recno, record);
-        }
-        return cut ? 1 : 0;
-    }
-    if (a.records) {
-        const qint64 begin = a.first - 1;
-        const qint64 end = a.count < 0 ? table.RecordCount() : qMin(table.RecordCount(), begin + a.count);
-        QByteArray record;
-        for (qint64 r = begin; r < end; ++r) {
-            if (!table.ReadRecord(r, record, &error)) {
-                c.err << error << '\n';
-                return 1;
+            if (!filter.IsEmpty()) {
+                TDbfValue v;
+                if (!filter.Evaluate(table, record, recno, v, &error)) {
+                    c.err << tr("Filtro inválido: ") << error << '\n';
+                    return 1;
+                }
+                if (v.Type != TDbfValue::Logical) {
+                    c.err << tr("Filtro inválido: a expressão não é lógica") << '\n';
+                    return 1;
+                }
+                if (!v.Flag)
+                    continue;
             }
-            PrintRecord(c, table, r + 1, record);
+            if (++taken < a.first)
+                continue;
+            PrintRecord(c, table, recno, record);
+            ++printed;
         }
         return cut ? 1 : 0;
     }
@@ -450,8 +468,9 @@ const CommandRegistration registration{
     "                                  the first record whose key starts with KEY, as --records\n"
     "                                  prints it (exit 1 when none); TAG is a tag of the production\n"
     "                                  CDX, or names TAG.ntx beside the table\n"
-    "  dbf FILE --records [FIRST [COUNT]] --tag TAG|--index FILE.ntx\n"
-    "                                  the records in the index's order\n"
+    "  dbf FILE --records [FIRST [COUNT]] [--tag TAG|--index FILE.ntx] [--filter EXPR]\n"
+    "                                  the records in the index's order; --filter: only those for\n"
+    "                                  which the xBase expression is .T. (Upper, SubStr, DToS, ...)\n"
     "  dbf FILE --tags [--index FILE.ntx]...\n"
     "                                  '<tag>\\t<key>\\t<for>\\t<ascending or descending>[\\tunique]'\n",
     dbfCommand};

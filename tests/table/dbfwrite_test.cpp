@@ -607,3 +607,43 @@ TEST_F(HarbourIndexTest, ProductionCdxKeptRightThroughEditsAppendsAndDeletes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DbfCommand, RecordsFilteredByAnExpression)
+{
+    QTemporaryDir dir;
+    DbfBuilder b(0x03, {{"NOME", 'C', 10}, {"IDADE", 'N', 3}, {"NASCEU", 'D', 8}});
+    b.Record({"Ana", "30", "19950101"}).Record({"bia", "41", "19840202"}, true).Record({"Caio", "7", "20180303"})
+        .Record({"Dora", "55", "19700404"});
+    const QString file = WriteFile(dir.filePath("t.dbf"), b.Bytes());
+    struct Case
+    {
+        QStringList Args;
+        QString Recnos; // the records printed
+        int Code = 0;
+    } cases[] = {
+        {{"--filter", "IDADE > 20 .AND. !Deleted()"}, "1,4"},
+        {{"--filter", "Upper(Left(NOME, 1)) $ \"BD\""}, "2,4"},
+        {{"--filter", "DToS(NASCEU) < \"1990\"", "2", "1"}, "4"},
+        {{"--filter", "IDADE >"}, "", 1},
+        {{"--filter", "NOME"}, "", 1}, // not logical
+    };
+    for (const Case &c : cases) {
+        QStringList args{"dbf", file, "--records"};
+        if (c.Args.size() == 4)
+            args << c.Args.at(2) << c.Args.at(3) << c.Args.at(0) << c.Args.at(1);
+        else
+            args << c.Args;
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.code, c.Code) << args.join(' ').toStdString() << r.err.toStdString();
+        QStringList recnos;
+        for (const QString &line : r.out.split(u'\n', Qt::SkipEmptyParts))
+            recnos << line.section(u'\t', 0, 0);
+        EXPECT_EQ(recnos.join(u','), c.Recnos) << args.join(' ').toStdString();
+        if (c.Code)
+            EXPECT_TRUE(r.err.contains("Filtro inválido")) << r.err.toStdString();
+    }
+}
+
+} // namespace

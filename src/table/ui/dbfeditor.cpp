@@ -1,6 +1,7 @@
 #include "table/ui/dbfeditor.h"
 
 #include "table/cdxindex.h"
+#include "table/dbfexpression.h"
 #include "table/dbfwriter.h"
 #include "table/ntxindex.h"
 #include "table/structurecode.h"
@@ -89,13 +90,20 @@ void TDbfRecordModel::BuildVisible()
 {
     m_visible.clear();
     m_rowOf.clear();
-    if (m_ordered && m_table && m_table->IsOpen()) {
+    if ((m_ordered || m_filter) && m_table && m_table->IsOpen()) {
         QByteArray record;
         QString error;
-        for (qint32 r : m_order) {
-            if (r < 0 || r >= m_table->RecordCount())
+        const qint64 count = qMin<qint64>(m_table->RecordCount(), std::numeric_limits<qint32>::max());
+        const qint64 walk = m_ordered ? m_order.size() : count;
+        for (qint64 i = 0; i < walk; ++i) {
+            const qint32 r = m_ordered ? m_order.at(i) : qint32(i);
+            if (r < 0 || r >= count)
                 continue; // a key of a record the table no longer holds
-            if (m_hideDeleted && (!m_table->ReadRecord(r, record, &error) || TDbfTable::IsDeleted(record)))
+            if ((m_hideDeleted || m_filter) && !m_table->ReadRecord(r, record, &error))
+                continue;
+            if (m_hideDeleted && TDbfTable::IsDeleted(record))
+                continue;
+            if (m_filter && !m_filter(record, r + 1))
                 continue;
             m_rowOf.insert(r, int(m_visible.size()));
             m_visible.append(r);
@@ -117,14 +125,14 @@ qint64 TDbfRecordModel::RecordOfRow(int row) const
 {
     if (row < 0)
         return -1;
-    if (m_hideDeleted || m_ordered)
+    if (m_hideDeleted || m_ordered || m_filter)
         return row < m_visible.size() ? m_visible.at(row) : -1;
     return row;
 }
 
 int TDbfRecordModel::RowOfRecord(qint64 record) const
 {
-    if (m_ordered)
+    if (m_ordered || m_filter)
         return m_rowOf.value(qint32(record), -1);
     if (!m_hideDeleted)
         return int(record);
@@ -136,7 +144,7 @@ int TDbfRecordModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_table || !m_table->IsOpen())
         return 0;
-    if (m_hideDeleted || m_ordered)
+    if (m_hideDeleted || m_ordered || m_filter)
         return int(m_visible.size());
     return int(qMin<qint64>(m_table->RecordCount(), std::numeric_limits<int>::max()));
 }
@@ -232,6 +240,15 @@ void TDbfRecordModel::SetOrder(const QVector<qint32> &records, bool ordered)
     beginResetModel();
     m_order = records;
     m_ordered = ordered;
+    m_lastRow = -1;
+    BuildVisible();
+    endResetModel();
+}
+
+void TDbfRecordModel::SetFilter(std::function<bool(const QByteArray &, qint64)> filter)
+{
+    beginResetModel();
+    m_filter = std::move(filter);
     m_lastRow = -1;
     BuildVisible();
     endResetModel();
@@ -519,6 +536,17 @@ QWidget *TDbfEditor::MakeDataPage()
     });
     edSeek->setMinimumWidth(edSeek->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
     editBar->addWidget(edSeek, 1);
+    edFilter = new QLineEdit(page);
+    edFilter->setObjectName(QStringLiteral("edFilter"));
+    edFilter->setPlaceholderText(tr("Filtro: expressão xBase (Enter)"));
+    edFilter->setClearButtonEnabled(true);
+    edFilter->setMinimumWidth(edFilter->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
+    connect(edFilter, &QLineEdit::returnPressed, this, [this] {
+        QString why;
+        if (!SetFilterExpression(edFilter->text(), &why))
+            lbStatus->setText(QStringLiteral("<span style='color:#b00000'>%1</span>").arg(why.toHtmlEscaped()));
+    });
+    editBar->addWidget(edFilter, 1);
     l->addLayout(editBar);
 
     m_model = new TDbfRecordModel(this);
@@ -647,6 +675,7 @@ bool TDbfEditor::LoadFile(const QString &fileName, QString *error)
     m_model->ClearPending();
     m_model->SetTable(nullptr);
     m_model->SetOrder({}, false);
+    m_model->SetFilter(nullptr);
     m_orders.clear();
     m_indexes.clear();
     m_cdx.reset();
@@ -775,6 +804,8 @@ void TDbfEditor::ReloadKeeping(int order)
     Reload(&why);
     if (order >= 0)
         SetOrder(order);
+    if (!edFilter->text().trimmed().isEmpty())
+        SetFilterExpression(edFilter->text(), &why);
     for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
         const int row = m_model->RowOfRecord(it.key());
         for (auto f = it->cbegin(); row >= 0 && f != it->cend(); ++f)
@@ -930,6 +961,32 @@ void TDbfEditor::SetOrder(int i)
     const int row = record >= 0 ? m_model->RowOfRecord(record) : 0;
     MoveTo(row >= 0 ? row : 0);
     UpdateStatus();
+}
+
+bool TDbfEditor::SetFilterExpression(const QString &text, QString *error)
+{
+    const qint64 record = CurrentRecord();
+    if (text.trimmed().isEmpty()) {
+        m_model->SetFilter(nullptr);
+    } else {
+        auto expression = std::make_shared<TDbfExpression>();
+        QString why;
+        if (!expression->Parse(text, m_table, &why)) {
+            if (error)
+                *error = tr("Filtro inválido: %1").arg(why);
+            return false;
+        }
+        // A record whose value the expression cannot take is left out.
+        TDbfTable *table = &m_table;
+        m_model->SetFilter([expression, table](const QByteArray &bytes, qint64 recno) {
+            TDbfValue v;
+            return expression->Evaluate(*table, bytes, recno, v, nullptr) && v.Type == TDbfValue::Logical && v.Flag;
+        });
+    }
+    const int row = record >= 0 ? m_model->RowOfRecord(record) : -1;
+    MoveTo(row >= 0 ? row : 0);
+    UpdateStatus();
+    return true;
 }
 
 bool TDbfEditor::SeekKey(const QString &text, QString *error)
@@ -1150,6 +1207,8 @@ void TDbfEditor::UpdateStatus()
     QString text = tr("%1 registros").arg(m_table.RecordCount());
     if (m_model->HideDeleted())
         text += tr(", %1 exibidos (excluídos ocultos)").arg(m_model->rowCount());
+    else if (m_model->Filtered())
+        text += tr(", %1 no filtro").arg(m_model->rowCount());
     if (m_table.RecordCount() < m_table.HeaderRecordCount())
         text += tr(" (o cabeçalho indica %1; o arquivo está incompleto)").arg(m_table.HeaderRecordCount());
     if (!m_table.MemoError().isEmpty())

@@ -63,6 +63,9 @@ public:
 
     // The rows in this order of records (from 0), or the table's order.
     void SetOrder(const QVector<qint32> &records, bool ordered = true);
+    // Only the records the filter takes (record bytes, number from 1); null: all.
+    void SetFilter(std::function<bool(const QByteArray &, qint64)> filter);
+    bool Filtered() const { return bool(m_filter); }
     bool Ordered() const { return m_ordered; }
     // Cells may be changed (a memo through its viewer).
     void SetEditable(bool editable) { m_editable = editable; }
@@ -98,6 +101,7 @@ private:
     bool m_ordered = false;
     bool m_editable = false;
     QVector<qint32> m_order;                    // an index's order of records
+    std::function<bool(const QByteArray &, qint64)> m_filter;
     QHash<qint32, int> m_rowOf;                 // record → row, when ordered
     QVector<qint32> m_visible; // record numbers, when deleted ones are hidden or in an index's order
     QMap<qint64, QMap<int, QString>> m_pending;
@@ -139,6 +143,9 @@ public:
     // Moves to the first record whose key in the current order starts with
     // `key`; false (with the reason) when there is none.
     bool SeekKey(const QString &key, QString *error = nullptr);
+    // Shows only the records for which the xBase expression is .T. (empty:
+    // all); false (with the reason) when it cannot be worked out here.
+    bool SetFilterExpression(const QString &expression, QString *error = nullptr);
     // The grid's current record (from 0), -1 when none.
     qint64 CurrentRecord() const;
     // Asks whether to write the pending edits before the tab closes.
@@ -214,6 +221,7 @@ private:
     TDbfRecordModel *m_model = nullptr;
     QComboBox *cbOrder = nullptr;
     QLineEdit *edSeek = nullptr;
+    QLineEdit *edFilter = nullptr;
     QWidget *Edit = nullptr;
     std::vector<std::unique_ptr<TNtxIndex>> m_indexes;
     std::unique_ptr<TCdxIndex> m_cdx;

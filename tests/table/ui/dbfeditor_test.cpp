@@ -332,3 +332,25 @@ TEST(DbfEditor, IndexOrderSeekAndKeptByTheEdits)
     EXPECT_EQ(keys[0].Recno, 3u);
     EXPECT_EQ(keys[0].Key.left(4), "AAA ");
 }
+
+TEST(DbfEditor, FilterByAnExpression)
+{
+    QTemporaryDir dir;
+    const QString file = WriteClientes(dir);
+    TDbfEditor editor(nullptr);
+    QString error;
+    ASSERT_TRUE(editor.LoadFile(file, &error)) << error.toStdString();
+    ASSERT_TRUE(editor.SetFilterExpression("IDADE > 20", &error)) << error.toStdString();
+    TDbfRecordModel *model = editor.Model();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->RecordOfRow(2), 3);
+    // Edits and the hide switch go on within the filter.
+    editor.SetHideDeleted(true);
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(Cell(editor, 0, 0), "ANA");
+    editor.SetHideDeleted(false);
+    EXPECT_FALSE(editor.SetFilterExpression("IDADE >", &error));
+    EXPECT_TRUE(error.contains("Filtro inválido")) << error.toStdString();
+    ASSERT_TRUE(editor.SetFilterExpression("", &error));
+    EXPECT_EQ(model->rowCount(), 4);
+}
