@@ -8709,5 +8709,9 @@ Click:</translation>
         <source>Filtro inválido: a expressão não é lógica</source>
         <translation>Invalid filter: the expression is not logical</translation>
     </message>
+    <message>
+        <source>a expressão não é lógica</source>
+        <translation>the expression is not logical</translation>
+    </message>
 </context>
 </TS>

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QRegularExpression>
 
 #include <memory>
@@ -247,6 +248,189 @@ bool ParseChangeArgs(const QStringList &args, ChangeArgs &a)
     return !(a.verb == QLatin1String("set") && a.values.isEmpty());
 }
 
+// One value as CSV writes it (RFC 4180): quoted when it holds a comma, a
+// quote or a line break, its quotes doubled.
+QString CsvValue(const QString &value)
+{
+    if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\n') && !value.contains(u'\r'))
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+// One value as JSON: numbers and logicals as such, dates ISO, .NULL. null.
+QString JsonValue(const TDbfTable &table, const TDbfField &f, const QString &text)
+{
+    if (text == QLatin1String(".NULL."))
+        return QStringLiteral("null");
+    auto quote = [](const QString &s) -> QString {
+        QString out = QStringLiteral("\"");
+        for (QChar ch : s) {
+            switch (ch.unicode()) {
+            case u'"': out += QLatin1String("\\\""); break;
+            case u'\\': out += QLatin1String("\\\\"); break;
+            case u'\n': out += QLatin1String("\\n"); break;
+            case u'\r': out += QLatin1String("\\r"); break;
+            case u'\t': out += QLatin1String("\\t"); break;
+            default:
+                if (ch.unicode() < 0x20)
+                    out += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
+                else
+                    out += ch;
+            }
+        }
+        out += u'"';
+        return out;
+    };
+    switch (f.Type) {
+    case 'N': case 'F': case 'I': case 'Y':
+        return text.isEmpty() ? QStringLiteral("null") : text;
+    case 'B':
+        if (table.IsVisualFoxPro())
+            return text.isEmpty() ? QStringLiteral("null") : text;
+        break;
+    case 'L':
+        return text.isEmpty() ? QStringLiteral("null") : text == QLatin1String(".T.") ? QStringLiteral("true") : QStringLiteral("false");
+    case 'D':
+        return text.size() == 10 ? quote(text.mid(6, 4) + u'-' + text.mid(3, 2) + u'-' + text.left(2)) : QStringLiteral("null");
+    case 'T':
+        return text.size() == 19 ? quote(text.mid(6, 4) + u'-' + text.mid(3, 2) + u'-' + text.left(2) + u'T' + text.mid(11))
+                                 : QStringLiteral("null");
+    default:
+        break;
+    }
+    return quote(text);
+}
+
+int exportCommand(Context &c, const QStringList &args)
+{
+    QString file, output, format, tag, filterText;
+    QStringList indexFiles;
+    bool all = false, ansi = false;
+    bool ok = true;
+    for (qsizetype i = 1; ok && i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        auto value = [&](QString &out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args.at(++i);
+            return true;
+        };
+        if (arg == QLatin1String("--csv") || arg == QLatin1String("--json"))
+            ok = format.isEmpty() && !(format = arg.mid(2)).isEmpty();
+        else if (arg == QLatin1String("-o"))
+            ok = value(output);
+        else if (arg == QLatin1String("--tag"))
+            ok = value(tag);
+        else if (arg == QLatin1String("--index")) {
+            QString name;
+            ok = value(name);
+            indexFiles << name;
+        } else if (arg == QLatin1String("--filter"))
+            ok = value(filterText);
+        else if (arg == QLatin1String("--all"))
+            all = true;
+        else if (arg == QLatin1String("--ansi"))
+            ansi = true;
+        else if (!arg.startsWith(u'-') && file.isEmpty())
+            file = arg;
+        else
+            ok = false;
+    }
+    if (!ok || file.isEmpty() || format.isEmpty()) {
+        c.err << tr("uso: ") << "vorn dbf export TABLE --csv|--json [-o FILE] [--all] [--tag TAG] [--index FILE.ntx]... "
+                                "[--filter EXPR] [--ansi]\n";
+        return 2;
+    }
+    TDbfTable table;
+    QString error;
+    if (!table.Open(file, &error)) {
+        c.err << tr("Não foi possível abrir a tabela ") << file << ": " << error << '\n';
+        return 1;
+    }
+    table.SetAnsi(ansi);
+    if (table.RecordCount() < table.HeaderRecordCount()) {
+        c.err << tr("Aviso: o cabeçalho de ") << file << tr(" indica ") << table.HeaderRecordCount()
+              << tr(" registros; o arquivo tem ") << table.RecordCount() << tr(" (incompleto)\n");
+        return 1;
+    }
+    Orders orders;
+    std::vector<TNtxKey> keys;
+    const bool ordered = !tag.isEmpty() || !indexFiles.isEmpty();
+    if (ordered) {
+        IDbfOrder *index = nullptr;
+        if (!OpenOrders(file, table, indexFiles, tag, orders, &error) || !(index = IndexOfTag(orders.all, tag))
+            || !index->ReadKeys(keys, &error)) {
+            c.err << (error.isEmpty() ? tr("Índice não encontrado: ") + tag : error) << '\n';
+            return 1;
+        }
+    }
+    TDbfExpression filter;
+    if (!filterText.isEmpty() && !filter.Parse(filterText, table, &error)) {
+        c.err << tr("Filtro inválido: ") << error << '\n';
+        return 1;
+    }
+    // The whole text first: a file is written all or nothing.
+    QString text;
+    const QVector<TDbfField> &fields = table.Fields();
+    if (format == QLatin1String("csv")) {
+        QStringList names;
+        for (const TDbfField &f : fields)
+            names << CsvValue(f.Name);
+        text += names.join(u',') + QLatin1String("\r\n");
+    } else {
+        text += u'[';
+    }
+    const qint64 total = ordered ? qint64(keys.size()) : table.RecordCount();
+    QByteArray record;
+    qint64 written = 0;
+    for (qint64 i = 0; i < total; ++i) {
+        const qint64 recno = ordered ? qint64(keys[size_t(i)].Recno) : i + 1;
+        if (!table.ReadRecord(recno - 1, record, &error)) {
+            c.err << error << '\n';
+            return 1;
+        }
+        if (!all && TDbfTable::IsDeleted(record))
+            continue;
+        if (!filter.IsEmpty()) {
+            TDbfValue v;
+            if (!filter.Evaluate(table, record, recno, v, &error) || v.Type != TDbfValue::Logical) {
+                c.err << tr("Filtro inválido: ") << (error.isEmpty() ? tr("a expressão não é lógica") : error) << '\n';
+                return 1;
+            }
+            if (!v.Flag)
+                continue;
+        }
+        QStringList cells;
+        for (int f = 0; f < fields.size(); ++f) {
+            const QString value = table.FieldText(record, f);
+            if (format == QLatin1String("csv"))
+                cells << CsvValue(value);
+            else
+                cells << JsonValue(table, fields.at(f), value).prepend(QStringLiteral("\"%1\": ").arg(fields.at(f).Name));
+        }
+        if (format == QLatin1String("csv"))
+            text += cells.join(u',') + QLatin1String("\r\n");
+        else
+            text += QLatin1String(written ? ",\n  {" : "\n  {") + cells.join(QLatin1String(", ")) + u'}';
+        ++written;
+    }
+    if (format == QLatin1String("json"))
+        text += QLatin1String(written ? "\n]\n" : "]\n");
+    if (output.isEmpty()) {
+        c.out << text;
+        return 0;
+    }
+    QSaveFile save(output);
+    const QByteArray bytes = text.toUtf8();
+    if (!save.open(QIODevice::WriteOnly) || save.write(bytes) != bytes.size() || !save.commit()) {
+        c.err << tr("Não foi possível gravar ") << output << ": " << save.errorString() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 int changeCommand(Context &c, const QStringList &args)
 {
     ChangeArgs a;
@@ -339,6 +523,8 @@ int dbfCommand(Context &c, const QStringList &args)
                                       QStringLiteral("recall"), QStringLiteral("seek")};
     if (!args.isEmpty() && verbs.contains(args.first()))
         return changeCommand(c, args);
+    if (!args.isEmpty() && args.first() == QLatin1String("export"))
+        return exportCommand(c, args);
     DbfArgs a;
     if (!ParseArgs(args, a)) {
         c.err << tr("uso: ") << "vorn dbf FILE [--records [FIRST [COUNT]] [--filter EXPR] | --tags | --code [--prefix P] [--scope S] "
@@ -471,6 +657,10 @@ const CommandRegistration registration{
     "  dbf FILE --records [FIRST [COUNT]] [--tag TAG|--index FILE.ntx] [--filter EXPR]\n"
     "                                  the records in the index's order; --filter: only those for\n"
     "                                  which the xBase expression is .T. (Upper, SubStr, DToS, ...)\n"
+    "  dbf export TABLE --csv|--json [-o FILE] [--all] [--tag TAG] [--index FILE.ntx]... [--filter EXPR]\n"
+    "                                  the records not deleted (--all: every one) as CSV (RFC 4180,\n"
+    "                                  a header of field names) or a JSON array of objects (numbers\n"
+    "                                  and logicals as such, dates YYYY-MM-DD); -o writes FILE whole\n"
     "  dbf FILE --tags [--index FILE.ntx]...\n"
     "                                  '<tag>\\t<key>\\t<for>\\t<ascending or descending>[\\tunique]'\n",
     dbfCommand};

@@ -11,6 +11,9 @@
 #include "table/dbfwriter.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -644,6 +647,48 @@ TEST(DbfCommand, RecordsFilteredByAnExpression)
         if (c.Code)
             EXPECT_TRUE(r.err.contains("Filtro inválido")) << r.err.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DbfCommand, ExportAsCsvAndJson)
+{
+    QTemporaryDir dir;
+    QVector<int> blocks;
+    const QByteArray dbt = Dbt3({"linha 1\r\nlinha \"2\""}, blocks);
+    DbfBuilder b(0x83, {{"NOME", 'C', 12}, {"IDADE", 'N', 5, 1}, {"NASCEU", 'D', 8}, {"ATIVO", 'L', 1}, {"OBS", 'M', 10}});
+    b.Record({"Silva, Ana", "30.5", "19950101", "T", QByteArray::number(blocks[0])})
+        .Record({"apagado", "1", "", "F", ""}, true)
+        .Record({"Caio", "", "", "", ""});
+    WriteFile(dir.filePath("t.dbt"), dbt);
+    const QString file = WriteFile(dir.filePath("t.dbf"), b.Bytes());
+
+    CliResult r = RunCli({"dbf", "export", file, "--csv"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "NOME,IDADE,NASCEU,ATIVO,OBS\r\n"
+                     "\"Silva, Ana\",30.5,01/01/1995,.T.,\"linha 1\r\nlinha \"\"2\"\"\"\r\n"
+                     "Caio,,,,\r\n");
+    EXPECT_EQ(RunCli({"dbf", "export", file, "--csv", "--all"}).out.count("\r\n"), 5); // the deleted one too
+
+    const QString json = dir.filePath("t.json");
+    r = RunCli({"dbf", "export", file, "--json", "-o", json, "--filter", "IDADE > 10"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(ReadFile(json), &parseError);
+    ASSERT_EQ(parseError.error, QJsonParseError::NoError) << ReadFile(json).toStdString();
+    ASSERT_EQ(doc.array().size(), 1);
+    const QJsonObject first = doc.array().at(0).toObject();
+    EXPECT_EQ(first.value("NOME").toString(), "Silva, Ana");
+    EXPECT_EQ(first.value("IDADE").toDouble(), 30.5);
+    EXPECT_EQ(first.value("NASCEU").toString(), "1995-01-01");
+    EXPECT_EQ(first.value("ATIVO").toBool(), true);
+    EXPECT_EQ(first.value("OBS").toString(), "linha 1\r\nlinha \"2\"");
+
+    // A bad filter: nothing written.
+    EXPECT_EQ(RunCli({"dbf", "export", file, "--json", "-o", dir.filePath("nada.json"), "--filter", "IDADE >"}).code, 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath("nada.json")));
 }
 
 } // namespace
