@@ -639,6 +639,26 @@
         <source>o campo %1 tem tamanho inválido (%2)</source>
         <translation>field %1 has an invalid length (%2)</translation>
     </message>
+    <message>
+        <source>a tabela está aberta por outro programa; esta operação precisa dela só para si</source>
+        <translation>the table is open in another program; this operation needs it alone</translation>
+    </message>
+    <message>
+        <source>o pack precisa da tabela aberta só para si</source>
+        <translation>the pack needs the table opened alone</translation>
+    </message>
+    <message>
+        <source>erro de leitura em %1</source>
+        <translation>read error in %1</translation>
+    </message>
+    <message>
+        <source>a cópia de segurança %1 não pôde ser gravada: %2</source>
+        <translation>the backup %1 could not be written: %2</translation>
+    </message>
+    <message>
+        <source>erro de gravação em %1 (a cópia de segurança %2 tem a tabela como era): %3</source>
+        <translation>write error in %1 (the backup %2 has the table as it was): %3</translation>
+    </message>
 </context>
 <context>
     <name>DebugSession</name>
@@ -8712,6 +8732,24 @@ Click:</translation>
     <message>
         <source>a expressão não é lógica</source>
         <translation>the expression is not logical</translation>
+    </message>
+    <message>
+        <source>A cópia de segurança </source>
+        <translation>The backup </translation>
+    </message>
+    <message>
+        <source> já existe; indique outra com --backup
+</source>
+        <translation> already exists; name another with --backup
+</translation>
+    </message>
+    <message>
+        <source>O pack de </source>
+        <translation>The pack of </translation>
+    </message>
+    <message>
+        <source> não foi feito: </source>
+        <translation> was not done: </translation>
     </message>
 </context>
 </TS>

@@ -431,6 +431,63 @@ int exportCommand(Context &c, const QStringList &args)
     return 0;
 }
 
+int packCommand(Context &c, const QStringList &args)
+{
+    QString file, backup;
+    QStringList indexFiles;
+    bool ok = true;
+    for (qsizetype i = 1; ok && i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--index") && i + 1 < args.size())
+            indexFiles << args.at(++i);
+        else if (arg == QLatin1String("--backup") && i + 1 < args.size())
+            backup = args.at(++i);
+        else if (!arg.startsWith(u'-') && file.isEmpty())
+            file = arg;
+        else
+            ok = false;
+    }
+    if (!ok || file.isEmpty()) {
+        c.err << tr("uso: ") << "vorn dbf pack TABLE [--index FILE.ntx]... [--backup FILE]\n";
+        return 2;
+    }
+    const QFileInfo info(file);
+    if (backup.isEmpty())
+        backup = info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".bak"));
+    if (QFileInfo::exists(backup)) {
+        c.err << tr("A cópia de segurança ") << backup << tr(" já existe; indique outra com --backup\n");
+        return 1;
+    }
+    TDbfWriter writer;
+    writer.KeepProductionIndex(true);
+    QString error;
+    if (!writer.Open(file, &error, true)) {
+        c.err << tr("Não foi possível abrir a tabela ") << file << ": " << error << '\n';
+        return 1;
+    }
+    // Every index is read before anything changes: one that cannot be
+    // rebuilt here refuses the pack.
+    TCdxIndex cdx;
+    const QString production = ProductionIndexOf(file, writer.Table());
+    if (!production.isEmpty()) {
+        ok = cdx.Open(info.absoluteDir().filePath(production), writer.Table(), &error, true) && cdx.Keepable(&error);
+    }
+    NtxList indexes;
+    ok = ok && OpenIndexes(file, writer.Table(), indexFiles, QString(), true, indexes, &error);
+    qint64 kept = 0;
+    ok = ok && writer.Pack(backup, &kept, &error);
+    if (ok && !production.isEmpty())
+        ok = cdx.RebuildAll(writer.Table(), &error);
+    for (auto &index : indexes)
+        ok = ok && index->Rebuild(writer.Table(), &error);
+    if (!ok) {
+        c.err << tr("O pack de ") << file << tr(" não foi feito: ") << error << '\n';
+        return 1;
+    }
+    c.out << kept << '\n';
+    return 0;
+}
+
 int changeCommand(Context &c, const QStringList &args)
 {
     ChangeArgs a;
@@ -525,6 +582,8 @@ int dbfCommand(Context &c, const QStringList &args)
         return changeCommand(c, args);
     if (!args.isEmpty() && args.first() == QLatin1String("export"))
         return exportCommand(c, args);
+    if (!args.isEmpty() && args.first() == QLatin1String("pack"))
+        return packCommand(c, args);
     DbfArgs a;
     if (!ParseArgs(args, a)) {
         c.err << tr("uso: ") << "vorn dbf FILE [--records [FIRST [COUNT]] [--filter EXPR] | --tags | --code [--prefix P] [--scope S] "
@@ -661,6 +720,10 @@ const CommandRegistration registration{
     "                                  the records not deleted (--all: every one) as CSV (RFC 4180,\n"
     "                                  a header of field names) or a JSON array of objects (numbers\n"
     "                                  and logicals as such, dates YYYY-MM-DD); -o writes FILE whole\n"
+    "  dbf pack TABLE [--index FILE.ntx]... [--backup FILE]\n"
+    "                                  the deleted records taken out, with the table alone (no other\n"
+    "                                  program may have it open): a copy in FILE first (TABLE.bak),\n"
+    "                                  the production CDX and the NTX files rebuilt; prints the count\n"
     "  dbf FILE --tags [--index FILE.ntx]...\n"
     "                                  '<tag>\\t<key>\\t<for>\\t<ascending or descending>[\\tunique]'\n",
     dbfCommand};

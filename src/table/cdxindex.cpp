@@ -396,6 +396,23 @@ bool TCdxIndex::Prepare(const TDbfTable &table, qint64 recno, const QByteArray &
     return true;
 }
 
+bool TCdxIndex::Keepable(QString *error) const
+{
+    for (const auto &tag : m_tags)
+        if (!tag->m_keyType)
+            return Fail(error, QCoreApplication::translate("CdxIndex", "a tag %1 não pode ser mantida: %2").arg(tag->m_name, tag->m_why));
+    return true;
+}
+
+bool TCdxIndex::RebuildAll(TDbfTable &table, QString *error)
+{
+    if (!Keepable(error))
+        return false;
+    for (auto &tag : m_tags)
+        tag->m_changed = true;
+    return Commit(table, error);
+}
+
 bool TCdxIndex::Commit(TDbfTable &table, QString *error)
 {
     bool any = false;

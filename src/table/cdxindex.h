@@ -74,6 +74,10 @@ public:
     bool Commit(TDbfTable &table, QString *error) override;
     // The tag written anew from every record of the table (under the lock).
     bool RebuildTag(TCdxTag &tag, TDbfTable &table, QString *error);
+    // Whether every tag's expressions are worked out here (false: the reason).
+    bool Keepable(QString *error) const;
+    // Every tag written anew (after a pack), under the lock.
+    bool RebuildAll(TDbfTable &table, QString *error);
 
 private:
     friend class TCdxTag;

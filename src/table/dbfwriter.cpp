@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
@@ -90,6 +91,16 @@ bool LockWaiting(int fd, qint64 start, qint64 length, int waitMs)
 }
 
 void Unlock(int fd, qint64 start, qint64 length) { FcntlLock(fd, start, length, F_UNLCK); }
+
+// An exclusive opening as Harbour's; false while any program has the file open.
+bool ExclusiveLock(int fd)
+{
+    int result;
+    do {
+        result = flock(fd, LOCK_EX | LOCK_NB);
+    } while (result == -1 && errno == EINTR);
+    return result == 0;
+}
 
 // A shared opening as Harbour's; false when a program holds the file exclusively.
 bool ShareLock(int fd)
@@ -213,8 +224,9 @@ void TDbfWriter::Close()
     m_memoError.clear();
 }
 
-bool TDbfWriter::Open(const QString &fileName, QString *error)
+bool TDbfWriter::Open(const QString &fileName, QString *error, bool exclusive)
 {
+    m_exclusive = exclusive;
     Close();
     if (QFileInfo(fileName).isDir())
         return Fail(error, QCoreApplication::translate("DbfWriter", "é uma pasta"));
@@ -228,9 +240,10 @@ bool TDbfWriter::Open(const QString &fileName, QString *error)
         Close();
         return Fail(error, QCoreApplication::translate("DbfWriter", "não é um arquivo comum"));
     }
-    if (!ShareLock(m_file.handle())) {
+    if (exclusive ? !ExclusiveLock(m_file.handle()) : !ShareLock(m_file.handle())) {
         Close();
-        return Fail(error, QCoreApplication::translate("DbfWriter", "a tabela está aberta em modo exclusivo por outro programa"));
+        return Fail(error, exclusive ? QCoreApplication::translate("DbfWriter", "a tabela está aberta por outro programa; esta operação precisa dela só para si")
+                                     : QCoreApplication::translate("DbfWriter", "a tabela está aberta em modo exclusivo por outro programa"));
     }
     m_fileName = fileName;
     // The header first, to know which memo file belongs to it.
@@ -259,7 +272,7 @@ bool TDbfWriter::Open(const QString &fileName, QString *error)
                 m_memoError = QCoreApplication::translate("DbfWriter", "arquivo de memos %1 não pôde ser aberto para gravação: %2")
                                   .arg(QFileInfo(m_memoFileName).fileName(), m_memo.errorString());
                 m_memoFileName.clear();
-            } else if (!ShareLock(m_memo.handle())) {
+            } else if (exclusive ? !ExclusiveLock(m_memo.handle()) : !ShareLock(m_memo.handle())) {
                 Close();
                 return Fail(error, QCoreApplication::translate("DbfWriter", "o arquivo de memos está aberto em modo exclusivo por outro programa"));
             }
@@ -804,6 +817,48 @@ bool TDbfWriter::Append(const QVector<TDbfAssignment> &values, qint64 *recno, QS
     if (recno)
         *recno = n;
     return CommitKeepers(error);
+}
+
+bool TDbfWriter::Pack(const QString &backup, qint64 *kept, QString *error)
+{
+    if (!IsOpen() || !m_exclusive)
+        return Fail(error, QCoreApplication::translate("DbfWriter", "o pack precisa da tabela aberta só para si"));
+    if (!Reread(error))
+        return false;
+    const qint64 count = m_table.RecordCount();
+    // The backup first, whole; the table is not touched if it fails.
+    QByteArray whole;
+    if (!m_file.seek(0) || (whole = m_file.readAll()).size() != m_file.size())
+        return Fail(error, QCoreApplication::translate("DbfWriter", "erro de leitura em %1").arg(QFileInfo(m_fileName).fileName()));
+    QSaveFile copy(backup);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(whole) != whole.size() || !copy.commit())
+        return Fail(error, QCoreApplication::translate("DbfWriter", "a cópia de segurança %1 não pôde ser gravada: %2")
+                               .arg(backup, copy.errorString()));
+    QByteArray packed = whole.left(m_table.HeaderLength());
+    qint64 left = 0;
+    QByteArray record;
+    for (qint64 r = 0; r < count; ++r) {
+        if (!m_table.ReadRecord(r, record, error))
+            return false;
+        if (TDbfTable::IsDeleted(record))
+            continue;
+        packed += record;
+        ++left;
+    }
+    packed += '\x1A';
+    const QDate today = QDate::currentDate();
+    packed[1] = char(m_table.IsVisualFoxPro() ? today.year() % 100 : today.year() - 1900);
+    packed[2] = char(today.month());
+    packed[3] = char(today.day());
+    PutLe32(packed, 4, quint32(left));
+    // Written over the table where it lies, so that the exclusive opening
+    // holds until the caller has rebuilt the indexes; the backup is whole.
+    if (!m_file.seek(0) || m_file.write(packed) != packed.size() || !m_file.flush() || !m_file.resize(packed.size()))
+        return Fail(error, QCoreApplication::translate("DbfWriter", "erro de gravação em %1 (a cópia de segurança %2 tem a tabela como era): %3")
+                               .arg(QFileInfo(m_fileName).fileName(), backup, m_file.errorString()));
+    if (kept)
+        *kept = left;
+    return Reread(error);
 }
 
 } // namespace vorn

@@ -76,7 +76,9 @@ public:
     // the opening); without this a table with one is refused.
     void KeepProductionIndex(bool keep) { m_productionKept = keep; }
 
-    bool Open(const QString &fileName, QString *error);
+    // `exclusive`: as Harbour's exclusive opening (refused while any
+    // program has the table open), for the changes that rewrite it.
+    bool Open(const QString &fileName, QString *error, bool exclusive = false);
     void Close();
     bool IsOpen() const { return m_file.isOpen(); }
     // The table as it was read at the last change (or the opening).
@@ -88,6 +90,12 @@ public:
     // A new record, blank but for the values given; its number in `recno`.
     bool Append(const QVector<TDbfAssignment> &values, qint64 *recno, QString *error);
     bool SetDeleted(qint64 recno, bool deleted, QString *error);
+    // The records marked deleted taken out: the table copied whole to
+    // `backup` first (QSaveFile), then written over in place, so the
+    // exclusive opening holds while the caller rebuilds the indexes (the
+    // record numbers moved); Table() reads the packed table. The memo file
+    // stays as it is. Needs the exclusive opening. `kept`: the count left.
+    bool Pack(const QString &backup, qint64 *kept, QString *error);
 
     // The bytes `values` make of `record` (memo values are not allowed
     // here: they need the memo file). For checks and tests.
@@ -126,6 +134,7 @@ private:
     bool m_ansi = false;
     int m_lockWaitMs = 5000;
     bool m_productionKept = false;
+    bool m_exclusive = false;
     QVector<IDbfIndexKeeper *> m_keepers;
 };
 

@@ -692,3 +692,52 @@ TEST(DbfCommand, ExportAsCsvAndJson)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HarbourIndexTest, PackTakesOutTheDeletedAndRebuildsTheIndexes)
+{
+    const QString ntx = Table("ntx.dbf");
+    const QString cdx = Table("cdx.dbf");
+    ASSERT_EQ(Harbour({"append", ntx, "DBFNTX", "60"}).code, 0);
+    ASSERT_EQ(Harbour({"append", cdx, "DBFCDX", "60"}).code, 0);
+    for (const QString &table : {ntx, cdx})
+        for (const char *recno : {"2", "10", "40", "63"})
+            ASSERT_EQ(RunCli({"dbf", "delete", table, recno}).code, 0);
+    const QByteArray before = ReadFile(ntx);
+
+    // Refused while a program has the table open, nothing written.
+    {
+        std::unique_ptr<QProcess> watcher = Start({"watch", ntx, m_dir.filePath("nome.ntx"), "2", "X"}, "open");
+        const CliResult r = RunCli(QStringList{"dbf", "pack", ntx} + IndexArgs());
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains("outro programa")) << r.err.toStdString();
+        ASSERT_TRUE(watcher->waitForFinished(30000));
+        EXPECT_EQ(ReadFile(ntx), before);
+        EXPECT_FALSE(QFile::exists(Table("ntx.bak")));
+    }
+
+    CliResult r = RunCli(QStringList{"dbf", "pack", ntx} + IndexArgs());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "59\n");
+    EXPECT_EQ(ReadFile(Table("ntx.bak")), before);
+    const QString dump = Dump(ntx, "DBFNTX");
+    EXPECT_TRUE(dump.startsWith("count 59\n")) << dump.left(100).toStdString();
+    EXPECT_FALSE(dump.contains(" * ")) << dump.toStdString();
+    ExpectIndexesRight();
+
+    r = RunCli({"dbf", "pack", cdx});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "59\n");
+    const HarbourRun verify = Harbour({"verifycdx", cdx});
+    const QStringList lines = verify.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 10) << verify.out.toStdString();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(lines.at(i), lines.at(i + 5)) << i;
+        EXPECT_TRUE(lines.at(i).endsWith("seek=ok")) << i;
+    }
+    // A second pack keeps the first backup.
+    EXPECT_EQ(RunCli({"dbf", "pack", ntx}).code, 1);
+}
+
+} // namespace
