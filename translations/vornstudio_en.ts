@@ -8751,5 +8751,19 @@ Click:</translation>
         <source> não foi feito: </source>
         <translation> was not done: </translation>
     </message>
+    <message>
+        <source>Apagar todos os %1 registros de %2? A tabela como está fica em %3.</source>
+        <translation>Erase all %1 records of %2? The table as it is stays in %3.</translation>
+    </message>
+    <message>
+        <source>Nada foi apagado.
+</source>
+        <translation>Nothing was erased.
+</translation>
+    </message>
+    <message>
+        <source>O zap de </source>
+        <translation>The zap of </translation>
+    </message>
 </context>
 </TS>

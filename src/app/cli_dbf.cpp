@@ -433,6 +433,7 @@ int exportCommand(Context &c, const QStringList &args)
 
 int packCommand(Context &c, const QStringList &args)
 {
+    const bool zap = args.value(0) == QLatin1String("zap");
     QString file, backup;
     QStringList indexFiles;
     bool ok = true;
@@ -448,7 +449,7 @@ int packCommand(Context &c, const QStringList &args)
             ok = false;
     }
     if (!ok || file.isEmpty()) {
-        c.err << tr("uso: ") << "vorn dbf pack TABLE [--index FILE.ntx]... [--backup FILE]\n";
+        c.err << tr("uso: ") << "vorn dbf pack|zap TABLE [--index FILE.ntx]... [--backup FILE]\n";
         return 2;
     }
     const QFileInfo info(file);
@@ -474,14 +475,25 @@ int packCommand(Context &c, const QStringList &args)
     }
     NtxList indexes;
     ok = ok && OpenIndexes(file, writer.Table(), indexFiles, QString(), true, indexes, &error);
+    if (ok && zap) {
+        // Every record goes: asked first (--yes answers for scripts).
+        const QString question = tr("Apagar todos os %1 registros de %2? A tabela como está fica em %3.")
+                                     .arg(writer.Table().RecordCount())
+                                     .arg(info.fileName(), QDir::toNativeSeparators(backup));
+        // No, unless answered yes (--yes): a zap is not undone by a default.
+        if (!c.prompt || !c.prompt->AskYesNo(question, IUserPrompt::DefaultCaption(), PromptIcon::Question, PromptResult::No)) {
+            c.err << tr("Nada foi apagado.\n");
+            return 1;
+        }
+    }
     qint64 kept = 0;
-    ok = ok && writer.Pack(backup, &kept, &error);
+    ok = ok && (zap ? writer.Zap(backup, &error) : writer.Pack(backup, &kept, &error));
     if (ok && !production.isEmpty())
         ok = cdx.RebuildAll(writer.Table(), &error);
     for (auto &index : indexes)
         ok = ok && index->Rebuild(writer.Table(), &error);
     if (!ok) {
-        c.err << tr("O pack de ") << file << tr(" não foi feito: ") << error << '\n';
+        c.err << (zap ? tr("O zap de ") : tr("O pack de ")) << file << tr(" não foi feito: ") << error << '\n';
         return 1;
     }
     c.out << kept << '\n';
@@ -582,7 +594,7 @@ int dbfCommand(Context &c, const QStringList &args)
         return changeCommand(c, args);
     if (!args.isEmpty() && args.first() == QLatin1String("export"))
         return exportCommand(c, args);
-    if (!args.isEmpty() && args.first() == QLatin1String("pack"))
+    if (!args.isEmpty() && (args.first() == QLatin1String("pack") || args.first() == QLatin1String("zap")))
         return packCommand(c, args);
     DbfArgs a;
     if (!ParseArgs(args, a)) {
@@ -724,6 +736,8 @@ const CommandRegistration registration{
     "                                  the deleted records taken out, with the table alone (no other\n"
     "                                  program may have it open): a copy in FILE first (TABLE.bak),\n"
     "                                  the production CDX and the NTX files rebuilt; prints the count\n"
+    "  dbf zap TABLE [--index FILE.ntx]... [--backup FILE]\n"
+    "                                  every record taken out the same way, after a question\n"
     "  dbf FILE --tags [--index FILE.ntx]...\n"
     "                                  '<tag>\\t<key>\\t<for>\\t<ascending or descending>[\\tunique]'\n",
     dbfCommand};

@@ -819,7 +819,11 @@ bool TDbfWriter::Append(const QVector<TDbfAssignment> &values, qint64 *recno, QS
     return CommitKeepers(error);
 }
 
-bool TDbfWriter::Pack(const QString &backup, qint64 *kept, QString *error)
+bool TDbfWriter::Pack(const QString &backup, qint64 *kept, QString *error) { return Rewrite(backup, false, kept, error); }
+
+bool TDbfWriter::Zap(const QString &backup, QString *error) { return Rewrite(backup, true, nullptr, error); }
+
+bool TDbfWriter::Rewrite(const QString &backup, bool all, qint64 *kept, QString *error)
 {
     if (!IsOpen() || !m_exclusive)
         return Fail(error, QCoreApplication::translate("DbfWriter", "o pack precisa da tabela aberta só para si"));
@@ -837,10 +841,10 @@ bool TDbfWriter::Pack(const QString &backup, qint64 *kept, QString *error)
     QByteArray packed = whole.left(m_table.HeaderLength());
     qint64 left = 0;
     QByteArray record;
-    for (qint64 r = 0; r < count; ++r) {
+    for (qint64 r = 0; r < (all ? 0 : count); ++r) {
         if (!m_table.ReadRecord(r, record, error))
             return false;
-        if (TDbfTable::IsDeleted(record))
+        if (all || TDbfTable::IsDeleted(record))
             continue;
         packed += record;
         ++left;

@@ -96,6 +96,8 @@ public:
     // record numbers moved); Table() reads the packed table. The memo file
     // stays as it is. Needs the exclusive opening. `kept`: the count left.
     bool Pack(const QString &backup, qint64 *kept, QString *error);
+    // Every record taken out (zap), the same way.
+    bool Zap(const QString &backup, QString *error);
 
     // The bytes `values` make of `record` (memo values are not allowed
     // here: they need the memo file). For checks and tests.
@@ -122,6 +124,7 @@ private:
     void UnlockHeader();
     bool WriteAt(QFile &file, qint64 pos, const QByteArray &bytes, QString *error);
     bool CommitKeepers(QString *error);
+    bool Rewrite(const QString &backup, bool all, qint64 *kept, QString *error);
     bool RunKeepers(qint64 recno, const QByteArray &before, const QByteArray &after, QString *error);
 
     QFile m_file;

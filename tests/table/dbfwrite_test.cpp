@@ -741,3 +741,26 @@ TEST_F(HarbourIndexTest, PackTakesOutTheDeletedAndRebuildsTheIndexes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HarbourIndexTest, ZapOnlyWhenAnsweredYes)
+{
+    const QString cdx = Table("cdx.dbf");
+    const QByteArray before = ReadFile(cdx);
+    CliResult r = RunCli({"dbf", "zap", cdx});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("Nada foi apagado")) << r.err.toStdString();
+    EXPECT_EQ(ReadFile(cdx), before);
+    r = RunCli({"--yes", "dbf", "zap", cdx});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(ReadFile(Table("cdx.bak")), before);
+    EXPECT_TRUE(Dump(cdx, "DBFCDX").startsWith("count 0\n"));
+    const HarbourRun verify = Harbour({"verifycdx", cdx});
+    EXPECT_EQ(verify.out.count("tag 0  seek=ok"), 10) << verify.out.toStdString();
+    // Harbour appends to the emptied table and its index.
+    ASSERT_EQ(Harbour({"append", cdx, "DBFCDX", "5"}).code, 0);
+    EXPECT_EQ(RunCli({"dbf", "seek", cdx, "--tag", "NOME", "HB3"}).out.section(u'\t', 0, 0), "3");
+}
+
+} // namespace
