@@ -659,6 +659,10 @@
         <source>erro de gravação em %1 (a cópia de segurança %2 tem a tabela como era): %3</source>
         <translation>write error in %1 (the backup %2 has the table as it was): %3</translation>
     </message>
+    <message>
+        <source>aspas abertas até o fim do arquivo (desde a linha %1)</source>
+        <translation>quotes left open to the end of the file (since line %1)</translation>
+    </message>
 </context>
 <context>
     <name>DebugSession</name>
@@ -8764,6 +8768,30 @@ Click:</translation>
     <message>
         <source>O zap de </source>
         <translation>The zap of </translation>
+    </message>
+    <message>
+        <source>sem a linha de nomes dos campos</source>
+        <translation>without the line of field names</translation>
+    </message>
+    <message>
+        <source>a tabela não tem o campo </source>
+        <translation>the table has no field </translation>
+    </message>
+    <message>
+        <source>a linha %1 tem %2 valores e a primeira tem %3</source>
+        <translation>line %1 has %2 values and the first has %3</translation>
+    </message>
+    <message>
+        <source>linha %1: </source>
+        <translation>line %1: </translation>
+    </message>
+    <message>
+        <source>Importação interrompida em </source>
+        <translation>Import stopped in </translation>
+    </message>
+    <message>
+        <source> depois de %1 registros: </source>
+        <translation> after %1 records: </translation>
     </message>
 </context>
 </TS>

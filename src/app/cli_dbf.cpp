@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QRegularExpression>
 
 #include <memory>
@@ -431,6 +432,177 @@ int exportCommand(Context &c, const QStringList &args)
     return 0;
 }
 
+// RFC 4180 rows: commas, quoted fields with doubled quotes and line
+// breaks inside, CRLF or LF between rows. False (with the line) when a
+// quote is left open.
+bool ParseCsv(const QString &text, QList<QStringList> &rows, QString *error)
+{
+    QStringList row;
+    QString field;
+    bool quoted = false, wasQuoted = false;
+    int line = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (quoted) {
+            if (ch == u'"') {
+                if (i + 1 < text.size() && text.at(i + 1) == u'"') {
+                    field += u'"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (ch == u'\n')
+                    ++line;
+                field += ch;
+            }
+            continue;
+        }
+        if (ch == u'"' && field.isEmpty() && !wasQuoted) {
+            quoted = wasQuoted = true;
+        } else if (ch == u',') {
+            row << field;
+            field.clear();
+            wasQuoted = false;
+        } else if (ch == u'\r' || ch == u'\n') {
+            if (ch == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            row << field;
+            rows << row;
+            row.clear();
+            field.clear();
+            wasQuoted = false;
+            ++line;
+        } else {
+            field += ch;
+        }
+    }
+    if (quoted) {
+        if (error)
+            *error = QCoreApplication::translate("DbfWriter", "aspas abertas até o fim do arquivo (desde a linha %1)").arg(line);
+        return false;
+    }
+    if (!field.isEmpty() || !row.isEmpty()) {
+        row << field;
+        rows << row;
+    }
+    return true;
+}
+
+int importCommand(Context &c, const QStringList &args)
+{
+    QString file, csv;
+    QStringList indexFiles;
+    bool ok = true;
+    for (qsizetype i = 1; ok && i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--index") && i + 1 < args.size())
+            indexFiles << args.at(++i);
+        else if (!arg.startsWith(u'-') && file.isEmpty())
+            file = arg;
+        else if (!arg.startsWith(u'-') && csv.isEmpty())
+            csv = arg;
+        else
+            ok = false;
+    }
+    if (!ok || csv.isEmpty()) {
+        c.err << tr("uso: ") << "vorn dbf import TABLE FILE.csv [--index FILE.ntx]...\n";
+        return 2;
+    }
+    QFile in(csv);
+    if (!in.open(QIODevice::ReadOnly)) {
+        c.err << tr("Não foi possível ler ") << csv << ": " << in.errorString() << '\n';
+        return 1;
+    }
+    // UTF-8 when the bytes are, Windows-1252 otherwise.
+    const QByteArray bytes = in.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QStringDecoder("windows-1252").decode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QList<QStringList> rows;
+    QString error;
+    if (!ParseCsv(text, rows, &error)) {
+        c.err << csv << ": " << error << '\n';
+        return 1;
+    }
+    if (rows.isEmpty()) {
+        c.err << csv << ": " << tr("sem a linha de nomes dos campos") << '\n';
+        return 1;
+    }
+    TDbfWriter writer;
+    writer.KeepProductionIndex(true);
+    if (!writer.Open(file, &error)) {
+        c.err << tr("Não foi possível abrir a tabela ") << file << ": " << error << '\n';
+        return 1;
+    }
+    // The columns by the names of the first line; each value is checked
+    // against its field before the first record is written.
+    const QStringList names = rows.takeFirst();
+    const TDbfTable &table = writer.Table();
+    for (const QString &name : names) {
+        bool known = false;
+        for (const TDbfField &f : table.Fields())
+            known = known || f.Name.compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+        if (!known) {
+            c.err << tr("Nada foi gravado em ") << file << ": " << tr("a tabela não tem o campo ") << name << '\n';
+            return 1;
+        }
+    }
+    QList<QVector<TDbfAssignment>> records;
+    QByteArray scratch(table.RecordLength(), ' ');
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        if (row.size() == 1 && row.first().isEmpty())
+            continue; // a blank line
+        if (row.size() != names.size()) {
+            c.err << tr("Nada foi gravado em ") << file << ": "
+                  << tr("a linha %1 tem %2 valores e a primeira tem %3").arg(r + 2).arg(row.size()).arg(names.size()) << '\n';
+            return 1;
+        }
+        QVector<TDbfAssignment> values;
+        for (int f = 0; f < names.size(); ++f) {
+            values.append({names.at(f).trimmed(), row.at(f)});
+            for (const TDbfField &field : table.Fields())
+                if (field.Name.compare(names.at(f).trimmed(), Qt::CaseInsensitive) == 0 && field.Type != 'M'
+                    && !TDbfWriter::ApplyValue(table, field, row.at(f), scratch, &error)) {
+                    c.err << tr("Nada foi gravado em ") << file << ": " << tr("linha %1: ").arg(r + 2) << error << '\n';
+                    return 1;
+                }
+        }
+        records.append(values);
+    }
+    TCdxIndex cdx;
+    const QString production = ProductionIndexOf(file, writer.Table());
+    if (!production.isEmpty()) {
+        if (!cdx.Open(QFileInfo(file).absoluteDir().filePath(production), writer.Table(), &error, true)) {
+            c.err << tr("Nada foi gravado em ") << file << ": " << error << '\n';
+            return 1;
+        }
+        writer.AddIndexKeeper(&cdx);
+    }
+    NtxList indexes;
+    if (!OpenIndexes(file, writer.Table(), indexFiles, QString(), true, indexes, &error)) {
+        c.err << tr("Nada foi gravado em ") << file << ": " << error << '\n';
+        return 1;
+    }
+    for (auto &index : indexes)
+        writer.AddIndexKeeper(index.get());
+    qint64 appended = 0;
+    for (const QVector<TDbfAssignment> &values : records) {
+        qint64 recno = 0;
+        if (!writer.Append(values, &recno, &error)) {
+            c.err << tr("Importação interrompida em ") << file << tr(" depois de %1 registros: ").arg(appended) << error << '\n';
+            return 1;
+        }
+        ++appended;
+    }
+    c.out << appended << '\n';
+    return 0;
+}
+
 int packCommand(Context &c, const QStringList &args)
 {
     const bool zap = args.value(0) == QLatin1String("zap");
@@ -594,6 +766,8 @@ int dbfCommand(Context &c, const QStringList &args)
         return changeCommand(c, args);
     if (!args.isEmpty() && args.first() == QLatin1String("export"))
         return exportCommand(c, args);
+    if (!args.isEmpty() && args.first() == QLatin1String("import"))
+        return importCommand(c, args);
     if (!args.isEmpty() && (args.first() == QLatin1String("pack") || args.first() == QLatin1String("zap")))
         return packCommand(c, args);
     DbfArgs a;
@@ -732,6 +906,10 @@ const CommandRegistration registration{
     "                                  the records not deleted (--all: every one) as CSV (RFC 4180,\n"
     "                                  a header of field names) or a JSON array of objects (numbers\n"
     "                                  and logicals as such, dates YYYY-MM-DD); -o writes FILE whole\n"
+    "  dbf import TABLE FILE.csv [--index FILE.ntx]...\n"
+    "                                  appends the rows of a CSV file (RFC 4180, the first line the\n"
+    "                                  field names) as the append command would, every value checked\n"
+    "                                  before the first record is written; prints the count\n"
     "  dbf pack TABLE [--index FILE.ntx]... [--backup FILE]\n"
     "                                  the deleted records taken out, with the table alone (no other\n"
     "                                  program may have it open): a copy in FILE first (TABLE.bak),\n"

@@ -764,3 +764,39 @@ TEST_F(HarbourIndexTest, ZapOnlyWhenAnsweredYes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HarbourIndexTest, CsvExportedAndImportedBackWithTheIndexKept)
+{
+    const QString cdx = Table("cdx.dbf");
+    const QString csv = m_dir.filePath("cdx.csv");
+    ASSERT_EQ(RunCli({"dbf", "export", cdx, "--csv", "-o", csv}).code, 0);
+    // Rows of its own: a comma, a quote and a line break inside values.
+    QByteArray more = ReadFile(csv);
+    more += "\"Silva, \"\"Zé\"\"\",12.5,7,31/12/1999,.T.,\"duas\r\nlinhas\"\r\n";
+    WriteFile(csv, more);
+    CliResult r = RunCli({"dbf", "import", cdx, csv});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "4\n");
+    r = RunCli({"dbf", cdx, "--records", "7"});
+    EXPECT_EQ(r.out, "7\t \tSilva, \"Zé\"\t12.50\t7\t31/12/1999\t.T.\tduas\\r\\nlinhas\n");
+    const HarbourRun verify = Harbour({"verifycdx", cdx});
+    const QStringList lines = verify.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 10) << verify.out.toStdString();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(lines.at(i), lines.at(i + 5)) << i;
+
+    // A value that does not fit its field: nothing imported.
+    const QByteArray before = ReadFile(cdx);
+    WriteFile(csv, "NOME,QTD\r\nA,1\r\nB,xx\r\n");
+    r = RunCli({"dbf", "import", cdx, csv});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("linha 3")) << r.err.toStdString();
+    EXPECT_EQ(ReadFile(cdx), before);
+    WriteFile(csv, "NOME,\"QTD\r\nA,1\r\n");
+    EXPECT_EQ(RunCli({"dbf", "import", cdx, csv}).code, 1);
+    EXPECT_EQ(ReadFile(cdx), before);
+}
+
+} // namespace
