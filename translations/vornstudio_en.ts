@@ -4179,6 +4179,10 @@ compiler supported by this script.</translation>
         <source>mais %1 de %2 (clique duas vezes para mostrar)</source>
         <translation>%1 more of %2 (double-click to show)</translation>
     </message>
+    <message>
+        <source>Áreas de trabalho</source>
+        <translation>Work areas</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TDesignOverlay</name>
