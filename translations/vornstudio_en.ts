@@ -2,6 +2,117 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>CdxIndex</name>
+    <message>
+        <source>índice %1 danificado: página %2 fora do arquivo</source>
+        <translation>index %1 damaged: page %2 outside the file</translation>
+    </message>
+    <message>
+        <source>índice %1: erro de leitura na página %2</source>
+        <translation>index %1: read error in page %2</translation>
+    </message>
+    <message>
+        <source>índice %1 danificado: cabeçalho de tag fora do arquivo (%2)</source>
+        <translation>index %1 damaged: tag header outside the file (%2)</translation>
+    </message>
+    <message>
+        <source>índice %1 danificado: %2</source>
+        <translation>index %1 damaged: %2</translation>
+    </message>
+    <message>
+        <source>árvore funda demais</source>
+        <translation>tree too deep</translation>
+    </message>
+    <message>
+        <source>página %1 aparece duas vezes na árvore</source>
+        <translation>page %1 appears twice in the tree</translation>
+    </message>
+    <message>
+        <source>folha %1 com cabeçalho inválido</source>
+        <translation>leaf %1 with an invalid header</translation>
+    </message>
+    <message>
+        <source>folha %1 com chave fora da página</source>
+        <translation>leaf %1 with a key outside the page</translation>
+    </message>
+    <message>
+        <source>chaves demais</source>
+        <translation>too many keys</translation>
+    </message>
+    <message>
+        <source>página %1 com %2 chaves</source>
+        <translation>page %1 with %2 keys</translation>
+    </message>
+    <message>
+        <source>o índice %1 não pôde ser aberto: %2</source>
+        <translation>index %1 could not be opened: %2</translation>
+    </message>
+    <message>
+        <source>índice %1: tamanho de página inválido (%2)</source>
+        <translation>index %1: invalid page length (%2)</translation>
+    </message>
+    <message>
+        <source>índice %1: arquivos grandes não são lidos aqui</source>
+        <translation>index %1: large files are not read here</translation>
+    </message>
+    <message>
+        <source>índice %1: não é um CDX composto</source>
+        <translation>index %1: not a compound CDX</translation>
+    </message>
+    <message>
+        <source>índice %1: tag %2 com tamanho de chave inválido (%3)</source>
+        <translation>index %1: tag %2 with an invalid key length (%3)</translation>
+    </message>
+    <message>
+        <source>a chave tem caracteres que a página de código da tabela não tem</source>
+        <translation>the key has characters the table&apos;s code page lacks</translation>
+    </message>
+    <message>
+        <source>a chave do índice é numérica: &quot;%1&quot; não é um número</source>
+        <translation>the index key is numeric: &quot;%1&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>a chave do índice é uma data: &quot;%1&quot; não é DD/MM/AAAA</source>
+        <translation>the index key is a date: &quot;%1&quot; is not DD/MM/YYYY</translation>
+    </message>
+    <message>
+        <source>a chave %1 não é avaliada aqui; a tag não é pesquisada</source>
+        <translation>the key %1 is not evaluated here; the tag is not sought</translation>
+    </message>
+    <message>
+        <source>a chave %1 tem %2 bytes nesta tabela e a tag diz %3</source>
+        <translation>the key %1 has %2 bytes in this table and the tag says %3</translation>
+    </message>
+    <message>
+        <source>o índice %1 está bloqueado por outro programa</source>
+        <translation>index %1 is locked by another program</translation>
+    </message>
+    <message>
+        <source>a tag %1 não pode ser mantida: %2</source>
+        <translation>tag %1 cannot be kept: %2</translation>
+    </message>
+    <message>
+        <source>a condição FOR %1 não é lógica</source>
+        <translation>the FOR condition %1 is not logical</translation>
+    </message>
+    <message>
+        <source>a chave %1 mudou de tipo</source>
+        <translation>the key %1 changed its type</translation>
+    </message>
+    <message>
+        <source>o índice %1 não pode ser mantido: %2</source>
+        <translation>index %1 cannot be kept: %2</translation>
+    </message>
+    <message>
+        <source>erro de gravação no índice %1: %2</source>
+        <translation>write error in index %1: %2</translation>
+    </message>
+    <message>
+        <source>chave longa demais para uma folha</source>
+        <translation>key too long for a leaf</translation>
+    </message>
+</context>
+<context>
     <name>ChildProcess</name>
     <message>
         <source>Erro: </source>
@@ -277,6 +388,280 @@
     <message>
         <source>Memorando</source>
         <translation>Memo</translation>
+    </message>
+</context>
+<context>
+    <name>DbfExpression</name>
+    <message>
+        <source>texto sem fim na expressão</source>
+        <translation>text without an end in the expression</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é entendido na expressão</source>
+        <translation>&quot;%1&quot; is not understood in the expression</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; sobra na expressão</source>
+        <translation>&quot;%1&quot; is left over in the expression</translation>
+    </message>
+    <message>
+        <source>expressão aninhada demais</source>
+        <translation>expression nested too deep</translation>
+    </message>
+    <message>
+        <source>o texto &quot;%1&quot; não cabe na página de código da tabela</source>
+        <translation>the text &quot;%1&quot; does not fit the table&apos;s code page</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um número</source>
+        <translation>&quot;%1&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>falta &quot;)&quot; na expressão</source>
+        <translation>&quot;)&quot; missing in the expression</translation>
+    </message>
+    <message>
+        <source>falta o nome do campo depois de &quot;-&gt;&quot;</source>
+        <translation>field name missing after &quot;-&gt;&quot;</translation>
+    </message>
+    <message>
+        <source>o campo %1 (%2) não é avaliado aqui</source>
+        <translation>field %1 (%2) is not evaluated here</translation>
+    </message>
+    <message>
+        <source>%1 não é um campo da tabela</source>
+        <translation>%1 is not a field of the table</translation>
+    </message>
+    <message>
+        <source>a expressão termina antes do fim</source>
+        <translation>the expression ends too early</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; fora do lugar na expressão</source>
+        <translation>&quot;%1&quot; out of place in the expression</translation>
+    </message>
+    <message>
+        <source>%1() com número errado de argumentos</source>
+        <translation>%1() with a wrong number of arguments</translation>
+    </message>
+    <message>
+        <source>a função %1() não é avaliada aqui</source>
+        <translation>function %1() is not evaluated here</translation>
+    </message>
+    <message>
+        <source>expressão longa demais</source>
+        <translation>expression too long</translation>
+    </message>
+    <message>
+        <source>registro curto demais</source>
+        <translation>record too short</translation>
+    </message>
+    <message>
+        <source>tipos errados em %1</source>
+        <translation>wrong types in %1</translation>
+    </message>
+    <message>
+        <source>divisão por zero</source>
+        <translation>division by zero</translation>
+    </message>
+    <message>
+        <source>largura inválida em %1()</source>
+        <translation>invalid width in %1()</translation>
+    </message>
+    <message>
+        <source>expressão vazia</source>
+        <translation>empty expression</translation>
+    </message>
+</context>
+<context>
+    <name>DbfWriter</name>
+    <message>
+        <source>é uma pasta</source>
+        <translation>is a folder</translation>
+    </message>
+    <message>
+        <source>não pôde ser aberta para gravação: %1</source>
+        <translation>could not be opened for writing: %1</translation>
+    </message>
+    <message>
+        <source>não é um arquivo comum</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>a tabela está aberta em modo exclusivo por outro programa</source>
+        <translation>the table is open in exclusive mode by another program</translation>
+    </message>
+    <message>
+        <source>arquivo de memos (%1) não encontrado</source>
+        <translation>memo file (%1) not found</translation>
+    </message>
+    <message>
+        <source>arquivo de memos %1 não pôde ser aberto para gravação: %2</source>
+        <translation>memo file %1 could not be opened for writing: %2</translation>
+    </message>
+    <message>
+        <source>o arquivo de memos está aberto em modo exclusivo por outro programa</source>
+        <translation>the memo file is open in exclusive mode by another program</translation>
+    </message>
+    <message>
+        <source>o cabeçalho indica %1 registros e o arquivo tem %2; a tabela não é alterada</source>
+        <translation>the header says %1 records and the file has %2; the table is not changed</translation>
+    </message>
+    <message>
+        <source>os campos ultrapassam o tamanho do registro</source>
+        <translation>the fields go past the record length</translation>
+    </message>
+    <message>
+        <source>o campo %1 não aceita .NULL.</source>
+        <translation>field %1 does not accept .NULL.</translation>
+    </message>
+    <message>
+        <source>o valor do campo %1 tem caracteres que a página de código %2 não tem</source>
+        <translation>the value of field %1 has characters that code page %2 lacks</translation>
+    </message>
+    <message>
+        <source>o valor do campo %1 tem %2 caracteres; o campo tem %3</source>
+        <translation>the value of field %1 has %2 characters; the field has %3</translation>
+    </message>
+    <message>
+        <source>o campo %1 não tem onde guardar o tamanho do valor</source>
+        <translation>field %1 has no place to keep the value&apos;s length</translation>
+    </message>
+    <message>
+        <source>o campo %1 é numérico: &quot;%2&quot; não é um número (use o ponto nas decimais)</source>
+        <translation>field %1 is numeric: &quot;%2&quot; is not a number (use a point for decimals)</translation>
+    </message>
+    <message>
+        <source>o campo %1 aceita %2 casas decimais</source>
+        <translation>field %1 takes %2 decimal places</translation>
+    </message>
+    <message>
+        <source>o valor %1 não cabe no campo %2 (%3 posições, %4 decimais)</source>
+        <translation>the value %1 does not fit field %2 (%3 positions, %4 decimals)</translation>
+    </message>
+    <message>
+        <source>o campo %1 é lógico: use .T. ou .F.</source>
+        <translation>field %1 is logical: use .T. or .F.</translation>
+    </message>
+    <message>
+        <source>o campo %1 é uma data binária, não editada aqui</source>
+        <translation>field %1 is a binary date, not edited here</translation>
+    </message>
+    <message>
+        <source>o campo %1 é uma data: &quot;%2&quot; não é uma data DD/MM/AAAA</source>
+        <translation>field %1 is a date: &quot;%2&quot; is not a DD/MM/YYYY date</translation>
+    </message>
+    <message>
+        <source>o campo %1 é inteiro de 32 bits: &quot;%2&quot; não cabe</source>
+        <translation>field %1 is a 32-bit integer: &quot;%2&quot; does not fit</translation>
+    </message>
+    <message>
+        <source>o valor %1 não cabe no campo %2</source>
+        <translation>the value %1 does not fit field %2</translation>
+    </message>
+    <message>
+        <source>o campo %1 é data e hora: &quot;%2&quot; não é DD/MM/AAAA HH:MM:SS</source>
+        <translation>field %1 is a date and time: &quot;%2&quot; is not DD/MM/YYYY HH:MM:SS</translation>
+    </message>
+    <message>
+        <source>o campo %1 (%2) não é editado aqui</source>
+        <translation>field %1 (%2) is not edited here</translation>
+    </message>
+    <message>
+        <source>a tabela não tem o campo %1</source>
+        <translation>the table has no field %1</translation>
+    </message>
+    <message>
+        <source>o campo %1 é memo e a tabela não tem arquivo de memos: %2</source>
+        <translation>field %1 is a memo and the table has no memo file: %2</translation>
+    </message>
+    <message>
+        <source>o memo do campo %1 não pode conter o caractere 0x1A (fim de memo)</source>
+        <translation>the memo of field %1 cannot hold the character 0x1A (end of memo)</translation>
+    </message>
+    <message>
+        <source>erro de gravação em %1: %2</source>
+        <translation>write error in %1: %2</translation>
+    </message>
+    <message>
+        <source>o arquivo de memos está bloqueado por outro programa; tente de novo</source>
+        <translation>the memo file is locked by another program; try again</translation>
+    </message>
+    <message>
+        <source>arquivo de memos curto demais ou ilegível</source>
+        <translation>memo file too short or unreadable</translation>
+    </message>
+    <message>
+        <source>arquivo de memos com tamanho de bloco inválido</source>
+        <translation>memo file with an invalid block size</translation>
+    </message>
+    <message>
+        <source>o arquivo de memos indica o próximo bloco livre (%1) dentro dos dados; não é alterado</source>
+        <translation>the memo file gives its next free block (%1) inside its data; it is not changed</translation>
+    </message>
+    <message>
+        <source>o arquivo de memos está cheio</source>
+        <translation>the memo file is full</translation>
+    </message>
+    <message>
+        <source>o número do bloco de memo não cabe no campo %1</source>
+        <translation>the memo block number does not fit field %1</translation>
+    </message>
+    <message>
+        <source>o registro %1 está bloqueado por outro programa (esperei %2 s); nada foi gravado</source>
+        <translation>record %1 is locked by another program (waited %2 s); nothing was written</translation>
+    </message>
+    <message>
+        <source>o cabeçalho da tabela está bloqueado por outro programa; nada foi gravado</source>
+        <translation>the table&apos;s header is locked by another program; nothing was written</translation>
+    </message>
+    <message>
+        <source>a tabela não está aberta</source>
+        <translation>the table is not open</translation>
+    </message>
+    <message>
+        <source>registro %1 inexistente (a tabela tem %2)</source>
+        <translation>record %1 does not exist (the table has %2)</translation>
+    </message>
+    <message>
+        <source>a tabela tem campos de numeração automática; registros não são incluídos aqui</source>
+        <translation>the table has auto-increment fields; records are not appended here</translation>
+    </message>
+    <message>
+        <source>%1: só índices NTX são lidos aqui</source>
+        <translation>%1: only NTX indexes are read here</translation>
+    </message>
+    <message>
+        <source>a tabela tem o índice de produção %1, que ainda não é mantido aqui; nada é gravado</source>
+        <translation>the table has the production index %1, which is not kept here yet; nothing is written</translation>
+    </message>
+    <message>
+        <source>o campo %1 tem tamanho inválido (%2)</source>
+        <translation>field %1 has an invalid length (%2)</translation>
+    </message>
+    <message>
+        <source>a tabela está aberta por outro programa; esta operação precisa dela só para si</source>
+        <translation>the table is open in another program; this operation needs it alone</translation>
+    </message>
+    <message>
+        <source>o pack precisa da tabela aberta só para si</source>
+        <translation>the pack needs the table opened alone</translation>
+    </message>
+    <message>
+        <source>erro de leitura em %1</source>
+        <translation>read error in %1</translation>
+    </message>
+    <message>
+        <source>a cópia de segurança %1 não pôde ser gravada: %2</source>
+        <translation>the backup %1 could not be written: %2</translation>
+    </message>
+    <message>
+        <source>erro de gravação em %1 (a cópia de segurança %2 tem a tabela como era): %3</source>
+        <translation>write error in %1 (the backup %2 has the table as it was): %3</translation>
+    </message>
+    <message>
+        <source>aspas abertas até o fim do arquivo (desde a linha %1)</source>
+        <translation>quotes left open to the end of the file (since line %1)</translation>
     </message>
 </context>
 <context>
@@ -748,6 +1133,153 @@
     <message>
         <source>From</source>
         <translation>From</translation>
+    </message>
+</context>
+<context>
+    <name>NtxIndex</name>
+    <message>
+        <source>o índice %1 não pôde ser aberto: %2</source>
+        <translation>index %1 could not be opened: %2</translation>
+    </message>
+    <message>
+        <source>índice %1: %2</source>
+        <translation>index %1: %2</translation>
+    </message>
+    <message>
+        <source>a chave %1 não serve a esta tabela: %2</source>
+        <translation>the key %1 does not fit this table: %2</translation>
+    </message>
+    <message>
+        <source>a condição FOR %1 não serve a esta tabela: %2</source>
+        <translation>the FOR condition %1 does not fit this table: %2</translation>
+    </message>
+    <message>
+        <source>a chave %1 não pôde ser avaliada: %2</source>
+        <translation>the key %1 could not be evaluated: %2</translation>
+    </message>
+    <message>
+        <source>a chave %1 tem %2 bytes nesta tabela e o índice diz %3; é o índice de outra tabela?</source>
+        <translation>the key %1 has %2 bytes in this table and the index says %3; is it another table&apos;s index?</translation>
+    </message>
+    <message>
+        <source>chave de data com tamanho %1</source>
+        <translation>date key of length %1</translation>
+    </message>
+    <message>
+        <source>chave lógica com tamanho %1</source>
+        <translation>logical key of length %1</translation>
+    </message>
+    <message>
+        <source>a condição FOR %1 não pôde ser avaliada: %2</source>
+        <translation>the FOR condition %1 could not be evaluated: %2</translation>
+    </message>
+    <message>
+        <source>a condição FOR %1 não é lógica</source>
+        <translation>the FOR condition %1 is not logical</translation>
+    </message>
+    <message>
+        <source>arquivo curto demais (%1 bytes)</source>
+        <translation>file too short (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>erro de leitura no cabeçalho</source>
+        <translation>read error in the header</translation>
+    </message>
+    <message>
+        <source>não é um índice NTX que se saiba manter (tipo 0x%1)</source>
+        <translation>not an NTX index this program knows how to keep (type 0x%1)</translation>
+    </message>
+    <message>
+        <source>tamanho de chave inválido (%1, item %2)</source>
+        <translation>invalid key length (%1, item %2)</translation>
+    </message>
+    <message>
+        <source>número de chaves por página inválido (%1)</source>
+        <translation>invalid number of keys per page (%1)</translation>
+    </message>
+    <message>
+        <source>decimais da chave inválidos (%1)</source>
+        <translation>invalid key decimals (%1)</translation>
+    </message>
+    <message>
+        <source>página raiz fora do arquivo (%1)</source>
+        <translation>root page outside the file (%1)</translation>
+    </message>
+    <message>
+        <source>sem expressão de chave</source>
+        <translation>no key expression</translation>
+    </message>
+    <message>
+        <source>o índice %1 está bloqueado por outro programa</source>
+        <translation>index %1 is locked by another program</translation>
+    </message>
+    <message>
+        <source>índice %1 danificado: %2</source>
+        <translation>index %1 damaged: %2</translation>
+    </message>
+    <message>
+        <source>árvore funda demais</source>
+        <translation>tree too deep</translation>
+    </message>
+    <message>
+        <source>página %1 fora do arquivo</source>
+        <translation>page %1 outside the file</translation>
+    </message>
+    <message>
+        <source>página %1 aparece duas vezes na árvore</source>
+        <translation>page %1 appears twice in the tree</translation>
+    </message>
+    <message>
+        <source>erro de leitura na página %1</source>
+        <translation>read error in page %1</translation>
+    </message>
+    <message>
+        <source>página %1 com %2 chaves</source>
+        <translation>page %1 with %2 keys</translation>
+    </message>
+    <message>
+        <source>item fora da página %1</source>
+        <translation>item outside page %1</translation>
+    </message>
+    <message>
+        <source>chaves demais</source>
+        <translation>too many keys</translation>
+    </message>
+    <message>
+        <source>o índice não está aberto</source>
+        <translation>the index is not open</translation>
+    </message>
+    <message>
+        <source>o índice %1 mudou de chave</source>
+        <translation>index %1 changed its key</translation>
+    </message>
+    <message>
+        <source>a chave %1 mudou de tipo</source>
+        <translation>the key %1 changed its type</translation>
+    </message>
+    <message>
+        <source>a chave do índice é numérica: &quot;%1&quot; não é um número</source>
+        <translation>the index key is numeric: &quot;%1&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>a chave do índice é uma data: &quot;%1&quot; não é DD/MM/AAAA</source>
+        <translation>the index key is a date: &quot;%1&quot; is not DD/MM/YYYY</translation>
+    </message>
+    <message>
+        <source>a chave tem caracteres que a página de código da tabela não tem</source>
+        <translation>the key has characters the table&apos;s code page lacks</translation>
+    </message>
+    <message>
+        <source>o índice %1 não pode ser mantido: %2</source>
+        <translation>index %1 cannot be kept: %2</translation>
+    </message>
+    <message>
+        <source>erro de leitura no cabeçalho do índice</source>
+        <translation>read error in the index header</translation>
+    </message>
+    <message>
+        <source>erro de gravação no índice %1: %2</source>
+        <translation>write error in index %1: %2</translation>
     </message>
 </context>
 <context>
@@ -3397,12 +3929,128 @@ compiler supported by this script.</translation>
         <source> — memos ilegíveis: </source>
         <translation> — unreadable memos: </translation>
     </message>
+    <message>
+        <source>Gravar</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Grava as alterações ainda não gravadas (Ctrl+S)</source>
+        <translation>Writes the changes not yet written (Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>Desfazer</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Desfaz a última alteração ainda não gravada (Ctrl+Z)</source>
+        <translation>Undoes the last change not yet written (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>Incluir</source>
+        <translation>Append</translation>
+    </message>
+    <message>
+        <source>Inclui um registro em branco no fim da tabela</source>
+        <translation>Appends a blank record at the end of the table</translation>
+    </message>
+    <message>
+        <source>Excluir</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Marca o registro atual como excluído</source>
+        <translation>Marks the current record as deleted</translation>
+    </message>
+    <message>
+        <source>Recuperar</source>
+        <translation>Recover</translation>
+    </message>
+    <message>
+        <source>Desmarca a exclusão do registro atual</source>
+        <translation>Unmarks the current record&apos;s deletion</translation>
+    </message>
+    <message>
+        <source>Ordem:</source>
+        <translation>Order:</translation>
+    </message>
+    <message>
+        <source>Localizar chave (Enter)</source>
+        <translation>Seek key (Enter)</translation>
+    </message>
+    <message>
+        <source>Desfazer alteração</source>
+        <translation>Undo change</translation>
+    </message>
+    <message>
+        <source>Editar memo...</source>
+        <translation>Edit memo...</translation>
+    </message>
+    <message>
+        <source>Nada foi gravado em %1: %2</source>
+        <translation>Nothing was written to %1: %2</translation>
+    </message>
+    <message>
+        <source>A tabela %1 tem alterações ainda não gravadas. Deseja gravá-las?</source>
+        <translation>The table %1 has changes not yet written. Write them?</translation>
+    </message>
+    <message>
+        <source>Natural (número do registro)</source>
+        <translation>Natural (record number)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>o índice %1 ao lado da tabela não pode ser mantido aqui (%2); a tabela não é alterada</source>
+        <translation>index %1 beside the table cannot be kept here (%2); the table is not changed</translation>
+    </message>
+    <message>
+        <source>  (decrescente)</source>
+        <translation>  (descending)</translation>
+    </message>
+    <message>
+        <source>  (único)</source>
+        <translation>  (unique)</translation>
+    </message>
+    <message>
+        <source>Escolha a ordem de um índice para localizar uma chave</source>
+        <translation>Choose an index&apos;s order to seek a key</translation>
+    </message>
+    <message>
+        <source>Chave não encontrada: %1</source>
+        <translation>Key not found: %1</translation>
+    </message>
+    <message>
+        <source> — %1 registro(s) com alterações não gravadas</source>
+        <translation> — %1 record(s) with changes not written</translation>
+    </message>
+    <message>
+        <source>Filtro: expressão xBase (Enter)</source>
+        <translation>Filter: xBase expression (Enter)</translation>
+    </message>
+    <message>
+        <source>Filtro inválido: %1</source>
+        <translation>Invalid filter: %1</translation>
+    </message>
+    <message>
+        <source>, %1 no filtro</source>
+        <translation>, %1 in the filter</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TDbfRecordModel</name>
     <message>
         <source>(registro ilegível)</source>
         <translation>(unreadable record)</translation>
+    </message>
+    <message>
+        <source>registro %1 ilegível</source>
+        <translation>record %1 unreadable</translation>
+    </message>
+    <message>
+        <source>o valor do campo %1 tem caracteres que a página de código da tabela não tem</source>
+        <translation>the value of field %1 has characters the table&apos;s code page lacks</translation>
     </message>
 </context>
 <context>
@@ -3606,6 +4254,10 @@ compiler supported by this script.</translation>
     <message>
         <source>mais %1 de %2 (clique duas vezes para mostrar)</source>
         <translation>%1 more of %2 (double-click to show)</translation>
+    </message>
+    <message>
+        <source>Áreas de trabalho</source>
+        <translation>Work areas</translation>
     </message>
 </context>
 <context>
@@ -8449,6 +9101,82 @@ Click:</translation>
 </source>
         <translation>%1 C files left as they are (%2)
 </translation>
+    </message>
+    <message>
+        <source>Nada foi gravado em </source>
+        <translation>Nothing was written to </translation>
+    </message>
+    <message>
+        <source>Índice não encontrado: </source>
+        <translation>Index not found: </translation>
+    </message>
+    <message>
+        <source>Filtro inválido: </source>
+        <translation>Invalid filter: </translation>
+    </message>
+    <message>
+        <source>Filtro inválido: a expressão não é lógica</source>
+        <translation>Invalid filter: the expression is not logical</translation>
+    </message>
+    <message>
+        <source>a expressão não é lógica</source>
+        <translation>the expression is not logical</translation>
+    </message>
+    <message>
+        <source>A cópia de segurança </source>
+        <translation>The backup </translation>
+    </message>
+    <message>
+        <source> já existe; indique outra com --backup
+</source>
+        <translation> already exists; name another with --backup
+</translation>
+    </message>
+    <message>
+        <source>O pack de </source>
+        <translation>The pack of </translation>
+    </message>
+    <message>
+        <source> não foi feito: </source>
+        <translation> was not done: </translation>
+    </message>
+    <message>
+        <source>Apagar todos os %1 registros de %2? A tabela como está fica em %3.</source>
+        <translation>Erase all %1 records of %2? The table as it is stays in %3.</translation>
+    </message>
+    <message>
+        <source>Nada foi apagado.
+</source>
+        <translation>Nothing was erased.
+</translation>
+    </message>
+    <message>
+        <source>O zap de </source>
+        <translation>The zap of </translation>
+    </message>
+    <message>
+        <source>sem a linha de nomes dos campos</source>
+        <translation>without the line of field names</translation>
+    </message>
+    <message>
+        <source>a tabela não tem o campo </source>
+        <translation>the table has no field </translation>
+    </message>
+    <message>
+        <source>a linha %1 tem %2 valores e a primeira tem %3</source>
+        <translation>line %1 has %2 values and the first has %3</translation>
+    </message>
+    <message>
+        <source>linha %1: </source>
+        <translation>line %1: </translation>
+    </message>
+    <message>
+        <source>Importação interrompida em </source>
+        <translation>Import stopped in </translation>
+    </message>
+    <message>
+        <source> depois de %1 registros: </source>
+        <translation> after %1 records: </translation>
     </message>
 </context>
 </TS>

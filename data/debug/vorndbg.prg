@@ -9,6 +9,7 @@
  * runs as if no debugger were linked.
  */
 
+#include "dbinfo.ch"
 #include "hbdebug.ch"
 #include "hbmemvar.ch"
 #include "set.ch"
@@ -25,6 +26,7 @@
    VALUE_WHOLE), a list shows LIST_PAGE elements at a time and LIST_BUDGET
    bytes of values in all (the later ones VALUE_FLOOR each), and a hash's
    key names an element with its first NAME_SHOWN bytes. */
+#define MAX_AREAS      1024
 #define VALUE_SHOWN    65536
 #define VALUE_WHOLE    8388608
 #define VALUE_FLOOR    64
@@ -696,6 +698,9 @@ STATIC FUNCTION VornDbgVariables( hArgs, nTotal )
          ENDIF
       NEXT
       EXIT
+   CASE "work areas"
+      aAll := VornDbgWorkAreas()
+      EXIT
    OTHERWISE
       RETURN "no such scope: " + VornDbg_Cut( cScope, NAME_SHOWN )
    ENDSWITCH
@@ -706,6 +711,50 @@ STATIC FUNCTION VornDbgVariables( hArgs, nTotal )
    NEXT
 
    RETURN aOut
+
+/* The program's open tables, each by its alias: its driver, file, record
+   number and count, the BOF/EOF/found flags, its filter, the order and its
+   key, and the current record's fields. The program's own area is kept. */
+STATIC FUNCTION VornDbgWorkAreas()
+
+   LOCAL aAreas := {}, nArea := Select(), n
+
+   /* area by area (the functions that walk them may not be linked in) */
+   FOR n := 1 TO MAX_AREAS
+      dbSelectArea( n )
+      IF Used()
+         AAdd( aAreas, { Alias(), VornDbgWorkArea() } )
+      ENDIF
+   NEXT
+   dbSelectArea( nArea )
+
+   RETURN aAreas
+
+STATIC FUNCTION VornDbgWorkArea()
+
+   LOCAL hArea := { => }, hFields := { => }, n
+
+   hb_HKeepOrder( hArea, .T. )
+   hb_HKeepOrder( hFields, .T. )
+   /* the names are the page's own, as the table tab shows them */
+   hArea[ "Área" ] := Select()
+   hArea[ "Driver" ] := rddName()
+   hArea[ "Arquivo" ] := iif( hb_IsFunction( "DBINFO" ), Do( "DBINFO", DBI_FULLPATH ), "" )
+   hArea[ "Registro" ] := RecNo()
+   hArea[ "Registros" ] := LastRec()
+   hArea[ "Bof" ] := Bof()
+   hArea[ "Eof" ] := Eof()
+   hArea[ "Found" ] := Found()
+   hArea[ "Excluído" ] := Deleted()
+   hArea[ "Filtro" ] := dbFilter()
+   hArea[ "Ordem" ] := ordName()
+   hArea[ "Chave" ] := ordKey()
+   FOR n := 1 TO FCount()
+      hFields[ FieldName( n ) ] := FieldGet( n )
+   NEXT
+   hArea[ "Campos" ] := hFields
+
+   RETURN hArea
 
 /* The file-wide statics of a frame's module (not its routine's own ones,
    which the frame lists). The engine files them under the name of the file

@@ -1,12 +1,25 @@
 // vorn dbf FILE: a table's header and fields; --records its records;
-// --code the "Estrutura" text of the table browser.
+// --code the "Estrutura" text of the table browser. vorn dbf set, append,
+// delete and recall change a table the way a Harbour program would, under
+// its drivers' locks.
 #include "app/clicommands.h"
 
+#include "table/cdxindex.h"
 #include "table/dbf.h"
+#include "table/dbfexpression.h"
+#include "table/dbfwriter.h"
+#include "table/ntxindex.h"
 #include "table/structurecode.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
 #include <QRegularExpression>
+
+#include <memory>
+#include <vector>
 
 namespace vorn::cli {
 
@@ -22,7 +35,86 @@ struct DbfArgs
     bool ansi = false;
     TStructureSettings settings;
     bool aliasGiven = false;
+    QStringList indexes;
+    QString tag;
+    bool tags = false;
+    QString filter;
 };
+
+using NtxList = std::vector<std::unique_ptr<TNtxIndex>>;
+
+// The indexes named with --index, and the one of --tag (its file beside the
+// table when no --index names it). CDX files are not read here yet.
+bool OpenIndexes(const QString &tableFile, const TDbfTable &table, const QStringList &files, const QString &tag,
+                 bool writable, NtxList &out, QString *error)
+{
+    QStringList names = files;
+    if (!tag.isEmpty()) {
+        bool named = false;
+        for (const QString &f : files)
+            named = named || QFileInfo(f).completeBaseName().compare(tag, Qt::CaseInsensitive) == 0;
+        if (!named) {
+            const QDir dir = QFileInfo(tableFile).absoluteDir();
+            const QString wanted = tag + QStringLiteral(".ntx");
+            for (const QString &n : dir.entryList(QDir::Files))
+                if (n.compare(wanted, Qt::CaseInsensitive) == 0)
+                    names << dir.filePath(n);
+        }
+    }
+    for (const QString &name : names) {
+        if (!name.endsWith(QLatin1String(".ntx"), Qt::CaseInsensitive)) {
+            if (error)
+                *error = QCoreApplication::translate("DbfWriter", "%1: só índices NTX são lidos aqui").arg(name);
+            return false;
+        }
+        auto index = std::make_unique<TNtxIndex>();
+        if (!index->Open(name, table, writable, error))
+            return false;
+        out.push_back(std::move(index));
+    }
+    return true;
+}
+
+// The orders to read: the production CDX's tags (when the table has one
+// beside it) and the NTX files.
+struct Orders
+{
+    std::unique_ptr<TCdxIndex> cdx;
+    NtxList ntx;
+    std::vector<IDbfOrder *> all;
+};
+
+bool OpenOrders(const QString &tableFile, const TDbfTable &table, const QStringList &files, const QString &tag,
+                Orders &out, QString *error)
+{
+    const QString production = ProductionIndexOf(tableFile, table);
+    if (!production.isEmpty()) {
+        out.cdx = std::make_unique<TCdxIndex>();
+        if (!out.cdx->Open(QFileInfo(tableFile).absoluteDir().filePath(production), table, error))
+            return false;
+        for (auto &t : out.cdx->Tags())
+            out.all.push_back(t.get());
+    }
+    bool cdxTag = false;
+    for (IDbfOrder *o : out.all)
+        cdxTag = cdxTag || o->TagName().compare(tag, Qt::CaseInsensitive) == 0;
+    if (!OpenIndexes(tableFile, table, files, cdxTag ? QString() : tag, false, out.ntx, error))
+        return false;
+    for (auto &n : out.ntx)
+        out.all.push_back(n.get());
+    return true;
+}
+
+// The order of --tag among those open (the first one without --tag).
+IDbfOrder *IndexOfTag(const std::vector<IDbfOrder *> &orders, const QString &tag)
+{
+    for (IDbfOrder *o : orders)
+        if (tag.isEmpty() || o->TagName().compare(tag, Qt::CaseInsensitive) == 0
+            || (!o->FileName().endsWith(QLatin1String(".cdx"), Qt::CaseInsensitive)
+                && QFileInfo(o->FileName()).completeBaseName().compare(tag, Qt::CaseInsensitive) == 0))
+            return o;
+    return nullptr;
+}
 
 bool ParseNumber(const QString &text, qint64 &value, qint64 minimum)
 {
@@ -53,6 +145,19 @@ bool ParseArgs(const QStringList &args, DbfArgs &a)
             }
         } else if (arg == QLatin1String("--code")) {
             a.code = true;
+        } else if (arg == QLatin1String("--index")) {
+            QString name;
+            if (!value(name))
+                return false;
+            a.indexes << name;
+        } else if (arg == QLatin1String("--tag")) {
+            if (!value(a.tag))
+                return false;
+        } else if (arg == QLatin1String("--tags")) {
+            a.tags = true;
+        } else if (arg == QLatin1String("--filter")) {
+            if (!value(a.filter))
+                return false;
         } else if (arg == QLatin1String("--ansi")) {
             a.ansi = true;
         } else if (arg == QLatin1String("--prefix")) {
@@ -74,11 +179,601 @@ bool ParseArgs(const QStringList &args, DbfArgs &a)
     return !a.file.isEmpty() && !(a.records && a.code);
 }
 
+void PrintRecord(Context &c, TDbfTable &table, qint64 recno, const QByteArray &record)
+{
+    c.out << recno << '\t' << (TDbfTable::IsDeleted(record) ? '*' : ' ');
+    for (int f = 0; f < table.Fields().size(); ++f)
+        c.out << '\t' << DbfTsvValue(table.FieldText(record, f));
+    c.out << '\n';
+}
+
+struct ChangeArgs
+{
+    QString verb;
+    QString file;
+    qint64 recno = 0;
+    QVector<TDbfAssignment> values;
+    int waitMs = 5000;
+    bool ansi = false;
+    QStringList indexes;
+    QString tag;
+    QString key; // seek
+};
+
+bool ParseChangeArgs(const QStringList &args, ChangeArgs &a)
+{
+    a.verb = args.value(0);
+    const bool seek = a.verb == QLatin1String("seek");
+    const bool needsRecno = a.verb != QLatin1String("append") && !seek;
+    const bool takesValues = a.verb == QLatin1String("set") || a.verb == QLatin1String("append");
+    QStringList words;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--wait")) {
+            qint64 seconds = 0;
+            if (i + 1 >= args.size() || !ParseNumber(args.at(++i), seconds, 0) || seconds > 3600)
+                return false;
+            a.waitMs = int(seconds * 1000);
+        } else if (arg == QLatin1String("--ansi")) {
+            a.ansi = true;
+        } else if (arg == QLatin1String("--index") || arg == QLatin1String("--tag")) {
+            if (i + 1 >= args.size())
+                return false;
+            if (arg == QLatin1String("--index"))
+                a.indexes << args.at(++i);
+            else
+                a.tag = args.at(++i);
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            return false;
+        } else {
+            words << arg;
+        }
+    }
+    if (words.isEmpty())
+        return false;
+    a.file = words.takeFirst();
+    if (seek) {
+        if (words.size() != 1 || (a.tag.isEmpty() && a.indexes.isEmpty()))
+            return false;
+        a.key = words.first();
+        return true;
+    }
+    if (needsRecno && (words.isEmpty() || !ParseNumber(words.takeFirst(), a.recno, 1)))
+        return false;
+    for (const QString &w : words) {
+        const qsizetype eq = w.indexOf(u'=');
+        if (!takesValues || eq <= 0)
+            return false;
+        a.values.append({w.left(eq), w.mid(eq + 1)});
+    }
+    return !(a.verb == QLatin1String("set") && a.values.isEmpty());
+}
+
+// One value as CSV writes it (RFC 4180): quoted when it holds a comma, a
+// quote or a line break, its quotes doubled.
+QString CsvValue(const QString &value)
+{
+    if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\n') && !value.contains(u'\r'))
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+// One value as JSON: numbers and logicals as such, dates ISO, .NULL. null.
+QString JsonValue(const TDbfTable &table, const TDbfField &f, const QString &text)
+{
+    if (text == QLatin1String(".NULL."))
+        return QStringLiteral("null");
+    auto quote = [](const QString &s) -> QString {
+        QString out = QStringLiteral("\"");
+        for (QChar ch : s) {
+            switch (ch.unicode()) {
+            case u'"': out += QLatin1String("\\\""); break;
+            case u'\\': out += QLatin1String("\\\\"); break;
+            case u'\n': out += QLatin1String("\\n"); break;
+            case u'\r': out += QLatin1String("\\r"); break;
+            case u'\t': out += QLatin1String("\\t"); break;
+            default:
+                if (ch.unicode() < 0x20)
+                    out += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
+                else
+                    out += ch;
+            }
+        }
+        out += u'"';
+        return out;
+    };
+    switch (f.Type) {
+    case 'N': case 'F': case 'I': case 'Y':
+        return text.isEmpty() ? QStringLiteral("null") : text;
+    case 'B':
+        if (table.IsVisualFoxPro())
+            return text.isEmpty() ? QStringLiteral("null") : text;
+        break;
+    case 'L':
+        return text.isEmpty() ? QStringLiteral("null") : text == QLatin1String(".T.") ? QStringLiteral("true") : QStringLiteral("false");
+    case 'D':
+        return text.size() == 10 ? quote(text.mid(6, 4) + u'-' + text.mid(3, 2) + u'-' + text.left(2)) : QStringLiteral("null");
+    case 'T':
+        return text.size() == 19 ? quote(text.mid(6, 4) + u'-' + text.mid(3, 2) + u'-' + text.left(2) + u'T' + text.mid(11))
+                                 : QStringLiteral("null");
+    default:
+        break;
+    }
+    return quote(text);
+}
+
+int exportCommand(Context &c, const QStringList &args)
+{
+    QString file, output, format, tag, filterText;
+    QStringList indexFiles;
+    bool all = false, ansi = false;
+    bool ok = true;
+    for (qsizetype i = 1; ok && i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        auto value = [&](QString &out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args.at(++i);
+            return true;
+        };
+        if (arg == QLatin1String("--csv") || arg == QLatin1String("--json"))
+            ok = format.isEmpty() && !(format = arg.mid(2)).isEmpty();
+        else if (arg == QLatin1String("-o"))
+            ok = value(output);
+        else if (arg == QLatin1String("--tag"))
+            ok = value(tag);
+        else if (arg == QLatin1String("--index")) {
+            QString name;
+            ok = value(name);
+            indexFiles << name;
+        } else if (arg == QLatin1String("--filter"))
+            ok = value(filterText);
+        else if (arg == QLatin1String("--all"))
+            all = true;
+        else if (arg == QLatin1String("--ansi"))
+            ansi = true;
+        else if (!arg.startsWith(u'-') && file.isEmpty())
+            file = arg;
+        else
+            ok = false;
+    }
+    if (!ok || file.isEmpty() || format.isEmpty()) {
+        c.err << tr("uso: ") << "vorn dbf export TABLE --csv|--json [-o FILE] [--all] [--tag TAG] [--index FILE.ntx]... "
+                                "[--filter EXPR] [--ansi]\n";
+        return 2;
+    }
+    TDbfTable table;
+    QString error;
+    if (!table.Open(file, &error)) {
+        c.err << tr("Não foi possível abrir a tabela ") << file << ": " << error << '\n';
+        return 1;
+    }
+    table.SetAnsi(ansi);
+    if (table.RecordCount() < table.HeaderRecordCount()) {
+        c.err << tr("Aviso: o cabeçalho de ") << file << tr(" indica ") << table.HeaderRecordCount()
+              << tr(" registros; o arquivo tem ") << table.RecordCount() << tr(" (incompleto)\n");
+        return 1;
+    }
+    Orders orders;
+    std::vector<TNtxKey> keys;
+    const bool ordered = !tag.isEmpty() || !indexFiles.isEmpty();
+    if (ordered) {
+        IDbfOrder *index = nullptr;
+        if (!OpenOrders(file, table, indexFiles, tag, orders, &error) || !(index = IndexOfTag(orders.all, tag))
+            || !index->ReadKeys(keys, &error)) {
+            c.err << (error.isEmpty() ? tr("Índice não encontrado: ") + tag : error) << '\n';
+            return 1;
+        }
+    }
+    TDbfExpression filter;
+    if (!filterText.isEmpty() && !filter.Parse(filterText, table, &error)) {
+        c.err << tr("Filtro inválido: ") << error << '\n';
+        return 1;
+    }
+    // The whole text first: a file is written all or nothing.
+    QString text;
+    const QVector<TDbfField> &fields = table.Fields();
+    if (format == QLatin1String("csv")) {
+        QStringList names;
+        for (const TDbfField &f : fields)
+            names << CsvValue(f.Name);
+        text += names.join(u',') + QLatin1String("\r\n");
+    } else {
+        text += u'[';
+    }
+    const qint64 total = ordered ? qint64(keys.size()) : table.RecordCount();
+    QByteArray record;
+    qint64 written = 0;
+    for (qint64 i = 0; i < total; ++i) {
+        const qint64 recno = ordered ? qint64(keys[size_t(i)].Recno) : i + 1;
+        if (!table.ReadRecord(recno - 1, record, &error)) {
+            c.err << error << '\n';
+            return 1;
+        }
+        if (!all && TDbfTable::IsDeleted(record))
+            continue;
+        if (!filter.IsEmpty()) {
+            TDbfValue v;
+            if (!filter.Evaluate(table, record, recno, v, &error) || v.Type != TDbfValue::Logical) {
+                c.err << tr("Filtro inválido: ") << (error.isEmpty() ? tr("a expressão não é lógica") : error) << '\n';
+                return 1;
+            }
+            if (!v.Flag)
+                continue;
+        }
+        QStringList cells;
+        for (int f = 0; f < fields.size(); ++f) {
+            const QString value = table.FieldText(record, f);
+            if (format == QLatin1String("csv"))
+                cells << CsvValue(value);
+            else
+                cells << JsonValue(table, fields.at(f), value).prepend(QStringLiteral("\"%1\": ").arg(fields.at(f).Name));
+        }
+        if (format == QLatin1String("csv"))
+            text += cells.join(u',') + QLatin1String("\r\n");
+        else
+            text += QLatin1String(written ? ",\n  {" : "\n  {") + cells.join(QLatin1String(", ")) + u'}';
+        ++written;
+    }
+    if (format == QLatin1String("json"))
+        text += QLatin1String(written ? "\n]\n" : "]\n");
+    if (output.isEmpty()) {
+        c.out << text;
+        return 0;
+    }
+    QSaveFile save(output);
+    const QByteArray bytes = text.toUtf8();
+    if (!save.open(QIODevice::WriteOnly) || save.write(bytes) != bytes.size() || !save.commit()) {
+        c.err << tr("Não foi possível gravar ") << output << ": " << save.errorString() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+// RFC 4180 rows: commas, quoted fields with doubled quotes and line
+// breaks inside, CRLF or LF between rows. False (with the line) when a
+// quote is left open.
+bool ParseCsv(const QString &text, QList<QStringList> &rows, QString *error)
+{
+    QStringList row;
+    QString field;
+    bool quoted = false, wasQuoted = false;
+    int line = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (quoted) {
+            if (ch == u'"') {
+                if (i + 1 < text.size() && text.at(i + 1) == u'"') {
+                    field += u'"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (ch == u'\n')
+                    ++line;
+                field += ch;
+            }
+            continue;
+        }
+        if (ch == u'"' && field.isEmpty() && !wasQuoted) {
+            quoted = wasQuoted = true;
+        } else if (ch == u',') {
+            row << field;
+            field.clear();
+            wasQuoted = false;
+        } else if (ch == u'\r' || ch == u'\n') {
+            if (ch == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            row << field;
+            rows << row;
+            row.clear();
+            field.clear();
+            wasQuoted = false;
+            ++line;
+        } else {
+            field += ch;
+        }
+    }
+    if (quoted) {
+        if (error)
+            *error = QCoreApplication::translate("DbfWriter", "aspas abertas até o fim do arquivo (desde a linha %1)").arg(line);
+        return false;
+    }
+    if (!field.isEmpty() || !row.isEmpty()) {
+        row << field;
+        rows << row;
+    }
+    return true;
+}
+
+int importCommand(Context &c, const QStringList &args)
+{
+    QString file, csv;
+    QStringList indexFiles;
+    bool ok = true;
+    for (qsizetype i = 1; ok && i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--index") && i + 1 < args.size())
+            indexFiles << args.at(++i);
+        else if (!arg.startsWith(u'-') && file.isEmpty())
+            file = arg;
+        else if (!arg.startsWith(u'-') && csv.isEmpty())
+            csv = arg;
+        else
+            ok = false;
+    }
+    if (!ok || csv.isEmpty()) {
+        c.err << tr("uso: ") << "vorn dbf import TABLE FILE.csv [--index FILE.ntx]...\n";
+        return 2;
+    }
+    QFile in(csv);
+    if (!in.open(QIODevice::ReadOnly)) {
+        c.err << tr("Não foi possível ler ") << csv << ": " << in.errorString() << '\n';
+        return 1;
+    }
+    // UTF-8 when the bytes are, Windows-1252 otherwise.
+    const QByteArray bytes = in.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QStringDecoder("windows-1252").decode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QList<QStringList> rows;
+    QString error;
+    if (!ParseCsv(text, rows, &error)) {
+        c.err << csv << ": " << error << '\n';
+        return 1;
+    }
+    if (rows.isEmpty()) {
+        c.err << csv << ": " << tr("sem a linha de nomes dos campos") << '\n';
+        return 1;
+    }
+    TDbfWriter writer;
+    writer.KeepProductionIndex(true);
+    if (!writer.Open(file, &error)) {
+        c.err << tr("Não foi possível abrir a tabela ") << file << ": " << error << '\n';
+        return 1;
+    }
+    // The columns by the names of the first line; each value is checked
+    // against its field before the first record is written.
+    const QStringList names = rows.takeFirst();
+    const TDbfTable &table = writer.Table();
+    for (const QString &name : names) {
+        bool known = false;
+        for (const TDbfField &f : table.Fields())
+            known = known || f.Name.compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+        if (!known) {
+            c.err << tr("Nada foi gravado em ") << file << ": " << tr("a tabela não tem o campo ") << name << '\n';
+            return 1;
+        }
+    }
+    QList<QVector<TDbfAssignment>> records;
+    QByteArray scratch(table.RecordLength(), ' ');
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        if (row.size() == 1 && row.first().isEmpty())
+            continue; // a blank line
+        if (row.size() != names.size()) {
+            c.err << tr("Nada foi gravado em ") << file << ": "
+                  << tr("a linha %1 tem %2 valores e a primeira tem %3").arg(r + 2).arg(row.size()).arg(names.size()) << '\n';
+            return 1;
+        }
+        QVector<TDbfAssignment> values;
+        for (int f = 0; f < names.size(); ++f) {
+            values.append({names.at(f).trimmed(), row.at(f)});
+            for (const TDbfField &field : table.Fields())
+                if (field.Name.compare(names.at(f).trimmed(), Qt::CaseInsensitive) == 0 && field.Type != 'M'
+                    && !TDbfWriter::ApplyValue(table, field, row.at(f), scratch, &error)) {
+                    c.err << tr("Nada foi gravado em ") << file << ": " << tr("linha %1: ").arg(r + 2) << error << '\n';
+                    return 1;
+                }
+        }
+        records.append(values);
+    }
+    TCdxIndex cdx;
+    const QString production = ProductionIndexOf(file, writer.Table());
+    if (!production.isEmpty()) {
+        if (!cdx.Open(QFileInfo(file).absoluteDir().filePath(production), writer.Table(), &error, true)) {
+            c.err << tr("Nada foi gravado em ") << file << ": " << error << '\n';
+            return 1;
+        }
+        writer.AddIndexKeeper(&cdx);
+    }
+    NtxList indexes;
+    if (!OpenIndexes(file, writer.Table(), indexFiles, QString(), true, indexes, &error)) {
+        c.err << tr("Nada foi gravado em ") << file << ": " << error << '\n';
+        return 1;
+    }
+    for (auto &index : indexes)
+        writer.AddIndexKeeper(index.get());
+    qint64 appended = 0;
+    for (const QVector<TDbfAssignment> &values : records) {
+        qint64 recno = 0;
+        if (!writer.Append(values, &recno, &error)) {
+            c.err << tr("Importação interrompida em ") << file << tr(" depois de %1 registros: ").arg(appended) << error << '\n';
+            return 1;
+        }
+        ++appended;
+    }
+    c.out << appended << '\n';
+    return 0;
+}
+
+int packCommand(Context &c, const QStringList &args)
+{
+    const bool zap = args.value(0) == QLatin1String("zap");
+    QString file, backup;
+    QStringList indexFiles;
+    bool ok = true;
+    for (qsizetype i = 1; ok && i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--index") && i + 1 < args.size())
+            indexFiles << args.at(++i);
+        else if (arg == QLatin1String("--backup") && i + 1 < args.size())
+            backup = args.at(++i);
+        else if (!arg.startsWith(u'-') && file.isEmpty())
+            file = arg;
+        else
+            ok = false;
+    }
+    if (!ok || file.isEmpty()) {
+        c.err << tr("uso: ") << "vorn dbf pack|zap TABLE [--index FILE.ntx]... [--backup FILE]\n";
+        return 2;
+    }
+    const QFileInfo info(file);
+    if (backup.isEmpty())
+        backup = info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".bak"));
+    if (QFileInfo::exists(backup)) {
+        c.err << tr("A cópia de segurança ") << backup << tr(" já existe; indique outra com --backup\n");
+        return 1;
+    }
+    TDbfWriter writer;
+    writer.KeepProductionIndex(true);
+    QString error;
+    if (!writer.Open(file, &error, true)) {
+        c.err << tr("Não foi possível abrir a tabela ") << file << ": " << error << '\n';
+        return 1;
+    }
+    // Every index is read before anything changes: one that cannot be
+    // rebuilt here refuses the pack.
+    TCdxIndex cdx;
+    const QString production = ProductionIndexOf(file, writer.Table());
+    if (!production.isEmpty()) {
+        ok = cdx.Open(info.absoluteDir().filePath(production), writer.Table(), &error, true) && cdx.Keepable(&error);
+    }
+    NtxList indexes;
+    ok = ok && OpenIndexes(file, writer.Table(), indexFiles, QString(), true, indexes, &error);
+    if (ok && zap) {
+        // Every record goes: asked first (--yes answers for scripts).
+        const QString question = tr("Apagar todos os %1 registros de %2? A tabela como está fica em %3.")
+                                     .arg(writer.Table().RecordCount())
+                                     .arg(info.fileName(), QDir::toNativeSeparators(backup));
+        // No, unless answered yes (--yes): a zap is not undone by a default.
+        if (!c.prompt || !c.prompt->AskYesNo(question, IUserPrompt::DefaultCaption(), PromptIcon::Question, PromptResult::No)) {
+            c.err << tr("Nada foi apagado.\n");
+            return 1;
+        }
+    }
+    qint64 kept = 0;
+    ok = ok && (zap ? writer.Zap(backup, &error) : writer.Pack(backup, &kept, &error));
+    if (ok && !production.isEmpty())
+        ok = cdx.RebuildAll(writer.Table(), &error);
+    for (auto &index : indexes)
+        ok = ok && index->Rebuild(writer.Table(), &error);
+    if (!ok) {
+        c.err << (zap ? tr("O zap de ") : tr("O pack de ")) << file << tr(" não foi feito: ") << error << '\n';
+        return 1;
+    }
+    c.out << kept << '\n';
+    return 0;
+}
+
+int changeCommand(Context &c, const QStringList &args)
+{
+    ChangeArgs a;
+    if (!ParseChangeArgs(args, a)) {
+        c.err << tr("uso: ") << "vorn dbf set TABLE RECNO FIELD=VALUE... | append TABLE [FIELD=VALUE...] | "
+                                "delete|recall TABLE RECNO [--index FILE.ntx]... [--wait SECONDS] [--ansi] | "
+                                "seek TABLE --tag TAG|--index FILE.ntx KEY\n";
+        return 2;
+    }
+    QString error;
+    if (a.verb == QLatin1String("seek")) {
+        TDbfTable table;
+        if (!table.Open(a.file, &error)) {
+            c.err << tr("Não foi possível abrir a tabela ") << a.file << ": " << error << '\n';
+            return 1;
+        }
+        table.SetAnsi(a.ansi);
+        Orders orders;
+        if (!OpenOrders(a.file, table, a.indexes, a.tag, orders, &error)) {
+            c.err << error << '\n';
+            return 1;
+        }
+        IDbfOrder *index = IndexOfTag(orders.all, a.tag);
+        if (!index) {
+            c.err << tr("Índice não encontrado: ") << a.tag << '\n';
+            return 1;
+        }
+        QByteArray key, record;
+        quint32 recno = 0;
+        if (!index->SeekKey(table, a.key, key, &error) || !index->Seek(key, recno, &error)) {
+            c.err << error << '\n';
+            return 1;
+        }
+        if (recno == 0 || !table.ReadRecord(recno - 1, record, &error))
+            return 1;
+        PrintRecord(c, table, recno, record);
+        return 0;
+    }
+    TDbfWriter writer;
+    writer.SetLockWait(a.waitMs);
+    writer.SetAnsi(a.ansi);
+    writer.KeepProductionIndex(true);
+    if (!writer.Open(a.file, &error)) {
+        c.err << tr("Não foi possível abrir a tabela ") << a.file << ": " << error << '\n';
+        return 1;
+    }
+    // The production CDX opens with the table and is kept with it.
+    TCdxIndex cdx;
+    const QString production = ProductionIndexOf(a.file, writer.Table());
+    if (!production.isEmpty()) {
+        if (!cdx.Open(QFileInfo(a.file).absoluteDir().filePath(production), writer.Table(), &error, true)) {
+            c.err << tr("Nada foi gravado em ") << a.file << ": " << error << '\n';
+            return 1;
+        }
+        writer.AddIndexKeeper(&cdx);
+    }
+    NtxList indexes;
+    if (!OpenIndexes(a.file, writer.Table(), a.indexes, a.tag, true, indexes, &error)) {
+        c.err << tr("Nada foi gravado em ") << a.file << ": " << error << '\n';
+        return 1;
+    }
+    for (auto &index : indexes)
+        writer.AddIndexKeeper(index.get());
+    qint64 recno = a.recno;
+    bool ok;
+    if (a.verb == QLatin1String("set"))
+        ok = writer.SetValues(recno, a.values, &error);
+    else if (a.verb == QLatin1String("append"))
+        ok = writer.Append(a.values, &recno, &error);
+    else
+        ok = writer.SetDeleted(recno, a.verb == QLatin1String("delete"), &error);
+    if (!ok) {
+        c.err << tr("Nada foi gravado em ") << a.file << ": " << error << '\n';
+        return 1;
+    }
+    // The record as it now reads, as --records prints it.
+    QByteArray record;
+    TDbfTable table;
+    if (table.Open(a.file, &error)) {
+        table.SetAnsi(a.ansi);
+        if (table.ReadRecord(recno - 1, record, &error))
+            PrintRecord(c, table, recno, record);
+    }
+    return 0;
+}
+
 int dbfCommand(Context &c, const QStringList &args)
 {
+    static const QStringList verbs = {QStringLiteral("set"), QStringLiteral("append"), QStringLiteral("delete"),
+                                      QStringLiteral("recall"), QStringLiteral("seek")};
+    if (!args.isEmpty() && verbs.contains(args.first()))
+        return changeCommand(c, args);
+    if (!args.isEmpty() && args.first() == QLatin1String("export"))
+        return exportCommand(c, args);
+    if (!args.isEmpty() && args.first() == QLatin1String("import"))
+        return importCommand(c, args);
+    if (!args.isEmpty() && (args.first() == QLatin1String("pack") || args.first() == QLatin1String("zap")))
+        return packCommand(c, args);
     DbfArgs a;
     if (!ParseArgs(args, a)) {
-        c.err << tr("uso: ") << "vorn dbf FILE [--records [FIRST [COUNT]] | --code [--prefix P] [--scope S] [--alias A]] [--ansi]\n";
+        c.err << tr("uso: ") << "vorn dbf FILE [--records [FIRST [COUNT]] [--filter EXPR] | --tags | --code [--prefix P] [--scope S] "
+                                "[--alias A]] [--tag TAG] [--index FILE.ntx]... [--ansi]\n";
         return 2;
     }
     TDbfTable table;
@@ -102,19 +797,64 @@ int dbfCommand(Context &c, const QStringList &args)
                                        GenerationStamp(GenerationTime()));
         return 0;
     }
+    Orders orders;
+    if ((a.tags || !a.tag.isEmpty() || !a.indexes.isEmpty()) && !OpenOrders(a.file, table, a.indexes, a.tag, orders, &error)) {
+        c.err << error << '\n';
+        return 1;
+    }
+    if (a.tags) {
+        for (IDbfOrder *index : orders.all)
+            c.out << index->TagName() << '\t' << index->KeyExpression() << '\t' << index->ForExpression() << '\t'
+                  << (index->Descending() ? "descending" : "ascending") << (index->Unique() ? "\tunique" : "") << '\n';
+        return 0;
+    }
     if (a.records) {
-        const qint64 begin = a.first - 1;
-        const qint64 end = a.count < 0 ? table.RecordCount() : qMin(table.RecordCount(), begin + a.count);
-        QByteArray record;
-        for (qint64 r = begin; r < end; ++r) {
-            if (!table.ReadRecord(r, record, &error)) {
+        // The records in the table's order or an index's, those the
+        // filter takes; FIRST and COUNT count what is printed.
+        std::vector<TNtxKey> keys;
+        const bool ordered = !orders.all.empty();
+        if (ordered) {
+            IDbfOrder *index = IndexOfTag(orders.all, a.tag);
+            if (!index) {
+                c.err << tr("Índice não encontrado: ") << a.tag << '\n';
+                return 1;
+            }
+            if (!index->ReadKeys(keys, &error)) {
                 c.err << error << '\n';
                 return 1;
             }
-            c.out << (r + 1) << '\t' << (TDbfTable::IsDeleted(record) ? '*' : ' ');
-            for (int f = 0; f < table.Fields().size(); ++f)
-                c.out << '\t' << DbfTsvValue(table.FieldText(record, f));
-            c.out << '\n';
+        }
+        TDbfExpression filter;
+        if (!a.filter.isEmpty() && !filter.Parse(a.filter, table, &error)) {
+            c.err << tr("Filtro inválido: ") << error << '\n';
+            return 1;
+        }
+        const qint64 total = ordered ? qint64(keys.size()) : table.RecordCount();
+        qint64 taken = 0, printed = 0;
+        QByteArray record;
+        for (qint64 i = 0; i < total && (a.count < 0 || printed < a.count); ++i) {
+            const qint64 recno = ordered ? qint64(keys[size_t(i)].Recno) : i + 1;
+            if (!table.ReadRecord(recno - 1, record, &error)) {
+                c.err << error << '\n';
+                return 1;
+            }
+            if (!filter.IsEmpty()) {
+                TDbfValue v;
+                if (!filter.Evaluate(table, record, recno, v, &error)) {
+                    c.err << tr("Filtro inválido: ") << error << '\n';
+                    return 1;
+                }
+                if (v.Type != TDbfValue::Logical) {
+                    c.err << tr("Filtro inválido: a expressão não é lógica") << '\n';
+                    return 1;
+                }
+                if (!v.Flag)
+                    continue;
+            }
+            if (++taken < a.first)
+                continue;
+            PrintRecord(c, table, recno, record);
+            ++printed;
         }
         return cut ? 1 : 0;
     }
@@ -145,7 +885,39 @@ const CommandRegistration registration{
     "                                  one line per record '<recno>\\t<* or blank>\\t<values...>'\n"
     "                                  (tab, line breaks and backslash written \\t \\n \\r \\\\)\n"
     "  dbf FILE --code [--prefix P] [--scope S] [--alias A]\n"
-    "                                  the generated structure code (dated SOURCE_DATE_EPOCH when set)\n",
+    "                                  the generated structure code (dated SOURCE_DATE_EPOCH when set)\n"
+    "  dbf set TABLE RECNO FIELD=VALUE...\n"
+    "  dbf append TABLE [FIELD=VALUE...]\n"
+    "  dbf delete|recall TABLE RECNO   change the table as a Harbour program sharing it would: each\n"
+    "                                  value checked against its field (dates DD/MM/YYYY, logicals\n"
+    "                                  .T./.F., numbers with a point), the record written whole under\n"
+    "                                  the DBFNTX and DBFCDX locks; prints the record as --records;\n"
+    "                                  a record locked elsewhere is waited for --wait SECONDS (5);\n"
+    "                                  the production CDX beside the table and the NTX indexes\n"
+    "                                  named with --index FILE kept right in the same change\n"
+    "  dbf seek TABLE --tag TAG|--index FILE.ntx KEY\n"
+    "                                  the first record whose key starts with KEY, as --records\n"
+    "                                  prints it (exit 1 when none); TAG is a tag of the production\n"
+    "                                  CDX, or names TAG.ntx beside the table\n"
+    "  dbf FILE --records [FIRST [COUNT]] [--tag TAG|--index FILE.ntx] [--filter EXPR]\n"
+    "                                  the records in the index's order; --filter: only those for\n"
+    "                                  which the xBase expression is .T. (Upper, SubStr, DToS, ...)\n"
+    "  dbf export TABLE --csv|--json [-o FILE] [--all] [--tag TAG] [--index FILE.ntx]... [--filter EXPR]\n"
+    "                                  the records not deleted (--all: every one) as CSV (RFC 4180,\n"
+    "                                  a header of field names) or a JSON array of objects (numbers\n"
+    "                                  and logicals as such, dates YYYY-MM-DD); -o writes FILE whole\n"
+    "  dbf import TABLE FILE.csv [--index FILE.ntx]...\n"
+    "                                  appends the rows of a CSV file (RFC 4180, the first line the\n"
+    "                                  field names) as the append command would, every value checked\n"
+    "                                  before the first record is written; prints the count\n"
+    "  dbf pack TABLE [--index FILE.ntx]... [--backup FILE]\n"
+    "                                  the deleted records taken out, with the table alone (no other\n"
+    "                                  program may have it open): a copy in FILE first (TABLE.bak),\n"
+    "                                  the production CDX and the NTX files rebuilt; prints the count\n"
+    "  dbf zap TABLE [--index FILE.ntx]... [--backup FILE]\n"
+    "                                  every record taken out the same way, after a question\n"
+    "  dbf FILE --tags [--index FILE.ntx]...\n"
+    "                                  '<tag>\\t<key>\\t<for>\\t<ascending or descending>[\\tunique]'\n",
     dbfCommand};
 
 } // namespace

@@ -18,7 +18,8 @@ namespace {
 // out for arrays, hashes and objects.
 constexpr int kScopeBase = 1000000;
 // untranslated: the scopes' names as editors and the tests know them
-const char *const kScopes[] = {"Locals", "Statics", "Privates", "Publics"};
+const char *const kScopes[] = {"Locals", "Statics", "Privates", "Publics", "Work areas"};
+constexpr int kScopeCount = int(sizeof kScopes / sizeof kScopes[0]);
 
 // --- Arguments ---------------------------------------------------------------------------
 
@@ -452,10 +453,10 @@ private:
         if (args.frameId < 0 || args.frameId > (kScopeBase - 10) / 10)
             return TReply::Fail(QCoreApplication::translate("TDapServer", "Não há o quadro %1.").arg(args.frameId), TErrorCode::InvalidParams);
         QJsonArray scopes;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < kScopeCount; ++i)
             scopes.append(QJsonObject{{QStringLiteral("name"), QLatin1String(kScopes[i])},
                                       {QStringLiteral("variablesReference"), kScopeBase + args.frameId * 10 + i},
-                                      {QStringLiteral("expensive"), i == 3}});
+                                      {QStringLiteral("expensive"), i >= 3}});
         return TReply::Ok(QJsonObject{{QStringLiteral("scopes"), scopes}});
     }
 
@@ -489,7 +490,7 @@ private:
         std::optional<std::vector<TDebugVariable>> vars;
         if (reference >= kScopeBase)
             vars = m_session->Variables((reference - kScopeBase) / 10,
-                                        QString::fromLatin1(kScopes[std::min(3, (reference - kScopeBase) % 10)]).toLower(),
+                                        QString::fromLatin1(kScopes[std::min(kScopeCount - 1, (reference - kScopeBase) % 10)]).toLower(),
                                         &error, range);
         else
             vars = m_session->Children(reference, &error, range);

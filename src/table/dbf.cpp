@@ -236,10 +236,12 @@ void TDbfTable::Close()
     m_fields.clear();
     m_version = 0;
     m_driver = 0;
+    m_flags = 0;
     m_recordCount = m_headerRecordCount = 0;
     m_headerLength = m_recordLength = 0;
     m_nullFlagsOffset = -1;
     m_nullFlagsLength = 0;
+    m_autoIncrement = false;
     m_cacheFirst = -1;
     m_cacheCount = 0;
     m_cache.clear();
@@ -267,8 +269,26 @@ bool TDbfTable::Open(const QString &fileName, QString *error)
     }
     if (!HasMemoFields())
         return true;
-    // The memo file: same name, .fpt for FoxPro tables and .dbt for the
-    // others; the other kind when that one is missing. Any letter case.
+    TDbfMemoFormat format = TDbfMemoFormat::None;
+    QString expected;
+    const QString memoName = FindMemoFile(fileName, m_version, format, &expected);
+    if (memoName.isEmpty()) {
+        m_memoError = QCoreApplication::translate("Dbf", "arquivo de memos (%1) não encontrado").arg(expected);
+        return true;
+    }
+    auto memo = std::make_unique<TFileSource>();
+    QString memoError;
+    if (!memo->Open(memoName, &memoError)) {
+        m_memoError = QCoreApplication::translate("Dbf", "arquivo de memos %1 não pôde ser aberto: %2")
+                          .arg(QFileInfo(memoName).fileName(), memoError);
+        return true;
+    }
+    OpenMemo(std::move(memo), format, memoName);
+    return true;
+}
+
+QString TDbfTable::FindMemoFile(const QString &fileName, quint8 version, TDbfMemoFormat &format, QString *expected)
+{
     const QFileInfo info(fileName);
     const QString base = info.completeBaseName();
     const QDir dir = info.absoluteDir();
@@ -282,26 +302,37 @@ bool TDbfTable::Open(const QString &fileName, QString *error)
                 return dir.filePath(n);
         return QString();
     };
-    const bool fox = IsFoxVersion(m_version);
+    const bool fox = IsFoxVersion(version);
+    if (expected)
+        *expected = base + (fox ? QStringLiteral(".fpt") : QStringLiteral(".dbt"));
     QString memoName = find(fox ? QStringLiteral("fpt") : QStringLiteral("dbt"));
-    TDbfMemoFormat format = fox ? TDbfMemoFormat::Fpt : TDbfMemoFormat::Dbt;
+    format = fox ? TDbfMemoFormat::Fpt : TDbfMemoFormat::Dbt;
     if (memoName.isEmpty()) {
         memoName = find(fox ? QStringLiteral("dbt") : QStringLiteral("fpt"));
         format = fox ? TDbfMemoFormat::Dbt : TDbfMemoFormat::Fpt;
     }
-    if (memoName.isEmpty()) {
-        m_memoError = QCoreApplication::translate("Dbf", "arquivo de memos (%1) não encontrado")
-                          .arg(base + (fox ? QStringLiteral(".fpt") : QStringLiteral(".dbt")));
+    if (memoName.isEmpty())
+        format = TDbfMemoFormat::None;
+    return memoName;
+}
+
+bool TDbfTable::OpenSources(const QString &fileName, std::unique_ptr<IDbfSource> table, std::unique_ptr<IDbfSource> memo,
+                            TDbfMemoFormat format, const QString &memoFileName, const QString &memoError, QString *error)
+{
+    Close();
+    m_source = std::move(table);
+    m_fileName = fileName;
+    if (!ParseHeader(error)) {
+        Close();
+        return false;
+    }
+    if (!HasMemoFields())
+        return true;
+    if (!memo) {
+        m_memoError = memoError.isEmpty() ? QCoreApplication::translate("Dbf", "arquivo de memos não encontrado") : memoError;
         return true;
     }
-    auto memo = std::make_unique<TFileSource>();
-    QString memoError;
-    if (!memo->Open(memoName, &memoError)) {
-        m_memoError = QCoreApplication::translate("Dbf", "arquivo de memos %1 não pôde ser aberto: %2")
-                          .arg(QFileInfo(memoName).fileName(), memoError);
-        return true;
-    }
-    OpenMemo(std::move(memo), format, memoName);
+    OpenMemo(std::move(memo), format, memoFileName);
     return true;
 }
 
@@ -344,6 +375,7 @@ bool TDbfTable::ParseHeader(QString *error)
     m_headerLength = Le16(h + 8);
     m_recordLength = Le16(h + 10);
     m_driver = h[29];
+    m_flags = h[28];
     if (m_headerLength < 33)
         return fail(QCoreApplication::translate("Dbf", "tamanho do cabeçalho inválido (%1)").arg(m_headerLength));
     if (m_headerLength > size)
@@ -404,6 +436,8 @@ bool TDbfTable::ParseHeader(QString *error)
     // nullable fields and the variable-length V/Q fields own its bits.
     m_fields.clear();
     for (TDbfField &f : all) {
+        if (vfp && (f.Flags & 0x0C) == 0x0C && (f.Type == 'I' || f.Type == 'N'))
+            m_autoIncrement = true;
         if (vfp && (f.Type == '0' || (f.Flags & 0x01))) {
             if (f.Type == '0' && m_nullFlagsOffset < 0) {
                 m_nullFlagsOffset = f.Offset;
@@ -494,6 +528,16 @@ QString TDbfTable::Decode(const QByteArray &bytes) const
     if (!decoder.isValid())
         decoder = QStringDecoder("IBM850");
     return decoder.decode(bytes);
+}
+
+bool TDbfTable::Encode(const QString &text, QByteArray &bytes) const
+{
+    const int page = m_ansi ? 1252 : CodePage();
+    QStringEncoder encoder(CodecName(page).constData());
+    if (!encoder.isValid())
+        encoder = QStringEncoder("IBM850");
+    bytes = encoder.encode(text);
+    return !encoder.hasError();
 }
 
 bool TDbfTable::IsNullBit(const QByteArray &record, int bit) const

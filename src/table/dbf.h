@@ -75,6 +75,16 @@ public:
     bool Open(const QString &fileName, QString *error);
     // The same over bytes; `memo` may be null.
     bool OpenBytes(const QByteArray &table, const QByteArray *memo, QString *error);
+    // The same over sources someone else opened (the writer reads through
+    // the handles that hold its locks). `memo` may be null; `memoError`
+    // then says why there is none.
+    bool OpenSources(const QString &fileName, std::unique_ptr<IDbfSource> table, std::unique_ptr<IDbfSource> memo,
+                     TDbfMemoFormat format, const QString &memoFileName, const QString &memoError, QString *error);
+    // The memo file beside a table of `version`: same name, .fpt for FoxPro
+    // tables and .dbt for the others, the other kind when that one is
+    // missing, any letter case. Empty when there is none; `format` says
+    // which kind was found, `expected` the name looked for first.
+    static QString FindMemoFile(const QString &fileName, quint8 version, TDbfMemoFormat &format, QString *expected);
     void Close();
     bool IsOpen() const { return m_source != nullptr; }
 
@@ -87,6 +97,9 @@ public:
     int HeaderLength() const { return m_headerLength; }
     int RecordLength() const { return m_recordLength; }
     quint8 LanguageDriver() const { return m_driver; }
+    // The header's flags byte: 0x01 a production index (CDX) beside it,
+    // 0x02 a memo file (Visual FoxPro).
+    quint8 TableFlags() const { return m_flags; }
     int CodePage() const { return DbfCodePageOfDriver(m_driver); }
     // Text decoding: by the language driver (the default) or Windows-1252.
     void SetAnsi(bool ansi) { m_ansi = ansi; }
@@ -111,6 +124,23 @@ public:
     bool ReadMemo(quint64 block, QByteArray &bytes, bool &text, QString *error);
 
     QString Decode(const QByteArray &bytes) const;
+    // Text in the table's code page; false when a character has no place in it.
+    bool Encode(const QString &text, QByteArray &bytes) const;
+    int MemoBlockSize() const { return m_memoBlockSize; }
+    // The memo block a record's field points at; false when the field holds no number.
+    bool MemoBlock(const QByteArray &record, const TDbfField &field, quint64 &block) const
+    {
+        bool valid = true;
+        MemoBlockOf(record, field, block, valid);
+        return valid;
+    }
+    // Where _NullFlags lies in the record (-1: none) and its length.
+    int NullFlagsOffset() const { return m_nullFlagsOffset; }
+    int NullFlagsLength() const { return m_nullFlagsLength; }
+    bool IsNull(const QByteArray &record, int bit) const { return IsNullBit(record, bit); }
+    // Fields the header lists that the user does not see (_NullFlags and
+    // other system fields); an appended record leaves them as they are.
+    bool HasAutoIncrement() const { return m_autoIncrement; }
 
 private:
     bool ParseHeader(QString *error);
@@ -132,6 +162,7 @@ private:
     bool m_dbase4Memo = false;
     quint8 m_version = 0;
     quint8 m_driver = 0;
+    quint8 m_flags = 0;
     bool m_ansi = false;
     qint64 m_recordCount = 0;
     qint64 m_headerRecordCount = 0;
@@ -140,6 +171,7 @@ private:
     QVector<TDbfField> m_fields;
     int m_nullFlagsOffset = -1;
     int m_nullFlagsLength = 0;
+    bool m_autoIncrement = false;
     // A block of records read together.
     qint64 m_cacheFirst = -1;
     qint64 m_cacheCount = 0;

@@ -247,8 +247,9 @@ TEST_F(CliDapTest, EditorSession)
     const QJsonArray scopes = dap.Call(QStringLiteral("scopes"), {{QStringLiteral("frameId"), 1}})
                                   .value(QLatin1String("scopes"))
                                   .toArray();
-    ASSERT_EQ(scopes.size(), 4);
+    ASSERT_EQ(scopes.size(), 5);
     EXPECT_EQ(scopes.at(0).toObject().value(QLatin1String("name")).toString(), QStringLiteral("Locals"));
+    EXPECT_EQ(scopes.at(4).toObject().value(QLatin1String("name")).toString(), QStringLiteral("Work areas"));
     const int localsRef = scopes.at(0).toObject().value(QLatin1String("variablesReference")).toInt();
     QJsonObject byName;
     for (const QJsonValue &v : dap.Call(QStringLiteral("variables"), {{QStringLiteral("variablesReference"), localsRef}})
@@ -379,6 +380,44 @@ TEST_F(CliDapTest, ProgramInTheEditorsTerminal)
             QStringLiteral("sum")))
             << "the program's output stays on its terminal";
     dap.Call(QStringLiteral("disconnect"));
+}
+
+// The "Work areas" scope: each open table by its alias, with its record,
+// flags, order and key, and the current record's fields.
+TEST_F(CliDapTest, WorkAreasAtAStop)
+{
+    useFixture("tables");
+    auto dap = startSession({Breakpoint(21)});
+    int line = 0;
+    ASSERT_TRUE(nextStop(*dap, nullptr, &line));
+    ASSERT_EQ(line, 21);
+    const QJsonArray scopes =
+        dap->Call(QStringLiteral("scopes"), {{QStringLiteral("frameId"), 1}}).value(QLatin1String("scopes")).toArray();
+    ASSERT_EQ(scopes.size(), 5);
+    auto children = [&](const QJsonValue &reference) {
+        QMap<QString, QJsonObject> out;
+        for (const QJsonValue &v : dap->Call(QStringLiteral("variables"), {{QStringLiteral("variablesReference"), reference}})
+                                       .value(QLatin1String("variables"))
+                                       .toArray())
+            out.insert(v.toObject().value(QLatin1String("name")).toString().remove(u'"'), v.toObject());
+        return out;
+    };
+    const auto areas = children(scopes.at(4).toObject().value(QLatin1String("variablesReference")));
+    ASSERT_EQ(areas.keys(), QStringList({"CLIENTES", "VAZIA"}));
+    const auto clientes = children(areas.value("CLIENTES").value(QLatin1String("variablesReference")));
+    EXPECT_EQ(clientes.value("Driver").value(QLatin1String("value")).toString(), "\"DBFCDX\"");
+    EXPECT_EQ(clientes.value("Registro").value(QLatin1String("value")).toString(), "2");
+    EXPECT_EQ(clientes.value("Registros").value(QLatin1String("value")).toString(), "2");
+    EXPECT_EQ(clientes.value("Found").value(QLatin1String("value")).toString(), ".T.");
+    EXPECT_EQ(clientes.value("Ordem").value(QLatin1String("value")).toString(), "\"NOME\"");
+    EXPECT_TRUE(clientes.value("Arquivo").value(QLatin1String("value")).toString().contains("vorn_clientes.dbf"));
+    const auto fields = children(clientes.value("Campos").value(QLatin1String("variablesReference")));
+    EXPECT_EQ(fields.value("NOME").value(QLatin1String("value")).toString(), "\"BIA       \"");
+    EXPECT_EQ(fields.value("IDADE").value(QLatin1String("value")).toString(), "41");
+    const auto vazia = children(areas.value("VAZIA").value(QLatin1String("variablesReference")));
+    EXPECT_EQ(vazia.value("Eof").value(QLatin1String("value")).toString(), ".T.");
+    dap->Call(QStringLiteral("continue"), {{QStringLiteral("threadId"), 1}});
+    EXPECT_TRUE(dap->Event(QStringLiteral("terminated")));
 }
 
 // A string of 100 MB in the locals, as an editor fetches them at every

@@ -776,7 +776,9 @@ void TDebuggerTool::fillVariables()
     {
         const char *caption;
         const char *scope;
-    } scopes[] = {{QT_TR_NOOP("Locais"), "locals"}, {QT_TR_NOOP("Estáticas"), "statics"}, {QT_TR_NOOP("Privadas"), "privates"}, {QT_TR_NOOP("Públicas"), "publics"}};
+    } scopes[] = {{QT_TR_NOOP("Locais"), "locals"},     {QT_TR_NOOP("Estáticas"), "statics"},
+                  {QT_TR_NOOP("Privadas"), "privates"}, {QT_TR_NOOP("Públicas"), "publics"},
+                  {QT_TR_NOOP("Áreas de trabalho"), "work areas"}};
     for (const auto &scope : scopes) {
         auto *group = new QTreeWidgetItem(m_variables, {tr(scope.caption)});
         group->setData(0, kScopeRole, QString::fromLatin1(scope.scope));

@@ -1,5 +1,9 @@
 #include "table/ui/dbfeditor.h"
 
+#include "table/cdxindex.h"
+#include "table/dbfexpression.h"
+#include "table/dbfwriter.h"
+#include "table/ntxindex.h"
 #include "table/structurecode.h"
 #include "textutils/ui/masterkeywords.h"
 #include "textutils/ui/vornlexer.h"
@@ -18,7 +22,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -83,6 +89,27 @@ void TDbfRecordModel::Refresh()
 void TDbfRecordModel::BuildVisible()
 {
     m_visible.clear();
+    m_rowOf.clear();
+    if ((m_ordered || m_filter) && m_table && m_table->IsOpen()) {
+        QByteArray record;
+        QString error;
+        const qint64 count = qMin<qint64>(m_table->RecordCount(), std::numeric_limits<qint32>::max());
+        const qint64 walk = m_ordered ? m_order.size() : count;
+        for (qint64 i = 0; i < walk; ++i) {
+            const qint32 r = m_ordered ? m_order.at(i) : qint32(i);
+            if (r < 0 || r >= count)
+                continue; // a key of a record the table no longer holds
+            if ((m_hideDeleted || m_filter) && !m_table->ReadRecord(r, record, &error))
+                continue;
+            if (m_hideDeleted && TDbfTable::IsDeleted(record))
+                continue;
+            if (m_filter && !m_filter(record, r + 1))
+                continue;
+            m_rowOf.insert(r, int(m_visible.size()));
+            m_visible.append(r);
+        }
+        return;
+    }
     if (!m_hideDeleted || !m_table || !m_table->IsOpen())
         return;
     // One pass over the deleted flags; the table reads them a block at a time.
@@ -98,13 +125,15 @@ qint64 TDbfRecordModel::RecordOfRow(int row) const
 {
     if (row < 0)
         return -1;
-    if (m_hideDeleted)
+    if (m_hideDeleted || m_ordered || m_filter)
         return row < m_visible.size() ? m_visible.at(row) : -1;
     return row;
 }
 
 int TDbfRecordModel::RowOfRecord(qint64 record) const
 {
+    if (m_ordered || m_filter)
+        return m_rowOf.value(qint32(record), -1);
     if (!m_hideDeleted)
         return int(record);
     const auto it = std::lower_bound(m_visible.cbegin(), m_visible.cend(), record);
@@ -115,7 +144,7 @@ int TDbfRecordModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_table || !m_table->IsOpen())
         return 0;
-    if (m_hideDeleted)
+    if (m_hideDeleted || m_ordered || m_filter)
         return int(m_visible.size());
     return int(qMin<qint64>(m_table->RecordCount(), std::numeric_limits<int>::max()));
 }
@@ -150,15 +179,22 @@ QVariant TDbfRecordModel::data(const QModelIndex &index, int role) const
         return number ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
     }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::ForegroundRole && role != Qt::FontRole &&
-        role != kFullTextRole)
+        role != kFullTextRole && role != Qt::EditRole && role != Qt::BackgroundRole)
         return QVariant();
+    // An edit not yet written shows its value, on a yellow ground.
+    const auto pendingRecord = m_pending.constFind(RecordOfRow(index.row()));
+    const bool pending = pendingRecord != m_pending.cend() && pendingRecord->contains(index.column());
+    if (role == Qt::BackgroundRole)
+        return pending ? QVariant(QColor(255, 244, 179)) : QVariant();
     QByteArray record;
     if (!Record(index.row(), record))
         return role == Qt::DisplayRole ? QVariant(tr("(registro ilegível)")) : QVariant();
     const bool deleted = TDbfTable::IsDeleted(record);
     switch (role) {
+    case Qt::EditRole:
+        return pending ? pendingRecord->value(index.column()) : m_table->FieldText(record, index.column());
     case Qt::DisplayRole: {
-        QString text = m_table->FieldText(record, index.column());
+        QString text = pending ? pendingRecord->value(index.column()) : m_table->FieldText(record, index.column());
         // One line in the cell; the whole text in the tip.
         const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
         if (end >= 0)
@@ -166,7 +202,7 @@ QVariant TDbfRecordModel::data(const QModelIndex &index, int role) const
         return text.left(1000);
     }
     case kFullTextRole:
-        return m_table->FieldText(record, index.column());
+        return pending ? pendingRecord->value(index.column()) : m_table->FieldText(record, index.column());
     case Qt::ToolTipRole: {
         const TDbfField &f = m_table->Fields().at(index.column());
         if (f.Type != 'M')
@@ -197,6 +233,122 @@ QVariant TDbfRecordModel::headerData(int section, Qt::Orientation orientation, i
     QByteArray record;
     const bool deleted = !m_hideDeleted && Record(section, record) && TDbfTable::IsDeleted(record);
     return QString((deleted ? QStringLiteral("* ") : QString()) + QString::number(recno + 1));
+}
+
+void TDbfRecordModel::SetOrder(const QVector<qint32> &records, bool ordered)
+{
+    beginResetModel();
+    m_order = records;
+    m_ordered = ordered;
+    m_lastRow = -1;
+    BuildVisible();
+    endResetModel();
+}
+
+void TDbfRecordModel::SetFilter(std::function<bool(const QByteArray &, qint64)> filter)
+{
+    beginResetModel();
+    m_filter = std::move(filter);
+    m_lastRow = -1;
+    BuildVisible();
+    endResetModel();
+}
+
+Qt::ItemFlags TDbfRecordModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    // Memos are changed in their viewer, where their lines fit.
+    if (m_editable && index.isValid() && m_table && index.column() < m_table->Fields().size()
+        && m_table->Fields().at(index.column()).Type != 'M')
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TDbfRecordModel::SetCellText(const QModelIndex &index, const QString &text, QString *error)
+{
+    if (!m_editable || !index.isValid() || !m_table || index.column() >= m_table->Fields().size())
+        return false;
+    const qint64 recno = RecordOfRow(index.row());
+    QByteArray record;
+    if (!Record(index.row(), record)) {
+        if (error)
+            *error = tr("registro %1 ilegível").arg(recno + 1);
+        return false;
+    }
+    const TDbfField &f = m_table->Fields().at(index.column());
+    const QString current = data(index, Qt::EditRole).toString();
+    if (text == current)
+        return true;
+    // The value is checked now, so that "Gravar" finds nothing wrong in it.
+    if (f.Type != 'M' && !TDbfWriter::ApplyValue(*m_table, f, text, record, error))
+        return false;
+    if (f.Type == 'M') {
+        QByteArray bytes;
+        if (!m_table->Encode(text, bytes)) {
+            if (error)
+                *error = tr("o valor do campo %1 tem caracteres que a página de código da tabela não tem").arg(f.Name);
+            return false;
+        }
+    }
+    QMap<int, QString> &fields = m_pending[recno];
+    m_undo.append({recno, index.column(), fields.contains(index.column()), fields.value(index.column())});
+    fields.insert(index.column(), text);
+    emit dataChanged(index, index);
+    if (OnPendingChanged)
+        OnPendingChanged();
+    return true;
+}
+
+bool TDbfRecordModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole)
+        return false;
+    QString why;
+    if (SetCellText(index, value.toString(), &why))
+        return true;
+    if (!why.isEmpty() && OnRefused)
+        OnRefused(why);
+    return false;
+}
+
+bool TDbfRecordModel::UndoLast()
+{
+    if (m_undo.isEmpty())
+        return false;
+    const TUndo u = m_undo.takeLast();
+    QMap<int, QString> &fields = m_pending[u.Record];
+    if (u.Had)
+        fields.insert(u.Field, u.Value);
+    else
+        fields.remove(u.Field);
+    if (fields.isEmpty())
+        m_pending.remove(u.Record);
+    const int row = RowOfRecord(u.Record);
+    if (row >= 0)
+        emit dataChanged(index(row, u.Field), index(row, u.Field));
+    if (OnPendingChanged)
+        OnPendingChanged();
+    return true;
+}
+
+void TDbfRecordModel::ClearPending()
+{
+    beginResetModel();
+    m_pending.clear();
+    m_undo.clear();
+    m_lastRow = -1;
+    endResetModel();
+    if (OnPendingChanged)
+        OnPendingChanged();
+}
+
+void TDbfRecordModel::DropPending(qint64 record)
+{
+    m_pending.remove(record);
+    m_undo.erase(std::remove_if(m_undo.begin(), m_undo.end(), [record](const TUndo &u) { return u.Record == record; }),
+                 m_undo.end());
+    if (OnPendingChanged)
+        OnPendingChanged();
 }
 
 QString TDbfRecordModel::RowsAsText(const QList<int> &rows) const
@@ -247,7 +399,8 @@ TDbfEditor::TDbfEditor(QWidget *parent) : QWidget(parent)
     connect(tsTop, &QTabBar::currentChanged, Pages, &QStackedWidget::setCurrentIndex);
 
     auto *reload = new QShortcut(QKeySequence(Qt::Key_F5), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(reload, &QShortcut::activated, this, [this] { Reload(); });
+    // Edits not yet written survive it.
+    connect(reload, &QShortcut::activated, this, [this] { ReloadKeeping(cbOrder->currentIndex() - 1); });
 
     FillAliasChoices();
     Generate();
@@ -326,10 +479,75 @@ QWidget *TDbfEditor::MakeDataPage()
     connect(cbCodePage, &QComboBox::currentIndexChanged, this, [this](int i) { SetAnsi(i == 1); });
     bar->addWidget(cbCodePage);
 
+    // The count and what a refused edit says, on a line of its own under
+    // the grid, where a long reason is read whole.
     lbStatus = new QLabel(page);
     lbStatus->setObjectName(QStringLiteral("lbStatus"));
-    bar->addWidget(lbStatus, 1);
+    lbStatus->setTextFormat(Qt::RichText);
+    lbStatus->setWordWrap(true);
+    lbStatus->setContentsMargins(4, 1, 4, 1);
+    bar->addStretch(1);
     l->addLayout(bar);
+
+    // Editing, the index order and the seek.
+    auto *editBar = new QHBoxLayout;
+    editBar->setContentsMargins(2, 0, 2, 2);
+    Edit = new QWidget(page);
+    Edit->setObjectName(QStringLiteral("Edit"));
+    auto *editLayout = new QHBoxLayout(Edit);
+    editLayout->setContentsMargins(0, 0, 0, 0);
+    editLayout->setSpacing(1);
+    struct EditButton
+    {
+        const char *name, *text, *hint;
+        std::function<void()> run;
+    } editButtons[] = {
+        {"btnSave", QT_TR_NOOP("Gravar"), QT_TR_NOOP("Grava as alterações ainda não gravadas (Ctrl+S)"), [this] { SaveFile(); }},
+        {"btnUndo", QT_TR_NOOP("Desfazer"), QT_TR_NOOP("Desfaz a última alteração ainda não gravada (Ctrl+Z)"), [this] { UndoEdit(); }},
+        {"btnAppend", QT_TR_NOOP("Incluir"), QT_TR_NOOP("Inclui um registro em branco no fim da tabela"), [this] { AppendRecord(); }},
+        {"btnDelete", QT_TR_NOOP("Excluir"), QT_TR_NOOP("Marca o registro atual como excluído"), [this] { SetCurrentDeleted(true); }},
+        {"btnRecall", QT_TR_NOOP("Recuperar"), QT_TR_NOOP("Desmarca a exclusão do registro atual"), [this] { SetCurrentDeleted(false); }},
+    };
+    for (const EditButton &b : editButtons) {
+        auto *button = new QToolButton(Edit);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setText(tr(b.text));
+        button->setToolTip(tr(b.hint));
+        connect(button, &QToolButton::clicked, this, b.run);
+        editLayout->addWidget(button);
+    }
+    editBar->addWidget(Edit);
+    editBar->addSpacing(12);
+    editBar->addWidget(new QLabel(tr("Ordem:"), page));
+    cbOrder = new QComboBox(page);
+    cbOrder->setObjectName(QStringLiteral("cbOrder"));
+    cbOrder->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbOrder->setMinimumContentsLength(14);
+    connect(cbOrder, &QComboBox::activated, this, [this](int i) { SetOrder(i - 1); });
+    editBar->addWidget(cbOrder);
+    edSeek = new QLineEdit(page);
+    edSeek->setObjectName(QStringLiteral("edSeek"));
+    edSeek->setPlaceholderText(tr("Localizar chave (Enter)"));
+    edSeek->setClearButtonEnabled(true);
+    connect(edSeek, &QLineEdit::returnPressed, this, [this] {
+        QString why;
+        if (!SeekKey(edSeek->text(), &why))
+            lbStatus->setText(why);
+    });
+    edSeek->setMinimumWidth(edSeek->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
+    editBar->addWidget(edSeek, 1);
+    edFilter = new QLineEdit(page);
+    edFilter->setObjectName(QStringLiteral("edFilter"));
+    edFilter->setPlaceholderText(tr("Filtro: expressão xBase (Enter)"));
+    edFilter->setClearButtonEnabled(true);
+    edFilter->setMinimumWidth(edFilter->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
+    connect(edFilter, &QLineEdit::returnPressed, this, [this] {
+        QString why;
+        if (!SetFilterExpression(edFilter->text(), &why))
+            lbStatus->setText(QStringLiteral("<span style='color:#b00000'>%1</span>").arg(why.toHtmlEscaped()));
+    });
+    editBar->addWidget(edFilter, 1);
+    l->addLayout(editBar);
 
     m_model = new TDbfRecordModel(this);
     Grid = new QTableView(page);
@@ -337,7 +555,8 @@ QWidget *TDbfEditor::MakeDataPage()
     Grid->setModel(m_model);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                          | QAbstractItemView::SelectedClicked);
     Grid->setWordWrap(false);
     // Fixed row heights: the view never measures the million rows.
     Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -348,13 +567,36 @@ QWidget *TDbfEditor::MakeDataPage()
     copy->setShortcutContext(Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this, &TDbfEditor::CopySelectedRecords);
     Grid->addAction(copy);
+    auto *undo = new QAction(tr("Desfazer alteração"), Grid);
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setShortcutContext(Qt::WidgetShortcut);
+    connect(undo, &QAction::triggered, this, &TDbfEditor::UndoEdit);
+    Grid->addAction(undo);
+    auto *save = new QShortcut(QKeySequence::Save, page, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(save, &QShortcut::activated, this, [this] { SaveFile(); });
+    m_model->OnRefused = [this](const QString &why) {
+        lbStatus->setText(QStringLiteral("<span style='color:#b00000'>%1</span>").arg(why.toHtmlEscaped()));
+    };
+    m_model->OnPendingChanged = [this] {
+        UpdateStatus();
+        if (m_changeCallback)
+            m_changeCallback();
+    };
     // A memo is read in a viewer of its own (Enter or a double click on it).
     connect(Grid, &QTableView::activated, this, [this](const QModelIndex &index) {
         if (index.isValid() && index.column() < m_table.Fields().size() && m_table.Fields().at(index.column()).Type == 'M')
             ShowCellText(index);
     });
+    auto *editMemo = new QAction(tr("Editar memo..."), Grid);
+    connect(editMemo, &QAction::triggered, this, [this] {
+        const QModelIndex index = Grid->currentIndex();
+        if (index.isValid() && index.column() < m_table.Fields().size() && m_table.Fields().at(index.column()).Type == 'M')
+            ShowCellText(index, true);
+    });
+    Grid->addAction(editMemo);
     Grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     l->addWidget(Grid, 1);
+    l->addWidget(lbStatus);
     return page;
 }
 
@@ -430,7 +672,13 @@ QWidget *TDbfEditor::MakeCodePage()
 
 bool TDbfEditor::LoadFile(const QString &fileName, QString *error)
 {
+    m_model->ClearPending();
     m_model->SetTable(nullptr);
+    m_model->SetOrder({}, false);
+    m_model->SetFilter(nullptr);
+    m_orders.clear();
+    m_indexes.clear();
+    m_cdx.reset();
     m_table.Close();
     m_table.SetAnsi(cbCodePage->currentIndex() == 1);
     m_fileName = fileName;
@@ -447,7 +695,9 @@ bool TDbfEditor::LoadFile(const QString &fileName, QString *error)
         }
     }
     m_model->SetTable(&m_table);
+    m_model->SetEditable(m_table.IsOpen());
     FillFields();
+    FillIndexes();
     UpdateStatus();
     // Always, also after an error.
     FillAliasChoices();
@@ -479,10 +729,286 @@ bool TDbfEditor::Reload(QString *error)
     return ok;
 }
 
-bool TDbfEditor::SaveFile()
+bool TDbfEditor::Modified() const { return m_model->HasPending(); }
+
+void TDbfEditor::ShowError(const QString &text, QString *error)
 {
-    // Nothing to write: the browser never changes the table.
+    if (error)
+        *error = text;
+    else
+        QMessageBox::warning(this, QStringLiteral("Vorn Studio"), text);
+    lbStatus->setText(QStringLiteral("<span style='color:#b00000'>%1</span>").arg(text.toHtmlEscaped()));
+}
+
+bool TDbfEditor::Write(const std::function<bool(TDbfWriter &, QString *)> &change, QString *error)
+{
+    if (!m_writeBlock.isEmpty()) {
+        ShowError(m_writeBlock, error);
+        return false;
+    }
+    TDbfWriter writer;
+    writer.SetAnsi(m_table.Ansi());
+    writer.KeepProductionIndex(true);
+    QString why;
+    std::vector<std::unique_ptr<TNtxIndex>> keepers;
+    TCdxIndex cdx;
+    bool ok = writer.Open(m_fileName, &why);
+    const QString production = ok ? ProductionIndexOf(m_fileName, writer.Table()) : QString();
+    if (ok && !production.isEmpty()) {
+        ok = cdx.Open(QFileInfo(m_fileName).absoluteDir().filePath(production), writer.Table(), &why, true);
+        if (ok)
+            writer.AddIndexKeeper(&cdx);
+    }
+    for (const QString &name : m_indexFiles) {
+        if (!ok)
+            break;
+        auto index = std::make_unique<TNtxIndex>();
+        ok = index->Open(name, writer.Table(), true, &why);
+        if (ok)
+            writer.AddIndexKeeper(index.get());
+        keepers.push_back(std::move(index));
+    }
+    ok = ok && change(writer, &why);
+    if (!ok)
+        ShowError(tr("Nada foi gravado em %1: %2").arg(QFileInfo(m_fileName).fileName(), why), error);
+    return ok;
+}
+
+bool TDbfEditor::SaveFile(QString *error)
+{
     m_changeFlag = false;
+    if (!m_model->HasPending())
+        return true; // nothing to write
+    const QMap<qint64, QMap<int, QString>> pending = m_model->Pending();
+    bool ok = true;
+    for (auto it = pending.cbegin(); ok && it != pending.cend(); ++it) {
+        QVector<TDbfAssignment> values;
+        for (auto f = it->cbegin(); f != it->cend(); ++f)
+            values.append({m_table.Fields().at(f.key()).Name, f.value()});
+        const qint64 recno = it.key() + 1;
+        ok = Write([&](TDbfWriter &w, QString *why) { return w.SetValues(recno, values, why); }, error);
+        if (ok)
+            m_model->DropPending(it.key());
+    }
+    // What the file now holds (and what the other programs wrote meanwhile).
+    const int order = cbOrder->currentIndex() - 1;
+    ReloadKeeping(order);
+    return ok;
+}
+
+void TDbfEditor::ReloadKeeping(int order)
+{
+    // The edits still pending survive the reading again.
+    const QMap<qint64, QMap<int, QString>> pending = m_model->Pending();
+    QString why;
+    Reload(&why);
+    if (order >= 0)
+        SetOrder(order);
+    if (!edFilter->text().trimmed().isEmpty())
+        SetFilterExpression(edFilter->text(), &why);
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+        const int row = m_model->RowOfRecord(it.key());
+        for (auto f = it->cbegin(); row >= 0 && f != it->cend(); ++f)
+            m_model->SetCellText(m_model->index(row, f.key()), f.value(), &why);
+    }
+    if (!why.isEmpty())
+        lbStatus->setText(QStringLiteral("<span style='color:#b00000'>%1</span>").arg(why.toHtmlEscaped()));
+}
+
+bool TDbfEditor::ConfirmClose()
+{
+    if (!m_model->HasPending())
+        return true;
+    const auto answer = QMessageBox::question(
+        this, QStringLiteral("Vorn Studio"),
+        tr("A tabela %1 tem alterações ainda não gravadas. Deseja gravá-las?").arg(QFileInfo(m_fileName).fileName()),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes)
+        return SaveFile();
+    m_model->ClearPending();
+    return true;
+}
+
+bool TDbfEditor::UndoEdit() { return m_model->UndoLast(); }
+
+qint64 TDbfEditor::CurrentRecord() const { return m_model->RecordOfRow(Grid->currentIndex().row()); }
+
+bool TDbfEditor::AppendRecord(QString *error)
+{
+    qint64 recno = 0;
+    if (!Write([&](TDbfWriter &w, QString *why) { return w.Append({}, &recno, why); }, error))
+        return false;
+    ReloadKeeping(cbOrder->currentIndex() - 1);
+    const int row = m_model->RowOfRecord(recno - 1);
+    if (row >= 0)
+        MoveTo(row);
+    return true;
+}
+
+bool TDbfEditor::SetCurrentDeleted(bool deleted, QString *error)
+{
+    const qint64 record = CurrentRecord();
+    if (record < 0)
+        return false;
+    if (!Write([&](TDbfWriter &w, QString *why) { return w.SetDeleted(record + 1, deleted, why); }, error))
+        return false;
+    ReloadKeeping(cbOrder->currentIndex() - 1);
+    const int row = m_model->RowOfRecord(record);
+    if (row >= 0)
+        MoveTo(row);
+    return true;
+}
+
+void TDbfEditor::FillIndexes()
+{
+    ListBox1->clear();
+    m_indexFiles.clear();
+    m_writeBlock.clear();
+    m_filling = true;
+    cbOrder->clear();
+    cbOrder->addItem(tr("Natural (número do registro)"));
+    m_filling = false;
+    if (!m_table.IsOpen())
+        return;
+    // The NTX files beside the table: each one read against it. One that
+    // cannot be kept here blocks writing, or it would be left wrong.
+    const QDir dir = QFileInfo(m_fileName).absoluteDir();
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+        if (!name.endsWith(QLatin1String(".ntx"), Qt::CaseInsensitive))
+            continue;
+        auto index = std::make_unique<TNtxIndex>();
+        QString why;
+        if (!index->Open(dir.filePath(name), m_table, false, &why)) {
+            ListBox1->addItem(tr("%1: %2").arg(name, why));
+            m_writeBlock = tr("o índice %1 ao lado da tabela não pode ser mantido aqui (%2); a tabela não é alterada")
+                               .arg(name, why);
+            continue;
+        }
+        QString line = QStringLiteral("%1 — %2").arg(index->TagName(), index->KeyExpression());
+        if (!index->ForExpression().isEmpty())
+            line += QStringLiteral("  FOR ") + index->ForExpression();
+        if (index->Descending())
+            line += tr("  (decrescente)");
+        if (index->Unique())
+            line += tr("  (único)");
+        ListBox1->addItem(line + QStringLiteral("  [%1]").arg(name));
+        cbOrder->addItem(index->TagName());
+        m_indexFiles << dir.filePath(name);
+        m_orders.push_back(index.get());
+        m_indexes.push_back(std::move(index));
+    }
+    const QString production = ProductionIndexOf(m_fileName, m_table);
+    if (!production.isEmpty()) {
+        // Its tags browse and seek, and are kept by every write.
+        auto cdx = std::make_unique<TCdxIndex>();
+        QString why;
+        if (!cdx->Open(dir.filePath(production), m_table, &why)) {
+            ListBox1->insertItem(0, tr("%1: %2").arg(production, why));
+            m_writeBlock = tr("o índice %1 ao lado da tabela não pode ser mantido aqui (%2); a tabela não é alterada")
+                               .arg(production, why);
+        } else {
+            int row = 0;
+            for (auto &tag : cdx->Tags()) {
+                QString line = QStringLiteral("%1 — %2").arg(tag->TagName(), tag->KeyExpression());
+                if (!tag->ForExpression().isEmpty())
+                    line += QStringLiteral("  FOR ") + tag->ForExpression();
+                if (tag->Descending())
+                    line += tr("  (decrescente)");
+                if (tag->Unique())
+                    line += tr("  (único)");
+                ListBox1->insertItem(row++, line + QStringLiteral("  [%1]").arg(production));
+                m_orders.insert(m_orders.begin() + (row - 1), tag.get());
+                cbOrder->insertItem(row, tag->TagName());
+            }
+            m_cdx = std::move(cdx);
+        }
+    }
+    Edit->setToolTip(m_writeBlock);
+}
+
+QStringList TDbfEditor::IndexNames() const
+{
+    QStringList names;
+    for (const IDbfOrder *order : m_orders)
+        names << order->TagName();
+    return names;
+}
+
+void TDbfEditor::SetOrder(int i)
+{
+    if (cbOrder->currentIndex() != i + 1)
+        cbOrder->setCurrentIndex(i + 1);
+    const qint64 record = CurrentRecord();
+    if (i < 0 || i >= int(m_orders.size())) {
+        m_model->SetOrder({}, false);
+    } else {
+        std::vector<TNtxKey> keys;
+        QString why;
+        if (!m_orders[size_t(i)]->ReadKeys(keys, &why)) {
+            ShowError(why, nullptr);
+            cbOrder->setCurrentIndex(0);
+            m_model->SetOrder({}, false);
+            return;
+        }
+        QVector<qint32> records;
+        records.reserve(qsizetype(keys.size()));
+        for (const TNtxKey &k : keys)
+            records.append(qint32(k.Recno) - 1);
+        m_model->SetOrder(records);
+    }
+    const int row = record >= 0 ? m_model->RowOfRecord(record) : 0;
+    MoveTo(row >= 0 ? row : 0);
+    UpdateStatus();
+}
+
+bool TDbfEditor::SetFilterExpression(const QString &text, QString *error)
+{
+    const qint64 record = CurrentRecord();
+    if (text.trimmed().isEmpty()) {
+        m_model->SetFilter(nullptr);
+    } else {
+        auto expression = std::make_shared<TDbfExpression>();
+        QString why;
+        if (!expression->Parse(text, m_table, &why)) {
+            if (error)
+                *error = tr("Filtro inválido: %1").arg(why);
+            return false;
+        }
+        // A record whose value the expression cannot take is left out.
+        TDbfTable *table = &m_table;
+        m_model->SetFilter([expression, table](const QByteArray &bytes, qint64 recno) {
+            TDbfValue v;
+            return expression->Evaluate(*table, bytes, recno, v, nullptr) && v.Type == TDbfValue::Logical && v.Flag;
+        });
+    }
+    const int row = record >= 0 ? m_model->RowOfRecord(record) : -1;
+    MoveTo(row >= 0 ? row : 0);
+    UpdateStatus();
+    return true;
+}
+
+bool TDbfEditor::SeekKey(const QString &text, QString *error)
+{
+    const int i = cbOrder->currentIndex() - 1;
+    if (i < 0 || i >= int(m_orders.size())) {
+        if (error)
+            *error = tr("Escolha a ordem de um índice para localizar uma chave");
+        return false;
+    }
+    IDbfOrder &index = *m_orders[size_t(i)];
+    QByteArray key;
+    quint32 recno = 0;
+    if (!index.SeekKey(m_table, text, key, error) || !index.Seek(key, recno, error))
+        return false;
+    const int row = recno ? m_model->RowOfRecord(qint64(recno) - 1) : -1;
+    if (row < 0) {
+        if (error)
+            *error = tr("Chave não encontrada: %1").arg(text);
+        return false;
+    }
+    MoveTo(row);
     return true;
 }
 
@@ -601,19 +1127,31 @@ void TDbfEditor::SetAnsi(bool ansi)
     UpdateStatus();
 }
 
-QWidget *TDbfEditor::ShowCellText(const QModelIndex &index)
+QWidget *TDbfEditor::ShowCellText(const QModelIndex &index, bool edit)
 {
     const QString text = m_model->data(index, TDbfRecordModel::kFullTextRole).toString();
+    edit = edit && m_model->Editable();
     auto *viewer = new QDialog(this);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->setWindowTitle(tr("%1 — registro %2")
                                .arg(m_table.Fields().at(index.column()).Name)
                                .arg(m_model->RecordOfRow(index.row()) + 1));
     auto *box = new QPlainTextEdit(text, viewer);
-    box->setReadOnly(true);
+    box->setReadOnly(!edit);
     box->setObjectName(QStringLiteral("CellText"));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, viewer);
+    auto *buttons = new QDialogButtonBox(edit ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel : QDialogButtonBox::Close, viewer);
     connect(buttons, &QDialogButtonBox::rejected, viewer, &QDialog::close);
+    if (edit) {
+        // The memo joins the edits not yet written; a refusal keeps the viewer open.
+        const QPersistentModelIndex cell(index);
+        connect(buttons, &QDialogButtonBox::accepted, viewer, [this, viewer, box, cell] {
+            QString why;
+            if (!cell.isValid() || m_model->SetCellText(cell, box->toPlainText(), &why))
+                viewer->close();
+            else
+                QMessageBox::warning(viewer, QStringLiteral("Vorn Studio"), why);
+        });
+    }
     auto *layout = new QVBoxLayout(viewer);
     layout->addWidget(box);
     layout->addWidget(buttons);
@@ -669,11 +1207,15 @@ void TDbfEditor::UpdateStatus()
     QString text = tr("%1 registros").arg(m_table.RecordCount());
     if (m_model->HideDeleted())
         text += tr(", %1 exibidos (excluídos ocultos)").arg(m_model->rowCount());
+    else if (m_model->Filtered())
+        text += tr(", %1 no filtro").arg(m_model->rowCount());
     if (m_table.RecordCount() < m_table.HeaderRecordCount())
         text += tr(" (o cabeçalho indica %1; o arquivo está incompleto)").arg(m_table.HeaderRecordCount());
     if (!m_table.MemoError().isEmpty())
         text += tr(" — memos ilegíveis: ") + m_table.MemoError();
-    lbStatus->setText(text);
+    if (m_model->HasPending())
+        text += tr(" — %1 registro(s) com alterações não gravadas").arg(m_model->Pending().size());
+    lbStatus->setText(text.toHtmlEscaped());
 }
 
 } // namespace vorn

@@ -19,6 +19,9 @@ public:
     QWidget *Widget() const override { return m_table; }
     int StatePicture() const override { return 5; }
     QWidget *KeyContext() const override { return m_table; }
+    bool Modified() const override { return m_table->Modified(); }
+    bool Save() override { return m_table->SaveFile(); }
+    bool ConfirmClose() override { return m_table->ConfirmClose(); }
 
 private:
     TDbfEditor *m_table;

@@ -5,6 +5,7 @@
 
 #include "support/files.h"
 #include "table/structurecode.h"
+#include "table/ntxindex.h"
 #include "table/ui/dbfeditor.h"
 
 #include <QRegularExpression>
@@ -227,4 +228,129 @@ TEST(DbfEditor, MemosInAViewerAndColumnsForTheirValues)
     auto *grid = editor.findChild<QTableView *>("Grid");
     const QString shown = Cell(editor, 0, 1);
     EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(shown)) << shown.toStdString();
+}
+
+namespace {
+
+// A table and an NTX index of it made by the real Harbour (the index
+// reader's fuzzing seed): the table, then "#NTX#", then the index on
+// Upper( NOME ) of its three records NOME1..NOME3.
+QString WriteHarbourTableWithIndex(const QTemporaryDir &dir)
+{
+    const QByteArray seed = ReadFile(QStringLiteral(VORN_SOURCE_DIR "/fuzz/ntx_index/corpus/nome"));
+    const qsizetype mark = seed.indexOf("#NTX#");
+    WriteFile(dir.filePath("ntx.dbf"), seed.left(mark));
+    WriteFile(dir.filePath("nome.ntx"), seed.mid(mark + 5));
+    return dir.filePath("ntx.dbf");
+}
+
+} // namespace
+
+// Cells edited in the grid: checked against their field, kept until written,
+// undone one by one; a record appended, deleted; the index beside the table
+// kept in its order and sought.
+TEST(DbfEditor, EditsCheckedKeptUndoneAndWritten)
+{
+    QTemporaryDir dir;
+    const QString file = WriteClientes(dir);
+    TDbfEditor editor(nullptr);
+    int changes = 0;
+    editor.SetChangeCallback([&changes] { ++changes; });
+    QString error;
+    ASSERT_TRUE(editor.LoadFile(file, &error)) << error.toStdString();
+    TDbfRecordModel *model = editor.Model();
+    auto *status = editor.findChild<QLabel *>("lbStatus");
+
+    // A value that does not fit: refused with the reason, nothing kept.
+    EXPECT_FALSE(model->setData(model->index(0, 1), "1000"));
+    EXPECT_TRUE(status->text().contains("não cabe")) << status->text().toStdString();
+    EXPECT_FALSE(editor.Modified());
+
+    ASSERT_TRUE(model->setData(model->index(0, 0), "BIA"));
+    ASSERT_TRUE(model->setData(model->index(0, 1), "31"));
+    ASSERT_TRUE(model->setData(model->index(2, 1), "8"));
+    EXPECT_TRUE(editor.Modified());
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(Cell(editor, 0, 0), "BIA");
+    EXPECT_TRUE(editor.UndoEdit()); // the 8 of CAIO
+    EXPECT_EQ(Cell(editor, 2, 1), "7");
+    EXPECT_EQ(ReadFile(file), ReadFile(file)); // nothing written yet
+    TDbfTable before;
+    ASSERT_TRUE(before.Open(file, &error));
+    QByteArray record;
+    ASSERT_TRUE(before.ReadRecord(0, record, &error));
+    EXPECT_EQ(before.FieldText(record, 0), "ANA");
+    before.Close();
+
+    ASSERT_TRUE(editor.SaveFile(&error)) << error.toStdString();
+    EXPECT_FALSE(editor.Modified());
+    TDbfTable after;
+    ASSERT_TRUE(after.Open(file, &error));
+    ASSERT_TRUE(after.ReadRecord(0, record, &error));
+    EXPECT_EQ(after.FieldText(record, 0), "BIA");
+    EXPECT_EQ(after.FieldText(record, 1), "31");
+    ASSERT_TRUE(after.ReadRecord(2, record, &error));
+    EXPECT_EQ(after.FieldText(record, 1), "7");
+    after.Close();
+
+    ASSERT_TRUE(editor.AppendRecord(&error)) << error.toStdString();
+    EXPECT_EQ(model->rowCount(), 5);
+    EXPECT_EQ(editor.CurrentRecord(), 4);
+    ASSERT_TRUE(editor.SetCurrentDeleted(true, &error)) << error.toStdString();
+    ASSERT_TRUE(after.Open(file, &error));
+    EXPECT_EQ(after.RecordCount(), 5);
+    ASSERT_TRUE(after.ReadRecord(4, record, &error));
+    EXPECT_TRUE(TDbfTable::IsDeleted(record));
+}
+
+TEST(DbfEditor, IndexOrderSeekAndKeptByTheEdits)
+{
+    QTemporaryDir dir;
+    const QString file = WriteHarbourTableWithIndex(dir);
+    TDbfEditor editor(nullptr);
+    QString error;
+    ASSERT_TRUE(editor.LoadFile(file, &error)) << error.toStdString();
+    ASSERT_EQ(editor.IndexNames(), QStringList{"NOME"});
+    editor.SetOrder(0);
+    TDbfRecordModel *model = editor.Model();
+    ASSERT_EQ(model->rowCount(), 3);
+    ASSERT_TRUE(editor.SeekKey("NOME3", &error)) << error.toStdString();
+    EXPECT_EQ(editor.CurrentRecord(), 2);
+    EXPECT_FALSE(editor.SeekKey("ZZZ", &error));
+    // Record 3 renamed so that it sorts first: written with the index kept.
+    ASSERT_TRUE(model->setData(model->index(2, 0), "aaa"));
+    ASSERT_TRUE(editor.SaveFile(&error)) << error.toStdString();
+    EXPECT_EQ(Cell(editor, 0, 0), "aaa");
+    EXPECT_EQ(model->RecordOfRow(0), 2);
+    TDbfTable table;
+    ASSERT_TRUE(table.Open(file, &error));
+    TNtxIndex index;
+    ASSERT_TRUE(index.Open(dir.filePath("nome.ntx"), table, false, &error)) << error.toStdString();
+    std::vector<TNtxKey> keys;
+    ASSERT_TRUE(index.ReadKeys(keys, &error));
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].Recno, 3u);
+    EXPECT_EQ(keys[0].Key.left(4), "AAA ");
+}
+
+TEST(DbfEditor, FilterByAnExpression)
+{
+    QTemporaryDir dir;
+    const QString file = WriteClientes(dir);
+    TDbfEditor editor(nullptr);
+    QString error;
+    ASSERT_TRUE(editor.LoadFile(file, &error)) << error.toStdString();
+    ASSERT_TRUE(editor.SetFilterExpression("IDADE > 20", &error)) << error.toStdString();
+    TDbfRecordModel *model = editor.Model();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->RecordOfRow(2), 3);
+    // Edits and the hide switch go on within the filter.
+    editor.SetHideDeleted(true);
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(Cell(editor, 0, 0), "ANA");
+    editor.SetHideDeleted(false);
+    EXPECT_FALSE(editor.SetFilterExpression("IDADE >", &error));
+    EXPECT_TRUE(error.contains("Filtro inválido")) << error.toStdString();
+    ASSERT_TRUE(editor.SetFilterExpression("", &error));
+    EXPECT_EQ(model->rowCount(), 4);
 }

@@ -1,0 +1,89 @@
+#pragma once
+// A Clipper/Harbour NTX index beside a table: its header (key and FOR
+// expressions, descending, unique), its keys in order, a seek, and the index
+// kept right when the table writer changes a record.
+//
+// Nothing in the file is trusted: the header is checked against itself and
+// the table (the key expression must read the table's fields and give a key
+// of the header's length), and the tree walk checks every page's place,
+// count and depth and refuses a page met twice. A damaged index is never
+// written.
+//
+// A change is kept by writing the tree anew (keys sorted, equal keys by
+// record number, as a fresh INDEX ON makes it) under the index's write lock,
+// the header's update counter moved on so a Harbour program reading it drops
+// the pages it holds.
+
+#include "table/dbfexpression.h"
+#include "table/dbforder.h"
+#include "table/dbfwriter.h"
+
+#include <QFile>
+#include <QString>
+
+#include <vector>
+
+namespace vorn {
+
+class TNtxIndex : public IDbfIndexKeeper, public IDbfOrder
+{
+public:
+    static constexpr int kPageSize = 1024;
+
+    // `writable`: opened for the writer; otherwise read-only.
+    bool Open(const QString &fileName, const TDbfTable &table, bool writable, QString *error);
+    void Close();
+    QString FileName() const override { return m_fileName; }
+    QString TagName() const override { return m_tagName; }
+    QString KeyExpression() const override { return m_key.Text(); }
+    QString ForExpression() const override { return m_for.Text(); }
+    bool Descending() const override { return m_descending; }
+    bool Unique() const override { return m_unique; }
+    int KeySize() const { return m_keySize; }
+
+    // The keys in the index's order.
+    bool ReadKeys(std::vector<TNtxKey> &keys, QString *error) override;
+    // The key a record gives (false `included` when the FOR condition leaves it out).
+    bool RecordKey(TDbfTable &table, const QByteArray &record, qint64 recno, QByteArray &key, bool &included,
+                   QString *error) const;
+    // The key a user typed, as the index compares it: text as given (a
+    // prefix seeks), numbers and dates as the key stores them.
+    bool SeekKey(const TDbfTable &table, const QString &text, QByteArray &key, QString *error) const override;
+    // The first record whose key starts with `key` (0: none).
+    bool Seek(const QByteArray &key, quint32 &recno, QString *error) override;
+
+    // IDbfIndexKeeper
+    bool Prepare(const TDbfTable &table, qint64 recno, const QByteArray &before, const QByteArray &after,
+                 QString *error) override;
+    bool Commit(TDbfTable &table, QString *error) override;
+
+    // Writes the index anew from every record of the table. Under the lock.
+    bool Rebuild(TDbfTable &table, QString *error);
+
+private:
+    bool ReadHeader(QString *error);
+    bool Walk(quint32 page, int depth, std::vector<TNtxKey> &keys, QSet<quint32> &seen, QString *error);
+    bool LockIndex(bool write, QString *error);
+    void UnlockIndex();
+    int KeyCompare(const QByteArray &a, const QByteArray &b) const;
+
+    QFile m_file;
+    QString m_fileName;
+    QString m_tagName;
+    TDbfExpression m_key;
+    TDbfExpression m_for;
+    char m_keyType = 'C';
+    int m_keySize = 0;
+    int m_keyDecimals = 0;
+    int m_maxItem = 0;
+    int m_halfPage = 0;
+    quint16 m_flags = 0;
+    quint16 m_version = 0;
+    quint32 m_root = 0;
+    bool m_descending = false;
+    bool m_unique = false;
+    bool m_changed = false;
+    int m_lockWaitMs = 5000;
+};
+
+} // namespace vorn
