@@ -511,8 +511,9 @@ TEST_F(HarbourIndexTest, IndexesThatCannotBeKeptRefuseTheChange)
         EXPECT_EQ(r.code, 1) << c.Title;
         EXPECT_TRUE(r.err.contains(QLatin1String(c.Why), Qt::CaseInsensitive)) << c.Title << ": " << r.err.toStdString();
         EXPECT_EQ(ReadFile(c.Table), tableBefore) << c.Title;
-        if (!c.Index.isEmpty())
+        if (!c.Index.isEmpty()) {
             EXPECT_EQ(ReadFile(c.Index), indexBefore) << c.Title;
+        }
     }
 }
 
@@ -644,8 +645,9 @@ TEST(DbfCommand, RecordsFilteredByAnExpression)
         for (const QString &line : r.out.split(u'\n', Qt::SkipEmptyParts))
             recnos << line.section(u'\t', 0, 0);
         EXPECT_EQ(recnos.join(u','), c.Recnos) << args.join(' ').toStdString();
-        if (c.Code)
+        if (c.Code) {
             EXPECT_TRUE(r.err.contains("Filtro inválido")) << r.err.toStdString();
+        }
     }
 }
 
