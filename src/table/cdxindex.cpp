@@ -1,4 +1,5 @@
 #include "table/cdxindex.h"
+#include "table/tablebytes.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -17,24 +18,9 @@ namespace vorn {
 
 namespace {
 
-bool Fail(QString *error, const QString &why)
-{
-    if (error)
-        *error = why;
-    return false;
-}
+using namespace tablebytes;
 
-quint16 Le16(const QByteArray &b, int at) { return quint16(uchar(b.at(at)) | (uchar(b.at(at + 1)) << 8)); }
-quint32 Le32(const QByteArray &b, int at)
-{
-    return quint32(uchar(b.at(at))) | (quint32(uchar(b.at(at + 1))) << 8) | (quint32(uchar(b.at(at + 2))) << 16)
-        | (quint32(uchar(b.at(at + 3))) << 24);
-}
-quint32 Be32(const QByteArray &b, int at)
-{
-    return (quint32(uchar(b.at(at))) << 24) | (quint32(uchar(b.at(at + 1))) << 16) | (quint32(uchar(b.at(at + 2))) << 8)
-        | quint32(uchar(b.at(at + 3)));
-}
+
 
 // Tag header places (hbrddcdx.h, CDXTAGHEADER).
 constexpr int kRoot = 0, kKeySize = 12, kOptions = 14, kSignatureByte = 15, kPageLength = 18, kSignature = 20,
@@ -294,21 +280,6 @@ bool TCdxTag::Seek(const QByteArray &key, quint32 &recno, QString *error)
 
 namespace {
 
-void Put16(QByteArray &b, int at, quint16 v)
-{
-    b[at] = char(v & 0xFF);
-    b[at + 1] = char(v >> 8);
-}
-void Put32(QByteArray &b, int at, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = char((v >> (8 * i)) & 0xFF);
-}
-void PutBe32(QByteArray &b, int at, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = char((v >> (8 * (3 - i))) & 0xFF);
-}
 
 // The DBFCDX index lock (the VFP scheme): exclusive to write.
 constexpr qint64 kIndexLockPos = 0x7ffffffeLL;

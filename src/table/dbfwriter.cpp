@@ -1,4 +1,5 @@
 #include "table/dbfwriter.h"
+#include "table/tablebytes.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -20,13 +21,9 @@ namespace vorn {
 
 namespace {
 
+using namespace tablebytes;
 
-bool Fail(QString *error, const QString &why)
-{
-    if (error)
-        *error = why;
-    return false;
-}
+
 
 // Reads through a handle the writer owns: the reader must not open the file
 // again, as closing a second handle would drop the process's locks on it.
@@ -112,35 +109,6 @@ bool ShareLock(int fd)
     return result == 0;
 }
 
-void PutLe32(QByteArray &b, int at, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = char((v >> (8 * i)) & 0xFF);
-}
-void PutLe64(QByteArray &b, int at, quint64 v)
-{
-    for (int i = 0; i < 8; ++i)
-        b[at + i] = char((v >> (8 * i)) & 0xFF);
-}
-void PutBe32(QByteArray &b, int at, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = char((v >> (8 * (3 - i))) & 0xFF);
-}
-quint32 Le32Of(const QByteArray &b, int at)
-{
-    quint32 v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | uchar(b.at(at + i));
-    return v;
-}
-quint32 Be32Of(const QByteArray &b, int at)
-{
-    quint32 v = 0;
-    for (int i = 0; i < 4; ++i)
-        v = (v << 8) | uchar(b.at(at + i));
-    return v;
-}
 
 void SetBit(QByteArray &record, int offset, int bit, bool on)
 {
@@ -425,7 +393,7 @@ bool TDbfWriter::ApplyValue(const TDbfTable &table, const TDbfField &f, const QS
         const qint64 v = value.isEmpty() ? 0 : value.toLongLong(&ok);
         if (!value.isEmpty() && (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max()))
             return Fail(error, QCoreApplication::translate("DbfWriter", "o campo %1 é inteiro de 32 bits: \"%2\" não cabe").arg(f.Name, value));
-        PutLe32(record, f.Offset, quint32(qint32(v)));
+        Put32(record, f.Offset, quint32(qint32(v)));
         return true;
     }
     case 'B': {
@@ -437,7 +405,7 @@ bool TDbfWriter::ApplyValue(const TDbfTable &table, const TDbfField &f, const QS
             return Fail(error, QCoreApplication::translate("DbfWriter", "o campo %1 é numérico: \"%2\" não é um número (use o ponto nas decimais)").arg(f.Name, value));
         quint64 bits;
         std::memcpy(&bits, &v, sizeof bits);
-        PutLe64(record, f.Offset, bits);
+        Put64(record, f.Offset, bits);
         return true;
     }
     case 'Y': {
@@ -455,7 +423,7 @@ bool TDbfWriter::ApplyValue(const TDbfTable &table, const TDbfField &f, const QS
         const qint64 magnitude = scaled.toLongLong(&ok);
         if (!ok || scaled.size() > 18)
             return Fail(error, QCoreApplication::translate("DbfWriter", "o valor %1 não cabe no campo %2").arg(value, f.Name));
-        PutLe64(record, f.Offset, quint64(d.Negative ? -magnitude : magnitude));
+        Put64(record, f.Offset, quint64(d.Negative ? -magnitude : magnitude));
         return true;
     }
     case 'T': {
@@ -469,8 +437,8 @@ bool TDbfWriter::ApplyValue(const TDbfTable &table, const TDbfField &f, const QS
         int ms = 0;
         if (!ParseDateTime(value, d, ms))
             return Fail(error, QCoreApplication::translate("DbfWriter", "o campo %1 é data e hora: \"%2\" não é DD/MM/AAAA HH:MM:SS").arg(f.Name, value));
-        PutLe32(record, f.Offset, quint32(d.toJulianDay()));
-        PutLe32(record, f.Offset + 4, quint32(ms));
+        Put32(record, f.Offset, quint32(d.toJulianDay()));
+        Put32(record, f.Offset + 4, quint32(ms));
         return true;
     }
     default:
@@ -543,7 +511,7 @@ bool TDbfWriter::WriteMemos(QVector<TPendingMemo> &memos, QByteArray &record, QS
     const qint64 blockSize = fpt ? qint64((uchar(head.at(6)) << 8) | uchar(head.at(7))) : qint64(m_table.MemoBlockSize());
     if (blockSize < 1)
         return Fail(error, QCoreApplication::translate("DbfWriter", "arquivo de memos com tamanho de bloco inválido"));
-    quint64 next = fpt ? Be32Of(head, 0) : Le32Of(head, 0);
+    quint64 next = fpt ? Be32(head, 0) : Le32(head, 0);
     const qint64 size = m_memo.size();
     // The next free block must lie at the file's end (a DBT memo's closing
     // mark may run a byte into it): one before would overwrite memos in use.
@@ -574,7 +542,7 @@ bool TDbfWriter::WriteMemos(QVector<TPendingMemo> &memos, QByteArray &record, QS
         }
         char *p = record.data() + f.Offset;
         if (f.Length == 4) {
-            PutLe32(record, f.Offset, quint32(block));
+            Put32(record, f.Offset, quint32(block));
         } else {
             const QByteArray digits = block ? QByteArray::number(block) : QByteArray();
             if (digits.size() > f.Length)
@@ -587,7 +555,7 @@ bool TDbfWriter::WriteMemos(QVector<TPendingMemo> &memos, QByteArray &record, QS
     if (fpt)
         PutBe32(newHead, 0, quint32(next));
     else
-        PutLe32(newHead, 0, quint32(next));
+        Put32(newHead, 0, quint32(next));
     return WriteAt(m_memo, 0, newHead, error);
 }
 
@@ -660,7 +628,7 @@ bool TDbfWriter::WriteHeader(qint64 count, QString *error)
     bytes[0] = char(m_table.IsVisualFoxPro() ? today.year() % 100 : today.year() - 1900);
     bytes[1] = char(today.month());
     bytes[2] = char(today.day());
-    PutLe32(bytes, 3, quint32(count));
+    Put32(bytes, 3, quint32(count));
     return WriteAt(m_file, 1, bytes, error);
 }
 
@@ -854,7 +822,7 @@ bool TDbfWriter::Rewrite(const QString &backup, bool all, qint64 *kept, QString 
     packed[1] = char(m_table.IsVisualFoxPro() ? today.year() % 100 : today.year() - 1900);
     packed[2] = char(today.month());
     packed[3] = char(today.day());
-    PutLe32(packed, 4, quint32(left));
+    Put32(packed, 4, quint32(left));
     // Written over the table where it lies, so that the exclusive opening
     // holds until the caller has rebuilt the indexes; the backup is whole.
     if (!m_file.seek(0) || m_file.write(packed) != packed.size() || !m_file.flush() || !m_file.resize(packed.size()))

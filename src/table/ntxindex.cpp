@@ -1,4 +1,5 @@
 #include "table/ntxindex.h"
+#include "table/tablebytes.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -17,29 +18,9 @@ namespace vorn {
 
 namespace {
 
-bool Fail(QString *error, const QString &why)
-{
-    if (error)
-        *error = why;
-    return false;
-}
+using namespace tablebytes;
 
-quint16 Le16(const QByteArray &b, int at) { return quint16(uchar(b.at(at)) | (uchar(b.at(at + 1)) << 8)); }
-quint32 Le32(const QByteArray &b, int at)
-{
-    return quint32(uchar(b.at(at))) | (quint32(uchar(b.at(at + 1))) << 8) | (quint32(uchar(b.at(at + 2))) << 16)
-        | (quint32(uchar(b.at(at + 3))) << 24);
-}
-void Put16(QByteArray &b, int at, quint16 v)
-{
-    b[at] = char(v & 0xFF);
-    b[at + 1] = char(v >> 8);
-}
-void Put32(QByteArray &b, int at, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = char((v >> (8 * i)) & 0xFF);
-}
+
 
 // Header places (hbrddntx.h, NTXHEADER).
 constexpr int kType = 0, kVersion = 2, kRoot = 4, kNextPage = 8, kItemSize = 12, kKeySize = 14, kKeyDec = 16,
