@@ -693,8 +693,52 @@ private:
     {
         m_texts.disk = {};
         tellModel();
-        if (symbols)
+        if (symbols) {
+            takeModelTags();
             reindexChanged();
+        }
+    }
+
+    // The symbol lists of the workspace's files come from the code model as
+    // it reads them on its threads (initialize reads no file itself): what
+    // it has read since is taken on before a request. A file the model
+    // leaves alone is read here once the model has read the rest. A few
+    // milliseconds at a time: a request never waits for a whole tree's
+    // worth (the rest comes with the next ones).
+    void takeModelTags()
+    {
+        if (m_tagsPending.isEmpty() || !m_model)
+            return;
+        const std::shared_ptr<const TCodeModelSnapshot> snapshot = m_model->Snapshot();
+        QElapsedTimer spent;
+        spent.start();
+        bool took = false;
+        for (auto it = m_tagsPending.begin(); it != m_tagsPending.end() && spent.elapsed() < kTagsSliceMs;) {
+            const TFileModel *model = snapshot->Model(*it);
+            if (!model && !snapshot->Settled) {
+                ++it;
+                continue;
+            }
+            const QString path = *it;
+            it = m_tagsPending.erase(it);
+            if (!model) {
+                reindex(path);
+                took = true;
+                continue;
+            }
+            const int32_t unit = FileIdOf(path);
+            m_tags.RemoveFile(unit, path);
+            AddModelTags(m_tags, *model, *snapshot->Names, path, unit);
+            took = true;
+        }
+        // The rest between requests, while there is progress.
+        if (took && !m_tagsPending.isEmpty() && !m_tagsSliceQueued) {
+            m_tagsSliceQueued = true;
+            m_endpoint.Post([this] {
+                m_tagsSliceQueued = false;
+                takeModelTags();
+            });
+        }
     }
 
     // The code model hears the editors' texts that changed since it last
@@ -1120,9 +1164,13 @@ private:
             if (SourceLanguageOf(path) != TSourceLanguage::None)
                 modelled << path;
         m_model->SetFiles(modelled);
+        m_tagsPending.clear();
         for (const QString &path : files) {
             m_texts.files.insert(path);
-            reindex(path);
+            if (SourceLanguageOf(path) != TSourceLanguage::None)
+                m_tagsPending.insert(path);
+            else
+                reindex(path);
         }
     }
 
@@ -1141,6 +1189,7 @@ private:
 
     void reindex(const QString &path)
     {
+        m_tagsPending.remove(path); // read here now
         if (!isSourceFile(path))
             return;
         const int32_t unit = FileIdOf(path);
@@ -1221,6 +1270,7 @@ private:
     // with the last change (a file is analysed in milliseconds; a request
     // made while a whole workspace is read first waits no longer than this).
     static constexpr int kModelWaitMs = 2000;
+    static constexpr int kTagsSliceMs = 8;
 
     // The model's byte column (1-based) of an LSP position in a line.
     static int byteColumnOf(const QString &lineText, int character)
@@ -1660,6 +1710,7 @@ private:
     // document cost their list, no JSON object each.
     void documentSymbols(const QString &path, const TRequest &request)
     {
+        takeModelTags();
         std::vector<const TTagItem *> items = m_tags.ItemsOf(FileIdOf(path), path);
         std::sort(items.begin(), items.end(), [](const TTagItem *a, const TTagItem *b) { return a->Line < b->Line; });
         // Lines through the index: each symbol's place costs no reading from the text's start.
@@ -1926,6 +1977,14 @@ private:
     {
         if (m_exit)
             return;
+        // The workspace's symbols as its files are read, between requests.
+        if (m_tagsPending.contains(path) && !m_tagsSliceQueued) {
+            m_tagsSliceQueued = true;
+            m_endpoint.Post([this] {
+                m_tagsSliceQueued = false;
+                takeModelTags();
+            });
+        }
         // The file's own diagnostics at once; what the whole project tells
         // of it comes when its checks are worked out (after a pause in the
         // typing; the last ones meanwhile).
@@ -2243,6 +2302,8 @@ private:
     TTexts m_texts;
     QSet<QString> m_changed; // opened, changed or closed since the last parse
     TTagList m_tags;
+    QSet<QString> m_tagsPending; // workspace files whose symbols the model has not given yet
+    bool m_tagsSliceQueued = false;
     // The code model of the workspace (made at initialize), and the open
     // texts it has not heard yet.
     std::unique_ptr<TCodeModel> m_model;
