@@ -159,6 +159,29 @@ std::vector<TLocation> TCodeModelSnapshot::References(const QString &path, int l
     return out;
 }
 
+std::vector<TLocation> TCodeModelSnapshot::ReferencesOfName(const QByteArray &name) const
+{
+    std::vector<TLocation> out;
+    const TNameId id = Names ? Names->Find(name) : 0;
+    if (!id)
+        return out;
+    for (const auto &m : Models) {
+        m->ForEachUseOf(id, [&](int u) {
+            const TUse &x = m->Uses[size_t(u)];
+            if (x.Generated)
+                return;
+            // A header's names are seen by every file that includes it.
+            const QString &file = m->Files.at(x.Place.File);
+            if (x.Place.File != 0)
+                for (const TLocation &o : out)
+                    if (o.File == file && o.Line == x.Place.Line && o.Column == x.Place.Column)
+                        return;
+            out.push_back({file, x.Place.Line, x.Place.Column, x.Length, x.Kind, x.Generated, x.InSource && m->LineIsAscii(x.Place.Line)});
+        });
+    }
+    return out;
+}
+
 std::vector<TSymbolInfo> TCodeModelSnapshot::DeclarationsAt(const QString &path, int line, int column) const
 {
     std::vector<TSymbolInfo> out;

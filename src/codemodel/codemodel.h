@@ -103,6 +103,10 @@ public:
     // file, a function across the project, a member by its sends and
     // declarations. Empty when no name is there.
     std::vector<TLocation> References(const QString &path, int line, int column) const;
+    // Every use of a name across the index, whatever it stands for (names
+    // compared without case): for a place the model read no use at, such
+    // as code an #if leaves out.
+    std::vector<TLocation> ReferencesOfName(const QByteArray &name) const;
     // What the name at the place is declared as (for hovers and going to
     // the declaration): its declarations, parameters included.
     std::vector<TSymbolInfo> DeclarationsAt(const QString &path, int line, int column) const;

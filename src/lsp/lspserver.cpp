@@ -705,7 +705,7 @@ private:
     // leaves alone is read here once the model has read the rest. A few
     // milliseconds at a time: a request never waits for a whole tree's
     // worth (the rest comes with the next ones).
-    void takeModelTags()
+    void takeModelTags(bool all = false)
     {
         if (m_tagsPending.isEmpty() || !m_model)
             return;
@@ -713,7 +713,7 @@ private:
         QElapsedTimer spent;
         spent.start();
         bool took = false;
-        for (auto it = m_tagsPending.begin(); it != m_tagsPending.end() && spent.elapsed() < kTagsSliceMs;) {
+        for (auto it = m_tagsPending.begin(); it != m_tagsPending.end() && (all || spent.elapsed() < kTagsSliceMs);) {
             const TFileModel *model = snapshot->Model(*it);
             if (!model && !snapshot->Settled) {
                 ++it;
@@ -1208,8 +1208,14 @@ private:
         m_tags.ParseBytes(bytes, path, unit, utf8);
     }
 
-    TSymbolSource sourceFor(const QString &path) const
+    // The symbol lists of the whole workspace (a request that reads them
+    // made while the workspace is read the first time waits for it).
+    TSymbolSource sourceFor(const QString &path)
     {
+        if (!m_tagsPending.isEmpty() && m_model) {
+            m_model->WaitIdle(kModelWaitMs);
+            takeModelTags(true);
+        }
         TSymbolSource source;
         source.list = &m_tags;
         source.fileName = path;
@@ -1303,7 +1309,14 @@ private:
         const QString asked = texts.lineOf(path, position.line);
         const QString word = WordAt(asked, std::min(position.character, int(asked.size())));
         std::vector<TLocation> found = model->References(path, position.line + 1, byteColumnOf(asked, position.character));
-        if (found.empty() || word.isEmpty())
+        if (word.isEmpty())
+            return false;
+        // No use read there (code an #if leaves out): the name's uses from
+        // the index, not a reading of every file.
+        int file = -1;
+        if (found.empty() && model->ModelHolding(path, file))
+            found = model->ReferencesOfName(word.toUtf8());
+        if (found.empty())
             return false;
         std::sort(found.begin(), found.end(), [](const TLocation &a, const TLocation &b) {
             return std::tie(a.File, a.Line, a.Column) < std::tie(b.File, b.Line, b.Column);

@@ -173,6 +173,22 @@ TEST_F(CodeModelTest, EditsAndHeadersAreAnalysedAgain)
     EXPECT_EQ(Places(model.Snapshot()->References(b, 3, 10)), QStringList({"b.prg:3:10"}));
 }
 
+// A place in code an #if leaves out has no use the model read: the name's
+// uses across the index answer for it (any case), the left-out code's own
+// words apart.
+TEST_F(CodeModelTest, ANamesUsesFromTheIndexForAPlaceLeftOut)
+{
+    const QString a = Write(QStringLiteral("a.prg"), "PROCEDURE Main()\n#if 0\n   Hello()\n#endif\n   HELLO()\n   RETURN\n");
+    const QString b = Write(QStringLiteral("b.prg"), "FUNCTION hello()\n   RETURN 1\n");
+    TCodeModel model(Options(Dir.path()));
+    model.SetFiles({a, b});
+    ASSERT_TRUE(model.WaitIdle(10000));
+    const auto snapshot = model.Snapshot();
+    EXPECT_TRUE(snapshot->References(a, 3, 5).empty());
+    EXPECT_EQ(Places(snapshot->ReferencesOfName("Hello")), QStringList({"a.prg:5:4", "b.prg:1:10"}));
+    EXPECT_TRUE(snapshot->ReferencesOfName("NoSuchName").empty());
+}
+
 TEST_F(CodeModelTest, ClassMembersFromHbclass)
 {
     const QString bin = qEnvironmentVariable("VORN_HARBOUR_PREFIX");
