@@ -703,8 +703,8 @@ private:
     // it reads them on its threads (initialize reads no file itself): what
     // it has read since is taken on before a request. A file the model
     // leaves alone is read here once the model has read the rest. A few
-    // milliseconds at a time: a request never waits for a whole tree's
-    // worth (the rest comes with the next ones).
+    // milliseconds at a time, as files land and before requests: a request
+    // never waits for a whole tree's worth.
     void takeModelTags(bool all = false)
     {
         if (m_tagsPending.isEmpty() || !m_model)
@@ -712,7 +712,6 @@ private:
         const std::shared_ptr<const TCodeModelSnapshot> snapshot = m_model->Snapshot();
         QElapsedTimer spent;
         spent.start();
-        bool took = false;
         for (auto it = m_tagsPending.begin(); it != m_tagsPending.end() && (all || spent.elapsed() < kTagsSliceMs);) {
             const TFileModel *model = snapshot->Model(*it);
             if (!model && !snapshot->Settled) {
@@ -723,21 +722,11 @@ private:
             it = m_tagsPending.erase(it);
             if (!model) {
                 reindex(path);
-                took = true;
                 continue;
             }
             const int32_t unit = FileIdOf(path);
             m_tags.RemoveFile(unit, path);
             AddModelTags(m_tags, *model, *snapshot->Names, path, unit);
-            took = true;
-        }
-        // The rest between requests, while there is progress.
-        if (took && !m_tagsPending.isEmpty() && !m_tagsSliceQueued) {
-            m_tagsSliceQueued = true;
-            m_endpoint.Post([this] {
-                m_tagsSliceQueued = false;
-                takeModelTags();
-            });
         }
     }
 

@@ -226,15 +226,7 @@ void TEndpoint::Drain()
 
 void TEndpoint::runPosted()
 {
-    // What was posted before this pass; work it posts runs at the next one,
-    // after the messages that came meanwhile (work that goes on in slices
-    // never keeps a request waiting).
-    size_t count = 0;
-    {
-        std::lock_guard lock(m_lock);
-        count = m_posted.size();
-    }
-    for (; count > 0; --count) {
+    for (;;) {
         std::function<void()> work;
         {
             std::lock_guard lock(m_lock);

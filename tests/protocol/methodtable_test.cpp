@@ -233,23 +233,3 @@ TEST_F(JsonRpcEndpoint, RequestsNotificationsAndCancel)
 }
 
 } // namespace
-
-// Work posted in slices (each slice posting the next) never keeps a request
-// waiting: a slice posted during a pass runs at the next one, after the
-// messages that came meanwhile.
-TEST_F(JsonRpcEndpoint, PostedSlicesLetRequestsIn)
-{
-    table.Add<Sum>(QStringLiteral("sum"), [](const Sum &s, const TRequest &) { return TReply::Ok(s.a + s.b); });
-    int slices = 0;
-    std::function<void()> slice = [&] {
-        ++slices;
-        if (slices < 1000000)
-            endpoint->Post(slice);
-    };
-    endpoint->Post(slice);
-    send(Request(1, QStringLiteral("sum"), {{QStringLiteral("a"), 2}, {QStringLiteral("b"), 3}}));
-    EXPECT_EQ(answerTo(1).value_or(QJsonObject()).value(QLatin1String("result")).toInt(), 5);
-    EXPECT_LT(slices, 1000) << "the slices ran before the request";
-    slices = 1000000; // the last one posts no more
-    endpoint->Pump(0);
-}
