@@ -16,6 +16,9 @@
 
 #include "core/programfolders.h"
 #include "core/userprompt.h"
+#include "project/projecttree.h"
+#include "project/projectlist.h"
+#include "project/project.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/projectpage.h"
@@ -203,7 +206,7 @@ int main(int argc, char **argv)
 
     OpenResult smallOpen, largeOpen;
     std::pair<double, double> smallMemory, largeMemory;
-    double saveStall = 0, renameStall = 0;
+    double saveStall = 0, renameStall = 0, refreshStall = 0;
     bool renamed = false;
     {
         TDesktop desktop(folders);
@@ -229,6 +232,33 @@ int main(int argc, char **argv)
             tab->Save();
         spin(300);
         saveStall = stalls.Stop();
+
+        // The project page filled again (what adding, renaming or removing a unit does).
+        stalls.Start();
+        desktop.RefreshProjectTree();
+        refreshStall = stalls.Stop();
+        if (qEnvironmentVariableIsSet("VORN_BENCH_PARTS")) {
+            // Where the refill goes: the model, the view's expansion, the rest.
+            QElapsedTimer part;
+            part.start();
+            desktop.ProjectTree()->FillTree(*desktop.Projects().Current(), TreeArrangement::ByFolder, true);
+            const double fill = part.nsecsElapsed() / 1e6;
+            part.restart();
+            desktop.ProjectPage()->Tree()->expandAll();
+            const double expand = part.nsecsElapsed() / 1e6;
+            part.restart();
+            QApplication::processEvents();
+            const double events = part.nsecsElapsed() / 1e6;
+            TProject &current = *desktop.Projects().Current();
+            part.restart();
+            const int at = current.IndexOfFile(project.root + u'/' + project.cUnits.last());
+            const double find = part.nsecsElapsed() / 1e6;
+            part.restart();
+            current.Save();
+            const double save = part.nsecsElapsed() / 1e6;
+            std::printf("  (parts: fill %.1f ms, expand %.1f ms, events after %.1f ms; unit %d found in %.1f ms, project saved in %.1f ms)\n",
+                        fill, expand, events, at, find, save);
+        }
 
         // Renaming a unit selected in the project page (the tree's last file).
         QTreeView *tree = desktop.ProjectPage()->Tree();
@@ -262,6 +292,7 @@ int main(int argc, char **argv)
     std::printf("  symbol index filled:         %8.1f ms  example %6.1f ms; slowest pause meanwhile %.1f ms (example %.1f)\n",
                 largeOpen.indexMs, smallOpen.indexMs, largeOpen.indexStallMs, smallOpen.indexStallMs);
     std::printf("  slowest pause, saving a unit:   %6.1f ms  (goal 100 ms: %.2f of it)\n", saveStall, saveStall / 100);
+    std::printf("  project page filled again:      %6.1f ms\n", refreshStall);
     std::printf("  slowest pause, renaming a unit: %6.1f ms  (goal 100 ms: %.2f of it)%s\n", renameStall, renameStall / 100,
                 renamed ? "" : "  [the rename did not happen]");
     std::printf("  resident memory: %.1f MiB (peak %.1f)  example %.1f MiB (peak %.1f)  ratio %.2f  (goal 400 MiB: %.2f of it)\n",

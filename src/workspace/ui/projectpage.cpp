@@ -172,6 +172,11 @@ TProjectPage::TProjectPage(TProjectTreeModel *model, QWidget *parent) : QWidget(
         m_tree->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
         Q_EMIT unitMenuRequested(m_tree->viewport()->mapToGlobal(pos));
     });
+    // A file node renamed in place: the quick search finds it by its new name.
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] {
+        m_index.Rebuild(m_view);
+        RefreshInfo();
+    });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         m_index.Rebuild(m_view);
         m_highlighted = QPersistentModelIndex();

@@ -42,6 +42,7 @@ public:
     TProjectPage(TProjectTreeModel *model, QWidget *parent = nullptr);
 
     QTreeView *Tree() const { return m_tree; }
+    TProjectTreeModel *Model() const { return m_model; }
     QLineEdit *QuickSearch() const { return m_search; }
     QLabel *FileInfo() const { return m_info; }
     QLabel *Heading() const { return m_heading; }
