@@ -11,7 +11,8 @@
 //     the same window with the small project.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_large_project_ide [prg-units] [c-units]
 // The pause is the longest time between two turns of the event loop (a
-// timer that fires every millisecond while it can).
+// timer that fires every millisecond while it can). VORN_BENCH_PARTS=1 also
+// prints where a refill of the project page and a save of the project go.
 #include "largeproject.h"
 
 #include "core/programfolders.h"
