@@ -210,6 +210,7 @@ void TPlatformChildProcess::start(const QString &name, const QStringList &argume
                                      + commandLine + u')');
     };
     auto systemError = [](const char *step, int error) -> QString {
+        // untranslated: the system call's name, followed by the system's own message
         return QString::fromLatin1(step) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
     };
     // Every descriptor is made close-on-exec: builds start children from
