@@ -147,7 +147,7 @@ TEST(ChildStart, WhatTheChildInherits)
     // the folder ls reads.
     extra.removeIf([](const QByteArray &fd) {
         const int n = fd.toInt();
-        return n <= 2 || (n != 3 && fcntl(n, F_GETFD) >= 0 && !(fcntl(n, F_GETFD) & FD_CLOEXEC));
+        return n <= 2 || (fcntl(n, F_GETFD) >= 0 && !(fcntl(n, F_GETFD) & FD_CLOEXEC));
     });
     EXPECT_EQ(extra.size(), 1) << extra.join(' ').toStdString();
 
