@@ -20,6 +20,7 @@
 #include "project/projecttree.h"
 #include "project/projectlist.h"
 #include "project/project.h"
+#include "workspace/filerename.h"
 #include "workspace/ui/formeditor.h"
 #include "workspace/ui/mainwindow.h"
 #include "workspace/ui/projectpage.h"
@@ -208,6 +209,7 @@ int main(int argc, char **argv)
     OpenResult smallOpen, largeOpen;
     std::pair<double, double> smallMemory, largeMemory;
     double saveStall = 0, renameStall = 0, refreshStall = 0;
+    int refills = 0; // of the project page by the rename
     bool renamed = false;
     {
         TDesktop desktop(folders);
@@ -259,6 +261,27 @@ int main(int argc, char **argv)
             const double save = part.nsecsElapsed() / 1e6;
             std::printf("  (parts: fill %.1f ms, expand %.1f ms, events after %.1f ms; unit %d found in %.1f ms, project saved in %.1f ms)\n",
                         fill, expand, events, at, find, save);
+            // A rename's steps, on another unit.
+            const QString other = project.root + u'/' + project.cUnits.value(project.cUnits.size() - 2);
+            part.restart();
+            QString error;
+            const RenameOutcome outcome = RenameFileOfProject(other, QStringLiteral("other.c"), &current, &error);
+            const double renameFile = part.nsecsElapsed() / 1e6;
+            part.restart();
+            const int unit = current.IndexOfFile(outcome.newPath);
+            const double lookup = part.nsecsElapsed() / 1e6;
+            part.restart();
+            const bool inPlace = unit >= 0 && desktop.ProjectPage()->Model()->RenameFileNode(other, *current.UnitAt(unit));
+            const double node = part.nsecsElapsed() / 1e6;
+            std::printf("  (rename: unit found again in %.1f ms)\n", lookup);
+            part.restart();
+            desktop.ShowProjectPage();
+            desktop.UpdateActions();
+            const double actions = part.nsecsElapsed() / 1e6;
+            part.restart();
+            QApplication::processEvents();
+            std::printf("  (rename: file and project %.1f ms, node %.1f ms%s, page and actions %.1f ms, events after %.1f ms)\n",
+                        renameFile, node, inPlace ? "" : " [not in place]", actions, part.nsecsElapsed() / 1e6);
         }
 
         // Renaming a unit selected in the project page (the tree's last file).
@@ -271,6 +294,7 @@ int main(int argc, char **argv)
         const QStringList selected = desktop.ProjectPage()->SelectedFiles();
         if (!selected.isEmpty()) {
             prompt.newName = QStringLiteral("renamed.c");
+            QObject::connect(desktop.ProjectPage()->Model(), &QAbstractItemModel::modelReset, [&] { ++refills; });
             stalls.Start();
             desktop.Tool<TProjectTool>()->RenameFile(false);
             spin(300);
@@ -296,6 +320,7 @@ int main(int argc, char **argv)
     std::printf("  project page filled again:      %6.1f ms\n", refreshStall);
     std::printf("  slowest pause, renaming a unit: %6.1f ms  (goal 100 ms: %.2f of it)%s\n", renameStall, renameStall / 100,
                 renamed ? "" : "  [the rename did not happen]");
+    std::printf("  (the rename filled the project page again: %s)\n", refills > 0 ? "yes" : "no");
     std::printf("  resident memory: %.1f MiB (peak %.1f)  example %.1f MiB (peak %.1f)  ratio %.2f  (goal 400 MiB: %.2f of it)\n",
                 largeMemory.first, largeMemory.second, smallMemory.first, smallMemory.second,
                 ratio(largeMemory.first, smallMemory.first), largeMemory.first / 400);

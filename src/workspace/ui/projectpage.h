@@ -27,6 +27,8 @@ class TFileNodeIndex
 {
 public:
     void Rebuild(const QAbstractItemModel *model);
+    // The node's name changed (a file renamed in place).
+    void Renamed(const QModelIndex &node);
     QModelIndex Find(const QString &text) const;
     int Count() const { return int(m_names.size()); }
 
