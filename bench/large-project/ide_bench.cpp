@@ -11,8 +11,8 @@
 //     the same window with the small project.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_large_project_ide [prg-units] [c-units]
 // The pause is the longest time between two turns of the event loop (a
-// timer that fires every millisecond while it can). VORN_BENCH_PARTS=1 also
-// prints where a refill of the project page and a save of the project go.
+// timer that fires every millisecond while it can). VORN_BENCH_STEPS=1 also
+// prints the steps of a refill of the project page, a save of the project and a rename.
 #include "largeproject.h"
 
 #include "core/programfolders.h"
@@ -240,7 +240,7 @@ int main(int argc, char **argv)
         stalls.Start();
         desktop.RefreshProjectTree();
         refreshStall = stalls.Stop();
-        if (qEnvironmentVariableIsSet("VORN_BENCH_PARTS")) {
+        if (qEnvironmentVariableIsSet("VORN_BENCH_STEPS")) {
             // Where the refill goes: the model, the view's expansion, the rest.
             QElapsedTimer part;
             part.start();
@@ -259,7 +259,7 @@ int main(int argc, char **argv)
             part.restart();
             current.Save();
             const double save = part.nsecsElapsed() / 1e6;
-            std::printf("  (parts: fill %.1f ms, expand %.1f ms, events after %.1f ms; unit %d found in %.1f ms, project saved in %.1f ms)\n",
+            std::printf("  (steps: fill %.1f ms, expand %.1f ms, events after %.1f ms; unit %d found in %.1f ms, project saved in %.1f ms)\n",
                         fill, expand, events, at, find, save);
             // A rename's steps, on another unit.
             const QString other = project.root + u'/' + project.cUnits.value(project.cUnits.size() - 2);
