@@ -5,9 +5,11 @@
 // their ratio (ours / make); the ratio is the figure.
 //   build/bench/bench_build [files] [rounds]
 //   build/bench/bench_build --generate FOLDER [files]
+//   build/bench/bench_build --generate-tree FOLDER [skip-list]
 // The second form only writes the project, its Makefile and a build.ninja
 // for the same files, for bench/build-processes (whole processes against
-// make -j and ninja).
+// make -j and ninja); the third does the same for the C sources under
+// FOLDER/src (the Harbour core's), as a static library.
 // VORN_DATA_DIR selects the data folder (default: the source tree's).
 #include "builder/buildsetup.h"
 #include "builder/compilerlist.h"
@@ -19,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -40,11 +43,58 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 QString unitName(int i) { return QStringLiteral("f%1").arg(i, 4, 10, QLatin1Char('0')); }
 
 // The project (GCC preset 1, objects in obj/, program "bench") and a
-// Makefile that builds the same objects and program with the same options.
+// Makefile and a build.ninja that build the same objects and program with
+// the same options. `units` are relative to `root`; `cflags` is what the
+// project adds to the preset's options; `target` "a" makes a static library.
+bool writeBuildFiles(const QString &root, const QStringList &units, const QByteArray &cflags, const QByteArray &target)
+{
+    QByteArray unitTags, objects;
+    for (int i = 0; i < units.size(); ++i) {
+        const QByteArray name = units[i].toUtf8();
+        unitTags += "   <unit filename=\"" + name + "\"" + (i == 0 && target.isEmpty() ? " main=\"true\"" : "") +
+                    " compile=\"Sim\">\r\n";
+        objects += " obj/" + name.left(name.lastIndexOf('.')) + ".o"; // objects keep their source's folder
+    }
+    const QByteArray project = "<project>\r\n"
+                               "   <option compiler=\"1\">\r\n"
+                               "   <option outputname=\"bench\">\r\n"
+                               "   <option targettype=\"" + target + "\">\r\n"
+                               "   <option outputpath=\"($)\">\r\n"
+                               "   <option root=\"($)\">\r\n"
+                               "   <option pathch=\"src\">\r\n"
+                               "   <option pathtooutput=\"obj\">\r\n"
+                               "   <compilerparam name=\"GCC.xCompiler\">\r\n"
+                               "      <option presetsname=\"1\">\r\n" +
+                               (cflags.isEmpty() ? QByteArray() : "      <option cflags=\"" + cflags + "\">\r\n") +
+                               "   </compilerparam>\r\n" +
+                               unitTags + "</project>\r\n";
+    const QByteArray allFlags = "-Wall -Wextra -O2 -g -Isrc" + (cflags.isEmpty() ? QByteArray() : " " + cflags);
+    const QByteArray link = target == "a" ? QByteArray("ar rcs $@ $(OBJS)") : QByteArray("gcc -o $@ $(OBJS) -g");
+    const QByteArray output = target == "a" ? QByteArray("libbench.a") : QByteArray("bench"); // as the build names it
+    const QByteArray makefile = "CFLAGS = " + allFlags + "\n"
+                                "OBJS =" + objects + "\n" +
+                                output + ": $(OBJS)\n"
+                                "\t" + link + "\n"
+                                "obj/%.o: %.c\n"
+                                "\t@mkdir -p $(@D)\n"
+                                "\tgcc -c $(CFLAGS) $< -o $@\n";
+    QByteArray ninja = "cflags = " + allFlags + "\n"
+                       "rule cc\n  command = gcc -c $cflags $in -o $out\n" +
+                       (target == "a" ? QByteArray("rule link\n  command = ar rcs $out $in\n")
+                                      : QByteArray("rule link\n  command = gcc -o $out $in -g\n")) +
+                       "build " + output + ": link" + objects + "\n";
+    for (const QString &unit : units) {
+        const QByteArray name = unit.toUtf8();
+        ninja += "build obj/" + name.left(name.lastIndexOf('.')) + ".o: cc " + name + "\n";
+    }
+    return writeFile(root + QStringLiteral("/bench.Vorn"), project) && writeFile(root + QStringLiteral("/Makefile"), makefile) &&
+           writeFile(root + QStringLiteral("/build.ninja"), ninja);
+}
+
 bool generate(const QString &root, int files)
 {
     QDir().mkpath(root + QStringLiteral("/src"));
-    QByteArray units, objects;
+    QStringList units;
     for (int i = 0; i < files; ++i) {
         const QString name = unitName(i);
         QByteArray code = "int " + name.toUtf8() + "(int x)\n{\n    return x * " + QByteArray::number(i + 1) + ";\n}\n";
@@ -52,39 +102,35 @@ bool generate(const QString &root, int files)
             code += "\nint main(void)\n{\n    return f0000(0);\n}\n";
         if (!writeFile(root + QStringLiteral("/src/") + name + QStringLiteral(".c"), code))
             return false;
-        units += "   <unit filename=\"src/" + name.toUtf8() + ".c\"" + (i == 0 ? " main=\"true\"" : "") +
-                 " compile=\"Sim\">\r\n";
-        objects += " obj/src/" + name.toUtf8() + ".o"; // objects keep their source's folder
+        units << QStringLiteral("src/") + name + QStringLiteral(".c");
     }
-    const QByteArray project = "<project>\r\n"
-                               "   <option compiler=\"1\">\r\n"
-                               "   <option outputname=\"bench\">\r\n"
-                               "   <option targettype=\"\">\r\n"
-                               "   <option outputpath=\"($)\">\r\n"
-                               "   <option root=\"($)\">\r\n"
-                               "   <option pathch=\"src\">\r\n"
-                               "   <option pathtooutput=\"obj\">\r\n"
-                               "   <compilerparam name=\"GCC.xCompiler\">\r\n"
-                               "      <option presetsname=\"1\">\r\n"
-                               "   </compilerparam>\r\n" +
-                               units + "</project>\r\n";
-    const QByteArray makefile = "CFLAGS = -Wall -Wextra -O2 -g -Isrc\n"
-                                "OBJS =" + objects + "\n"
-                                "bench: $(OBJS)\n"
-                                "\tgcc -o $@ $(OBJS) -g\n"
-                                "obj/src/%.o: src/%.c\n"
-                                "\t@mkdir -p obj/src\n"
-                                "\tgcc -c $(CFLAGS) $< -o $@\n";
-    QByteArray ninja = "cflags = -Wall -Wextra -O2 -g -Isrc\n"
-                       "rule cc\n  command = gcc -c $cflags $in -o $out\n"
-                       "rule link\n  command = gcc -o $out $in -g\n"
-                       "build bench: link" + objects + "\n";
-    for (int i = 0; i < files; ++i) {
-        const QByteArray name = unitName(i).toUtf8();
-        ninja += "build obj/src/" + name + ".o: cc src/" + name + ".c\n";
+    return writeBuildFiles(root, units, {}, {});
+}
+
+// A C source tree as it is (src/ and include/ of `root`, as in the Harbour
+// core's sources): every .c below src/ but those named in `skipList` (one
+// relative name a line: sources that do not build alone on this platform),
+// built into a static library with -Iinclude.
+bool generateFromTree(const QString &root, const QString &skipList)
+{
+    QStringList skip;
+    if (!skipList.isEmpty()) {
+        QFile f(skipList);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : f.readAll().split('\n'))
+                if (!line.trimmed().isEmpty())
+                    skip << QString::fromUtf8(line.trimmed());
     }
-    return writeFile(root + QStringLiteral("/bench.Vorn"), project) && writeFile(root + QStringLiteral("/Makefile"), makefile) &&
-           writeFile(root + QStringLiteral("/build.ninja"), ninja);
+    QStringList units;
+    QDirIterator it(root + QStringLiteral("/src"), {QStringLiteral("*.c")}, QDir::Files, QDirIterator::Subdirectories);
+    const QDir base(root);
+    while (it.hasNext()) {
+        const QString name = base.relativeFilePath(it.next());
+        if (!skip.contains(name))
+            units << name;
+    }
+    units.sort();
+    return !units.isEmpty() && writeBuildFiles(root, units, "-Iinclude", "a");
 }
 
 double median(std::vector<double> v)
@@ -103,6 +149,8 @@ int main(int argc, char **argv)
         const int count = argc > 3 ? std::max(1, std::atoi(argv[3])) : 400;
         return generate(folder, count) ? 0 : 1;
     }
+    if (argc > 2 && QByteArray(argv[1]) == "--generate-tree")
+        return generateFromTree(QString::fromLocal8Bit(argv[2]), argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString()) ? 0 : 1;
     const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
 

@@ -66,7 +66,26 @@ QStringList TIncludeScanner::IncludedNames(const QByteArray &text)
     return names;
 }
 
-QString TIncludeScanner::resolve(const QString &name, bool quoted, const QString &includingFolder) const
+QString TIncludeScanner::findIgnoringCase(const QString &folder, const QString &name)
+{
+    if (m_listingsBuild != m_build) {
+        m_listings.clear();
+        m_listingsBuild = m_build;
+    }
+    auto it = m_listings.find(folder);
+    if (it == m_listings.end()) {
+        it = m_listings.insert(folder, {});
+        // Inserted from the last: of names that differ only in case, the
+        // sorted listing's first stays, as FindFileIgnoringCase finds it.
+        const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (auto e = entries.crbegin(); e != entries.crend(); ++e)
+            it->insert(e->toCaseFolded(), *e);
+    }
+    const auto found = it->constFind(name.toCaseFolded());
+    return found == it->constEnd() ? QString() : QDir(folder).filePath(*found);
+}
+
+QString TIncludeScanner::resolve(const QString &name, bool quoted, const QString &includingFolder)
 {
     const QString stored = FromStoredName(name);
     if (IsAbsoluteName(stored))
@@ -81,7 +100,7 @@ QString TIncludeScanner::resolve(const QString &name, bool quoted, const QString
             return QDir::cleanPath(QFileInfo(candidate).absoluteFilePath());
         // Sources written on other systems name their headers in any case.
         if (!stored.contains(u'/')) {
-            const QString found = FindFileIgnoringCase(folder, stored);
+            const QString found = findIgnoringCase(folder, stored);
             if (!found.isEmpty())
                 return QDir::cleanPath(QFileInfo(found).absoluteFilePath());
         }

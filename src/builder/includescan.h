@@ -62,11 +62,19 @@ private:
     };
     Scanned &entry(const QString &file);
     const Scanned &scan(const QString &file);
-    QString resolve(const QString &name, bool quoted, const QString &includingFolder) const;
+    QString resolve(const QString &name, bool quoted, const QString &includingFolder);
+    // A file of `folder` named `name` in any letter case (FindFileIgnoringCase),
+    // from a listing of the folder read once per build: every source of a
+    // folder asks it for every header that lives elsewhere.
+    QString findIgnoringCase(const QString &folder, const QString &name);
 
     TFolderList m_folders;
     QHash<QString, Scanned> m_scanned;
     int m_build = 0;
+    // Per folder, its files by their name case-folded (the first in the
+    // folder's order when several differ only in case).
+    QHash<QString, QHash<QString, QString>> m_listings;
+    int m_listingsBuild = -1;
     QString m_loadedFrom;
     bool m_changed = false;
 };

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <set>
@@ -153,17 +154,28 @@ bool TProjectBuild::compilePassInParallel(TCompiler &definition, TProject &proje
     // Start files while there is a free helper and nothing failed; show
     // what runs; collect what ended.
     std::vector<std::optional<TDeferredRecorder::Steps>> steps(pending.size());
-    std::set<size_t> running;
+    std::set<size_t> running; // started or waiting in the queue
     size_t next = 0, finished = 0;
-    bool failed = false;
+    bool failed = false, dropped = false;
     {
         std::unique_lock guard(exchange.lock);
         for (;;) {
             const bool stop = failed || canceled() || m_status->Ended();
-            while (!stop && next < pending.size() && int(running.size()) < helpers) {
+            // Each helper has the file after its own waiting in the queue: it
+            // goes on with it as soon as its compiler ends, without waiting
+            // for this thread to wake up and hand it over (on a machine whose
+            // processors all compile, that wait left one of them idle).
+            while (!stop && next < pending.size() && int(running.size()) < 2 * helpers) {
                 exchange.queue.push_back(next);
                 running.insert(next++);
                 exchange.changed.notify_all();
+            }
+            if (stop) {
+                // What has not started yet never starts.
+                for (const size_t q : exchange.queue)
+                    running.erase(q);
+                dropped = dropped || !exchange.queue.empty();
+                exchange.queue.clear();
             }
             if (running.empty())
                 break;
@@ -171,6 +183,8 @@ bool TProjectBuild::compilePassInParallel(TCompiler &definition, TProject &proje
             constexpr int kNamesShown = 4;
             QStringList names;
             for (const size_t r : running) {
+                if (std::find(exchange.queue.begin(), exchange.queue.end(), r) != exchange.queue.end())
+                    continue; // not started yet
                 if (names.size() == kNamesShown) {
                     names.last() += QStringLiteral(" (+%1)").arg(running.size() - kNamesShown);
                     break;
@@ -210,7 +224,7 @@ bool TProjectBuild::compilePassInParallel(TCompiler &definition, TProject &proje
         m_linkNeeded = false;
         return false;
     }
-    return !failed && next == pending.size();
+    return !failed && !dropped && next == pending.size();
 }
 
 } // namespace vorn

@@ -1,14 +1,18 @@
 #pragma once
-// The child process of this platform, on QProcess. Reading and waiting run the
-// event loop of the calling thread, so a window stays alive while a silent
-// tool runs, and a cancel request ends the child.
+// The child process of this platform. The child is started by a clone that
+// shares this process's memory until it runs the program (what posix_spawn
+// does), never by a copy of the whole build process: the cost of a start
+// does not grow with the threads and memory of the program that starts it.
+// Reading and waiting poll the child's pipe with a short limit and look at
+// the cancel request between, so a silent tool never freezes a window and a
+// cancel ends it.
 
 #include "process/childprocess.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QProcess>
-#include <QTimer>
+#include <sys/types.h>
+
+class QProcess;
 
 namespace vorn {
 
@@ -38,16 +42,27 @@ public:
     static QString FindProgram(const QString &program, const QStringList &environment);
 
 private:
-    // Runs the event loop until output arrives or the child ends; false when
-    // nothing more will come.
+    // Waits until the output pipe can be read; false when nothing more will
+    // come (the child has ended and the pipe holds nothing now).
     bool waitForData();
-    void waitOnce();
+    // Polls the output pipe (when still open) and the child's end for at most
+    // `limitMs`; true when the output pipe can be read.
+    bool waitOnce(int limitMs);
+    // Reaps the child when it has ended; true when it has.
+    bool reap();
     void checkCancel();
     void start(const QString &program, const QStringList &arguments, const QString &folder, const QString &commandLine);
+    void closeFds();
 
-    QProcess m_process;
     bool m_started = false;
     bool m_terminating = false;
+    bool m_ended = false;
+    int m_status = 0; // as waitpid gives it, once m_ended
+    pid_t m_pid = 0;
+    int m_pidFd = -1;    // readable once the child has ended (-1 where the kernel has none)
+    int m_outputFd = -1; // the parent's end of the child's standard output and error
+    int m_inputFd = -1;  // the parent's end of the child's standard input, when redirected
+    QString m_errorString;
     // The child leads a process group of its own: a cancel ends what a
     // compiler driver started too (cc1, as, ...), not only the driver.
     qint64 m_group = 0;

@@ -40,17 +40,18 @@ QString folderShown(const QString &folder)
     return ExcludeTrailingSeparator(clean.isEmpty() ? QStringLiteral("/") : clean);
 }
 
-QString keyOf(const TUnit &unit, TreeArrangement arrangement)
+QString keyOfFile(const QString &file, const QString &group, TreeArrangement arrangement)
 {
-    const QString file = unit.Filename();
     switch (arrangement) {
     case TreeArrangement::ByKind: return GroupNameOfExtension(ExtractFileExt(file));
     case TreeArrangement::ByFolder: return folderShown(ExtractFileDir(file));
-    case TreeArrangement::ByGroup: return unit.Group();
+    case TreeArrangement::ByGroup: return group;
     case TreeArrangement::ByExtension: return u'*' + ExtractFileExt(file);
     }
     return QString();
 }
+
+QString keyOf(const TUnit &unit, TreeArrangement arrangement) { return keyOfFile(unit.Filename(), unit.Group(), arrangement); }
 
 } // namespace
 
@@ -59,6 +60,7 @@ void TProjectTreeModel::FillTree(const TProject &project, TreeArrangement arrang
     beginResetModel();
     if (clear)
         m_roots.clear();
+    m_arrangement = arrangement;
 
     auto root = std::make_unique<Node>();
     root->text = project.OutputFileName();
@@ -118,6 +120,33 @@ void TProjectTreeModel::FillTree(const TProject &project, TreeArrangement arrang
     }
     m_roots.push_back(std::move(root));
     endResetModel();
+}
+
+bool TProjectTreeModel::RenameFileNode(const QString &oldPath, const TUnit &unit)
+{
+    if (keyOfFile(oldPath, unit.Group(), m_arrangement) != keyOf(unit, m_arrangement))
+        return false;
+    // The names as the tree holds them (the project's) first; a name written
+    // otherwise for the same file after. Folders may hold folders.
+    for (const bool exact : {true, false}) {
+        std::vector<Node *> pending;
+        for (const auto &root : m_roots)
+            pending.push_back(root.get());
+        while (!pending.empty()) {
+            Node *n = pending.back();
+            pending.pop_back();
+            for (const auto &child : n->children)
+                pending.push_back(child.get());
+            if (n->info.kind != 1 || (exact ? n->info.fileName != oldPath : !SamePath(n->info.fileName, oldPath)))
+                continue;
+            n->text = ExtractFileName(unit.Filename());
+            n->info.fileName = unit.Filename();
+            const QModelIndex at = createIndex(n->row(), 0, n);
+            Q_EMIT dataChanged(at, at);
+            return true;
+        }
+    }
+    return false;
 }
 
 TProjectTreeModel::Node *TProjectTreeModel::nodeOf(const QModelIndex &index) const

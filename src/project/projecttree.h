@@ -9,6 +9,7 @@
 namespace vorn {
 
 class TProject;
+class TUnit;
 
 enum class TreeArrangement { ByKind = 0, ByFolder = 1, ByGroup = 2, ByExtension = 3 };
 
@@ -33,6 +34,11 @@ public:
     // Fills the tree from the project; `clear` empties it first.
     void FillTree(const TProject &project, TreeArrangement arrangement, bool clear);
     void Clear();
+    // The node of the file `oldPath` now names `unit`'s file, in place, when
+    // the tree would show it in the same place (same group; the order of the
+    // files is the project's): true when done, false when the tree must be
+    // filled again. A project of thousands of files is not rebuilt for one name.
+    bool RenameFileNode(const QString &oldPath, const TUnit &unit);
     const TProjectTreeNodeInfo *NodeInfo(const QModelIndex &index) const;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
@@ -57,6 +63,7 @@ private:
     };
     Node *nodeOf(const QModelIndex &index) const;
     std::vector<std::unique_ptr<Node>> m_roots;
+    TreeArrangement m_arrangement = TreeArrangement::ByFolder; // of the last fill
 };
 
 } // namespace vorn

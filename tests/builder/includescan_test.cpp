@@ -74,6 +74,31 @@ TEST(IncludeScanner, AScannerKeptForTheNextBuildSeesChangedFiles)
     EXPECT_EQ(scanner.Dependencies(root + "/main.c"), (QStringList{root + "/b.h", root + "/a.h"}));
 }
 
+// A header found in another case comes from the folder's listing, read once
+// per build: a header written after it is found by the next build.
+TEST(IncludeScanner, HeadersInAnotherCaseAreFoundByEachBuild)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    WriteFile(root + "/src/a.prg", "#include \"Common.CH\"\n#include \"LATE.ch\"\n");
+    WriteFile(root + "/src/b.prg", "#include \"COMMON.ch\"\n#include \"late.CH\"\n");
+    WriteFile(root + "/inc/common.ch", "\n");
+    TIncludeScanner scanner(TFolderList::FromText(root + "/inc"));
+    scanner.NextBuild();
+    EXPECT_EQ(scanner.Dependencies(root + "/src/a.prg"), QStringList{root + "/inc/common.ch"});
+    WriteFile(root + "/inc/Late.ch", "\n");
+    scanner.NextBuild();
+    for (const char *unit : {"/src/a.prg", "/src/b.prg"}) {
+        WriteFile(root + unit, QByteArray(unit).endsWith("a.prg") ? "#include \"Common.CH\"\n#include \"LATE.ch\"\n"
+                                                                    : "#include \"COMMON.ch\"\n#include \"late.CH\"\n");
+        QFile f(root + unit);
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(QDateTime::currentDateTime().addSecs(20), QFileDevice::FileModificationTime);
+    }
+    for (const char *unit : {"/src/a.prg", "/src/b.prg"})
+        EXPECT_EQ(scanner.Dependencies(root + unit), (QStringList{root + "/inc/common.ch", root + "/inc/Late.ch"})) << unit;
+}
+
 // What a build found is kept for the next program that builds: an unchanged
 // source is not read again; other search folders, a changed file or a kept
 // file that is no such file make it read again.

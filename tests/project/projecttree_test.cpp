@@ -82,3 +82,49 @@ TEST(ProjectTree, AFolderOutsideTheRootIsShownWhereItIs)
     model.FillTree(project, TreeArrangement::ByFolder, true);
     EXPECT_EQ(model.Dump(), QStringLiteral("app.EXE [10]\n  /etc [0]\n    passwd [2]\n  /p/q [0]\n    main.prg [2]\n"));
 }
+
+// A renamed file changes its node in place only where a new fill would put
+// it in the same place; then the tree is the one a new fill makes.
+TEST(ProjectTree, ARenamedFileChangesItsNodeWhereAFillWouldKeepIt)
+{
+    struct Case
+    {
+        TreeArrangement arrangement;
+        const char *newName;
+        bool inPlace;
+    } cases[] = {
+        {TreeArrangement::ByFolder, "tool.c", true},  {TreeArrangement::ByFolder, "util.h", true},
+        {TreeArrangement::ByGroup, "util.h", true},   {TreeArrangement::ByKind, "tool.c", true},
+        {TreeArrangement::ByKind, "util.h", false},   {TreeArrangement::ByExtension, "tool.c", true},
+        {TreeArrangement::ByExtension, "util.prg", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.newName) + " / " + std::to_string(static_cast<int>(c.arrangement)));
+        TProject project;
+        fill(project);
+        TProjectTreeModel model;
+        model.FillTree(project, c.arrangement, true);
+        const QString before = model.Dump();
+        const QString oldPath = project.UnitAt(1)->Filename();
+        project.RenameUnitFile(*project.UnitAt(1), QStringLiteral("/p/src/") + QString::fromUtf8(c.newName));
+        int changes = 0;
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changes; });
+        EXPECT_EQ(model.RenameFileNode(oldPath, *project.UnitAt(1)), c.inPlace);
+        const QString inPlace = model.Dump();
+        model.FillTree(project, c.arrangement, true);
+        if (c.inPlace) {
+            EXPECT_EQ(inPlace, model.Dump());
+            EXPECT_EQ(changes, 1);
+            EXPECT_NE(inPlace, before);
+        } else {
+            EXPECT_EQ(inPlace, before);
+            EXPECT_EQ(changes, 0);
+        }
+    }
+    // A file the tree does not show: nothing changes.
+    TProject project;
+    fill(project);
+    TProjectTreeModel model;
+    model.FillTree(project, TreeArrangement::ByFolder, true);
+    EXPECT_FALSE(model.RenameFileNode(QStringLiteral("/p/src/none.c"), *project.UnitAt(1)));
+}

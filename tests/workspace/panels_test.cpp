@@ -167,6 +167,15 @@ TEST(Panels, RenameFollowedByTabAndProject)
     EXPECT_EQ(unitNames(*desktop.Projects().Current()), (QStringList{"c.prg", "b.prg"}));
     EXPECT_TRUE(test::ReadFile(project).contains("filename=\"c.prg\"")) << "the project is saved at once";
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a.prg"))));
+    // The project page shows the new name, and its quick search finds it there.
+    EXPECT_EQ(desktop.ProjectTree()->Dump().count(QStringLiteral("c.prg")), 1) << desktop.ProjectTree()->Dump().toStdString();
+    EXPECT_FALSE(desktop.ProjectTree()->Dump().contains(QStringLiteral("a.prg")));
+    desktop.ProjectPage()->QuickSearch()->setText(QStringLiteral("c."));
+    ASSERT_TRUE(desktop.ProjectPage()->Highlighted().isValid());
+    EXPECT_EQ(desktop.ProjectPage()->Highlighted().data().toString(), QStringLiteral("c.prg"));
+    desktop.ProjectPage()->QuickSearch()->setText(QStringLiteral("a."));
+    EXPECT_FALSE(desktop.ProjectPage()->Highlighted().isValid());
+    desktop.ProjectPage()->QuickSearch()->clear();
 
     // An untitled tab cannot be renamed.
     prompt.shown.clear();

@@ -105,6 +105,16 @@ void TFileNodeIndex::Rebuild(const QAbstractItemModel *model)
     walk({});
 }
 
+void TFileNodeIndex::Renamed(const QModelIndex &node)
+{
+    for (size_t i = 0; i < m_nodes.size(); ++i) {
+        if (m_nodes[i] == node) {
+            m_names[i] = node.data().toString();
+            return;
+        }
+    }
+}
+
 QModelIndex TFileNodeIndex::Find(const QString &text) const
 {
     if (text.trimmed().isEmpty())
@@ -171,6 +181,13 @@ TProjectPage::TProjectPage(TProjectTreeModel *model, QWidget *parent) : QWidget(
             return;
         m_tree->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
         Q_EMIT unitMenuRequested(m_tree->viewport()->mapToGlobal(pos));
+    });
+    // A file node renamed in place: the quick search finds it by its new name.
+    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+        const auto *look = static_cast<TreeLook *>(m_view);
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+            m_index.Renamed(look->mapFromSource(topLeft.siblingAtRow(row)));
+        RefreshInfo();
     });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         m_index.Rebuild(m_view);

@@ -27,6 +27,8 @@ class TFileNodeIndex
 {
 public:
     void Rebuild(const QAbstractItemModel *model);
+    // The node's name changed (a file renamed in place).
+    void Renamed(const QModelIndex &node);
     QModelIndex Find(const QString &text) const;
     int Count() const { return int(m_names.size()); }
 
@@ -42,6 +44,7 @@ public:
     TProjectPage(TProjectTreeModel *model, QWidget *parent = nullptr);
 
     QTreeView *Tree() const { return m_tree; }
+    TProjectTreeModel *Model() const { return m_model; }
     QLineEdit *QuickSearch() const { return m_search; }
     QLabel *FileInfo() const { return m_info; }
     QLabel *Heading() const { return m_heading; }

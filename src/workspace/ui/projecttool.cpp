@@ -223,8 +223,16 @@ void TProjectTool::RenameFile(bool fromTab)
     case RenameResult::Renamed: break;
     }
     m_bench.Editors()->FileRenamed(file, outcome.newPath);
-    if (project && project->IndexOfFile(outcome.newPath) >= 0)
-        m_bench.RefreshProjectTree();
+    if (const int unit = project ? project->IndexOfFile(outcome.newPath) : -1; unit >= 0) {
+        // One node changes its name; the tree is filled again only when the
+        // file moves to another group.
+        if (m_bench.ProjectPage()->Model()->RenameFileNode(file, *project->UnitAt(unit))) {
+            m_bench.ShowProjectPage();
+            m_bench.UpdateActions();
+        } else {
+            m_bench.RefreshProjectTree();
+        }
+    }
     if (!projectError.isEmpty())
         m_bench.Prompt().ShowError(projectError);
     m_bench.Prompt().ShowInfo(tr("Efetuado!"), kEditorCaption);
