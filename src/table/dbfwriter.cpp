@@ -651,7 +651,7 @@ bool TDbfWriter::CommitKeepers(QString *error)
     return true;
 }
 
-bool TDbfWriter::SetValues(qint64 recno, const QVector<TDbfAssignment> &values, QString *error)
+bool TDbfWriter::LockAndRead(qint64 recno, QByteArray &record, QString *error)
 {
     if (!IsOpen())
         return Fail(error, QCoreApplication::translate("DbfWriter", "a tabela não está aberta"));
@@ -661,18 +661,30 @@ bool TDbfWriter::SetValues(qint64 recno, const QVector<TDbfAssignment> &values, 
         return Fail(error, QCoreApplication::translate("DbfWriter", "registro %1 inexistente (a tabela tem %2)").arg(recno).arg(m_table.RecordCount()));
     if (!LockRecord(recno, error))
         return false;
-    struct Unlocker
-    {
-        TDbfWriter *w;
-        qint64 recno;
-        ~Unlocker() { w->UnlockRecord(recno); }
-    } unlocker{this, recno};
     // Read again under the lock: what the other program wrote before it let go.
-    if (!Reread(error))
+    if (Reread(error) && m_table.ReadRecord(recno - 1, record, error))
+        return true;
+    UnlockRecord(recno);
+    return false;
+}
+
+bool TDbfWriter::FinishRecord(QString *error)
+{
+    if (!CommitKeepers(error))
         return false;
+    if (!LockHeader(error))
+        return false;
+    const bool ok = WriteHeader(m_table.HeaderRecordCount(), error);
+    UnlockHeader();
+    return ok;
+}
+
+bool TDbfWriter::SetValues(qint64 recno, const QVector<TDbfAssignment> &values, QString *error)
+{
     QByteArray before;
-    if (!m_table.ReadRecord(recno - 1, before, error))
+    if (!LockAndRead(recno, before, error))
         return false;
+    const RecordUnlock unlock{this, recno};
     QByteArray after = before;
     QVector<TPendingMemo> memos;
     if (!Build(values, after, memos, error))
@@ -685,49 +697,22 @@ bool TDbfWriter::SetValues(qint64 recno, const QVector<TDbfAssignment> &values, 
         return false;
     if (!WriteAt(m_file, m_table.HeaderLength() + (recno - 1) * m_table.RecordLength(), after, error))
         return false;
-    if (!CommitKeepers(error))
-        return false;
-    if (!LockHeader(error))
-        return false;
-    const bool ok = WriteHeader(m_table.HeaderRecordCount(), error);
-    UnlockHeader();
-    return ok;
+    return FinishRecord(error);
 }
 
 bool TDbfWriter::SetDeleted(qint64 recno, bool deleted, QString *error)
 {
-    if (!IsOpen())
-        return Fail(error, QCoreApplication::translate("DbfWriter", "a tabela não está aberta"));
-    if (!Reread(error))
-        return false;
-    if (recno < 1 || recno > m_table.RecordCount())
-        return Fail(error, QCoreApplication::translate("DbfWriter", "registro %1 inexistente (a tabela tem %2)").arg(recno).arg(m_table.RecordCount()));
-    if (!LockRecord(recno, error))
-        return false;
-    struct Unlocker
-    {
-        TDbfWriter *w;
-        qint64 recno;
-        ~Unlocker() { w->UnlockRecord(recno); }
-    } unlocker{this, recno};
-    if (!Reread(error))
-        return false;
     QByteArray before;
-    if (!m_table.ReadRecord(recno - 1, before, error))
+    if (!LockAndRead(recno, before, error))
         return false;
+    const RecordUnlock unlock{this, recno};
     QByteArray after = before;
     after[0] = deleted ? '*' : ' ';
     if (!RunKeepers(recno, before, after, error))
         return false;
     if (!WriteAt(m_file, m_table.HeaderLength() + (recno - 1) * m_table.RecordLength(), QByteArray(1, after.at(0)), error))
         return false;
-    if (!CommitKeepers(error))
-        return false;
-    if (!LockHeader(error))
-        return false;
-    const bool ok = WriteHeader(m_table.HeaderRecordCount(), error);
-    UnlockHeader();
-    return ok;
+    return FinishRecord(error);
 }
 
 bool TDbfWriter::Append(const QVector<TDbfAssignment> &values, qint64 *recno, QString *error)

@@ -120,6 +120,17 @@ private:
     qint64 HeldRecords() const;
     bool LockRecord(qint64 recno, QString *error);
     void UnlockRecord(qint64 recno);
+    // A record's change: its lock taken and the record read under it (the
+    // lock given back on a failure); after the write, the indexes and the
+    // header's count and date. The lock goes with the RecordUnlock.
+    bool LockAndRead(qint64 recno, QByteArray &record, QString *error);
+    bool FinishRecord(QString *error);
+    struct RecordUnlock
+    {
+        TDbfWriter *writer;
+        qint64 recno;
+        ~RecordUnlock() { writer->UnlockRecord(recno); }
+    };
     bool LockHeader(QString *error);
     void UnlockHeader();
     bool WriteAt(QFile &file, qint64 pos, const QByteArray &bytes, QString *error);
