@@ -33,8 +33,9 @@ TEST(RealCompilerLines, EveryLineBecomesTheRowItShould)
         ASSERT_EQ(c.outcome, TLineClassification::Row);
         EXPECT_EQ(c.row.kind, kind == QLatin1String("W") ? mkWarning : mkError);
         EXPECT_EQ(c.row.file, file == QLatin1String("-") ? QString() : file);
-        if (lineNo != QLatin1String("-"))
+        if (lineNo != QLatin1String("-")) {
             EXPECT_EQ(c.row.line, lineNo.toInt());
+        }
     }
     EXPECT_GT(checked, 0);
 }
