@@ -1800,6 +1800,19 @@ private:
         m_model->WaitIdle(kModelWaitMs);
         const std::shared_ptr<const TCodeModelSnapshot> model = m_model->Snapshot();
         const QByteArray wanted = query.toUtf8();
+        // An ASCII query is looked for in the bytes, without case and
+        // without a string made of each name.
+        const bool ascii = std::all_of(wanted.begin(), wanted.end(), [](char c) { return uchar(c) < 0x80; });
+        const auto holds = [&](const QByteArray &name) {
+            if (wanted.isEmpty() || name.contains(wanted))
+                return true;
+            if (!ascii)
+                return QString::fromUtf8(name).contains(query, Qt::CaseInsensitive);
+            for (qsizetype at = 0; at + wanted.size() <= name.size(); ++at)
+                if (qstrnicmp(name.constData() + at, wanted.constData(), size_t(wanted.size())) == 0)
+                    return true;
+            return false;
+        };
         QJsonArray out;
         for (size_t i = 0; i < model->Models.size() && out.size() < kMaxWorkspaceSymbols; ++i) {
             if (i % 256 == 255 && request.cancel->Cancelled())
@@ -1808,10 +1821,18 @@ private:
             for (const TDeclaration &d : m.Decls) {
                 if (out.size() >= kMaxWorkspaceSymbols)
                     break;
-                // Each declaration once: in the file that writes it.
+                // Each declaration once: in the file that writes it; the
+                // kinds the lists keep (no variables or data members).
                 if (d.NameRange.Begin.File != 0 || d.Spelling.isEmpty())
                     continue;
-                if (!wanted.isEmpty() && !d.Spelling.contains(wanted) && !QString::fromUtf8(d.Spelling).contains(query, Qt::CaseInsensitive))
+                switch (d.Kind) {
+                case TDeclKind::Function: case TDeclKind::Procedure: case TDeclKind::Method: case TDeclKind::Class:
+                case TDeclKind::CFunction: case TDeclKind::Define: case TDeclKind::Translate:
+                    break;
+                default:
+                    continue;
+                }
+                if (!holds(d.Spelling))
                     continue;
                 QString className;
                 if (d.Container >= 0 && size_t(d.Container) < m.Decls.size() && m.Decls[size_t(d.Container)].Kind == TDeclKind::Class)
