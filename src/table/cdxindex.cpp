@@ -1,4 +1,5 @@
 #include "table/cdxindex.h"
+#include "table/bytelock.h"
 #include "table/tablebytes.h"
 
 #include <QCoreApplication>
@@ -284,20 +285,6 @@ namespace {
 // The DBFCDX index lock (the VFP scheme): exclusive to write.
 constexpr qint64 kIndexLockPos = 0x7ffffffeLL;
 
-bool FcntlLock(int fd, short type)
-{
-    struct flock lock;
-    std::memset(&lock, 0, sizeof lock);
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = off_t(kIndexLockPos);
-    lock.l_len = 1;
-    int result;
-    do {
-        result = fcntl(fd, F_SETLK, &lock);
-    } while (result == -1 && errno == EINTR);
-    return result == 0;
-}
 
 } // namespace
 
@@ -305,7 +292,7 @@ bool TCdxIndex::LockIndex(QString *error)
 {
     QDeadlineTimer deadline(5000);
     for (;;) {
-        if (FcntlLock(m_file.handle(), F_WRLCK))
+        if (FcntlLock(m_file.handle(), kIndexLockPos, 1, F_WRLCK))
             return true;
         if (deadline.hasExpired())
             return Fail(error, QCoreApplication::translate("CdxIndex", "o índice %1 está bloqueado por outro programa")
@@ -314,7 +301,7 @@ bool TCdxIndex::LockIndex(QString *error)
     }
 }
 
-void TCdxIndex::UnlockIndex() { FcntlLock(m_file.handle(), F_UNLCK); }
+void TCdxIndex::UnlockIndex() { FcntlLock(m_file.handle(), kIndexLockPos, 1, F_UNLCK); }
 
 bool TCdxIndex::RecordKey(TCdxTag &tag, TDbfTable &table, const QByteArray &record, qint64 recno, QByteArray &key,
                           bool &included, QString *error) const

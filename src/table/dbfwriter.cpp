@@ -1,4 +1,5 @@
 #include "table/dbfwriter.h"
+#include "table/bytelock.h"
 #include "table/tablebytes.h"
 
 #include <QCoreApplication>
@@ -59,20 +60,6 @@ constexpr qint64 kVfpLockPos = 0x40000000LL;      // DBFCDX without tags: record
 constexpr qint64 kVfpTagsLockPos = 0x7ffffffeLL;  // DBFCDX with a production index: record n at it - n
 constexpr qint64 kMemoLockPos = 0;
 
-bool FcntlLock(int fd, qint64 start, qint64 length, short type)
-{
-    struct flock lock;
-    std::memset(&lock, 0, sizeof lock);
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = off_t(start);
-    lock.l_len = off_t(length);
-    int result;
-    do {
-        result = fcntl(fd, F_SETLK, &lock);
-    } while (result == -1 && errno == EINTR);
-    return result == 0;
-}
 
 // Tries until the deadline; false when another process kept the bytes.
 bool LockWaiting(int fd, qint64 start, qint64 length, int waitMs)

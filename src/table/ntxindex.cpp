@@ -1,4 +1,5 @@
 #include "table/ntxindex.h"
+#include "table/bytelock.h"
 #include "table/tablebytes.h"
 
 #include <QCoreApplication>
@@ -32,20 +33,6 @@ constexpr quint16 kKnownFlags = 0x0001 | 0x0002 | 0x0004 | 0x0100;
 constexpr qint64 kIndexLockPos = 1000000000LL;
 constexpr int kMaxDepth = 32;
 
-bool FcntlLock(int fd, short type)
-{
-    struct flock lock;
-    std::memset(&lock, 0, sizeof lock);
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = off_t(kIndexLockPos);
-    lock.l_len = 1;
-    int result;
-    do {
-        result = fcntl(fd, F_SETLK, &lock);
-    } while (result == -1 && errno == EINTR);
-    return result == 0;
-}
 
 QString CString(const QByteArray &b, int at, int length)
 {
@@ -209,7 +196,7 @@ bool TNtxIndex::LockIndex(bool write, QString *error)
 {
     QDeadlineTimer deadline(m_lockWaitMs);
     for (;;) {
-        if (FcntlLock(m_file.handle(), write ? F_WRLCK : F_RDLCK))
+        if (FcntlLock(m_file.handle(), kIndexLockPos, 1, write ? F_WRLCK : F_RDLCK))
             return true;
         if (deadline.hasExpired())
             return Fail(error, QCoreApplication::translate("NtxIndex", "o índice %1 está bloqueado por outro programa")
@@ -218,7 +205,7 @@ bool TNtxIndex::LockIndex(bool write, QString *error)
     }
 }
 
-void TNtxIndex::UnlockIndex() { FcntlLock(m_file.handle(), F_UNLCK); }
+void TNtxIndex::UnlockIndex() { FcntlLock(m_file.handle(), kIndexLockPos, 1, F_UNLCK); }
 
 bool TNtxIndex::Walk(quint32 page, int depth, std::vector<TNtxKey> &keys, QSet<quint32> &seen, QString *error)
 {
