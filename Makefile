@@ -24,9 +24,11 @@ run: build
 
 # Tests that need a real Harbour use VORN_HARBOUR_PREFIX (tools/setup-harbour
 # prints one), else the harbour on PATH, else the one tools/setup-harbour
-# left in the cache; without any they say "skipped: no Harbour compiler".
-VORN_HARBOUR_PREFIX ?= $(firstword $(wildcard $(HOME)/.cache/vornstudio/harbour/*/.complete))
-export VORN_HARBOUR_PREFIX := $(patsubst %/.complete,%,$(VORN_HARBOUR_PREFIX))
+# left in the cache (a whole one with its compiler: the Windows build beside it,
+# <prefix>-win64, has libraries only); without any they say "skipped: no
+# Harbour compiler".
+VORN_HARBOUR_PREFIX ?= $(firstword $(foreach d,$(patsubst %/.complete,%,$(wildcard $(HOME)/.cache/vornstudio/harbour/*/.complete)),$(wildcard $(d)/bin/harbour)))
+export VORN_HARBOUR_PREFIX := $(patsubst %/bin/harbour,%,$(VORN_HARBOUR_PREFIX))
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

@@ -36,8 +36,10 @@ QString HarbourIncludeFolder(const QString &given)
     }
     const QDir cache(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/vornstudio/harbour"));
     QString found;
+    // A whole installation (the Windows build beside one has no compiler).
     for (const QString &entry : cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        if (HoldsStandardRules(cache.filePath(entry) + QStringLiteral("/include")))
+        if (QFileInfo::exists(cache.filePath(entry) + QStringLiteral("/bin/harbour"))
+            && HoldsStandardRules(cache.filePath(entry) + QStringLiteral("/include")))
             found = cache.filePath(entry) + QStringLiteral("/include");
     return found;
 }
