@@ -8,6 +8,8 @@
 
 #include <atomic>
 
+#include <gtest/gtest.h>
+
 using namespace vorn;
 
 namespace {
