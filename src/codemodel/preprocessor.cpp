@@ -492,14 +492,6 @@ public:
     QByteArray StreamBuffer;
     bool EscStr = false;
     int Cycle = 0;
-    // Tokens looked at for the logical line being read (its commands and
-    // what rules made of them), against kMaxLineWork.
-    qint64 LineWork = 0;
-    static constexpr qint64 kMaxLineWork = qint64(1) << 24;
-    // Commands read on it, against kMaxLineCommands (a command whose result
-    // ends with the command again never ends otherwise).
-    int LineCommands = 0;
-    static constexpr int kMaxLineCommands = 1 << 12;
     K LastOut = K::Nul;
     int OutLine = 1;
     int OutColumn = 1;
@@ -3072,8 +3064,6 @@ public:
                         break;
                     OpenCandidate(f);
                     f.Pending = GetLine();
-                    LineWork = 0;
-                    LineCommands = 0;
                     f.MadeByRule = false;
                     // A command continued on more lines counts from its last.
                     f.PendingLine = f.CurrentLine;
@@ -3106,27 +3096,7 @@ public:
             }
             bool directive = false;
             Cycle = 0;
-            // A rule that makes more commands of each (#xtranslate A => A ; A)
-            // would grow the line for ever, as it does in the compiler: the
-            // work on one logical line is bounded, and past the bound the
-            // line's rest is dropped with a diagnostic.
-            ++LineCommands;
-            const auto overworked = [&] {
-                LineWork += qint64(l.size());
-                if (LineWork <= kMaxLineWork && LineCommands <= kMaxLineCommands)
-                    return false;
-                Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Regras que não terminam: a linha cresce sem fim; o resto dela foi deixado"));
-                const TPPToken end = l.back();
-                l.clear();
-                if (end.Kind == K::Eol)
-                    l.push_back(end);
-                LineWork = 0;
-                LineCommands = 0;
-                return true;
-            };
-            if (overworked() && l.empty())
-                continue;
-            while (!IsEoc(l, 0) && Cycle <= Options.MaxCycles && !overworked()) {
+            while (!IsEoc(l, 0) && Cycle <= Options.MaxCycles) {
                 if (l[0].Kind == K::Directive || l[0].Kind == K::Hash) {
                     directive = true;
                     f.MadeByRule = true;
@@ -3140,20 +3110,6 @@ public:
                     continue;
                 }
                 break;
-            }
-            // A circular rule (its diagnostic given): the command as it
-            // stands; the commands its rules made after it are dropped, or
-            // each would run the circle again.
-            if (Cycle > Options.MaxCycles && !directive) {
-                size_t end = 0;
-                while (end < l.size() && l[end].Kind != K::Eol && l[end].Kind != K::Eoc)
-                    ++end;
-                if (end + 1 < l.size()) {
-                    const TPPToken last = l.back();
-                    l.erase(l.begin() + long(end) + 1, l.end());
-                    if (l.back().Kind != K::Eol && last.Kind == K::Eol)
-                        l.push_back(last);
-                }
             }
             if (directive)
                 Candidate.Open = false;

@@ -8,8 +8,6 @@
 
 #include <atomic>
 
-#include <gtest/gtest.h>
-
 using namespace vorn;
 
 namespace {

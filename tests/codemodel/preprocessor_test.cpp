@@ -206,15 +206,6 @@ TEST(Preprocessor, RecursionStopsWithADiagnostic)
     result = grows.ProcessText(QStringLiteral("g.prg"), "#xtranslate A => A A A A\n#xtranslate B => A\nx := B\n");
     EXPECT_GE(result.ErrorCount(), 1);
     EXPECT_LT(result.Text.size(), 10000 * 8);
-
-    // A rule that makes more commands of each (the compiler never ends on
-    // it): one diagnostic, the command as it stands, the commands it made
-    // dropped, and the next lines read as ever.
-    TPreprocessor more{TPPOptions{}};
-    result = more.ProcessText(QStringLiteral("m.prg"), "#xtranslate A => A ; A\nA\nx := 1\n");
-    EXPECT_EQ(result.ErrorCount(), 1);
-    EXPECT_LT(result.Text.size(), 20000);
-    EXPECT_TRUE(result.Text.endsWith("x := 1\n")) << result.Text.right(200).constData();
 }
 
 // Every output token maps back to where it was written, through includes
