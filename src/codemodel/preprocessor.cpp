@@ -363,6 +363,9 @@ struct MemoLine
     bool EscapedStrings = false;
     int Lines = 0; // added to the file's current line
     int Shift = 0; // added to the file's line shift
+    // It was read up to the file's end: a continued line (";" on its last
+    // line) ended there, and reads on where the text goes on.
+    bool AtEnd = false;
     std::vector<TPPOutToken> Out;
     std::vector<TPPRuleUse> RuleUses; // lines counted as Out's
     std::vector<std::pair<int, int>> AsText; // places told OnSourceAsText, likewise
@@ -587,9 +590,10 @@ public:
         if (m.State != RuleState || m.EscapedStrings != EscStr || f.Data.size() - f.Pos < m.Bytes.size()
             || memcmp(f.Data.constData() + f.Pos, m.Bytes.constData(), size_t(m.Bytes.size())) != 0)
             return false;
-        // A line the last run read at the file's end (no line end after it)
-        // is the same line only at the end again: "x\r" is not "x\r\n...".
-        if (!m.Bytes.endsWith('\n') && f.Data.size() - f.Pos != m.Bytes.size())
+        // A line the last run read at the file's end is the same line only
+        // at the end again: "x\r" is not "x\r\n...", and "x;\n" there
+        // ended as the file did, where "x;\n\ny" goes on to the next line.
+        if ((m.AtEnd || !m.Bytes.endsWith('\n')) && f.Data.size() - f.Pos != m.Bytes.size())
             return false;
         const int base = f.CurrentLine + f.Shift;
         for (const TPPOutToken &t : m.Out) {
@@ -654,6 +658,7 @@ public:
         m->EscapedStrings = Candidate.EscapedStrings;
         m->Lines = f.CurrentLine - Candidate.Line;
         m->Shift = f.Shift - Candidate.Shift;
+        m->AtEnd = f.Pos == f.Data.size();
         const int base = Candidate.Line + Candidate.Shift;
         m->Out.assign(Out->Tokens.begin() + long(Candidate.Tokens), Out->Tokens.end());
         for (TPPOutToken &t : m->Out) {

@@ -336,4 +336,13 @@ TEST(Preprocessor, LinesKeptFromTheLastRunReadAsAFreshRun)
     memo.ProcessText(file, typing);
     const QByteArray typed = "#include \"rules.ch\"\r\nPROCEDURE Main()\r\n   SHOW 1\r\n   SHOW 2\r\n";
     EXPECT_TRUE(same(memo.ProcessText(file, typed), TPreprocessor(fresh).ProcessText(file, typed))) << "a line typed after the last";
+    // A continued line that ended with the file is not the same line where
+    // the text goes on: the last run kept "SHOW 1 ;\n" read at the end
+    // under the key the first line's "SHOW 1 ;\n\n" has too.
+    const QByteArray continued = "#include \"rules.ch\"\n   SHOW 1 ;\n\n   SHOW 1 ;\n";
+    TPreprocessor memo2(kept);
+    memo2.ProcessText(file, continued);
+    memo2.ProcessText(file, continued);
+    const QByteArray lineAdded = "#include \"rules.ch\"\n   SHOW 1 ;\n\n\n   SHOW 1 ;\n";
+    EXPECT_TRUE(same(memo2.ProcessText(file, lineAdded), TPreprocessor(fresh).ProcessText(file, lineAdded))) << "a continued line at the end";
 }
