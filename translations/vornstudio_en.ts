@@ -744,7 +744,7 @@
     </message>
     <message>
         <source>Não foi possível abrir a porta do depurador em 127.0.0.1: %1</source>
-        <translation>Could not open the debugger's port on 127.0.0.1: %1</translation>
+        <translation>Could not open the debugger&apos;s port on 127.0.0.1: %1</translation>
     </message>
 </context>
 <context>
@@ -6438,6 +6438,10 @@ compiler supported by this script.</translation>
     <message>
         <source>Não foi possível ler as regras padrão do compilador: %1</source>
         <translation>Could not read the compiler&apos;s standard rules: %1</translation>
+    </message>
+    <message>
+        <source>Regras que não terminam: a linha cresce sem fim; o resto dela foi deixado</source>
+        <translation>Rules that never end: the line grows without end; its rest was left out</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Small bounds keep each run short; what they stop is reported.
     options.MaxCycles = 512;
     options.MaxLineTokens = 1 << 14;
+    options.MaxRuleCommands = 256;
     options.MaxIncludeDepth = 8;
     options.ReadFile = [&](const QString &path, QByteArray &out) {
         if (path.endsWith(QLatin1String("/x.ch")) || path == QLatin1String("x.ch")) {

@@ -495,6 +495,14 @@ public:
     QByteArray StreamBuffer;
     bool EscStr = false;
     int Cycle = 0;
+    // Tokens looked at for the commands rules added to the logical line
+    // being read, against kMaxLineWork.
+    qint64 LineWork = 0;
+    static constexpr qint64 kMaxLineWork = qint64(1) << 24;
+    // Commands read on it beyond those the source wrote, against
+    // Options.MaxRuleCommands (a command whose result ends with the command
+    // again never ends otherwise).
+    int LineCommands = 0;
     K LastOut = K::Nul;
     int OutLine = 1;
     int OutColumn = 1;
@@ -3069,6 +3077,8 @@ public:
                         break;
                     OpenCandidate(f);
                     f.Pending = GetLine();
+                    LineWork = 0;
+                    LineCommands = -int(std::count_if(f.Pending.begin(), f.Pending.end(), [](const TPPToken &t) { return t.Kind == K::Eoc; }));
                     f.MadeByRule = false;
                     // A command continued on more lines counts from its last.
                     f.PendingLine = f.CurrentLine;
@@ -3101,7 +3111,32 @@ public:
             }
             bool directive = false;
             Cycle = 0;
-            while (!IsEoc(l, 0) && Cycle <= Options.MaxCycles) {
+            // A rule that makes more commands of each (#xtranslate A => A ; A)
+            // would grow the line for ever, as it does in the compiler: the
+            // work on one logical line is bounded, and past the bound the
+            // line's rest is dropped with a diagnostic.
+            ++LineCommands;
+            const auto overworked = [&] {
+                if (LineCommands > 0)
+                    for (const TPPToken &t : l) {
+                        ++LineWork;
+                        if (t.Kind == K::Eoc || t.Kind == K::Eol)
+                            break;
+                    }
+                if (LineWork <= kMaxLineWork && LineCommands <= Options.MaxRuleCommands)
+                    return false;
+                Diag(TPPDiagnostic::Error, QCoreApplication::translate("vorn::TPreprocessor", "Regras que não terminam: a linha cresce sem fim; o resto dela foi deixado"));
+                const TPPToken end = l.back();
+                l.clear();
+                if (end.Kind == K::Eol)
+                    l.push_back(end);
+                LineWork = 0;
+                LineCommands = 0;
+                return true;
+            };
+            if (overworked() && l.empty())
+                continue;
+            while (!IsEoc(l, 0) && Cycle <= Options.MaxCycles && !overworked()) {
                 if (l[0].Kind == K::Directive || l[0].Kind == K::Hash) {
                     directive = true;
                     f.MadeByRule = true;
@@ -3115,6 +3150,20 @@ public:
                     continue;
                 }
                 break;
+            }
+            // A circular rule (its diagnostic given): the command as it
+            // stands; the commands its rules made after it are dropped, or
+            // each would run the circle again.
+            if (Cycle > Options.MaxCycles && !directive) {
+                size_t end = 0;
+                while (end < l.size() && l[end].Kind != K::Eol && l[end].Kind != K::Eoc)
+                    ++end;
+                if (end + 1 < l.size()) {
+                    const TPPToken last = l.back();
+                    l.erase(l.begin() + long(end) + 1, l.end());
+                    if (l.back().Kind != K::Eol && last.Kind == K::Eol)
+                        l.push_back(last);
+                }
             }
             if (directive)
                 Candidate.Open = false;
@@ -3261,6 +3310,8 @@ public:
         Stack.clear();
         Stack.push_back(std::move(f));
         File = Stack.back().get();
+        LineWork = 0;
+        LineCommands = 0;
         const QByteArray savedText = Out->Text;
         const auto savedMap = Out->Map;
         Run();

@@ -140,6 +140,7 @@ struct TPPOptions
     // Bounds that keep a run finite on any input.
     int MaxCycles = 4096;          // substitutions of one line
     int MaxLineTokens = 1 << 20;   // tokens one line may grow to
+    int MaxRuleCommands = 4096;    // commands rules may add to one line
     int MaxIncludeDepth = 64;
     // Keep the output as tokens, the opaque regions and the rules' places
     // (for the parser); the text is written all the same unless TokensOnly.

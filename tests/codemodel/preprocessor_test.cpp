@@ -206,6 +206,38 @@ TEST(Preprocessor, RecursionStopsWithADiagnostic)
     result = grows.ProcessText(QStringLiteral("g.prg"), "#xtranslate A => A A A A\n#xtranslate B => A\nx := B\n");
     EXPECT_GE(result.ErrorCount(), 1);
     EXPECT_LT(result.Text.size(), 10000 * 8);
+
+    // Rules that add commands to a line without end (the compiler never
+    // ends on them): one diagnostic, what the line has so far, and the next
+    // lines read as ever. Many commands the source wrote on one line, or
+    // rules that double each of them, are no such thing.
+    QByteArray manyCommands, manyDoubled = "#xcommand SHOW <x> => QOut( <x> ) ; QOut( 0 )\n";
+    for (int i = 0; i < 600; ++i)
+        manyCommands += "a := " + QByteArray::number(i) + (i < 599 ? " ; " : "\n");
+    for (int i = 0; i < 200; ++i)
+        manyDoubled += "SHOW " + QByteArray::number(i) + (i < 199 ? " ; " : "\n");
+    const struct
+    {
+        const char *Name;
+        QByteArray Text;
+        int Errors;
+        int MaxSize;
+    } growing[] = {
+        {"each command made two", "#xtranslate A => A ; A\nA\nx := 1\n", 1, 20000},
+        {"a command ending with itself", "#xcommand SET <x:ON,OFF> => Set( <\"x\"> ) ; SET OFF\nSET OFF\nx := 1\n", 1, 200000},
+        {"the source's commands", manyCommands + "x := 1\n", 0, 200000},
+        {"the source's commands doubled", manyDoubled + "x := 1\n", 0, 200000},
+    };
+    for (const auto &c : growing) {
+        SCOPED_TRACE(c.Name);
+        TPPOptions bounded;
+        bounded.MaxRuleCommands = 256;
+        TPreprocessor more{bounded};
+        result = more.ProcessText(QStringLiteral("m.prg"), c.Text);
+        EXPECT_EQ(result.ErrorCount(), c.Errors);
+        EXPECT_LT(result.Text.size(), c.MaxSize);
+        EXPECT_TRUE(result.Text.endsWith("x := 1\n")) << result.Text.right(200).constData();
+    }
 }
 
 // Every output token maps back to where it was written, through includes
