@@ -2463,10 +2463,6 @@ Press ENTER now to run the program in the default folder.</translation>
         <translation>The project %1 cannot be opened: %2</translation>
     </message>
     <message>
-        <source>Somente os primeiros %1 arquivos fonte são lidos.</source>
-        <translation>Only the first %1 source files are read.</translation>
-    </message>
-    <message>
         <source>Nenhum compilador Harbour é conhecido: sem diagnósticos para %1.</source>
         <translation>No Harbour compiler is known: no diagnostics for %1.</translation>
     </message>
@@ -2530,6 +2526,14 @@ Press ENTER now to run the program in the default folder.</translation>
         <source>A variável %1, declarada na seleção, é usada depois dela</source>
         <translation>The variable %1, declared in the selection, is used after it</translation>
     </message>
+    <message>
+        <source>Mudanças nos arquivos do disco: %1</source>
+        <translation>Changes of files on the disk: %1</translation>
+    </message>
+    <message>
+        <source>Somente os primeiros %1 arquivos fonte são lidos; a opção de inicialização &quot;maxFiles&quot; muda o limite.</source>
+        <translation>Only the first %1 source files are read; the initialization option &quot;maxFiles&quot; changes the limit.</translation>
+    </message>
 </context>
 <context>
     <name>TTableTool</name>
@@ -2544,6 +2548,13 @@ Press ENTER now to run the program in the default folder.</translation>
     <message>
         <source>Tabelas DBF (*.dbf)|*.dbf|Todos os arquivos (*.*)|*</source>
         <translation>DBF tables (*.dbf)|*.dbf|All files (*.*)|*</translation>
+    </message>
+</context>
+<context>
+    <name>TTreeWatch</name>
+    <message>
+        <source>Somente %1 pastas são observadas; mudanças nas demais não são vistas.</source>
+        <translation>Only %1 folders are watched; changes in the others are not seen.</translation>
     </message>
 </context>
 <context>

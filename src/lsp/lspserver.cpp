@@ -8,6 +8,7 @@
 #include "core/language.h"
 #include "core/messagesink.h"
 #include "core/text.h"
+#include "core/treewatch.h"
 #include "core/truth.h"
 #include "protocol/endpoint.h"
 #include "help/harbourreference.h"
@@ -47,7 +48,13 @@ namespace {
 constexpr int kParseError = -32700;
 
 // Files a folder without a project brings, and how many at most.
-constexpr int kMaxWorkspaceFiles = 20000;
+constexpr int kMaxWorkspaceFiles = 20000; // unless initializationOptions.maxFiles says otherwise
+// Folders the server watches itself for changes on the disk (when the
+// editor does not watch for it), and how changes gather before they are
+// taken on: a pause, or at the latest a second after the first.
+constexpr int kMaxWatchedFolders = 8192;
+constexpr int kWatchQuietMs = 200;
+constexpr int kWatchLatestMs = 1000;
 // Files bigger than this are not read for symbols.
 constexpr qint64 kMaxIndexedBytes = 16 * 1024 * 1024;
 // Completion rows at most; the list says it is incomplete beyond.
@@ -401,10 +408,11 @@ struct TInitializationOptions
 {
     QString project;
     QString harbour;
+    int maxFiles = kMaxWorkspaceFiles; // the workspace's source files read, at most
 };
 bool FromJson(const QJsonValue &v, TInitializationOptions &out, TJsonPath &path)
 {
-    return TObjectReader(v, path).Optional("project", out.project).Optional("harbour", out.harbour);
+    return TObjectReader(v, path).Optional("project", out.project).Optional("harbour", out.harbour).Optional("maxFiles", out.maxFiles);
 }
 
 struct TInitializeArgs
@@ -414,10 +422,12 @@ struct TInitializeArgs
     QString rootUri;
     QString rootPath;
     TInitializationOptions initializationOptions;
+    QJsonObject capabilities;
 };
 bool FromJson(const QJsonValue &v, TInitializeArgs &out, TJsonPath &path)
 {
     return TObjectReader(v, path)
+        .Optional("capabilities", out.capabilities)
         .Optional("locale", out.locale)
         .Optional("workspaceFolders", out.workspaceFolders)
         .Optional("rootUri", out.rootUri)
@@ -465,6 +475,26 @@ struct TDidChangeArgs
 bool FromJson(const QJsonValue &v, TDidChangeArgs &out, TJsonPath &path)
 {
     return TObjectReader(v, path).Required("textDocument", out.textDocument).Required("contentChanges", out.contentChanges);
+}
+
+// workspace/didChangeWatchedFiles: 1 made, 2 changed, 3 deleted.
+struct TFileEvent
+{
+    QString uri;
+    int type = 2;
+};
+bool FromJson(const QJsonValue &v, TFileEvent &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("uri", out.uri).Required("type", out.type);
+}
+
+struct TWatchedFilesArgs
+{
+    std::vector<TFileEvent> changes;
+};
+bool FromJson(const QJsonValue &v, TWatchedFilesArgs &out, TJsonPath &path)
+{
+    return TObjectReader(v, path).Required("changes", out.changes);
 }
 
 struct TCancelArgs
@@ -631,6 +661,7 @@ public:
         m_table.Add(QStringLiteral("textDocument/didChange"), this, &Impl::onDidChange);
         m_table.Add(QStringLiteral("textDocument/didClose"), this, &Impl::onDidClose);
         m_table.Add(QStringLiteral("textDocument/didSave"), this, &Impl::onDidSave);
+        m_table.Add(QStringLiteral("workspace/didChangeWatchedFiles"), this, &Impl::onDidChangeWatchedFiles);
 
         m_endpoint.gate = [this](const TRequest &r) -> std::optional<TReply> {
             if (!m_initialized && r.method != QLatin1String("initialize"))
@@ -656,7 +687,13 @@ public:
 
     int Run()
     {
-        while (!m_exit && m_endpoint.Pump(-1)) {
+        for (;;) {
+            std::vector<int> watched;
+            if (m_watch.Descriptor() >= 0)
+                watched.push_back(m_watch.Descriptor());
+            if (m_exit || !m_endpoint.Pump(watchWait(), watched))
+                break;
+            pollWatch();
         }
         endWork();
         return m_exit && m_shutdown ? 0 : 1;
@@ -759,7 +796,205 @@ private:
         return TReply::Ok(QJsonValue(QJsonValue::Null));
     }
 
-    TReply onInitialized(const TNoArguments &, const TRequest &) { return TReply::Ok(); }
+    TReply onInitialized(const TNoArguments &, const TRequest &)
+    {
+        startWatching();
+        return TReply::Ok();
+    }
+
+    // --- files changed on the disk ---
+
+    // The editor watches the workspace's sources when it can (it tells
+    // each change); else the server does, over inotify.
+    void startWatching()
+    {
+        if (m_watching)
+            return;
+        m_watching = true;
+        if (m_clientWatches) {
+            const QString glob = QStringLiteral("**/*.{prg,PRG,ch,CH,c,C,h,H,cpp,hpp}"); // untranslated: a glob
+            m_endpoint.Send(QJsonObject{
+                {QStringLiteral("id"), QStringLiteral("vorn-watch")},
+                {QStringLiteral("method"), QStringLiteral("client/registerCapability")},
+                {QStringLiteral("params"),
+                 QJsonObject{{QStringLiteral("registrations"),
+                              QJsonArray{QJsonObject{
+                                  {QStringLiteral("id"), QStringLiteral("vorn-watched-files")},
+                                  {QStringLiteral("method"), QStringLiteral("workspace/didChangeWatchedFiles")},
+                                  {QStringLiteral("registerOptions"),
+                                   QJsonObject{{QStringLiteral("watchers"), QJsonArray{QJsonObject{{QStringLiteral("globPattern"), glob}}}}}}}}}}}});
+            return;
+        }
+        const QStringList roots = watchedRoots();
+        if (roots.isEmpty())
+            return;
+        QString why;
+        if (!m_watch.Watch(roots, kMaxWatchedFolders, &why) && !why.isEmpty())
+            logMessage(QCoreApplication::translate("TLspServer", "Mudanças nos arquivos do disco: %1").arg(why), 2);
+    }
+
+    // The workspace's folders; for a project, the folders its files sit in
+    // (those below another counted once).
+    QStringList watchedRoots() const
+    {
+        QStringList folders = m_workspace.folders;
+        if (!m_workspace.projectFile.isEmpty()) {
+            folders << QFileInfo(m_workspace.projectFile).absolutePath();
+            for (const QString &file : m_workspace.projectFiles)
+                folders << QFileInfo(file).absolutePath();
+        }
+        for (QString &f : folders)
+            f = QDir::cleanPath(f) + QLatin1Char('/');
+        folders.sort();
+        folders.removeDuplicates();
+        QStringList roots;
+        for (const QString &f : std::as_const(folders))
+            if (roots.isEmpty() || !f.startsWith(roots.back()))
+                roots << f;
+        for (QString &r : roots)
+            r.chop(1);
+        return roots;
+    }
+
+    // How long the read loop may wait before the changes gathered are due.
+    int watchWait() const
+    {
+        if (!m_watch.HasChanges())
+            return -1;
+        const qint64 quiet = kWatchQuietMs - m_watchLast.elapsed();
+        const qint64 latest = kWatchLatestMs - m_watchFirst.elapsed();
+        return int(std::clamp<qint64>(std::min(quiet, latest), 0, kWatchLatestMs));
+    }
+
+    void pollWatch()
+    {
+        if (m_watch.Descriptor() < 0)
+            return;
+        const bool had = m_watch.HasChanges();
+        if (m_watch.Read() && m_watch.HasChanges()) {
+            if (!had)
+                m_watchFirst.start();
+            m_watchLast.start(); // the pause starts again
+        }
+        if (!m_watch.HasChanges() || watchWait() > 0)
+            return;
+        bool lost = false;
+        std::vector<TTreeWatch::TChange> changes = m_watch.Take(&lost);
+        if (lost)
+            changes = rescanWorkspace();
+        takeOnDiskChanges(changes);
+    }
+
+    TReply onDidChangeWatchedFiles(const TWatchedFilesArgs &args, const TRequest &)
+    {
+        if (!m_initialized)
+            return TReply::Ok();
+        std::vector<TTreeWatch::TChange> changes;
+        changes.reserve(args.changes.size());
+        for (const TFileEvent &e : args.changes) {
+            const QString path = LspPathOf(e.uri);
+            if (!path.isEmpty())
+                changes.push_back({path, e.type == 3, false});
+        }
+        takeOnDiskChanges(changes);
+        return TReply::Ok();
+    }
+
+    // The system lost track (its queue overflowed): every file of the
+    // folders is told as changed, and those that went as gone.
+    std::vector<TTreeWatch::TChange> rescanWorkspace()
+    {
+        std::vector<TTreeWatch::TChange> changes;
+        const QStringList listed = workspaceListing();
+        const QSet<QString> now(listed.begin(), listed.end());
+        for (const QString &path : std::as_const(m_texts.files))
+            if (!now.contains(path))
+                changes.push_back({path, true, false});
+        for (const QString &path : listed)
+            changes.push_back({path, false, false});
+        return changes;
+    }
+
+    // What changed on the disk, taken on without reading a file here: the
+    // code model reads them again on its threads and the symbol lists take
+    // each file's new symbols when it lands (until then the old ones
+    // stand); files made join the workspace (a project's stay those the
+    // project names), files gone leave it.
+    void takeOnDiskChanges(const std::vector<TTreeWatch::TChange> &changes)
+    {
+        bool membership = false;
+        const auto drop = [&](const QString &path) {
+            if (!m_texts.files.remove(path))
+                return;
+            membership = true;
+            m_tagsPending.remove(path);
+            m_diskChanged.remove(path);
+            if (!m_texts.documents.Find(path))
+                m_tags.RemoveFile(FileIdOf(path), path);
+        };
+        for (const TTreeWatch::TChange &c : changes) {
+            const QString path = QDir::cleanPath(c.Path);
+            if (c.Gone) {
+                const QString below = path + QLatin1Char('/');
+                if (m_texts.files.contains(path)) {
+                    drop(path);
+                } else {
+                    QStringList inside;
+                    for (const QString &f : std::as_const(m_texts.files))
+                        if (f.startsWith(below))
+                            inside << f;
+                    for (const QString &f : std::as_const(inside))
+                        drop(f);
+                }
+                continue;
+            }
+            if (!isSourceFile(path) || path.contains(QLatin1String("/.")))
+                continue;
+            if (!m_texts.files.contains(path)) {
+                if (!m_workspace.projectFile.isEmpty() || !insideFolders(path) || int(m_texts.files.size()) >= m_maxFiles
+                    || !QFileInfo(path).isFile())
+                    continue;
+                m_texts.files.insert(path);
+                membership = true;
+            }
+            if (m_texts.documents.Find(path))
+                continue; // the editor's text stands for it
+            if (SourceLanguageOf(path) != TSourceLanguage::None && m_model) {
+                m_diskChanged.insert(path);
+                m_model->FileChanged(path);
+            } else {
+                m_tagsPending.insert(path);
+            }
+        }
+        if (membership && m_model) {
+            QStringList modelled;
+            for (const QString &path : std::as_const(m_texts.files))
+                if (SourceLanguageOf(path) != TSourceLanguage::None)
+                    modelled << path;
+            m_model->SetFiles(modelled);
+        }
+        queueTagsSlice();
+    }
+
+    bool insideFolders(const QString &path) const
+    {
+        for (const QString &folder : m_workspace.folders)
+            if (path.startsWith(QDir::cleanPath(folder) + QLatin1Char('/')))
+                return true;
+        return false;
+    }
+
+    void queueTagsSlice()
+    {
+        if (m_tagsPending.isEmpty() || m_tagsSliceQueued)
+            return;
+        m_tagsSliceQueued = true;
+        m_endpoint.Post([this] {
+            m_tagsSliceQueued = false;
+            takeModelTags();
+            queueTagsSlice();
+        });
+    }
 
     TReply onExit(const TNoArguments &, const TRequest &)
     {
@@ -1052,6 +1287,13 @@ private:
         }
         if (!args.initializationOptions.harbour.isEmpty())
             m_workspace.harbour = args.initializationOptions.harbour;
+        m_maxFiles = std::max(1, args.initializationOptions.maxFiles);
+        m_clientWatches = args.capabilities.value(QStringLiteral("workspace"))
+                              .toObject()
+                              .value(QStringLiteral("didChangeWatchedFiles"))
+                              .toObject()
+                              .value(QStringLiteral("dynamicRegistration"))
+                              .toBool();
         if (m_workspace.harbour.isEmpty())
             m_workspace.harbour = QStandardPaths::findExecutable(QStringLiteral("harbour"));
         if (m_workspace.cCompiler.isEmpty())
@@ -1107,23 +1349,40 @@ private:
         return out;
     }
 
+    // The workspace's sources: the project's, or those under the folders
+    // (hidden folders left out), at most m_maxFiles.
+    QStringList workspaceListing(bool *capped = nullptr)
+    {
+        if (!m_workspace.projectFile.isEmpty())
+            return m_workspace.projectFiles;
+        QStringList files;
+        bool more = false;
+        for (const QString &folder : m_workspace.folders) {
+            QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                if (!isSourceFile(path) || path.contains(QLatin1String("/.")))
+                    continue;
+                if (files.size() >= m_maxFiles) {
+                    more = true;
+                    break;
+                }
+                files << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+            }
+        }
+        if (capped)
+            *capped = more;
+        return files;
+    }
+
     void indexWorkspace()
     {
-        QStringList files;
-        if (!m_workspace.projectFile.isEmpty()) {
-            files = m_workspace.projectFiles;
-        } else {
-            for (const QString &folder : m_workspace.folders) {
-                QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-                while (it.hasNext() && files.size() < kMaxWorkspaceFiles) {
-                    const QString path = it.next();
-                    if (isSourceFile(path) && !path.contains(QLatin1String("/.")))
-                        files << QFileInfo(path).absoluteFilePath();
-                }
-            }
-            if (files.size() >= kMaxWorkspaceFiles)
-                logMessage(QCoreApplication::translate("TLspServer", "Somente os primeiros %1 arquivos fonte são lidos.").arg(kMaxWorkspaceFiles), 2);
-        }
+        bool capped = false;
+        const QStringList files = workspaceListing(&capped);
+        if (capped)
+            logMessage(QCoreApplication::translate("TLspServer", "Somente os primeiros %1 arquivos fonte são lidos; a opção de inicialização \"maxFiles\" muda o limite.")
+                           .arg(m_maxFiles),
+                       2);
         LoadApiLists();
         if (m_reference)
             AddToApiLists(QStringLiteral("prg.txt"), ReferenceApiEntries(*m_reference));
@@ -2000,6 +2259,9 @@ private:
     {
         if (m_exit)
             return;
+        // A file changed on the disk: its new symbols are due.
+        if (m_diskChanged.remove(path))
+            m_tagsPending.insert(path);
         // The workspace's symbols as its files are read, between requests.
         if (m_tagsPending.contains(path) && !m_tagsSliceQueued) {
             m_tagsSliceQueued = true;
@@ -2326,6 +2588,13 @@ private:
     QSet<QString> m_changed; // opened, changed or closed since the last parse
     TTagList m_tags;
     QSet<QString> m_tagsPending; // workspace files whose symbols the model has not given yet
+    QSet<QString> m_diskChanged; // changed on the disk, the model reading them again (old symbols stand)
+    int m_maxFiles = kMaxWorkspaceFiles;
+    // Changes on the disk: told by the editor, or seen by the server's watch.
+    bool m_clientWatches = false;
+    bool m_watching = false;
+    TTreeWatch m_watch;
+    QElapsedTimer m_watchFirst, m_watchLast;
     bool m_tagsSliceQueued = false;
     // The code model of the workspace (made at initialize), and the open
     // texts it has not heard yet.

@@ -1556,3 +1556,128 @@ TEST(LspServer, InlayHintsAndReferenceLenses)
     }
     EXPECT_EQ(got, QStringList({"0:9-0:13 0", "5:9-5:13 2"}));
 }
+
+namespace {
+
+// The names workspace/symbol finds for `query` (request ids from `id` on).
+QStringList symbolNames(PipeSession &s, int id, const QString &query)
+{
+    s.Request(id, QStringLiteral("workspace/symbol"), {{QStringLiteral("query"), query}});
+    const int at = s.WaitForAnswer(id);
+    QStringList names;
+    if (at < 0)
+        return names;
+    for (const QJsonValue &v : s.Message(at).value(QLatin1String("result")).toArray())
+        names << v.toObject().value(QLatin1String("name")).toString();
+    names.sort();
+    return names;
+}
+
+// Asks until the answer is `expected` or ten seconds pass; the last answer.
+QStringList symbolNamesSettle(PipeSession &s, int &id, const QString &query, const QStringList &expected)
+{
+    QElapsedTimer t;
+    t.start();
+    QStringList names;
+    do {
+        names = symbolNames(s, ++id, query);
+        if (names == expected)
+            break;
+        QThread::msleep(50);
+    } while (t.elapsed() < 10000);
+    return names;
+}
+
+} // namespace
+
+// Files made, rewritten, deleted and moved in on the disk reach the
+// workspace's symbols: seen by the server's own watch when the editor does
+// not watch, told by the editor when it registers for it.
+TEST(LspServer, TheWorkspaceFollowsTheDisk)
+{
+    for (const bool editorWatches : {false, true}) {
+        SCOPED_TRACE(editorWatches ? "told by the editor" : "the server's watch");
+        QTemporaryDir dir, outside;
+        const QString root = dir.path();
+        test::WriteFile(root + QStringLiteral("/a.prg"), "FUNCTION OldName()\n   RETURN 1\n");
+        test::WriteFile(root + QStringLiteral("/sub/b.prg"), "FUNCTION KeptName()\n   RETURN 2\n");
+        test::WriteFile(root + QStringLiteral("/sub/c.prg"), "FUNCTION GoneName()\n   RETURN 3\n");
+        test::WriteFile(outside.path() + QStringLiteral("/lib/d.prg"), "FUNCTION MovedName()\n   RETURN 4\n");
+        PipeSession s;
+        QJsonObject capabilities;
+        if (editorWatches)
+            capabilities = {{QStringLiteral("workspace"),
+                             QJsonObject{{QStringLiteral("didChangeWatchedFiles"), QJsonObject{{QStringLiteral("dynamicRegistration"), true}}}}}};
+        s.Request(1, QStringLiteral("initialize"),
+                  {{QStringLiteral("rootUri"), QUrl::fromLocalFile(root).toString()}, {QStringLiteral("capabilities"), capabilities}});
+        s.Notify(QStringLiteral("initialized"));
+        int id = 1;
+        EXPECT_EQ(symbolNamesSettle(s, id, QStringLiteral("Name"), {"GoneName", "KeptName", "OldName"}),
+                  QStringList({"GoneName", "KeptName", "OldName"}));
+        const int registered = s.WaitFor([&](const QJsonObject &m) {
+            return m.value(QLatin1String("method")) == QLatin1String("client/registerCapability") || !editorWatches;
+        });
+        if (editorWatches) {
+            ASSERT_GE(registered, 0);
+            const QJsonObject r = s.Message(registered).value(QLatin1String("params")).toObject().value(QLatin1String("registrations")).toArray()[0].toObject();
+            EXPECT_EQ(r.value(QLatin1String("method")), QJsonValue(QStringLiteral("workspace/didChangeWatchedFiles")));
+            // The editor answers it.
+            s.Send({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), s.Message(registered).value(QLatin1String("id"))},
+                    {QStringLiteral("result"), QJsonValue::Null}});
+        }
+
+        test::WriteFile(root + QStringLiteral("/a.prg"), "FUNCTION NewName()\n   RETURN 1\n");
+        test::WriteFile(root + QStringLiteral("/made.prg"), "FUNCTION MadeName()\n   RETURN 5\n");
+        ASSERT_TRUE(QFile::remove(root + QStringLiteral("/sub/c.prg")));
+        ASSERT_TRUE(QDir().rename(outside.path() + QStringLiteral("/lib"), root + QStringLiteral("/lib")));
+        if (editorWatches) {
+            const auto event = [&](const QString &name, int type) {
+                return QJsonObject{{QStringLiteral("uri"), QUrl::fromLocalFile(root + name).toString()}, {QStringLiteral("type"), type}};
+            };
+            s.Notify(QStringLiteral("workspace/didChangeWatchedFiles"),
+                     {{QStringLiteral("changes"), QJsonArray{event(QStringLiteral("/a.prg"), 2), event(QStringLiteral("/made.prg"), 1),
+                                                             event(QStringLiteral("/sub/c.prg"), 3), event(QStringLiteral("/lib/d.prg"), 1)}}});
+        }
+        const QStringList after{"KeptName", "MadeName", "MovedName", "NewName"};
+        EXPECT_EQ(symbolNamesSettle(s, id, QStringLiteral("Name"), after), after);
+
+        // A folder removed takes its files along.
+        ASSERT_TRUE(QDir(root + QStringLiteral("/sub")).removeRecursively());
+        if (editorWatches)
+            s.Notify(QStringLiteral("workspace/didChangeWatchedFiles"),
+                     {{QStringLiteral("changes"),
+                       QJsonArray{QJsonObject{{QStringLiteral("uri"), QUrl::fromLocalFile(root + QStringLiteral("/sub")).toString()},
+                                              {QStringLiteral("type"), 3}}}}});
+        const QStringList last{"MadeName", "MovedName", "NewName"};
+        EXPECT_EQ(symbolNamesSettle(s, id, QStringLiteral("Name"), last), last);
+        s.Request(++id, QStringLiteral("shutdown"), {});
+        s.WaitForAnswer(id);
+        s.Notify(QStringLiteral("exit"));
+        EXPECT_EQ(s.Join(), 0);
+    }
+}
+
+// The files a workspace reads are bounded by a setting the editor may give
+// (initializationOptions.maxFiles); the bound is said.
+TEST(LspServer, TheWorkspacesFileBoundIsASetting)
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 5; ++i)
+        test::WriteFile(dir.path() + QStringLiteral("/f%1.prg").arg(i), "FUNCTION Bounded" + QByteArray::number(i) + "()\n   RETURN 0\n");
+    PipeSession s;
+    s.Request(1, QStringLiteral("initialize"),
+              {{QStringLiteral("rootUri"), QUrl::fromLocalFile(dir.path()).toString()},
+               {QStringLiteral("initializationOptions"), QJsonObject{{QStringLiteral("maxFiles"), 3}}}});
+    s.Notify(QStringLiteral("initialized"));
+    const int said = s.WaitFor([](const QJsonObject &m) {
+        return m.value(QLatin1String("method")) == QLatin1String("window/logMessage")
+               && m.value(QLatin1String("params")).toObject().value(QLatin1String("message")).toString().contains(QLatin1String("maxFiles"));
+    });
+    EXPECT_GE(said, 0);
+    int id = 1;
+    EXPECT_EQ(symbolNames(s, ++id, QStringLiteral("Bounded")).size(), 3);
+    s.Request(++id, QStringLiteral("shutdown"), {});
+    s.WaitForAnswer(id);
+    s.Notify(QStringLiteral("exit"));
+    EXPECT_EQ(s.Join(), 0);
+}
