@@ -219,11 +219,24 @@ std::vector<TCompletionCandidate> TCodeModelSnapshot::Completions(const QString 
     std::vector<TCompletionCandidate> out;
     QSet<QByteArray> seen;
     const QByteArray folded = FoldName(prefix);
+    // The prefix compared without a folded copy of each name looked at.
+    const auto startsWithPrefix = [&](const QByteArray &spelling) {
+        if (spelling.size() < folded.size())
+            return false;
+        for (qsizetype i = 0; i < folded.size(); ++i) {
+            char c = spelling[i];
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+            if (c != folded[i])
+                return false;
+        }
+        return true;
+    };
     auto offer = [&](const TFileModel &m, const TDeclaration &d) {
-        if (d.Generated || out.size() >= limit)
+        if (d.Generated || out.size() >= limit || !startsWithPrefix(d.Spelling))
             return;
         const QByteArray key = FoldName(d.Spelling);
-        if (!key.startsWith(folded) || seen.contains(key))
+        if (seen.contains(key))
             return;
         seen.insert(key);
         QByteArray className;
@@ -238,9 +251,11 @@ std::vector<TCompletionCandidate> TCodeModelSnapshot::Completions(const QString 
     const TFileModel *home = ModelHolding(path, file);
     if (afterSend) {
         for (const auto &m : Models)
-            for (const TDeclaration &d : m->Decls)
+            for (const int i : m->TypeDecls) {
+                const TDeclaration &d = m->Decls[size_t(i)];
                 if (d.Kind == TDeclKind::Method || d.Kind == TDeclKind::Data || d.Kind == TDeclKind::ClassData)
                     offer(*m, d);
+            }
         return out;
     }
     if (home) {
@@ -253,17 +268,9 @@ std::vector<TCompletionCandidate> TCodeModelSnapshot::Completions(const QString 
             if (d.Kind == TDeclKind::Define || (IsRoutineKind(d.Kind) && d.IsStatic))
                 offer(*home, d);
     }
-    // (A class's function is the class, unless CLASS ... FUNCTION gave it a
-    // name of its own: then callers call it by that name.)
-    const auto ownClassFunction = [](const TFileModel &m, const TDeclaration &d) {
-        return d.Kind == TDeclKind::Function && d.Container >= 0 && size_t(d.Container) < m.Decls.size()
-               && m.Decls[size_t(d.Container)].Kind == TDeclKind::Class && m.Decls[size_t(d.Container)].Name != d.Name;
-    };
     for (const auto &m : Models)
-        for (const TDeclaration &d : m->Decls)
-            if ((d.Kind == TDeclKind::Function || d.Kind == TDeclKind::Procedure || d.Kind == TDeclKind::CFunction
-                 || d.Kind == TDeclKind::Class) && !d.IsStatic && (d.Container < 0 || ownClassFunction(*m, d)))
-                offer(*m, d);
+        for (const int i : m->GlobalDecls)
+            offer(*m, m->Decls[size_t(i)]);
     return out;
 }
 

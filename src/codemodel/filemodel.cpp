@@ -194,7 +194,7 @@ size_t TFileModel::MemoryBytes() const
     size_t bytes = sizeof(*this) + Decls.capacity() * sizeof(TDeclaration) + Uses.capacity() * sizeof(TUse)
                    + (DeclIndex.capacity() + UseIndex.capacity()) * sizeof(std::pair<TNameId, int>)
                    + ClassParents.capacity() * sizeof(std::pair<int, TNameId>)
-                   + (NonAsciiLines.capacity() + TypeDecls.capacity()) * sizeof(int)
+                   + (NonAsciiLines.capacity() + TypeDecls.capacity() + GlobalDecls.capacity()) * sizeof(int)
                    + TextNames.capacity() * sizeof(uint32_t)
                    + (Diagnostics.capacity() + Warnings.capacity()) * sizeof(TCodeDiagnostic);
     for (const TDeclaration &d : Decls)
@@ -215,12 +215,24 @@ void TFileModel::BuildIndexes()
     DeclIndex.reserve(Decls.size());
     UseIndex.reserve(Uses.size());
     TypeDecls.clear();
+    GlobalDecls.clear();
+    // (A class's function is the class, unless CLASS ... FUNCTION gave it a
+    // name of its own: then callers call it by that name.)
+    const auto ownClassFunction = [&](const TDeclaration &d) {
+        return d.Kind == TDeclKind::Function && d.Container >= 0 && size_t(d.Container) < Decls.size()
+               && Decls[size_t(d.Container)].Kind == TDeclKind::Class && Decls[size_t(d.Container)].Name != d.Name;
+    };
     for (size_t i = 0; i < Decls.size(); ++i) {
-        DeclIndex.emplace_back(Decls[i].Name, int(i));
-        const TDeclKind k = Decls[i].Kind;
+        const TDeclaration &d = Decls[i];
+        DeclIndex.emplace_back(d.Name, int(i));
+        const TDeclKind k = d.Kind;
         if (k == TDeclKind::Class || k == TDeclKind::Method || k == TDeclKind::Data || k == TDeclKind::ClassData)
             TypeDecls.push_back(int(i));
+        if ((k == TDeclKind::Function || k == TDeclKind::Procedure || k == TDeclKind::CFunction || k == TDeclKind::Class) && !d.IsStatic
+            && (d.Container < 0 || ownClassFunction(d)))
+            GlobalDecls.push_back(int(i));
     }
+    GlobalDecls.shrink_to_fit();
     for (size_t i = 0; i < Uses.size(); ++i)
         UseIndex.emplace_back(Uses[i].Name, int(i));
     std::sort(DeclIndex.begin(), DeclIndex.end());

@@ -162,6 +162,10 @@ struct TFileModel
     // The declarations of classes and their members (indexes into Decls),
     // for answers that ask what a name is across the whole project.
     std::vector<int> TypeDecls;
+    // The declarations every file may call by name: public functions and
+    // procedures, C functions, classes (a class's own function when CLASS
+    // ... FUNCTION named it), for completion across the project.
+    std::vector<int> GlobalDecls;
     // The lines (1-based, sorted) of the file's own text with bytes past
     // ASCII: on the others a byte column is a UTF-16 one.
     std::vector<int> NonAsciiLines;

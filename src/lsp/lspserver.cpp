@@ -1697,7 +1697,7 @@ private:
         if (model && SendBefore(line.left(at)).send && m_model->WaitIdle(kModelWaitMs))
             model = m_model->Snapshot();
         if (const TModelSymbols symbols(model, path, FindApiList(ApiListName(path, m_workspace.definitionFile))); symbols.Knows()) {
-            for (const TTagItem &item : symbols.Completions(position.line, line, at)) {
+            for (const TTagItem &item : symbols.Completions(position.line, line, at, kMaxCompletionItems + 1)) {
                 if (items.size() >= kMaxCompletionItems) {
                     incomplete = true;
                     break;

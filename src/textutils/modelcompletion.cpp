@@ -85,43 +85,56 @@ bool TModelSymbols::Knows() const
     return m_model && m_model->ModelHolding(m_path, file);
 }
 
-std::vector<TTagItem> TModelSymbols::Completions(int line, const QString &lineText, int column) const
+std::vector<TTagItem> TModelSymbols::Completions(int line, const QString &lineText, int column, size_t limit) const
 {
     const int at = std::clamp(column, 0, int(lineText.size()));
     const QString word = WordBefore(lineText, at);
     const TSendBefore send = SendBefore(lineText.left(at));
-    std::vector<TTagItem> rows;
-    // One row per name and kind (and class): the first found stands for the rest.
-    QSet<QString> seen;
-    const auto add = [&](const TTagItem &item) {
-        const QString key = item.SymbolName.toUpper() + u'\t' + QString::number(item.Kind) + u'\t' + item.ClassName.toUpper();
-        if (item.SymbolName.isEmpty() || seen.contains(key))
-            return;
-        seen.insert(key);
-        rows.push_back(item);
+    // What is offered, in the order found; rows are made only for those
+    // that make the cut once sorted by name.
+    struct TFound
+    {
+        QString Name;
+        const TCompletionCandidate *Candidate = nullptr;
+        const TTagItem *Api = nullptr;
     };
+    std::vector<TCompletionCandidate> candidates;
+    std::vector<const TTagItem *> api;
     if (send.send) {
-        for (const TCompletionCandidate &c : members(line, ModelByteColumn(lineText, at), word, send.self))
-            add(TagOfCandidate(c));
+        candidates = members(line, ModelByteColumn(lineText, at), word, send.self);
     } else if (m_model) {
         // No word begun (Ctrl+Space on a blank): the names in scope, the
         // routine's and the file's first, then as many of the project's
         // as the bound leaves room for.
-        const size_t limit = word.isEmpty() ? kEmptyWordCompletions : SIZE_MAX;
-        for (const TCompletionCandidate &c : m_model->Completions(m_path, line + 1, ModelByteColumn(lineText, at), word.toUtf8(), false, limit))
-            add(TagOfCandidate(c));
+        const size_t bound = word.isEmpty() ? kEmptyWordCompletions : SIZE_MAX;
+        candidates = m_model->Completions(m_path, line + 1, ModelByteColumn(lineText, at), word.toUtf8(), false, bound);
     }
     // The library's functions (the reference's one-liners in their
     // descriptions); a message is none of them.
-    if (!send.send && m_api && !word.isEmpty()) {
-        std::vector<const TTagItem *> api;
+    if (!send.send && m_api && !word.isEmpty())
         FindSymbols(*m_api, word, api, true, nullptr, true, m_path);
-        for (const TTagItem *item : api)
-            add(*item);
+    std::vector<TFound> found;
+    found.reserve(candidates.size() + api.size());
+    for (const TCompletionCandidate &c : candidates)
+        found.push_back({QString::fromUtf8(c.Name), &c, nullptr});
+    for (const TTagItem *item : api)
+        found.push_back({item->SymbolName, nullptr, item});
+    // By name; of equal names the first found first.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const TFound &a, const TFound &b) { return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0; });
+    std::vector<TTagItem> rows;
+    // One row per name and kind (and class): the first found stands for the rest.
+    QSet<QString> seen;
+    for (const TFound &f : found) {
+        if (rows.size() >= limit)
+            break;
+        TTagItem item = f.Candidate ? TagOfCandidate(*f.Candidate) : *f.Api;
+        const QString key = item.SymbolName.toUpper() + u'\t' + QString::number(item.Kind) + u'\t' + item.ClassName.toUpper();
+        if (item.SymbolName.isEmpty() || seen.contains(key))
+            continue;
+        seen.insert(key);
+        rows.push_back(std::move(item));
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const TTagItem &a, const TTagItem &b) {
-        return a.SymbolName.compare(b.SymbolName, Qt::CaseInsensitive) < 0;
-    });
     return rows;
 }
 

@@ -54,8 +54,10 @@ public:
 
     // Whether the model holds the file.
     bool Knows() const;
-    // The rows for the caret before UTF-16 column `column` of 0-based line `line`.
-    std::vector<TTagItem> Completions(int line, const QString &lineText, int column) const;
+    // The rows for the caret before UTF-16 column `column` of 0-based line
+    // `line`, sorted by name; the first `limit` of them (a list shown in
+    // part needs no rows made for the rest).
+    std::vector<TTagItem> Completions(int line, const QString &lineText, int column, size_t limit = SIZE_MAX) const;
     // The callables of a name: a STATIC routine of this file alone, else the
     // project's routines, else the API list's.
     TCallable Callable(const QString &name);

@@ -1681,3 +1681,40 @@ TEST(LspServer, TheWorkspacesFileBoundIsASetting)
     s.Notify(QStringLiteral("exit"));
     EXPECT_EQ(s.Join(), 0);
 }
+
+// A long list of completions is cut after the first 300 by name (each name
+// and kind once, though two files declare it) and says it is incomplete.
+TEST(LspServer, ALongCompletionListIsItsFirstRowsByName)
+{
+    QTemporaryDir dir;
+    QByteArray many, again;
+    // Declared in an order other than the names' own.
+    for (int i = 400; i >= 1; --i)
+        many += "FUNCTION Zeta" + QByteArray::number(i).rightJustified(3, '0') + "()\n   RETURN " + QByteArray::number(i) + "\n";
+    for (int i = 1; i <= 5; ++i)
+        again += "FUNCTION ZETA" + QByteArray::number(i).rightJustified(3, '0') + "()\n   RETURN 0\n";
+    test::WriteFile(dir.path() + QStringLiteral("/many.prg"), many);
+    test::WriteFile(dir.path() + QStringLiteral("/again.prg"), again);
+    const QString text = QStringLiteral("PROCEDURE Main()\n   ? Ze\n   RETURN\n");
+    const QString uri = QUrl::fromLocalFile(test::WriteFile(dir.path() + QStringLiteral("/main.prg"), text.toUtf8())).toString();
+    PipeSession s;
+    s.Request(1, QStringLiteral("initialize"), {{QStringLiteral("rootUri"), QUrl::fromLocalFile(dir.path()).toString()}});
+    s.Notify(QStringLiteral("initialized"));
+    s.Notify(QStringLiteral("textDocument/didOpen"),
+             {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), uri}, {QStringLiteral("version"), 1}, {QStringLiteral("text"), text}}}});
+    // The first asks after the workspace is read (workspace/symbol waits for it).
+    s.Request(2, QStringLiteral("workspace/symbol"), {{QStringLiteral("query"), QStringLiteral("Zeta")}});
+    s.WaitForAnswer(2);
+    s.Request(3, QStringLiteral("textDocument/completion"), positionJson(uri, 1, 7));
+    const QJsonObject result = s.Message(s.WaitForAnswer(3)).value(QLatin1String("result")).toObject();
+    EXPECT_TRUE(result.value(QLatin1String("isIncomplete")).toBool());
+    const QJsonArray items = result.value(QLatin1String("items")).toArray();
+    ASSERT_EQ(items.size(), 300);
+    for (int i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i].toObject().value(QLatin1String("label")).toString().toUpper(),
+                  QStringLiteral("ZETA%1").arg(i + 1, 3, 10, QLatin1Char('0')));
+    s.Request(4, QStringLiteral("shutdown"), {});
+    s.WaitForAnswer(4);
+    s.Notify(QStringLiteral("exit"));
+    EXPECT_EQ(s.Join(), 0);
+}
