@@ -194,7 +194,7 @@ size_t TFileModel::MemoryBytes() const
     size_t bytes = sizeof(*this) + Decls.capacity() * sizeof(TDeclaration) + Uses.capacity() * sizeof(TUse)
                    + (DeclIndex.capacity() + UseIndex.capacity()) * sizeof(std::pair<TNameId, int>)
                    + ClassParents.capacity() * sizeof(std::pair<int, TNameId>)
-                   + (NonAsciiLines.capacity() + TypeDecls.capacity() + GlobalDecls.capacity()) * sizeof(int)
+                   + (NonAsciiLines.capacity() + TypeDecls.capacity() + GlobalDecls.capacity() + ListedDecls.capacity() + ListedStarts.capacity()) * sizeof(int) + size_t(ListedNames.capacity())
                    + TextNames.capacity() * sizeof(uint32_t)
                    + (Diagnostics.capacity() + Warnings.capacity()) * sizeof(TCodeDiagnostic);
     for (const TDeclaration &d : Decls)
@@ -216,6 +216,9 @@ void TFileModel::BuildIndexes()
     UseIndex.reserve(Uses.size());
     TypeDecls.clear();
     GlobalDecls.clear();
+    ListedDecls.clear();
+    ListedNames.clear();
+    ListedStarts.clear();
     // (A class's function is the class, unless CLASS ... FUNCTION gave it a
     // name of its own: then callers call it by that name.)
     const auto ownClassFunction = [&](const TDeclaration &d) {
@@ -231,8 +234,20 @@ void TFileModel::BuildIndexes()
         if ((k == TDeclKind::Function || k == TDeclKind::Procedure || k == TDeclKind::CFunction || k == TDeclKind::Class) && !d.IsStatic
             && (d.Container < 0 || ownClassFunction(d)))
             GlobalDecls.push_back(int(i));
+        if (d.NameRange.Begin.File == 0 && !d.Spelling.isEmpty()
+            && (k == TDeclKind::Function || k == TDeclKind::Procedure || k == TDeclKind::Method || k == TDeclKind::Class
+                || k == TDeclKind::CFunction || k == TDeclKind::Define || k == TDeclKind::Translate)) {
+            ListedDecls.push_back(int(i));
+            ListedStarts.push_back(int(ListedNames.size()));
+            for (const char c : d.Spelling)
+                ListedNames += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+            ListedNames += '\n';
+        }
     }
+    ListedNames.squeeze();
+    ListedStarts.shrink_to_fit();
     GlobalDecls.shrink_to_fit();
+    ListedDecls.shrink_to_fit();
     for (size_t i = 0; i < Uses.size(); ++i)
         UseIndex.emplace_back(Uses[i].Name, int(i));
     std::sort(DeclIndex.begin(), DeclIndex.end());

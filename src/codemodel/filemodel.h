@@ -166,6 +166,35 @@ struct TFileModel
     // procedures, C functions, classes (a class's own function when CLASS
     // ... FUNCTION named it), for completion across the project.
     std::vector<int> GlobalDecls;
+    // The declarations an outline of the project lists, written in the
+    // file itself: routines, methods, classes, C functions, #define and
+    // #translate rules (no variables, no data members).
+    std::vector<int> ListedDecls;
+    // Their names in upper case, each ended by a line end, one after
+    // another (ListedStarts: where each begins): a search of the project's
+    // names reads one block per file.
+    QByteArray ListedNames;
+    std::vector<int> ListedStarts;
+    // The ListedDecls entries whose names hold `folded` (upper case,
+    // ASCII), in order, until `f` returns false; all of them for an empty
+    // one.
+    template<class F> void ForEachListedHolding(QByteArrayView folded, F &&f) const
+    {
+        if (folded.isEmpty()) {
+            for (size_t i = 0; i < ListedDecls.size(); ++i)
+                if (!f(ListedDecls[i]))
+                    return;
+            return;
+        }
+        const QByteArrayView names(ListedNames);
+        for (qsizetype at = names.indexOf(folded); at >= 0;) {
+            const auto next = std::upper_bound(ListedStarts.begin(), ListedStarts.end(), int(at));
+            const size_t i = size_t(next - ListedStarts.begin()) - 1;
+            if (!f(ListedDecls[i]) || next == ListedStarts.end())
+                break;
+            at = names.indexOf(folded, *next);
+        }
+    }
     // The lines (1-based, sorted) of the file's own text with bytes past
     // ASCII: on the others a byte column is a UTF-16 one.
     std::vector<int> NonAsciiLines;

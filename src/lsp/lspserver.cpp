@@ -2059,60 +2059,48 @@ private:
         m_model->WaitIdle(kModelWaitMs);
         const std::shared_ptr<const TCodeModelSnapshot> model = m_model->Snapshot();
         const QByteArray wanted = query.toUtf8();
-        // An ASCII query is looked for in the bytes, without case and
-        // without a string made of each name.
+        // An ASCII query is looked for in each file's block of upper-case
+        // names; another in each name, as text.
         const bool ascii = std::all_of(wanted.begin(), wanted.end(), [](char c) { return uchar(c) < 0x80; });
-        const auto holds = [&](const QByteArray &name) {
-            if (wanted.isEmpty() || name.contains(wanted))
-                return true;
-            if (!ascii)
-                return QString::fromUtf8(name).contains(query, Qt::CaseInsensitive);
-            for (qsizetype at = 0; at + wanted.size() <= name.size(); ++at)
-                if (qstrnicmp(name.constData() + at, wanted.constData(), size_t(wanted.size())) == 0)
-                    return true;
-            return false;
-        };
+        const QByteArray folded = wanted.toUpper();
         QJsonArray out;
+        const auto add = [&](const TFileModel &m, int listed) {
+            if (out.size() >= kMaxWorkspaceSymbols)
+                return false;
+            const TDeclaration &d = m.Decls[size_t(listed)];
+            if (!ascii && !QString::fromUtf8(d.Spelling).contains(query, Qt::CaseInsensitive))
+                return true;
+            QString className;
+            if (d.Container >= 0 && size_t(d.Container) < m.Decls.size() && m.Decls[size_t(d.Container)].Kind == TDeclKind::Class)
+                className = QString::fromUtf8(m.Decls[size_t(d.Container)].Spelling);
+            else if (d.ClassName)
+                className = QString::fromUtf8(model->Names->Text(d.ClassName));
+            const TTagItem item = TagOfDeclaration(d, m.Path, className);
+            if (item.Kind == ptNone || (!IsListedKind(item.Kind) && item.Kind != ptConstant))
+                return true;
+            // On a line of ASCII the byte column is the UTF-16 one: no file
+            // is read for it.
+            const int column = m.LineIsAscii(d.NameRange.Begin.Line)
+                                   ? d.NameRange.Begin.Column - 1
+                                   : Utf16Column(texts.lineOf(m.Path, d.NameRange.Begin.Line - 1).toUtf8(), d.NameRange.Begin.Column) - 1;
+            QJsonObject symbol{{QStringLiteral("name"), item.SymbolName},
+                               {QStringLiteral("kind"), symbolKind(item)},
+                               {QStringLiteral("location"),
+                                QJsonObject{{QStringLiteral("uri"), LspUriOf(m.Path)},
+                                            {QStringLiteral("range"),
+                                             LspRangeJson(item.Line, column, item.Line, column + int(item.SymbolName.size()))}}}};
+            if (!item.ClassName.isEmpty())
+                symbol.insert(QStringLiteral("containerName"), item.ClassName);
+            out.append(symbol);
+            return true;
+        };
+        // Each declaration once: in the file that writes it; the kinds the
+        // lists keep (no variables or data members).
         for (size_t i = 0; i < model->Models.size() && out.size() < kMaxWorkspaceSymbols; ++i) {
             if (i % 256 == 255 && request.cancel->Cancelled())
                 return TReply::Fail(QString(), TErrorCode::RequestCancelled);
             const TFileModel &m = *model->Models[i];
-            for (const TDeclaration &d : m.Decls) {
-                if (out.size() >= kMaxWorkspaceSymbols)
-                    break;
-                // Each declaration once: in the file that writes it; the
-                // kinds the lists keep (no variables or data members).
-                if (d.NameRange.Begin.File != 0 || d.Spelling.isEmpty())
-                    continue;
-                switch (d.Kind) {
-                case TDeclKind::Function: case TDeclKind::Procedure: case TDeclKind::Method: case TDeclKind::Class:
-                case TDeclKind::CFunction: case TDeclKind::Define: case TDeclKind::Translate:
-                    break;
-                default:
-                    continue;
-                }
-                if (!holds(d.Spelling))
-                    continue;
-                QString className;
-                if (d.Container >= 0 && size_t(d.Container) < m.Decls.size() && m.Decls[size_t(d.Container)].Kind == TDeclKind::Class)
-                    className = QString::fromUtf8(m.Decls[size_t(d.Container)].Spelling);
-                else if (d.ClassName)
-                    className = QString::fromUtf8(model->Names->Text(d.ClassName));
-                const TTagItem item = TagOfDeclaration(d, m.Path, className);
-                if (item.Kind == ptNone || (!IsListedKind(item.Kind) && item.Kind != ptConstant))
-                    continue;
-                const QByteArray line = texts.lineOf(m.Path, d.NameRange.Begin.Line - 1).toUtf8();
-                const int column = Utf16Column(line, d.NameRange.Begin.Column) - 1;
-                QJsonObject symbol{{QStringLiteral("name"), item.SymbolName},
-                                   {QStringLiteral("kind"), symbolKind(item)},
-                                   {QStringLiteral("location"),
-                                    QJsonObject{{QStringLiteral("uri"), LspUriOf(m.Path)},
-                                                {QStringLiteral("range"), LspRangeJson(item.Line, column, item.Line,
-                                                                                       column + int(item.SymbolName.size()))}}}};
-                if (!item.ClassName.isEmpty())
-                    symbol.insert(QStringLiteral("containerName"), item.ClassName);
-                out.append(symbol);
-            }
+            m.ForEachListedHolding(ascii ? QByteArrayView(folded) : QByteArrayView(), [&](int listed) { return add(m, listed); });
         }
         return TReply::Ok(out);
     }

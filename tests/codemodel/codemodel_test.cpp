@@ -133,6 +133,31 @@ TEST_F(CodeModelTest, SymbolsAndCompletions)
     EXPECT_EQ(names(s->Completions(b, 2, 12, "", false)), QStringList({"Total", "TotalOf", "a"}));
     // Bounded: the names of the routine and the file come before the project's.
     EXPECT_EQ(names(s->Completions(a, 5, 4, "", false, 4)), QStringList({"LIMIT", "nAdd", "nOld", "s_nTotal"}));
+
+    // The names an outline of the project lists, found by a part of the
+    // name in upper case: each once, however often the part comes in it.
+    const TFileModel *ma = s->Model(a);
+    ASSERT_TRUE(ma);
+    const struct
+    {
+        const char *Part;
+        QStringList Found;
+    } parts[] = {
+        {"", {"LIMIT", "Total", "Reset"}},
+        {"T", {"LIMIT", "Total", "Reset"}},
+        {"TOT", {"Total"}},
+        {"ET", {"Reset"}},
+        {"TOTALOF", {}},
+        {"T\nR", {}}, // no part spans two names
+    };
+    for (const auto &p : parts) {
+        QStringList found;
+        ma->ForEachListedHolding(QByteArrayView(p.Part), [&](int d) {
+            found << QString::fromUtf8(ma->Decls[size_t(d)].Spelling);
+            return true;
+        });
+        EXPECT_EQ(found, p.Found) << p.Part;
+    }
 }
 
 TEST_F(CodeModelTest, EditsAndHeadersAreAnalysedAgain)
