@@ -68,6 +68,16 @@ void FollowProjectFiles(TProject &project)
     }
 }
 
+void ReadFileSymbols(TTagList &list, const QString &fileName, int32_t unitID)
+{
+    list.RemoveFile(unitID, fileName);
+    QFile f(fileName);
+    if (!OpenRegularFile(f))
+        return;
+    const QByteArray bytes = f.readAll();
+    list.ParseFile(SplitSourceLines(bytes), fileName, unitID, QString::fromUtf8(bytes).toUtf8() == bytes);
+}
+
 TProjectRebuild RebuildProjectTags(TProject &project, bool full, TTagRebuild &rebuild,
                                    const std::function<void(int, int)> &progress)
 {

@@ -21,6 +21,10 @@ TTagList *ProjectTagList(const TProject &project);
 // The project's files in the order of its file list.
 std::vector<TRebuildFile> ProjectSymbolFiles(const TProject &project);
 
+// One file of a project read again into its symbol list (its symbols gone
+// when the file is).
+void ReadFileSymbols(TTagList &list, const QString &fileName, int32_t unitID);
+
 // After the project's file list was edited: the symbols of files no longer
 // in the project go, the files added are parsed (every file when the list
 // is empty). No report, no symbol file written.

@@ -6,6 +6,10 @@
 #include "support/programhome.h"
 #include "support/scriptedprompt.h"
 #include "textutils/formattedtext.h"
+#include "textutils/projecttags.h"
+#include "textutils/taglist.h"
+#include "project/project.h"
+#include "project/projectlist.h"
 #include "workspace/ui/completionpopup.h"
 #include "workbench/ui/actionregistry.h"
 #include "core/preferences.h"
@@ -312,4 +316,50 @@ TEST(CompletionPopup, LocalsHoverAndDeclarations)
         EXPECT_EQ(line, c.toLine) << c.line << ':' << c.column;
         EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join(u'|').toStdString();
     }
+}
+
+// A file of the project changed by another program (a checkout, a
+// generator): the project's model and its symbol list read it again without
+// its being opened or saved here.
+TEST(CompletionPopup, TheProjectFollowsChangesOnTheDisk)
+{
+    ClassProject p;
+    test::ScriptedPrompt prompt;
+    LoadBuildEnvironment(CompilerList(), UserPrompt(), p.home.folders);
+    TDesktop desktop(p.home.folders);
+    ASSERT_TRUE(desktop.OpenProjectFile(p.dir.path() + "/hello.Vorn"));
+    TSymbolsTool *symbols = desktop.Tool<TSymbolsTool>();
+    ASSERT_NE(symbols->CodeModel(), nullptr);
+    ASSERT_TRUE(symbols->CodeModel()->WaitIdle(20000));
+    const QString base = QDir::cleanPath(p.dir.path() + "/src/base.prg");
+    const auto modelHas = [&](const char *name) {
+        TCodeModel *model = symbols->CodeModel();
+        if (!model)
+            return false;
+        for (const TSymbolInfo &i : model->Snapshot()->Symbols(base))
+            if (i.Decl.Spelling == name)
+                return true;
+        return false;
+    };
+    const auto listHas = [&](const char *name) {
+        const TTagList *list = ProjectTagList(*desktop.Projects().Current());
+        for (int i = 0; list && i < list->Count(); ++i)
+            if (list->Items(i)->SymbolName == QLatin1String(name))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(test::WaitFor([&] { return modelHas("TBase"); }, 20000));
+    ASSERT_FALSE(modelHas("FromDisk"));
+    // The watch of the project's folders is set up on a thread of its own:
+    // a change is written until it is seen (a first one may come early).
+    QByteArray text = test::ReadFile(base) + "\nFUNCTION FromDisk()\n   RETURN 1\n";
+    EXPECT_TRUE(test::WaitFor([&] {
+        static int round = 0;
+        if (round++ % 50 == 0)
+            test::WriteFile(base, text);
+        return modelHas("FromDisk") && listHas("FromDisk");
+    }, 20000));
+    // Deleted: its symbols leave the list.
+    ASSERT_TRUE(QFile::remove(base));
+    EXPECT_TRUE(test::WaitFor([&] { return !listHas("FromDisk") && !listHas("TBase"); }, 20000));
 }

@@ -21,12 +21,14 @@
 #include "workspace/ui/formeditor.h"
 #include "workbench/ui/structurepanel.h"
 #include "workspace/ui/vorntabsheet.h"
+#include "workspace/ui/projectdiskwatch.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QDockWidget>
 #include <QEventLoop>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QTabWidget>
@@ -137,6 +139,27 @@ void TSymbolsTool::modelProject()
         m_model->SetOptions(options);
     }
     m_model->SetFiles(files);
+    // Changes other programs make to the files (a checkout, a generator).
+    if (!m_diskWatch) {
+        m_diskWatch = new TProjectDiskWatch(this);
+        m_diskWatch->OnChanges = [this](const std::vector<TTreeWatch::TChange> &changes, bool lost) {
+            QStringList changed;
+            if (lost) {
+                changed = m_watchedFiles;
+            } else {
+                for (const TTreeWatch::TChange &c : changes)
+                    changed << QDir::cleanPath(c.Path);
+            }
+            diskChanged(changed);
+        };
+    }
+    if (files != m_watchedFiles) {
+        m_watchedFiles = files;
+        m_watchedUnits.clear();
+        for (const TRebuildFile &file : ProjectSymbolFiles(*project))
+            m_watchedUnits.insert(QDir::cleanPath(QFileInfo(file.fileName).absoluteFilePath()), file.unitID);
+        m_diskWatch->Watch(files);
+    }
     // The open texts stand for their files.
     for (int i = 0; i < m_bench.Editors()->Count(); ++i)
         if (TVornTabSheet *tab = m_bench.Editors()->GetTab(i); tab && tab->Editor() && tab->Editor()->Modified())
@@ -144,9 +167,65 @@ void TSymbolsTool::modelProject()
     Q_EMIT modelChanged();
 }
 
+void TSymbolsTool::diskChanged(const QStringList &files)
+{
+    TCodeModel *model = CodeModel();
+    const TProject *project = m_bench.Projects().Current();
+    if (!model || !project)
+        return;
+    bool due = false;
+    for (const QString &path : files) {
+        // A header read by the project's files; the editor's text stands for
+        // a file it holds (m_told), else the disk's is read again.
+        if (SourceLanguageOf(path) == TSourceLanguage::Header) {
+            model->FileChanged(path);
+            continue;
+        }
+        if (!m_watchedUnits.contains(path))
+            continue;
+        if (!m_told.contains(path))
+            model->FileChanged(path);
+        if (!m_symbolsDue.contains(path)) {
+            m_symbolsDue << path;
+            due = true;
+        }
+    }
+    if (due)
+        QTimer::singleShot(0, this, &TSymbolsTool::readDueSymbols);
+}
+
+void TSymbolsTool::readDueSymbols()
+{
+    TProject *project = m_bench.Projects().Current();
+    if (!project) {
+        m_symbolsDue.clear();
+        return;
+    }
+    // A refresh of the whole list running: after it.
+    if (RefreshingProjectSymbols()) {
+        QTimer::singleShot(200, this, &TSymbolsTool::readDueSymbols);
+        return;
+    }
+    // A few milliseconds at a time: typing goes on during a checkout.
+    QElapsedTimer spent;
+    spent.start();
+    TTagList *list = ProjectTagList(*project);
+    while (list && !m_symbolsDue.isEmpty() && spent.elapsed() < 8) {
+        const QString path = m_symbolsDue.takeFirst();
+        ReadFileSymbols(*list, path, m_watchedUnits.value(path));
+    }
+    if (!m_symbolsDue.isEmpty())
+        QTimer::singleShot(0, this, &TSymbolsTool::readDueSymbols);
+}
+
 void TSymbolsTool::ProjectClosed()
 {
     dropPending();
+    m_symbolsDue.clear();
+    m_watchedFiles.clear();
+    m_watchedUnits.clear();
+    if (m_diskWatch)
+        m_diskWatch->Watch({});
     if (!m_model)
         return;
     m_model.reset();

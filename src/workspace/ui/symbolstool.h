@@ -18,6 +18,7 @@ class QThread;
 namespace vorn {
 
 class TCodeModel;
+class TProjectDiskWatch;
 class TVornTabSheet;
 struct TPPOptions;
 
@@ -89,6 +90,11 @@ private:
     void modelProject();
     // The model reads a file from the disk again.
     void forgetText(const QString &fileName);
+    // Files of the project changed on the disk by another program: the
+    // model reads them again, and their symbols are read again a few at a
+    // time.
+    void diskChanged(const QStringList &files);
+    void readDueSymbols();
 
     // A request waiting for the model: run when its files are analysed.
     struct Pending;
@@ -101,6 +107,10 @@ private:
     std::shared_ptr<const TPPOptions> m_modelOptions;
     // The texts told the model, by file (none: it reads the disk).
     QHash<QString, QString> m_told;
+    TProjectDiskWatch *m_diskWatch = nullptr;
+    QStringList m_watchedFiles;
+    QHash<QString, int32_t> m_watchedUnits; // a watched file's unit, by its clean path
+    QStringList m_symbolsDue; // changed on the disk, their symbols not read again yet
 
     IWindowBench &m_bench;
     int m_caretLine = -1;
