@@ -24,6 +24,24 @@ bool Hidden(const QString &name)
 
 } // namespace
 
+QStringList TTreeWatch::Roots(const QStringList &folders)
+{
+    QStringList clean;
+    for (const QString &f : folders)
+        if (!f.isEmpty())
+            clean << QDir::cleanPath(f) + QLatin1Char('/');
+    clean.sort();
+    clean.removeDuplicates();
+    QStringList roots;
+    for (const QString &f : std::as_const(clean))
+        if (roots.isEmpty() || !f.startsWith(roots.back()))
+            roots << f;
+    for (QString &r : roots)
+        if (r.size() > 1)
+            r.chop(1);
+    return roots;
+}
+
 TTreeWatch::~TTreeWatch()
 {
     if (m_fd >= 0)

@@ -49,6 +49,9 @@ public:
     // must be read again.
     std::vector<TChange> Take(bool *lost = nullptr);
     int FolderCount() const { return int(m_folders.size()); }
+    // The folders to watch for all of `folders` (one below another counted
+    // once), clean and sorted.
+    static QStringList Roots(const QStringList &folders);
 
 private:
     void addTree(const QString &folder, bool tellFiles);

@@ -843,17 +843,7 @@ private:
             for (const QString &file : m_workspace.projectFiles)
                 folders << QFileInfo(file).absolutePath();
         }
-        for (QString &f : folders)
-            f = QDir::cleanPath(f) + QLatin1Char('/');
-        folders.sort();
-        folders.removeDuplicates();
-        QStringList roots;
-        for (const QString &f : std::as_const(folders))
-            if (roots.isEmpty() || !f.startsWith(roots.back()))
-                roots << f;
-        for (QString &r : roots)
-            r.chop(1);
-        return roots;
+        return TTreeWatch::Roots(folders);
     }
 
     // How long the read loop may wait before the changes gathered are due.

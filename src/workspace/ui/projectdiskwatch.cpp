@@ -21,23 +21,6 @@ TProjectDiskWatch::TProjectDiskWatch(QObject *parent) : QObject(parent)
 
 TProjectDiskWatch::~TProjectDiskWatch() = default;
 
-QStringList TProjectDiskWatch::Roots(const QStringList &files)
-{
-    QStringList folders;
-    for (const QString &file : files)
-        folders << QDir::cleanPath(QFileInfo(file).absolutePath()) + QLatin1Char('/');
-    folders.sort();
-    folders.removeDuplicates();
-    QStringList roots;
-    for (const QString &f : std::as_const(folders))
-        if (roots.isEmpty() || !f.startsWith(roots.back()))
-            roots << f;
-    for (QString &r : roots)
-        if (r.size() > 1)
-            r.chop(1);
-    return roots;
-}
-
 void TProjectDiskWatch::Watch(const QStringList &files)
 {
     delete m_notifier;
@@ -46,7 +29,10 @@ void TProjectDiskWatch::Watch(const QStringList &files)
     m_quiet.stop();
     m_latest.stop();
     const quint64 generation = ++m_generation;
-    const QStringList roots = Roots(files);
+    QStringList folders;
+    for (const QString &file : files)
+        folders << QFileInfo(file).absolutePath();
+    const QStringList roots = TTreeWatch::Roots(folders);
     if (roots.isEmpty())
         return;
     // Listing a large tree's folders takes a while: on a thread of its own,

@@ -35,9 +35,6 @@ public:
     // The changes of a burst (`lost`: the system dropped some; whatever the
     // files hold may have changed).
     std::function<void(const std::vector<TTreeWatch::TChange> &changes, bool lost)> OnChanges;
-    // The folders each file's folder reduces to (one below another counted
-    // once).
-    static QStringList Roots(const QStringList &files);
 
     // Whether the folders are watched now (the listing done).
     bool Watching() const { return m_watch != nullptr; }
