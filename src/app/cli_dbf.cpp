@@ -7,6 +7,7 @@
 #include "table/cdxindex.h"
 #include "table/dbf.h"
 #include "table/dbfexpression.h"
+#include "table/dbfstructure.h"
 #include "table/dbfwriter.h"
 #include "table/ntxindex.h"
 #include "table/structurecode.h"
@@ -672,6 +673,121 @@ int packCommand(Context &c, const QStringList &args)
     return 0;
 }
 
+int modifyCommand(Context &c, const QStringList &args)
+{
+    QString file, backup;
+    QStringList indexFiles;
+    QVector<TDbfFieldChange> changes;
+    QString error;
+    bool ok = true;
+    for (qsizetype i = 1; ok && i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const struct
+        {
+            const char *Option;
+            TDbfFieldChange::Kind Kind;
+        } kinds[] = {{"--add", TDbfFieldChange::Kind::Add},
+                     {"--drop", TDbfFieldChange::Kind::Drop},
+                     {"--rename", TDbfFieldChange::Kind::Rename},
+                     {"--type", TDbfFieldChange::Kind::Retype}};
+        bool matched = false;
+        for (const auto &k : kinds) {
+            if (arg != QLatin1String(k.Option) || i + 1 >= args.size())
+                continue;
+            matched = true;
+            TDbfFieldChange change;
+            if (!ParseDbfFieldChange(k.Kind, args.at(++i), change, &error)) {
+                c.err << error << '\n';
+                return 2;
+            }
+            changes.append(change);
+        }
+        if (matched)
+            continue;
+        if (arg == QLatin1String("--index") && i + 1 < args.size())
+            indexFiles << args.at(++i);
+        else if (arg == QLatin1String("--backup") && i + 1 < args.size())
+            backup = args.at(++i);
+        else if (!arg.startsWith(u'-') && file.isEmpty())
+            file = arg;
+        else
+            ok = false;
+    }
+    if (!ok || file.isEmpty() || changes.isEmpty()) {
+        c.err << tr("uso: ") << "vorn dbf modify TABLE [--add NAME:T:LEN[:DEC]]... [--drop NAME]... [--rename OLD=NEW]... "
+                                "[--type NAME:T:LEN[:DEC]]... [--index FILE.ntx]... [--backup FILE]\n";
+        return 2;
+    }
+    const QFileInfo info(file);
+    if (backup.isEmpty())
+        backup = info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".bak"));
+    TDbfWriter writer;
+    writer.KeepProductionIndex(true);
+    if (!writer.Open(file, &error, true)) {
+        c.err << tr("Não foi possível abrir a tabela ") << file << ": " << error << '\n';
+        return 1;
+    }
+    // The indexes are copied beside themselves too (FILE.ntx.bak), as the
+    // new keys may have another size.
+    const QString production = ProductionIndexOf(file, writer.Table());
+    QStringList saved = indexFiles;
+    if (!production.isEmpty())
+        saved << info.absoluteDir().filePath(production);
+    QStringList backups{backup};
+    for (const QString &f : saved)
+        backups << f + QStringLiteral(".bak");
+    for (const QString &b : backups)
+        if (QFileInfo::exists(b)) {
+            c.err << tr("A cópia de segurança ") << b << tr(" já existe; apague-a ou indique outra com --backup\n");
+            return 1;
+        }
+    // The new table made in memory, every value converted, and every index
+    // read against it, before anything is written.
+    QByteArray before, after;
+    ok = writer.ReadWhole(before, &error) && RestructureDbf(writer.Table(), before, changes, after, &error);
+    TDbfTable shaped;
+    ok = ok && shaped.OpenBytes(after, nullptr, &error);
+    if (ok && !production.isEmpty()) {
+        TCdxIndex check;
+        ok = check.Open(info.absoluteDir().filePath(production), shaped, &error, false, true) && check.Keepable(&error);
+    }
+    for (const QString &f : indexFiles) {
+        TNtxIndex check;
+        ok = ok && check.Open(f, shaped, false, &error, true);
+    }
+    if (!ok) {
+        c.err << tr("A estrutura de ") << file << tr(" não foi mudada: ") << error << '\n';
+        return 1;
+    }
+    for (const QString &f : saved) {
+        QFile in(f);
+        QSaveFile copy(f + QStringLiteral(".bak"));
+        QByteArray bytes;
+        if (!in.open(QIODevice::ReadOnly) || (bytes = in.readAll()).size() != in.size() || !copy.open(QIODevice::WriteOnly)
+            || copy.write(bytes) != bytes.size() || !copy.commit()) {
+            c.err << tr("A estrutura de ") << file << tr(" não foi mudada: a cópia de ") << f << tr(" não pôde ser gravada\n");
+            return 1;
+        }
+    }
+    ok = writer.Replace(after, backup, &error);
+    // The indexes rebuilt against the new structure, keys of a new size taken.
+    TCdxIndex cdx;
+    if (ok && !production.isEmpty())
+        ok = cdx.Open(info.absoluteDir().filePath(production), writer.Table(), &error, true, true)
+            && cdx.RebuildAll(writer.Table(), &error);
+    for (const QString &f : indexFiles) {
+        TNtxIndex index;
+        ok = ok && index.Open(f, writer.Table(), true, &error, true) && index.Rebuild(writer.Table(), &error);
+    }
+    if (!ok) {
+        c.err << tr("A mudança de estrutura de ") << file << tr(" falhou: ") << error
+              << tr(" (a tabela como era está em ") << backup << tr(", os índices em *.bak)\n");
+        return 1;
+    }
+    c.out << writer.Table().RecordCount() << '\t' << QDir::toNativeSeparators(backup) << '\n';
+    return 0;
+}
+
 int changeCommand(Context &c, const QStringList &args)
 {
     ChangeArgs a;
@@ -770,6 +886,8 @@ int dbfCommand(Context &c, const QStringList &args)
         return importCommand(c, args);
     if (!args.isEmpty() && (args.first() == QLatin1String("pack") || args.first() == QLatin1String("zap")))
         return packCommand(c, args);
+    if (!args.isEmpty() && args.first() == QLatin1String("modify"))
+        return modifyCommand(c, args);
     DbfArgs a;
     if (!ParseArgs(args, a)) {
         c.err << tr("uso: ") << "vorn dbf FILE [--records [FIRST [COUNT]] [--filter EXPR] | --tags | --code [--prefix P] [--scope S] "
@@ -916,6 +1034,14 @@ const CommandRegistration registration{
     "                                  the production CDX and the NTX files rebuilt; prints the count\n"
     "  dbf zap TABLE [--index FILE.ntx]... [--backup FILE]\n"
     "                                  every record taken out the same way, after a question\n"
+    "  dbf modify TABLE [--add NAME:T:LEN[:DEC]]... [--drop NAME]... [--rename OLD=NEW]...\n"
+    "             [--type NAME:T:LEN[:DEC]]... [--index FILE.ntx]... [--backup FILE]\n"
+    "                                  the structure changed (types C N F D L M), with the table\n"
+    "                                  alone: every value converted first (one that does not fit\n"
+    "                                  stops it, nothing written; an added field is blank), the\n"
+    "                                  table copied to FILE (TABLE.bak) and each index to INDEX.bak,\n"
+    "                                  the production CDX and the NTX files rebuilt with their keys;\n"
+    "                                  prints the count and the backup\n"
     "  dbf FILE --tags [--index FILE.ntx]...\n"
     "                                  '<tag>\\t<key>\\t<for>\\t<ascending or descending>[\\tunique]'\n",
     dbfCommand};

@@ -143,7 +143,7 @@ bool TCdxIndex::Walk(quint32 page, int keySize, int depth, std::vector<TNtxKey> 
     return true;
 }
 
-bool TCdxIndex::Open(const QString &fileName, const TDbfTable &table, QString *error, bool writable)
+bool TCdxIndex::Open(const QString &fileName, const TDbfTable &table, QString *error, bool writable, bool adoptKeys)
 {
     m_tags.clear();
     m_file.close();
@@ -185,6 +185,7 @@ bool TCdxIndex::Open(const QString &fileName, const TDbfTable &table, QString *e
             return false;
         tag->m_root = Le32(h, kRoot);
         tag->m_keySize = Le16(h, kKeySize);
+        tag->m_treeKeySize = tag->m_keySize;
         if (tag->m_keySize < 1 || tag->m_keySize > 240)
             return Fail(error, QCoreApplication::translate("CdxIndex", "índice %1: tag %2 com tamanho de chave inválido (%3)")
                                    .arg(name, tag->m_name)
@@ -207,7 +208,11 @@ bool TCdxIndex::Open(const QString &fileName, const TDbfTable &table, QString *e
             && tag->m_key.Evaluate(const_cast<TDbfTable &>(table), blank, 1, v, &why)) {
             tag->m_keyType = v.Type == TDbfValue::Text ? 'C' : v.Type == TDbfValue::Number ? 'N' : v.Type == TDbfValue::Date ? 'D' : 'L';
             const int expected = v.Type == TDbfValue::Text ? int(v.Bytes.size()) : v.Type == TDbfValue::Logical ? 1 : 8;
-            if (expected != tag->m_keySize) {
+            if (expected != tag->m_keySize && adoptKeys && expected <= 240) {
+                // A changed structure: the new size goes to the tag's header
+                // with its next tree; the old tree keeps its own.
+                tag->m_keySize = expected;
+            } else if (expected != tag->m_keySize) {
                 tag->m_keyType = 0;
                 why = QCoreApplication::translate("CdxIndex", "a chave %1 tem %2 bytes nesta tabela e a tag diz %3")
                           .arg(tag->m_keyText)
@@ -228,7 +233,7 @@ bool TCdxTag::ReadKeys(std::vector<TNtxKey> &keys, QString *error)
     QSet<quint32> seen;
     // Text keys are padded with blanks, the others with zeros.
     m_index->m_trail = m_keyType == 'C' || m_keyType == 0 ? ' ' : '\0';
-    if (!m_index->Walk(m_root, m_keySize, 0, keys, seen, error))
+    if (!m_index->Walk(m_root, m_treeKeySize, 0, keys, seen, error))
         return false;
     if (m_descending)
         std::reverse(keys.begin(), keys.end());
@@ -485,7 +490,7 @@ bool TCdxIndex::StageTags(TDbfTable &table, qint64 recno, const QByteArray &reco
         tree.Tag = tag.get();
         std::vector<TNtxKey> oldKeys;
         m_trail = tag->m_keyType == 'C' ? ' ' : '\0';
-        if (!Walk(tag->m_root, tag->m_keySize, 0, oldKeys, tree.Old, error)
+        if (!Walk(tag->m_root, tag->m_treeKeySize, 0, oldKeys, tree.Old, error)
             || !BuildTag(*tag, table, recno, record, allocate, tree.Pages, tree.Root, error))
             return false;
         trees.push_back(std::move(tree));
@@ -536,12 +541,20 @@ bool TCdxIndex::SwitchTags(QString *error)
     // 3. each tag's root pointed at its new tree, one small write each,
     //    right after the record;
     for (TNewTree &tree : trees) {
-        QByteArray rootBytes(4, '\0');
-        Put32(rootBytes, 0, tree.Root);
+        // A key of a new size (a changed structure) in the same write.
+        const bool reshaped = tree.Tag->m_treeKeySize != tree.Tag->m_keySize;
+        QByteArray rootBytes;
+        if (!m_file.seek(tree.Tag->m_header) || (rootBytes = m_file.read(kKeySize + 2)).size() != kKeySize + 2)
+            return writeError();
+        Put32(rootBytes, kRoot, tree.Root);
+        Put16(rootBytes, kKeySize, quint16(tree.Tag->m_keySize));
+        if (!reshaped)
+            rootBytes.truncate(4);
         tablewrite::BeforeWrite();
-        if (!m_file.seek(tree.Tag->m_header) || m_file.write(rootBytes) != 4)
+        if (!m_file.seek(tree.Tag->m_header) || m_file.write(rootBytes) != rootBytes.size())
             return writeError();
         tree.Tag->m_root = tree.Root;
+        tree.Tag->m_treeKeySize = tree.Tag->m_keySize;
     }
     return true;
 }

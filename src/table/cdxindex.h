@@ -54,6 +54,7 @@ private:
     QString m_keyText;
     QString m_forText;
     int m_keySize = 0;
+    int m_treeKeySize = 0; // the size the tree on the disk has
     bool m_descending = false;
     bool m_unique = false;
     char m_keyType = 0; // from the key worked out on the table; 0: unknown
@@ -66,7 +67,11 @@ private:
 class TCdxIndex : public IDbfIndexKeeper
 {
 public:
-    bool Open(const QString &fileName, const TDbfTable &table, QString *error, bool writable = false);
+    // `adoptKeys`: a tag's key size is the one its expression gives on
+    // `table` (a table whose structure changed), written to the tag's
+    // header with its next tree.
+    bool Open(const QString &fileName, const TDbfTable &table, QString *error, bool writable = false,
+              bool adoptKeys = false);
     QString FileName() const { return m_fileName; }
     std::vector<std::unique_ptr<TCdxTag>> &Tags() { return m_tags; }
 

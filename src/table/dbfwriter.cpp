@@ -834,10 +834,6 @@ bool TDbfWriter::Rewrite(const QString &backup, bool all, qint64 *kept, QString 
     QByteArray whole;
     if (!m_file.seek(0) || (whole = m_file.readAll()).size() != m_file.size())
         return Fail(error, QCoreApplication::translate("DbfWriter", "erro de leitura em %1").arg(QFileInfo(m_fileName).fileName()));
-    QSaveFile copy(backup);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(whole) != whole.size() || !copy.commit())
-        return Fail(error, QCoreApplication::translate("DbfWriter", "a cópia de segurança %1 não pôde ser gravada: %2")
-                               .arg(backup, copy.errorString()));
     QByteArray packed = whole.left(m_table.HeaderLength());
     qint64 left = 0;
     QByteArray record;
@@ -855,13 +851,41 @@ bool TDbfWriter::Rewrite(const QString &backup, bool all, qint64 *kept, QString 
     packed[2] = char(today.month());
     packed[3] = char(today.day());
     Put32(packed, 4, quint32(left));
-    // Written over the table where it lies, so that the exclusive opening
-    // holds until the caller has rebuilt the indexes; the backup is whole.
-    if (!m_file.seek(0) || m_file.write(packed) != packed.size() || !m_file.flush() || !m_file.resize(packed.size()))
-        return Fail(error, QCoreApplication::translate("DbfWriter", "erro de gravação em %1 (a cópia de segurança %2 tem a tabela como era): %3")
-                               .arg(QFileInfo(m_fileName).fileName(), backup, m_file.errorString()));
+    if (!WriteOver(whole, packed, backup, error))
+        return false;
     if (kept)
         *kept = left;
+    return true;
+}
+
+bool TDbfWriter::Replace(const QByteArray &bytes, const QString &backup, QString *error)
+{
+    if (!IsOpen() || !m_exclusive)
+        return Fail(error, QCoreApplication::translate("DbfWriter", "a mudança de estrutura precisa da tabela aberta só para si"));
+    QByteArray whole;
+    return ReadWhole(whole, error) && WriteOver(whole, bytes, backup, error);
+}
+
+bool TDbfWriter::ReadWhole(QByteArray &bytes, QString *error)
+{
+    if (!IsOpen() || !m_file.seek(0) || (bytes = m_file.readAll()).size() != m_file.size())
+        return Fail(error, QCoreApplication::translate("DbfWriter", "erro de leitura em %1").arg(QFileInfo(m_fileName).fileName()));
+    return true;
+}
+
+bool TDbfWriter::WriteOver(const QByteArray &whole, const QByteArray &bytes, const QString &backup, QString *error)
+{
+    // The backup first, whole and on the disk; the table is not touched if it fails.
+    QSaveFile copy(backup);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(whole) != whole.size() || !copy.commit())
+        return Fail(error, QCoreApplication::translate("DbfWriter", "a cópia de segurança %1 não pôde ser gravada: %2")
+                               .arg(backup, copy.errorString()));
+    // Written over the table where it lies, so that the exclusive opening
+    // holds until the caller has rebuilt the indexes; the backup is whole.
+    tablewrite::BeforeWrite();
+    if (!m_file.seek(0) || m_file.write(bytes) != bytes.size() || !m_file.resize(bytes.size()) || !tablewrite::Sync(m_file))
+        return Fail(error, QCoreApplication::translate("DbfWriter", "erro de gravação em %1 (a cópia de segurança %2 tem a tabela como era): %3")
+                               .arg(QFileInfo(m_fileName).fileName(), backup, m_file.errorString()));
     return Reread(error);
 }
 

@@ -114,6 +114,11 @@ public:
     bool Pack(const QString &backup, qint64 *kept, QString *error);
     // Every record taken out (zap), the same way.
     bool Zap(const QString &backup, QString *error);
+    // The whole table replaced by `bytes` (a changed structure), the same
+    // way: the table copied to `backup` first, then written over in place.
+    bool Replace(const QByteArray &bytes, const QString &backup, QString *error);
+    // The table's bytes, read through the locked handle.
+    bool ReadWhole(QByteArray &bytes, QString *error);
 
     // The bytes `values` make of `record` (memo values are not allowed
     // here: they need the memo file). For checks and tests.
@@ -156,6 +161,7 @@ private:
     bool StageKeepers(qint64 recno, const QByteArray &record, QString *error);
     void AbandonKeepers();
     bool Rewrite(const QString &backup, bool all, qint64 *kept, QString *error);
+    bool WriteOver(const QByteArray &whole, const QByteArray &bytes, const QString &backup, QString *error);
     bool RunKeepers(qint64 recno, const QByteArray &before, const QByteArray &after, QString *error);
 
     QFile m_file;

@@ -72,9 +72,10 @@ void TNtxIndex::Close()
     m_changed = false;
 }
 
-bool TNtxIndex::Open(const QString &fileName, const TDbfTable &table, bool writable, QString *error)
+bool TNtxIndex::Open(const QString &fileName, const TDbfTable &table, bool writable, QString *error, bool adoptKey)
 {
     Close();
+    m_reshaped = false;
     m_file.setFileName(fileName);
     if (QFileInfo(fileName).isDir() || !m_file.open(writable ? QIODevice::ReadWrite : QIODevice::ReadOnly))
         return Fail(error, QCoreApplication::translate("NtxIndex", "o índice %1 não pôde ser aberto: %2")
@@ -107,7 +108,7 @@ bool TNtxIndex::Open(const QString &fileName, const TDbfTable &table, bool writa
     switch (v.Type) {
     case TDbfValue::Text:
         m_keyType = 'C';
-        if (v.Bytes.size() != m_keySize)
+        if (v.Bytes.size() != m_keySize && !adoptKey)
             return bad(QCoreApplication::translate("NtxIndex", "a chave %1 tem %2 bytes nesta tabela e o índice diz %3; é o índice de outra tabela?")
                            .arg(m_key.Text())
                            .arg(v.Bytes.size())
@@ -138,6 +139,24 @@ bool TNtxIndex::Open(const QString &fileName, const TDbfTable &table, bool writa
     if (!ReadKeys(keys, error)) {
         Close();
         return false;
+    }
+    if (adoptKey) {
+        // The key's size as the table now gives it (a changed structure),
+        // and the page layout Harbour makes for it; the header takes them
+        // with the next tree, in the same write as its root.
+        const int size = v.Type == TDbfValue::Text ? int(v.Bytes.size()) : v.Type == TDbfValue::Number ? v.Width : m_keySize;
+        const int decimals = v.Type == TDbfValue::Number ? v.Decimals : 0;
+        if (size < 1 || size > 256)
+            return bad(QCoreApplication::translate("NtxIndex", "a chave %1 teria %2 bytes").arg(m_key.Text()).arg(size));
+        if (size != m_keySize || decimals != m_keyDecimals) {
+            m_keySize = size;
+            m_keyDecimals = decimals;
+            m_maxItem = (kPageSize - 2) / (size + 10) - 1;
+            if ((m_maxItem & 1) && m_maxItem > 2)
+                --m_maxItem;
+            m_halfPage = m_maxItem / 2;
+            m_reshaped = true;
+        }
     }
     return true;
 }
@@ -592,18 +611,28 @@ bool TNtxIndex::SwitchRoot(quint32 root, QString *error)
     // The version moved on (a program reading the index drops the pages it
     // holds), the root, and no free pages: the pages of the old tree are
     // given to no one while a crash could still leave it in use.
+    // A key of a new size (a changed structure) goes in the same write.
+    const int length = m_reshaped ? kKeyExpr : kNextPage + 4;
     QByteArray header;
-    if (!m_file.seek(0) || (header = m_file.read(kNextPage + 4)).size() != kNextPage + 4)
+    if (!m_file.seek(0) || (header = m_file.read(length)).size() != length)
         return Fail(error, QCoreApplication::translate("NtxIndex", "erro de leitura no cabeçalho do índice"));
     Put16(header, kVersion, quint16(Le16(header, kVersion) + 1));
     Put32(header, kRoot, root);
     Put32(header, kNextPage, 0);
+    if (m_reshaped) {
+        Put16(header, kItemSize, quint16(m_keySize + 8));
+        Put16(header, kKeySize, quint16(m_keySize));
+        Put16(header, kKeyDec, quint16(m_keyDecimals));
+        Put16(header, kMaxItem, quint16(m_maxItem));
+        Put16(header, kHalfPage, quint16(m_halfPage));
+    }
     tablewrite::BeforeWrite();
     const QByteArray changed = header.mid(kVersion);
     if (!m_file.seek(kVersion) || m_file.write(changed) != changed.size() || !tablewrite::Sync(m_file))
         return Fail(error, QCoreApplication::translate("NtxIndex", "erro de gravação no índice %1: %2")
                                .arg(QFileInfo(m_fileName).fileName(), m_file.errorString()));
     m_root = root;
+    m_reshaped = false;
     return true;
 }
 

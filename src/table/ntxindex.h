@@ -31,8 +31,11 @@ class TNtxIndex : public IDbfIndexKeeper, public IDbfOrder
 public:
     static constexpr int kPageSize = 1024;
 
-    // `writable`: opened for the writer; otherwise read-only.
-    bool Open(const QString &fileName, const TDbfTable &table, bool writable, QString *error);
+    // `writable`: opened for the writer; otherwise read-only. `adoptKey`:
+    // the key's size is the one the expression gives on `table` (a table
+    // whose structure changed), written to the header with the next
+    // Rebuild; the old tree is still checked whole first.
+    bool Open(const QString &fileName, const TDbfTable &table, bool writable, QString *error, bool adoptKey = false);
     void Close();
     QString FileName() const override { return m_fileName; }
     QString TagName() const override { return m_tagName; }
@@ -97,6 +100,7 @@ private:
     // A change staged: its keys, where its pages lie, its root.
     bool m_staged = false;
     bool m_settling = false; // switched, the lock still held
+    bool m_reshaped = false; // a key of a new size, for the header
     std::vector<TNtxKey> m_stagedKeys;
     quint32 m_stagedAt = 0;
     quint32 m_stagedRoot = 0;
