@@ -128,6 +128,7 @@ bool TNtxIndex::Open(const QString &fileName, const TDbfTable &table, bool writa
             return bad(QCoreApplication::translate("NtxIndex", "chave lógica com tamanho %1").arg(m_keySize));
         break;
     }
+    const TDbfValue keyValue = v;
     if (!m_for.Text().isEmpty()) {
         if (!m_for.Evaluate(const_cast<TDbfTable &>(table), blank, 1, v, &why))
             return bad(QCoreApplication::translate("NtxIndex", "a condição FOR %1 não pôde ser avaliada: %2").arg(m_for.Text(), why));
@@ -144,8 +145,9 @@ bool TNtxIndex::Open(const QString &fileName, const TDbfTable &table, bool writa
         // The key's size as the table now gives it (a changed structure),
         // and the page layout Harbour makes for it; the header takes them
         // with the next tree, in the same write as its root.
-        const int size = v.Type == TDbfValue::Text ? int(v.Bytes.size()) : v.Type == TDbfValue::Number ? v.Width : m_keySize;
-        const int decimals = v.Type == TDbfValue::Number ? v.Decimals : 0;
+        const TDbfValue &k = keyValue;
+        const int size = k.Type == TDbfValue::Text ? int(k.Bytes.size()) : k.Type == TDbfValue::Number ? k.Width : m_keySize;
+        const int decimals = k.Type == TDbfValue::Number ? k.Decimals : 0;
         if (size < 1 || size > 256)
             return bad(QCoreApplication::translate("NtxIndex", "a chave %1 teria %2 bytes").arg(m_key.Text()).arg(size));
         if (size != m_keySize || decimals != m_keyDecimals) {

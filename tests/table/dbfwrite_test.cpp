@@ -1025,3 +1025,99 @@ TEST_F(HarbourIndexTest, IndexesStayTheirSizeThroughManyChangesAndHarbourReusesT
 }
 
 } // namespace
+
+namespace {
+
+// ---- the structure changed ----
+
+TEST_F(HarbourIndexTest, StructureChangedAndEveryIndexRebuiltAsHarbourReadsThem)
+{
+    // Trees of more than one level, keys that change size (a longer NOME, a
+    // wider VALOR) and type (QTD from number to text in a CDX tag).
+    const QString ntx = Table("ntx.dbf"), cdx = Table("cdx.dbf");
+    ASSERT_EQ(Harbour({"append", ntx, "DBFNTX", "300"}).code, 0);
+    QStringList reindex{"reindex", ntx, "DBFNTX"};
+    for (const QString &i : kNtxIndexes)
+        reindex << m_dir.filePath(i);
+    ASSERT_EQ(Harbour(reindex).code, 0);
+    ASSERT_EQ(Harbour({"append", cdx, "DBFCDX", "300"}).code, 0);
+    const QByteArray ntxBefore = ReadFile(ntx), nomeBefore = ReadFile(m_dir.filePath("nome.ntx"));
+
+    CliResult r = RunCli(QStringList{"dbf", "modify", ntx, "--type", "NOME:C:30", "--type", "VALOR:N:12:3", "--add",
+                                     "EXTRA:N:8:2", "--type", "QTD:N:7"}
+                         + IndexArgs());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "303\t" + QDir::toNativeSeparators(m_dir.filePath("ntx.bak")) + "\n");
+    // The old table and indexes kept as they were.
+    EXPECT_EQ(ReadFile(m_dir.filePath("ntx.bak")), ntxBefore);
+    EXPECT_EQ(ReadFile(m_dir.filePath("nome.ntx.bak")), nomeBefore);
+    QString dump = Dump(ntx, "DBFNTX");
+    EXPECT_TRUE(dump.startsWith("count 303\n1   NOME=\"NOME1" + QString(25, u' ')
+                                + "\" VALOR=10.500 QTD=1 NASCEU=20000101 ATIVO=.T. OBS=\"memo 1\" EXTRA=0.00\n"))
+        << dump.left(300).toStdString();
+    EXPECT_TRUE(dump.contains("303   NOME=\"HB300" + QString(25, u' ') + "\" VALOR=0.000 QTD=0 ")) << dump.right(300).toStdString();
+    ExpectIndexesRight();
+    // Edited afterwards as any table: the indexes read with their new keys.
+    r = RunCli(QStringList{"dbf", "set", ntx, "2", "NOME=" + QString(30, u'z'), "VALOR=123456.789"} + IndexArgs());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    ExpectIndexesRight();
+
+    r = RunCli({"dbf", "modify", cdx, "--type", "NOME:C:25", "--type", "VALOR:N:12:3", "--rename", "OBS=NOTAS", "--type",
+                "QTD:C:5"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    dump = Dump(cdx, "DBFCDX");
+    EXPECT_TRUE(dump.startsWith("count 303\n1   NOME=\"NOME1" + QString(20, u' ')
+                                + "\" VALOR=10.500 QTD=\"1    \" NASCEU=20000101 ATIVO=.T. NOTAS=\"memo 1\"\n"))
+        << dump.left(300).toStdString();
+    const HarbourRun v = Harbour({"verifycdx", cdx});
+    ASSERT_EQ(v.code, 0) << v.out.toStdString();
+    const QStringList lines = v.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 10) << v.out.toStdString();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(lines.at(i), lines.at(i + 5)) << i;
+        EXPECT_TRUE(lines.at(i).endsWith("seek=ok")) << i;
+    }
+}
+
+TEST_F(HarbourIndexTest, StructureChangesThatCannotBeMadeWriteNothing)
+{
+    const QString ntx = Table("ntx.dbf"), cdx = Table("cdx.dbf");
+    struct Case
+    {
+        const char *Title;
+        QString Table;
+        QStringList Changes;
+        const char *Why;
+    } cases[] = {
+        {"a field an index key reads renamed", ntx, {"--rename", "QTD=QUANT"}, "QTD"},
+        {"a field an index FOR reads dropped", ntx, {"--drop", "ATIVO"}, "ATIVO"},
+        {"a text that does not fit", cdx, {"--type", "NOME:C:3"}, "registro 1"},
+        {"a text that is not a number", cdx, {"--type", "NOME:N:5"}, "NOME1"},
+        {"decimals that would be rounded", ntx, {"--type", "VALOR:N:10:0"}, "decimais"},
+        {"a memo made text", cdx, {"--type", "OBS:C:10"}, "memo"},
+        {"a field that is not there", cdx, {"--drop", "NADA"}, "NADA"},
+        {"a name already taken", cdx, {"--rename", "QTD=NOME"}, "NOME"},
+        {"an unknown type", cdx, {"--add", "X:Z:3"}, "Z"},
+    };
+    for (const Case &c : cases) {
+        const QString index = c.Table == ntx ? m_dir.filePath("nome.ntx") : m_dir.filePath("cdx.cdx");
+        const QByteArray tableBefore = ReadFile(c.Table), indexBefore = ReadFile(index);
+        QStringList args = QStringList{"dbf", "modify", c.Table} + c.Changes;
+        if (c.Table == ntx)
+            args += IndexArgs();
+        const CliResult r = RunCli(args);
+        EXPECT_NE(r.code, 0) << c.Title;
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.Why))) << c.Title << ": " << r.err.toStdString();
+        EXPECT_EQ(ReadFile(c.Table), tableBefore) << c.Title;
+        EXPECT_EQ(ReadFile(index), indexBefore) << c.Title;
+        EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QFileInfo(c.Table).completeBaseName() + ".bak"))) << c.Title;
+    }
+    // A program with the table open: refused, as pack is.
+    std::unique_ptr<QProcess> holder = Start({"hold", cdx, "DBFCDX", "1", "3", "NOME", "X"}, "locked");
+    const CliResult r = RunCli({"dbf", "modify", cdx, "--add", "EXTRA:C:5"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("só para si")) << r.err.toStdString();
+    ASSERT_TRUE(holder->waitForFinished(30000));
+}
+
+} // namespace
