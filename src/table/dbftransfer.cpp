@@ -221,6 +221,13 @@ namespace {
 
 using NtxList = std::vector<std::unique_ptr<TNtxIndex>>;
 
+// The ending of the indexes' copies: the table backup's own (.bak).
+QString BackupEnding(const QString &backup)
+{
+    const QString suffix = QFileInfo(backup).suffix();
+    return u'.' + (suffix.isEmpty() ? QStringLiteral("bak") : suffix);
+}
+
 bool OpenNtx(const QStringList &files, const TDbfTable &table, bool writable, bool adopt, NtxList &out, QString *error)
 {
     out.clear();
@@ -279,7 +286,7 @@ QStringList ModifyDbfBackups(const QString &file, const QStringList &ntxFiles, c
             indexes << QFileInfo(file).absoluteDir().filePath(production);
     }
     for (const QString &f : indexes)
-        backups << f + QStringLiteral(".bak");
+        backups << f + BackupEnding(backup);
     return backups;
 }
 
@@ -297,9 +304,11 @@ bool ModifyDbf(const QString &file, const QVector<TDbfFieldChange> &changes, con
     QStringList saved = ntxFiles;
     if (!production.isEmpty())
         saved << info.absoluteDir().filePath(production);
+    // The indexes' copies take the backup's ending: nome.ntx.bak beside ntx.bak.
+    const QString ending = BackupEnding(backup);
     QStringList backups{backup};
     for (const QString &f : saved)
-        backups << f + QStringLiteral(".bak");
+        backups << f + ending;
     for (const QString &b : backups)
         if (QFileInfo::exists(b))
             return Fail(error, QCoreApplication::translate("DbfTransfer", "a cópia de segurança %1 já existe").arg(b));
@@ -322,7 +331,7 @@ bool ModifyDbf(const QString &file, const QVector<TDbfFieldChange> &changes, con
     checks.clear();
     for (const QString &f : saved) {
         QFile in(f);
-        QSaveFile copy(f + QStringLiteral(".bak"));
+        QSaveFile copy(f + ending);
         QByteArray bytes;
         if (!in.open(QIODevice::ReadOnly) || (bytes = in.readAll()).size() != in.size() || !copy.open(QIODevice::WriteOnly)
             || copy.write(bytes) != bytes.size() || !copy.commit())

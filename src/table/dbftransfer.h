@@ -42,7 +42,7 @@ bool PackDbf(const QString &file, const QStringList &ntxFiles, const QString &ba
 // The structure of `file` changed (see dbfstructure.h), with the table
 // alone: every value converted and every index read against the new
 // structure before anything is written; then the table copied to `backup`
-// and each index to INDEX.bak beside it, the table written anew and its
+// and each index beside itself with the backup's ending (INDEX.bak), the table written anew and its
 // indexes rebuilt. `count`: the records.
 bool ModifyDbf(const QString &file, const QVector<TDbfFieldChange> &changes, const QStringList &ntxFiles,
                const QString &backup, qint64 *count, QString *error);
