@@ -4564,6 +4564,18 @@ compiler supported by this script.</translation>
         <source>Áreas de trabalho</source>
         <translation>Work areas</translation>
     </message>
+    <message>
+        <source>Nenhuma tabela aberta</source>
+        <translation>No table open</translation>
+    </message>
+    <message>
+        <source>  registro %1</source>
+        <translation>  record %1</translation>
+    </message>
+    <message>
+        <source> de %1</source>
+        <translation> of %1</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TDesignOverlay</name>
