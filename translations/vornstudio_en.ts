@@ -4357,6 +4357,30 @@ compiler supported by this script.</translation>
         <source>Excluir campo</source>
         <translation>Remove field</translation>
     </message>
+    <message>
+        <source>Caractere</source>
+        <translation>Character</translation>
+    </message>
+    <message>
+        <source>Numérico</source>
+        <translation>Numeric</translation>
+    </message>
+    <message>
+        <source>Flutuante</source>
+        <translation>Float</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Lógico</source>
+        <translation>Logical</translation>
+    </message>
+    <message>
+        <source>Memo</source>
+        <translation>Memo</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TDebuggerTool</name>

@@ -16,7 +16,18 @@ namespace {
 
 enum Column { kName, kType, kLength, kDecimals };
 // The kinds a field may be given here (the others are kept as they are).
-const char kTypes[] = "CNFDLM";
+const struct
+{
+    char Letter;
+    const char *Name;
+} kTypes[] = {{'C', QT_TRANSLATE_NOOP("vorn::TDbfStructureDialog", "Caractere")},
+              {'N', QT_TRANSLATE_NOOP("vorn::TDbfStructureDialog", "Numérico")},
+              {'F', QT_TRANSLATE_NOOP("vorn::TDbfStructureDialog", "Flutuante")},
+              {'D', QT_TRANSLATE_NOOP("vorn::TDbfStructureDialog", "Data")},
+              {'L', QT_TRANSLATE_NOOP("vorn::TDbfStructureDialog", "Lógico")},
+              {'M', QT_TRANSLATE_NOOP("vorn::TDbfStructureDialog", "Memo")}};
+
+QString Letter(const QComboBox *type) { return type->currentData().toString(); }
 
 } // namespace
 
@@ -66,12 +77,12 @@ void TDbfStructureDialog::AddFieldRow(const TDbfField &field, int from)
     name->setData(Qt::UserRole, from);
     m_grid->setItem(row, kName, name);
     auto *type = new QComboBox(m_grid);
-    for (const char *t = kTypes; *t; ++t)
-        type->addItem(QString(QChar::fromLatin1(*t)));
-    const int known = type->findText(QString(QChar::fromLatin1(field.Type)));
+    for (const auto &t : kTypes)
+        type->addItem(QStringLiteral("%1  %2").arg(QChar::fromLatin1(t.Letter)).arg(tr(t.Name)), QString(QChar::fromLatin1(t.Letter)));
+    const int known = type->findData(QString(QChar::fromLatin1(field.Type)));
     if (known < 0) {
         // A kind not changed here: shown, and the row kept as it is.
-        type->addItem(QString(QChar::fromLatin1(field.Type)));
+        type->addItem(QString(QChar::fromLatin1(field.Type)), QString(QChar::fromLatin1(field.Type)));
         type->setCurrentIndex(type->count() - 1);
         type->setEnabled(false);
     } else {
@@ -102,7 +113,7 @@ void TDbfStructureDialog::SyncSizes(int row)
     auto *decimals = qobject_cast<QSpinBox *>(m_grid->cellWidget(row, kDecimals));
     if (!type || !length || !decimals)
         return;
-    const QString t = type->currentText();
+    const QString t = Letter(type);
     const int fixed = t == QLatin1String("D") ? 8 : t == QLatin1String("L") ? 1 : t == QLatin1String("M") ? 10 : 0;
     if (fixed)
         length->setValue(fixed);
@@ -146,7 +157,7 @@ QVector<TDbfFieldChange> TDbfStructureDialog::Changes() const
         const int from = nameItem->data(Qt::UserRole).toInt();
         TDbfFieldChange c;
         c.Name = name;
-        c.Type = type->currentText().isEmpty() ? 'C' : type->currentText().at(0).toLatin1();
+        c.Type = Letter(type).isEmpty() ? 'C' : Letter(type).at(0).toLatin1();
         c.Length = length->value();
         c.Decimals = decimals->value();
         if (from < 0 || from >= m_fields.size()) {

@@ -406,7 +406,8 @@ TEST(DbfEditor, TableMenuExportsImportsPacksAndChangesTheStructure)
     qobject_cast<QSpinBox *>(dialog.Grid()->cellWidget(0, 2))->setValue(10);
     dialog.AddRow();
     dialog.Grid()->item(2, 0)->setText("DESDE");
-    qobject_cast<QComboBox *>(dialog.Grid()->cellWidget(2, 1))->setCurrentText("D");
+    auto *type = qobject_cast<QComboBox *>(dialog.Grid()->cellWidget(2, 1));
+    type->setCurrentIndex(type->findData(QStringLiteral("D")));
     const QVector<TDbfFieldChange> changes = dialog.Changes();
     ASSERT_EQ(changes.size(), 4);
     EXPECT_EQ(editor.FreeBackupName(), dir.filePath("CLIENTES.bak2"));
