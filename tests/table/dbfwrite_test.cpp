@@ -979,7 +979,9 @@ INSTANTIATE_TEST_SUITE_P(
         CrashCase{"ntx_append", "ntx.dbf", "DBFNTX", {"append", "TABLE", "NOME=ZEBRA", "VALOR=1", "ATIVO=.T.", "OBS=m"}},
         CrashCase{"cdx_set", "cdx.dbf", "DBFCDX",
                   {"set", "TABLE", "2", "NOME=aaa", "VALOR=-5.25", "NASCEU=01/01/2030", "QTD=9", "ATIVO=.T.", "OBS=outro memo"}},
-        CrashCase{"cdx_append", "cdx.dbf", "DBFCDX", {"append", "TABLE", "NOME=ZEBRA", "VALOR=1", "ATIVO=.T.", "OBS=m"}}),
+        CrashCase{"cdx_append", "cdx.dbf", "DBFCDX", {"append", "TABLE", "NOME=ZEBRA", "VALOR=1", "ATIVO=.T.", "OBS=m"}},
+        // Leaves the FOR condition of ativos.ntx (.NOT. Deleted()).
+        CrashCase{"ntx_delete", "ntx.dbf", "DBFNTX", {"delete", "TABLE", "1"}}),
     [](const testing::TestParamInfo<CrashCase> &info) { return std::string(info.param.Title); });
 
 } // namespace
