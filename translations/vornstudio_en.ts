@@ -111,6 +111,18 @@
         <source>chave longa demais para uma folha</source>
         <translation>key too long for a leaf</translation>
     </message>
+    <message>
+        <source>índice %1 danificado: lista de páginas livres inválida</source>
+        <translation>index %1 is damaged: invalid list of free pages</translation>
+    </message>
+    <message>
+        <source>índice %1: erro de leitura no cabeçalho</source>
+        <translation>index %1: read error in the header</translation>
+    </message>
+    <message>
+        <source>o índice %1 ficaria grande demais para o formato CDX</source>
+        <translation>index %1 would grow too large for the CDX format</translation>
+    </message>
 </context>
 <context>
     <name>ChildProcess</name>
@@ -474,6 +486,136 @@
     </message>
 </context>
 <context>
+    <name>DbfStructure</name>
+    <message>
+        <source>campo %1: %2</source>
+        <translation>field %1: %2</translation>
+    </message>
+    <message>
+        <source>o tamanho de um campo caractere vai de 1 a 255</source>
+        <translation>a character field is 1 to 255 long</translation>
+    </message>
+    <message>
+        <source>o tamanho de um campo numérico vai de 1 a 20</source>
+        <translation>a numeric field is 1 to 20 long</translation>
+    </message>
+    <message>
+        <source>decimais inválidas (%1 num campo de %2)</source>
+        <translation>invalid decimals (%1 in a field of %2)</translation>
+    </message>
+    <message>
+        <source>um campo do tipo %1 tem tamanho %2</source>
+        <translation>a field of type %1 is %2 long</translation>
+    </message>
+    <message>
+        <source>tipo %1 desconhecido (use C, N, F, D, L ou M)</source>
+        <translation>unknown type %1 (use C, N, F, D, L or M)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é uma descrição de campo (NOME:TIPO:TAMANHO:DECIMAIS)</source>
+        <translation>&quot;%1&quot; is not a field description (NAME:TYPE:LENGTH:DECIMALS)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um nome de campo</source>
+        <translation>&quot;%1&quot; is not a field name</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: use NOME=NOVO</source>
+        <translation>&quot;%1&quot;: use NAME=NEW</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um nome de campo (até 10 letras, algarismos e _, começando por letra)</source>
+        <translation>&quot;%1&quot; is not a field name (up to 10 letters, digits and _, starting with a letter)</translation>
+    </message>
+    <message>
+        <source>campo %1: falta o tamanho</source>
+        <translation>field %1: the length is missing</translation>
+    </message>
+    <message>
+        <source>tabelas Visual FoxPro não têm a estrutura mudada aqui</source>
+        <translation>the structure of Visual FoxPro tables is not changed here</translation>
+    </message>
+    <message>
+        <source>cabeçalho da tabela curto demais</source>
+        <translation>the table&apos;s header is too short</translation>
+    </message>
+    <message>
+        <source>a tabela tem campos escondidos; a estrutura não é mudada aqui</source>
+        <translation>the table has hidden fields; its structure is not changed here</translation>
+    </message>
+    <message>
+        <source>a tabela não tem o campo %1</source>
+        <translation>the table has no field %1</translation>
+    </message>
+    <message>
+        <source>a tabela já tem um campo %1</source>
+        <translation>the table already has a field %1</translation>
+    </message>
+    <message>
+        <source>campo %1: a tabela não tem arquivo de memos; um campo memo não é incluído aqui</source>
+        <translation>field %1: the table has no memo file; a memo field is not added here</translation>
+    </message>
+    <message>
+        <source>campo %1: um campo memo não muda de tipo, nem outro se torna memo</source>
+        <translation>field %1: a memo field does not change type, nor does another become a memo</translation>
+    </message>
+    <message>
+        <source>campo %1: o tipo %2 não é convertido aqui</source>
+        <translation>field %1: type %2 is not converted here</translation>
+    </message>
+    <message>
+        <source>a tabela ficaria sem campos</source>
+        <translation>the table would have no fields</translation>
+    </message>
+    <message>
+        <source>campos demais (%1)</source>
+        <translation>too many fields (%1)</translation>
+    </message>
+    <message>
+        <source>o registro ficaria com %1 bytes</source>
+        <translation>the record would be %1 bytes long</translation>
+    </message>
+    <message>
+        <source>registro %1: o texto do campo %2 tem %3 caracteres e o campo novo %4; nada foi mudado</source>
+        <translation>record %1: the text of field %2 has %3 characters and the new field %4; nothing was changed</translation>
+    </message>
+    <message>
+        <source>registro %1: o valor &quot;%2&quot; do campo %3 não serve ao campo novo: %4; nada foi mudado</source>
+        <translation>record %1: the value &quot;%2&quot; of field %3 does not suit the new field: %4; nothing was changed</translation>
+    </message>
+</context>
+<context>
+    <name>DbfTransfer</name>
+    <message>
+        <source>sem a linha de nomes dos campos</source>
+        <translation>no line of field names</translation>
+    </message>
+    <message>
+        <source>a tabela não tem o campo %1</source>
+        <translation>the table has no field %1</translation>
+    </message>
+    <message>
+        <source>a linha %1 tem %2 valores e a primeira tem %3</source>
+        <translation>line %1 has %2 values and the first one has %3</translation>
+    </message>
+    <message>
+        <source>linha %1: %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>a cópia de segurança %1 já existe</source>
+        <translation>the backup %1 already exists</translation>
+    </message>
+    <message>
+        <source>a cópia de %1 não pôde ser gravada</source>
+        <translation>the copy of %1 could not be written</translation>
+    </message>
+    <message>
+        <source>%1 (a tabela como era está em %2, os índices em *.bak)</source>
+        <translation>%1 (the table as it was is in %2, the indexes in *.bak)</translation>
+    </message>
+</context>
+<context>
     <name>DbfWriter</name>
     <message>
         <source>é uma pasta</source>
@@ -662,6 +804,10 @@
     <message>
         <source>aspas abertas até o fim do arquivo (desde a linha %1)</source>
         <translation>quotes left open to the end of the file (since line %1)</translation>
+    </message>
+    <message>
+        <source>a mudança de estrutura precisa da tabela aberta só para si</source>
+        <translation>a structure change needs the table to itself</translation>
     </message>
 </context>
 <context>
@@ -1280,6 +1426,14 @@
     <message>
         <source>erro de gravação no índice %1: %2</source>
         <translation>write error in index %1: %2</translation>
+    </message>
+    <message>
+        <source>a chave %1 teria %2 bytes</source>
+        <translation>key %1 would have %2 bytes</translation>
+    </message>
+    <message>
+        <source>o índice %1 ficaria grande demais para o formato NTX</source>
+        <translation>index %1 would grow too large for the NTX format</translation>
     </message>
 </context>
 <context>
@@ -4048,6 +4202,122 @@ compiler supported by this script.</translation>
         <source>, %1 no filtro</source>
         <translation>, %1 in the filter</translation>
     </message>
+    <message>
+        <source>Alterar estrutura...</source>
+        <translation>Change structure...</translation>
+    </message>
+    <message>
+        <source>Compactar (pack)...</source>
+        <translation>Pack...</translation>
+    </message>
+    <message>
+        <source>Apagar todos os registros (zap)...</source>
+        <translation>Delete all records (zap)...</translation>
+    </message>
+    <message>
+        <source>Exportar CSV...</source>
+        <translation>Export CSV...</translation>
+    </message>
+    <message>
+        <source>Exportar JSON...</source>
+        <translation>Export JSON...</translation>
+    </message>
+    <message>
+        <source>Importar CSV...</source>
+        <translation>Import CSV...</translation>
+    </message>
+    <message>
+        <source>Tabela</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Estrutura, pack, zap, exportar e importar</source>
+        <translation>Structure, pack, zap, export and import</translation>
+    </message>
+    <message>
+        <source>Grave ou desfaça as alterações pendentes antes de mudar a estrutura</source>
+        <translation>Save or undo the pending changes before changing the structure</translation>
+    </message>
+    <message>
+        <source>A estrutura de %1 não foi mudada: %2</source>
+        <translation>The structure of %1 was not changed: %2</translation>
+    </message>
+    <message>
+        <source>Estrutura alterada (%1 registros); a tabela anterior está em %2 e os índices em cópias %3</source>
+        <translation>Structure changed (%1 records); the previous table is in %2 and the indexes in %3 copies</translation>
+    </message>
+    <message>
+        <source>Grave ou desfaça as alterações pendentes antes</source>
+        <translation>Save or undo the pending changes first</translation>
+    </message>
+    <message>
+        <source>O zap de %1 não foi feito: %2</source>
+        <translation>The zap of %1 was not done: %2</translation>
+    </message>
+    <message>
+        <source>O pack de %1 não foi feito: %2</source>
+        <translation>The pack of %1 was not done: %2</translation>
+    </message>
+    <message>
+        <source>%1 registros ficaram; a tabela anterior está em %2</source>
+        <translation>%1 records remain; the previous table is in %2</translation>
+    </message>
+    <message>
+        <source>Nada foi exportado: %1</source>
+        <translation>Nothing was exported: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar %1: %2</source>
+        <translation>Could not write %1: %2</translation>
+    </message>
+    <message>
+        <source>Exportado para %1</source>
+        <translation>Exported to %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler %1: %2</source>
+        <translation>Could not read %1: %2</translation>
+    </message>
+    <message>
+        <source>importação interrompida depois de %1 registros: %2</source>
+        <translation>import stopped after %1 records: %2</translation>
+    </message>
+    <message>
+        <source>%1 registros importados de %2</source>
+        <translation>%1 records imported from %2</translation>
+    </message>
+    <message>
+        <source>Apagar todos os %1 registros de %2? A tabela como está fica em %3.</source>
+        <translation>Delete all %1 records of %2? The table as it is stays in %3.</translation>
+    </message>
+    <message>
+        <source>Retirar de %1 os registros excluídos? A tabela como está fica em %2.</source>
+        <translation>Take the deleted records out of %1? The table as it is stays in %2.</translation>
+    </message>
+    <message>
+        <source>Exportar JSON</source>
+        <translation>Export JSON</translation>
+    </message>
+    <message>
+        <source>Exportar CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>JSON (*.json)</source>
+        <translation>JSON (*.json)</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Importar CSV</source>
+        <translation>Import CSV</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv);;Todos os arquivos (*)</source>
+        <translation>CSV (*.csv);;All files (*)</translation>
+    </message>
 </context>
 <context>
     <name>vorn::TDbfRecordModel</name>
@@ -4062,6 +4332,65 @@ compiler supported by this script.</translation>
     <message>
         <source>o valor do campo %1 tem caracteres que a página de código da tabela não tem</source>
         <translation>the value of field %1 has characters the table&apos;s code page lacks</translation>
+    </message>
+</context>
+<context>
+    <name>vorn::TDbfStructureDialog</name>
+    <message>
+        <source>Alterar estrutura</source>
+        <translation>Change structure</translation>
+    </message>
+    <message>
+        <source>Renomeie, mude o tipo ou o tamanho, exclua ou inclua campos. Os valores são convertidos antes de gravar; um valor que não couber interrompe a mudança. A tabela anterior e seus índices ficam em cópias .bak ao lado dela.</source>
+        <translation>Rename fields, change their type or length, remove or add fields. The values are converted before anything is written; a value that does not fit stops the change. The previous table and its indexes stay in .bak copies beside it.</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Tamanho</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Decimais</source>
+        <translation>Decimals</translation>
+    </message>
+    <message>
+        <source>Incluir campo</source>
+        <translation>Add field</translation>
+    </message>
+    <message>
+        <source>Excluir campo</source>
+        <translation>Remove field</translation>
+    </message>
+    <message>
+        <source>Caractere</source>
+        <translation>Character</translation>
+    </message>
+    <message>
+        <source>Numérico</source>
+        <translation>Numeric</translation>
+    </message>
+    <message>
+        <source>Flutuante</source>
+        <translation>Float</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Lógico</source>
+        <translation>Logical</translation>
+    </message>
+    <message>
+        <source>Memo</source>
+        <translation>Memo</translation>
     </message>
 </context>
 <context>
@@ -4269,6 +4598,18 @@ compiler supported by this script.</translation>
     <message>
         <source>Áreas de trabalho</source>
         <translation>Work areas</translation>
+    </message>
+    <message>
+        <source>Nenhuma tabela aberta</source>
+        <translation>No table open</translation>
+    </message>
+    <message>
+        <source>  registro %1</source>
+        <translation>  record %1</translation>
+    </message>
+    <message>
+        <source> de %1</source>
+        <translation> of %1</translation>
     </message>
 </context>
 <context>
@@ -9170,28 +9511,26 @@ Click:</translation>
         <translation>The zap of </translation>
     </message>
     <message>
-        <source>sem a linha de nomes dos campos</source>
-        <translation>without the line of field names</translation>
-    </message>
-    <message>
-        <source>a tabela não tem o campo </source>
-        <translation>the table has no field </translation>
-    </message>
-    <message>
-        <source>a linha %1 tem %2 valores e a primeira tem %3</source>
-        <translation>line %1 has %2 values and the first has %3</translation>
-    </message>
-    <message>
-        <source>linha %1: </source>
-        <translation>line %1: </translation>
-    </message>
-    <message>
         <source>Importação interrompida em </source>
         <translation>Import stopped in </translation>
     </message>
     <message>
         <source> depois de %1 registros: </source>
         <translation> after %1 records: </translation>
+    </message>
+    <message>
+        <source> já existe; apague-a ou indique outra com --backup
+</source>
+        <translation> already exists; delete it or name another one with --backup
+</translation>
+    </message>
+    <message>
+        <source>A estrutura de </source>
+        <translation>The structure of </translation>
+    </message>
+    <message>
+        <source> não foi mudada: </source>
+        <translation> was not changed: </translation>
     </message>
 </context>
 </TS>

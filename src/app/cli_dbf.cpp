@@ -7,6 +7,8 @@
 #include "table/cdxindex.h"
 #include "table/dbf.h"
 #include "table/dbfexpression.h"
+#include "table/dbfstructure.h"
+#include "table/dbftransfer.h"
 #include "table/dbfwriter.h"
 #include "table/ntxindex.h"
 #include "table/structurecode.h"
@@ -249,61 +251,6 @@ bool ParseChangeArgs(const QStringList &args, ChangeArgs &a)
     return !(a.verb == QLatin1String("set") && a.values.isEmpty());
 }
 
-// One value as CSV writes it (RFC 4180): quoted when it holds a comma, a
-// quote or a line break, its quotes doubled.
-QString CsvValue(const QString &value)
-{
-    if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\n') && !value.contains(u'\r'))
-        return value;
-    QString quoted = value;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return u'"' + quoted + u'"';
-}
-
-// One value as JSON: numbers and logicals as such, dates ISO, .NULL. null.
-QString JsonValue(const TDbfTable &table, const TDbfField &f, const QString &text)
-{
-    if (text == QLatin1String(".NULL."))
-        return QStringLiteral("null");
-    auto quote = [](const QString &s) -> QString {
-        QString out = QStringLiteral("\"");
-        for (QChar ch : s) {
-            switch (ch.unicode()) {
-            case u'"': out += QLatin1String("\\\""); break;
-            case u'\\': out += QLatin1String("\\\\"); break;
-            case u'\n': out += QLatin1String("\\n"); break;
-            case u'\r': out += QLatin1String("\\r"); break;
-            case u'\t': out += QLatin1String("\\t"); break;
-            default:
-                if (ch.unicode() < 0x20)
-                    out += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
-                else
-                    out += ch;
-            }
-        }
-        out += u'"';
-        return out;
-    };
-    switch (f.Type) {
-    case 'N': case 'F': case 'I': case 'Y':
-        return text.isEmpty() ? QStringLiteral("null") : text;
-    case 'B':
-        if (table.IsVisualFoxPro())
-            return text.isEmpty() ? QStringLiteral("null") : text;
-        break;
-    case 'L':
-        return text.isEmpty() ? QStringLiteral("null") : text == QLatin1String(".T.") ? QStringLiteral("true") : QStringLiteral("false");
-    case 'D':
-        return text.size() == 10 ? quote(text.mid(6, 4) + u'-' + text.mid(3, 2) + u'-' + text.left(2)) : QStringLiteral("null");
-    case 'T':
-        return text.size() == 19 ? quote(text.mid(6, 4) + u'-' + text.mid(3, 2) + u'-' + text.left(2) + u'T' + text.mid(11))
-                                 : QStringLiteral("null");
-    default:
-        break;
-    }
-    return quote(text);
-}
-
 int exportCommand(Context &c, const QStringList &args)
 {
     QString file, output, format, tag, filterText;
@@ -378,7 +325,7 @@ int exportCommand(Context &c, const QStringList &args)
     if (format == QLatin1String("csv")) {
         QStringList names;
         for (const TDbfField &f : fields)
-            names << CsvValue(f.Name);
+            names << DbfCsvValue(f.Name);
         text += names.join(u',') + QLatin1String("\r\n");
     } else {
         text += u'[';
@@ -407,9 +354,9 @@ int exportCommand(Context &c, const QStringList &args)
         for (int f = 0; f < fields.size(); ++f) {
             const QString value = table.FieldText(record, f);
             if (format == QLatin1String("csv"))
-                cells << CsvValue(value);
+                cells << DbfCsvValue(value);
             else
-                cells << JsonValue(table, fields.at(f), value).prepend(QStringLiteral("\"%1\": ").arg(fields.at(f).Name));
+                cells << DbfJsonValue(table, fields.at(f), value).prepend(QStringLiteral("\"%1\": ").arg(fields.at(f).Name));
         }
         if (format == QLatin1String("csv"))
             text += cells.join(u',') + QLatin1String("\r\n");
@@ -430,63 +377,6 @@ int exportCommand(Context &c, const QStringList &args)
         return 1;
     }
     return 0;
-}
-
-// RFC 4180 rows: commas, quoted fields with doubled quotes and line
-// breaks inside, CRLF or LF between rows. False (with the line) when a
-// quote is left open.
-bool ParseCsv(const QString &text, QList<QStringList> &rows, QString *error)
-{
-    QStringList row;
-    QString field;
-    bool quoted = false, wasQuoted = false;
-    int line = 1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (quoted) {
-            if (ch == u'"') {
-                if (i + 1 < text.size() && text.at(i + 1) == u'"') {
-                    field += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (ch == u'\n')
-                    ++line;
-                field += ch;
-            }
-            continue;
-        }
-        if (ch == u'"' && field.isEmpty() && !wasQuoted) {
-            quoted = wasQuoted = true;
-        } else if (ch == u',') {
-            row << field;
-            field.clear();
-            wasQuoted = false;
-        } else if (ch == u'\r' || ch == u'\n') {
-            if (ch == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            row << field;
-            rows << row;
-            row.clear();
-            field.clear();
-            wasQuoted = false;
-            ++line;
-        } else {
-            field += ch;
-        }
-    }
-    if (quoted) {
-        if (error)
-            *error = QCoreApplication::translate("DbfWriter", "aspas abertas até o fim do arquivo (desde a linha %1)").arg(line);
-        return false;
-    }
-    if (!field.isEmpty() || !row.isEmpty()) {
-        row << field;
-        rows << row;
-    }
-    return true;
 }
 
 int importCommand(Context &c, const QStringList &args)
@@ -514,65 +404,18 @@ int importCommand(Context &c, const QStringList &args)
         c.err << tr("Não foi possível ler ") << csv << ": " << in.errorString() << '\n';
         return 1;
     }
-    // UTF-8 when the bytes are, Windows-1252 otherwise.
     const QByteArray bytes = in.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QStringDecoder("windows-1252").decode(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    QList<QStringList> rows;
     QString error;
-    if (!ParseCsv(text, rows, &error)) {
-        c.err << csv << ": " << error << '\n';
-        return 1;
-    }
-    if (rows.isEmpty()) {
-        c.err << csv << ": " << tr("sem a linha de nomes dos campos") << '\n';
-        return 1;
-    }
     TDbfWriter writer;
     writer.KeepProductionIndex(true);
     if (!writer.Open(file, &error)) {
         c.err << tr("Não foi possível abrir a tabela ") << file << ": " << error << '\n';
         return 1;
     }
-    // The columns by the names of the first line; each value is checked
-    // against its field before the first record is written.
-    const QStringList names = rows.takeFirst();
-    const TDbfTable &table = writer.Table();
-    for (const QString &name : names) {
-        bool known = false;
-        for (const TDbfField &f : table.Fields())
-            known = known || f.Name.compare(name.trimmed(), Qt::CaseInsensitive) == 0;
-        if (!known) {
-            c.err << tr("Nada foi gravado em ") << file << ": " << tr("a tabela não tem o campo ") << name << '\n';
-            return 1;
-        }
-    }
     QList<QVector<TDbfAssignment>> records;
-    QByteArray scratch(table.RecordLength(), ' ');
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList &row = rows.at(r);
-        if (row.size() == 1 && row.first().isEmpty())
-            continue; // a blank line
-        if (row.size() != names.size()) {
-            c.err << tr("Nada foi gravado em ") << file << ": "
-                  << tr("a linha %1 tem %2 valores e a primeira tem %3").arg(r + 2).arg(row.size()).arg(names.size()) << '\n';
-            return 1;
-        }
-        QVector<TDbfAssignment> values;
-        for (int f = 0; f < names.size(); ++f) {
-            values.append({names.at(f).trimmed(), row.at(f)});
-            for (const TDbfField &field : table.Fields())
-                if (field.Name.compare(names.at(f).trimmed(), Qt::CaseInsensitive) == 0 && field.Type != 'M'
-                    && !TDbfWriter::ApplyValue(table, field, row.at(f), scratch, &error)) {
-                    c.err << tr("Nada foi gravado em ") << file << ": " << tr("linha %1: ").arg(r + 2) << error << '\n';
-                    return 1;
-                }
-        }
-        records.append(values);
+    if (!DbfCsvRecords(writer.Table(), bytes, records, &error)) {
+        c.err << tr("Nada foi gravado em ") << file << ": " << error << '\n';
+        return 1;
     }
     TCdxIndex cdx;
     const QString production = ProductionIndexOf(file, writer.Table());
@@ -631,44 +474,88 @@ int packCommand(Context &c, const QStringList &args)
         c.err << tr("A cópia de segurança ") << backup << tr(" já existe; indique outra com --backup\n");
         return 1;
     }
-    TDbfWriter writer;
-    writer.KeepProductionIndex(true);
     QString error;
-    if (!writer.Open(file, &error, true)) {
-        c.err << tr("Não foi possível abrir a tabela ") << file << ": " << error << '\n';
-        return 1;
-    }
-    // Every index is read before anything changes: one that cannot be
-    // rebuilt here refuses the pack.
-    TCdxIndex cdx;
-    const QString production = ProductionIndexOf(file, writer.Table());
-    if (!production.isEmpty()) {
-        ok = cdx.Open(info.absoluteDir().filePath(production), writer.Table(), &error, true) && cdx.Keepable(&error);
-    }
-    NtxList indexes;
-    ok = ok && OpenIndexes(file, writer.Table(), indexFiles, QString(), true, indexes, &error);
-    if (ok && zap) {
-        // Every record goes: asked first (--yes answers for scripts).
+    if (zap) {
+        // Every record goes: asked first (--yes answers for scripts). No,
+        // unless answered yes: a zap is not undone by a default.
+        TDbfTable table;
         const QString question = tr("Apagar todos os %1 registros de %2? A tabela como está fica em %3.")
-                                     .arg(writer.Table().RecordCount())
+                                     .arg(table.Open(file, nullptr) ? table.RecordCount() : 0)
                                      .arg(info.fileName(), QDir::toNativeSeparators(backup));
-        // No, unless answered yes (--yes): a zap is not undone by a default.
+        table.Close();
         if (!c.prompt || !c.prompt->AskYesNo(question, IUserPrompt::DefaultCaption(), PromptIcon::Question, PromptResult::No)) {
             c.err << tr("Nada foi apagado.\n");
             return 1;
         }
     }
     qint64 kept = 0;
-    ok = ok && (zap ? writer.Zap(backup, &error) : writer.Pack(backup, &kept, &error));
-    if (ok && !production.isEmpty())
-        ok = cdx.RebuildAll(writer.Table(), &error);
-    for (auto &index : indexes)
-        ok = ok && index->Rebuild(writer.Table(), &error);
-    if (!ok) {
+    if (!PackDbf(file, indexFiles, backup, zap, &kept, &error)) {
         c.err << (zap ? tr("O zap de ") : tr("O pack de ")) << file << tr(" não foi feito: ") << error << '\n';
         return 1;
     }
     c.out << kept << '\n';
+    return 0;
+}
+
+int modifyCommand(Context &c, const QStringList &args)
+{
+    QString file, backup;
+    QStringList indexFiles;
+    QVector<TDbfFieldChange> changes;
+    QString error;
+    bool ok = true;
+    for (qsizetype i = 1; ok && i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const struct
+        {
+            const char *Option;
+            TDbfFieldChange::Kind Kind;
+        } kinds[] = {{"--add", TDbfFieldChange::Kind::Add},
+                     {"--drop", TDbfFieldChange::Kind::Drop},
+                     {"--rename", TDbfFieldChange::Kind::Rename},
+                     {"--type", TDbfFieldChange::Kind::Retype}};
+        bool matched = false;
+        for (const auto &k : kinds) {
+            if (arg != QLatin1String(k.Option) || i + 1 >= args.size())
+                continue;
+            matched = true;
+            TDbfFieldChange change;
+            if (!ParseDbfFieldChange(k.Kind, args.at(++i), change, &error)) {
+                c.err << error << '\n';
+                return 2;
+            }
+            changes.append(change);
+        }
+        if (matched)
+            continue;
+        if (arg == QLatin1String("--index") && i + 1 < args.size())
+            indexFiles << args.at(++i);
+        else if (arg == QLatin1String("--backup") && i + 1 < args.size())
+            backup = args.at(++i);
+        else if (!arg.startsWith(u'-') && file.isEmpty())
+            file = arg;
+        else
+            ok = false;
+    }
+    if (!ok || file.isEmpty() || changes.isEmpty()) {
+        c.err << tr("uso: ") << "vorn dbf modify TABLE [--add NAME:T:LEN[:DEC]]... [--drop NAME]... [--rename OLD=NEW]... "
+                                "[--type NAME:T:LEN[:DEC]]... [--index FILE.ntx]... [--backup FILE]\n";
+        return 2;
+    }
+    const QFileInfo info(file);
+    if (backup.isEmpty())
+        backup = info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".bak"));
+    for (const QString &b : ModifyDbfBackups(file, indexFiles, backup))
+        if (QFileInfo::exists(b)) {
+            c.err << tr("A cópia de segurança ") << b << tr(" já existe; apague-a ou indique outra com --backup\n");
+            return 1;
+        }
+    qint64 count = 0;
+    if (!ModifyDbf(file, changes, indexFiles, backup, &count, &error)) {
+        c.err << tr("A estrutura de ") << file << tr(" não foi mudada: ") << error << '\n';
+        return 1;
+    }
+    c.out << count << '\t' << QDir::toNativeSeparators(backup) << '\n';
     return 0;
 }
 
@@ -770,6 +657,8 @@ int dbfCommand(Context &c, const QStringList &args)
         return importCommand(c, args);
     if (!args.isEmpty() && (args.first() == QLatin1String("pack") || args.first() == QLatin1String("zap")))
         return packCommand(c, args);
+    if (!args.isEmpty() && args.first() == QLatin1String("modify"))
+        return modifyCommand(c, args);
     DbfArgs a;
     if (!ParseArgs(args, a)) {
         c.err << tr("uso: ") << "vorn dbf FILE [--records [FIRST [COUNT]] [--filter EXPR] | --tags | --code [--prefix P] [--scope S] "
@@ -916,6 +805,14 @@ const CommandRegistration registration{
     "                                  the production CDX and the NTX files rebuilt; prints the count\n"
     "  dbf zap TABLE [--index FILE.ntx]... [--backup FILE]\n"
     "                                  every record taken out the same way, after a question\n"
+    "  dbf modify TABLE [--add NAME:T:LEN[:DEC]]... [--drop NAME]... [--rename OLD=NEW]...\n"
+    "             [--type NAME:T:LEN[:DEC]]... [--index FILE.ntx]... [--backup FILE]\n"
+    "                                  the structure changed (types C N F D L M), with the table\n"
+    "                                  alone: every value converted first (one that does not fit\n"
+    "                                  stops it, nothing written; an added field is blank), the\n"
+    "                                  table copied to FILE (TABLE.bak) and each index to INDEX.bak,\n"
+    "                                  the production CDX and the NTX files rebuilt with their keys;\n"
+    "                                  prints the count and the backup\n"
     "  dbf FILE --tags [--index FILE.ntx]...\n"
     "                                  '<tag>\\t<key>\\t<for>\\t<ascending or descending>[\\tunique]'\n",
     dbfCommand};

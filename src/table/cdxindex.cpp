@@ -1,10 +1,12 @@
 #include "table/cdxindex.h"
 #include "table/bytelock.h"
 #include "table/tablebytes.h"
+#include "table/writestep.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
+#include <QPair>
 #include <QSet>
 
 #include <QDeadlineTimer>
@@ -14,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 
 namespace vorn {
 
@@ -140,7 +143,7 @@ bool TCdxIndex::Walk(quint32 page, int keySize, int depth, std::vector<TNtxKey> 
     return true;
 }
 
-bool TCdxIndex::Open(const QString &fileName, const TDbfTable &table, QString *error, bool writable)
+bool TCdxIndex::Open(const QString &fileName, const TDbfTable &table, QString *error, bool writable, bool adoptKeys)
 {
     m_tags.clear();
     m_file.close();
@@ -182,6 +185,7 @@ bool TCdxIndex::Open(const QString &fileName, const TDbfTable &table, QString *e
             return false;
         tag->m_root = Le32(h, kRoot);
         tag->m_keySize = Le16(h, kKeySize);
+        tag->m_treeKeySize = tag->m_keySize;
         if (tag->m_keySize < 1 || tag->m_keySize > 240)
             return Fail(error, QCoreApplication::translate("CdxIndex", "índice %1: tag %2 com tamanho de chave inválido (%3)")
                                    .arg(name, tag->m_name)
@@ -204,7 +208,11 @@ bool TCdxIndex::Open(const QString &fileName, const TDbfTable &table, QString *e
             && tag->m_key.Evaluate(const_cast<TDbfTable &>(table), blank, 1, v, &why)) {
             tag->m_keyType = v.Type == TDbfValue::Text ? 'C' : v.Type == TDbfValue::Number ? 'N' : v.Type == TDbfValue::Date ? 'D' : 'L';
             const int expected = v.Type == TDbfValue::Text ? int(v.Bytes.size()) : v.Type == TDbfValue::Logical ? 1 : 8;
-            if (expected != tag->m_keySize) {
+            if (expected != tag->m_keySize && adoptKeys && expected <= 240) {
+                // A changed structure: the new size goes to the tag's header
+                // with its next tree; the old tree keeps its own.
+                tag->m_keySize = expected;
+            } else if (expected != tag->m_keySize) {
                 tag->m_keyType = 0;
                 why = QCoreApplication::translate("CdxIndex", "a chave %1 tem %2 bytes nesta tabela e a tag diz %3")
                           .arg(tag->m_keyText)
@@ -225,7 +233,7 @@ bool TCdxTag::ReadKeys(std::vector<TNtxKey> &keys, QString *error)
     QSet<quint32> seen;
     // Text keys are padded with blanks, the others with zeros.
     m_index->m_trail = m_keyType == 'C' || m_keyType == 0 ? ' ' : '\0';
-    if (!m_index->Walk(m_root, m_keySize, 0, keys, seen, error))
+    if (!m_index->Walk(m_root, m_treeKeySize, 0, keys, seen, error))
         return false;
     if (m_descending)
         std::reverse(keys.begin(), keys.end());
@@ -368,10 +376,16 @@ bool TCdxIndex::RebuildAll(TDbfTable &table, QString *error)
         return false;
     for (auto &tag : m_tags)
         tag->m_changed = true;
-    return Commit(table, error);
+    if (!Stage(table, 0, QByteArray(), error))
+        return false;
+    const bool ok = Commit(table, error);
+    QString why;
+    if (!Settle(&why) && ok)
+        return Fail(error, why);
+    return ok;
 }
 
-bool TCdxIndex::Commit(TDbfTable &table, QString *error)
+bool TCdxIndex::Stage(const TDbfTable &table, qint64 recno, const QByteArray &record, QString *error)
 {
     bool any = false;
     for (auto &tag : m_tags)
@@ -380,37 +394,226 @@ bool TCdxIndex::Commit(TDbfTable &table, QString *error)
         return true;
     if (!LockIndex(error))
         return false;
-    bool ok = true;
-    for (auto &tag : m_tags) {
-        if (ok && tag->m_changed)
-            ok = RebuildTag(*tag, table, error);
+    if (!StageTags(const_cast<TDbfTable &>(table), recno, record, error)) {
+        Abandon();
+        UnlockIndex();
+        return false;
+    }
+    m_staged = true;
+    return true;
+}
+
+void TCdxIndex::Abandon()
+{
+    // Pages taken from the free list and not used are only space lost.
+    if (m_settling)
+        Settle(nullptr);
+    if (m_staged)
+        UnlockIndex();
+    m_staged = false;
+    m_trees.clear();
+    for (auto &tag : m_tags)
         tag->m_changed = false;
+}
+
+bool TCdxIndex::Commit(TDbfTable &, QString *error)
+{
+    if (!m_staged) {
+        Abandon();
+        return true;
     }
-    if (ok) {
-        // The update counter (big-endian, at 8): a program that reads the
-        // index drops the pages it holds when it moves.
-        QByteArray counter;
-        ok = m_file.seek(8) && (counter = m_file.read(4)).size() == 4;
-        if (ok) {
-            PutBe32(counter, 0, Be32(counter, 0) + 1);
-            ok = m_file.seek(8) && m_file.write(counter) == 4 && m_file.flush();
-        }
-        if (!ok)
-            Fail(error, QCoreApplication::translate("CdxIndex", "erro de gravação no índice %1: %2")
-                            .arg(QFileInfo(m_fileName).fileName(), m_file.errorString()));
-    }
+    m_staged = false;
+    m_settling = true;
+    return SwitchTags(error);
+}
+
+bool TCdxIndex::Settle(QString *error)
+{
+    if (!m_settling)
+        return true;
+    m_settling = false;
+    const bool ok = FreeOldPages(error);
     UnlockIndex();
+    m_trees.clear();
+    for (auto &tag : m_tags)
+        tag->m_changed = false;
     return ok;
 }
 
-bool TCdxIndex::RebuildTag(TCdxTag &tag, TDbfTable &table, QString *error)
+bool TCdxIndex::ReadFreePages(quint32 head, std::vector<quint32> &pages, QString *error)
 {
+    // Harbour's list of free pages: the file's header word at 4, then the
+    // first word of each free page. A list that leaves the file or loops is
+    // a damaged index, and nothing is written to it.
+    pages.clear();
+    QSet<quint32> seen;
+    for (quint32 page = head; page != 0 && page != 0xFFFFFFFFu;) {
+        QByteArray bytes;
+        if (seen.contains(page) || !ReadPage(page, bytes, nullptr))
+            return Fail(error, QCoreApplication::translate("CdxIndex", "índice %1 danificado: lista de páginas livres inválida")
+                                   .arg(QFileInfo(m_fileName).fileName()));
+        seen.insert(page);
+        pages.push_back(page);
+        page = Le32(bytes, 0);
+    }
+    return true;
+}
+
+bool TCdxIndex::StageTags(TDbfTable &table, qint64 recno, const QByteArray &record, QString *error)
+{
+    const QString name = QFileInfo(m_fileName).fileName();
+    auto writeError = [&] {
+        return Fail(error, QCoreApplication::translate("CdxIndex", "erro de gravação no índice %1: %2").arg(name, m_file.errorString()));
+    };
+    QByteArray head;
+    if (!m_file.seek(0) || (head = m_file.read(12)).size() != 12)
+        return Fail(error, QCoreApplication::translate("CdxIndex", "índice %1: erro de leitura no cabeçalho").arg(name));
+    std::vector<quint32> freePages;
+    if (!ReadFreePages(Le32(head, 4), freePages, error))
+        return false;
+    // New trees go to free pages first, then past the file's end.
+    size_t taken = 0;
+    qint64 end = (m_file.size() + m_pageLength - 1) / m_pageLength * m_pageLength;
+    const auto allocate = [&]() -> quint32 {
+        if (taken < freePages.size())
+            return freePages[taken++];
+        const qint64 page = end;
+        end += m_pageLength;
+        return quint32(page);
+    };
+    std::vector<TNewTree> &trees = m_trees;
+    trees.clear();
+    for (auto &tag : m_tags) {
+        if (!tag->m_changed)
+            continue;
+        TNewTree tree;
+        tree.Tag = tag.get();
+        std::vector<TNtxKey> oldKeys;
+        m_trail = tag->m_keyType == 'C' ? ' ' : '\0';
+        if (!Walk(tag->m_root, tag->m_treeKeySize, 0, oldKeys, tree.Old, error)
+            || !BuildTag(*tag, table, recno, record, allocate, tree.Pages, tree.Root, error))
+            return false;
+        trees.push_back(std::move(tree));
+    }
+    if (end > qint64(0xFFFFFFFFu))
+        return Fail(error, QCoreApplication::translate("CdxIndex", "o índice %1 ficaria grande demais para o formato CDX").arg(name));
+    // Each step leaves every tag's old tree or its new one whole, and the
+    // list of free pages never holds a page a tree uses (pages may only be
+    // lost to a crash, never given twice):
+    // 1. the pages the new trees take, out of the free list;
+    const quint32 rest = taken < freePages.size() ? freePages[taken] : 0;
+    if (taken > 0) {
+        QByteArray word(4, '\0');
+        Put32(word, 0, rest);
+        tablewrite::BeforeWrite();
+        if (!m_file.seek(4) || m_file.write(word) != 4 || !tablewrite::Sync(m_file))
+            return writeError();
+    }
+    // 2. the new pages, in pieces (each boundary a point the crash tests
+    //    stop at), made durable;
+    for (const TNewTree &tree : trees) {
+        for (size_t i = 0; i < tree.Pages.size();) {
+            // Pages that follow each other on the disk go in one write.
+            size_t j = i + 1;
+            QByteArray run = tree.Pages[i].second;
+            while (j < tree.Pages.size() && j - i < 16 && tree.Pages[j].first == tree.Pages[j - 1].first + quint32(m_pageLength))
+                run += tree.Pages[j++].second;
+            tablewrite::BeforeWrite();
+            if (!m_file.seek(tree.Pages[i].first) || m_file.write(run) != run.size())
+                return writeError();
+            i = j;
+        }
+    }
+    if (!tablewrite::Sync(m_file))
+        return writeError();
+    m_freeRest = rest;
+    m_counter = Be32(head, 8);
+    return true;
+}
+
+bool TCdxIndex::SwitchTags(QString *error)
+{
+    const QString name = QFileInfo(m_fileName).fileName();
+    auto writeError = [&] {
+        return Fail(error, QCoreApplication::translate("CdxIndex", "erro de gravação no índice %1: %2").arg(name, m_file.errorString()));
+    };
+    std::vector<TNewTree> &trees = m_trees;
+    // 3. each tag's root pointed at its new tree, one small write each,
+    //    right after the record;
+    for (TNewTree &tree : trees) {
+        // A key of a new size (a changed structure) in the same write.
+        const bool reshaped = tree.Tag->m_treeKeySize != tree.Tag->m_keySize;
+        QByteArray rootBytes;
+        if (!m_file.seek(tree.Tag->m_header) || (rootBytes = m_file.read(kKeySize + 2)).size() != kKeySize + 2)
+            return writeError();
+        Put32(rootBytes, kRoot, tree.Root);
+        Put16(rootBytes, kKeySize, quint16(tree.Tag->m_keySize));
+        if (!reshaped)
+            rootBytes.truncate(4);
+        tablewrite::BeforeWrite();
+        if (!m_file.seek(tree.Tag->m_header) || m_file.write(rootBytes) != rootBytes.size())
+            return writeError();
+        tree.Tag->m_root = tree.Root;
+        tree.Tag->m_treeKeySize = tree.Tag->m_keySize;
+    }
+    return true;
+}
+
+bool TCdxIndex::FreeOldPages(QString *error)
+{
+    const QString name = QFileInfo(m_fileName).fileName();
+    auto writeError = [&] {
+        return Fail(error, QCoreApplication::translate("CdxIndex", "erro de gravação no índice %1: %2").arg(name, m_file.errorString()));
+    };
+    // 4. the old trees' pages linked up as free pages, once the roots are
+    //    on the disk (no tree uses them then); only a switched tag's;
+    if (!tablewrite::Sync(m_file))
+        return writeError();
+    quint32 freeHead = m_freeRest;
+    for (const TNewTree &tree : m_trees) {
+        if (tree.Tag->m_root != tree.Root)
+            continue;
+        QList<quint32> old = tree.Old.values();
+        std::sort(old.begin(), old.end());
+        for (const quint32 page : old) {
+            QByteArray bytes(m_pageLength, '\0');
+            Put32(bytes, 0, freeHead);
+            tablewrite::BeforeWrite();
+            if (!m_file.seek(page) || m_file.write(bytes) != bytes.size())
+                return writeError();
+            freeHead = page;
+        }
+    }
+    if (!tablewrite::Sync(m_file))
+        return writeError();
+    // 5. the list's head and the update counter (big-endian; a program that
+    //    reads the index drops the pages it holds when either moves) in one write.
+    QByteArray words(8, '\0');
+    Put32(words, 0, freeHead);
+    PutBe32(words, 4, m_counter + 1);
+    tablewrite::BeforeWrite();
+    if (!m_file.seek(4) || m_file.write(words) != 8 || !tablewrite::Sync(m_file))
+        return writeError();
+    return true;
+}
+
+bool TCdxIndex::BuildTag(TCdxTag &tag, TDbfTable &table, qint64 recno, const QByteArray &pending,
+                         const std::function<quint32()> &allocate,
+                         std::vector<QPair<quint32, QByteArray>> &out, quint32 &root, QString *error)
+{
+    // Every record's key, `pending` standing for record `recno` (one past
+    // the table's end: a record being appended).
+    const qint64 count = qMax(table.RecordCount(), pending.isEmpty() ? 0 : recno);
     std::vector<TNtxKey> keys;
-    keys.reserve(size_t(table.RecordCount()));
+    keys.reserve(size_t(count));
     QByteArray record, key;
-    for (qint64 r = 0; r < table.RecordCount(); ++r) {
+    for (qint64 r = 0; r < count; ++r) {
         bool included = true;
-        if (!table.ReadRecord(r, record, error) || !RecordKey(tag, table, record, r + 1, key, included, error))
+        if (r + 1 == recno && !pending.isEmpty())
+            record = pending;
+        else if (!table.ReadRecord(r, record, error))
+            return false;
+        if (!RecordKey(tag, table, record, r + 1, key, included, error))
             return false;
         if (included)
             keys.push_back({key, quint32(r + 1)});
@@ -445,16 +648,21 @@ bool TCdxIndex::RebuildTag(TCdxTag &tag, TDbfTable &table, QString *error)
     const quint32 recMask = recBits >= 32 ? 0xFFFFFFFFu : ((1u << recBits) - 1);
     const int countMask = (1 << bits) - 1;
 
-    // Where the new pages go: past the file's end, on a page boundary.
-    const quint32 base = quint32((m_file.size() + pageLength - 1) / pageLength * pageLength);
+    // Where the new pages go: the places `allocate` gives, in the order
+    // the pages are made.
     std::vector<QByteArray> pages;
+    std::vector<quint32> places;
     struct TChild
     {
         quint32 Page;
         TNtxKey Last;
     };
     std::vector<TChild> level;
-    auto pageAt = [&](size_t i) { return base + quint32(i) * quint32(pageLength); };
+    auto pageAt = [&](size_t i) {
+        while (places.size() <= i)
+            places.push_back(allocate());
+        return places[i];
+    };
 
     // Leaves.
     size_t k = 0;
@@ -541,20 +749,10 @@ bool TCdxIndex::RebuildTag(TCdxTag &tag, TDbfTable &table, QString *error)
         level = std::move(next);
         levelPages = std::move(nextPages);
     }
-    const quint32 root = level[0].Page;
-
-    QByteArray bytes;
-    bytes.reserve(qsizetype(pages.size()) * pageLength);
-    for (const QByteArray &p : pages)
-        bytes += p;
-    QByteArray rootBytes(4, '\0');
-    Put32(rootBytes, 0, root);
-    const bool ok = m_file.seek(base) && m_file.write(bytes) == bytes.size() && m_file.flush() && m_file.seek(tag.m_header)
-        && m_file.write(rootBytes) == 4 && m_file.flush();
-    if (!ok)
-        return Fail(error, QCoreApplication::translate("CdxIndex", "erro de gravação no índice %1: %2")
-                               .arg(QFileInfo(m_fileName).fileName(), m_file.errorString()));
-    tag.m_root = root;
+    root = level[0].Page;
+    out.clear();
+    for (size_t i = 0; i < pages.size(); ++i)
+        out.push_back({pageAt(i), pages[i]});
     return true;
 }
 

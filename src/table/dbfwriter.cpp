@@ -1,6 +1,7 @@
 #include "table/dbfwriter.h"
 #include "table/bytelock.h"
 #include "table/tablebytes.h"
+#include "table/writestep.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -474,8 +475,16 @@ bool TDbfWriter::Build(const QVector<TDbfAssignment> &values, QByteArray &record
 
 bool TDbfWriter::WriteAt(QFile &file, qint64 pos, const QByteArray &bytes, QString *error)
 {
+    tablewrite::BeforeWrite();
     if (!file.seek(pos) || file.write(bytes) != bytes.size() || !file.flush())
         return Fail(error, QCoreApplication::translate("DbfWriter", "erro de gravação em %1: %2").arg(QFileInfo(file.fileName()).fileName(), file.errorString()));
+    return true;
+}
+
+bool TDbfWriter::SyncTable(QString *error)
+{
+    if (!tablewrite::Sync(m_file))
+        return Fail(error, QCoreApplication::translate("DbfWriter", "erro de gravação em %1: %2").arg(QFileInfo(m_fileName).fileName(), m_file.errorString()));
     return true;
 }
 
@@ -543,7 +552,12 @@ bool TDbfWriter::WriteMemos(QVector<TPendingMemo> &memos, QByteArray &record, QS
         PutBe32(newHead, 0, quint32(next));
     else
         Put32(newHead, 0, quint32(next));
-    return WriteAt(m_memo, 0, newHead, error);
+    // The blocks on the disk before the record points at them.
+    if (!WriteAt(m_memo, 0, newHead, error))
+        return false;
+    if (!tablewrite::Sync(m_memo))
+        return Fail(error, QCoreApplication::translate("DbfWriter", "erro de gravação em %1: %2").arg(QFileInfo(m_memo.fileName()).fileName(), m_memo.errorString()));
+    return true;
 }
 
 qint64 TDbfWriter::HeldRecords() const
@@ -627,15 +641,44 @@ bool TDbfWriter::RunKeepers(qint64 recno, const QByteArray &before, const QByteA
     return true;
 }
 
+bool TDbfWriter::StageKeepers(qint64 recno, const QByteArray &record, QString *error)
+{
+    for (qsizetype i = 0; i < m_keepers.size(); ++i)
+        if (!m_keepers.at(i)->Stage(m_table, recno, record, error)) {
+            for (qsizetype j = 0; j < i; ++j)
+                m_keepers.at(j)->Abandon();
+            return false;
+        }
+    return true;
+}
+
+void TDbfWriter::AbandonKeepers()
+{
+    for (IDbfIndexKeeper *k : m_keepers)
+        k->Abandon();
+}
+
 bool TDbfWriter::CommitKeepers(QString *error)
 {
-    // The table read again, with the record just written, for the indexes.
-    if (!Reread(error))
-        return false;
-    for (IDbfIndexKeeper *k : m_keepers)
-        if (!k->Commit(m_table, error))
-            return false;
-    return true;
+    // Every index switched first, one small write each, so that the record
+    // and its indexes are out of step for as short a time as can be; then
+    // each tidied, its lock let go (also after a failure).
+    qsizetype committed = 0;
+    bool ok = true;
+    for (; ok && committed < m_keepers.size(); ++committed)
+        ok = m_keepers.at(committed)->Commit(m_table, error);
+    for (qsizetype i = committed; i < m_keepers.size(); ++i)
+        m_keepers.at(i)->Abandon();
+    for (qsizetype i = 0; i < committed; ++i) {
+        QString why;
+        if (!m_keepers.at(i)->Settle(&why) && ok) {
+            ok = false;
+            if (error)
+                *error = why;
+        }
+    }
+    // The table read again, with the record just written.
+    return ok && Reread(error);
 }
 
 bool TDbfWriter::LockAndRead(qint64 recno, QByteArray &record, QString *error)
@@ -657,7 +700,7 @@ bool TDbfWriter::LockAndRead(qint64 recno, QByteArray &record, QString *error)
 
 bool TDbfWriter::FinishRecord(QString *error)
 {
-    if (!CommitKeepers(error))
+    if (!CommitKeepers(error) || !SyncTable(error))
         return false;
     if (!LockHeader(error))
         return false;
@@ -680,10 +723,12 @@ bool TDbfWriter::SetValues(qint64 recno, const QVector<TDbfAssignment> &values, 
     // no part in index keys here: a key over a memo is refused by the keeper).
     if (!RunKeepers(recno, before, after, error))
         return false;
-    if (!WriteMemos(memos, after, error))
+    if (!WriteMemos(memos, after, error) || !StageKeepers(recno, after, error))
         return false;
-    if (!WriteAt(m_file, m_table.HeaderLength() + (recno - 1) * m_table.RecordLength(), after, error))
+    if (!WriteAt(m_file, m_table.HeaderLength() + (recno - 1) * m_table.RecordLength(), after, error)) {
+        AbandonKeepers();
         return false;
+    }
     return FinishRecord(error);
 }
 
@@ -695,10 +740,12 @@ bool TDbfWriter::SetDeleted(qint64 recno, bool deleted, QString *error)
     const RecordUnlock unlock{this, recno};
     QByteArray after = before;
     after[0] = deleted ? '*' : ' ';
-    if (!RunKeepers(recno, before, after, error))
+    if (!RunKeepers(recno, before, after, error) || !StageKeepers(recno, after, error))
         return false;
-    if (!WriteAt(m_file, m_table.HeaderLength() + (recno - 1) * m_table.RecordLength(), QByteArray(1, after.at(0)), error))
+    if (!WriteAt(m_file, m_table.HeaderLength() + (recno - 1) * m_table.RecordLength(), QByteArray(1, after.at(0)), error)) {
+        AbandonKeepers();
         return false;
+    }
     return FinishRecord(error);
 }
 
@@ -743,20 +790,33 @@ bool TDbfWriter::Append(const QVector<TDbfAssignment> &values, qint64 *recno, QS
         qint64 recno;
         ~RecordUnlocker() { w->UnlockRecord(recno); }
     } recordUnlocker{this, n};
-    if (!WriteMemos(memos, record, error))
+    if (!WriteMemos(memos, record, error) || !StageKeepers(n, record, error))
         return false;
     // The record and the end-of-file mark in one write: the file grows by
     // a whole record or not at all.
     const qint64 at = m_table.HeaderLength() + (n - 1) * m_table.RecordLength();
-    if (!WriteAt(m_file, at, record + QByteArray(1, '\x1A'), error))
+    if (!WriteAt(m_file, at, record + QByteArray(1, '\x1A'), error)) {
+        AbandonKeepers();
         return false;
-    if (!m_file.resize(at + record.size() + 1))
-        return Fail(error, QCoreApplication::translate("DbfWriter", "erro de gravação em %1: %2").arg(QFileInfo(m_fileName).fileName(), m_file.errorString()));
-    if (!WriteHeader(n, error))
+    }
+    // Anything past the mark (a file that had more) cut off, the count
+    // written, then the indexes switched to the pages staged for it.
+    if (m_file.size() != at + record.size() + 1) {
+        tablewrite::BeforeWrite();
+        if (!m_file.resize(at + record.size() + 1)) {
+            AbandonKeepers();
+            return Fail(error, QCoreApplication::translate("DbfWriter", "erro de gravação em %1: %2").arg(QFileInfo(m_fileName).fileName(), m_file.errorString()));
+        }
+    }
+    if (!WriteHeader(n, error)) {
+        AbandonKeepers();
+        return false;
+    }
+    if (!CommitKeepers(error) || !SyncTable(error))
         return false;
     if (recno)
         *recno = n;
-    return CommitKeepers(error);
+    return true;
 }
 
 bool TDbfWriter::Pack(const QString &backup, qint64 *kept, QString *error) { return Rewrite(backup, false, kept, error); }
@@ -774,10 +834,6 @@ bool TDbfWriter::Rewrite(const QString &backup, bool all, qint64 *kept, QString 
     QByteArray whole;
     if (!m_file.seek(0) || (whole = m_file.readAll()).size() != m_file.size())
         return Fail(error, QCoreApplication::translate("DbfWriter", "erro de leitura em %1").arg(QFileInfo(m_fileName).fileName()));
-    QSaveFile copy(backup);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(whole) != whole.size() || !copy.commit())
-        return Fail(error, QCoreApplication::translate("DbfWriter", "a cópia de segurança %1 não pôde ser gravada: %2")
-                               .arg(backup, copy.errorString()));
     QByteArray packed = whole.left(m_table.HeaderLength());
     qint64 left = 0;
     QByteArray record;
@@ -795,13 +851,41 @@ bool TDbfWriter::Rewrite(const QString &backup, bool all, qint64 *kept, QString 
     packed[2] = char(today.month());
     packed[3] = char(today.day());
     Put32(packed, 4, quint32(left));
-    // Written over the table where it lies, so that the exclusive opening
-    // holds until the caller has rebuilt the indexes; the backup is whole.
-    if (!m_file.seek(0) || m_file.write(packed) != packed.size() || !m_file.flush() || !m_file.resize(packed.size()))
-        return Fail(error, QCoreApplication::translate("DbfWriter", "erro de gravação em %1 (a cópia de segurança %2 tem a tabela como era): %3")
-                               .arg(QFileInfo(m_fileName).fileName(), backup, m_file.errorString()));
+    if (!WriteOver(whole, packed, backup, error))
+        return false;
     if (kept)
         *kept = left;
+    return true;
+}
+
+bool TDbfWriter::Replace(const QByteArray &bytes, const QString &backup, QString *error)
+{
+    if (!IsOpen() || !m_exclusive)
+        return Fail(error, QCoreApplication::translate("DbfWriter", "a mudança de estrutura precisa da tabela aberta só para si"));
+    QByteArray whole;
+    return ReadWhole(whole, error) && WriteOver(whole, bytes, backup, error);
+}
+
+bool TDbfWriter::ReadWhole(QByteArray &bytes, QString *error)
+{
+    if (!IsOpen() || !m_file.seek(0) || (bytes = m_file.readAll()).size() != m_file.size())
+        return Fail(error, QCoreApplication::translate("DbfWriter", "erro de leitura em %1").arg(QFileInfo(m_fileName).fileName()));
+    return true;
+}
+
+bool TDbfWriter::WriteOver(const QByteArray &whole, const QByteArray &bytes, const QString &backup, QString *error)
+{
+    // The backup first, whole and on the disk; the table is not touched if it fails.
+    QSaveFile copy(backup);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(whole) != whole.size() || !copy.commit())
+        return Fail(error, QCoreApplication::translate("DbfWriter", "a cópia de segurança %1 não pôde ser gravada: %2")
+                               .arg(backup, copy.errorString()));
+    // Written over the table where it lies, so that the exclusive opening
+    // holds until the caller has rebuilt the indexes; the backup is whole.
+    tablewrite::BeforeWrite();
+    if (!m_file.seek(0) || m_file.write(bytes) != bytes.size() || !m_file.resize(bytes.size()) || !tablewrite::Sync(m_file))
+        return Fail(error, QCoreApplication::translate("DbfWriter", "erro de gravação em %1 (a cópia de segurança %2 tem a tabela como era): %3")
+                               .arg(QFileInfo(m_fileName).fileName(), backup, m_file.errorString()));
     return Reread(error);
 }
 

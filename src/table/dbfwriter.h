@@ -11,9 +11,12 @@
 // record count and the last-update date are written. A record another
 // program holds locked is waited for a bounded time, then refused.
 //
-// Each record goes to the file in one write, after its memo blocks, so a
-// reader sees it old or new, never half-written; a memo block given out and
-// not used (the process killed between the two) is only space lost.
+// Each record goes to the file in one write, after its memo blocks and its
+// indexes' new pages (written where nothing points at them yet, and made
+// durable first), and the indexes are switched to those pages right after
+// it: a reader sees the record old or new, never half-written, and every
+// index tree whole; a memo block or index page given out and not used (the
+// process killed between two writes) is only space lost.
 //
 // A table whose header does not agree with the file (a count the file does
 // not hold, fields past the record) is never written.
@@ -50,9 +53,22 @@ public:
     // out)? `before` is empty for an appended record.
     virtual bool Prepare(const TDbfTable &table, qint64 recno, const QByteArray &before, const QByteArray &after,
                          QString *error) = 0;
-    // The prepared change written to the index, after the record; `table`
-    // reads the table as it now is.
+    // Before the record is written: the index's new pages written where
+    // nothing points at them yet (a reader sees no change), worked out from
+    // the table with `record` as record `recno` (one past the end: an
+    // append). The index stays locked until Commit or Abandon.
+    virtual bool Stage(const TDbfTable &table, qint64 recno, const QByteArray &record, QString *error) = 0;
+    // After the record: the staged pages switched in, a small write each,
+    // so a process killed between the record and its indexes leaves them
+    // out of step for as short a time as can be; `table` reads the table as
+    // it now is.
     virtual bool Commit(TDbfTable &table, QString *error) = 0;
+    // After every index's Commit: the index tidied (pages the old tree used
+    // given back) and its lock let go; called after a Commit that failed too.
+    virtual bool Settle(QString *error) = 0;
+    // The change given up after Stage (the record could not be written):
+    // the lock let go, the staged pages left unused.
+    virtual void Abandon() = 0;
 };
 
 // The production index (a CDX of the table's name, or the header's flag
@@ -98,6 +114,11 @@ public:
     bool Pack(const QString &backup, qint64 *kept, QString *error);
     // Every record taken out (zap), the same way.
     bool Zap(const QString &backup, QString *error);
+    // The whole table replaced by `bytes` (a changed structure), the same
+    // way: the table copied to `backup` first, then written over in place.
+    bool Replace(const QByteArray &bytes, const QString &backup, QString *error);
+    // The table's bytes, read through the locked handle.
+    bool ReadWhole(QByteArray &bytes, QString *error);
 
     // The bytes `values` make of `record` (memo values are not allowed
     // here: they need the memo file). For checks and tests.
@@ -134,8 +155,13 @@ private:
     bool LockHeader(QString *error);
     void UnlockHeader();
     bool WriteAt(QFile &file, qint64 pos, const QByteArray &bytes, QString *error);
+    // The record on the disk before the indexes are changed after it.
+    bool SyncTable(QString *error);
     bool CommitKeepers(QString *error);
+    bool StageKeepers(qint64 recno, const QByteArray &record, QString *error);
+    void AbandonKeepers();
     bool Rewrite(const QString &backup, bool all, qint64 *kept, QString *error);
+    bool WriteOver(const QByteArray &whole, const QByteArray &bytes, const QString &backup, QString *error);
     bool RunKeepers(qint64 recno, const QByteArray &before, const QByteArray &after, QString *error);
 
     QFile m_file;

@@ -1,6 +1,7 @@
 #include "table/ntxindex.h"
 #include "table/bytelock.h"
 #include "table/tablebytes.h"
+#include "table/writestep.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -65,14 +66,16 @@ QByteArray NumberKey(double value, int width, int decimals)
 
 void TNtxIndex::Close()
 {
+    Abandon();
     m_file.close();
     m_fileName.clear();
     m_changed = false;
 }
 
-bool TNtxIndex::Open(const QString &fileName, const TDbfTable &table, bool writable, QString *error)
+bool TNtxIndex::Open(const QString &fileName, const TDbfTable &table, bool writable, QString *error, bool adoptKey)
 {
     Close();
+    m_reshaped = false;
     m_file.setFileName(fileName);
     if (QFileInfo(fileName).isDir() || !m_file.open(writable ? QIODevice::ReadWrite : QIODevice::ReadOnly))
         return Fail(error, QCoreApplication::translate("NtxIndex", "o índice %1 não pôde ser aberto: %2")
@@ -105,7 +108,7 @@ bool TNtxIndex::Open(const QString &fileName, const TDbfTable &table, bool writa
     switch (v.Type) {
     case TDbfValue::Text:
         m_keyType = 'C';
-        if (v.Bytes.size() != m_keySize)
+        if (v.Bytes.size() != m_keySize && !adoptKey)
             return bad(QCoreApplication::translate("NtxIndex", "a chave %1 tem %2 bytes nesta tabela e o índice diz %3; é o índice de outra tabela?")
                            .arg(m_key.Text())
                            .arg(v.Bytes.size())
@@ -125,6 +128,7 @@ bool TNtxIndex::Open(const QString &fileName, const TDbfTable &table, bool writa
             return bad(QCoreApplication::translate("NtxIndex", "chave lógica com tamanho %1").arg(m_keySize));
         break;
     }
+    const TDbfValue keyValue = v;
     if (!m_for.Text().isEmpty()) {
         if (!m_for.Evaluate(const_cast<TDbfTable &>(table), blank, 1, v, &why))
             return bad(QCoreApplication::translate("NtxIndex", "a condição FOR %1 não pôde ser avaliada: %2").arg(m_for.Text(), why));
@@ -136,6 +140,25 @@ bool TNtxIndex::Open(const QString &fileName, const TDbfTable &table, bool writa
     if (!ReadKeys(keys, error)) {
         Close();
         return false;
+    }
+    if (adoptKey) {
+        // The key's size as the table now gives it (a changed structure),
+        // and the page layout Harbour makes for it; the header takes them
+        // with the next tree, in the same write as its root.
+        const TDbfValue &k = keyValue;
+        const int size = k.Type == TDbfValue::Text ? int(k.Bytes.size()) : k.Type == TDbfValue::Number ? k.Width : m_keySize;
+        const int decimals = k.Type == TDbfValue::Number ? k.Decimals : 0;
+        if (size < 1 || size > 256)
+            return bad(QCoreApplication::translate("NtxIndex", "a chave %1 teria %2 bytes").arg(m_key.Text()).arg(size));
+        if (size != m_keySize || decimals != m_keyDecimals) {
+            m_keySize = size;
+            m_keyDecimals = decimals;
+            m_maxItem = (kPageSize - 2) / (size + 10) - 1;
+            if ((m_maxItem & 1) && m_maxItem > 2)
+                --m_maxItem;
+            m_halfPage = m_maxItem / 2;
+            m_reshaped = true;
+        }
     }
     return true;
 }
@@ -378,31 +401,23 @@ bool TNtxIndex::Prepare(const TDbfTable &table, qint64 recno, const QByteArray &
     return true;
 }
 
-bool TNtxIndex::Commit(TDbfTable &table, QString *error)
+bool TNtxIndex::CollectKeys(const TDbfTable &table, qint64 recno, const QByteArray &record, std::vector<TNtxKey> &keys,
+                            QString *error) const
 {
-    if (!m_changed)
-        return true;
-    m_changed = false;
-    return Rebuild(table, error);
-}
-
-bool TNtxIndex::Rebuild(TDbfTable &table, QString *error)
-{
-    // The write lock before the records are read: a program that changes a
-    // key meanwhile waits, then finds the tree with its record's key in it.
-    if (!LockIndex(true, error))
-        return false;
-    struct Unlocker
-    {
-        TNtxIndex *index;
-        ~Unlocker() { index->UnlockIndex(); }
-    } unlocker{this};
-    std::vector<TNtxKey> keys;
-    keys.reserve(size_t(table.RecordCount()));
-    QByteArray record, key;
-    for (qint64 r = 0; r < table.RecordCount(); ++r) {
+    // Every record's key, `record` standing for record `recno` (one past
+    // the table's end: a record being appended).
+    TDbfTable &t = const_cast<TDbfTable &>(table);
+    const qint64 count = qMax(table.RecordCount(), record.isEmpty() ? 0 : recno);
+    keys.clear();
+    keys.reserve(size_t(count));
+    QByteArray bytes, key;
+    for (qint64 r = 0; r < count; ++r) {
         bool included = true;
-        if (!table.ReadRecord(r, record, error) || !RecordKey(table, record, r + 1, key, included, error))
+        if (r + 1 == recno && !record.isEmpty())
+            bytes = record;
+        else if (!t.ReadRecord(r, bytes, error))
+            return false;
+        if (!RecordKey(t, bytes, r + 1, key, included, error))
             return false;
         if (included)
             keys.push_back({key, quint32(r + 1)});
@@ -414,9 +429,112 @@ bool TNtxIndex::Rebuild(TDbfTable &table, QString *error)
     if (m_unique)
         keys.erase(std::unique(keys.begin(), keys.end(), [](const TNtxKey &a, const TNtxKey &b) { return a.Key == b.Key; }),
                    keys.end());
+    return true;
+}
 
+bool TNtxIndex::Stage(const TDbfTable &table, qint64 recno, const QByteArray &record, QString *error)
+{
+    if (!m_changed)
+        return true;
+    // The write lock before the records are read: a program that changes a
+    // key meanwhile waits, then finds the tree with its record's key in it.
+    if (!LockIndex(true, error))
+        return false;
+    // The new tree goes to pages no tree uses, past the file's end; the
+    // header points at it once the record is written.
+    const qint64 size = m_file.size();
+    m_stagedAt = quint32((size + kPageSize - 1) / kPageSize * kPageSize);
+    QByteArray pages;
+    bool ok = CollectKeys(table, recno, record, m_stagedKeys, error);
+    if (ok) {
+        pages = BuildTree(m_stagedKeys, m_stagedAt, m_stagedRoot);
+        if (qint64(m_stagedAt) + pages.size() > qint64(0xFFFFFFFFu))
+            ok = Fail(error, QCoreApplication::translate("NtxIndex", "o índice %1 ficaria grande demais para o formato NTX")
+                                 .arg(QFileInfo(m_fileName).fileName()));
+    }
+    if (ok)
+        ok = WritePages(m_stagedAt, pages, error);
+    if (!ok) {
+        m_file.resize(size);
+        UnlockIndex();
+        m_changed = false;
+        m_stagedKeys.clear();
+        return false;
+    }
+    m_staged = true;
+    return true;
+}
+
+void TNtxIndex::Abandon()
+{
+    if (m_settling)
+        Settle(nullptr);
+    if (m_staged) {
+        m_file.resize(m_stagedAt); // nothing points past the old end
+        UnlockIndex();
+    }
+    m_staged = m_changed = false;
+    m_stagedKeys.clear();
+}
+
+bool TNtxIndex::Commit(TDbfTable &, QString *error)
+{
+    m_changed = false;
+    if (!m_staged)
+        return true;
+    m_staged = false;
+    m_settling = true;
+    return SwitchRoot(m_stagedRoot, error);
+}
+
+bool TNtxIndex::Settle(QString *error)
+{
+    if (!m_settling)
+        return true;
+    m_settling = false;
+    struct Unlocker
+    {
+        TNtxIndex *index;
+        ~Unlocker()
+        {
+            index->UnlockIndex();
+            index->m_stagedKeys.clear();
+        }
+    } unlocker{this};
+    if (m_root != m_stagedRoot)
+        return true; // the switch failed: the old tree stays
+    // When the new tree fits before the place it was staged at, it is
+    // written again at the file's start (the old tree's pages, unused now)
+    // and the file cut after it, so the index does not grow.
+    quint32 root = 0;
+    const QByteArray pages = BuildTree(m_stagedKeys, kPageSize, root);
+    if (qint64(kPageSize) + pages.size() <= qint64(m_stagedAt)) {
+        if (!WritePages(kPageSize, pages, error) || !SwitchRoot(root, error))
+            return false;
+        tablewrite::BeforeWrite();
+        if (!m_file.resize(kPageSize + pages.size()))
+            return Fail(error, QCoreApplication::translate("NtxIndex", "erro de gravação no índice %1: %2")
+                                   .arg(QFileInfo(m_fileName).fileName(), m_file.errorString()));
+    }
+    return true;
+}
+
+bool TNtxIndex::Rebuild(TDbfTable &table, QString *error)
+{
+    m_changed = true;
+    if (!Stage(table, 0, QByteArray(), error))
+        return false;
+    const bool ok = Commit(table, error);
+    QString why;
+    if (!Settle(&why) && ok)
+        return Fail(error, why);
+    return ok;
+}
+
+QByteArray TNtxIndex::BuildTree(const std::vector<TNtxKey> &keys, quint32 base, quint32 &root) const
+{
     // A balanced tree of the least height: every page at least about half
-    // full, every leaf at the same depth.
+    // full, every leaf at the same depth; its pages from `base` on.
     const qint64 n = qint64(keys.size());
     const qint64 m = m_maxItem;
     std::vector<qint64> capacity{0}; // capacity[h]: keys a tree of height h holds
@@ -462,24 +580,61 @@ bool TNtxIndex::Rebuild(TDbfTable &table, QString *error)
             }
         }
         pages[index] = page;
-        return quint32((index + 1) * kPageSize);
+        return base + quint32(index * kPageSize);
     };
-    const quint32 root = build(0, n, height);
+    root = build(0, n, height);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(pages.size()) * kPageSize);
+    for (const QByteArray &p : pages)
+        bytes += p;
+    return bytes;
+}
 
+bool TNtxIndex::WritePages(quint32 at, const QByteArray &pages, QString *error)
+{
+    // In pieces of a few pages: each piece boundary is a point the crash
+    // tests stop at, as a write cut short would leave the file.
+    constexpr int kPiece = 8 * kPageSize;
+    for (qsizetype done = 0; done < pages.size(); done += kPiece) {
+        tablewrite::BeforeWrite();
+        const QByteArray piece = pages.mid(done, kPiece);
+        if (!m_file.seek(at + done) || m_file.write(piece) != piece.size())
+            return Fail(error, QCoreApplication::translate("NtxIndex", "erro de gravação no índice %1: %2")
+                                   .arg(QFileInfo(m_fileName).fileName(), m_file.errorString()));
+    }
+    if (!tablewrite::Sync(m_file))
+        return Fail(error, QCoreApplication::translate("NtxIndex", "erro de gravação no índice %1: %2")
+                               .arg(QFileInfo(m_fileName).fileName(), m_file.errorString()));
+    return true;
+}
+
+bool TNtxIndex::SwitchRoot(quint32 root, QString *error)
+{
+    // The version moved on (a program reading the index drops the pages it
+    // holds), the root, and no free pages: the pages of the old tree are
+    // given to no one while a crash could still leave it in use.
+    // A key of a new size (a changed structure) goes in the same write.
+    const int length = m_reshaped ? kKeyExpr : kNextPage + 4;
     QByteArray header;
-    if (!m_file.seek(0) || (header = m_file.read(kPageSize)).size() != kPageSize)
+    if (!m_file.seek(0) || (header = m_file.read(length)).size() != length)
         return Fail(error, QCoreApplication::translate("NtxIndex", "erro de leitura no cabeçalho do índice"));
     Put16(header, kVersion, quint16(Le16(header, kVersion) + 1));
     Put32(header, kRoot, root);
     Put32(header, kNextPage, 0);
-    QByteArray bytes = header;
-    for (const QByteArray &p : pages)
-        bytes += p;
-    const bool ok = m_file.seek(0) && m_file.write(bytes) == bytes.size() && m_file.flush() && m_file.resize(bytes.size());
-    if (!ok)
+    if (m_reshaped) {
+        Put16(header, kItemSize, quint16(m_keySize + 8));
+        Put16(header, kKeySize, quint16(m_keySize));
+        Put16(header, kKeyDec, quint16(m_keyDecimals));
+        Put16(header, kMaxItem, quint16(m_maxItem));
+        Put16(header, kHalfPage, quint16(m_halfPage));
+    }
+    tablewrite::BeforeWrite();
+    const QByteArray changed = header.mid(kVersion);
+    if (!m_file.seek(kVersion) || m_file.write(changed) != changed.size() || !tablewrite::Sync(m_file))
         return Fail(error, QCoreApplication::translate("NtxIndex", "erro de gravação no índice %1: %2")
                                .arg(QFileInfo(m_fileName).fileName(), m_file.errorString()));
     m_root = root;
+    m_reshaped = false;
     return true;
 }
 

@@ -11,8 +11,9 @@
 //
 // A change is kept by writing the tree anew (keys sorted, equal keys by
 // record number, as a fresh INDEX ON makes it) under the index's write lock,
-// the header's update counter moved on so a Harbour program reading it drops
-// the pages it holds.
+// to pages no tree uses, then switched in by the header (its update counter
+// moved on so a Harbour program reading it drops the pages it holds): a
+// process killed during the write leaves the old tree or the new one.
 
 #include "table/dbfexpression.h"
 #include "table/dbforder.h"
@@ -30,8 +31,11 @@ class TNtxIndex : public IDbfIndexKeeper, public IDbfOrder
 public:
     static constexpr int kPageSize = 1024;
 
-    // `writable`: opened for the writer; otherwise read-only.
-    bool Open(const QString &fileName, const TDbfTable &table, bool writable, QString *error);
+    // `writable`: opened for the writer; otherwise read-only. `adoptKey`:
+    // the key's size is the one the expression gives on `table` (a table
+    // whose structure changed), written to the header with the next
+    // Rebuild; the old tree is still checked whole first.
+    bool Open(const QString &fileName, const TDbfTable &table, bool writable, QString *error, bool adoptKey = false);
     void Close();
     QString FileName() const override { return m_fileName; }
     QString TagName() const override { return m_tagName; }
@@ -55,7 +59,10 @@ public:
     // IDbfIndexKeeper
     bool Prepare(const TDbfTable &table, qint64 recno, const QByteArray &before, const QByteArray &after,
                  QString *error) override;
+    bool Stage(const TDbfTable &table, qint64 recno, const QByteArray &record, QString *error) override;
     bool Commit(TDbfTable &table, QString *error) override;
+    bool Settle(QString *error) override;
+    void Abandon() override;
 
     // Writes the index anew from every record of the table. Under the lock.
     bool Rebuild(TDbfTable &table, QString *error);
@@ -66,6 +73,13 @@ private:
     bool LockIndex(bool write, QString *error);
     void UnlockIndex();
     int KeyCompare(const QByteArray &a, const QByteArray &b) const;
+    bool CollectKeys(const TDbfTable &table, qint64 recno, const QByteArray &record, std::vector<TNtxKey> &keys,
+                     QString *error) const;
+    // The tree of `keys` as pages placed from `base` on; its root in `root`.
+    QByteArray BuildTree(const std::vector<TNtxKey> &keys, quint32 base, quint32 &root) const;
+    bool WritePages(quint32 at, const QByteArray &pages, QString *error);
+    // The header pointed at the tree of `root`, in one write.
+    bool SwitchRoot(quint32 root, QString *error);
 
     QFile m_file;
     QString m_fileName;
@@ -83,6 +97,13 @@ private:
     bool m_descending = false;
     bool m_unique = false;
     bool m_changed = false;
+    // A change staged: its keys, where its pages lie, its root.
+    bool m_staged = false;
+    bool m_settling = false; // switched, the lock still held
+    bool m_reshaped = false; // a key of a new size, for the header
+    std::vector<TNtxKey> m_stagedKeys;
+    quint32 m_stagedAt = 0;
+    quint32 m_stagedRoot = 0;
     int m_lockWaitMs = 5000;
 };
 

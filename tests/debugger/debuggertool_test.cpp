@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -653,4 +654,41 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// The "Áreas de trabalho" page at a stop: one row per open table, what the
+// program's debugging front end says of it beneath, the fields open.
+TEST_F(DebuggerToolTest, WorkAreasPageShowsTheOpenTablesAtEachStop)
+{
+    if (test::RealHarbourBin().isEmpty())
+        GTEST_SKIP() << "skipped: no Harbour compiler";
+    QsciScintilla *editor = open("tables");
+    ASSERT_NE(editor, nullptr);
+    const QString program = build();
+    ASSERT_FALSE(program.isEmpty());
+    ClickGutter(editor, 21);
+    QString error;
+    ASSERT_TRUE(tool->Start({program, {}, dir.path(), {}, 15000}, &error)) << error.toStdString();
+    ASSERT_TRUE(waitForStop()) << tool->StatusLabel()->text().toStdString();
+    QTreeWidget *page = tool->WorkAreasPage();
+    ASSERT_EQ(page->topLevelItemCount(), 2);
+    QTreeWidgetItem *clientes = page->topLevelItem(0);
+    EXPECT_EQ(clientes->text(0), QStringLiteral("CLIENTES"));
+    EXPECT_TRUE(clientes->text(1).contains(QStringLiteral("DBFCDX"))) << clientes->text(1).toStdString();
+    QMap<QString, QTreeWidgetItem *> rows;
+    for (int i = 0; i < clientes->childCount(); ++i)
+        rows.insert(clientes->child(i)->text(0), clientes->child(i));
+    ASSERT_TRUE(rows.contains(QStringLiteral("Registro")));
+    EXPECT_EQ(rows[QStringLiteral("Registro")]->text(1), QStringLiteral("2"));
+    EXPECT_EQ(rows[QStringLiteral("Registros")]->text(1), QStringLiteral("2"));
+    EXPECT_TRUE(rows[QStringLiteral("Ordem")]->text(1).contains(QStringLiteral("NOME")));
+    EXPECT_TRUE(rows[QStringLiteral("Found")]->text(1).contains(QStringLiteral(".T.")));
+    QTreeWidgetItem *fields = rows.value(QStringLiteral("Campos"));
+    ASSERT_NE(fields, nullptr);
+    ASSERT_EQ(fields->childCount(), 2);
+    EXPECT_TRUE(fields->child(0)->text(1).contains(QStringLiteral("BIA"))) << fields->child(0)->text(1).toStdString();
+    EXPECT_EQ(fields->child(0)->text(0), QStringLiteral("NOME"));
+    EXPECT_EQ(fields->child(1)->text(1), QStringLiteral("41"));
+    EXPECT_EQ(page->topLevelItem(1)->text(0), QStringLiteral("VAZIA"));
+    tool->Stop();
 }

@@ -14,7 +14,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -799,6 +801,325 @@ TEST_F(HarbourIndexTest, CsvExportedAndImportedBackWithTheIndexKept)
     WriteFile(csv, "NOME,\"QTD\r\nA,1\r\n");
     EXPECT_EQ(RunCli({"dbf", "import", cdx, csv}).code, 1);
     EXPECT_EQ(ReadFile(cdx), before);
+}
+
+} // namespace
+
+namespace {
+
+// ---- a change killed between any two of its writes ----
+
+struct CrashCase
+{
+    const char *Title;
+    const char *Table;
+    const char *Driver;
+    QStringList Change; // `vorn dbf` arguments; TABLE stands for the table
+};
+
+void PrintTo(const CrashCase &c, std::ostream *os) { *os << c.Title; }
+
+class HarbourCrashTest : public HarbourIndexTest, public testing::WithParamInterface<CrashCase>
+{
+protected:
+    bool Ntx() const { return QByteArray(GetParam().Driver) == "DBFNTX"; }
+    // The table as a Harbour program reads it: every record, then each
+    // index's walk (order, ordKeyCount(), dbSeek) and a fresh INDEX ON's.
+    struct Seen
+    {
+        QString Records;
+        QStringList Walks, Fresh;
+    };
+    Seen Read()
+    {
+        const QString table = Table(GetParam().Table);
+        Seen s;
+        HarbourRun r = Harbour({"dump", table, GetParam().Driver});
+        EXPECT_EQ(r.code, 0) << r.out.toStdString();
+        s.Records = r.out;
+        QStringList args{Ntx() ? "verify" : "verifycdx", table};
+        if (Ntx())
+            for (const QString &i : kNtxIndexes)
+                args << m_dir.filePath(i);
+        r = Harbour(args);
+        EXPECT_EQ(r.code, 0) << r.out.toStdString();
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        const qsizetype half = lines.size() / 2;
+        s.Walks = lines.mid(0, half);
+        s.Fresh = lines.mid(half);
+        return s;
+    }
+    // `vorn dbf` in a process of its own, killed before its n-th write (0: never).
+    int RunKilledAt(int n, bool *killed)
+    {
+        QStringList args{"dbf"};
+        for (const QString &a : GetParam().Change)
+            args << (a == QLatin1String("TABLE") ? Table(GetParam().Table) : a);
+        if (Ntx())
+            args << IndexArgs();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", m_home.path());
+        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+        env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
+        if (n > 0)
+            env.insert("VORN_TABLE_KILL_AT", QString::number(n));
+        QProcess vorn;
+        vorn.setProcessEnvironment(env);
+        vorn.setProcessChannelMode(QProcess::MergedChannels);
+        vorn.start(QStringLiteral(VORN_BIN), args);
+        EXPECT_TRUE(vorn.waitForFinished(60000));
+        *killed = vorn.exitStatus() == QProcess::CrashExit;
+        if (!*killed) {
+            EXPECT_EQ(vorn.exitCode(), 0) << vorn.readAll().toStdString();
+        }
+        return vorn.exitCode();
+    }
+    // Each index's order as the reader here walks it (it checks every page):
+    // an index whose tree is not whole fails here.
+    QStringList Orders()
+    {
+        const QString table = Table(GetParam().Table);
+        QList<QStringList> choices;
+        if (Ntx()) {
+            for (const QString &i : kNtxIndexes)
+                choices << QStringList{"--index", m_dir.filePath(i)};
+        } else {
+            const CliResult tags = RunCli({"dbf", table, "--tags"});
+            for (const QString &line : tags.out.split(u'\n', Qt::SkipEmptyParts))
+                choices << QStringList{"--tag", line.section(u'\t', 0, 0)};
+        }
+        QStringList orders;
+        for (const QStringList &choice : choices) {
+            const CliResult r = RunCli(QStringList{"dbf", table, "--records"} + choice);
+            EXPECT_EQ(r.code, 0) << choice.join(' ').toStdString() << ": " << r.err.toStdString();
+            QStringList order;
+            for (const QString &record : r.out.split(u'\n', Qt::SkipEmptyParts))
+                order << record.section(u'\t', 0, 0);
+            orders << order.join(u',');
+        }
+        return orders;
+    }
+    QTemporaryDir m_home;
+};
+
+TEST_P(HarbourCrashTest, EveryFileReadableAndRightAfterAKillBetweenTwoWrites)
+{
+    const QString table = Table(GetParam().Table);
+    // Trees of more than one page, each index right to begin with.
+    ASSERT_EQ(Harbour({"append", table, GetParam().Driver, "400"}).code, 0);
+    QStringList reindex{"reindex", table, GetParam().Driver};
+    if (Ntx())
+        for (const QString &i : kNtxIndexes)
+            reindex << m_dir.filePath(i);
+    ASSERT_EQ(Harbour(reindex).code, 0);
+    QMap<QString, QByteArray> start;
+    for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
+        start.insert(name, ReadFile(m_dir.filePath(name)));
+    auto restore = [&] {
+        for (auto it = start.cbegin(); it != start.cend(); ++it)
+            WriteFile(m_dir.filePath(it.key()), it.value());
+    };
+    const Seen before = Read();
+    const QStringList ordersBefore = Orders();
+    ASSERT_EQ(before.Walks, before.Fresh);
+    bool killed = true;
+    RunKilledAt(0, &killed);
+    ASSERT_FALSE(killed);
+    const Seen after = Read();
+    const QStringList ordersAfter = Orders();
+    ASSERT_EQ(after.Walks, after.Fresh);
+    ASSERT_NE(after.Records, before.Records);
+    ASSERT_NE(ordersAfter, ordersBefore);
+    int points = 0, recordNew = 0, outOfStep = 0;
+    for (int n = 1; n < 2000; ++n) {
+        restore();
+        RunKilledAt(n, &killed);
+        if (!killed)
+            break;
+        ++points;
+        // The record old or new, whole, as Harbour reads the table.
+        const HarbourRun dump = Harbour({"dump", table, GetParam().Driver});
+        const bool isNew = dump.out == after.Records;
+        ASSERT_TRUE(isNew || dump.out == before.Records) << "killed before write " << n << "\n" << dump.out.toStdString();
+        recordNew += isNew;
+        // Every index's tree whole: its old one or its new one, never new
+        // before the record.
+        const QStringList orders = Orders();
+        ASSERT_EQ(orders.size(), ordersBefore.size()) << n;
+        for (qsizetype i = 0; i < orders.size(); ++i)
+            ASSERT_TRUE(orders.at(i) == ordersBefore.at(i) || (isNew && orders.at(i) == ordersAfter.at(i)))
+                << "killed before write " << n << ", index " << i;
+        if (isNew && orders != ordersAfter) {
+            // Killed between the record and the small writes that switch
+            // its indexes: the one place they are out of step (Harbour walks
+            // an index whose key for the record moved wrongly, so only the
+            // trees are checked here).
+            ++outOfStep;
+            continue;
+        }
+        // Otherwise Harbour finds each index right: its order, ordKeyCount()
+        // and dbSeek of every key as a fresh INDEX ON.
+        const Seen s = Read();
+        EXPECT_EQ(s.Walks, isNew ? after.Walks : before.Walks) << "killed before write " << n;
+        EXPECT_EQ(s.Fresh, isNew ? after.Fresh : before.Fresh) << "killed before write " << n;
+    }
+    // Points before the record and after it were met, and the indexes are
+    // out of step only between the record and their switches.
+    EXPECT_GT(points, 3);
+    EXPECT_GT(recordNew, outOfStep);
+    EXPECT_LT(recordNew, points);
+    EXPECT_LE(outOfStep, ordersBefore.size() + 1); // and an append's count
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, HarbourCrashTest,
+    testing::Values(
+        CrashCase{"ntx_set", "ntx.dbf", "DBFNTX",
+                  {"set", "TABLE", "2", "NOME=aaa", "VALOR=-5.25", "NASCEU=01/01/2030", "QTD=9", "ATIVO=.T.", "OBS=outro memo"}},
+        CrashCase{"ntx_append", "ntx.dbf", "DBFNTX", {"append", "TABLE", "NOME=ZEBRA", "VALOR=1", "ATIVO=.T.", "OBS=m"}},
+        CrashCase{"cdx_set", "cdx.dbf", "DBFCDX",
+                  {"set", "TABLE", "2", "NOME=aaa", "VALOR=-5.25", "NASCEU=01/01/2030", "QTD=9", "ATIVO=.T.", "OBS=outro memo"}},
+        CrashCase{"cdx_append", "cdx.dbf", "DBFCDX", {"append", "TABLE", "NOME=ZEBRA", "VALOR=1", "ATIVO=.T.", "OBS=m"}},
+        // Leaves the FOR condition of ativos.ntx (.NOT. Deleted()).
+        CrashCase{"ntx_delete", "ntx.dbf", "DBFNTX", {"delete", "TABLE", "1"}}),
+    [](const testing::TestParamInfo<CrashCase> &info) { return std::string(info.param.Title); });
+
+} // namespace
+
+namespace {
+
+TEST_F(HarbourIndexTest, IndexesStayTheirSizeThroughManyChangesAndHarbourReusesTheFreedPages)
+{
+    // Each change writes a tree anew: the NTX moves it back to the file's
+    // start, the CDX takes the pages the last tree left free, so neither
+    // grows with the count of changes; Harbour then adds keys into the
+    // freed pages and every order is still a fresh INDEX ON's.
+    const QString ntx = Table("ntx.dbf"), cdx = Table("cdx.dbf");
+    ASSERT_EQ(Harbour({"append", ntx, "DBFNTX", "300"}).code, 0);
+    QStringList reindex{"reindex", ntx, "DBFNTX"};
+    for (const QString &i : kNtxIndexes)
+        reindex << m_dir.filePath(i);
+    ASSERT_EQ(Harbour(reindex).code, 0);
+    ASSERT_EQ(Harbour({"append", cdx, "DBFCDX", "300"}).code, 0);
+    const QStringList files{m_dir.filePath("nome.ntx"), m_dir.filePath("cdx.cdx")};
+    QList<qint64> sizes;
+    for (int round = 0; round < 12; ++round) {
+        const QString name = QStringLiteral("NOME=%1").arg(QChar(u'A' + round));
+        for (const QStringList &change : {QStringList{"dbf", "set", ntx, "5", name} + IndexArgs(),
+                                          QStringList{"dbf", "set", cdx, "5", name, QStringLiteral("QTD=%1").arg(round)}}) {
+            const CliResult r = RunCli(change);
+            ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        }
+        if (round == 1)
+            for (const QString &f : files)
+                sizes << QFileInfo(f).size();
+    }
+    for (qsizetype i = 0; i < files.size(); ++i)
+        EXPECT_LE(QFileInfo(files.at(i)).size(), sizes.at(i)) << files.at(i).toStdString();
+    ASSERT_EQ(Harbour({"append", cdx, "DBFCDX", "60"}).code, 0);
+    const HarbourRun r = Harbour({"verifycdx", cdx});
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 10) << r.out.toStdString();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(lines.at(i), lines.at(i + 5)) << i;
+    ExpectIndexesRight();
+}
+
+} // namespace
+
+namespace {
+
+// ---- the structure changed ----
+
+TEST_F(HarbourIndexTest, StructureChangedAndEveryIndexRebuiltAsHarbourReadsThem)
+{
+    // Trees of more than one level, keys that change size (a longer NOME, a
+    // wider VALOR) and type (QTD from number to text in a CDX tag).
+    const QString ntx = Table("ntx.dbf"), cdx = Table("cdx.dbf");
+    ASSERT_EQ(Harbour({"append", ntx, "DBFNTX", "300"}).code, 0);
+    QStringList reindex{"reindex", ntx, "DBFNTX"};
+    for (const QString &i : kNtxIndexes)
+        reindex << m_dir.filePath(i);
+    ASSERT_EQ(Harbour(reindex).code, 0);
+    ASSERT_EQ(Harbour({"append", cdx, "DBFCDX", "300"}).code, 0);
+    const QByteArray ntxBefore = ReadFile(ntx), nomeBefore = ReadFile(m_dir.filePath("nome.ntx"));
+
+    CliResult r = RunCli(QStringList{"dbf", "modify", ntx, "--type", "NOME:C:30", "--type", "VALOR:N:12:3", "--add",
+                                     "EXTRA:N:8:2", "--type", "QTD:N:7"}
+                         + IndexArgs());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "303\t" + QDir::toNativeSeparators(m_dir.filePath("ntx.bak")) + "\n");
+    // The old table and indexes kept as they were.
+    EXPECT_EQ(ReadFile(m_dir.filePath("ntx.bak")), ntxBefore);
+    EXPECT_EQ(ReadFile(m_dir.filePath("nome.ntx.bak")), nomeBefore);
+    QString dump = Dump(ntx, "DBFNTX");
+    EXPECT_TRUE(dump.startsWith("count 303\n1   NOME=\"NOME1" + QString(25, u' ')
+                                + "\" VALOR=10.500 QTD=1 NASCEU=20000101 ATIVO=.T. OBS=\"memo 1\" EXTRA=0.00\n"))
+        << dump.left(300).toStdString();
+    EXPECT_TRUE(dump.contains("303   NOME=\"HB300" + QString(25, u' ') + "\" VALOR=0.000 QTD=0 ")) << dump.right(300).toStdString();
+    ExpectIndexesRight();
+    // Edited afterwards as any table: the indexes read with their new keys.
+    r = RunCli(QStringList{"dbf", "set", ntx, "2", "NOME=" + QString(30, u'z'), "VALOR=123456.789"} + IndexArgs());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    ExpectIndexesRight();
+
+    r = RunCli({"dbf", "modify", cdx, "--type", "NOME:C:25", "--type", "VALOR:N:12:3", "--rename", "OBS=NOTAS", "--type",
+                "QTD:C:5"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    dump = Dump(cdx, "DBFCDX");
+    EXPECT_TRUE(dump.startsWith("count 303\n1   NOME=\"NOME1" + QString(20, u' ')
+                                + "\" VALOR=10.500 QTD=\"1    \" NASCEU=20000101 ATIVO=.T. NOTAS=\"memo 1\"\n"))
+        << dump.left(300).toStdString();
+    const HarbourRun v = Harbour({"verifycdx", cdx});
+    ASSERT_EQ(v.code, 0) << v.out.toStdString();
+    const QStringList lines = v.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 10) << v.out.toStdString();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(lines.at(i), lines.at(i + 5)) << i;
+        EXPECT_TRUE(lines.at(i).endsWith("seek=ok")) << i;
+    }
+}
+
+TEST_F(HarbourIndexTest, StructureChangesThatCannotBeMadeWriteNothing)
+{
+    const QString ntx = Table("ntx.dbf"), cdx = Table("cdx.dbf");
+    struct Case
+    {
+        const char *Title;
+        QString Table;
+        QStringList Changes;
+        const char *Why;
+    } cases[] = {
+        {"a field an index key reads renamed", ntx, {"--rename", "QTD=QUANT"}, "QTD"},
+        {"a field an index FOR reads dropped", ntx, {"--drop", "ATIVO"}, "ATIVO"},
+        {"a text that does not fit", cdx, {"--type", "NOME:C:3"}, "registro 1"},
+        {"a text that is not a number", cdx, {"--type", "NOME:N:5"}, "NOME1"},
+        {"decimals that would be rounded", ntx, {"--type", "VALOR:N:10:0"}, "decimais"},
+        {"a memo made text", cdx, {"--type", "OBS:C:10"}, "memo"},
+        {"a field that is not there", cdx, {"--drop", "NADA"}, "NADA"},
+        {"a name already taken", cdx, {"--rename", "QTD=NOME"}, "NOME"},
+        {"an unknown type", cdx, {"--add", "X:Z:3"}, "Z"},
+    };
+    for (const Case &c : cases) {
+        const QString index = c.Table == ntx ? m_dir.filePath("nome.ntx") : m_dir.filePath("cdx.cdx");
+        const QByteArray tableBefore = ReadFile(c.Table), indexBefore = ReadFile(index);
+        QStringList args = QStringList{"dbf", "modify", c.Table} + c.Changes;
+        if (c.Table == ntx)
+            args += IndexArgs();
+        const CliResult r = RunCli(args);
+        EXPECT_NE(r.code, 0) << c.Title;
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.Why))) << c.Title << ": " << r.err.toStdString();
+        EXPECT_EQ(ReadFile(c.Table), tableBefore) << c.Title;
+        EXPECT_EQ(ReadFile(index), indexBefore) << c.Title;
+        EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QFileInfo(c.Table).completeBaseName() + ".bak"))) << c.Title;
+    }
+    // A program with the table open: refused, as pack is.
+    std::unique_ptr<QProcess> holder = Start({"hold", cdx, "DBFCDX", "1", "3", "NOME", "X"}, "locked");
+    const CliResult r = RunCli({"dbf", "modify", cdx, "--add", "EXTRA:C:5"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("só para si")) << r.err.toStdString();
+    ASSERT_TRUE(holder->waitForFinished(30000));
 }
 
 } // namespace

@@ -130,6 +130,8 @@ void TDebuggerTool::Initialise(IWorkbench &bench)
         if (column == 1)
             changeVariable(item);
     });
+    m_workAreas = MakeTree({tr("Nome"), tr("Valor")});
+    m_workAreas->setObjectName(QStringLiteral("DebugWorkAreas"));
     m_watch = MakeTree({tr("Expressão"), tr("Valor")});
     m_watch->setRootIsDecorated(false);
     m_watch->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
@@ -184,6 +186,7 @@ void TDebuggerTool::Initialise(IWorkbench &bench)
     bench.AddSidePage(TSide::Right, stackPage, tr("Pilha de chamadas"), false);
     bench.AddSidePage(TSide::Right, m_variables, tr("Variáveis"), false);
     bench.AddSidePage(TSide::Right, m_watch, tr("Inspeção"), false);
+    bench.AddSidePage(TSide::Right, m_workAreas, tr("Áreas de trabalho"), false);
     bench.AddSidePage(TSide::Bottom, outputPage, tr("Depuração"), false);
 
     TActionRegistry &a = bench.Actions();
@@ -656,6 +659,7 @@ void TDebuggerTool::sessionEnded(int exitCode)
     clearCurrentLine();
     m_stack->clear();
     m_variables->clear();
+    m_workAreas->clear();
     for (int i = 0; i < m_watch->topLevelItemCount(); ++i)
         m_watch->topLevelItem(i)->setText(1, QString());
     setStatus(tr("O programa terminou (código %1).").arg(exitCode));
@@ -747,6 +751,7 @@ void TDebuggerTool::SelectFrame(int index)
         setStatus(m_status->text() + u' ' + tr("(%1 não foi encontrado no projeto)").arg(item->text(1)));
     }
     fillVariables();
+    fillWorkAreas();
     fillWatches();
 }
 
@@ -784,6 +789,58 @@ void TDebuggerTool::fillVariables()
         group->setData(0, kScopeRole, QString::fromLatin1(scope.scope));
         addVariableRows(group, 0);
         group->setExpanded(scope.scope == std::string_view("locals"));
+    }
+}
+
+void TDebuggerTool::fillWorkAreas()
+{
+    m_workAreas->clear();
+    QString error;
+    const auto areas = m_session->Variables(m_frame, QStringLiteral("work areas"), &error);
+    if (!areas) {
+        new QTreeWidgetItem(m_workAreas, {QString(), error});
+        return;
+    }
+    if (areas->empty()) {
+        auto *none = new QTreeWidgetItem(m_workAreas, {tr("Nenhuma tabela aberta")});
+        none->setFirstColumnSpanned(true);
+        return;
+    }
+    // The front end names a hash's rows by their keys, quoted as strings.
+    auto unquoted = [](const QString &text) {
+        return text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"') ? text.mid(1, text.size() - 2) : text;
+    };
+    // Each area with what the program's debugging front end gives of it,
+    // the current record's fields beneath, all open: the page is read at a
+    // glance at each stop.
+    for (const TDebugVariable &area : *areas) {
+        auto *item = new QTreeWidgetItem(m_workAreas, {area.name});
+        QString summary;
+        const auto rows = area.reference > 0 ? m_session->Children(area.reference, &error) : std::nullopt;
+        if (!rows) {
+            item->setText(1, error);
+            continue;
+        }
+        for (const TDebugVariable &row : *rows) {
+            const QString name = unquoted(row.name);
+            auto *child = new QTreeWidgetItem(item, {name, row.reference > 0 ? QString() : row.value});
+            if (row.reference > 0) {
+                if (const auto fields = m_session->Children(row.reference, &error)) {
+                    for (const TDebugVariable &field : *fields)
+                        new QTreeWidgetItem(child, {unquoted(field.name), field.value});
+                }
+                child->setExpanded(true);
+            }
+            // untranslated: the names the front end gives
+            if (name == QLatin1String("Driver"))
+                summary = unquoted(row.value) + summary;
+            else if (name == QLatin1String("Registro"))
+                summary += tr("  registro %1").arg(row.value);
+            else if (name == QLatin1String("Registros"))
+                summary += tr(" de %1").arg(row.value);
+        }
+        item->setText(1, summary);
+        item->setExpanded(true);
     }
 }
 

@@ -83,6 +83,10 @@ public:
     QTreeWidget *StackPage() const { return m_stack; }
     QTreeWidget *VariablesPage() const { return m_variables; }
     QTreeWidget *WatchPage() const { return m_watch; }
+    // "Áreas de trabalho": the program's open tables at the stop, one row
+    // per alias (driver, file, record and count, BOF/EOF/found, filter,
+    // order and key beneath it, and the current record's fields).
+    QTreeWidget *WorkAreasPage() const { return m_workAreas; }
     QLabel *StatusLabel() const { return m_status; }
     // The "Depuração" page: the program's output, and a line where an
     // expression typed is evaluated in the selected frame (Enter).
@@ -122,6 +126,7 @@ private:
     void showStop();
     void clearCurrentLine();
     void fillVariables();
+    void fillWorkAreas();
     void fillWatches();
     // Removes the watch rows left empty (not the one being edited) and
     // evaluates the others again.
@@ -159,6 +164,7 @@ private:
     int m_sessionNumber = 0; // what a session's late news is checked against
     QTreeWidget *m_stack = nullptr;
     QTreeWidget *m_variables = nullptr;
+    QTreeWidget *m_workAreas = nullptr;
     QTreeWidget *m_watch = nullptr;
     QPlainTextEdit *m_output = nullptr;
     std::unique_ptr<TTerminalLog> m_log; // the program's output as a terminal shows it

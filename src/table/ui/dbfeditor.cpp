@@ -2,6 +2,9 @@
 
 #include "table/cdxindex.h"
 #include "table/dbfexpression.h"
+#include "table/dbfstructure.h"
+#include "table/dbftransfer.h"
+#include "table/ui/dbfstructuredialog.h"
 #include "table/dbfwriter.h"
 #include "table/ntxindex.h"
 #include "table/structurecode.h"
@@ -18,7 +21,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
+#include <QSaveFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -517,6 +523,29 @@ QWidget *TDbfEditor::MakeDataPage()
         editLayout->addWidget(button);
     }
     editBar->addWidget(Edit);
+    // What rewrites the table whole or moves its records to and from files.
+    auto *tableMenu = new QMenu(page);
+    tableMenu->setObjectName(QStringLiteral("mnuTable"));
+    auto addAction = [&](const char *name, const QString &text, std::function<void()> run) {
+        QAction *a = tableMenu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, std::move(run));
+    };
+    addAction("actDbfStructure", tr("Alterar estrutura..."), [this] { AskChangeStructure(); });
+    tableMenu->addSeparator();
+    addAction("actDbfPack", tr("Compactar (pack)..."), [this] { AskPack(false); });
+    addAction("actDbfZap", tr("Apagar todos os registros (zap)..."), [this] { AskPack(true); });
+    tableMenu->addSeparator();
+    addAction("actDbfExportCsv", tr("Exportar CSV..."), [this] { AskExport(false); });
+    addAction("actDbfExportJson", tr("Exportar JSON..."), [this] { AskExport(true); });
+    addAction("actDbfImportCsv", tr("Importar CSV..."), [this] { AskImport(); });
+    auto *tableButton = new QToolButton(page);
+    tableButton->setObjectName(QStringLiteral("btnTable"));
+    tableButton->setText(tr("Tabela"));
+    tableButton->setToolTip(tr("Estrutura, pack, zap, exportar e importar"));
+    tableButton->setPopupMode(QToolButton::InstantPopup);
+    tableButton->setMenu(tableMenu);
+    editBar->addWidget(tableButton);
     editBar->addSpacing(12);
     editBar->addWidget(new QLabel(tr("Ordem:"), page));
     cbOrder = new QComboBox(page);
@@ -772,6 +801,163 @@ bool TDbfEditor::Write(const std::function<bool(TDbfWriter &, QString *)> &chang
     if (!ok)
         ShowError(tr("Nada foi gravado em %1: %2").arg(QFileInfo(m_fileName).fileName(), why), error);
     return ok;
+}
+
+QString TDbfEditor::FreeBackupName() const
+{
+    const QFileInfo info(m_fileName);
+    const QString base = info.absoluteDir().filePath(info.completeBaseName());
+    for (int n = 1;; ++n) {
+        const QString name = base + (n == 1 ? QStringLiteral(".bak") : QStringLiteral(".bak%1").arg(n));
+        bool free = true;
+        for (const QString &f : ModifyDbfBackups(m_fileName, m_indexFiles, name))
+            free = free && !QFileInfo::exists(f);
+        if (free)
+            return name;
+    }
+}
+
+bool TDbfEditor::ChangeStructure(const QVector<TDbfFieldChange> &changes, QString *error)
+{
+    if (m_model->HasPending()) {
+        ShowError(tr("Grave ou desfaça as alterações pendentes antes de mudar a estrutura"), error);
+        return false;
+    }
+    const QString backup = FreeBackupName();
+    QString why;
+    qint64 count = 0;
+    if (!m_writeBlock.isEmpty() || !ModifyDbf(m_fileName, changes, m_indexFiles, backup, &count, &why)) {
+        ShowError(tr("A estrutura de %1 não foi mudada: %2").arg(QFileInfo(m_fileName).fileName(), m_writeBlock.isEmpty() ? why : m_writeBlock), error);
+        return false;
+    }
+    ReloadKeeping(-1);
+    lbStatus->setText(tr("Estrutura alterada (%1 registros); a tabela anterior está em %2 e os índices em cópias %3")
+                          .arg(count)
+                          .arg(QDir::toNativeSeparators(backup), u'.' + QFileInfo(backup).suffix()));
+    return true;
+}
+
+bool TDbfEditor::Pack(bool zap, QString *error)
+{
+    if (m_model->HasPending()) {
+        ShowError(tr("Grave ou desfaça as alterações pendentes antes"), error);
+        return false;
+    }
+    const QString backup = FreeBackupName();
+    QString why;
+    qint64 kept = 0;
+    if (!m_writeBlock.isEmpty() || !PackDbf(m_fileName, m_indexFiles, backup, zap, &kept, &why)) {
+        ShowError((zap ? tr("O zap de %1 não foi feito: %2") : tr("O pack de %1 não foi feito: %2"))
+                      .arg(QFileInfo(m_fileName).fileName(), m_writeBlock.isEmpty() ? why : m_writeBlock),
+                  error);
+        return false;
+    }
+    ReloadKeeping(cbOrder->currentIndex() - 1);
+    lbStatus->setText(tr("%1 registros ficaram; a tabela anterior está em %2").arg(kept).arg(QDir::toNativeSeparators(backup)));
+    return true;
+}
+
+bool TDbfEditor::ExportTo(const QString &fileName, bool json, QString *error)
+{
+    QString text, why;
+    if (!DbfExportText(m_table, json, false, text, &why)) {
+        ShowError(tr("Nada foi exportado: %1").arg(why), error);
+        return false;
+    }
+    QSaveFile save(fileName);
+    const QByteArray bytes = text.toUtf8();
+    if (!save.open(QIODevice::WriteOnly) || save.write(bytes) != bytes.size() || !save.commit()) {
+        ShowError(tr("Não foi possível gravar %1: %2").arg(fileName, save.errorString()), error);
+        return false;
+    }
+    lbStatus->setText(tr("Exportado para %1").arg(QDir::toNativeSeparators(fileName)));
+    return true;
+}
+
+bool TDbfEditor::ImportCsv(const QString &fileName, QString *error)
+{
+    if (m_model->HasPending()) {
+        ShowError(tr("Grave ou desfaça as alterações pendentes antes"), error);
+        return false;
+    }
+    QFile in(fileName);
+    if (!in.open(QIODevice::ReadOnly)) {
+        ShowError(tr("Não foi possível ler %1: %2").arg(fileName, in.errorString()), error);
+        return false;
+    }
+    const QByteArray bytes = in.readAll();
+    qint64 appended = 0;
+    const bool ok = Write(
+        [&](TDbfWriter &w, QString *why) {
+            QList<QVector<TDbfAssignment>> records;
+            if (!DbfCsvRecords(w.Table(), bytes, records, why))
+                return false;
+            for (const QVector<TDbfAssignment> &values : records) {
+                qint64 recno = 0;
+                if (!w.Append(values, &recno, why)) {
+                    if (appended && why)
+                        *why = tr("importação interrompida depois de %1 registros: %2").arg(appended).arg(*why);
+                    return false;
+                }
+                ++appended;
+            }
+            return true;
+        },
+        error);
+    ReloadKeeping(cbOrder->currentIndex() - 1);
+    if (ok)
+        lbStatus->setText(tr("%1 registros importados de %2").arg(appended).arg(QDir::toNativeSeparators(fileName)));
+    return ok;
+}
+
+void TDbfEditor::AskChangeStructure()
+{
+    if (!m_table.IsOpen())
+        return;
+    TDbfStructureDialog dialog(m_table.Fields(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QVector<TDbfFieldChange> changes = dialog.Changes();
+    if (!changes.isEmpty())
+        ChangeStructure(changes);
+}
+
+void TDbfEditor::AskPack(bool zap)
+{
+    if (!m_table.IsOpen())
+        return;
+    const QString backup = QDir::toNativeSeparators(FreeBackupName());
+    const QString question = zap ? tr("Apagar todos os %1 registros de %2? A tabela como está fica em %3.")
+                                       .arg(m_table.RecordCount())
+                                       .arg(QFileInfo(m_fileName).fileName(), backup)
+                                 : tr("Retirar de %1 os registros excluídos? A tabela como está fica em %2.")
+                                       .arg(QFileInfo(m_fileName).fileName(), backup);
+    // No by default: neither is undone but from the backup.
+    if (QMessageBox::question(this, QStringLiteral("Vorn Studio"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes)
+        Pack(zap);
+}
+
+void TDbfEditor::AskExport(bool json)
+{
+    if (!m_table.IsOpen())
+        return;
+    const QFileInfo info(m_fileName);
+    const QString suggested = info.absoluteDir().filePath(info.completeBaseName() + (json ? QStringLiteral(".json") : QStringLiteral(".csv")));
+    const QString name = QFileDialog::getSaveFileName(this, json ? tr("Exportar JSON") : tr("Exportar CSV"), suggested,
+                                                      json ? tr("JSON (*.json)") : tr("CSV (*.csv)"));
+    if (!name.isEmpty())
+        ExportTo(name, json);
+}
+
+void TDbfEditor::AskImport()
+{
+    if (!m_table.IsOpen())
+        return;
+    const QString name = QFileDialog::getOpenFileName(this, tr("Importar CSV"), QFileInfo(m_fileName).absolutePath(),
+                                                      tr("CSV (*.csv);;Todos os arquivos (*)"));
+    if (!name.isEmpty())
+        ImportCsv(name);
 }
 
 bool TDbfEditor::SaveFile(QString *error)

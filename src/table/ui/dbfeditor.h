@@ -33,6 +33,7 @@ class QsciScintilla;
 namespace vorn {
 
 class IDbfOrder;
+struct TDbfFieldChange;
 class TCdxIndex;
 class TNtxIndex;
 class TVornLexer;
@@ -179,6 +180,18 @@ public:
     void Next();
     void Last();
 
+    // The table rewritten whole, each with the table alone (no program may
+    // have it open) and its indexes rebuilt; false (said in a box, or in
+    // `error`) when it cannot be done. The copies made before it are named
+    // in the status line.
+    bool ChangeStructure(const QVector<TDbfFieldChange> &changes, QString *error = nullptr);
+    bool Pack(bool zap, QString *error = nullptr);
+    // The records not deleted to a file (written whole), and the rows of a
+    // CSV file appended (every value checked before the first is written).
+    bool ExportTo(const QString &fileName, bool json, QString *error = nullptr);
+    bool ImportCsv(const QString &fileName, QString *error = nullptr);
+    // The name the next backup of the table takes (TABLE.bak, TABLE.bak2, ...).
+    QString FreeBackupName() const;
     TDbfTable &Table() { return m_table; }
     TDbfRecordModel *Model() const { return m_model; }
 
@@ -196,6 +209,11 @@ private:
     // Runs a change through the table writer with the indexes beside the table.
     bool Write(const std::function<bool(class TDbfWriter &, QString *)> &change, QString *error);
     void ShowError(const QString &text, QString *error);
+    // The actions of the "Tabela" menu, with their questions and file dialogs.
+    void AskChangeStructure();
+    void AskPack(bool zap);
+    void AskExport(bool json);
+    void AskImport();
 
     TDbfTable m_table;
     QString m_fileName;

@@ -14,6 +14,8 @@
  *                                       opens the table with the index, says
  *                                       "open", reads its order, waits, then
  *                                       seeks KEY and reads the order again
+ *   tabelas reindex TABLE DRIVER INDEX...
+ *                                       rebuilds the indexes (and the production CDX)
  *   tabelas verifycdx TABLE             the same of each tag of the production CDX
  *   tabelas verify TABLE INDEX...       for each NTX index: its order, its
  *                                       ordKeyCount(), whether dbSeek finds
@@ -28,7 +30,7 @@ REQUEST HB_GT_CGI_DEFAULT
 
 PROCEDURE Main( cMode, cTable, cDriver, cArg1, cArg2, cArg3, cArg4 )
 
-   LOCAL n
+   LOCAL n, aIndex
 
    SWITCH cMode
    CASE "make"
@@ -77,6 +79,15 @@ PROCEDURE Main( cMode, cTable, cDriver, cArg1, cArg2, cArg3, cArg4 )
       EXIT
    CASE "verifycdx"
       Verify( cTable, {}, "DBFCDX" )
+      EXIT
+   CASE "reindex"
+      dbUseArea( .T., cDriver, cTable, "T", .F., .F. )
+      aIndex := hb_AParams()
+      FOR n := 4 TO Len( aIndex )
+         ordListAdd( aIndex[ n ] )
+      NEXT
+      ordListRebuild()
+      dbCloseAll()
       EXIT
    ENDSWITCH
 

@@ -7,6 +7,7 @@
 #include "table/structurecode.h"
 #include "table/ntxindex.h"
 #include "table/ui/dbfeditor.h"
+#include "table/ui/dbfstructuredialog.h"
 
 #include <QRegularExpression>
 #include <Qsci/qsciscintilla.h>
@@ -19,6 +20,9 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QLabel>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -354,3 +358,77 @@ TEST(DbfEditor, FilterByAnExpression)
     ASSERT_TRUE(editor.SetFilterExpression("", &error));
     EXPECT_EQ(model->rowCount(), 4);
 }
+
+namespace {
+
+TEST(DbfEditor, TableMenuExportsImportsPacksAndChangesTheStructure)
+{
+    QTemporaryDir dir;
+    const QString file = WriteClientes(dir);
+    TDbfEditor editor(nullptr);
+    QString error;
+    ASSERT_TRUE(editor.LoadFile(file, &error)) << error.toStdString();
+    auto *menu = editor.findChild<QMenu *>("mnuTable");
+    ASSERT_NE(menu, nullptr);
+    QStringList actions;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            actions << a->objectName();
+    EXPECT_EQ(actions, QStringList({"actDbfStructure", "actDbfPack", "actDbfZap", "actDbfExportCsv", "actDbfExportJson",
+                                    "actDbfImportCsv"}));
+
+    // Exported (the deleted records left out), then imported back: two more.
+    const QString csv = dir.filePath("out.csv");
+    ASSERT_TRUE(editor.ExportTo(csv, false, &error)) << error.toStdString();
+    EXPECT_EQ(ReadFile(csv), "NOME,IDADE\r\nANA,30\r\nCAIO,7\r\n");
+    ASSERT_TRUE(editor.ExportTo(dir.filePath("out.json"), true, &error)) << error.toStdString();
+    EXPECT_EQ(ReadFile(dir.filePath("out.json")), "[\n  {\"NOME\": \"ANA\", \"IDADE\": 30},\n  {\"NOME\": \"CAIO\", \"IDADE\": 7}\n]\n");
+    ASSERT_TRUE(editor.ImportCsv(csv, &error)) << error.toStdString();
+    EXPECT_EQ(editor.Model()->rowCount(), 6);
+    // A row that does not fit: nothing appended, the reason given.
+    WriteFile(dir.filePath("bad.csv"), "NOME,IDADE\r\nEVA,1\r\nRUI,1000\r\n");
+    EXPECT_FALSE(editor.ImportCsv(dir.filePath("bad.csv"), &error));
+    EXPECT_TRUE(error.contains("linha 3")) << error.toStdString();
+    EXPECT_EQ(editor.Model()->rowCount(), 6);
+
+    // Pack: the two deleted records out, the table as it was in CLIENTES.bak.
+    const QByteArray beforePack = ReadFile(file);
+    EXPECT_EQ(editor.FreeBackupName(), dir.filePath("CLIENTES.bak"));
+    ASSERT_TRUE(editor.Pack(false, &error)) << error.toStdString();
+    EXPECT_EQ(editor.Model()->rowCount(), 4);
+    EXPECT_EQ(ReadFile(dir.filePath("CLIENTES.bak")), beforePack);
+
+    // The structure through the dialog: IDADE renamed and widened, NOME
+    // shortened, a date added, then the next backup name.
+    TDbfStructureDialog dialog(editor.Table().Fields());
+    dialog.Grid()->item(1, 0)->setText("ANOS");
+    qobject_cast<QSpinBox *>(dialog.Grid()->cellWidget(1, 2))->setValue(5);
+    qobject_cast<QSpinBox *>(dialog.Grid()->cellWidget(0, 2))->setValue(10);
+    dialog.AddRow();
+    dialog.Grid()->item(2, 0)->setText("DESDE");
+    auto *type = qobject_cast<QComboBox *>(dialog.Grid()->cellWidget(2, 1));
+    type->setCurrentIndex(type->findData(QStringLiteral("D")));
+    const QVector<TDbfFieldChange> changes = dialog.Changes();
+    ASSERT_EQ(changes.size(), 4);
+    EXPECT_EQ(editor.FreeBackupName(), dir.filePath("CLIENTES.bak2"));
+    ASSERT_TRUE(editor.ChangeStructure(changes, &error)) << error.toStdString();
+    const QVector<TDbfField> &fields = editor.Table().Fields();
+    ASSERT_EQ(fields.size(), 3);
+    EXPECT_EQ(fields.at(0).Length, 10);
+    EXPECT_EQ(fields.at(1).Name, "ANOS");
+    EXPECT_EQ(fields.at(1).Length, 5);
+    EXPECT_EQ(fields.at(2).Type, 'D');
+    EXPECT_EQ(Cell(editor, 1, 1), "7");
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("CLIENTES.bak2")));
+    // A change whose values do not fit: refused, the table as it was.
+    const QByteArray beforeRefused = ReadFile(file);
+    TDbfFieldChange narrow;
+    narrow.What = TDbfFieldChange::Kind::Retype;
+    narrow.Name = "NOME";
+    narrow.Length = 2;
+    EXPECT_FALSE(editor.ChangeStructure({narrow}, &error));
+    EXPECT_TRUE(error.contains("registro 1")) << error.toStdString();
+    EXPECT_EQ(ReadFile(file), beforeRefused);
+}
+
+} // namespace
