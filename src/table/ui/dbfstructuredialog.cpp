@@ -50,6 +50,8 @@ TDbfStructureDialog::TDbfStructureDialog(const QVector<TDbfField> &fields, QWidg
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int i = 0; i < fields.size(); ++i)
         AddFieldRow(fields.at(i), i);
+    // The kind's box wide enough for its longest name ("N  Numérico").
+    m_grid->resizeColumnToContents(1);
     l->addWidget(m_grid, 1);
     auto *buttons = new QHBoxLayout;
     auto *add = new QPushButton(tr("Incluir campo"), this);
@@ -66,7 +68,7 @@ TDbfStructureDialog::TDbfStructureDialog(const QVector<TDbfField> &fields, QWidg
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     l->addWidget(box);
-    resize(520, 420);
+    resize(560, 420);
 }
 
 void TDbfStructureDialog::AddFieldRow(const TDbfField &field, int from)
