@@ -739,7 +739,7 @@ STATIC FUNCTION VornDbgWorkArea()
    /* the names are the page's own, as the table tab shows them */
    hArea[ "Área" ] := Select()
    hArea[ "Driver" ] := rddName()
-   hArea[ "Arquivo" ] := iif( hb_IsFunction( "DBINFO" ), Do( "DBINFO", DBI_FULLPATH ), "" )
+   hArea[ "Arquivo" ] := dbInfo( DBI_FULLPATH )
    hArea[ "Registro" ] := RecNo()
    hArea[ "Registros" ] := LastRec()
    hArea[ "Bof" ] := Bof()

@@ -671,6 +671,10 @@ TEST_F(DebuggerToolTest, WorkAreasPageShowsTheOpenTablesAtEachStop)
     ASSERT_TRUE(tool->Start({program, {}, dir.path(), {}, 15000}, &error)) << error.toStdString();
     ASSERT_TRUE(waitForStop()) << tool->StatusLabel()->text().toStdString();
     QTreeWidget *page = tool->WorkAreasPage();
+    // A page of the right panel the session shows (hidden until one starts).
+    const int tab = desktop->RightPages()->indexOf(page);
+    ASSERT_GE(tab, 0);
+    EXPECT_TRUE(desktop->RightPages()->isTabVisible(tab));
     ASSERT_EQ(page->topLevelItemCount(), 2);
     QTreeWidgetItem *clientes = page->topLevelItem(0);
     EXPECT_EQ(clientes->text(0), QStringLiteral("CLIENTES"));
@@ -679,6 +683,9 @@ TEST_F(DebuggerToolTest, WorkAreasPageShowsTheOpenTablesAtEachStop)
     for (int i = 0; i < clientes->childCount(); ++i)
         rows.insert(clientes->child(i)->text(0), clientes->child(i));
     ASSERT_TRUE(rows.contains(QStringLiteral("Registro")));
+    // The table's file, though the program itself never asks for it.
+    EXPECT_TRUE(rows[QStringLiteral("Arquivo")]->text(1).contains(QStringLiteral("clientes.dbf"), Qt::CaseInsensitive))
+        << rows[QStringLiteral("Arquivo")]->text(1).toStdString();
     EXPECT_EQ(rows[QStringLiteral("Registro")]->text(1), QStringLiteral("2"));
     EXPECT_EQ(rows[QStringLiteral("Registros")]->text(1), QStringLiteral("2"));
     EXPECT_TRUE(rows[QStringLiteral("Ordem")]->text(1).contains(QStringLiteral("NOME")));

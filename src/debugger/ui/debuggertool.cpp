@@ -565,6 +565,7 @@ bool TDebuggerTool::Start(const TDebugSession::Launch &launch, QString *error)
     m_bench->ShowSidePage(m_stack->parentWidget(), false);
     m_bench->ShowSidePage(m_variables, false);
     m_bench->ShowSidePage(m_watch, false);
+    m_bench->ShowSidePage(m_workAreas, false);
     m_bench->ShowSidePage(m_output->parentWidget(), false);
     m_programInput->setEnabled(m_session->HasInput());
     m_poll->start();

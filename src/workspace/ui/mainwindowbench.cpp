@@ -161,7 +161,13 @@ void TWorkbenchHost::ShowSidePage(QWidget *page, bool activate)
     const auto [pages, index] = sidePageOf(page, {m_window.m_leftPages, m_window.m_rightPages, m_window.m_bottomPages});
     if (!pages)
         return;
-    pages->setTabVisible(index, true);
+    if (!pages->isTabVisible(index)) {
+        pages->setTabVisible(index, true);
+        // The bar's scroll buttons do not hear of a tab shown again: a
+        // narrow panel could not scroll to it.
+        pages->setUsesScrollButtons(false);
+        pages->setUsesScrollButtons(true);
+    }
     if (!activate)
         return;
     if (pages == m_window.m_leftPages)
