@@ -1435,6 +1435,18 @@
         <source>o índice %1 ficaria grande demais para o formato NTX</source>
         <translation>index %1 would grow too large for the NTX format</translation>
     </message>
+    <message>
+        <source>tem %1 chaves e a tabela %2 registros</source>
+        <translation>it has %1 keys and the table %2 records</translation>
+    </message>
+    <message>
+        <source>aponta o registro %1, que a tabela não tem</source>
+        <translation>it points at record %1, which the table does not have</translation>
+    </message>
+    <message>
+        <source>a chave do registro %1 não é a que o registro dá</source>
+        <translation>the key of record %1 is not the one the record gives</translation>
+    </message>
 </context>
 <context>
     <name>PresetEdit</name>
@@ -4317,6 +4329,10 @@ compiler supported by this script.</translation>
     <message>
         <source>CSV (*.csv);;Todos os arquivos (*)</source>
         <translation>CSV (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>%1: não é desta tabela (%2); não é usado nem mantido</source>
+        <translation>%1: not this table&apos;s (%2); neither used nor kept</translation>
     </message>
 </context>
 <context>

@@ -638,4 +638,27 @@ bool TNtxIndex::SwitchRoot(quint32 root, QString *error)
     return true;
 }
 
+bool TNtxIndex::Describes(TDbfTable &table, QString *why)
+{
+    std::vector<TNtxKey> keys;
+    if (!ReadKeys(keys, why))
+        return false;
+    const qint64 records = table.RecordCount();
+    if (qint64(keys.size()) > records)
+        return Fail(why, QCoreApplication::translate("NtxIndex", "tem %1 chaves e a tabela %2 registros").arg(keys.size()).arg(records));
+    const size_t step = std::max<size_t>(1, keys.size() / 2048);
+    QByteArray record, key;
+    for (size_t i = 0; i < keys.size(); i += step) {
+        const TNtxKey &k = keys[i];
+        bool included = false;
+        if (k.Recno < 1 || qint64(k.Recno) > records)
+            return Fail(why, QCoreApplication::translate("NtxIndex", "aponta o registro %1, que a tabela não tem").arg(k.Recno));
+        if (!table.ReadRecord(qint64(k.Recno) - 1, record, why) || !RecordKey(table, record, k.Recno, key, included, why))
+            return false;
+        if (!included || key != k.Key)
+            return Fail(why, QCoreApplication::translate("NtxIndex", "a chave do registro %1 não é a que o registro dá").arg(k.Recno));
+    }
+    return true;
+}
+
 } // namespace vorn

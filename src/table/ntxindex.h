@@ -50,6 +50,13 @@ public:
     // The key a record gives (false `included` when the FOR condition leaves it out).
     bool RecordKey(TDbfTable &table, const QByteArray &record, qint64 recno, QByteArray &key, bool &included,
                    QString *error) const;
+    // Whether the index is this table's: NTX files name no table, and one
+    // of another table beside it (a field of the same name in its key)
+    // must never be kept with this table's records. Its keys must point at
+    // records the table has and be the keys those records give (all of
+    // them, or about 2,000 spread over a large index). False with the
+    // reason otherwise.
+    bool Describes(TDbfTable &table, QString *why);
     // The key a user typed, as the index compares it: text as given (a
     // prefix seeks), numbers and dates as the key stores them.
     bool SeekKey(const TDbfTable &table, const QString &text, QByteArray &key, QString *error) const override;

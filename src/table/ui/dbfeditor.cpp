@@ -1058,15 +1058,22 @@ void TDbfEditor::FillIndexes()
     m_filling = false;
     if (!m_table.IsOpen())
         return;
-    // The NTX files beside the table: each one read against it. One that
-    // cannot be kept here blocks writing, or it would be left wrong.
+    // The NTX files beside the table: each one read against it. One of
+    // another table (its keys are not the ones this table's records give)
+    // is listed and left alone; one of this table that cannot be kept here
+    // blocks writing, or it would be left wrong.
     const QDir dir = QFileInfo(m_fileName).absoluteDir();
     for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
         if (!name.endsWith(QLatin1String(".ntx"), Qt::CaseInsensitive))
             continue;
         auto index = std::make_unique<TNtxIndex>();
         QString why;
-        if (!index->Open(dir.filePath(name), m_table, false, &why)) {
+        const bool opened = index->Open(dir.filePath(name), m_table, false, &why);
+        if (opened && !index->Describes(m_table, &why)) {
+            ListBox1->addItem(tr("%1: não é desta tabela (%2); não é usado nem mantido").arg(name, why));
+            continue;
+        }
+        if (!opened) {
             ListBox1->addItem(tr("%1: %2").arg(name, why));
             m_writeBlock = tr("o índice %1 ao lado da tabela não pode ser mantido aqui (%2); a tabela não é alterada")
                                .arg(name, why);

@@ -337,6 +337,33 @@ TEST(DbfEditor, IndexOrderSeekAndKeptByTheEdits)
     EXPECT_EQ(keys[0].Key.left(4), "AAA ");
 }
 
+// An NTX file beside the table that another table's records made (NTX
+// files name no table; this one's key reads a field both tables have) is
+// listed as another's and never written: an edit here would have put this
+// table's records into the other table's index.
+TEST(DbfEditor, AnotherTablesIndexBesideItIsLeftAlone)
+{
+    QTemporaryDir dir;
+    WriteHarbourTableWithIndex(dir);
+    DbfBuilder other(0x03, {{"NOME", 'C', 20}, {"CIDADE", 'C', 10}}, 0x02);
+    other.Record({"ZECA", "SANTOS"}).Record({"YARA", "RIO"});
+    const QString file = WriteFile(dir.filePath("outra.dbf"), other.Bytes());
+    const QByteArray index = ReadFile(dir.filePath("nome.ntx"));
+    TDbfEditor editor(nullptr);
+    QString error;
+    ASSERT_TRUE(editor.LoadFile(file, &error)) << error.toStdString();
+    EXPECT_TRUE(editor.IndexNames().isEmpty());
+    TDbfRecordModel *model = editor.Model();
+    ASSERT_TRUE(model->setData(model->index(0, 0), "ABEL"));
+    ASSERT_TRUE(editor.SaveFile(&error)) << error.toStdString();
+    EXPECT_EQ(Cell(editor, 0, 0), "ABEL");
+    EXPECT_EQ(ReadFile(dir.filePath("nome.ntx")), index);
+    // The table the index is of still keeps it.
+    TDbfEditor own(nullptr);
+    ASSERT_TRUE(own.LoadFile(dir.filePath("ntx.dbf"), &error)) << error.toStdString();
+    EXPECT_EQ(own.IndexNames(), QStringList{"NOME"});
+}
+
 TEST(DbfEditor, FilterByAnExpression)
 {
     QTemporaryDir dir;
