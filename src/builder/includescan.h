@@ -14,12 +14,15 @@
 // program that builds the project reads no unchanged source again.
 
 #include "core/filestamp.h"
+#include "core/pathhash.h"
 #include "core/searchpath.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
+#include <vector>
 
 namespace vorn {
 
@@ -39,6 +42,10 @@ public:
     // one `modified` says has unsaved changes.
     bool OutOfDate(const QString &file, const QString &output,
                    const std::function<bool(const QString &)> &modified = {});
+    // The latest time of `file` and of every file it includes, directly or
+    // not: worked out once per build for each file (sources of a project
+    // share most of their headers), through includes that loop too.
+    qint64 NewestOf(const QString &file);
 
     // The names a source's lines include, as written, in order.
     // Each starts with the quoting it had: '"' or '<'.
@@ -55,11 +62,38 @@ public:
 private:
     struct Scanned
     {
+        QString name; // absolute
         TFileStamp stamp;
         bool read = false;  // `direct` holds the file's includes
         QStringList direct; // resolved
-        int build = -1;     // the build that looked at it last
+        // The places of `direct` in m_entries, once asked for.
+        std::vector<int> directIds;
+        bool idsKnown = false;
+        int build = -1; // the build that looked at it last
+        // NewestOf: the latest time of the file and all it includes, known
+        // for the whole build when `newestBuild` is this build; `visit` is
+        // the walk that reached it last, `walking` while it is on that walk.
+        int newestBuild = -1;
+        qint64 newestNs = 0;
+        int visit = -1;
+        bool walking = false;
+        bool newestWhole = false;
+        int listed = -1; // the Dependencies walk that listed it last
     };
+    struct Newest
+    {
+        qint64 ns = 0;
+        bool whole = true; // false: a loop of includes was met below a file still being walked
+    };
+    // The place of a file (an absolute name) in m_entries, added when new.
+    int idOf(const QString &name);
+    // The entry, its time looked at once per build.
+    Scanned &touch(int id);
+    // The entry with its includes read.
+    Scanned &scanId(int id);
+    const std::vector<int> &directIds(int id);
+    Newest newest(int id, int depth);
+    std::vector<int> dependencyIds(int id);
     Scanned &entry(const QString &file);
     const Scanned &scan(const QString &file);
     QString resolve(const QString &name, bool quoted, const QString &includingFolder);
@@ -68,8 +102,13 @@ private:
     // folder asks it for every header that lives elsewhere.
     QString findIgnoringCase(const QString &folder, const QString &name);
 
+    // Every file met, by its place (a deque: entries stay where they are
+    // while others are added); the places by name.
+    std::deque<Scanned> m_entries;
+    TPathMap<int> m_ids;
+    int m_visit = 0;
+    int m_listing = 0;
     TFolderList m_folders;
-    QHash<QString, Scanned> m_scanned;
     int m_build = 0;
     // Per folder, its files by their name case-folded (the first in the
     // folder's order when several differ only in case).

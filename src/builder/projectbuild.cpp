@@ -34,6 +34,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace vorn {
 
@@ -588,22 +589,25 @@ bool TProjectBuild::compile(Step step, TCompiler &definition, TProject &project,
 TProjectBuild::StepCheck TProjectBuild::checkStep(const TCompiler &definition, const QString &file, QString &output)
 {
     const QString ext = ExtractFileExt(file).toLower();
-    output = definition.OutputNameOf(file, m_intermediate, m_sourceRoot);
+    output = outputOf(definition, file);
     if (output.isEmpty())
         return StepCheck::Nothing;
     const std::lock_guard guard(m_stepLock);
     if (!m_includes->Stamp(file).exists)
         return StepCheck::Missing;
-    if (definition.GetExtensionKey(ext, QStringLiteral("onbuild")).isEmpty())
+    if (onBuildOf(definition, ext).isEmpty())
         return StepCheck::Nothing;
     // Up to date: the output is there and newer than the file, than every
     // file it includes and than the project file, and none of them has
     // unsaved editor text.
     if (m_compileAll || isModifiedInEditor(file))
         return StepCheck::Build;
-    return m_includes->OutOfDate(file, output, [this](const QString &f) { return isModifiedInEditor(f); })
-               ? StepCheck::Build
-               : StepCheck::UpToDate;
+    // Without unsaved editor text the times of the includes alone decide
+    // (worked out once per build for headers many sources share).
+    std::function<bool(const QString &)> modified;
+    if (!m_unsavedFiles.isEmpty())
+        modified = [this](const QString &f) { return isModifiedInEditor(f); };
+    return m_includes->OutOfDate(file, output, modified) ? StepCheck::Build : StepCheck::UpToDate;
 }
 
 bool TProjectBuild::fileStep(Step step, TCompiler &definition, TProject &project, const QString &file,
@@ -895,14 +899,34 @@ QString TProjectBuild::overwriteProblem(const QString &source, const QString &ou
         .arg(source, output);
 }
 
-QString TProjectBuild::outputsProblem(const TCompiler &definition, const TProject &project) const
+QString TProjectBuild::outputOf(const TCompiler &definition, const QString &file) const
 {
+    if (const auto kept = m_outputs.find(file); kept != m_outputs.end())
+        return kept->second;
+    return definition.OutputNameOf(file, m_intermediate, m_sourceRoot);
+}
+
+QString TProjectBuild::onBuildOf(const TCompiler &definition, const QString &ext) const
+{
+    if (const auto kept = m_onBuild.constFind(ext); kept != m_onBuild.constEnd())
+        return *kept;
+    return definition.GetExtensionKey(ext, QStringLiteral("onbuild"));
+}
+
+QString TProjectBuild::outputsProblem(const TCompiler &definition, const TProject &project)
+{
+    m_outputs.clear();
+    m_onBuild.clear();
     // Every output a file of the project leads to (.prg -> .c -> .o), with
     // the file it comes from.
-    QHash<QString, QString> made;
-    QHash<QString, QString> sources;
+    const size_t units = size_t(project.UnitCount());
+    TPathMap<QString> made;
+    TPathMap<QString> sources;
+    made.reserve(2 * units);
+    sources.reserve(units);
+    m_outputs.reserve(2 * units);
     for (int i = 0; i < project.UnitCount(); ++i)
-        sources.insert(NormalizePath(project.UnitAt(i)->Filename()), project.UnitAt(i)->Filename());
+        sources.emplace(NormalizePath(project.UnitAt(i)->Filename()), project.UnitAt(i)->Filename());
     for (int i = 0; i < project.UnitCount(); ++i) {
         const TUnit &unit = *project.UnitAt(i);
         if (!unit.GetBool(QStringLiteral("compile"), true))
@@ -910,25 +934,30 @@ QString TProjectBuild::outputsProblem(const TCompiler &definition, const TProjec
         QString file = unit.Filename();
         // A chain of a few steps at most; a definition that loops stops here.
         for (int step = 0; step < 8; ++step) {
-            if (definition.GetExtensionKey(ExtractFileExt(file).toLower(), QStringLiteral("onbuild")).isEmpty())
+            const QString ext = ExtractFileExt(file).toLower();
+            auto onBuild = m_onBuild.find(ext);
+            if (onBuild == m_onBuild.end())
+                onBuild = m_onBuild.insert(ext, definition.GetExtensionKey(ext, QStringLiteral("onbuild")));
+            if (onBuild->isEmpty())
                 break;
             const QString output = definition.OutputNameOf(file, m_intermediate, m_sourceRoot);
             if (output.isEmpty() || SamePath(output, file))
                 break;
             const QString key = NormalizePath(output);
-            if (const auto source = sources.constFind(key); source != sources.constEnd())
+            if (const auto source = sources.find(key); source != sources.end())
                 return QCoreApplication::translate("ProjectBuild",
                                                    "A compilação de \"%1\" geraria \"%2\", que é um arquivo do "
                                                    "projeto: ele seria substituído. Dê ao projeto uma pasta de objetos "
                                                    "(Projeto > Propriedades > Opções Gerais, \"Pasta dos arquivos objeto\") "
                                                    "ou renomeie um dos dois.")
-                    .arg(unit.Filename(), *source);
-            if (const auto other = made.constFind(key); other != made.constEnd() && !SamePath(*other, unit.Filename()))
+                    .arg(unit.Filename(), source->second);
+            if (const auto other = made.find(key); other != made.end() && !SamePath(other->second, unit.Filename()))
                 return QCoreApplication::translate("ProjectBuild",
                                                    "\"%1\" e \"%2\" gerariam o mesmo arquivo \"%3\": um substituiria o "
                                                    "outro. Renomeie um dos dois.")
-                    .arg(*other, unit.Filename(), output);
-            made.insert(key, unit.Filename());
+                    .arg(other->second, unit.Filename(), output);
+            made.insert_or_assign(key, unit.Filename());
+            m_outputs.insert_or_assign(file, output);
             file = output;
         }
     }
@@ -1042,12 +1071,15 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
                     QCoreApplication::translate("ProjectBuild", "Removido o arquivo incompleto de uma compilação interrompida: \"%1\"").arg(gone));
             m_made.Open(IncludeTrailingSeparator(intermediate) + FileNameWithoutExt(project->FileName()) +
                         QStringLiteral(".vorn-made"));
-            // What earlier builds found the sources include.
-            m_includes->Load(includesFile);
+            // What earlier builds found the sources include, read on a
+            // thread of its own while the outputs are looked at (a list of
+            // thousands of files against a check of thousands of names).
+            std::jthread includesLoader([this, includesFile] { m_includes->Load(includesFile); });
             m_finalOutput = ProgramPathOf(*project);
             QString problem = nameProblem(*project, m_finalOutput);
             if (problem.isEmpty())
                 problem = outputsProblem(definition, *project);
+            includesLoader.join();
             if (!problem.isEmpty()) {
                 errorMessage(problem);
                 success = false;
@@ -1101,6 +1133,8 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
     m_made.Close();
     m_intermediate.clear();
     m_sourceRoot.clear();
+    m_outputs.clear();
+    m_onBuild.clear();
     m_recorder.SetNameReplacement(QString(), QString());
     Processes().SetWorkingFolder(QString());
     if (!success)

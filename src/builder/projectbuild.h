@@ -26,10 +26,12 @@
 #include "builder/madeoutputs.h"
 #include "builder/includescan.h"
 #include "builder/versiondetect.h"
+#include "core/pathhash.h"
 #include "script/harbourvm.h"
 #include "script/scripthost.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <atomic>
 #include <functional>
@@ -172,7 +174,13 @@ private:
     bool linkProgram(TCompiler &definition, TProject &project);
     // Why the outputs the project's files lead to cannot be written: two
     // files that make one output, an output that is a file of the project.
-    QString outputsProblem(const TCompiler &definition, const TProject &project) const;
+    // Also keeps the outputs it works out for the passes (outputOf).
+    QString outputsProblem(const TCompiler &definition, const TProject &project);
+    // The output `file` leads to in this build: kept by outputsProblem (and
+    // only read while the passes run), or worked out.
+    QString outputOf(const TCompiler &definition, const QString &file) const;
+    // The build function of files of `ext` (lower case, with its point).
+    QString onBuildOf(const TCompiler &definition, const QString &ext) const;
     // Why `output` (made from `source`) may not be written; empty when it may.
     QString overwriteProblem(const QString &source, const QString &output) const;
     bool fileStep(Step step, TCompiler &definition, TProject &project, const QString &file, const TUnit *unit,
@@ -214,6 +222,9 @@ private:
     int m_presetIndex = -1;
     QString m_intermediate;
     QString m_sourceRoot;
+    TPathMap<QString> m_outputs;
+    // The build function of each extension (lower case), for the same passes.
+    QHash<QString, QString> m_onBuild;
     bool m_compileAll = false;
     QString m_finalOutput;
     QString m_inUseFile;
