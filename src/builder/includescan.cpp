@@ -134,6 +134,15 @@ int TIncludeScanner::idOf(const QString &name)
     return id;
 }
 
+int TIncludeScanner::idOfAsked(const QString &name)
+{
+    if (m_lastId < 0 || name != m_lastAsked) {
+        m_lastId = idOf(absoluteName(name));
+        m_lastAsked = name;
+    }
+    return m_lastId;
+}
+
 TIncludeScanner::Scanned &TIncludeScanner::touch(int id)
 {
     Scanned &s = m_entries[size_t(id)];
@@ -151,7 +160,7 @@ TIncludeScanner::Scanned &TIncludeScanner::touch(int id)
     return s;
 }
 
-TIncludeScanner::Scanned &TIncludeScanner::entry(const QString &fileIn) { return touch(idOf(absoluteName(fileIn))); }
+TIncludeScanner::Scanned &TIncludeScanner::entry(const QString &fileIn) { return touch(idOfAsked(fileIn)); }
 
 TFileStamp TIncludeScanner::Stamp(const QString &file) { return entry(file).stamp; }
 
@@ -268,7 +277,7 @@ TIncludeScanner::Newest TIncludeScanner::newest(int id, int depth)
 
 qint64 TIncludeScanner::NewestOf(const QString &file)
 {
-    const int id = idOf(absoluteName(file));
+    const int id = idOfAsked(file);
     ++m_visit;
     const qint64 ns = newest(id, 0).ns;
     // The file that started the walk has everything it reaches: each file

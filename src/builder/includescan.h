@@ -106,6 +106,11 @@ private:
     // while others are added); the places by name.
     std::deque<Scanned> m_entries;
     TPathMap<int> m_ids;
+    // The name asked for last, as given, and its place: a build asks for
+    // the time of a source and then whether it is out of date.
+    QString m_lastAsked;
+    int m_lastId = -1;
+    int idOfAsked(const QString &name);
     int m_visit = 0;
     int m_listing = 0;
     TFolderList m_folders;

@@ -87,11 +87,14 @@ bool TProjectBuild::compilePassInParallel(TCompiler &definition, TProject &proje
         if (canceled() || m_status->Ended())
             return false;
         QString output, next;
-        const StepCheck first = checkStep(definition, project.UnitAt(i)->Filename(), output);
+        // The outputs the check of the project's names found on the way.
+        const QStringList *chain = size_t(i) < m_chains.size() ? &m_chains[size_t(i)] : nullptr;
+        const StepCheck first = checkStep(definition, project.UnitAt(i)->Filename(), output,
+                                          chain && chain->size() > 0 ? &chain->at(0) : nullptr);
         bool build = first == StepCheck::Build || first == StepCheck::Missing;
         StepCheck second = StepCheck::Nothing;
         if (!build && !output.isEmpty()) {
-            second = checkStep(definition, output, next);
+            second = checkStep(definition, output, next, chain && chain->size() > 1 ? &chain->at(1) : nullptr);
             build = second == StepCheck::Build || second == StepCheck::Missing;
         }
         if (build) {

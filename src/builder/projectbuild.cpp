@@ -586,10 +586,11 @@ bool TProjectBuild::compile(Step step, TCompiler &definition, TProject &project,
     return result;
 }
 
-TProjectBuild::StepCheck TProjectBuild::checkStep(const TCompiler &definition, const QString &file, QString &output)
+TProjectBuild::StepCheck TProjectBuild::checkStep(const TCompiler &definition, const QString &file, QString &output,
+                                                  const QString *knownOutput)
 {
     const QString ext = ExtractFileExt(file).toLower();
-    output = outputOf(definition, file);
+    output = knownOutput ? *knownOutput : definition.OutputNameOf(file, m_intermediate, m_sourceRoot);
     if (output.isEmpty())
         return StepCheck::Nothing;
     const std::lock_guard guard(m_stepLock);
@@ -899,34 +900,35 @@ QString TProjectBuild::overwriteProblem(const QString &source, const QString &ou
         .arg(source, output);
 }
 
-QString TProjectBuild::outputOf(const TCompiler &definition, const QString &file) const
+QString TProjectBuild::onBuildOf(const TCompiler &definition, const QString &ext)
 {
-    if (const auto kept = m_outputs.find(file); kept != m_outputs.end())
-        return kept->second;
-    return definition.OutputNameOf(file, m_intermediate, m_sourceRoot);
-}
-
-QString TProjectBuild::onBuildOf(const TCompiler &definition, const QString &ext) const
-{
-    if (const auto kept = m_onBuild.constFind(ext); kept != m_onBuild.constEnd())
-        return *kept;
-    return definition.GetExtensionKey(ext, QStringLiteral("onbuild"));
+    // Files of one extension come one after another: the last answer first.
+    const std::lock_guard guard(m_onBuildLock);
+    if (!m_lastOnBuild.first.isNull() && m_lastOnBuild.first == ext)
+        return m_lastOnBuild.second;
+    auto kept = m_onBuild.constFind(ext);
+    if (kept == m_onBuild.constEnd())
+        kept = m_onBuild.insert(ext, definition.GetExtensionKey(ext, QStringLiteral("onbuild")));
+    m_lastOnBuild = {ext, *kept};
+    return *kept;
 }
 
 QString TProjectBuild::outputsProblem(const TCompiler &definition, const TProject &project)
 {
-    m_outputs.clear();
     m_onBuild.clear();
-    // Every output a file of the project leads to (.prg -> .c -> .o), with
-    // the file it comes from.
-    const size_t units = size_t(project.UnitCount());
-    TPathMap<QString> made;
-    TPathMap<QString> sources;
-    made.reserve(2 * units);
-    sources.reserve(units);
-    m_outputs.reserve(2 * units);
+    m_lastOnBuild = {};
+    m_chains.assign(size_t(project.UnitCount()), QStringList());
+    // Every file of the project and every output one leads to (.prg -> .c
+    // -> .o), by the normalised name, with the file it is or comes from.
+    struct Owner
+    {
+        QString file;
+        bool isSource = false;
+    };
+    TPathMap<Owner> names;
+    names.reserve(3 * size_t(project.UnitCount()));
     for (int i = 0; i < project.UnitCount(); ++i)
-        sources.emplace(NormalizePath(project.UnitAt(i)->Filename()), project.UnitAt(i)->Filename());
+        names.insert_or_assign(NormalizePath(project.UnitAt(i)->Filename()), Owner{project.UnitAt(i)->Filename(), true});
     for (int i = 0; i < project.UnitCount(); ++i) {
         const TUnit &unit = *project.UnitAt(i);
         if (!unit.GetBool(QStringLiteral("compile"), true))
@@ -934,30 +936,25 @@ QString TProjectBuild::outputsProblem(const TCompiler &definition, const TProjec
         QString file = unit.Filename();
         // A chain of a few steps at most; a definition that loops stops here.
         for (int step = 0; step < 8; ++step) {
-            const QString ext = ExtractFileExt(file).toLower();
-            auto onBuild = m_onBuild.find(ext);
-            if (onBuild == m_onBuild.end())
-                onBuild = m_onBuild.insert(ext, definition.GetExtensionKey(ext, QStringLiteral("onbuild")));
-            if (onBuild->isEmpty())
+            if (onBuildOf(definition, ExtractFileExt(file).toLower()).isEmpty())
                 break;
             const QString output = definition.OutputNameOf(file, m_intermediate, m_sourceRoot);
             if (output.isEmpty() || SamePath(output, file))
                 break;
-            const QString key = NormalizePath(output);
-            if (const auto source = sources.find(key); source != sources.end())
+            const auto [known, added] = names.try_emplace(NormalizePath(output), Owner{unit.Filename(), false});
+            if (!added && known->second.isSource)
                 return QCoreApplication::translate("ProjectBuild",
                                                    "A compilação de \"%1\" geraria \"%2\", que é um arquivo do "
                                                    "projeto: ele seria substituído. Dê ao projeto uma pasta de objetos "
                                                    "(Projeto > Propriedades > Opções Gerais, \"Pasta dos arquivos objeto\") "
                                                    "ou renomeie um dos dois.")
-                    .arg(unit.Filename(), source->second);
-            if (const auto other = made.find(key); other != made.end() && !SamePath(other->second, unit.Filename()))
+                    .arg(unit.Filename(), known->second.file);
+            if (!added && !SamePath(known->second.file, unit.Filename()))
                 return QCoreApplication::translate("ProjectBuild",
                                                    "\"%1\" e \"%2\" gerariam o mesmo arquivo \"%3\": um substituiria o "
                                                    "outro. Renomeie um dos dois.")
-                    .arg(other->second, unit.Filename(), output);
-            made.insert_or_assign(key, unit.Filename());
-            m_outputs.insert_or_assign(file, output);
+                    .arg(known->second.file, unit.Filename(), output);
+            m_chains[size_t(i)] << output;
             file = output;
         }
     }
@@ -1133,8 +1130,9 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
     m_made.Close();
     m_intermediate.clear();
     m_sourceRoot.clear();
-    m_outputs.clear();
     m_onBuild.clear();
+    m_lastOnBuild = {};
+    m_chains.clear();
     m_recorder.SetNameReplacement(QString(), QString());
     Processes().SetWorkingFolder(QString());
     if (!success)
