@@ -143,12 +143,12 @@ int TIncludeScanner::idOfAsked(const QString &name)
     return m_lastId;
 }
 
-TIncludeScanner::Scanned &TIncludeScanner::touch(int id)
+TIncludeScanner::Scanned &TIncludeScanner::touch(int id, const TFileStamp *known)
 {
     Scanned &s = m_entries[size_t(id)];
     if (s.build != m_build) {
         // Unchanged since an earlier build: its includes stand.
-        const TFileStamp now = FileStampOf(s.name);
+        const TFileStamp now = known ? *known : FileStampOf(s.name);
         if (now != s.stamp) {
             s.stamp = now;
             s.read = false;
@@ -160,9 +160,12 @@ TIncludeScanner::Scanned &TIncludeScanner::touch(int id)
     return s;
 }
 
-TIncludeScanner::Scanned &TIncludeScanner::entry(const QString &fileIn) { return touch(idOfAsked(fileIn)); }
+TIncludeScanner::Scanned &TIncludeScanner::entry(const QString &fileIn, const TFileStamp *known)
+{
+    return touch(idOfAsked(fileIn), known);
+}
 
-TFileStamp TIncludeScanner::Stamp(const QString &file) { return entry(file).stamp; }
+TFileStamp TIncludeScanner::Stamp(const QString &file, const TFileStamp *known) { return entry(file, known).stamp; }
 
 TIncludeScanner::Scanned &TIncludeScanner::scanId(int id)
 {
@@ -290,9 +293,9 @@ qint64 TIncludeScanner::NewestOf(const QString &file)
 }
 
 bool TIncludeScanner::OutOfDate(const QString &file, const QString &output,
-                                const std::function<bool(const QString &)> &modified)
+                                const std::function<bool(const QString &)> &modified, const TFileStamp *outputStamp)
 {
-    const TFileStamp out = FileStampOf(output);
+    const TFileStamp out = outputStamp ? *outputStamp : FileStampOf(output);
     if (!out.exists)
         return true;
     const qint64 built = out.modifiedNs;

@@ -36,12 +36,15 @@ public:
 
     // The files `file` includes, directly or not (resolved, each once).
     QStringList Dependencies(const QString &file);
-    // The file as this build saw it (looked at once per build).
-    TFileStamp Stamp(const QString &file);
+    // The file as this build saw it (looked at once per build; `known`:
+    // as the caller just looked at it, when this build has not yet).
+    TFileStamp Stamp(const QString &file, const TFileStamp *known = nullptr);
     // Whether `file` or a file it includes is newer than `output`, or is
-    // one `modified` says has unsaved changes.
+    // one `modified` says has unsaved changes (`outputStamp`: the output as
+    // the caller just looked at it).
     bool OutOfDate(const QString &file, const QString &output,
-                   const std::function<bool(const QString &)> &modified = {});
+                   const std::function<bool(const QString &)> &modified = {},
+                   const TFileStamp *outputStamp = nullptr);
     // The latest time of `file` and of every file it includes, directly or
     // not: worked out once per build for each file (sources of a project
     // share most of their headers), through includes that loop too.
@@ -88,13 +91,13 @@ private:
     // The place of a file (an absolute name) in m_entries, added when new.
     int idOf(const QString &name);
     // The entry, its time looked at once per build.
-    Scanned &touch(int id);
+    Scanned &touch(int id, const TFileStamp *known = nullptr);
     // The entry with its includes read.
     Scanned &scanId(int id);
     const std::vector<int> &directIds(int id);
     Newest newest(int id, int depth);
     std::vector<int> dependencyIds(int id);
-    Scanned &entry(const QString &file);
+    Scanned &entry(const QString &file, const TFileStamp *known = nullptr);
     const Scanned &scan(const QString &file);
     QString resolve(const QString &name, bool quoted, const QString &includingFolder);
     // A file of `folder` named `name` in any letter case (FindFileIgnoringCase),

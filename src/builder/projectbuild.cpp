@@ -587,14 +587,15 @@ bool TProjectBuild::compile(Step step, TCompiler &definition, TProject &project,
 }
 
 TProjectBuild::StepCheck TProjectBuild::checkStep(const TCompiler &definition, const QString &file, QString &output,
-                                                  const QString *knownOutput)
+                                                  const QString *knownOutput, const TFileStamp *fileStamp,
+                                                  const TFileStamp *outputStamp)
 {
     const QString ext = ExtractFileExt(file).toLower();
     output = knownOutput ? *knownOutput : definition.OutputNameOf(file, m_intermediate, m_sourceRoot);
     if (output.isEmpty())
         return StepCheck::Nothing;
     const std::lock_guard guard(m_stepLock);
-    if (!m_includes->Stamp(file).exists)
+    if (!m_includes->Stamp(file, fileStamp).exists)
         return StepCheck::Missing;
     if (onBuildOf(definition, ext).isEmpty())
         return StepCheck::Nothing;
@@ -608,7 +609,7 @@ TProjectBuild::StepCheck TProjectBuild::checkStep(const TCompiler &definition, c
     std::function<bool(const QString &)> modified;
     if (!m_unsavedFiles.isEmpty())
         modified = [this](const QString &f) { return isModifiedInEditor(f); };
-    return m_includes->OutOfDate(file, output, modified) ? StepCheck::Build : StepCheck::UpToDate;
+    return m_includes->OutOfDate(file, output, modified, outputStamp) ? StepCheck::Build : StepCheck::UpToDate;
 }
 
 bool TProjectBuild::fileStep(Step step, TCompiler &definition, TProject &project, const QString &file,
@@ -929,6 +930,17 @@ QString TProjectBuild::outputsProblem(const TCompiler &definition, const TProjec
     names.reserve(3 * size_t(project.UnitCount()));
     for (int i = 0; i < project.UnitCount(); ++i)
         names.insert_or_assign(NormalizePath(project.UnitAt(i)->Filename()), Owner{project.UnitAt(i)->Filename(), true});
+    // Whether files of an extension (lower case) have a build function;
+    // files of one extension mostly come one after another.
+    QString lastExt;
+    bool lastBuilds = false;
+    auto builds = [&](const QString &ext) {
+        if (lastExt.isNull() || ext != lastExt) {
+            lastExt = ext;
+            lastBuilds = !onBuildOf(definition, ext).isEmpty();
+        }
+        return lastBuilds;
+    };
     for (int i = 0; i < project.UnitCount(); ++i) {
         const TUnit &unit = *project.UnitAt(i);
         if (!unit.GetBool(QStringLiteral("compile"), true))
@@ -936,7 +948,7 @@ QString TProjectBuild::outputsProblem(const TCompiler &definition, const TProjec
         QString file = unit.Filename();
         // A chain of a few steps at most; a definition that loops stops here.
         for (int step = 0; step < 8; ++step) {
-            if (onBuildOf(definition, ExtractFileExt(file).toLower()).isEmpty())
+            if (!builds(ExtractFileExt(file).toLower()))
                 break;
             const QString output = definition.OutputNameOf(file, m_intermediate, m_sourceRoot);
             if (output.isEmpty() || SamePath(output, file))

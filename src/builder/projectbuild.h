@@ -156,9 +156,11 @@ private:
     // What building `file` needs: nothing (no output or no build function),
     // nothing because the output is up to date, a build, or a missing file.
     enum class StepCheck { Nothing, UpToDate, Build, Missing };
-    // `knownOutput`: the output outputsProblem found for `file`, when it did.
+    // `knownOutput`: the output outputsProblem found for `file`, when it
+    // did; `fileStamp`, `outputStamp`: the two as just looked at, if so.
     StepCheck checkStep(const TCompiler &definition, const QString &file, QString &output,
-                        const QString *knownOutput = nullptr);
+                        const QString *knownOutput = nullptr, const TFileStamp *fileStamp = nullptr,
+                        const TFileStamp *outputStamp = nullptr);
     struct Copy
     {
         QString copy;
