@@ -149,18 +149,23 @@ int TProject::AddFile(const QString &fileName)
 
 void TProject::PrepareUnit(TUnit &unit)
 {
+    if (!m_unitHints)
+        m_unitHints = UnitHints{
+            QCoreApplication::translate("Project", "Determina se este arquivo deve ser considerado no momento da compilação/linkedição"),
+            QCoreApplication::translate("Project", "Especifica o nome do arquivo (completamente qualificado) anexo à este projeto"),
+            QCoreApplication::translate("Project", "Especifica o nome do grupo onde este arquivo estará agrupado. Este grupo pode "
+                                                   "conter um texto que qualquer tipo apenas para refência futura.")};
     unit.SetValue(QStringLiteral("Compile"), QStringLiteral("Sim"));
     if (TUnitProperty *p = unit.FindProperty(QStringLiteral("Compile"))) {
         p->Select = QStringLiteral("Sim,Não"); // untranslated: the values the project file holds
-        p->Hint = QCoreApplication::translate("Project", "Determina se este arquivo deve ser considerado no momento da compilação/linkedição");
+        p->Hint = m_unitHints->compile;
     }
     unit.SetValue(QStringLiteral("Filename"), unit.Filename());
     if (TUnitProperty *p = unit.FindProperty(QStringLiteral("Filename")))
-        p->Hint = QCoreApplication::translate("Project", "Especifica o nome do arquivo (completamente qualificado) anexo à este projeto");
+        p->Hint = m_unitHints->filename;
     unit.SetValue(QStringLiteral("Group"), unit.Group());
     if (TUnitProperty *p = unit.FindProperty(QStringLiteral("Group")))
-        p->Hint = QCoreApplication::translate("Project", "Especifica o nome do grupo onde este arquivo estará agrupado. Este grupo pode "
-                                 "conter um texto que qualquer tipo apenas para refência futura.");
+        p->Hint = m_unitHints->group;
     if (m_context.catalog)
         if (IProjectDefinition *definition = m_context.catalog->CurrentDefinition())
             definition->AddUnitProperties(unit);

@@ -8,6 +8,7 @@
 #include "project/unit.h"
 
 #include <functional>
+#include <optional>
 
 namespace vorn {
 
@@ -147,6 +148,13 @@ private:
     static const Published *FindPublished(const QString &name);
 
     TProjectContext m_context;
+    // The hints PrepareUnit gives every file, translated once per project
+    // (a project of ten thousand files asked for them thirty thousand times).
+    struct UnitHints
+    {
+        QString compile, filename, group;
+    };
+    std::optional<UnitHints> m_unitHints;
     QString m_fileName;
     QString m_outPutName;
     QString m_outPutPath;
