@@ -170,9 +170,10 @@ void TUnit::SetValue(const QString &name, const QString &value)
     }
     TUnitProperty *prop = FindProperty(n);
     if (!prop) {
-        TUnitProperty fresh;
-        fresh.Name = n;
-        prop = PropertyAt(AddProperty(&fresh));
+        // Not there (just looked): a new entry of that name at the end.
+        m_properties.push_back(std::make_unique<TUnitProperty>());
+        prop = m_properties.back().get();
+        prop->Name = n;
     }
     QString stored = value;
     if (isName(n, "filename") && m_project)
