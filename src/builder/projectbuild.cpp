@@ -150,6 +150,9 @@ TProjectBuild::TProjectBuild(TProjectList &projects, TCompilerList &compilers, c
     m_machine.SetHost(this);
     m_machine.SetHostFunctions(&BuildLibrary());
     m_machine.SetSilent(true);
+    // What the Harbour compilers said they are, kept for the next build.
+    if (!m_folders.cache.isEmpty())
+        m_harbourVersions.SetListFile(IncludeTrailingSeparator(m_folders.cache) + QStringLiteral("harbour-versions"));
     startProgram = [](const QString &program, const QStringList &arguments, const QString &folder) {
         return QProcess::startDetached(program, arguments, folder);
     };

@@ -40,7 +40,10 @@ TUnit::TUnit() : TUnit(true) {}
 
 TUnit::TUnit(bool withFilenameEntry)
 {
-    m_uniqueId = randomIdentity();
+    // A file's identity comes from its name (SetFilename); a set of
+    // settings has a made-up one.
+    if (!withFilenameEntry)
+        m_uniqueId = randomIdentity();
     SetValue(QStringLiteral("name"), QString());
     if (withFilenameEntry)
         SetValue(QStringLiteral("filename"), QString());
