@@ -15,7 +15,9 @@
 #include <QProcess>
 #include <atomic>
 #include <csignal>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace vorn::cli {
 
@@ -31,6 +33,19 @@ extern "C" void stopBuild(int signal)
 {
     g_stopSignal.store(signal);
     g_stop.store(true);
+}
+
+// What a build read (the project's units, the include lists of its
+// sources) is left for the end of the process, which gives the memory back
+// at once: freeing ten thousand units piece by piece took longer than a
+// no-op build's whole check. Kept reachable, so no checker calls it lost.
+template <typename T>
+T &keepUntilExit(std::unique_ptr<T> object)
+{
+    static auto *kept = new std::vector<std::shared_ptr<void>>();
+    T &held = *object;
+    kept->push_back(std::shared_ptr<T>(std::move(object)));
+    return held;
 }
 
 struct StopOnSignals
@@ -111,15 +126,15 @@ int buildCommand(Context &c, const QStringList &args)
             c.out.flush();
         };
     }
-    TCompilerList compilers;
+    TCompilerList &compilers = keepUntilExit(std::make_unique<TCompilerList>());
     LoadBuildEnvironment(compilers, *c.prompt, c.folders);
-    TProjectList projects({c.prompt, c.messages, &compilers});
+    TProjectList &projects = keepUntilExit(std::make_unique<TProjectList>(TProjectContext{c.prompt, c.messages, &compilers}));
     if (!OpenProject(projects, QFileInfo(file).absoluteFilePath()))
         return 1;
     if (!preset.isEmpty())
         projects.Current()->SetCompiler(preset);
 
-    TProjectBuild build(projects, compilers, c.folders);
+    TProjectBuild &build = keepUntilExit(std::make_unique<TProjectBuild>(projects, compilers, c.folders));
     build.SetPrompt(c.prompt);
     build.SetDebugBuild(debug);
     // -j N, else the preference of the program's settings (0: one per processor).

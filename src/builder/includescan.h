@@ -14,12 +14,15 @@
 // program that builds the project reads no unchanged source again.
 
 #include "core/filestamp.h"
+#include "core/pathhash.h"
 #include "core/searchpath.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
+#include <vector>
 
 namespace vorn {
 
@@ -33,12 +36,19 @@ public:
 
     // The files `file` includes, directly or not (resolved, each once).
     QStringList Dependencies(const QString &file);
-    // The file as this build saw it (looked at once per build).
-    TFileStamp Stamp(const QString &file);
+    // The file as this build saw it (looked at once per build; `known`:
+    // as the caller just looked at it, when this build has not yet).
+    TFileStamp Stamp(const QString &file, const TFileStamp *known = nullptr);
     // Whether `file` or a file it includes is newer than `output`, or is
-    // one `modified` says has unsaved changes.
+    // one `modified` says has unsaved changes (`outputStamp`: the output as
+    // the caller just looked at it).
     bool OutOfDate(const QString &file, const QString &output,
-                   const std::function<bool(const QString &)> &modified = {});
+                   const std::function<bool(const QString &)> &modified = {},
+                   const TFileStamp *outputStamp = nullptr);
+    // The latest time of `file` and of every file it includes, directly or
+    // not: worked out once per build for each file (sources of a project
+    // share most of their headers), through includes that loop too.
+    qint64 NewestOf(const QString &file);
 
     // The names a source's lines include, as written, in order.
     // Each starts with the quoting it had: '"' or '<'.
@@ -55,12 +65,39 @@ public:
 private:
     struct Scanned
     {
+        QString name; // absolute
         TFileStamp stamp;
         bool read = false;  // `direct` holds the file's includes
         QStringList direct; // resolved
-        int build = -1;     // the build that looked at it last
+        // The places of `direct` in m_entries, once asked for.
+        std::vector<int> directIds;
+        bool idsKnown = false;
+        int build = -1; // the build that looked at it last
+        // NewestOf: the latest time of the file and all it includes, known
+        // for the whole build when `newestBuild` is this build; `visit` is
+        // the walk that reached it last, `walking` while it is on that walk.
+        int newestBuild = -1;
+        qint64 newestNs = 0;
+        int visit = -1;
+        bool walking = false;
+        bool newestWhole = false;
+        int listed = -1; // the Dependencies walk that listed it last
     };
-    Scanned &entry(const QString &file);
+    struct Newest
+    {
+        qint64 ns = 0;
+        bool whole = true; // false: a loop of includes was met below a file still being walked
+    };
+    // The place of a file (an absolute name) in m_entries, added when new.
+    int idOf(const QString &name);
+    // The entry, its time looked at once per build.
+    Scanned &touch(int id, const TFileStamp *known = nullptr);
+    // The entry with its includes read.
+    Scanned &scanId(int id);
+    const std::vector<int> &directIds(int id);
+    Newest newest(int id, int depth);
+    std::vector<int> dependencyIds(int id);
+    Scanned &entry(const QString &file, const TFileStamp *known = nullptr);
     const Scanned &scan(const QString &file);
     QString resolve(const QString &name, bool quoted, const QString &includingFolder);
     // A file of `folder` named `name` in any letter case (FindFileIgnoringCase),
@@ -68,8 +105,18 @@ private:
     // folder asks it for every header that lives elsewhere.
     QString findIgnoringCase(const QString &folder, const QString &name);
 
+    // Every file met, by its place (a deque: entries stay where they are
+    // while others are added); the places by name.
+    std::deque<Scanned> m_entries;
+    TPathMap<int> m_ids;
+    // The name asked for last, as given, and its place: a build asks for
+    // the time of a source and then whether it is out of date.
+    QString m_lastAsked;
+    int m_lastId = -1;
+    int idOfAsked(const QString &name);
+    int m_visit = 0;
+    int m_listing = 0;
     TFolderList m_folders;
-    QHash<QString, Scanned> m_scanned;
     int m_build = 0;
     // Per folder, its files by their name case-folded (the first in the
     // folder's order when several differ only in case).

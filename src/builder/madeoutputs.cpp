@@ -20,9 +20,17 @@ void TMadeOutputs::Open(const QString &listFile)
     const std::lock_guard guard(m_lock);
     m_listFile = listFile;
     m_made.clear();
+    m_loaded = false;
     m_changed = false;
-    QFile f(listFile);
-    if (!QFileInfo(listFile).isFile() || f.size() > kLargestList || !f.open(QIODevice::ReadOnly))
+}
+
+void TMadeOutputs::load() const
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    QFile f(m_listFile);
+    if (m_listFile.isEmpty() || !QFileInfo(m_listFile).isFile() || f.size() > kLargestList || !f.open(QIODevice::ReadOnly))
         return;
     for (const QByteArray &line : f.readAll().split('\n'))
         if (line.startsWith('/'))
@@ -52,6 +60,7 @@ bool TMadeOutputs::MayWrite(const QString &output) const
         return true;
     {
         const std::lock_guard guard(m_lock);
+        load();
         if (m_made.contains(key(output)))
             return true;
     }
@@ -65,6 +74,7 @@ void TMadeOutputs::Add(const QString &output)
 {
     const std::lock_guard guard(m_lock);
     const QString name = key(output);
+    load();
     if (m_listFile.isEmpty() || name.contains(u'\n') || m_made.contains(name))
         return;
     m_made.insert(name);
@@ -82,6 +92,7 @@ void TMadeOutputs::Close()
     }
     m_listFile.clear();
     m_made.clear();
+    m_loaded = false;
     m_changed = false;
 }
 

@@ -13,7 +13,7 @@ namespace vorn {
 class TMadeOutputs
 {
 public:
-    // Binds the list file and reads what earlier builds recorded there.
+    // Binds the list file, whose records of earlier builds are read when first needed.
     void Open(const QString &listFile);
     // Whether the build may write `output`: nothing stands there, an earlier
     // build made it, or it is plainly a compiler's product (an object, an
@@ -28,9 +28,13 @@ public:
     static bool LooksGenerated(const QByteArray &head);
 
 private:
+    // The list is read when first needed: a build that finds everything
+    // up to date never asks.
+    void load() const;
     mutable std::mutex m_lock;
     QString m_listFile;
-    QSet<QString> m_made;
+    mutable QSet<QString> m_made;
+    mutable bool m_loaded = false;
     bool m_changed = false;
 };
 

@@ -8,6 +8,7 @@
 
 #include "builder/buildlibrary.h"
 #include "builder/deferredoutput.h"
+#include "core/filestamp.h"
 #include "core/paths.h"
 #include "process/compilestatus.h"
 #include "project/project.h"
@@ -15,9 +16,12 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <set>
+#include <stop_token>
+#include <thread>
 
 namespace vorn {
 
@@ -56,6 +60,9 @@ private:
 
 namespace {
 
+// Passes of fewer files are checked without a thread looking ahead.
+constexpr size_t kLookAheadFrom = 64;
+
 // What the build thread and its helpers hand each other, under `lock`.
 struct Exchange
 {
@@ -82,16 +89,48 @@ bool TProjectBuild::compilePassInParallel(TCompiler &definition, TProject &proje
 {
     // Files up to date (and what they lead to) are counted here; only the
     // others go to a helper, which looks at them again.
+    // The outputs the check of the project's names found on the way.
+    auto chainOf = [this](int i) { return size_t(i) < m_chains.size() ? &m_chains[size_t(i)] : nullptr; };
+    // The times of each unit's file and outputs are looked at by a thread of
+    // their own, ahead of the checks here (which walk the includes): two
+    // processors share the thousands of stat calls of a large project.
+    struct Looked
+    {
+        TFileStamp file, first, second;
+    };
+    std::vector<Looked> looked(units.size());
+    std::atomic<size_t> lookedUpTo{0};
+    std::jthread looker;
+    if (units.size() >= kLookAheadFrom)
+        looker = std::jthread([&](std::stop_token stop) {
+            for (size_t k = 0; k < units.size() && !stop.stop_requested(); ++k) {
+                Looked &l = looked[k];
+                l.file = FileStampOf(project.UnitAt(units[k])->Filename());
+                if (const QStringList *chain = chainOf(units[k]); chain && !chain->isEmpty()) {
+                    l.first = FileStampOf(chain->at(0));
+                    if (chain->size() > 1)
+                        l.second = FileStampOf(chain->at(1));
+                }
+                lookedUpTo.store(k + 1, std::memory_order_release);
+            }
+        });
     std::vector<int> pending;
-    for (const int i : units) {
+    for (size_t k = 0; k < units.size(); ++k) {
+        const int i = units[k];
         if (canceled() || m_status->Ended())
             return false;
         QString output, next;
-        const StepCheck first = checkStep(definition, project.UnitAt(i)->Filename(), output);
+        const QStringList *chain = chainOf(i);
+        const QString *firstOutput = chain && chain->size() > 0 ? &chain->at(0) : nullptr;
+        const QString *secondOutput = chain && chain->size() > 1 ? &chain->at(1) : nullptr;
+        const Looked *l = lookedUpTo.load(std::memory_order_acquire) > k ? &looked[k] : nullptr;
+        const StepCheck first = checkStep(definition, project.UnitAt(i)->Filename(), output, firstOutput,
+                                          l ? &l->file : nullptr, l && firstOutput ? &l->first : nullptr);
         bool build = first == StepCheck::Build || first == StepCheck::Missing;
         StepCheck second = StepCheck::Nothing;
         if (!build && !output.isEmpty()) {
-            second = checkStep(definition, output, next);
+            second = checkStep(definition, output, next, secondOutput, l && firstOutput ? &l->first : nullptr,
+                               l && secondOutput ? &l->second : nullptr);
             build = second == StepCheck::Build || second == StepCheck::Missing;
         }
         if (build) {

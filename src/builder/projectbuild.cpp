@@ -34,6 +34,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace vorn {
 
@@ -149,6 +150,9 @@ TProjectBuild::TProjectBuild(TProjectList &projects, TCompilerList &compilers, c
     m_machine.SetHost(this);
     m_machine.SetHostFunctions(&BuildLibrary());
     m_machine.SetSilent(true);
+    // What the Harbour compilers said they are, kept for the next build.
+    if (!m_folders.cache.isEmpty())
+        m_harbourVersions.SetListFile(IncludeTrailingSeparator(m_folders.cache) + QStringLiteral("harbour-versions"));
     startProgram = [](const QString &program, const QStringList &arguments, const QString &folder) {
         return QProcess::startDetached(program, arguments, folder);
     };
@@ -585,25 +589,30 @@ bool TProjectBuild::compile(Step step, TCompiler &definition, TProject &project,
     return result;
 }
 
-TProjectBuild::StepCheck TProjectBuild::checkStep(const TCompiler &definition, const QString &file, QString &output)
+TProjectBuild::StepCheck TProjectBuild::checkStep(const TCompiler &definition, const QString &file, QString &output,
+                                                  const QString *knownOutput, const TFileStamp *fileStamp,
+                                                  const TFileStamp *outputStamp)
 {
     const QString ext = ExtractFileExt(file).toLower();
-    output = definition.OutputNameOf(file, m_intermediate, m_sourceRoot);
+    output = knownOutput ? *knownOutput : definition.OutputNameOf(file, m_intermediate, m_sourceRoot);
     if (output.isEmpty())
         return StepCheck::Nothing;
     const std::lock_guard guard(m_stepLock);
-    if (!m_includes->Stamp(file).exists)
+    if (!m_includes->Stamp(file, fileStamp).exists)
         return StepCheck::Missing;
-    if (definition.GetExtensionKey(ext, QStringLiteral("onbuild")).isEmpty())
+    if (onBuildOf(definition, ext).isEmpty())
         return StepCheck::Nothing;
     // Up to date: the output is there and newer than the file, than every
     // file it includes and than the project file, and none of them has
     // unsaved editor text.
     if (m_compileAll || isModifiedInEditor(file))
         return StepCheck::Build;
-    return m_includes->OutOfDate(file, output, [this](const QString &f) { return isModifiedInEditor(f); })
-               ? StepCheck::Build
-               : StepCheck::UpToDate;
+    // Without unsaved editor text the times of the includes alone decide
+    // (worked out once per build for headers many sources share).
+    std::function<bool(const QString &)> modified;
+    if (!m_unsavedFiles.isEmpty())
+        modified = [this](const QString &f) { return isModifiedInEditor(f); };
+    return m_includes->OutOfDate(file, output, modified, outputStamp) ? StepCheck::Build : StepCheck::UpToDate;
 }
 
 bool TProjectBuild::fileStep(Step step, TCompiler &definition, TProject &project, const QString &file,
@@ -895,14 +904,46 @@ QString TProjectBuild::overwriteProblem(const QString &source, const QString &ou
         .arg(source, output);
 }
 
-QString TProjectBuild::outputsProblem(const TCompiler &definition, const TProject &project) const
+QString TProjectBuild::onBuildOf(const TCompiler &definition, const QString &ext)
 {
-    // Every output a file of the project leads to (.prg -> .c -> .o), with
-    // the file it comes from.
-    QHash<QString, QString> made;
-    QHash<QString, QString> sources;
+    // Files of one extension come one after another: the last answer first.
+    const std::lock_guard guard(m_onBuildLock);
+    if (!m_lastOnBuild.first.isNull() && m_lastOnBuild.first == ext)
+        return m_lastOnBuild.second;
+    auto kept = m_onBuild.constFind(ext);
+    if (kept == m_onBuild.constEnd())
+        kept = m_onBuild.insert(ext, definition.GetExtensionKey(ext, QStringLiteral("onbuild")));
+    m_lastOnBuild = {ext, *kept};
+    return *kept;
+}
+
+QString TProjectBuild::outputsProblem(const TCompiler &definition, const TProject &project)
+{
+    m_onBuild.clear();
+    m_lastOnBuild = {};
+    m_chains.assign(size_t(project.UnitCount()), QStringList());
+    // Every file of the project and every output one leads to (.prg -> .c
+    // -> .o), by the normalised name, with the file it is or comes from.
+    struct Owner
+    {
+        QString file;
+        bool isSource = false;
+    };
+    TPathMap<Owner> names;
+    names.reserve(3 * size_t(project.UnitCount()));
     for (int i = 0; i < project.UnitCount(); ++i)
-        sources.insert(NormalizePath(project.UnitAt(i)->Filename()), project.UnitAt(i)->Filename());
+        names.insert_or_assign(NormalizePath(project.UnitAt(i)->Filename()), Owner{project.UnitAt(i)->Filename(), true});
+    // Whether files of an extension (lower case) have a build function;
+    // files of one extension mostly come one after another.
+    QString lastExt;
+    bool lastBuilds = false;
+    auto builds = [&](const QString &ext) {
+        if (lastExt.isNull() || ext != lastExt) {
+            lastExt = ext;
+            lastBuilds = !onBuildOf(definition, ext).isEmpty();
+        }
+        return lastBuilds;
+    };
     for (int i = 0; i < project.UnitCount(); ++i) {
         const TUnit &unit = *project.UnitAt(i);
         if (!unit.GetBool(QStringLiteral("compile"), true))
@@ -910,25 +951,25 @@ QString TProjectBuild::outputsProblem(const TCompiler &definition, const TProjec
         QString file = unit.Filename();
         // A chain of a few steps at most; a definition that loops stops here.
         for (int step = 0; step < 8; ++step) {
-            if (definition.GetExtensionKey(ExtractFileExt(file).toLower(), QStringLiteral("onbuild")).isEmpty())
+            if (!builds(ExtractFileExt(file).toLower()))
                 break;
             const QString output = definition.OutputNameOf(file, m_intermediate, m_sourceRoot);
             if (output.isEmpty() || SamePath(output, file))
                 break;
-            const QString key = NormalizePath(output);
-            if (const auto source = sources.constFind(key); source != sources.constEnd())
+            const auto [known, added] = names.try_emplace(NormalizePath(output), Owner{unit.Filename(), false});
+            if (!added && known->second.isSource)
                 return QCoreApplication::translate("ProjectBuild",
                                                    "A compilação de \"%1\" geraria \"%2\", que é um arquivo do "
                                                    "projeto: ele seria substituído. Dê ao projeto uma pasta de objetos "
                                                    "(Projeto > Propriedades > Opções Gerais, \"Pasta dos arquivos objeto\") "
                                                    "ou renomeie um dos dois.")
-                    .arg(unit.Filename(), *source);
-            if (const auto other = made.constFind(key); other != made.constEnd() && !SamePath(*other, unit.Filename()))
+                    .arg(unit.Filename(), known->second.file);
+            if (!added && !SamePath(known->second.file, unit.Filename()))
                 return QCoreApplication::translate("ProjectBuild",
                                                    "\"%1\" e \"%2\" gerariam o mesmo arquivo \"%3\": um substituiria o "
                                                    "outro. Renomeie um dos dois.")
-                    .arg(*other, unit.Filename(), output);
-            made.insert(key, unit.Filename());
+                    .arg(known->second.file, unit.Filename(), output);
+            m_chains[size_t(i)] << output;
             file = output;
         }
     }
@@ -1042,12 +1083,15 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
                     QCoreApplication::translate("ProjectBuild", "Removido o arquivo incompleto de uma compilação interrompida: \"%1\"").arg(gone));
             m_made.Open(IncludeTrailingSeparator(intermediate) + FileNameWithoutExt(project->FileName()) +
                         QStringLiteral(".vorn-made"));
-            // What earlier builds found the sources include.
-            m_includes->Load(includesFile);
+            // What earlier builds found the sources include, read on a
+            // thread of its own while the outputs are looked at (a list of
+            // thousands of files against a check of thousands of names).
+            std::jthread includesLoader([this, includesFile] { m_includes->Load(includesFile); });
             m_finalOutput = ProgramPathOf(*project);
             QString problem = nameProblem(*project, m_finalOutput);
             if (problem.isEmpty())
                 problem = outputsProblem(definition, *project);
+            includesLoader.join();
             if (!problem.isEmpty()) {
                 errorMessage(problem);
                 success = false;
@@ -1101,6 +1145,9 @@ bool TProjectBuild::RunBuild(int compileAllRequest, bool runAfterBuild)
     m_made.Close();
     m_intermediate.clear();
     m_sourceRoot.clear();
+    m_onBuild.clear();
+    m_lastOnBuild = {};
+    m_chains.clear();
     m_recorder.SetNameReplacement(QString(), QString());
     Processes().SetWorkingFolder(QString());
     if (!success)

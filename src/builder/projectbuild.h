@@ -26,10 +26,12 @@
 #include "builder/madeoutputs.h"
 #include "builder/includescan.h"
 #include "builder/versiondetect.h"
+#include "core/pathhash.h"
 #include "script/harbourvm.h"
 #include "script/scripthost.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <atomic>
 #include <functional>
@@ -154,7 +156,11 @@ private:
     // What building `file` needs: nothing (no output or no build function),
     // nothing because the output is up to date, a build, or a missing file.
     enum class StepCheck { Nothing, UpToDate, Build, Missing };
-    StepCheck checkStep(const TCompiler &definition, const QString &file, QString &output);
+    // `knownOutput`: the output outputsProblem found for `file`, when it
+    // did; `fileStamp`, `outputStamp`: the two as just looked at, if so.
+    StepCheck checkStep(const TCompiler &definition, const QString &file, QString &output,
+                        const QString *knownOutput = nullptr, const TFileStamp *fileStamp = nullptr,
+                        const TFileStamp *outputStamp = nullptr);
     struct Copy
     {
         QString copy;
@@ -172,7 +178,11 @@ private:
     bool linkProgram(TCompiler &definition, TProject &project);
     // Why the outputs the project's files lead to cannot be written: two
     // files that make one output, an output that is a file of the project.
-    QString outputsProblem(const TCompiler &definition, const TProject &project) const;
+    // Also keeps the outputs it works out for the passes (m_chains).
+    QString outputsProblem(const TCompiler &definition, const TProject &project);
+    // The build function of files of `ext` (lower case, with its point),
+    // looked up once per extension and build (helpers ask too).
+    QString onBuildOf(const TCompiler &definition, const QString &ext);
     // Why `output` (made from `source`) may not be written; empty when it may.
     QString overwriteProblem(const QString &source, const QString &output) const;
     bool fileStep(Step step, TCompiler &definition, TProject &project, const QString &file, const TUnit *unit,
@@ -214,6 +224,13 @@ private:
     int m_presetIndex = -1;
     QString m_intermediate;
     QString m_sourceRoot;
+    // Per unit, by its place, the outputs its chain leads to: worked out
+    // once before the passes (outputsProblem) and only read while they run.
+    std::vector<QStringList> m_chains;
+    // The build function of each extension (lower case), for the same passes.
+    QHash<QString, QString> m_onBuild;
+    std::pair<QString, QString> m_lastOnBuild;
+    std::mutex m_onBuildLock;
     bool m_compileAll = false;
     QString m_finalOutput;
     QString m_inUseFile;

@@ -124,15 +124,57 @@ QString HarbourBannerVersion(const QString &output)
            m.captured(2) + u'.' + m.captured(3) + u'.' + third;
 }
 
+// The kept list: a line a compiler, its name, time of change (ms since the
+// epoch), size and version separated by tabs. Anything else is passed over.
+void THarbourVersions::readList()
+{
+    if (m_listRead || m_listFile.isEmpty())
+        return;
+    m_listRead = true;
+    QFile f(m_listFile);
+    constexpr qint64 kLargestList = 1024 * 1024;
+    if (f.size() > kLargestList || !f.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() != 4 || fields[0].isEmpty())
+            continue;
+        bool okTime = false, okSize = false;
+        const qint64 ms = fields[1].toLongLong(&okTime);
+        const qint64 size = fields[2].toLongLong(&okSize);
+        const QString name = QString::fromUtf8(fields[0]);
+        if (okTime && okSize && !m_known.contains(name))
+            m_known.insert(name, Known{QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC), size, QString::fromUtf8(fields[3])});
+    }
+}
+
+void THarbourVersions::writeList() const
+{
+    if (m_listFile.isEmpty())
+        return;
+    QByteArray text;
+    for (auto it = m_known.cbegin(); it != m_known.cend(); ++it) {
+        const QString line = it.key() + it->version;
+        if (line.contains(u'\t') || line.contains(u'\n'))
+            continue;
+        text += it.key().toUtf8() + '\t' + QByteArray::number(it->modified.toMSecsSinceEpoch()) + '\t' +
+                QByteArray::number(it->size) + '\t' + it->version.toUtf8() + '\n';
+    }
+    QDir().mkpath(QFileInfo(m_listFile).absolutePath());
+    WriteFileAtomically(m_listFile, text); // a cache: asking the compiler again is the fallback
+}
+
 QString THarbourVersions::Of(const QString &executable)
 {
     const QFileInfo info(executable);
     if (executable.isEmpty() || !info.isFile() || !info.isExecutable())
         return QString();
+    readList();
     const QString key = info.absoluteFilePath();
     const QDateTime modified = info.lastModified();
     const auto known = m_known.constFind(key);
-    if (known != m_known.constEnd() && known->modified == modified && known->size == info.size())
+    if (known != m_known.constEnd() && known->modified.toMSecsSinceEpoch() == modified.toMSecsSinceEpoch() &&
+        known->size == info.size())
         return known->version;
     ++m_runs;
     QProcess harbour;
@@ -145,6 +187,7 @@ QString THarbourVersions::Of(const QString &executable)
         harbour.kill(); // what has not ended by now is no compiler answering -build
     harbour.waitForFinished(1000);
     m_known.insert(key, Known{modified, info.size(), version});
+    writeList();
     return version;
 }
 

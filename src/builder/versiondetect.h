@@ -19,11 +19,15 @@ QString HarbourBannerVersion(const QString &output);
 
 // What each Harbour compiler says it is (it is run with -build, at most a
 // few seconds), kept while its file stays the same: a build asks once per
-// compiler, not once per step.
+// compiler, not once per step. With a list file (in the user's cache
+// folder) the answers are kept for the next program too: a build that
+// finds nothing to do starts no compiler.
 class THarbourVersions
 {
 public:
     explicit THarbourVersions(int timeoutMs = kTimeoutMs) : m_timeoutMs(timeoutMs) {}
+    // The list the answers are read from and written to (empty: none).
+    void SetListFile(const QString &file) { m_listFile = file; m_listRead = false; }
     // HarbourBannerVersion of the executable's output; empty when it gives
     // none, cannot be run or does not end in time.
     QString Of(const QString &executable);
@@ -39,9 +43,13 @@ private:
         qint64 size = -1;
         QString version;
     };
+    void readList();
+    void writeList() const;
     QHash<QString, Known> m_known;
     int m_runs = 0;
     int m_timeoutMs;
+    QString m_listFile;
+    bool m_listRead = false;
 };
 QString LinkerVersion(const QString &executable);
 

@@ -93,22 +93,34 @@ QString ResolveAgainstRoot(const QString &name, const QString &root)
     return NormalizePath(IncludeTrailingSeparator(FromStoredName(root)) + FromStoredName(name));
 }
 
+namespace {
+// Where the part of `path` below `folder` starts (both normalised), or -1
+// when it is not below it; the folder's separator is compared in place
+// rather than appended (builds ask this for every file).
+qsizetype belowFolderAt(const QString &p, const QString &f)
+{
+    const bool closed = f.endsWith(u'/') || f.endsWith(u'\\');
+    const qsizetype start = f.size() + (closed ? 0 : 1);
+    if (p.size() <= start || !p.startsWith(f, kPathCase))
+        return -1;
+    return closed || p.at(f.size()) == u'/' ? start : -1;
+}
+} // namespace
+
 bool IsBelowFolder(const QString &path, const QString &folder)
 {
     if (folder.isEmpty() || path.isEmpty())
         return false;
-    const QString f = IncludeTrailingSeparator(NormalizePath(folder));
-    const QString p = NormalizePath(path);
-    return p.size() > f.size() && p.startsWith(f, kPathCase);
+    return belowFolderAt(NormalizePath(path), NormalizePath(folder)) >= 0;
 }
 
 QString RelativeToRoot(const QString &path, const QString &root)
 {
     if (root.isEmpty() || path.isEmpty())
         return path;
-    const QString f = IncludeTrailingSeparator(NormalizePath(root));
     const QString p = NormalizePath(path);
-    return p.size() > f.size() && p.startsWith(f, kPathCase) ? p.mid(f.size()) : path;
+    const qsizetype start = belowFolderAt(p, NormalizePath(root));
+    return start >= 0 ? p.mid(start) : path;
 }
 
 bool SamePath(const QString &a, const QString &b)
@@ -118,7 +130,11 @@ bool SamePath(const QString &a, const QString &b)
 
 static qsizetype lastSeparator(const QString &path)
 {
-    return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    // One look from the end, for either separator (builds ask it for every file).
+    for (qsizetype i = path.size() - 1; i >= 0; --i)
+        if (const char16_t c = path.at(i).unicode(); c == u'/' || c == u'\\')
+            return i;
+    return -1;
 }
 
 QString ExtractFileName(const QString &path)
@@ -138,9 +154,15 @@ QString ExtractFileDir(const QString &path)
 
 QString ExtractFileExt(const QString &path)
 {
-    const QString name = ExtractFileName(path);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot);
+    // The last point after the last separator, found from the end.
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        const char16_t c = path.at(i).unicode();
+        if (c == u'.')
+            return path.mid(i);
+        if (c == u'/' || c == u'\\')
+            break;
+    }
+    return QString();
 }
 
 QString ChangeFileExt(const QString &path, const QString &ext)

@@ -109,8 +109,8 @@ private:
             fail(0);
         if (m_attribute.isEmpty())
             fail(1);
-        QString value;
         qsizetype k = quotePos + 1;
+        bool doubled = false; // a quote written twice stands for one
         for (;;) {
             const QChar c = at(k);
             if (k >= m_length) {
@@ -122,15 +122,19 @@ private:
                 fail(3);
             }
             if (c == quote && at(k + 1) == quote) {
-                value += quote;
+                doubled = true;
                 k += 2;
                 continue;
             }
             if (c == quote)
                 break;
-            value += c;
             ++k;
         }
+        // Taken in one piece (a project's thousands of values were built a
+        // character at a time); the pairs, read from the left, become one.
+        QString value = m_text.mid(quotePos + 1, k - quotePos - 1);
+        if (doubled)
+            value.replace(QString(2, quote), QString(quote));
         countLinesTo(k);
         if (m_onAttribute)
             m_onAttribute(m_line, m_element, m_attribute, value);

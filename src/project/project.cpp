@@ -136,6 +136,21 @@ int TProject::AddUnit(const TUnit *source)
     return UnitCount() - 1;
 }
 
+std::unique_ptr<TUnit> TProject::MakeUnit()
+{
+    auto unit = std::make_unique<TUnit>();
+    unit->SetProject(this);
+    return unit;
+}
+
+void TProject::AdoptUnits(std::vector<std::unique_ptr<TUnit>> &units)
+{
+    m_units.reserve(m_units.size() + units.size());
+    for (auto &unit : units)
+        m_units.push_back(std::move(unit));
+    units.clear();
+}
+
 int TProject::AddFile(const QString &fileName)
 {
     if (fileName.trimmed().isEmpty())
@@ -147,20 +162,30 @@ int TProject::AddFile(const QString &fileName)
     return index;
 }
 
+void TProject::PrepareUnitHints()
+{
+    if (!m_unitHints)
+        m_unitHints = UnitHints{
+            QCoreApplication::translate("Project", "Determina se este arquivo deve ser considerado no momento da compilação/linkedição"),
+            QCoreApplication::translate("Project", "Especifica o nome do arquivo (completamente qualificado) anexo à este projeto"),
+            QCoreApplication::translate("Project", "Especifica o nome do grupo onde este arquivo estará agrupado. Este grupo pode "
+                                                   "conter um texto que qualquer tipo apenas para refência futura.")};
+}
+
 void TProject::PrepareUnit(TUnit &unit)
 {
+    PrepareUnitHints();
     unit.SetValue(QStringLiteral("Compile"), QStringLiteral("Sim"));
     if (TUnitProperty *p = unit.FindProperty(QStringLiteral("Compile"))) {
         p->Select = QStringLiteral("Sim,Não"); // untranslated: the values the project file holds
-        p->Hint = QCoreApplication::translate("Project", "Determina se este arquivo deve ser considerado no momento da compilação/linkedição");
+        p->Hint = m_unitHints->compile;
     }
     unit.SetValue(QStringLiteral("Filename"), unit.Filename());
     if (TUnitProperty *p = unit.FindProperty(QStringLiteral("Filename")))
-        p->Hint = QCoreApplication::translate("Project", "Especifica o nome do arquivo (completamente qualificado) anexo à este projeto");
+        p->Hint = m_unitHints->filename;
     unit.SetValue(QStringLiteral("Group"), unit.Group());
     if (TUnitProperty *p = unit.FindProperty(QStringLiteral("Group")))
-        p->Hint = QCoreApplication::translate("Project", "Especifica o nome do grupo onde este arquivo estará agrupado. Este grupo pode "
-                                 "conter um texto que qualquer tipo apenas para refência futura.");
+        p->Hint = m_unitHints->group;
     if (m_context.catalog)
         if (IProjectDefinition *definition = m_context.catalog->CurrentDefinition())
             definition->AddUnitProperties(unit);

@@ -8,6 +8,7 @@
 #include "project/unit.h"
 
 #include <functional>
+#include <optional>
 
 namespace vorn {
 
@@ -95,6 +96,10 @@ public:
 
     // File entries.
     int AddUnit(const TUnit *source = nullptr);
+    // Units made apart (on other threads, say: PrepareUnit may be called
+    // for them at once), then put at the end in their order.
+    std::unique_ptr<TUnit> MakeUnit();
+    void AdoptUnits(std::vector<std::unique_ptr<TUnit>> &units);
     // Adds a file with the standard properties; an empty name adds nothing (-1).
     int AddFile(const QString &fileName);
     void PrepareUnit(TUnit &unit);
@@ -147,6 +152,15 @@ private:
     static const Published *FindPublished(const QString &name);
 
     TProjectContext m_context;
+    // The hints PrepareUnit gives every file, translated once per project
+    // (a project of ten thousand files asked for them thirty thousand times).
+    struct UnitHints
+    {
+        QString compile, filename, group;
+    };
+    std::optional<UnitHints> m_unitHints;
+    // Made before PrepareUnit runs on several threads at once.
+    void PrepareUnitHints();
     QString m_fileName;
     QString m_outPutName;
     QString m_outPutPath;

@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <exception>
+#include <thread>
+#include <vector>
 
 namespace vorn {
 
@@ -119,19 +122,76 @@ private:
             // attributes are passed over.
             m_skippingUnit = value.trimmed().isEmpty();
             if (!m_skippingUnit)
-                addFile(absoluteName(value));
+                m_entries.push_back({absoluteName(value), {}});
             return;
         }
         if (m_skippingUnit)
             return;
-        if (m_project.UnitCount() == 0)
+        if (m_entries.empty() && m_project.UnitCount() == 0)
             noObject(line, attribute);
         // A blank value is none: the file is written without it (and then
         // reads with the property's default), so it reads so now too.
         if (value.trimmed().isEmpty())
             return;
-        m_project.UnitAt(m_project.UnitCount() - 1)->SetValue(attribute, value);
+        if (m_entries.empty())
+            m_project.UnitAt(m_project.UnitCount() - 1)->SetValue(attribute, value);
+        else
+            m_entries.back().settings.push_back({attribute, value});
     }
+
+public:
+    // The files read so far become the project's units, in their order,
+    // each as addFile makes it and then given its settings in the order
+    // read. A large project's are made on two threads (each unit on its
+    // own is independent of the others).
+    void addEntries()
+    {
+        constexpr size_t kSplitFrom = 2000;
+        std::vector<std::unique_ptr<TUnit>> units(m_entries.size());
+        m_project.PrepareUnitHints();
+        auto make = [this, &units](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k) {
+                std::unique_ptr<TUnit> unit = m_project.MakeUnit();
+                unit->SetValue(QStringLiteral("Filename"), m_entries[k].fileName);
+                m_project.PrepareUnit(*unit);
+                for (const auto &[attribute, value] : m_entries[k].settings)
+                    unit->SetValue(attribute, value);
+                units[k] = std::move(unit);
+            }
+        };
+        const size_t half = m_entries.size() >= kSplitFrom ? m_entries.size() / 2 : m_entries.size();
+        std::exception_ptr failed;
+        std::thread other;
+        if (half < m_entries.size())
+            other = std::thread([&] {
+                try {
+                    make(half, m_entries.size());
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            });
+        try {
+            make(0, half);
+        } catch (...) {
+            if (other.joinable())
+                other.join();
+            throw;
+        }
+        if (other.joinable())
+            other.join();
+        if (failed)
+            std::rethrow_exception(failed);
+        m_entries.clear();
+        m_project.AdoptUnits(units);
+    }
+
+private:
+    struct Entry
+    {
+        QString fileName;
+        std::vector<std::pair<QString, QString>> settings;
+    };
+    std::vector<Entry> m_entries;
 
     void paramAttribute(int line, const QString &attribute, const QString &value)
     {
@@ -311,6 +371,7 @@ bool TProject::LoadFromText(const QString &text, const QString &fileName, TextEn
         },
         [&](int line, const QString &e, const QString &a, const QString &v) { reader.onAttribute(line, e, a, v); },
         &error, fileName);
+    reader.addEntries(); // what was read, also of a file that stops short
     if (!ok && !error.isEmpty())
         return false; // the reader said why
     const int lastLine = int(text.count(u'\n')) + (text.endsWith(u'\n') ? 0 : 1);

@@ -40,7 +40,10 @@ TUnit::TUnit() : TUnit(true) {}
 
 TUnit::TUnit(bool withFilenameEntry)
 {
-    m_uniqueId = randomIdentity();
+    // A file's identity comes from its name (SetFilename); a set of
+    // settings has a made-up one.
+    if (!withFilenameEntry)
+        m_uniqueId = randomIdentity();
     SetValue(QStringLiteral("name"), QString());
     if (withFilenameEntry)
         SetValue(QStringLiteral("filename"), QString());
@@ -170,9 +173,10 @@ void TUnit::SetValue(const QString &name, const QString &value)
     }
     TUnitProperty *prop = FindProperty(n);
     if (!prop) {
-        TUnitProperty fresh;
-        fresh.Name = n;
-        prop = PropertyAt(AddProperty(&fresh));
+        // Not there (just looked): a new entry of that name at the end.
+        m_properties.push_back(std::make_unique<TUnitProperty>());
+        prop = m_properties.back().get();
+        prop->Name = n;
     }
     QString stored = value;
     if (isName(n, "filename") && m_project)

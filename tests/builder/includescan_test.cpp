@@ -149,3 +149,84 @@ TEST(IncludeScanner, WhatWasFoundIsKeptForTheNextBuildingProgram)
         EXPECT_EQ(scanner.Dependencies(root + "/src/main.c"), QStringList{root + "/src/b.h"}) << text.toStdString();
     }
 }
+
+// Sources of one build share their headers, whose latest times are worked
+// out once per build: whatever order the sources are looked at in, a source
+// is out of date exactly when it or a file it reaches (through loops of
+// includes, and through chains deeper than the walk goes by recursion) is
+// newer than its output.
+TEST(IncludeScanner, SharedHeadersAndLoopsDecideEverySourceOfABuild)
+{
+    struct Case
+    {
+        const char *name;
+        QList<std::pair<QByteArray, QByteArray>> files; // all older than the outputs
+        const char *newer;                                // the one file made newer
+        QStringList order;                                // sources, in the order they are looked at
+        QStringList outOfDate;
+    };
+    auto chain = [](int length) {
+        QList<std::pair<QByteArray, QByteArray>> files;
+        auto name = [](int i) -> QByteArray { return QByteArray("h") + QByteArray::number(i) + ".h"; };
+        for (int i = 0; i < length; ++i)
+            files.append({name(i), i + 1 < length ? QByteArray("#include \"" + name(i + 1) + "\"\n") : QByteArray("\n")});
+        return files;
+    };
+    QList<std::pair<QByteArray, QByteArray>> deep = chain(260);
+    deep.append({QByteArray("one.c"), QByteArray("#include \"h0.h\"\n")});
+    deep.append({QByteArray("two.c"), QByteArray("#include \"h100.h\"\n")});
+    deep.append({QByteArray("three.c"), QByteArray("#include \"h259.h\"\n")});
+    const Case cases[] = {
+        // a.h reaches b.h, which goes back to a.h before a.h reaches d.h:
+        // what b.h saw from inside the loop lacks d.h, and b.c, looked at
+        // later, must still see d.h.
+        {"loop seen from inside",
+         {{"a.c", "#include \"a.h\"\n"}, {"b.c", "#include \"b.h\"\n"}, {"a.h", "#include \"b.h\"\n#include \"d.h\"\n"},
+          {"b.h", "#include \"a.h\"\n"}, {"d.h", "\n"}, {"other.c", "#include \"e.h\"\n"}, {"e.h", "\n"}},
+         "d.h", {"a.c", "b.c", "other.c"}, {"a.c", "b.c"}},
+        {"loop, other order",
+         {{"a.c", "#include \"a.h\"\n"}, {"b.c", "#include \"b.h\"\n"}, {"a.h", "#include \"b.h\"\n#include \"d.h\"\n"},
+          {"b.h", "#include \"a.h\"\n"}, {"d.h", "\n"}},
+         "d.h", {"b.c", "a.c"}, {"a.c", "b.c"}},
+        {"shared header below another",
+         {{"x.c", "#include \"common.h\"\n"}, {"y.c", "#include \"group.h\"\n"}, {"z.c", "#include \"alone.h\"\n"},
+          {"group.h", "#include \"common.h\"\n"}, {"common.h", "#include \"base.h\"\n"}, {"base.h", "\n"}, {"alone.h", "\n"}},
+         "base.h", {"x.c", "y.c", "z.c"}, {"x.c", "y.c"}},
+        {"a source itself", {{"x.c", "#include \"h.h\"\n"}, {"y.c", "#include \"h.h\"\n"}, {"h.h", "\n"}},
+         "y.c", {"x.c", "y.c"}, {"y.c"}},
+        {"nothing newer", {{"x.c", "#include \"h.h\"\n"}, {"h.h", "#include \"x.c\"\n"}}, nullptr, {"x.c"}, {}},
+        {"deep chain, end newer", deep, "h259.h", {"one.c", "two.c", "three.c"}, {"one.c", "three.c", "two.c"}},
+        {"deep chain, middle newer", deep, "h150.h", {"three.c", "two.c", "one.c"}, {"one.c", "two.c"}},
+    };
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-600);
+    const QDateTime built = QDateTime::currentDateTime().addSecs(-300);
+    auto setTime = [](const QString &file, const QDateTime &time) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << qPrintable(file);
+        f.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        for (const auto &[name, text] : c.files)
+            setTime(WriteFile(root + u'/' + QString::fromUtf8(name), text), old);
+        if (c.newer)
+            setTime(root + u'/' + QLatin1String(c.newer), QDateTime::currentDateTime());
+        TIncludeScanner scanner;
+        scanner.NextBuild();
+        QStringList found;
+        for (const QString &source : c.order) {
+            const QString output = WriteFile(root + "/obj/" + source + ".o", "o");
+            setTime(output, built);
+            if (scanner.OutOfDate(root + u'/' + source, output))
+                found << source;
+            // The walk that remembers agrees with the plain list of includes.
+            qint64 newest = QFileInfo(root + u'/' + source).lastModified().toMSecsSinceEpoch();
+            for (const QString &file : scanner.Dependencies(root + u'/' + source))
+                newest = std::max(newest, QFileInfo(file).lastModified().toMSecsSinceEpoch());
+            EXPECT_EQ(scanner.NewestOf(root + u'/' + source) / 1000000, newest) << c.name << ": " << qPrintable(source);
+        }
+        found.sort();
+        EXPECT_EQ(found, c.outOfDate) << c.name;
+    }
+}

@@ -129,6 +129,54 @@ TEST(VersionDetection, TheBuildsCompilerText)
             << c.preset << " / " << c.found;
 }
 
+// With a list file the answers outlive the program: the next one asks no
+// compiler whose file stayed the same, asks one that changed, and a list
+// that is no list (or unreadable) only means asking again.
+TEST(VersionDetection, TheKeptListSparesTheNextProgramTheQuestion)
+{
+    QTemporaryDir dir;
+    const QString runs = dir.filePath(QStringLiteral("runs"));
+    const QString list = dir.filePath(QStringLiteral("cache/harbour-versions"));
+    const QString harbour = test::WriteExecutable(
+        dir.filePath(QStringLiteral("bin/harbour")),
+        "#!/bin/sh\necho run >> '" + runs.toUtf8() + "'\necho 'Harbour 3.2.1dev (r1)'\n");
+    {
+        THarbourVersions first;
+        first.SetListFile(list);
+        EXPECT_EQ(first.Of(harbour), QStringLiteral("HB build 3.2.1"));
+        EXPECT_EQ(first.Runs(), 1);
+    }
+    THarbourVersions next;
+    next.SetListFile(list);
+    EXPECT_EQ(next.Of(harbour), QStringLiteral("HB build 3.2.1"));
+    EXPECT_EQ(next.Runs(), 0);
+
+    // Another compiler in its place: asked again, and the list says so.
+    QFile::remove(harbour);
+    test::WriteExecutable(harbour, "#!/bin/sh\necho run >> '" + runs.toUtf8() + "'\necho 'Harbour 3.0.0 (Rev. 16951)'\n");
+    QFile f(harbour);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    f.close();
+    THarbourVersions later;
+    later.SetListFile(list);
+    EXPECT_EQ(later.Of(harbour), QStringLiteral("HB build 3.0.0"));
+    EXPECT_EQ(later.Runs(), 1);
+    THarbourVersions after;
+    after.SetListFile(list);
+    EXPECT_EQ(after.Of(harbour), QStringLiteral("HB build 3.0.0"));
+    EXPECT_EQ(after.Runs(), 0);
+
+    for (const QByteArray &bad : {QByteArray("\t\t\t\n"), QByteArray("x\ty\tz\tw\n"), QByteArray(3, '\0'), QByteArray()}) {
+        test::WriteFile(list, bad);
+        THarbourVersions fresh;
+        fresh.SetListFile(list);
+        EXPECT_EQ(fresh.Of(harbour), QStringLiteral("HB build 3.0.0")) << bad.toHex().constData();
+        EXPECT_EQ(fresh.Runs(), 1);
+    }
+    EXPECT_EQ(test::ReadFile(runs), "run\nrun\nrun\nrun\nrun\nrun\n");
+}
+
 // Each compiler runs once while its file stays the same; one that does not
 // end in time gives nothing, and the build does not wait longer for it.
 TEST(VersionDetection, ACompilerIsAskedOnceWhileItsFileStaysTheSame)

@@ -83,6 +83,42 @@ TEST(ProjectFile, WritesTheGoldenLayoutAndRoundTripsByteForByte)
     EXPECT_TRUE(back.CompilerParamsList().Items(0)->Tick());
 }
 
+// A project of thousands of files is read on two threads: every file in its
+// place with its own settings, as written (the bytes come back the same,
+// and each unit is the one built through the model).
+TEST(ProjectFile, AProjectOfThousandsOfFilesReadsBackInOrder)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("large.Vorn"));
+    TProject project;
+    fillGoldenProject(project, dir.path());
+    constexpr int kFiles = 4999; // odd: the halves differ by one
+    for (int i = 0; i < kFiles; ++i) {
+        const int unit = project.AddFile(QStringLiteral("src/m%1/f%2.%3").arg(i / 100).arg(i).arg(i % 3 ? "prg" : "c"));
+        if (i % 7 == 0)
+            project.UnitAt(unit)->SetValue(QStringLiteral("compile"), QStringLiteral("Não"));
+        if (i % 11 == 0)
+            project.UnitAt(unit)->SetValue(QStringLiteral("group"), QStringLiteral("G%1").arg(i % 5));
+        if (i % 13 == 0)
+            project.UnitAt(unit)->SetValue(QStringLiteral("flags"), QStringLiteral("-DX=\"%1\"").arg(i));
+    }
+    ASSERT_TRUE(project.SaveAs(file));
+    TProject back;
+    ASSERT_TRUE(back.LoadFromFile(file));
+    ASSERT_EQ(back.UnitCount(), project.UnitCount());
+    for (int i = 0; i < project.UnitCount(); ++i) {
+        const TUnit &a = *project.UnitAt(i), &b = *back.UnitAt(i);
+        ASSERT_EQ(b.Filename(), a.Filename()) << i;
+        EXPECT_EQ(b.UniqueID(), a.UniqueID()) << i;
+        EXPECT_EQ(b.Project(), &back) << i;
+        for (const char *name : {"compile", "group", "flags", "main"})
+            EXPECT_EQ(b.GetValue(QString::fromLatin1(name)), a.GetValue(QString::fromLatin1(name))) << i << ' ' << name;
+    }
+    const QString again = dir.filePath(QStringLiteral("again.Vorn"));
+    ASSERT_TRUE(back.SaveAs(again));
+    EXPECT_EQ(readBytes(again), readBytes(file));
+}
+
 TEST(ProjectFile, OutputFolderEqualToTheProjectFolderStaysPut)
 {
     // The root lies elsewhere: an empty output path would read back as the root.

@@ -651,9 +651,26 @@ bool TDesktop::OpenProjectFile(const QString &fileName)
         refreshRecentMenus();
     };
     const bool ok = OpenProject(m_projects, QFileInfo(fileName).absoluteFilePath(), events);
+    if (ok && m_restoring) {
+        // At start the window comes first: the project page shows the
+        // project's heading and fills its tree (thousands of files in a large
+        // project) once the window is on screen, and the symbols are read
+        // after that (fillRestoredProject).
+        m_projectFillPending = true;
+        m_symbolsPending = true;
+        m_projectPage->SetProject(m_projects.Current());
+        m_projectPage->RefreshInfo();
+        m_messages->SetRootFolder(m_projects.Current()->Root());
+        ShowProjectPage();
+        Tool<TBuildTool>()->RefreshPresetMenu();
+        UpdateActions();
+        ScheduleSessionSave();
+        return ok;
+    }
     RefreshProjectTree();
     Tool<TBuildTool>()->RefreshPresetMenu();
     UpdateActions();
+    m_symbolsPending = false;
     if (ok)
         Tool<TSymbolsTool>()->RefreshProjectSymbolsInBackground();
     ScheduleSessionSave();
@@ -664,6 +681,7 @@ void TDesktop::CloseCurrentProject()
 {
     if (isBuilding())
         return;
+    m_symbolsPending = false;
     Tool<TSymbolsTool>()->StopProjectSymbolsRefresh();
     CloseProject(m_projects, false);
     Tool<TSymbolsTool>()->ProjectClosed();
@@ -673,8 +691,23 @@ void TDesktop::CloseCurrentProject()
     ScheduleSessionSave();
 }
 
+void TDesktop::fillRestoredProject()
+{
+    if (m_projectFillPending)
+        RefreshProjectTree();
+    // The symbols next, in a turn of their own: the window takes keys between.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_symbolsPending)
+            return;
+        m_symbolsPending = false;
+        if (m_projects.Current())
+            Tool<TSymbolsTool>()->RefreshProjectSymbolsInBackground();
+    });
+}
+
 void TDesktop::RefreshProjectTree()
 {
+    m_projectFillPending = false;
     if (TProject *project = m_projects.Current()) {
         m_treeModel->FillTree(*project, m_arrangement, true);
         m_projectPage->Tree()->expandAll();
@@ -794,6 +827,13 @@ TFormEditor *TDesktop::ActiveEditor() const
 
 bool TDesktop::eventFilter(QObject *watched, QEvent *event)
 {
+    // The window painted for the first time: the restored project's page
+    // fills right after it reaches the screen.
+    if (watched == this && event->type() == QEvent::Paint) {
+        removeEventFilter(this);
+        if (m_projectFillPending || m_symbolsPending)
+            QTimer::singleShot(0, this, &TDesktop::fillRestoredProject);
+    }
     // A middle click on a tab closes it.
     if (watched == m_pages->tabBar() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) {

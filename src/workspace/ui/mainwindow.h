@@ -288,6 +288,12 @@ private:
     QList<QAction *> m_recentFileActions;
     QList<QAction *> m_recentProjectActions;
     bool m_restoring = false;
+    // A project opened by the start whose page is filled after the window
+    // shows (fillRestoredProject).
+    bool m_projectFillPending = false;
+    bool m_symbolsPending = false; // and its symbols read after that
+    static constexpr int kRestoredFillLatestMs = 400;
+    void fillRestoredProject();
     TRecoveryKeeper *m_recovery = nullptr;
     QTimer *m_sessionTimer = nullptr;
 };

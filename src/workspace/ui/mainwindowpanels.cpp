@@ -373,6 +373,12 @@ void TDesktop::RestoreDesktop(const QStringList &parameters)
     m_restoring = false;
     m_bench->RefreshStructure(true);
     UpdateActions();
+    if (m_projectFillPending || m_symbolsPending) {
+        // Filled after the window's first paint; a window never shown (or a
+        // display that is slow to show it) gets it a moment later all the same.
+        installEventFilter(this);
+        QTimer::singleShot(kRestoredFillLatestMs, this, &TDesktop::fillRestoredProject);
+    }
 }
 
 void TDesktop::SaveDesktop()

@@ -149,6 +149,10 @@ TProjectPage::TProjectPage(TProjectTreeModel *model, QWidget *parent) : QWidget(
     m_tree->setObjectName(QStringLiteral("ProjectTree"));
     m_tree->setModel(look);
     m_tree->setHeaderHidden(true);
+    // Every row is one icon and one name: the view places a row without
+    // measuring every row above it (a selection in a project of ten
+    // thousand files asked each one's size).
+    m_tree->setUniformRowHeights(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_tree->setMouseTracking(true);
