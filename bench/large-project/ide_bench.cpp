@@ -8,7 +8,12 @@
 //   - saving the typed unit and renaming a unit from the project page: the
 //     slowest pause of the event loop of each;
 //   - resident memory (VmRSS, VmHWM) with the project and its index, against
-//     the same window with the small project.
+//     the same window with the small project;
+//   - a checkout by another program: 1,000 of the project's files rewritten
+//     as git writes them (a new file renamed over the old, a new function in
+//     each .prg): the slowest pause of the event loop in the five seconds
+//     after, against the slowest of five idle seconds before, and when the
+//     project's model and symbol list know the last file's new function.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_large_project_ide [prg-units] [c-units]
 // The pause is the longest time between two turns of the event loop (a
 // timer that fires every millisecond while it can). VORN_BENCH_STEPS=1 also
@@ -27,6 +32,9 @@
 #include "workspace/ui/projecttool.h"
 #include "workspace/ui/symbolstool.h"
 #include "workspace/ui/vorntabsheet.h"
+#include "codemodel/codemodel.h"
+#include "textutils/projecttags.h"
+#include "textutils/taglist.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -42,6 +50,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 using namespace vorn;
 
@@ -209,6 +218,8 @@ int main(int argc, char **argv)
     OpenResult smallOpen, largeOpen;
     std::pair<double, double> smallMemory, largeMemory;
     double saveStall = 0, renameStall = 0, refreshStall = 0;
+    double idleStall = 0, checkoutStall = 0, currentMs = 0;
+    bool checkedOut = false;
     int refills = 0; // of the project page by the rename
     bool renamed = false;
     {
@@ -302,6 +313,64 @@ int main(int argc, char **argv)
             renamed = QFile::exists(QFileInfo(selected[0]).absolutePath() + QStringLiteral("/renamed.c"));
         }
         desktop.Editors()->CloseAll();
+
+        // A checkout by another program.
+        stalls.Start();
+        spin(5000);
+        idleStall = stalls.Stop();
+        QStringList changed;
+        for (int i = 0; i < 500 && i < project.prgUnits.size(); ++i)
+            changed << project.root + u'/' + project.prgUnits.value(project.prgUnits.size() - 1 - i);
+        for (int i = 0; i < 500 && i < project.cUnits.size(); ++i)
+            changed << project.root + u'/' + project.cUnits.value(project.cUnits.size() - 3 - i);
+        const QString lastPrg = changed.value(std::min<int>(499, project.prgUnits.size() - 1));
+        const QByteArray lastName = "CheckedOut" + QByteArray::number(std::min<int>(499, project.prgUnits.size() - 1));
+        stalls.Start();
+        QElapsedTimer since;
+        since.start();
+        // Written by a thread of its own, as another program would.
+        std::thread writer([&changed] {
+            for (int i = 0; i < changed.size(); ++i) {
+                QFile f(changed[i]);
+                if (!f.open(QIODevice::ReadOnly))
+                    continue;
+                QByteArray text = f.readAll();
+                f.close();
+                text += changed[i].endsWith(QLatin1String(".prg"))
+                            ? "\nFUNCTION CheckedOut" + QByteArray::number(i) + "()\n   RETURN " + QByteArray::number(i) + "\n"
+                            : QByteArray("\n/* checked out */\n");
+                const QString part = changed[i] + QStringLiteral(".part");
+                QFile out(part);
+                if (out.open(QIODevice::WriteOnly) && out.write(text) == text.size()) {
+                    out.close();
+                    ::rename(QFile::encodeName(part).constData(), QFile::encodeName(changed[i]).constData());
+                }
+            }
+        });
+        TSymbolsTool *symbols = desktop.Tool<TSymbolsTool>();
+        const auto modelKnows = [&] {
+            TCodeModel *model = symbols->CodeModel();
+            if (!model)
+                return false;
+            for (const TSymbolInfo &info : model->Snapshot()->Symbols(lastPrg))
+                if (info.Decl.Spelling == lastName)
+                    return true;
+            return false;
+        };
+        const auto listKnows = [&] {
+            const TTagList *list = ProjectTagList(*desktop.Projects().Current());
+            if (!list)
+                return false;
+            for (int i = list->Count() - 1; i >= 0; --i)
+                if (list->Items(i)->SymbolName == QLatin1String(lastName))
+                    return true;
+            return false;
+        };
+        checkedOut = waitUntil([&] { return modelKnows() && listKnows(); }, 120000);
+        writer.join();
+        currentMs = since.nsecsElapsed() / 1e6;
+        spin(std::max(0, 5000 - int(since.elapsed())));
+        checkoutStall = stalls.Stop();
     }
     SetUserPrompt(nullptr);
     if (!smallOpen.ok || !largeOpen.ok) {
@@ -325,5 +394,9 @@ int main(int argc, char **argv)
                 largeMemory.first, largeMemory.second, smallMemory.first, smallMemory.second,
                 ratio(largeMemory.first, smallMemory.first), largeMemory.first / 400);
     std::printf("  project page rows at the top level: %d\n", largeOpen.treeRows);
+    std::printf("  checkout of 1,000 files by another program: slowest pause %.1f ms in the 5 s after, idle %.1f ms  ratio %.2f"
+                "  (goal 100 ms: %.2f of it)\n",
+                checkoutStall, idleStall, ratio(checkoutStall, idleStall), checkoutStall / 100);
+    std::printf("  model and symbol list current again: %s %.0f ms after the checkout began\n", checkedOut ? "" : "NOT", currentMs);
     return 0;
 }
