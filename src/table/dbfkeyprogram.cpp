@@ -14,8 +14,6 @@ namespace vorn {
 
 namespace {
 
-QString Tr(const char *text) { return QCoreApplication::translate("DbfExpression", text); }
-
 bool Fail(QString *error, const QString &why)
 {
     if (error)
@@ -133,12 +131,17 @@ bool Rewrite(const QString &text, const QString &alias, QString &out, QString *e
             ++j;
         return j;
     };
+    // A line break, even inside a text, would start a new line of the
+    // compiled source: a preprocessor line or a statement of its own.
+    for (const QChar c : text)
+        if (c < QChar(u' '))
+            return Fail(error, QCoreApplication::translate("DbfKeyProgram", "a expressão tem um caractere de controle"));
     while (i < n) {
         const QChar c = text.at(i);
         if (c == u'"' || c == u'\'') {
             const qsizetype end = text.indexOf(c, i + 1);
             if (end < 0)
-                return Fail(error, Tr("texto sem fim na expressão"));
+                return Fail(error, QCoreApplication::translate("DbfKeyProgram", "texto sem fim na expressão"));
             out += text.mid(i, end - i + 1);
             i = end + 1;
             continue;
@@ -151,14 +154,14 @@ bool Rewrite(const QString &text, const QString &alias, QString &out, QString *e
             qsizetype k = skipBlanks(j);
             if (k + 1 < n && text.at(k) == u'-' && text.at(k + 1) == u'>') {
                 if (name != QLatin1String("FIELD") && name != QLatin1String("_FIELD") && name != alias)
-                    return Fail(error, Tr("o alias %1 não é o da tabela").arg(text.mid(i, j - i)));
+                    return Fail(error, QCoreApplication::translate("DbfKeyProgram", "o alias %1 não é o da tabela").arg(text.mid(i, j - i)));
                 k = skipBlanks(k + 2);
                 qsizetype e = k;
                 if (e < n && IsNameStart(text.at(e)))
                     while (e < n && IsNamePart(text.at(e)))
                         ++e;
                 if (e == k)
-                    return Fail(error, Tr("falta o nome do campo depois de \"->\""));
+                    return Fail(error, QCoreApplication::translate("DbfKeyProgram", "falta o nome do campo depois de \"->\""));
                 out += text.mid(k, e - k).toUpper();
                 i = e;
                 continue;
@@ -168,15 +171,15 @@ bool Rewrite(const QString &text, const QString &alias, QString &out, QString *e
                     name = QStringLiteral("IIF");
                 const TKeyFunction *f = FindFunction(name);
                 if (!f)
-                    return Fail(error, Tr("a função %1() não é avaliada aqui").arg(name));
+                    return Fail(error, QCoreApplication::translate("DbfKeyProgram", "a função %1() não é avaliada aqui").arg(name));
                 name = QLatin1String(f->Name);
             }
             out += name;
             i = j;
             continue;
         }
-        if (QStringView(u";&{}[]#:@\\`?").contains(c) || c < QChar(u' '))
-            return Fail(error, Tr("\"%1\" não é entendido na expressão").arg(text.mid(i)));
+        if (QStringView(u";&{}[]#:@\\`?").contains(c))
+            return Fail(error, QCoreApplication::translate("DbfKeyProgram", "\"%1\" não é entendido na expressão").arg(text.mid(i)));
         out += c;
         ++i;
     }
@@ -215,7 +218,7 @@ namespace {
 
 [[noreturn]] void WrongTypes(THarbourVM &vm, const char *function)
 {
-    vm.Fail(Tr("tipos errados em %1()").arg(QLatin1String(function)));
+    vm.Fail(QCoreApplication::translate("DbfKeyProgram", "tipos errados em %1()").arg(QLatin1String(function)));
 }
 
 bool IsNumber(const THB_ITEMLIST &a, int i) { return i < a.Count() && a.Items(i)->IsNumeric(); }
@@ -241,11 +244,11 @@ void StrFunction(THB_ITEMLIST &a, THB_ITEM &result, THarbourVM &vm, bool zero)
         width = a.Items(1)->AsInteger();
         decimals = a.Count() >= 3 ? a.Items(2)->AsInteger() : 0;
     } else if (!StrLength(*a.Items(0), width, decimals)) {
-        vm.Fail(Tr("%1() de um número calculado sem largura conhecida; dê a largura e os decimais")
+        vm.Fail(QCoreApplication::translate("DbfKeyProgram", "%1() de um número calculado sem largura conhecida; dê a largura e os decimais")
                     .arg(QLatin1String(name)));
     }
     if (width < 1 || width > 255 || decimals < 0 || decimals > 64)
-        vm.Fail(Tr("largura inválida em %1()").arg(QLatin1String(name)));
+        vm.Fail(QCoreApplication::translate("DbfKeyProgram", "largura inválida em %1()").arg(QLatin1String(name)));
     if (decimals > 0 && decimals >= width)
         decimals = width - 2 > 0 ? width - 2 : 0;
     QByteArray s = DbfStr(a.Items(0)->AsNumber(), width, decimals);
@@ -401,16 +404,16 @@ bool TDbfKeyProgram::Parse(const QString &text, const TDbfTable &table, QString 
     m_usesDeleted = false;
     m_text = text.trimmed();
     if (m_text.size() > kMaxLength)
-        return Fail(error, Tr("expressão longa demais"));
+        return Fail(error, QCoreApplication::translate("DbfKeyProgram", "expressão longa demais"));
     if (m_text.isEmpty())
-        return Fail(error, Tr("a expressão termina antes do fim"));
+        return Fail(error, QCoreApplication::translate("DbfKeyProgram", "a expressão termina antes do fim"));
     const QString alias = QFileInfo(table.FileName()).completeBaseName().toUpper();
     QString rewritten;
     if (!Rewrite(m_text, alias, rewritten, error))
         return false;
     QByteArray expression;
     if (!table.Encode(rewritten, expression))
-        return Fail(error, Tr("o texto \"%1\" não cabe na página de código da tabela").arg(m_text));
+        return Fail(error, QCoreApplication::translate("DbfKeyProgram", "o texto \"%1\" não cabe na página de código da tabela").arg(m_text));
 
     QStringList functions;
     for (const TKeyFunction &f : kFunctions)
@@ -426,7 +429,7 @@ bool TDbfKeyProgram::Parse(const QString &text, const TDbfTable &table, QString 
     const QByteArray source = QByteArray("FUNCTION ") + kEntry + "\nRETURN " + expression + "\n";
     const scriptc::TScriptCompileResult compiled = compiler.Compile(QStringLiteral("key"), source);
     if (!compiled.Ok() || !firstProblem.isEmpty() || !compiled.Script)
-        return Fail(error, firstProblem.isEmpty() ? Tr("a expressão não é entendida") : firstProblem);
+        return Fail(error, firstProblem.isEmpty() ? QCoreApplication::translate("DbfKeyProgram", "a expressão não é entendida") : firstProblem);
 
     auto run = std::make_unique<TRun>();
     const QStringList &names = compiled.Script->MemvarNames();
@@ -437,13 +440,13 @@ bool TDbfKeyProgram::Parse(const QString &text, const TDbfTable &table, QString 
             if (fields.at(i).Name.compare(name, Qt::CaseInsensitive) == 0)
                 found = i;
         if (found < 0)
-            return Fail(error, Tr("%1 não é um campo da tabela").arg(name));
+            return Fail(error, QCoreApplication::translate("DbfKeyProgram", "%1 não é um campo da tabela").arg(name));
         const TDbfField &f = fields.at(found);
         const char type = f.Type;
         const bool memo = type == 'M' && DbfFieldUsesMemo(f, table.IsVisualFoxPro());
         if ((!QByteArrayView("CNFDLIBY").contains(type) && !memo) || (type == 'B' && !table.IsVisualFoxPro())
             || (type == 'D' && f.Length != 8)) {
-            return Fail(error, Tr("o campo %1 (%2) não é avaliado aqui").arg(f.Name, QString(QLatin1Char(type))));
+            return Fail(error, QCoreApplication::translate("DbfKeyProgram", "o campo %1 (%2) não é avaliado aqui").arg(f.Name, QString(QLatin1Char(type))));
         }
         run->MemvarField.push_back(found);
         if (!m_fields.contains(found))
@@ -464,19 +467,19 @@ bool TDbfKeyProgram::Evaluate(TDbfTable &table, const QByteArray &record, qint64
                               QString *error) const
 {
     if (!m_run)
-        return Fail(error, Tr("expressão vazia"));
+        return Fail(error, QCoreApplication::translate("DbfKeyProgram", "expressão vazia"));
     THarbourVM &vm = m_run->Machine;
     const QVector<TDbfField> &fields = table.Fields();
     for (int i = 0; i < int(m_run->MemvarField.size()); ++i) {
         const int index = m_run->MemvarField[size_t(i)];
         if (index >= fields.size())
-            return Fail(error, Tr("registro curto demais"));
+            return Fail(error, QCoreApplication::translate("DbfKeyProgram", "registro curto demais"));
         const TDbfField &f = fields.at(index);
         if (record.size() < qsizetype(f.Offset) + f.Length || f.Offset < 0)
-            return Fail(error, Tr("registro curto demais"));
+            return Fail(error, QCoreApplication::translate("DbfKeyProgram", "registro curto demais"));
         THB_ITEM *v = vm.MemvarAt(i);
         if (!v)
-            return Fail(error, Tr("registro curto demais"));
+            return Fail(error, QCoreApplication::translate("DbfKeyProgram", "registro curto demais"));
         const QByteArray raw = record.mid(f.Offset, f.Length);
         switch (f.Type) {
         case 'C':
@@ -569,7 +572,7 @@ bool TDbfKeyProgram::Evaluate(TDbfTable &table, const QByteArray &record, qint64
         value.Flag = result.LogValue();
         return true;
     default:
-        return Fail(error, Tr("a expressão não dá um valor"));
+        return Fail(error, QCoreApplication::translate("DbfKeyProgram", "a expressão não dá um valor"));
     }
 }
 

@@ -191,6 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"&NOME", false, "não é entendido"},
         RefusalCase{"Upper(NOME", false, ""},
         RefusalCase{"'sem fim", false, "texto sem fim"},
+        // A line break inside a text would begin a line of its own.
+        RefusalCase{"NOME + '\n#include \"/etc/passwd\"\n'", false, "caractere de controle"},
         RefusalCase{"SubStr(NOME)", true, "tipos errados"}));
 
 TEST(DbfKeyProgram, ALongChainStopsAtTheMachinesLimits)
