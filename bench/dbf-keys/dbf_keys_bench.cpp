@@ -107,7 +107,7 @@ int main(int argc, char **argv)
         table.ReadRecord(r, records[size_t(r)], &error);
 
     const char *const keys[] = {"Upper(NOME)+DToS(NASCEU)", "Str(VALOR,12,2)+Str(QTD)", "Descend(NOME)",
-                                "IIf(ATIVO,'1','0')+SubStr(NOME,1,10)+Str(QTD,6)"};
+                                "Upper(SubStr(NOME,1,10))+Str(QTD,6)+DToS(NASCEU)"};
     std::printf("%d records, %d rounds (medians)\n", count, rounds);
     for (const char *key : keys) {
         TDbfKeyProgram now;

@@ -140,9 +140,10 @@ public:
     // Table rules, for the key and FOR expressions of a table's indexes (off
     // for build scripts, whose operators stay as they are): texts compare as
     // Harbour compares them with SET EXACT OFF (`=`, `!=`, `<`, `>` stop at
-    // the end of the right-hand text; `==` compares every byte), a negated
-    // whole number stays whole, and `+`, `-`, `*` give their result the width
-    // and decimals Harbour gives it when the operands' decimals are known.
+    // the end of the right-hand text; `==` compares every byte), a negation
+    // keeps the kind of the number, and unary `-`, `+`, `-`, `*` give their
+    // result the width and decimals Harbour gives a computed number when the
+    // operands' decimals are known (Str() with one argument needs them).
     void SetTableRules(bool on) { m_tableRules = on; }
     bool TableRules() const { return m_tableRules; }
 

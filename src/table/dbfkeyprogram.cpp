@@ -343,10 +343,28 @@ TDbfKeyProgram::TRun::TRun()
     Functions.Register(QStringLiteral("VAL"), [](TArgs &a, THB_ITEM &r, THarbourVM &vm) {
         if (!IsText(a, 0))
             WrongTypes(vm, "VAL");
-        const QByteArray t = a.Items(0)->StrValue().trimmed();
-        const qsizetype dot = t.indexOf('.');
-        const int decimals = dot < 0 ? 0 : int(t.size() - dot - 1);
-        NumberResult(r, t.toDouble(), 10 + (decimals ? decimals + 1 : 0), decimals);
+        // Harbour's width of the number read: what stands before the point
+        // (leading blanks too), the point and the digits after it; without
+        // a point, the blanks, sign and digits read.
+        const QByteArray &s = a.Items(0)->StrValue();
+        qsizetype i = 0;
+        while (i < s.size() && s.at(i) == ' ')
+            ++i;
+        if (i < s.size() && (s.at(i) == '-' || s.at(i) == '+'))
+            ++i;
+        while (i < s.size() && s.at(i) >= '0' && s.at(i) <= '9')
+            ++i;
+        int decimals = 0;
+        if (i < s.size() && s.at(i) == '.') {
+            qsizetype j = i + 1;
+            while (j < s.size() && s.at(j) >= '0' && s.at(j) <= '9')
+                ++j;
+            decimals = int(j - i - 1);
+        }
+        const int width = int(qMin<qsizetype>(i + (decimals ? decimals + 1 : 0), 255));
+        NumberResult(r, s.left(i + (decimals ? decimals + 1 : 0)).trimmed().toDouble(), width, decimals);
+        if (width == 0)
+            r.SetNumLength(-1, -1);
     });
     Functions.Register(QStringLiteral("DESCEND"), [](TArgs &a, THB_ITEM &r, THarbourVM &vm) {
         if (a.Count() < 1)
