@@ -476,6 +476,10 @@
         <source>a expressão tem um caractere de controle</source>
         <translation>the expression has a control character</translation>
     </message>
+    <message>
+        <source>data fora do intervalo em DTOS()</source>
+        <translation>date out of range in DTOS()</translation>
+    </message>
 </context>
 <context>
     <name>DbfStructure</name>

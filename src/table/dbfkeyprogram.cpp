@@ -60,14 +60,27 @@ QByteArray LTrim(const QByteArray &b)
 
 double JulianOf(const THB_ITEM &date) { return date.NumValue() + kJulianOfDayZero; }
 
+// A count or position argument as a whole number: cut toward zero, and held
+// within what any text here can be, so a huge or undefined one stays safe.
+qint64 Whole(const THB_ITEM &v)
+{
+    const double d = v.AsNumber();
+    if (std::isnan(d))
+        return 0;
+    return qint64(qBound(-1e12, d, 1e12));
+}
+
 QByteArray DToS(const THB_ITEM &date)
 {
     const double julian = JulianOf(date);
     if (julian <= 0)
         return QByteArray(8, ' ');
-    // Harbour writes the days before its first year as zeros.
+    // Harbour writes the days before its first year as zeros; past the
+    // year 9999 a date has no eight digits.
     if (julian < 1721426)
         return QByteArray(8, '0');
+    if (!(julian <= 5373484))
+        return QByteArray();
     return QDate::fromJulianDay(qint64(julian)).toString(QStringLiteral("yyyyMMdd")).toLatin1();
 }
 
@@ -286,18 +299,21 @@ TDbfKeyProgram::TRun::TRun()
     Functions.Register(QStringLiteral("DTOS"), [](TArgs &a, THB_ITEM &r, THarbourVM &vm) {
         if (a.Count() < 1 || a.Items(0)->ItemType() != 'D')
             WrongTypes(vm, "DTOS");
-        r.SetText(DToS(*a.Items(0)));
+        const QByteArray text = DToS(*a.Items(0));
+        if (text.isEmpty())
+            vm.Fail(QCoreApplication::translate("DbfKeyProgram", "data fora do intervalo em DTOS()"));
+        r.SetText(text);
     });
     Functions.Register(QStringLiteral("SUBSTR"), [](TArgs &a, THB_ITEM &r, THarbourVM &vm) {
         if (!IsText(a, 0) || !IsNumber(a, 1) || (a.Count() >= 3 && !IsNumber(a, 2)))
             WrongTypes(vm, "SUBSTR");
         const QByteArray &b = a.Items(0)->StrValue();
-        qint64 start = qint64(a.Items(1)->AsNumber());
+        qint64 start = Whole(*a.Items(1));
         if (start < 0)
             start = qMax<qint64>(0, b.size() + start);
         else if (start > 0)
             --start;
-        const qint64 length = a.Count() >= 3 ? qint64(a.Items(2)->AsNumber()) : b.size();
+        const qint64 length = a.Count() >= 3 ? Whole(*a.Items(2)) : b.size();
         if (start >= b.size() || length <= 0)
             r.SetText(QByteArray());
         else
@@ -307,7 +323,7 @@ TDbfKeyProgram::TRun::TRun()
         Functions.Register(QLatin1String(name), [name, left](TArgs &a, THB_ITEM &r, THarbourVM &vm) {
             if (!IsText(a, 0) || !IsNumber(a, 1))
                 WrongTypes(vm, name);
-            const qint64 count = qMax<qint64>(0, qint64(a.Items(1)->AsNumber()));
+            const qint64 count = qMax<qint64>(0, Whole(*a.Items(1)));
             const QByteArray &b = a.Items(0)->StrValue();
             r.SetText(left ? b.left(count) : b.right(count));
         });
@@ -329,7 +345,7 @@ TDbfKeyProgram::TRun::TRun()
                 WrongTypes(vm, name);
             else
                 WrongTypes(vm, name);
-            const qint64 size = qBound(qint64(0), qint64(a.Items(1)->AsNumber()), qint64(65535));
+            const qint64 size = qBound(qint64(0), Whole(*a.Items(1)), qint64(65535));
             const char fill = a.Count() >= 3 && !a.Items(2)->StrValue().isEmpty() ? a.Items(2)->StrValue().at(0) : ' ';
             if (b.size() >= size)
                 b = b.left(size);
@@ -538,7 +554,7 @@ bool TDbfKeyProgram::Evaluate(TDbfTable &table, const QByteArray &record, qint64
         default: {
             // I, B and Y: the reader's text of them is the number.
             const double d = table.FieldText(record, index).toDouble();
-            if (f.Type == 'I')
+            if (f.Type == 'I' && d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max())
                 v->SetInteger(int32_t(d));
             else
                 v->SetReal(d);

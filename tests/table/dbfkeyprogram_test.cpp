@@ -93,6 +93,9 @@ const char *const kExpressions[] = {
     "NOME = 'ana' .OR. QTD < 0",
     "NOME == 'ANA       '",
     "NOME >= 'B' .AND. NOME <= 'Bz'",
+    "'an' $ NOME .AND. .T.",
+    "NOME = '' .AND. NOME != 'ana m'",
+    "NOME < 'ana' .OR. NOME > 'z'",
     ".NOT. Deleted()",
     "!Deleted() .AND. QTD <> 0",
     "RecNo()",
@@ -198,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NOME + '\n#include \"/etc/passwd\"\n'", false, "caractere de controle"},
         RefusalCase{"SubStr(NOME)", true, "tipos errados"}));
 
-TEST(DbfKeyProgram, ALongChainStopsAtTheMachinesLimits)
+TEST(DbfKeyProgram, LongChainsAndHugeArgumentsStayWithinLimits)
 {
     // Nesting past the compiler's limit is refused when read; a long flat
     // expression runs within the step limit or stops with its reason.
@@ -218,6 +221,31 @@ TEST(DbfKeyProgram, ALongChainStopsAtTheMachinesLimits)
     TDbfValue v;
     ASSERT_TRUE(program.Evaluate(table, record, 1, v, &error)) << error.toStdString();
     EXPECT_EQ(v.Value, 12 * 201);
+
+    // Counts and positions far past any text, and a date past the year 9999:
+    // worked out safely, or refused with the reason.
+    const struct
+    {
+        const char *Expression;
+        const char *Key; // null: refused
+    } huge[] = {
+        {"Left(NOME,%s)+'|'", "ana maria |"},
+        {"SubStr(NOME,%s)+Right(NOME,-%s)+'|'", "|"},
+        {"SubStr(NOME,-%s,2)+PadR(NOME,%s-%s)", "an"},
+        {"DToS(NASCEU+2000000000)", nullptr},
+    };
+    for (const auto &c : huge) {
+        SCOPED_TRACE(c.Expression);
+        const QString text = QString::fromLatin1(c.Expression).replace("%s", "(99999999999*99999999999*99999999999)");
+        ASSERT_TRUE(program.Parse(text, table, &error)) << error.toStdString();
+        error.clear();
+        const bool ok = program.Evaluate(table, record, 1, v, &error);
+        EXPECT_EQ(ok, c.Key != nullptr) << error.toStdString();
+        if (ok)
+            EXPECT_EQ(v.Bytes, QByteArray(c.Key));
+        else
+            EXPECT_FALSE(error.isEmpty());
+    }
 }
 
 } // namespace
