@@ -234,6 +234,15 @@ namespace {
     vm.Fail(QCoreApplication::translate("DbfKeyProgram", "tipos errados em %1()").arg(QLatin1String(function)));
 }
 
+// Harbour's width of a quotient or a power depends on settings of the
+// program that wrote the index (SET DECIMALS, SET FIXED): not guessed.
+[[noreturn]] void UnknownWidth(THarbourVM &vm, const char *function)
+{
+    vm.Fail(QCoreApplication::translate("DbfKeyProgram",
+                                        "%1() de um número calculado sem largura conhecida; dê a largura e os decimais")
+                .arg(QLatin1String(function)));
+}
+
 bool IsNumber(const THB_ITEMLIST &a, int i) { return i < a.Count() && a.Items(i)->IsNumeric(); }
 bool IsText(const THB_ITEMLIST &a, int i) { return i < a.Count() && a.Items(i)->IsText(); }
 
@@ -257,8 +266,7 @@ void StrFunction(THB_ITEMLIST &a, THB_ITEM &result, THarbourVM &vm, bool zero)
         width = a.Items(1)->AsInteger();
         decimals = a.Count() >= 3 ? a.Items(2)->AsInteger() : 0;
     } else if (!StrLength(*a.Items(0), width, decimals)) {
-        vm.Fail(QCoreApplication::translate("DbfKeyProgram", "%1() de um número calculado sem largura conhecida; dê a largura e os decimais")
-                    .arg(QLatin1String(name)));
+        UnknownWidth(vm, name);
     }
     if (width < 1 || width > 255 || decimals < 0 || decimals > 64)
         vm.Fail(QCoreApplication::translate("DbfKeyProgram", "largura inválida em %1()").arg(QLatin1String(name)));
@@ -339,12 +347,12 @@ TDbfKeyProgram::TRun::TRun()
             int width = 0, decimals = 0;
             if (v.IsText())
                 b = v.StrValue();
-            else if (v.IsNumeric() && StrLength(v, width, decimals))
+            else if (!v.IsNumeric())
+                WrongTypes(vm, name);
+            else if (StrLength(v, width, decimals))
                 b = LTrim(DbfStr(v.AsNumber(), width, decimals));
-            else if (v.ItemType() == 'D')
-                WrongTypes(vm, name);
             else
-                WrongTypes(vm, name);
+                UnknownWidth(vm, name);
             const qint64 size = qBound(qint64(0), Whole(*a.Items(1)), qint64(65535));
             const char fill = a.Count() >= 3 && !a.Items(2)->StrValue().isEmpty() ? a.Items(2)->StrValue().at(0) : ' ';
             if (b.size() >= size)
@@ -419,7 +427,6 @@ TDbfKeyProgram::TRun::TRun()
     });
     Functions.Register(QStringLiteral("RECNO"), [this](TArgs &, THB_ITEM &r, THarbourVM &) {
         NumberResult(r, double(Recno), 10, 0);
-        r.SetNumLength(-1, -1);
     });
     Machine.SetHostFunctions(&Functions);
     Machine.SetTableRules(true);

@@ -187,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DbfKeyProgramRefusal,
     testing::Values(
         // Harbour's width of a quotient depends on SET DECIMALS: not guessed.
-        RefusalCase{"Str(VALOR/3)", true, "largura"},
+        RefusalCase{"Str(VALOR/3)", true, "STR() de um número calculado sem largura"},
+        RefusalCase{"PadL(QTD/2,10)", true, "PADL() de um número calculado sem largura"},
         RefusalCase{"Upper(QTD)", true, "tipos errados em UPPER()"},
         RefusalCase{"OUTRA->NOME", false, "OUTRA"},
         RefusalCase{"SOBRENOME+NOME", false, "SOBRENOME não é um campo"},
