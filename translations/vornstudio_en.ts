@@ -403,86 +403,82 @@
     </message>
 </context>
 <context>
-    <name>DbfExpression</name>
+    <name>DbfKeyProgram</name>
     <message>
         <source>texto sem fim na expressão</source>
         <translation>text without an end in the expression</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; não é entendido na expressão</source>
-        <translation>&quot;%1&quot; is not understood in the expression</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; sobra na expressão</source>
-        <translation>&quot;%1&quot; is left over in the expression</translation>
-    </message>
-    <message>
-        <source>expressão aninhada demais</source>
-        <translation>expression nested too deep</translation>
-    </message>
-    <message>
-        <source>o texto &quot;%1&quot; não cabe na página de código da tabela</source>
-        <translation>the text &quot;%1&quot; does not fit the table&apos;s code page</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; não é um número</source>
-        <translation>&quot;%1&quot; is not a number</translation>
-    </message>
-    <message>
-        <source>falta &quot;)&quot; na expressão</source>
-        <translation>&quot;)&quot; missing in the expression</translation>
+        <source>o alias %1 não é o da tabela</source>
+        <translation>the alias %1 is not the table&apos;s</translation>
     </message>
     <message>
         <source>falta o nome do campo depois de &quot;-&gt;&quot;</source>
         <translation>field name missing after &quot;-&gt;&quot;</translation>
     </message>
     <message>
-        <source>o campo %1 (%2) não é avaliado aqui</source>
-        <translation>field %1 (%2) is not evaluated here</translation>
-    </message>
-    <message>
-        <source>%1 não é um campo da tabela</source>
-        <translation>%1 is not a field of the table</translation>
-    </message>
-    <message>
-        <source>a expressão termina antes do fim</source>
-        <translation>the expression ends too early</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; fora do lugar na expressão</source>
-        <translation>&quot;%1&quot; out of place in the expression</translation>
-    </message>
-    <message>
-        <source>%1() com número errado de argumentos</source>
-        <translation>%1() with a wrong number of arguments</translation>
-    </message>
-    <message>
         <source>a função %1() não é avaliada aqui</source>
         <translation>function %1() is not evaluated here</translation>
     </message>
     <message>
-        <source>expressão longa demais</source>
-        <translation>expression too long</translation>
+        <source>&quot;%1&quot; não é entendido na expressão</source>
+        <translation>&quot;%1&quot; is not understood in the expression</translation>
     </message>
     <message>
-        <source>registro curto demais</source>
-        <translation>record too short</translation>
+        <source>tipos errados em %1()</source>
+        <translation>wrong types in %1()</translation>
     </message>
     <message>
-        <source>tipos errados em %1</source>
-        <translation>wrong types in %1</translation>
-    </message>
-    <message>
-        <source>divisão por zero</source>
-        <translation>division by zero</translation>
+        <source>%1() de um número calculado sem largura conhecida; dê a largura e os decimais</source>
+        <translation>%1() of a computed number whose width is not known; give the width and the decimals</translation>
     </message>
     <message>
         <source>largura inválida em %1()</source>
         <translation>invalid width in %1()</translation>
     </message>
     <message>
+        <source>expressão longa demais</source>
+        <translation>expression too long</translation>
+    </message>
+    <message>
+        <source>a expressão termina antes do fim</source>
+        <translation>the expression ends too early</translation>
+    </message>
+    <message>
+        <source>o texto &quot;%1&quot; não cabe na página de código da tabela</source>
+        <translation>the text &quot;%1&quot; does not fit the table&apos;s code page</translation>
+    </message>
+    <message>
+        <source>a expressão não é entendida</source>
+        <translation>the expression is not understood</translation>
+    </message>
+    <message>
+        <source>%1 não é um campo da tabela</source>
+        <translation>%1 is not a field of the table</translation>
+    </message>
+    <message>
+        <source>o campo %1 (%2) não é avaliado aqui</source>
+        <translation>field %1 (%2) is not evaluated here</translation>
+    </message>
+    <message>
         <source>expressão vazia</source>
         <translation>empty expression</translation>
+    </message>
+    <message>
+        <source>registro curto demais</source>
+        <translation>record too short</translation>
+    </message>
+    <message>
+        <source>a expressão não dá um valor</source>
+        <translation>the expression gives no value</translation>
+    </message>
+    <message>
+        <source>a expressão tem um caractere de controle</source>
+        <translation>the expression has a control character</translation>
+    </message>
+    <message>
+        <source>data fora do intervalo em DTOS()</source>
+        <translation>date out of range in DTOS()</translation>
     </message>
 </context>
 <context>

@@ -2,7 +2,7 @@
 // every kind: read, and when it reads, worked out on a blank record and a
 // filled one. A refusal always says why; no fault, no endless recursion.
 #include "table/dbf.h"
-#include "table/dbfexpression.h"
+#include "table/dbfkeyprogram.h"
 
 #include <QtEndian>
 
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!opened)
         std::abort();
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    vorn::TDbfExpression expression;
+    vorn::TDbfKeyProgram expression;
     QString error;
     if (!expression.Parse(text, table, &error)) {
         if (error.isEmpty())

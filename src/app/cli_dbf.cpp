@@ -6,7 +6,7 @@
 
 #include "table/cdxindex.h"
 #include "table/dbf.h"
-#include "table/dbfexpression.h"
+#include "table/dbfkeyprogram.h"
 #include "table/dbfstructure.h"
 #include "table/dbftransfer.h"
 #include "table/dbfwriter.h"
@@ -314,7 +314,7 @@ int exportCommand(Context &c, const QStringList &args)
             return 1;
         }
     }
-    TDbfExpression filter;
+    TDbfKeyProgram filter;
     if (!filterText.isEmpty() && !filter.Parse(filterText, table, &error)) {
         c.err << tr("Filtro inválido: ") << error << '\n';
         return 1;
@@ -713,7 +713,7 @@ int dbfCommand(Context &c, const QStringList &args)
                 return 1;
             }
         }
-        TDbfExpression filter;
+        TDbfKeyProgram filter;
         if (!a.filter.isEmpty() && !filter.Parse(a.filter, table, &error)) {
             c.err << tr("Filtro inválido: ") << error << '\n';
             return 1;

@@ -65,7 +65,8 @@ THB_ITEM::THB_ITEM() : m_identity(NewIdentity()) {}
 THB_ITEM::THB_ITEM(const THB_ITEM &source) : m_identity(NewIdentity()) { Assign(&source); }
 
 THB_ITEM::THB_ITEM(THB_ITEM &&source) noexcept
-    : m_type(source.m_type), m_log(source.m_log), m_int(source.m_int), m_num(source.m_num),
+    : m_type(source.m_type), m_log(source.m_log), m_width(source.m_width), m_decimals(source.m_decimals),
+      m_int(source.m_int), m_num(source.m_num),
       m_identity(NewIdentity()), m_str(std::move(source.m_str))
 {
     Hold(source.m_array);
@@ -96,6 +97,8 @@ THB_ITEM &THB_ITEM::operator=(THB_ITEM &&source) noexcept
         m_int = source.m_int;
         m_num = source.m_num;
         m_str = std::move(source.m_str);
+        m_width = source.m_width;
+        m_decimals = source.m_decimals;
         m_byRef = false;
         source.Clear();
         Hold(std::move(array));
@@ -127,6 +130,8 @@ void THB_ITEM::Clear()
 {
     m_type = 'U';
     m_str.clear();
+    m_width = -1;
+    m_decimals = -1;
     m_int = 0;
     m_num = 0;
     m_log = false;
@@ -150,6 +155,8 @@ void THB_ITEM::Assign(const THB_ITEM *source)
     m_int = source->m_int;
     m_num = source->m_num;
     m_log = source->m_log;
+    m_width = source->m_width;
+    m_decimals = source->m_decimals;
     m_byRef = false;
     m_str = std::move(str);
     Hold(std::move(array));

@@ -66,6 +66,16 @@ public:
     int32_t IntValue() const { return m_int; }
     double NumValue() const { return m_num; }
     bool LogValue() const { return m_log; }
+    // Numbers only: the width and decimals Str() gives the value with one
+    // argument, when they are known (a table field, Val, Str's own result);
+    // -1 when not. Every Set... forgets them; copies keep them.
+    int NumWidth() const { return m_width; }
+    int NumDecimals() const { return m_decimals; }
+    void SetNumLength(int width, int decimals)
+    {
+        m_width = int16_t(width);
+        m_decimals = int16_t(decimals);
+    }
     int64_t Identity() const;
     bool ByRef() const { return m_byRef; }
     void SetByRef(bool byRef) { m_byRef = byRef; }
@@ -139,6 +149,8 @@ private:
     bool m_log = false;
     bool m_byRef = false;
     bool m_element = false; // lives inside an array
+    int16_t m_width = -1;
+    int16_t m_decimals = -1;
     int32_t m_int = 0;
     double m_num = 0;
     int64_t m_identity;

@@ -137,6 +137,16 @@ public:
     // (the user cancelled the build).
     void SetStopCheck(std::function<bool()> check) { m_stopCheck = std::move(check); }
 
+    // Table rules, for the key and FOR expressions of a table's indexes (off
+    // for build scripts, whose operators stay as they are): texts compare as
+    // Harbour compares them with SET EXACT OFF (`=`, `!=`, `<`, `>` stop at
+    // the end of the right-hand text; `==` compares every byte), a negation
+    // keeps the kind of the number, and unary `-`, `+`, `-`, `*` give their
+    // result the width and decimals Harbour gives a computed number when the
+    // operands' decimals are known (Str() with one argument needs them).
+    void SetTableRules(bool on) { m_tableRules = on; }
+    bool TableRules() const { return m_tableRules; }
+
     // --- Host functions ------------------------------------------------------------
     // The script library (texts, files, ZIP, ...) unless another table is
     // given: a build gives its own, which adds the build's functions.
@@ -185,6 +195,7 @@ private:
     int m_depth = 0;
     int64_t m_steps = 0;
     int64_t m_stepLimit = 0;
+    bool m_tableRules = false;
     std::function<bool()> m_stopCheck;
     const THostFunctionRegistry *m_hostFunctions = nullptr;
     TScriptHost *m_host = nullptr;

@@ -25,14 +25,44 @@ void SetWhole(THB_ITEM &target, int64_t v)
         target.SetReal(double(v));
 }
 
+// Texts as Harbour compares them with SET EXACT OFF: up to the shorter
+// length, then a longer left side is equal, a longer right side greater.
+int TableTextCompare(const QByteArray &a, const QByteArray &b)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    const int c = n ? memcmp(a.constData(), b.constData(), size_t(n)) : 0;
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return a.size() < b.size() ? -1 : 0;
+}
+
+// The width Harbour gives a computed number: 10 places for its whole part
+// (20 past them), and the point and decimals after.
+void SetComputedLength(THB_ITEM &v, int decimals)
+{
+    const double d = v.AsNumber();
+    const int whole = (d >= 10000000000.0 || d <= -1000000000.0) ? 20 : 10;
+    v.SetNumLength(whole + (decimals > 0 ? decimals + 1 : 0), decimals);
+}
+
+// The decimals of a number for the table rules; -1 when not known.
+int KnownDecimals(const THB_ITEM &v)
+{
+    if (v.NumDecimals() >= 0)
+        return v.NumDecimals();
+    return v.ItemType() == 'N' ? 0 : -1;
+}
+
 // Equality by the kind of the left operand. NIL equals only NIL; an array
 // equals only itself.
-bool Equal(const THB_ITEM &l, const THB_ITEM &r)
+bool Equal(const THB_ITEM &l, const THB_ITEM &r, bool tableRules)
 {
     if (l.IsNil() || r.IsNil())
         return l.IsNil() && r.IsNil();
     switch (l.ItemType()) {
     case 'C':
+        if (tableRules && r.IsText())
+            return TableTextCompare(l.StrValue(), r.StrValue()) == 0;
         return l.AsText() == r.AsText();
     case 'N':
         if (r.ItemType() == 'R')
@@ -51,13 +81,17 @@ bool Equal(const THB_ITEM &l, const THB_ITEM &r)
 }
 
 // -1, 0, 1 by the kind of the left operand; NIL and arrays have no order.
-bool Order(const THB_ITEM &l, const THB_ITEM &r, int &cmp)
+bool Order(const THB_ITEM &l, const THB_ITEM &r, int &cmp, bool tableRules)
 {
     if (l.IsNil() || r.IsNil() || l.IsArray() || r.IsArray())
         return false;
     auto sign = [](auto a, auto b) { return a < b ? -1 : (b < a ? 1 : 0); };
     switch (l.ItemType()) {
     case 'C':
+        if (tableRules && r.IsText()) {
+            cmp = TableTextCompare(l.StrValue(), r.StrValue());
+            return true;
+        }
         cmp = sign(l.AsText(), r.AsText());
         return true;
     case 'N':
@@ -250,7 +284,9 @@ void THarbourVM::ExecuteBody(const QByteArray &codeToRun, const THB_ITEMLIST *pa
         case pcode::EXACTLYEQUAL:
         case pcode::NOTEQUAL: {
             need(2);
-            const bool eq = Equal(at(1), at(0));
+            const bool eq = m_tableRules && op == pcode::EXACTLYEQUAL && at(1).IsText() && at(0).IsText()
+                                ? at(1).StrValue() == at(0).StrValue()
+                                : Equal(at(1), at(0), m_tableRules);
             work.SetLogical(op == pcode::NOTEQUAL ? !eq : eq);
             replaceTwo();
             break;
@@ -262,7 +298,7 @@ void THarbourVM::ExecuteBody(const QByteArray &codeToRun, const THB_ITEMLIST *pa
             need(2);
             int cmp = 0;
             bool r = false;
-            if (Order(at(1), at(0), cmp))
+            if (Order(at(1), at(0), cmp, m_tableRules))
                 r = op == pcode::LESS ? cmp < 0 : op == pcode::LESSEQUAL ? cmp <= 0 : op == pcode::GREATER ? cmp > 0 : cmp >= 0;
             work.SetLogical(r);
             replaceTwo();
@@ -290,6 +326,8 @@ void THarbourVM::ExecuteBody(const QByteArray &codeToRun, const THB_ITEMLIST *pa
             } else {
                 work.SetText(concat(textOf(l), textOf(r)));
             }
+            if (m_tableRules && isNum(lt) && isNum(rt) && KnownDecimals(l) >= 0 && KnownDecimals(r) >= 0)
+                SetComputedLength(work, qMax(KnownDecimals(l), KnownDecimals(r)));
             replaceTwo();
             break;
         }
@@ -300,6 +338,8 @@ void THarbourVM::ExecuteBody(const QByteArray &codeToRun, const THB_ITEMLIST *pa
                 SetWhole(work, int64_t(l.IntValue()) * int64_t(r.IntValue()));
             else
                 work.SetReal(l.AsNumber() * r.AsNumber());
+            if (m_tableRules && l.IsNumeric() && r.IsNumeric() && KnownDecimals(l) >= 0 && KnownDecimals(r) >= 0)
+                SetComputedLength(work, KnownDecimals(l) + KnownDecimals(r));
             replaceTwo();
             break;
         }
@@ -329,6 +369,19 @@ void THarbourVM::ExecuteBody(const QByteArray &codeToRun, const THB_ITEMLIST *pa
             break;
         case pcode::NEGATE:
             need(1);
+            if (m_tableRules && top().IsNumeric()) {
+                // Harbour keeps the kind and the decimals of what it
+                // negates; the width is that of a computed number.
+                THB_ITEM &v = top();
+                const int decimals = KnownDecimals(v);
+                if (v.ItemType() == 'N' && v.IntValue() != std::numeric_limits<int32_t>::min())
+                    v.SetInteger(-v.IntValue());
+                else
+                    v.SetReal(-v.AsNumber());
+                if (decimals > 0)
+                    SetComputedLength(v, decimals);
+                break;
+            }
             top().SetReal(-top().AsNumber());
             break;
         case pcode::INC:

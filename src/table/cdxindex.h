@@ -14,7 +14,7 @@
 // and the page length, every page is met at most once, the depth is
 // bounded, and a leaf's packed keys must stay inside their page.
 
-#include "table/dbfexpression.h"
+#include "table/dbfkeyprogram.h"
 #include "table/dbforder.h"
 #include "table/dbfwriter.h"
 
@@ -58,8 +58,8 @@ private:
     bool m_descending = false;
     bool m_unique = false;
     char m_keyType = 0; // from the key worked out on the table; 0: unknown
-    TDbfExpression m_key;
-    TDbfExpression m_for;
+    TDbfKeyProgram m_key;
+    TDbfKeyProgram m_for;
     QString m_why;       // why the key is not worked out here
     bool m_changed = false;
 };

@@ -200,8 +200,8 @@ bool TNtxIndex::ReadHeader(QString *error)
     m_descending = h.at(kDescend) != 0;
     // The expressions are parsed against the table by Open.
     TDbfTable none;
-    m_key = TDbfExpression();
-    m_for = TDbfExpression();
+    m_key = TDbfKeyProgram();
+    m_for = TDbfKeyProgram();
     const QString key = CString(h, kKeyExpr, kExprLength);
     const QString forText = (m_flags & 0x0001) ? CString(h, kForExpr, kExprLength) : QString();
     if (key.isEmpty())
@@ -277,7 +277,7 @@ bool TNtxIndex::ReadKeys(std::vector<TNtxKey> &keys, QString *error)
         return false;
     // Another program may have written it since: the header again.
     QString why;
-    TDbfExpression key = std::move(m_key), forExpr = std::move(m_for);
+    TDbfKeyProgram key = std::move(m_key), forExpr = std::move(m_for);
     const int keySize = m_keySize;
     bool ok = ReadHeader(&why);
     m_key = std::move(key);

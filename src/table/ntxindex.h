@@ -15,7 +15,7 @@
 // moved on so a Harbour program reading it drops the pages it holds): a
 // process killed during the write leaves the old tree or the new one.
 
-#include "table/dbfexpression.h"
+#include "table/dbfkeyprogram.h"
 #include "table/dbforder.h"
 #include "table/dbfwriter.h"
 
@@ -91,8 +91,8 @@ private:
     QFile m_file;
     QString m_fileName;
     QString m_tagName;
-    TDbfExpression m_key;
-    TDbfExpression m_for;
+    TDbfKeyProgram m_key;
+    TDbfKeyProgram m_for;
     char m_keyType = 'C';
     int m_keySize = 0;
     int m_keyDecimals = 0;

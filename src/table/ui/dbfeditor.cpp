@@ -1,7 +1,7 @@
 #include "table/ui/dbfeditor.h"
 
 #include "table/cdxindex.h"
-#include "table/dbfexpression.h"
+#include "table/dbfkeyprogram.h"
 #include "table/dbfstructure.h"
 #include "table/dbftransfer.h"
 #include "table/ui/dbfstructuredialog.h"
@@ -1162,7 +1162,7 @@ bool TDbfEditor::SetFilterExpression(const QString &text, QString *error)
     if (text.trimmed().isEmpty()) {
         m_model->SetFilter(nullptr);
     } else {
-        auto expression = std::make_shared<TDbfExpression>();
+        auto expression = std::make_shared<TDbfKeyProgram>();
         QString why;
         if (!expression->Parse(text, m_table, &why)) {
             if (error)

@@ -1,4 +1,4 @@
-#include "table/dbfexpression.h"
+#include "dbfexpression.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-namespace vorn {
+namespace vorn::reference {
 
 namespace {
 
@@ -826,4 +826,4 @@ bool TDbfExpression::Evaluate(TDbfTable &table, const QByteArray &record, qint64
     return Eval(*m_root, table, record, recno, value, error);
 }
 
-} // namespace vorn
+} // namespace vorn::reference

@@ -1,4 +1,6 @@
 #pragma once
+// The evaluator key expressions had before the script machine ran them,
+// kept here only as the benchmark's reference.
 // Index key and FOR expressions over a table's record: field names (with or
 // without an alias), text, number and logical literals, + and - on numbers,
 // + on texts, comparisons, .AND./.OR./.NOT., and the functions index keys
@@ -16,7 +18,7 @@
 
 #include <memory>
 
-namespace vorn {
+namespace vorn::reference {
 
 struct TDbfValue
 {
@@ -59,4 +61,4 @@ private:
 // rounded, asterisks when it does not fit.
 QByteArray DbfStr(double value, int width, int decimals);
 
-} // namespace vorn
+} // namespace vorn::reference
