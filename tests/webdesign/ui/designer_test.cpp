@@ -101,9 +101,11 @@ TEST(PageDesigner, DropMoveEditUndoAndTheTextThatComesBack)
     surface->UndoStack()->undo();
     EXPECT_EQ(surface->UndoStack()->index(), steps - 1);
 
-    // New components keep the size they were shown with.
+    // New components keep the size they were shown with. (An undo restores
+    // the page's components anew: `button` is gone with the old ones.)
+    ASSERT_EQ(surface->Page().Components().size(), 2u);
     const QRect labelRect = surface->RectOf(surface->Page().Components().at(0));
-    const QRect buttonRect = surface->RectOf(button);
+    const QRect buttonRect = surface->RectOf(surface->Page().Components().at(1));
     ASSERT_TRUE(tab.views.SwitchView(0));
     // The new page's own lines, with the components before the form's end.
     const QString expected =
