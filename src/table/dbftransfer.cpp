@@ -221,6 +221,18 @@ namespace {
 
 using NtxList = std::vector<std::unique_ptr<TNtxIndex>>;
 
+// A whole copy of `file` beside it, named with `ending` (nome.ntx.bak).
+bool CopyBeside(const QString &file, const QString &ending, QString *error)
+{
+    QFile in(file);
+    QSaveFile copy(file + ending);
+    QByteArray bytes;
+    if (!in.open(QIODevice::ReadOnly) || (bytes = in.readAll()).size() != in.size() || !copy.open(QIODevice::WriteOnly)
+        || copy.write(bytes) != bytes.size() || !copy.commit())
+        return Fail(error, QCoreApplication::translate("DbfTransfer", "a cópia de %1 não pôde ser gravada").arg(file));
+    return true;
+}
+
 // The ending of the indexes' copies: the table backup's own (.bak).
 QString BackupEnding(const QString &backup)
 {
@@ -252,6 +264,12 @@ bool PackDbf(const QString &file, const QStringList &ntxFiles, const QString &ba
     writer.KeepProductionIndex(true);
     if (!writer.Open(file, error, true))
         return false;
+    // The memo file beside the backup too (the pack leaves it as it is, but
+    // the table's later memo writes reuse its blocks the backup points at).
+    const QString memo = writer.Table().MemoFileName();
+    const QString memoBackup = memo.isEmpty() ? QString() : memo + BackupEnding(backup);
+    if (!memoBackup.isEmpty() && QFileInfo::exists(memoBackup))
+        return Fail(error, QCoreApplication::translate("DbfTransfer", "a cópia de segurança %1 já existe").arg(memoBackup));
     // Every index is read before anything changes: one that cannot be
     // rebuilt here refuses the pack.
     TCdxIndex cdx;
@@ -263,6 +281,8 @@ bool PackDbf(const QString &file, const QStringList &ntxFiles, const QString &ba
     if (!OpenNtx(ntxFiles, writer.Table(), true, false, indexes, error))
         return false;
     qint64 left = 0;
+    if (!memo.isEmpty() && !CopyBeside(memo, BackupEnding(backup), error))
+        return false;
     if (!(zap ? writer.Zap(backup, error) : writer.Pack(backup, &left, error)))
         return false;
     if (!production.isEmpty() && !cdx.RebuildAll(writer.Table(), error))
@@ -284,6 +304,8 @@ QStringList ModifyDbfBackups(const QString &file, const QStringList &ntxFiles, c
         const QString production = ProductionIndexOf(file, table);
         if (!production.isEmpty())
             indexes << QFileInfo(file).absoluteDir().filePath(production);
+        if (!table.MemoFileName().isEmpty())
+            indexes << table.MemoFileName();
     }
     for (const QString &f : indexes)
         backups << f + BackupEnding(backup);
@@ -304,10 +326,15 @@ bool ModifyDbf(const QString &file, const QVector<TDbfFieldChange> &changes, con
     QStringList saved = ntxFiles;
     if (!production.isEmpty())
         saved << info.absoluteDir().filePath(production);
+    // The memo file too: the new table's memo writes reuse its blocks the
+    // backup points at.
+    QStringList copied = saved;
+    if (!writer.Table().MemoFileName().isEmpty())
+        copied << writer.Table().MemoFileName();
     // The indexes' copies take the backup's ending: nome.ntx.bak beside ntx.bak.
     const QString ending = BackupEnding(backup);
     QStringList backups{backup};
-    for (const QString &f : saved)
+    for (const QString &f : copied)
         backups << f + ending;
     for (const QString &b : backups)
         if (QFileInfo::exists(b))
@@ -329,14 +356,9 @@ bool ModifyDbf(const QString &file, const QVector<TDbfFieldChange> &changes, con
     if (!OpenNtx(ntxFiles, shaped, false, true, checks, error))
         return false;
     checks.clear();
-    for (const QString &f : saved) {
-        QFile in(f);
-        QSaveFile copy(f + ending);
-        QByteArray bytes;
-        if (!in.open(QIODevice::ReadOnly) || (bytes = in.readAll()).size() != in.size() || !copy.open(QIODevice::WriteOnly)
-            || copy.write(bytes) != bytes.size() || !copy.commit())
-            return Fail(error, QCoreApplication::translate("DbfTransfer", "a cópia de %1 não pôde ser gravada").arg(f));
-    }
+    for (const QString &f : copied)
+        if (!CopyBeside(f, ending, error))
+            return false;
     if (!writer.Replace(after, backup, error))
         return false;
     // The indexes rebuilt against the new structure, keys of a new size taken.

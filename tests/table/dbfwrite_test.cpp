@@ -709,6 +709,8 @@ TEST_F(HarbourIndexTest, PackTakesOutTheDeletedAndRebuildsTheIndexes)
         for (const char *recno : {"2", "10", "40", "63"})
             ASSERT_EQ(RunCli({"dbf", "delete", table, recno}).code, 0);
     const QByteArray before = ReadFile(ntx);
+    const QByteArray memoBefore = ReadFile(Table("ntx.dbt"));
+    ASSERT_FALSE(memoBefore.isEmpty());
 
     // Refused while a program has the table open, nothing written.
     {
@@ -725,6 +727,7 @@ TEST_F(HarbourIndexTest, PackTakesOutTheDeletedAndRebuildsTheIndexes)
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "59\n");
     EXPECT_EQ(ReadFile(Table("ntx.bak")), before);
+    EXPECT_EQ(ReadFile(Table("ntx.dbt.bak")), memoBefore);
     const QString dump = Dump(ntx, "DBFNTX");
     EXPECT_TRUE(dump.startsWith("count 59\n")) << dump.left(100).toStdString();
     EXPECT_FALSE(dump.contains(" * ")) << dump.toStdString();
@@ -1044,6 +1047,8 @@ TEST_F(HarbourIndexTest, StructureChangedAndEveryIndexRebuiltAsHarbourReadsThem)
     ASSERT_EQ(Harbour(reindex).code, 0);
     ASSERT_EQ(Harbour({"append", cdx, "DBFCDX", "300"}).code, 0);
     const QByteArray ntxBefore = ReadFile(ntx), nomeBefore = ReadFile(m_dir.filePath("nome.ntx"));
+    const QByteArray memoBefore = ReadFile(m_dir.filePath("ntx.dbt"));
+    ASSERT_FALSE(memoBefore.isEmpty());
 
     CliResult r = RunCli(QStringList{"dbf", "modify", ntx, "--type", "NOME:C:30", "--type", "VALOR:N:12:3", "--add",
                                      "EXTRA:N:8:2", "--type", "QTD:N:7"}
@@ -1053,6 +1058,8 @@ TEST_F(HarbourIndexTest, StructureChangedAndEveryIndexRebuiltAsHarbourReadsThem)
     // The old table and indexes kept as they were.
     EXPECT_EQ(ReadFile(m_dir.filePath("ntx.bak")), ntxBefore);
     EXPECT_EQ(ReadFile(m_dir.filePath("nome.ntx.bak")), nomeBefore);
+    // And the memos the old table points at (the new table's memo writes reuse their blocks).
+    EXPECT_EQ(ReadFile(m_dir.filePath("ntx.dbt.bak")), memoBefore);
     QString dump = Dump(ntx, "DBFNTX");
     EXPECT_TRUE(dump.startsWith("count 303\n1   NOME=\"NOME1" + QString(25, u' ')
                                 + "\" VALOR=10.500 QTD=1 NASCEU=20000101 ATIVO=.T. OBS=\"memo 1\" EXTRA=0.00\n"))
