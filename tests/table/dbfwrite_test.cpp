@@ -8,6 +8,7 @@
 #include "support/files.h"
 #include "support/harbour.h"
 #include "table/dbf.h"
+#include "table/ntxindex.h"
 #include "table/dbfwriter.h"
 
 #include <QDir>
@@ -435,6 +436,16 @@ protected:
         for (int i = 0; i < kNtxIndexes.size(); ++i) {
             EXPECT_EQ(lines.at(i), lines.at(i + kNtxIndexes.size())) << kNtxIndexes.at(i).toStdString();
             EXPECT_TRUE(lines.at(i).endsWith("seek=ok")) << kNtxIndexes.at(i).toStdString();
+        }
+        // Each one is this table's as the table tab tells it (a FOR
+        // condition, a descending key and numbers and dates included).
+        TDbfTable table;
+        QString error;
+        ASSERT_TRUE(table.Open(Table("ntx.dbf"), &error)) << error.toStdString();
+        for (const QString &i : kNtxIndexes) {
+            TNtxIndex index;
+            ASSERT_TRUE(index.Open(m_dir.filePath(i), table, false, &error)) << error.toStdString();
+            EXPECT_TRUE(index.Describes(table, &error)) << i.toStdString() << ": " << error.toStdString();
         }
     }
 };
